@@ -1,0 +1,48 @@
+# Each library takes every source under its folders, so a new class is a new file pair and nothing more.
+function(brevant_library name)
+    cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
+    set(sources)
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+            ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp
+            ${PROJECT_SOURCE_DIR}/src/${dir}/*.h
+            ${PROJECT_SOURCE_DIR}/src/${dir}/*.qrc)
+        list(APPEND sources ${found})
+    endforeach()
+    set(compiled ${sources})
+    list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+    if(NOT compiled)
+        # A layer without code yet still carries its links upward.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE ${ARG_LINK})
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/Precompiled.h)
+endfunction()
+
+# One test executable per library; its sources are every test under the given folders.
+function(brevant_test name)
+    cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
+    set(sources)
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+            ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp
+            ${PROJECT_SOURCE_DIR}/tests/${dir}/*.h)
+        list(APPEND sources ${found})
+    endforeach()
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE brevant_testsupport ${ARG_LINK})
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/Precompiled.h)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BREVANT_BUILD_DIR=${PROJECT_BINARY_DIR};BREVANT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                   TIMEOUT 120)
+endfunction()

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/Application.h"
+
+// The one application object of the program.
+class App : public platform::Application {
+    Q_OBJECT
+public:
+    App(int &argc, char **argv);
+
+    // Anything thrown by a handler ends here; the program keeps running.
+    void HandleError(const QString &description);
+};

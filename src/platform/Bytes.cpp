@@ -1,0 +1,59 @@
+#include "platform/Bytes.h"
+
+namespace platform {
+
+QByteArray ByteReader::Bytes(qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    QByteArray out(count, '\0');
+    qsizetype available = std::min(count, Remaining());
+    if (available > 0)
+        std::memcpy(out.data(), mData.constData() + mPos, size_t(available));
+    if (available < count)
+        mShort = true;
+    mPos += count;
+    return out;
+}
+
+QByteArray ByteReader::CString()
+{
+    qsizetype start = std::max<qsizetype>(mPos, 0);
+    if (start >= mData.size()) {
+        mShort = true;
+        mPos = std::max(mPos, mData.size()) + 1;
+        return {};
+    }
+    qsizetype end = mData.indexOf('\0', start);
+    if (end < 0) {
+        mPos = mData.size();
+        return mData.mid(start);
+    }
+    mPos = end + 1;
+    return mData.mid(start, end - start);
+}
+
+QByteArray ByteReader::FixedCString(qsizetype count)
+{
+    QByteArray field = Bytes(count);
+    qsizetype end = field.indexOf('\0');
+    return end < 0 ? field : field.left(end);
+}
+
+void ByteWriter::CString(const QByteArray &text)
+{
+    qsizetype end = text.indexOf('\0');
+    mData.append(end < 0 ? text : text.left(end));
+    mData.append('\0');
+}
+
+void ByteWriter::FixedBytes(const QByteArray &text, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    QByteArray field = text.left(count);
+    field.append(count - field.size(), '\0');
+    mData.append(field);
+}
+
+} // namespace platform

@@ -1,0 +1,100 @@
+#include "platform/Canvas.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/Keys.h"
+
+namespace platform {
+
+Canvas::Canvas(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+QImage Canvas::Render()
+{
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    Graphics g(&image);
+    Paint(g);
+    return image;
+}
+
+void Canvas::Paint(Graphics &) {}
+bool Canvas::MouseDown(int, int) { return false; }
+void Canvas::MouseDrag(int, int) {}
+void Canvas::MouseUp(int, int) {}
+void Canvas::MouseMove(int, int) {}
+void Canvas::MouseEnter() {}
+void Canvas::MouseExit() {}
+bool Canvas::KeyDown(const QString &) { return false; }
+void Canvas::DoubleClick(int, int) {}
+
+void Canvas::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    Graphics g(&painter, width(), height());
+    Paint(g);
+}
+
+void Canvas::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    QPoint p = event->position().toPoint();
+    mPressClaimed = MouseDown(p.x(), p.y());
+    if (!mPressClaimed)
+        event->ignore();
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent *event)
+{
+    QPoint p = event->position().toPoint();
+    if (event->buttons() & Qt::LeftButton) {
+        if (mPressClaimed)
+            MouseDrag(p.x(), p.y());
+    } else {
+        MouseMove(p.x(), p.y());
+    }
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !mPressClaimed)
+        return;
+    mPressClaimed = false;
+    QPoint p = event->position().toPoint();
+    MouseUp(p.x(), p.y());
+}
+
+void Canvas::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QPoint p = event->position().toPoint();
+    DoubleClick(p.x(), p.y());
+    // A double click is also a press, as the framework delivers it.
+    mousePressEvent(event);
+}
+
+void Canvas::enterEvent(QEnterEvent *)
+{
+    MouseEnter();
+}
+
+void Canvas::leaveEvent(QEvent *)
+{
+    MouseExit();
+}
+
+void Canvas::keyPressEvent(QKeyEvent *event)
+{
+    QString key = Keys::KeyText(*event);
+    if (key.isEmpty() || !KeyDown(key))
+        QWidget::keyPressEvent(event);
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+#include <QWidget>
+
+#include "platform/Graphics.h"
+
+// A drawing widget with the program's event hooks. Only a press that MouseDown claims (returns
+// true) is followed by MouseDrag and MouseUp; keys arrive as one-character texts.
+namespace platform {
+
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget *parent = nullptr);
+
+    // Draws the canvas into an image of its size, as it would appear on screen.
+    QImage Render();
+
+protected:
+    virtual void Paint(Graphics &g);
+    virtual bool MouseDown(int x, int y);
+    virtual void MouseDrag(int x, int y);
+    virtual void MouseUp(int x, int y);
+    virtual void MouseMove(int x, int y);
+    virtual void MouseEnter();
+    virtual void MouseExit();
+    virtual bool KeyDown(const QString &key);
+    virtual void DoubleClick(int x, int y);
+
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool mPressClaimed = false;
+};
+
+} // namespace platform

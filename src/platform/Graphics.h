@@ -1,0 +1,90 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QString>
+#include <memory>
+
+// A drawing context with the program's rules: a w x h outline covers exactly w x h pixels, rounded
+// corners are given as arc width and height, text is placed by its baseline and sized in pixels, and
+// a clipped context has its origin at the clip area's corner.
+namespace platform {
+
+class Graphics {
+public:
+    // Draws on painter, whose device is width x height; the painter must outlive this context.
+    Graphics(QPainter *painter, int width, int height);
+    // Draws on image; owns its painter.
+    explicit Graphics(QImage *image);
+    ~Graphics();
+    Graphics(const Graphics &) = delete;
+    Graphics &operator=(const Graphics &) = delete;
+
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+
+    QColor DrawingColor() const { return mColor; }
+    void SetDrawingColor(const QColor &color) { mColor = color; }
+    double PenSize() const { return mPenSize; }
+    void SetPenSize(double size) { mPenSize = size; }
+    bool AntiAlias() const;
+    void SetAntiAlias(bool on);
+
+    QString TextFont() const { return mFont.family(); }
+    void SetTextFont(const QString &family);
+    double TextSize() const { return mFont.pixelSize() > 0 ? mFont.pixelSize() : mFont.pointSizeF(); }
+    void SetTextSize(double pixels);
+    bool Bold() const { return mFont.bold(); }
+    void SetBold(bool on);
+    bool Italic() const { return mFont.italic(); }
+    void SetItalic(bool on);
+    bool Underline() const { return mFont.underline(); }
+    void SetUnderline(bool on);
+    const QFont &Font() const { return mFont; }
+    void SetFont(const QFont &font);
+
+    void DrawLine(double x1, double y1, double x2, double y2);
+    void DrawRect(double x, double y, double w, double h);
+    void FillRect(double x, double y, double w, double h);
+    void ClearRect(double x, double y, double w, double h);
+    void DrawRoundRect(double x, double y, double w, double h, double arcWidth, double arcHeight);
+    void FillRoundRect(double x, double y, double w, double h, double arcWidth, double arcHeight);
+    void DrawOval(double x, double y, double w, double h);
+    void FillOval(double x, double y, double w, double h);
+    void DrawPolygon(const QPolygonF &points);
+    void FillPolygon(const QPolygonF &points);
+    void DrawPath(const QPainterPath &path);
+    void FillPath(const QPainterPath &path);
+
+    // Text with its baseline at y; wrapWidth > 0 wraps at word boundaries, each line a TextHeight lower.
+    void DrawText(const QString &text, double x, double y, double wrapWidth = 0, bool condense = false);
+    double TextWidth(const QString &text) const;
+    double TextAscent() const;
+    double TextDescent() const;
+    double TextHeight() const;
+
+    void DrawPicture(const QImage &picture, double x, double y);
+    void DrawPicture(const QImage &picture, double x, double y, double w, double h, double sx, double sy,
+                     double sw, double sh);
+
+    // A context for the area (x, y, w, h): its origin is that corner and it draws nowhere else.
+    std::unique_ptr<Graphics> Clip(double x, double y, double w, double h);
+
+    QPainter *Painter() { return mPainter; }
+
+private:
+    QPen OutlinePen() const;
+    void ApplyFont();
+
+    std::unique_ptr<QPainter> mOwnedPainter;
+    QPainter *mPainter = nullptr;
+    int mWidth = 0;
+    int mHeight = 0;
+    QColor mColor = Qt::black;
+    double mPenSize = 1;
+    QFont mFont;
+};
+
+} // namespace platform

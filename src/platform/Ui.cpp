@@ -1,0 +1,112 @@
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+QtUi gQtUi;
+Ui *gCurrent = nullptr;
+} // namespace
+
+Ui &Ui::Current()
+{
+    return gCurrent ? *gCurrent : gQtUi;
+}
+
+Ui *Ui::Install(Ui *ui)
+{
+    Ui *previous = gCurrent;
+    gCurrent = ui;
+    return previous;
+}
+
+void Ui::Message(const QString &message, const QString &explanation)
+{
+    MessageDialog dialog;
+    dialog.message = message;
+    dialog.explanation = explanation;
+    ShowMessage(dialog);
+}
+
+MessageAnswer QtUi::ShowMessage(const MessageDialog &dialog, QWidget *parent)
+{
+    QMessageBox box(parent);
+    box.setText(dialog.message);
+    box.setInformativeText(dialog.explanation);
+    switch (dialog.icon) {
+    case MessageDialog::Icon::Note: box.setIcon(QMessageBox::Information); break;
+    case MessageDialog::Icon::Caution: box.setIcon(QMessageBox::Warning); break;
+    case MessageDialog::Icon::Stop: box.setIcon(QMessageBox::Critical); break;
+    }
+    QPushButton *action = box.addButton(dialog.actionText, QMessageBox::AcceptRole);
+    QPushButton *cancel = dialog.cancelText.isEmpty() ? nullptr : box.addButton(dialog.cancelText, QMessageBox::RejectRole);
+    QPushButton *alternate =
+        dialog.alternateText.isEmpty() ? nullptr : box.addButton(dialog.alternateText, QMessageBox::DestructiveRole);
+    box.setDefaultButton(action);
+    if (cancel)
+        box.setEscapeButton(cancel);
+    box.exec();
+    if (cancel && box.clickedButton() == cancel)
+        return MessageAnswer::Cancel;
+    if (alternate && box.clickedButton() == alternate)
+        return MessageAnswer::Alternate;
+    return MessageAnswer::Action;
+}
+
+void QtUi::Beep()
+{
+    QApplication::beep();
+}
+
+QString QtUi::ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
+}
+
+QString QtUi::ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder)
+{
+    QString start = startFolder.isEmpty() ? suggestedName : startFolder + QLatin1Char('/') + suggestedName;
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start);
+}
+
+QString QtUi::ChooseFolder(const QString &title, const QString &startFolder)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+}
+
+std::optional<QColor> QtUi::ChooseColor(const QColor &initial, const QString &title)
+{
+    QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow(), title);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+int QtUi::PopupMenu(const QStringList &items, const QPoint &globalPosition)
+{
+    QMenu menu;
+    QList<QAction *> actions;
+    for (const QString &text : items)
+        actions.append(text == QLatin1String("-") ? menu.addSeparator() : menu.addAction(text));
+    QAction *chosen = menu.exec(globalPosition);
+    return chosen ? int(actions.indexOf(chosen)) : -1;
+}
+
+void QtUi::OpenUrl(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+Qt::KeyboardModifiers QtUi::AsyncModifiers()
+{
+    return QGuiApplication::queryKeyboardModifiers();
+}
+
+} // namespace platform

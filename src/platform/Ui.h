@@ -1,0 +1,65 @@
+#pragma once
+#include <QColor>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+class QWidget;
+
+// Every call that blocks on the user or reaches outside the program goes through the one installed
+// Ui, so tests can answer dialogs from a script and see what the program asked.
+namespace platform {
+
+struct MessageDialog {
+    enum class Icon { Note, Caution, Stop };
+    QString message;
+    QString explanation;
+    QString actionText = QStringLiteral("OK");
+    QString cancelText;    // empty: no cancel button
+    QString alternateText; // empty: no alternate button
+    Icon icon = Icon::Note;
+};
+
+enum class MessageAnswer { Action, Cancel, Alternate };
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+
+    virtual MessageAnswer ShowMessage(const MessageDialog &dialog, QWidget *parent = nullptr) = 0;
+    virtual void Beep() = 0;
+    // An empty text when the user cancelled.
+    virtual QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder) = 0;
+    virtual QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) = 0;
+    virtual QString ChooseFolder(const QString &title, const QString &startFolder) = 0;
+    virtual std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) = 0;
+    // A contextual menu of texts ("-" is a separator); the chosen index, or -1 when dismissed.
+    virtual int PopupMenu(const QStringList &items, const QPoint &globalPosition) = 0;
+    virtual void OpenUrl(const QUrl &url) = 0;
+    virtual Qt::KeyboardModifiers AsyncModifiers() = 0;
+
+    // A message with only an OK button.
+    void Message(const QString &message, const QString &explanation = {});
+
+    static Ui &Current();
+    // Installs ui (not owned) and answers the one it replaced; nullptr restores the Qt one.
+    static Ui *Install(Ui *ui);
+};
+
+// The real dialogs.
+class QtUi : public Ui {
+public:
+    MessageAnswer ShowMessage(const MessageDialog &dialog, QWidget *parent) override;
+    void Beep() override;
+    QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder) override;
+    QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) override;
+    QString ChooseFolder(const QString &title, const QString &startFolder) override;
+    std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) override;
+    int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
+    void OpenUrl(const QUrl &url) override;
+    Qt::KeyboardModifiers AsyncModifiers() override;
+};
+
+} // namespace platform

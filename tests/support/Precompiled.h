@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/Precompiled.h"
+#include <gtest/gtest.h>

@@ -1,0 +1,73 @@
+#include "ScriptedUi.h"
+
+void ScriptedUi::Reset()
+{
+    messageAnswers.clear();
+    fileAnswers.clear();
+    colorAnswers.clear();
+    popupAnswers.clear();
+    modifiers = Qt::NoModifier;
+    calls.clear();
+    messages.clear();
+    beeps = 0;
+}
+
+qsizetype ScriptedUi::CountOf(const QString &kind) const
+{
+    return std::count_if(calls.begin(), calls.end(), [&](const Call &c) { return c.kind == kind; });
+}
+
+QString ScriptedUi::LastMessage() const
+{
+    return messages.isEmpty() ? QString() : messages.last().message;
+}
+
+platform::MessageAnswer ScriptedUi::ShowMessage(const platform::MessageDialog &dialog, QWidget *)
+{
+    calls.append({QStringLiteral("message"), dialog.message, dialog.explanation});
+    messages.append(dialog);
+    if (!messageAnswers.isEmpty())
+        return messageAnswers.dequeue();
+    return dialog.cancelText.isEmpty() ? platform::MessageAnswer::Action : platform::MessageAnswer::Cancel;
+}
+
+QString ScriptedUi::ChooseOpenFile(const QString &title, const QString &filter, const QString &)
+{
+    calls.append({QStringLiteral("open"), title, filter});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString ScriptedUi::ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &)
+{
+    calls.append({QStringLiteral("save"), title, suggestedName});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString ScriptedUi::ChooseFolder(const QString &title, const QString &)
+{
+    calls.append({QStringLiteral("folder"), title, {}});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+std::optional<QColor> ScriptedUi::ChooseColor(const QColor &, const QString &title)
+{
+    calls.append({QStringLiteral("color"), title, {}});
+    return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
+}
+
+int ScriptedUi::PopupMenu(const QStringList &items, const QPoint &)
+{
+    calls.append({QStringLiteral("popup"), {}, items.join(QLatin1Char('\n'))});
+    return popupAnswers.isEmpty() ? -1 : popupAnswers.dequeue();
+}
+
+void ScriptedUi::OpenUrl(const QUrl &url)
+{
+    calls.append({QStringLiteral("url"), url.toString(), {}});
+}
+
+ScriptedUi &ScriptedUi::Instance()
+{
+    static ScriptedUi instance;
+    return instance;
+}

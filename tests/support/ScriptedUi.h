@@ -1,0 +1,46 @@
+#pragma once
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <optional>
+
+#include "platform/Ui.h"
+
+// The Ui of the tests: answers come from queues the test fills, every call is recorded, and a call
+// without a queued answer gets the harmless one (Cancel where there is a cancel button, nothing chosen).
+class ScriptedUi : public platform::Ui {
+public:
+    struct Call {
+        QString kind; // "message", "open", "save", "folder", "color", "popup", "url"
+        QString text; // message text, title, or URL
+        QString detail; // explanation, filter, suggested name, menu items joined by '\n'
+    };
+
+    QQueue<platform::MessageAnswer> messageAnswers;
+    QQueue<QString> fileAnswers; // for open, save and folder choosers
+    QQueue<std::optional<QColor>> colorAnswers;
+    QQueue<int> popupAnswers;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+
+    QList<Call> calls;
+    QList<platform::MessageDialog> messages;
+    int beeps = 0;
+
+    void Reset();
+    qsizetype CountOf(const QString &kind) const;
+    // The last message's text, or empty.
+    QString LastMessage() const;
+
+    platform::MessageAnswer ShowMessage(const platform::MessageDialog &dialog, QWidget *parent = nullptr) override;
+    void Beep() override { ++beeps; }
+    QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder) override;
+    QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) override;
+    QString ChooseFolder(const QString &title, const QString &startFolder) override;
+    std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) override;
+    int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
+    void OpenUrl(const QUrl &url) override;
+    Qt::KeyboardModifiers AsyncModifiers() override { return modifiers; }
+
+    // The instance the test main installed.
+    static ScriptedUi &Instance();
+};

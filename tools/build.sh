@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Configures (once) and builds one flavour of the program: "run" (optimised) or "test" (sanitizers, tests).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+flavour=${1:-run}
+shift || true
+build="$root/build/$flavour"
+
+case "$flavour" in
+    run) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANT_TESTS=OFF -DBREVANT_SANITIZE=OFF) ;;
+    test) options=(-DCMAKE_BUILD_TYPE=Debug -DBREVANT_TESTS=ON -DBREVANT_SANITIZE=ON) ;;
+    bench) options=(-DCMAKE_BUILD_TYPE=Release -DBREVANT_TESTS=ON -DBREVANT_BENCH=ON -DBREVANT_SANITIZE=OFF) ;;
+    *) echo "unknown flavour $flavour (run, test or bench)"; exit 2 ;;
+esac
+
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+export CCACHE_BASEDIR=$root
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja "${options[@]}"
+fi
+jobs=${BREVANT_JOBS:-$(nproc)}
+cmake --build "$build" --parallel "$jobs" "$@"

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and its tests with sanitizers, and runs every test
+# inside a private network namespace that has only loopback, so nothing can leave the machine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh"
+"$root/tools/build.sh" test
+
+export QT_QPA_PLATFORM=offscreen
+export QTWEBENGINE_DISABLE_SANDBOX=1
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+jobs=${BREVANT_TEST_JOBS:-$(nproc)}
+
+inner="ip link set lo up && ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo && \
+ctest --test-dir '$root/build/test' --output-on-failure --parallel $jobs $*"
+if [ "$(id -u)" -eq 0 ]; then
+    exec unshare --net bash -c "$inner"
+else
+    exec unshare -rn bash -c "$inner"
+fi
