@@ -199,14 +199,10 @@ QString FormatPattern(double value, const QString &pattern, QChar decimalSeparat
             text = QString::fromLatin1(integer.left(digitPos));
             digitPos = 0;
         } else if (digitPos > 0) {
-            // A group mark takes its digit with it so the slot count stays that of real digits.
-            qsizetype take = 1;
-            if (integer[digitPos - 1] == '\x01' && digitPos >= 2)
-                take = 1;
-            text = QString(QLatin1Char(integer[digitPos - take]));
-            digitPos -= take;
+            // A slot takes one digit, and the group mark before it when there is one.
+            text = QString(QLatin1Char(integer[--digitPos]));
             if (digitPos > 0 && integer[digitPos - 1] == '\x01') {
-                text.prepend(QLatin1Char('\x01'));
+                text.prepend(QChar(0x01));
                 --digitPos;
             }
         } else if (items[at].kind == PatternItem::Zero) {
