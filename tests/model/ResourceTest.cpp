@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RecordBytes.h"
 #include "ScriptedUi.h"
 #include "core/DebugExtensions.h"
 #include "model/Resource.h"
@@ -32,14 +33,6 @@ public:
     }
     QString text;
 };
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 } // namespace
 
