@@ -392,7 +392,8 @@ void QVWebDAVSocket::FrameBody()
             Release();
             return;
         }
-        if (mPartialContent.size() < expected)
+        // Without a length only an empty body is complete; one that ends by closing is a lost connection.
+        if (mPartialContent.size() < expected || (lengthText.isEmpty() && !mPartialContent.isEmpty()))
             return;
         // Bytes beyond the announced length are not part of this reply.
         body = mPartialContent.left(expected);
