@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QSaveFile>
 
 #include "core/DebugExtensions.h"
@@ -105,6 +106,8 @@ std::function<QWidget *(Brevant::MonitorWindow, Brevant *)> Brevant::MonitorWind
 Brevant::Brevant()
 {
     mNetwork = new QNetworkAccessManager(this);
+    // Devices are on the local network: no proxy stands between.
+    mNetwork->setProxy(QNetworkProxy::NoProxy);
     // The first tick comes 25 ms after construction; the replies set the pace from then on.
     mRefreshTimer.setInterval(25);
     mRefreshTimer.setSingleShot(false);
