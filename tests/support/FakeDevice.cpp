@@ -123,21 +123,22 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
     // A body ended by closing, written in pieces so the client sees each arrive.
     socket->write(status + "Content-Type: text/plain\r\nConnection: close\r\n\r\n");
     socket->flush();
-    auto pieces = std::make_shared<QList<QByteArray>>(reply.pieces);
-    auto next = std::make_shared<std::function<void()>>();
+    WritePieces(socket, reply.pieces);
+}
+
+void FakeDevice::WritePieces(QTcpSocket *socket, QList<QByteArray> rest)
+{
+    if (rest.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(rest.takeFirst());
+    socket->flush();
     QPointer<QTcpSocket> guard(socket);
-    *next = [guard, pieces, next] {
-        if (!guard)
-            return;
-        if (pieces->isEmpty()) {
-            guard->disconnectFromHost();
-            return;
-        }
-        guard->write(pieces->takeFirst());
-        guard->flush();
-        QTimer::singleShot(30, guard, [next] { (*next)(); });
-    };
-    (*next)();
+    QTimer::singleShot(30, this, [this, guard, rest] {
+        if (guard)
+            WritePieces(guard, rest);
+    });
 }
 
 bool FakeDevice::StartDiscoveryResponder(const QHostAddress &group, quint16 port, const QByteArray &reply)

@@ -77,6 +77,7 @@ signals:
 private:
     void Serve(QTcpSocket *socket);
     void Answer(QTcpSocket *socket, const Reply &reply);
+    void WritePieces(QTcpSocket *socket, QList<QByteArray> rest);
 
     std::unique_ptr<QTcpServer> mServer;
     std::unique_ptr<QUdpSocket> mUdp;
