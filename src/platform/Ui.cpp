@@ -57,7 +57,7 @@ MessageAnswer QtUi::ShowMessage(const MessageDialog &dialog, QWidget *parent)
     QPushButton *cancel = dialog.cancelText.isEmpty() ? nullptr : box.addButton(dialog.cancelText, QMessageBox::RejectRole);
     QPushButton *alternate =
         dialog.alternateText.isEmpty() ? nullptr : box.addButton(dialog.alternateText, QMessageBox::DestructiveRole);
-    box.setDefaultButton(action);
+    box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     if (cancel)
         box.setEscapeButton(cancel);
     box.exec();

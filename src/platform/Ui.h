@@ -20,6 +20,7 @@ struct MessageDialog {
     QString cancelText;    // empty: no cancel button
     QString alternateText; // empty: no alternate button
     Icon icon = Icon::Note;
+    bool cancelIsDefault = false; // Return presses the cancel button instead of the action button
 };
 
 enum class MessageAnswer { Action, Cancel, Alternate };
