@@ -5,21 +5,12 @@
 #include <QMimeData>
 #include <QRegularExpression>
 
+#include "core/StringConversions.h"
 #include "platform/Keys.h"
 #include "platform/Numbers.h"
 #include "platform/Ui.h"
 
 namespace {
-// The text form of a packed timecode: its four bytes, most significant first, as decimal numbers of
-// at least two digits joined by ':'.
-QString LTCString(uint32_t value)
-{
-    QStringList parts;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        parts.append(QStringLiteral("%1").arg((value >> shift) & 0xFF, 2, 10, QLatin1Char('0')));
-    return parts.join(QLatin1Char(':'));
-}
-
 bool PassedOn(char16_t code)
 {
     using namespace platform::Keys;
@@ -43,13 +34,13 @@ bool PassedOn(char16_t code)
 
 TimecodeTextField::TimecodeTextField(QWidget *parent) : platform::TextField(parent)
 {
-    SetText(LTCString(mTimecode));
+    SetText(StringConversions::LTCString(mTimecode));
 }
 
 void TimecodeTextField::timecode(uint32_t value)
 {
     mTimecode = value;
-    ShowText(LTCString(value));
+    ShowText(StringConversions::LTCString(value));
 }
 
 void TimecodeTextField::ShowText(const QString &text, int caret)
@@ -81,7 +72,7 @@ bool TimecodeTextField::Event_KeyDown(const QString &key)
 
 void TimecodeTextField::Event_Open()
 {
-    ShowText(LTCString(mTimecode));
+    ShowText(StringConversions::LTCString(mTimecode));
 }
 
 bool TimecodeTextField::_EditPaste_Action()
