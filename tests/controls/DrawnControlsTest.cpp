@@ -5,6 +5,7 @@
 
 #include "ScriptedUi.h"
 #include "TestWindow.h"
+#include "controls/ButtonSprites.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSeparator.h"
 #include "controls/SuperSpriteButton.h"
@@ -178,6 +179,39 @@ TEST(SuperPushButtonTest, OpenIsPassedOnOnce)
     button->hide();
     button->show();
     EXPECT_EQ(open.count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ButtonSpritesTest, ThreeFramesWithTheGlyphDarkestWhenPressed)
+{
+    for (ButtonSprites::Glyph glyph :
+         {ButtonSprites::Glyph::New, ButtonSprites::Glyph::Delete, ButtonSprites::Glyph::Settings}) {
+        QImage sprite = ButtonSprites::Make(glyph, 24, 20);
+        ASSERT_EQ(sprite.size(), QSize(24, 60));
+        Keep(sprite, QStringLiteral("button-sprite-%1").arg(int(glyph)));
+        int glyphGrey[3];
+        for (int frame = 0; frame < 3; ++frame) {
+            // The darkest pixel of the frame's inside is its glyph.
+            int darkest = 255;
+            for (int y = 3; y < 17; ++y)
+                for (int x = 3; x < 21; ++x)
+                    darkest = std::min(darkest, qGray(sprite.pixel(x, frame * 20 + y)));
+            glyphGrey[frame] = darkest;
+            // The bezel fills the frame's corners' neighbours.
+            EXPECT_GT(qAlpha(sprite.pixel(12, frame * 20 + 1)), 200);
+        }
+        EXPECT_LT(glyphGrey[1], glyphGrey[0]);
+        EXPECT_LT(glyphGrey[0], glyphGrey[2]);
+        EXPECT_LT(glyphGrey[0], 100);
+    }
+    // The plus has a vertical arm, the minus does not.
+    QImage plus = ButtonSprites::Make(ButtonSprites::Glyph::New, 24, 20);
+    QImage minus = ButtonSprites::Make(ButtonSprites::Glyph::Delete, 24, 20);
+    EXPECT_LT(qGray(plus.pixel(12, 6)), 100);
+    EXPECT_GT(qGray(minus.pixel(12, 6)), 200);
 }
 
 } // namespace
