@@ -3,14 +3,12 @@
 #include <QRegularExpression>
 #include <regex>
 
+#include "core/DebugExtensions.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 
 namespace {
-// The debug log is switched off in this build; failures worth recording still pass through here.
-void Log(const QString &) {}
-
 const QRegularExpression &PatternFor(bool hex, bool negatives, bool decimals)
 {
     static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]*$"));
@@ -182,7 +180,7 @@ void SuperTextField::Event_TextChange()
         mLastSelLength = mSelLength = SelLength();
         emit TextChange();
     } catch (const std::regex_error &error) {
-        Log(QString::fromLocal8Bit(error.what()));
+        DebugExtensions::Log(QString::fromLocal8Bit(error.what()));
     }
 }
 

@@ -26,6 +26,14 @@ protected:
         window.Show();
     }
 
+    void TearDown() override { Dismiss(); }
+
+    void Dismiss()
+    {
+        menu->hidePopup();
+        waitUntil([this] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); });
+    }
+
     // Presses the closed menu, as the user does to open it.
     void Press() { QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, 12)); }
 
@@ -38,6 +46,8 @@ protected:
         // Hover the row, then take it with Return (a click right after the opening press is
         // swallowed by the combo box, as a real quick release would be).
         QRect r = view->visualRect(view->model()->index(row, 0));
+        // From elsewhere first: a move to where the pointer already is gives no hover.
+        QTest::mouseMove(view->viewport(), r.center() + QPoint(0, r.height()));
         QTest::mouseMove(view->viewport(), r.center());
         ASSERT_TRUE(waitUntil([view, row] { return view->currentIndex().row() == row; }));
         QTest::keyClick(view, Qt::Key_Return);
@@ -111,7 +121,7 @@ TEST_F(SuperPopupMenuTest, UnknownValueShowsAsAnExtraRowUntilAnItemIsChosen)
     ASSERT_TRUE(waitUntil([this] { return menu->view()->isVisible(); }));
     EXPECT_EQ(Rows(), QStringList({"* Undefined * (7)", "-", "Off", "-", "sACN", "Art-Net"}));
     EXPECT_EQ(menu->rowOffset(), 2);
-    menu->hidePopup();
+    Dismiss();
 
     // Choosing the unknown row leaves nothing selected and tells nobody.
     menu->SetListIndex(0);
@@ -123,7 +133,7 @@ TEST_F(SuperPopupMenuTest, UnknownValueShowsAsAnExtraRowUntilAnItemIsChosen)
     EXPECT_EQ(user.count(), 1);
 
     Press();
-    menu->hidePopup();
+    Dismiss();
     EXPECT_EQ(Rows(), QStringList({"Off", "-", "sACN", "Art-Net"}));
     EXPECT_EQ(menu->rowOffset(), 0);
     EXPECT_EQ(menu->ListIndex(), 0);
@@ -141,7 +151,7 @@ TEST_F(SuperPopupMenuTest, MinusOneSelectsTheFirstSeparatorOrShowsAsUnknown)
     menu->itemIndex(-1);
     EXPECT_EQ(menu->ListIndex(), -1);
     Press();
-    menu->hidePopup();
+    Dismiss();
     EXPECT_EQ(menu->RowText(0), QStringLiteral("* Undefined * (-1)"));
 }
 
@@ -149,7 +159,7 @@ TEST_F(SuperPopupMenuTest, ASeparatorChosenIsUndone)
 {
     menu->itemIndex(1);
     Press();
-    menu->hidePopup();
+    Dismiss();
     QSignalSpy user(menu, &SuperPopupMenu::UserChanged);
     QSignalSpy change(menu, &platform::PopupMenu::Change);
     menu->SetListIndex(1);
@@ -188,13 +198,13 @@ TEST_F(SuperPopupMenuTest, RebuildKeepsTheSelectedIdAndDropsUnknownRows)
 
     menu->itemIndex(8);
     Press();
-    menu->hidePopup();
+    Dismiss();
     ASSERT_EQ(menu->rowOffset(), 2);
     menu->RebuildMenu(QStringLiteral("0|A•1|B"), QStringLiteral("•"));
     EXPECT_EQ(Rows(), QStringList({"A", "B"}));
     EXPECT_EQ(menu->rowOffset(), 0);
     Press();
-    menu->hidePopup();
+    Dismiss();
     // The rebuild read "nothing selected" (-1) and keeps that as the unknown value.
     EXPECT_EQ(menu->RowText(0), QStringLiteral("* Undefined * (-1)"));
 }
@@ -235,7 +245,7 @@ TEST_F(SuperPopupMenuTest, SpecialIdShowsASeparatorAfterItIsChosen)
     EXPECT_EQ(menu->itemIndex(), platform::PopupMenu::SeparatorID);
     Press();
     EXPECT_EQ(menu->itemIndex(), 9);
-    menu->hidePopup();
+    Dismiss();
 }
 
 TEST_F(SuperPopupMenuTest, KeysOpenTheMenuInsteadOfChangingTheChoice)

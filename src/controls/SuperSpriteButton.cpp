@@ -1,0 +1,63 @@
+#include "controls/SuperSpriteButton.h"
+
+#include "platform/Ui.h"
+
+SuperSpriteButton::SuperSpriteButton(QWidget *parent) : platform::Canvas(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void SuperSpriteButton::Invalidate(bool)
+{
+    update();
+}
+
+bool SuperSpriteButton::Event_MouseDown(int, int)
+{
+    mHighlighted = true;
+    Invalidate(false);
+    std::optional<platform::MenuItem> menu = BuildMenu ? BuildMenu() : std::nullopt;
+    if (!menu)
+        return true;
+    QStringList texts;
+    for (const platform::MenuItem &item : menu->children)
+        texts.append(item.text);
+    int chosen = platform::Ui::Current().PopupMenu(texts, mapToGlobal(QPoint(0, height())));
+    if (chosen >= 0 && chosen < menu->children.size() && !menu->children[chosen].IsSeparator())
+        emit MenuAction(menu->children[chosen]);
+    mHighlighted = false;
+    Invalidate(false);
+    return false;
+}
+
+void SuperSpriteButton::MouseDrag(int x, int y)
+{
+    // Qt tells a pressed widget nothing when the pointer leaves it; leaving cancels the press.
+    if (!rect().contains(x, y))
+        Event_MouseExit();
+}
+
+void SuperSpriteButton::Event_MouseExit()
+{
+    if (mHighlighted) {
+        mHighlighted = false;
+        Invalidate(false);
+    }
+}
+
+void SuperSpriteButton::Event_MouseUp(int, int)
+{
+    if (!mHighlighted)
+        return;
+    emit Action();
+    mHighlighted = false;
+    Invalidate(false);
+}
+
+void SuperSpriteButton::Event_Paint(platform::Graphics &g)
+{
+    if (sprite.isNull())
+        return;
+    int frame = !isEnabled() ? 2 : mHighlighted ? 1 : 0;
+    g.DrawPicture(sprite, 0, 0, width(), height(), 0, frame * height(), width(), height());
+}

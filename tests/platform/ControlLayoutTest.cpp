@@ -1,0 +1,85 @@
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include "platform/Anchors.h"
+#include "platform/Canvas.h"
+#include "platform/WindowControls.h"
+
+namespace {
+
+namespace Controls = platform::WindowControls;
+
+TEST(WindowControlsTest, ListsControlsInOrderWithParentsAndPages)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto *field = new QLineEdit(&window);
+    auto *group = new QGroupBox(&window);
+    group->setGeometry(10, 40, 200, 100);
+    auto *inGroup = new QComboBox(group);
+    inGroup->move(5, 20);
+    auto *tabs = new QTabWidget(&window);
+    auto *page0 = new QWidget;
+    auto *page1 = new QWidget;
+    tabs->addTab(page0, QStringLiteral("A"));
+    tabs->addTab(page1, QStringLiteral("B"));
+    auto *onPage1 = new QListWidget(page1);
+
+    QList<QWidget *> controls = Controls::ControlsOf(&window);
+    // Qt's inner widgets (the combo box's parts, the tab widget's pages and bar, the list's viewport)
+    // are no controls.
+    EXPECT_EQ(controls, QList<QWidget *>({field, group, inGroup, tabs, onPage1}));
+    EXPECT_EQ(Controls::ParentControl(field), nullptr);
+    EXPECT_EQ(Controls::ParentControl(inGroup), group);
+    EXPECT_EQ(Controls::ParentControl(onPage1), tabs);
+    EXPECT_EQ(Controls::PageIndex(onPage1), 1);
+    EXPECT_EQ(Controls::PageIndex(inGroup), -1);
+    EXPECT_EQ(Controls::WindowOf(inGroup), &window);
+    EXPECT_EQ(Controls::Bounds(inGroup).topLeft(), QPoint(15, 60));
+
+    Controls::SetTop(inGroup, 80);
+    EXPECT_EQ(inGroup->y(), 40);
+}
+
+TEST(WindowControlsTest, AnEmbeddedContainerKeepsItsOwnList)
+{
+    QWidget window;
+    auto *panel = new QWidget(&window);
+    panel->move(50, 50);
+    Controls::MarkAsContainer(panel);
+    auto *inside = new QLineEdit(panel);
+    EXPECT_EQ(Controls::ControlsOf(&window), QList<QWidget *>({panel}));
+    EXPECT_EQ(Controls::ControlsOf(panel), QList<QWidget *>({inside}));
+    EXPECT_EQ(Controls::WindowOf(inside), panel);
+    EXPECT_EQ(Controls::Bounds(inside).topLeft(), QPoint(0, 0));
+}
+
+TEST(AnchorsTest, LockedEdgesFollowTheParent)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *stretched = new QWidget(&window);
+    stretched->setGeometry(10, 10, 280, 100);
+    platform::Anchors::Lock(stretched, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right);
+    auto *corner = new QWidget(&window);
+    corner->setGeometry(250, 170, 40, 20);
+    platform::Anchors::Lock(corner, platform::Anchors::Right | platform::Anchors::Bottom);
+    auto *free = new QWidget(&window);
+    free->setGeometry(10, 150, 40, 20);
+    window.show();
+
+    window.resize(400, 260);
+    EXPECT_EQ(stretched->geometry(), QRect(10, 10, 380, 100));
+    EXPECT_EQ(corner->geometry(), QRect(350, 230, 40, 20));
+    EXPECT_EQ(free->geometry(), QRect(10, 150, 40, 20));
+    EXPECT_TRUE(platform::Anchors::LockedRight(stretched));
+    EXPECT_FALSE(platform::Anchors::LockedBottom(stretched));
+    EXPECT_TRUE(platform::Anchors::LockedLeft(free));
+    EXPECT_TRUE(platform::Anchors::LockedTop(free));
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "WaitUntil.h"
+#include "platform/MenuDispatcher.h"
+#include "platform/MenuModel.h"
+
+namespace {
+
+namespace Menus = platform::MenuDispatcher;
+
+class MenuDispatcherTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::MenuModel &model = platform::MenuModel::Shared();
+        model.Clear();
+        platform::MenuItem edit(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
+        edit.children = {{QStringLiteral("EditCopy"), QStringLiteral("Copy"), QKeySequence::Copy},
+                         {QStringLiteral("EditPaste"), QStringLiteral("Paste"), QKeySequence::Paste},
+                         {QStringLiteral("ShowRules"), QStringLiteral("Rules"), QKeySequence(Qt::CTRL | Qt::Key_R)}};
+        model.AddMenu(edit);
+
+        window.resize(400, 300);
+        window.setMenuBar(model.BuildMenuBar(&window));
+        panel = new QWidget(&window);
+        window.setCentralWidget(panel);
+        control = new QWidget(panel);
+        control->setFocusPolicy(Qt::StrongFocus);
+        control->setGeometry(10, 10, 50, 20);
+        window.show();
+        window.activateWindow();
+        waitUntil([this] { return QApplication::activeWindow() == &window; });
+        control->setFocus();
+        waitUntil([this] { return control->hasFocus(); });
+    }
+
+    void TearDown() override { platform::MenuModel::Shared().Clear(); }
+
+    QAction *Action(const QString &name)
+    {
+        for (QAction *action : window.menuBar()->findChildren<QAction *>())
+            if (action->data().toString() == name)
+                return action;
+        return nullptr;
+    }
+
+    QMainWindow window;
+    QWidget *panel = nullptr;
+    QWidget *control = nullptr;
+    QStringList calls;
+};
+
+TEST_F(MenuDispatcherTest, TheFocusedControlIsAskedFirstThenWhatContainsIt)
+{
+    Menus::Register(&window, QStringLiteral("EditCopy"), [this] {
+        calls.append(QStringLiteral("window"));
+        return true;
+    });
+    Menus::Register(panel, QStringLiteral("EditCopy"), [this] {
+        calls.append(QStringLiteral("panel"));
+        return false;
+    });
+    Menus::Register(control, QStringLiteral("EditCopy"), [this] {
+        calls.append(QStringLiteral("control"));
+        return false;
+    });
+    EXPECT_TRUE(Menus::Choose(QStringLiteral("EditCopy"), &window));
+    EXPECT_EQ(calls, QStringList({"control", "panel", "window"}));
+
+    calls.clear();
+    Menus::Register(control, QStringLiteral("EditCopy"), [this] {
+        calls.append(QStringLiteral("control"));
+        return true;
+    });
+    EXPECT_TRUE(Menus::Choose(QStringLiteral("EditCopy"), &window));
+    EXPECT_EQ(calls, QStringList({"control"}));
+}
+
+TEST_F(MenuDispatcherTest, ShortcutsAskTheEnablersFirst)
+{
+    bool allowed = false;
+    int shown = 0;
+    Menus::Register(&window, QStringLiteral("ShowRules"), [&] {
+        ++shown;
+        return true;
+    });
+    Menus::RegisterEnabler(control, [&] { platform::MenuModel::Shared().SetEnabled(QStringLiteral("ShowRules"), allowed); });
+    QTest::keyClick(control, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(shown, 0);
+    allowed = true;
+    QTest::keyClick(control, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(MenuDispatcherTest, EveryWindowBuildsItsOwnBarFromTheModel)
+{
+    QMainWindow other;
+    other.setMenuBar(platform::MenuModel::Shared().BuildMenuBar(&other));
+    EXPECT_NE(other.menuBar(), window.menuBar());
+    EXPECT_EQ(other.menuBar()->actions().size(), 1);
+    EXPECT_EQ(other.menuBar()->actions().first()->text(), QStringLiteral("Edit"));
+
+    // An item nobody handles is disabled when the menu opens.
+    Menus::Register(control, QStringLiteral("EditPaste"), [] { return true; });
+    QMenu *edit = window.menuBar()->actions().first()->menu();
+    emit edit->aboutToShow();
+    EXPECT_TRUE(Action(QStringLiteral("EditPaste"))->isEnabled());
+    EXPECT_FALSE(Action(QStringLiteral("ShowRules"))->isEnabled());
+    emit edit->aboutToHide();
+}
+
+TEST_F(MenuDispatcherTest, TextFieldsFallBackOnTheirOwnEditing)
+{
+    auto *field = new QLineEdit(panel);
+    field->setText(QStringLiteral("abc"));
+    field->show();
+    field->setFocus();
+    waitUntil([field] { return field->hasFocus(); });
+    field->selectAll();
+    EXPECT_TRUE(Menus::Choose(QStringLiteral("EditCopy"), &window));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc"));
+}
+
+} // namespace
