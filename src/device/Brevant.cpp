@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include "core/DebugExtensions.h"
 #include "core/StringExtensions.h"
@@ -25,6 +26,8 @@
 #include "model/Resource.h"
 #include "platform/Application.h"
 #include "platform/Bytes.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
 #include "platform/SocketErrors.h"
 #include "core/StringConversions.h"
 #include "core/URLEncoding.h"
@@ -101,7 +104,7 @@ QString WithoutTrailingSlash(const QString &path)
 QHostAddress Brevant::multicastGroup = QHostAddress(QStringLiteral("239.255.204.2"));
 quint16 Brevant::multicastPort = 52737;
 
-std::function<QWidget *(Brevant::MonitorWindow, Brevant *)> Brevant::MonitorWindowMaker;
+std::function<QWidget *(Brevant::MonitorWindow, Brevant *, const QString &)> Brevant::MonitorWindowMaker;
 
 Brevant::Brevant()
 {
@@ -117,9 +120,12 @@ Brevant::Brevant()
 
 Brevant::~Brevant()
 {
+    // A monitor window shows one device: it goes with it.
     for (auto &window : mMonitorWindows) {
-        if (window)
+        if (window) {
             window->removeEventFilter(this);
+            window->close();
+        }
     }
     for (auto &socket : mHTTPSocket) {
         if (socket) {
@@ -618,20 +624,46 @@ uint8_t Brevant::sdCardStatus() const
 
 // ---- Status observers
 
+void Brevant::RemoveStatusObserverPair(qsizetype index)
+{
+    systemStatusObservers.removeAt(index);
+    systemStatusObserverWindows.removeAt(index);
+    mStatusObserverPairIds.removeAt(index);
+}
+
+void Brevant::PruneStatusObservers()
+{
+    for (qsizetype i = systemStatusObservers.size() - 1; i >= 0; --i) {
+        if (!systemStatusObservers[i])
+            RemoveStatusObserverPair(i);
+    }
+}
+
+bool Brevant::IsActiveWindow(const QObject *window) const
+{
+    return window && window == activeEditorWindow;
+}
+
 void Brevant::SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *window)
 {
+    if (!observer)
+        return;
+    PruneStatusObservers();
+    // A newcomer shows the last known state without waiting for the next poll.
     if (mSystemStatusCache.signature() == SystemStatus::kQV)
-        observer->SystemStatusChanged(mSystemStatusCache, window && window == activeEditorWindow);
+        observer->SystemStatusChanged(mSystemStatusCache, IsActiveWindow(window));
     systemStatusObservers.append(ListenerPointer<SystemStatusObserver>(observer));
     systemStatusObserverWindows.append(QPointer<QObject>(window));
+    mStatusObserverPairIds.append(++mLastStatusObserverPairId);
 }
 
 void Brevant::SystemStatusObserverRemove(SystemStatusObserver *observer)
 {
+    // Dead pairs go first, so that a new observer at a dead one's address is not mistaken for it.
+    PruneStatusObservers();
     for (qsizetype i = 0; i < systemStatusObservers.size(); ++i) {
         if (systemStatusObservers[i].Is(observer)) {
-            systemStatusObservers.removeAt(i);
-            systemStatusObserverWindows.removeAt(i);
+            RemoveStatusObserverPair(i);
             return;
         }
     }
@@ -639,15 +671,18 @@ void Brevant::SystemStatusObserverRemove(SystemStatusObserver *observer)
 
 void Brevant::SystemStatusObserversNotify(SystemStatus status)
 {
-    // Observers add and remove themselves while they are told: work on copies.
-    const auto observers = systemStatusObservers;
-    const auto windows = systemStatusObserverWindows;
-    for (qsizetype i = 0; i < observers.size(); ++i) {
-        SystemStatusObserver *observer = observers[i].get();
-        if (!observer)
+    PruneStatusObservers();
+    // Observers add and remove themselves while they are told, so walk a copy. A pair added
+    // meanwhile already got this status from the cache; a pair removed meanwhile is skipped, and no
+    // other pair loses its turn because of it.
+    const QList<quint64> pairs = mStatusObserverPairIds;
+    for (quint64 id : pairs) {
+        const qsizetype i = mStatusObserverPairIds.indexOf(id);
+        if (i < 0)
             continue;
-        const QObject *window = windows.value(i);
-        observer->SystemStatusChanged(status, window && window == activeEditorWindow);
+        SystemStatusObserver *observer = systemStatusObservers[i].get();
+        if (observer)
+            observer->SystemStatusChanged(status, IsActiveWindow(systemStatusObserverWindows[i]));
     }
 }
 
@@ -817,33 +852,74 @@ bool Brevant::TestKelscript(const QString &text)
     return false;
 }
 
-void Brevant::UpdateFirmware(const QString &imageFile, QVHTTPListener *listener)
+bool Brevant::UpdateFirmware(const QString &imageFile, QVHTTPListener *listener)
 {
     if (ipAddress.isEmpty())
-        return;
+        return false;
     QFile file(imageFile);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     const QByteArray data = file.readAll();
+    // A short read would flash a cut image: refuse it rather than send it.
+    if (file.error() != QFileDevice::NoError || data.size() != file.size())
+        return false;
     QVHTTPSocket *socket = NextAvailableHTTPSocket();
     if (!socket) {
         Log(QStringLiteral("No HTTP Sockets Available"));
-        return;
+        return false;
     }
-    socket->UploadFormData(QStringLiteral("http://") + ipAddress + QStringLiteral("/cgi-bin/qvupload.cgi"),
-                           QStringLiteral("qvfile"), QFileInfo(imageFile).fileName(), data, listener);
+    return socket->UploadFormData(QStringLiteral("http://") + ipAddress + QStringLiteral("/cgi-bin/qvupload.cgi"),
+                                  QStringLiteral("qvfile"), QFileInfo(imageFile).fileName(), data, listener);
 }
 
-void Brevant::UpdateFromPingResponse(const QStringList &fields, qint64 interfaceNumber)
+// ---- Discovery replies
+
+std::optional<QStringList> Brevant::PingResponseFields(const QByteArray &line)
 {
+    QByteArray bytes = line;
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    if (bytes.size() > kPingMaxLineLength)
+        return std::nullopt;
+    for (char c : bytes) {
+        if (uchar(c) < 0x20 || c == 0x7F)
+            return std::nullopt;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    QStringList fields = text.split(u'|');
+    if (!platform::SameText(fields.first(), QStringLiteral("#PING")))
+        return std::nullopt;
+    fields.removeFirst();
+    if (fields.size() < kPingCommonFields || fields.first().isEmpty())
+        return std::nullopt;
+    return fields;
+}
+
+qint64 Brevant::PingInterfaceNumber(const QStringList &fields, const QHostAddress &source)
+{
+    if (fields.size() < 15 || platform::LeadingInteger(fields[13]) != 2)
+        return 0;
+    // A dual-stack socket reports IPv4 senders as ::ffff:a.b.c.d.
+    bool isV4 = false;
+    const quint32 v4 = source.toIPv4Address(&isV4);
+    const QString from = isV4 ? QHostAddress(v4).toString() : source.toString();
+    if (fields[1] == from)
+        return 1;
+    if (fields[14] == from)
+        return 2;
+    return 0;
+}
+
+bool Brevant::UpdateFromPingResponse(const QStringList &fields, qint64 interfaceNumber)
+{
+    // A cut or garbled reply would wipe what is known of the device (its model and address among it).
+    if (fields.size() < kPingCommonFields || fields.first().isEmpty())
+        return false;
     const auto text = [&](int i) { return fields.value(i); };
-    const auto number = [&](int i) {
-        const QString f = fields.value(i).trimmed();
-        qsizetype end = 0;
-        while (end < f.size() && (f[end].isDigit() || (end == 0 && (f[0] == u'-' || f[0] == u'+'))))
-            ++end;
-        return qint64(f.left(end).toLongLong());
-    };
+    const auto number = [&](int i) { return qint64(platform::LeadingInteger(fields.value(i))); };
     const auto one = [&](int i) { return fields.value(i) == QLatin1String("1"); };
     serialNumber = text(0);
     ipAddressA = text(1);
@@ -856,12 +932,13 @@ void Brevant::UpdateFromPingResponse(const QStringList &fields, qint64 interface
     time = text(9);
     hasPassword = fields.value(10).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
     if (model >= 4096) {
+        // Panels put their hardware address where controllers put the password flag.
         macAddressA = text(10);
         ipAddressB = text(11);
         tag = number(12);
         if (!isRemote)
             ipAddress = ipAddressA;
-        return;
+        return true;
     }
     activeShowPath = text(11);
     phyCount = number(12);
@@ -877,6 +954,7 @@ void Brevant::UpdateFromPingResponse(const QStringList &fields, qint64 interface
         ipAddress = viaB ? ipAddressB : ipAddressA;
     subnetMask = viaB ? subnetMaskB : subnetMaskA;
     dhcp = viaB ? dhcpB : dhcpA;
+    return true;
 }
 
 // ---- Show objects
@@ -1088,11 +1166,9 @@ void Brevant::ShowMonitorWindow(MonitorWindow kind)
         return;
     static const char *const titles[] = {"CPU Info", "Front Panel", "Playbacks", "Stage", "System Clock",
                                          "System Log", "Timecode", "Variables", "Zones"};
-    window = MonitorWindowMaker(kind, this);
-    if (!window)
-        return;
-    window->setWindowTitle(QString::fromLatin1(titles[int(kind)]) + QStringLiteral(" (") + deviceName + u')');
-    window->installEventFilter(this);
+    window = MonitorWindowMaker(kind, this, QString::fromLatin1(titles[int(kind)]) + QStringLiteral(" (") + deviceName + u')');
+    if (window)
+        window->installEventFilter(this);
 }
 
 bool Brevant::eventFilter(QObject *watched, QEvent *event)
@@ -1120,10 +1196,8 @@ bool Brevant::eventFilter(QObject *watched, QEvent *event)
 void Brevant::NotifyEditorWindowClosed(QObject *w)
 {
     for (qsizetype i = systemStatusObserverWindows.size() - 1; i >= 0; --i) {
-        if (systemStatusObserverWindows[i] == w) {
-            systemStatusObservers.removeAt(i);
-            systemStatusObserverWindows.removeAt(i);
-        }
+        if (systemStatusObserverWindows[i] == w)
+            RemoveStatusObserverPair(i);
     }
     if (activeEditorWindow == w)
         activeEditorWindow = nullptr;
@@ -1301,6 +1375,58 @@ Brevant::SystemStatus Brevant::SystemStatusV1::ToCurrent() const
     status.PutAt(SystemStatus::kModelID, mBytes.mid(kModelID, 2));
     status.PutAt(SystemStatus::kDmxInputOff, mBytes.mid(kDmxInputOff, 1));
     return status;
+}
+
+// ---- CPU information
+
+namespace {
+// Every field of the record is 32 bits wide but the process count and its padding.
+constexpr std::pair<qsizetype, int> kCPUInfoFields[] = {
+    {0, 4},  {4, 4},  {8, 4},  {12, 4}, {16, 4}, {20, 4}, {24, 4}, {28, 4}, {32, 4},
+    {36, 4}, {40, 2}, {42, 2}, {44, 4}, {48, 4}, {52, 4}, {56, 4}, {60, 4}};
+} // namespace
+
+Brevant::CPUInfo::CPUInfo(const QByteArray &bytes, bool littleEndian)
+{
+    setStringValue(bytes, littleEndian);
+}
+
+uint32_t Brevant::CPUInfo::U32(qsizetype offset) const
+{
+    return platform::ByteReader(mBytes).At<uint32_t>(offset);
+}
+
+uint32_t Brevant::CPUInfo::loads(int index) const
+{
+    if (index < 0 || index > 2)
+        throw std::out_of_range("loads index");
+    return U32(kLoads + 4 * index);
+}
+
+uint16_t Brevant::CPUInfo::processCount() const
+{
+    return platform::ByteReader(mBytes).At<uint16_t>(kProcessCount);
+}
+
+void Brevant::CPUInfo::EndianSwap()
+{
+    for (auto [offset, width] : kCPUInfoFields)
+        Swap(mBytes, offset, width);
+}
+
+QByteArray Brevant::CPUInfo::StringValue(bool littleEndian) const
+{
+    CPUInfo copy = *this;
+    if (!littleEndian)
+        copy.EndianSwap();
+    return copy.mBytes;
+}
+
+void Brevant::CPUInfo::setStringValue(const QByteArray &bytes, bool littleEndian)
+{
+    mBytes = Sized(bytes, kSize);
+    if (!littleEndian)
+        EndianSwap();
 }
 
 // ---- Command context

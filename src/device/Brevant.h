@@ -159,11 +159,48 @@ public:
         void EndianSwap();
     };
 
+    // The CPU information reply (64 bytes); bytes 0 to 55 are a 32-bit Linux sysinfo record.
+    class CPUInfo {
+    public:
+        static constexpr qsizetype kSize = 64;
+        static constexpr qsizetype kUptime = 0, kLoads = 4, kTotalMemory = 16, kFreeMemory = 20, kSharedMemory = 24,
+                                   kBufferMemory = 28, kTotalSwap = 32, kFreeSwap = 36, kProcessCount = 40,
+                                   kPadding = 42, kTotalHighMemory = 44, kFreeHighMemory = 48, kMemoryUnit = 52,
+                                   kUnread = 56, kAvailableMemory = 60;
+
+        CPUInfo() : mBytes(kSize, '\0') {}
+        // A shorter reply reads as zeros where it ends; a longer one is cut.
+        explicit CPUInfo(const QByteArray &bytes, bool littleEndian = true);
+
+        uint32_t uptime() const { return U32(kUptime); }
+        // The 1-, 5- and 15-minute load averages in units of 1/65536.
+        uint32_t loads(int index) const;
+        uint32_t totalMemory() const { return U32(kTotalMemory); }
+        uint32_t freeMemory() const { return U32(kFreeMemory); }
+        uint32_t sharedMemory() const { return U32(kSharedMemory); }
+        uint32_t bufferMemory() const { return U32(kBufferMemory); }
+        uint32_t totalSwap() const { return U32(kTotalSwap); }
+        uint32_t freeSwap() const { return U32(kFreeSwap); }
+        uint16_t processCount() const;
+        uint32_t totalHighMemory() const { return U32(kTotalHighMemory); }
+        uint32_t freeHighMemory() const { return U32(kFreeHighMemory); }
+        uint32_t memoryUnit() const { return U32(kMemoryUnit); }
+        uint32_t availableMemory() const { return U32(kAvailableMemory); }
+
+        QByteArray StringValue(bool littleEndian = true) const;
+        void setStringValue(const QByteArray &bytes, bool littleEndian = true);
+        void EndianSwap();
+
+    private:
+        uint32_t U32(qsizetype offset) const;
+        QByteArray mBytes;
+    };
+
     // The live windows a device opens at most once each.
     enum class MonitorWindow { CPUInfo, FrontPanel, Playbacks, Stage, SystemClock, SystemLog, Timecode, Variables, Zones };
-    // Makes the window of a kind with its panel given the device, visible and activated. The window
-    // classes live above the device layer, which installs this at start.
-    static std::function<QWidget *(MonitorWindow kind, Brevant *device)> MonitorWindowMaker;
+    // Makes the window of a kind, titled title, with its panel given the device, visible and
+    // activated. The window classes live above the device layer, which installs this at start.
+    static std::function<QWidget *(MonitorWindow kind, Brevant *device, const QString &title)> MonitorWindowMaker;
 
     Brevant();
     ~Brevant() override;
@@ -208,7 +245,8 @@ public:
 
     // The last decoded command context; all zero until the first good reply.
     CmdContext context;
-    // Status observers and the window each was registered with, same index.
+    // Status observers and the window each was registered with, same index. Read them; change them
+    // only through the add, remove and close calls, which keep them in step.
     QList<ListenerPointer<SystemStatusObserver>> systemStatusObservers;
     QList<QPointer<QObject>> systemStatusObserverWindows;
 
@@ -279,8 +317,22 @@ public:
     // One datagram to the devices' multicast group through every network interface.
     static void SendKelscriptUDPMulticast(const QString &text);
     bool TestKelscript(const QString &text);
-    void UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
-    void UpdateFromPingResponse(const QStringList &fields, qint64 interfaceNumber);
+    // False when nothing was sent: no address, an image that can't be read, or no free socket.
+    bool UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
+
+    // Discovery and remote-ping replies: "#PING" and '|'-separated fields.
+    static constexpr qsizetype kPingMaxLineLength = 1500;
+    // Serial number up to the password flag: both layouts carry at least these.
+    static constexpr qsizetype kPingCommonFields = 11;
+    // The fields after "#PING" of one reply line, or nothing for a line that is not a whole reply:
+    // another first field, too few fields, no serial number, control bytes or bad UTF-8, or too long.
+    static std::optional<QStringList> PingResponseFields(const QByteArray &line);
+    // Through which interface a discovery reply came: 1 when its source is address A of a device with
+    // two interfaces, 2 when it is address B, else 0.
+    static qint64 PingInterfaceNumber(const QStringList &fields, const QHostAddress &source);
+    // Fills the device from the fields of one reply; a list shorter than the common fields or without
+    // a serial number changes nothing and answers false.
+    bool UpdateFromPingResponse(const QStringList &fields, qint64 interfaceNumber);
 
     // Show objects, stored and loaded at their own paths.
     bool RequestStoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
@@ -355,6 +407,10 @@ private:
     bool SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener, const QVariant &userData,
                      bool once = false);
     void ReceiveSystemStatus(const QByteArray &reply);
+    // Drops the pairs whose observer has been destroyed.
+    void PruneStatusObservers();
+    void RemoveStatusObserverPair(qsizetype index);
+    bool IsActiveWindow(const QObject *window) const;
     void ShowMonitorWindow(MonitorWindow kind);
     bool StoreResourceOffline(const QString &showPath, const std::shared_ptr<Resource> &resource,
                               QVWebDAVListener *listener, const QVariant &userData);
@@ -378,6 +434,9 @@ private:
     bool mLocalNetworkError = false;
     QTimer mRefreshTimer;
     SystemStatus mSystemStatusCache;
+    // One id per observer pair, same index, so that a telling can tell a pair from its twin.
+    QList<quint64> mStatusObserverPairIds;
+    quint64 mLastStatusObserverPairId = 0;
     std::array<QPointer<QWidget>, 9> mMonitorWindows{};
 
     enum class AsyncKind { ACK, Error, ObjectData };

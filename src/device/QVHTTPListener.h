@@ -3,7 +3,9 @@
 #include <QVariant>
 
 // Receives the replies to a device's HTTP requests. errorCode 0 is a reply page (never empty), 110 a
-// time-out or an unreachable device, anything else the socket's error; text is empty on errors.
+// time-out or an unreachable device, anything else the socket's error; text is empty on errors. The
+// end of a firmware upload that the device refused carries the HTTP status (400 or more) as its code
+// and the device's page as its text.
 // Implementers are QObjects: the device keeps them as QPointer and drops a reply whose listener is gone.
 class QVHTTPListener {
 public:

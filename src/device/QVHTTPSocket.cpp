@@ -76,11 +76,8 @@ void QVHTTPSocket::SendGETRequest(const QString &url, qint64 requestType, QVHTTP
         mTimeoutTimer->start(mTimeoutMs);
 }
 
-void QVHTTPSocket::UploadFormData(const QString &url, const QString &fieldName, const QString &fileName,
-                                  const QByteArray &data, QVHTTPListener *aListener)
+QByteArray QVHTTPSocket::FormDataBody(const QString &fieldName, const QString &fileName, const QByteArray &data)
 {
-    listener = aListener;
-    mURL = url;
     QByteArray body;
     body += "--" + kBoundary + "\r\n";
     body += "Content-Disposition: form-data; name=\"" + fieldName.toUtf8() + "\"; filename=\""
@@ -89,14 +86,33 @@ void QVHTTPSocket::UploadFormData(const QString &url, const QString &fieldName, 
     body += "\r\n";
     body += data + "\r\n";
     body += "--" + kBoundary + "--\r\n\r\n";
-    if (!mNetwork)
-        return;
-    QNetworkRequest request{QUrl(url)};
+    return body;
+}
+
+bool QVHTTPSocket::UploadFormData(const QString &url, const QString &fieldName, const QString &fileName,
+                                  const QByteArray &data, QVHTTPListener *aListener)
+{
+    listener = aListener;
+    mURL = url;
+    const QUrl target(url);
+    if (!mNetwork || !target.isValid() || target.host().isEmpty()) {
+        listener.reset();
+        Release();
+        return false;
+    }
+    QNetworkRequest request{target};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=") + kBoundary);
     request.setRawHeader("User-Agent", "Brevant Studio");
     request.setRawHeader("Connection", "keep-alive");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     mReceiveProgress = true;
-    Attach(mNetwork->post(request, body));
+    Attach(mNetwork->post(request, FormDataBody(fieldName, fileName, data)));
+    return true;
+}
+
+int QVHTTPSocket::HttpStatus() const
+{
+    return mReply ? mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
 }
 
 void QVHTTPSocket::Attach(QNetworkReply *reply)
@@ -113,7 +129,9 @@ void QVHTTPSocket::ReplyReadyRead()
         return;
     const QByteArray data = mReply->readAll();
     mBody += data;
-    Event_ReceiveProgress(data);
+    // The lines of an error page are no progress of the upload.
+    if (HttpStatus() < 400)
+        Event_ReceiveProgress(data);
 }
 
 void QVHTTPSocket::ReplyFinished()
@@ -125,8 +143,12 @@ void QVHTTPSocket::ReplyFinished()
     // Any page counts as a reply, an error page of the device included: the status is not passed on.
     // A page cut short by the network is an error; the device's error pages (4xx, 5xx) are pages.
     const int error = int(reply->error());
-    const bool networkFailure = (error > 0 && error < 200) || (error >= 300 && error < 400);
-    if (!networkFailure && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+    const int status = HttpStatus();
+    // Qt files a 400 page under its protocol errors; it is still the device's page.
+    const bool networkFailure = (error > 0 && error < 200) || (error >= 300 && error < 400 && status < 400);
+    if (!networkFailure && mReceiveProgress && status >= 400)
+        Event_UploadRefused(status);
+    else if (!networkFailure && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         Event_PageReceived(mBody);
     else
         Event_Error(ErrorCode(reply->error()));
@@ -147,6 +169,14 @@ void QVHTTPSocket::Event_Error(qint64 code)
         mTimeoutTimer->stop();
     if (listener)
         listener->HTTP_ReceiveResponse(QByteArray(), mRequestType, mUserData, code);
+    Release();
+}
+
+void QVHTTPSocket::Event_UploadRefused(int status)
+{
+    // A device that refuses an image must not look like one that took it: its status is the error code.
+    if (listener)
+        listener->HTTP_ReceiveResponse(mBody, mRequestType, mUserData, status);
     Release();
 }
 

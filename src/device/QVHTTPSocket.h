@@ -28,8 +28,11 @@ public:
     QString mURL;
 
     void SendGETRequest(const QString &url, qint64 requestType, QVHTTPListener *listener, const QVariant &userData);
-    void UploadFormData(const QString &url, const QString &fieldName, const QString &fileName, const QByteArray &data,
+    // False, with the socket released and nothing sent, when the request can't start.
+    bool UploadFormData(const QString &url, const QString &fieldName, const QString &fileName, const QByteArray &data,
                         QVHTTPListener *listener);
+    // The multipart body of a firmware upload, boundary and all.
+    static QByteArray FormDataBody(const QString &fieldName, const QString &fileName, const QByteArray &data);
     // Stops the time-out, drops the connection and empties the pool slot; the socket is deleted later.
     void Release();
     void SetTimeout(int ms) { mTimeoutMs = ms; }
@@ -42,12 +45,15 @@ protected:
     virtual void Event_PageReceived(const QByteArray &body);
     virtual void Event_Error(qint64 code);
     virtual void Event_ReceiveProgress(const QByteArray &newData);
+    virtual void Event_UploadRefused(int status);
     virtual void TimeoutTimerAction();
 
 private:
     void Attach(QNetworkReply *reply);
     void ReplyFinished();
     void ReplyReadyRead();
+    // The HTTP status of the reply so far, 0 while none arrived.
+    int HttpStatus() const;
 
     QPointer<Brevant> mBrevant;
     QPointer<QNetworkAccessManager> mNetwork;

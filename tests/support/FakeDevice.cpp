@@ -82,6 +82,13 @@ void FakeDevice::Serve(QTcpSocket *socket)
                 reply = it.value();
             }
         }
+        if (expectedUpload && request.target.startsWith("/cgi-bin/qvupload.cgi")) {
+            const QString mismatch = CheckUpload(request);
+            if (!mismatch.isEmpty()) {
+                uploadMismatch = mismatch;
+                reply = Reply(mismatch.toUtf8(), 400);
+            }
+        }
         emit RequestReceived();
         if (reply.delayMs > 0) {
             QPointer<QTcpSocket> guard(socket);
@@ -161,4 +168,38 @@ bool FakeDevice::StartDiscoveryResponder(const QHostAddress &group, quint16 port
         }
     });
     return true;
+}
+
+QString FakeDevice::CheckUpload(const Request &request) const
+{
+    if (request.method != "POST")
+        return QStringLiteral("method %1").arg(QString::fromLatin1(request.method));
+    const QByteArray type = "multipart/form-data; boundary=--0xZvIsVwAgGtHcQ";
+    if (request.headers.value("content-type") != type)
+        return QStringLiteral("content type %1").arg(QString::fromLatin1(request.headers.value("content-type")));
+    if (request.headers.value("user-agent") != "Brevant Studio")
+        return QStringLiteral("user agent %1").arg(QString::fromLatin1(request.headers.value("user-agent")));
+    // Written out in full here rather than built like the program builds it.
+    const QByteArray expected = "----0xZvIsVwAgGtHcQ\r\n"
+                                "Content-Disposition: form-data; name=\"qvfile\"; filename=\""
+        + expectedUpload->fileName
+        + "\"\r\n"
+          "Content-Type: application/octet-stream\r\n"
+          "\r\n"
+        + expectedUpload->content
+        + "\r\n"
+          "----0xZvIsVwAgGtHcQ--\r\n"
+          "\r\n";
+    const QByteArray &body = request.body;
+    const qsizetype common = std::min(body.size(), expected.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (body[i] != expected[i])
+            return QStringLiteral("byte %1: 0x%2 where 0x%3 belongs")
+                .arg(i)
+                .arg(uchar(body[i]), 2, 16, QLatin1Char('0'))
+                .arg(uchar(expected[i]), 2, 16, QLatin1Char('0'));
+    }
+    if (body.size() != expected.size())
+        return QStringLiteral("%1 bytes where %2 belong").arg(body.size()).arg(expected.size());
+    return QString();
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -63,6 +64,16 @@ public:
     void Script(const QByteArray &prefix, const Reply &reply);
     void Script(const QByteArray &prefix, const QByteArray &body) { Script(prefix, Reply{body}); }
 
+    // When set, a firmware upload must carry exactly this file in the device's multipart form, byte
+    // for byte; any other request to the upload path is answered 400 with the first difference, which
+    // is also kept in uploadMismatch.
+    struct ExpectedUpload {
+        QByteArray fileName; // as it must appear in the form, percent-encoded
+        QByteArray content;
+    };
+    std::optional<ExpectedUpload> expectedUpload;
+    QString uploadMismatch;
+
     QList<Request> requests;
     // The targets of the requests so far, in order.
     QList<QByteArray> Targets() const;
@@ -76,6 +87,8 @@ signals:
 
 private:
     void Serve(QTcpSocket *socket);
+    // Empty when request is the expected upload, else what differs.
+    QString CheckUpload(const Request &request) const;
     void Answer(QTcpSocket *socket, const Reply &reply);
     void WritePieces(QTcpSocket *socket, QList<QByteArray> rest);
 

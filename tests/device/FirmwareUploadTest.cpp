@@ -1,0 +1,180 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "FakeDevice.h"
+#include "RecordingListener.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "device/Brevant.h"
+
+namespace {
+
+class FirmwareUpload : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fake.Start());
+        ASSERT_TRUE(dir.isValid());
+        device.ipAddress = fake.Address();
+        device.isRemote = true;
+        device.model = -1; // no polls of its own
+    }
+    QString Image(const QString &name, const QByteArray &content)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(content);
+        return path;
+    }
+    // The last call, once the upload has ended with its whole reply or an error.
+    bool Ended() const
+    {
+        return std::any_of(listener.calls.begin(), listener.calls.end(), [](const auto &c) { return c.code != 10; });
+    }
+
+    FakeDevice fake;
+    QTemporaryDir dir;
+    Brevant device;
+    RecordingListener listener;
+};
+
+QByteArray EveryByte()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
+    // Text that looks like the form's own framing must travel untouched.
+    return bytes + "\r\n----0xZvIsVwAgGtHcQ--\r\n" + bytes;
+}
+
+TEST_F(FirmwareUpload, TheDeviceGetsTheImageInItsFormByteForByte)
+{
+    const QByteArray content = EveryByte();
+    fake.expectedUpload = FakeDevice::ExpectedUpload{"qv%20main%2Bv3.img", content};
+    fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::InPieces({"[10]Erasing\n[60]Writ", "ing\n", "Done"}));
+    ASSERT_TRUE(device.UpdateFirmware(Image("qv main+v3.img", content), &listener));
+    ASSERT_TRUE(waitUntil([&] { return Ended(); }));
+    EXPECT_EQ(fake.uploadMismatch, "");
+    ASSERT_EQ(fake.requests.size(), 1);
+    EXPECT_EQ(fake.requests[0].target, "/cgi-bin/qvupload.cgi");
+    EXPECT_EQ(fake.requests[0].headers.value("connection"), "keep-alive");
+
+    QList<qint64> progress;
+    for (const auto &c : listener.calls) {
+        if (c.code == 10) {
+            EXPECT_EQ(c.errorCode, 0);
+            progress.append(c.userData.toLongLong());
+        }
+    }
+    EXPECT_TRUE(progress.contains(10));
+    EXPECT_TRUE(progress.contains(60));
+    const auto &last = listener.calls.last();
+    EXPECT_EQ(last.code, 0);
+    EXPECT_EQ(last.errorCode, 0);
+    EXPECT_EQ(last.text, "[10]Erasing\n[60]Writing\nDone");
+    EXPECT_TRUE(waitUntil([&] { return device.BusyHTTPSockets() == 0; }));
+}
+
+TEST_F(FirmwareUpload, AFormTheDeviceCannotReadEndsInItsRefusal)
+{
+    // The fixture expects other contents: it answers 400, which must reach the caller as a failure.
+    fake.expectedUpload = FakeDevice::ExpectedUpload{"image.img", "expected"};
+    fake.Script("/cgi-bin/qvupload.cgi", QByteArray("[100]Done\n"));
+    ASSERT_TRUE(device.UpdateFirmware(Image("image.img", "sent"), &listener));
+    ASSERT_TRUE(waitUntil([&] { return Ended(); }));
+    EXPECT_TRUE(fake.uploadMismatch.startsWith("byte ")) << fake.uploadMismatch.toStdString();
+    EXPECT_EQ(listener.calls.last().errorCode, 400);
+    EXPECT_EQ(listener.Count("http"), 1) << "an error page's lines are no progress";
+}
+
+TEST_F(FirmwareUpload, AnErrorStatusIsAFailureEvenWithoutAPage)
+{
+    struct Case {
+        QByteArray body;
+        int status;
+    };
+    for (const Case &c : {Case{"[50]Flash failed\n", 500}, Case{"", 404}, Case{"Forbidden", 403}}) {
+        listener.calls.clear();
+        fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply(c.body, c.status));
+        ASSERT_TRUE(device.UpdateFirmware(Image("image.img", "bytes"), &listener));
+        ASSERT_TRUE(waitUntil([&] { return Ended(); })) << c.status;
+        ASSERT_EQ(listener.calls.size(), 1) << c.status;
+        EXPECT_EQ(listener.calls[0].errorCode, c.status);
+        EXPECT_EQ(listener.calls[0].text, c.body);
+    }
+}
+
+TEST_F(FirmwareUpload, AnUploadThatCannotStartSaysSoAndSendsNothing)
+{
+    EXPECT_FALSE(device.UpdateFirmware(dir.filePath("missing.img"), &listener));
+    EXPECT_FALSE(device.UpdateFirmware(dir.path(), &listener)) << "a folder is no image";
+
+    device.ipAddress = "bad host:port:again";
+    EXPECT_FALSE(device.UpdateFirmware(Image("image.img", "x"), &listener));
+    EXPECT_EQ(device.BusyHTTPSockets(), 0) << "the slot of a request that did not start is free";
+
+    device.ipAddress.clear();
+    EXPECT_FALSE(device.UpdateFirmware(Image("image.img", "x"), &listener));
+
+    // Every socket busy.
+    device.ipAddress = fake.Address();
+    device.httpTimeoutMs = 20000;
+    fake.Script("/get.cgi", FakeDevice::Reply::Silent());
+    for (int i = 0; i < Brevant::kPoolSize; ++i)
+        ASSERT_TRUE(device.RequestNetworkInfo(nullptr, i));
+    EXPECT_FALSE(device.UpdateFirmware(Image("image.img", "x"), &listener));
+
+    const auto uploads = [&] {
+        return std::count_if(fake.requests.begin(), fake.requests.end(),
+                             [](const auto &r) { return r.target.startsWith("/cgi-bin/"); });
+    };
+    EXPECT_FALSE(waitUntil([&] { return uploads() > 0 || !listener.calls.isEmpty(); }, 300));
+}
+
+TEST_F(FirmwareUpload, ALostConnectionReachesTheListener)
+{
+    fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::Malformed());
+    ASSERT_TRUE(device.UpdateFirmware(Image("image.img", "x"), &listener));
+    ASSERT_TRUE(waitUntil([&] { return Ended(); }));
+    EXPECT_NE(listener.calls.last().errorCode, 0);
+}
+
+// ---- Test commands
+
+TEST_F(FirmwareUpload, TestCommandsGoOnlyToTheRunningShow)
+{
+    auto &ui = ScriptedUi::Instance();
+    fake.Script("/exe.cgi", QByteArray("ok"));
+    struct Case {
+        bool active;
+        QString text;
+        bool result;
+        int beeps;
+        QByteArray sent;
+    };
+    const QList<Case> cases{
+        {true, "", true, 0, ""},
+        {true, "GO 1 & 2", true, 0, "/exe.cgi?usr=-1&cmd=GO+1+%26+2"},
+        {false, "", false, 0, ""},
+        {false, "GO 1", false, 1, ""},
+    };
+    QObject editor;
+    for (const Case &c : cases) {
+        fake.requests.clear();
+        device.activeEditorWindow = c.active ? &editor : nullptr;
+        const int beeps = ui.beeps;
+        EXPECT_EQ(device.TestKelscript(c.text), c.result) << c.text.toStdString();
+        EXPECT_EQ(ui.beeps - beeps, c.beeps) << c.text.toStdString();
+        if (c.sent.isEmpty()) {
+            EXPECT_FALSE(waitUntil([&] { return !fake.requests.isEmpty(); }, 150));
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty(); }));
+            EXPECT_EQ(fake.requests[0].target, c.sent);
+        }
+    }
+}
+
+} // namespace
