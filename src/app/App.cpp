@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "live/MonitorWindows.h"
 #include "platform/Ui.h"
 
 App::App(int &argc, char **argv) : platform::Application(argc, argv)
@@ -8,6 +9,7 @@ App::App(int &argc, char **argv) : platform::Application(argc, argv)
     setApplicationVersion(QStringLiteral(BREVANT_VERSION));
     setOrganizationName(QStringLiteral("Brevant"));
     UnhandledException = [this](const QString &description) { HandleError(description); };
+    MonitorWindows::Install();
 }
 
 void App::HandleError(const QString &description)

@@ -1,0 +1,3 @@
+#include "live/CPUInfoWindow.h"
+
+CPUInfoWindow::CPUInfoWindow() : QVMonitorWindow(new CPUInfoViewPanel, true) {}

@@ -1,0 +1,3 @@
+#include "live/FrontPanelWindow.h"
+
+FrontPanelWindow::FrontPanelWindow() : QVMonitorWindow(new StatusViewPanel, true) {}

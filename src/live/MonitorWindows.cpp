@@ -1,0 +1,53 @@
+#include "live/MonitorWindows.h"
+
+#include "live/CPUInfoWindow.h"
+#include "live/FrontPanelWindow.h"
+#include "live/PlaybacksWindow.h"
+#include "live/StageWindow.h"
+#include "live/SystemClockWindow.h"
+#include "live/SystemLogWindow.h"
+#include "live/TimecodeWindow.h"
+#include "live/VariablesWindow.h"
+#include "live/ZonesWindow.h"
+
+namespace MonitorWindows {
+
+namespace {
+QVMonitorWindow *NewWindow(Brevant::MonitorWindow kind)
+{
+    using K = Brevant::MonitorWindow;
+    switch (kind) {
+    case K::CPUInfo: return new CPUInfoWindow;
+    case K::FrontPanel: return new FrontPanelWindow;
+    case K::Playbacks: return new PlaybacksWindow;
+    case K::Stage: return new StageWindow;
+    case K::SystemClock: return new SystemClockWindow;
+    case K::SystemLog: return new SystemLogWindow;
+    case K::Timecode: return new TimecodeWindow;
+    case K::Variables: return new VariablesWindow;
+    case K::Zones: return new ZonesWindow;
+    }
+    return nullptr;
+}
+} // namespace
+
+QWidget *Make(Brevant::MonitorWindow kind, Brevant *device, const QString &title)
+{
+    QVMonitorWindow *window = NewWindow(kind);
+    if (!window)
+        return nullptr;
+    window->setWindowTitle(title);
+    QVEditorPanel *panel = window->Panel();
+    panel->setBrevant(device);
+    window->show();
+    panel->show();
+    panel->ActivatePanel();
+    return window;
+}
+
+void Install()
+{
+    Brevant::MonitorWindowMaker = &Make;
+}
+
+} // namespace MonitorWindows

@@ -1,0 +1,12 @@
+#pragma once
+#include "device/Brevant.h"
+
+// The device's monitor windows, made for the device object on request.
+namespace MonitorWindows {
+
+// The window of kind for device: titled, its panel given the device, shown and activated.
+QWidget *Make(Brevant::MonitorWindow kind, Brevant *device, const QString &title);
+// Lets every device object open its monitor windows.
+void Install();
+
+} // namespace MonitorWindows

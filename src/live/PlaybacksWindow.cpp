@@ -1,0 +1,3 @@
+#include "live/PlaybacksWindow.h"
+
+PlaybacksWindow::PlaybacksWindow() : QVMonitorWindow(new PlaybacksEditorPanel, false) {}

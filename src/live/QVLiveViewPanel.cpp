@@ -1,0 +1,70 @@
+#include "live/QVLiveViewPanel.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+
+QVLiveViewPanel::QVLiveViewPanel(bool observesStatus, Poll poll, int pollPeriodMs, QWidget *parent)
+    : QVEditorPanel(parent), mObservesStatus(observesStatus), mPoll(std::move(poll))
+{
+    mText = new QLabel(this);
+    mText->setGeometry(8, 8, 400, 60);
+    mText->setWordWrap(true);
+    mPollTimer.setInterval(pollPeriodMs);
+    connect(&mPollTimer, &QTimer::timeout, this, &QVLiveViewPanel::PollTimerAction);
+}
+
+QVLiveViewPanel::~QVLiveViewPanel()
+{
+    // A panel that goes while live leaves no pair behind at its device.
+    DeactivatePanel();
+}
+
+QString QVLiveViewPanel::ShownText() const
+{
+    return mText->text();
+}
+
+void QVLiveViewPanel::Event_PanelDidBecomeActive()
+{
+    Brevant *device = brevant();
+    if (!device)
+        return;
+    if (mObservesStatus) {
+        mObserved = device;
+        device->SystemStatusObserverAdd(this, window());
+    }
+    if (mPoll) {
+        mPollTimer.start();
+        PollTimerAction();
+    }
+}
+
+void QVLiveViewPanel::Event_PanelDidBecomeInactive()
+{
+    mPollTimer.stop();
+    if (mObserved)
+        mObserved->SystemStatusObserverRemove(this);
+    mObserved = nullptr;
+    if (brevant())
+        brevant()->DequeueRequestsForListener(this);
+}
+
+void QVLiveViewPanel::PollTimerAction()
+{
+    if (brevant() && mPoll)
+        mPoll(*brevant(), this);
+}
+
+void QVLiveViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)
+{
+    ++statusCount;
+    const QByteArray lcd = status.lcdData();
+    mText->setText(QString::fromLatin1(lcd.left(lcd.indexOf('\0') < 0 ? lcd.size() : lcd.indexOf('\0'))).trimmed());
+}
+
+void QVLiveViewPanel::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
+{
+    ++replyCount;
+    if (errorCode == 0)
+        mText->setText(QString::fromUtf8(text.left(200)));
+}

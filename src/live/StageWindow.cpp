@@ -1,0 +1,3 @@
+#include "live/StageWindow.h"
+
+StageWindow::StageWindow() : QVMonitorWindow(new StageEditorPanel, false) {}

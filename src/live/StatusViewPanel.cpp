@@ -1,0 +1,6 @@
+#include "live/StatusViewPanel.h"
+
+StatusViewPanel::StatusViewPanel(QWidget *parent)
+    : QVLiveViewPanel(true, nullptr, 0, parent)
+{
+}

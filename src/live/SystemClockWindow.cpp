@@ -1,0 +1,3 @@
+#include "live/SystemClockWindow.h"
+
+SystemClockWindow::SystemClockWindow() : QVMonitorWindow(new ClockViewPanel, true) {}

@@ -1,0 +1,11 @@
+#pragma once
+#include "live/QVMonitorWindow.h"
+#include "live/ClockViewPanel.h"
+
+// The device's clock, in a window of its own.
+class SystemClockWindow : public QVMonitorWindow {
+    Q_OBJECT
+public:
+    SystemClockWindow();
+    ClockViewPanel *ClockPanel() const { return static_cast<ClockViewPanel *>(Panel()); }
+};

@@ -1,0 +1,3 @@
+#include "live/SystemLogWindow.h"
+
+SystemLogWindow::SystemLogWindow() : QVMonitorWindow(new LogViewPanel, true) {}

@@ -1,0 +1,3 @@
+#include "live/TimecodeWindow.h"
+
+TimecodeWindow::TimecodeWindow() : QVMonitorWindow(new TimecodeViewPanel, true) {}

@@ -1,0 +1,3 @@
+#include "live/VariablesWindow.h"
+
+VariablesWindow::VariablesWindow() : QVMonitorWindow(new VariableViewPanel, true) {}

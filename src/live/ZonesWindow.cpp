@@ -1,0 +1,3 @@
+#include "live/ZonesWindow.h"
+
+ZonesWindow::ZonesWindow() : QVMonitorWindow(new ZonesEditorPanel, false) {}

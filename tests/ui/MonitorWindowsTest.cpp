@@ -1,0 +1,153 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "FakeDevice.h"
+#include "WaitUntil.h"
+#include "device/Brevant.h"
+#include "live/MonitorWindows.h"
+#include "live/QVMonitorWindow.h"
+#include "live/QVLiveViewPanel.h"
+#include "live/TimecodeWindow.h"
+#include "live/VariablesWindow.h"
+#include "live/ZonesWindow.h"
+
+namespace {
+
+using Kind = Brevant::MonitorWindow;
+
+struct KindCase {
+    Kind kind;
+    void (Brevant::*show)();
+    const char *title;
+    bool deactivatesOnClose;
+};
+
+const KindCase kKinds[] = {
+    {Kind::CPUInfo, &Brevant::ShowCPUInfoWindow, "CPU Info (", true},
+    {Kind::FrontPanel, &Brevant::ShowFrontPanelWindow, "Front Panel (", true},
+    {Kind::Playbacks, &Brevant::ShowPlaybacksWindow, "Playbacks (", false},
+    {Kind::Stage, &Brevant::ShowStageWindow, "Stage (", false},
+    {Kind::SystemClock, &Brevant::ShowSystemClockWindow, "System Clock (", true},
+    {Kind::SystemLog, &Brevant::ShowSystemLogWindow, "System Log (", true},
+    {Kind::Timecode, &Brevant::ShowTimecodeWindow, "Timecode (", true},
+    {Kind::Variables, &Brevant::ShowVariablesWindow, "Variables (", true},
+    {Kind::Zones, &Brevant::ShowZonesWindow, "Zones (", false},
+};
+
+class MonitorWindowsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MonitorWindows::Install();
+        ASSERT_TRUE(fake.Start());
+        fake.Script("/get.cgi", QByteArray("reply"));
+        device = std::make_unique<Brevant>();
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        device->model = -1; // no polls of its own
+        device->deviceName = "Stage Left";
+    }
+    void TearDown() override
+    {
+        device.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QVLiveViewPanel *PanelOf(QWidget *window)
+    {
+        auto *monitor = qobject_cast<QVMonitorWindow *>(window);
+        return monitor ? qobject_cast<QVLiveViewPanel *>(monitor->Panel()) : nullptr;
+    }
+    FakeDevice fake;
+    std::unique_ptr<Brevant> device;
+};
+
+TEST_F(MonitorWindowsTest, EachKindOpensOnceAndIsForgottenWhenClosed)
+{
+    for (const KindCase &c : kKinds) {
+        SCOPED_TRACE(c.title);
+        (device.get()->*c.show)();
+        QPointer<QWidget> window = device->MonitorWindowOf(c.kind);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), QString(c.title) + "Stage Left)");
+        QVLiveViewPanel *panel = PanelOf(window);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->brevant(), device.get());
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(panel->IsActive());
+
+        // Asked again: the same window, shown again.
+        window->hide();
+        (device.get()->*c.show)();
+        EXPECT_EQ(device->MonitorWindowOf(c.kind), window.data());
+        EXPECT_TRUE(window->isVisible());
+
+        window->close();
+        EXPECT_EQ(device->MonitorWindowOf(c.kind), nullptr);
+        EXPECT_EQ(panel->IsActive(), !c.deactivatesOnClose);
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); })) << "a closed window is deleted";
+
+        // After a close the next call makes a fresh window with the device's current name.
+        device->deviceName = "Renamed";
+        (device.get()->*c.show)();
+        ASSERT_TRUE(device->MonitorWindowOf(c.kind));
+        EXPECT_EQ(device->MonitorWindowOf(c.kind)->windowTitle(), QString(c.title) + "Renamed)");
+        device->MonitorWindowOf(c.kind)->close();
+        device->deviceName = "Stage Left";
+    }
+    ASSERT_TRUE(waitUntil([&] { return device->systemStatusObservers.isEmpty(); }));
+}
+
+TEST_F(MonitorWindowsTest, LivePanelsHearTheStatusAndPollTheDevice)
+{
+    device->ShowVariablesWindow();
+    auto *window = qobject_cast<VariablesWindow *>(device->MonitorWindowOf(Kind::Variables));
+    ASSERT_TRUE(window);
+    VariableViewPanel *panel = window->VariablesPanel();
+    ASSERT_EQ(device->systemStatusObservers.size(), 1);
+    EXPECT_EQ(device->systemStatusObserverWindows[0], window) << "registered with its monitor window";
+
+    QByteArray status(256, '\0');
+    status.replace(0, 3, "QV\x02");
+    status.replace(36, 5, "HELLO");
+    device->HTTP_ReceiveResponse(status, 7, QVariant(), 0);
+    EXPECT_EQ(panel->statusCount, 1);
+    EXPECT_EQ(panel->ShownText(), "HELLO");
+    ASSERT_TRUE(waitUntil([&] { return panel->replyCount >= 1; }));
+    EXPECT_TRUE(fake.Targets().contains("/get.cgi?req=var&id=*"));
+
+    // Closing stops both: no pair is left and no new poll goes out.
+    window->close();
+    EXPECT_TRUE(device->systemStatusObservers.isEmpty());
+    EXPECT_FALSE(panel->IsPolling());
+}
+
+TEST_F(MonitorWindowsTest, TwoDevicesKeepWindowsOfTheirOwn)
+{
+    Brevant other;
+    other.deviceName = "Stage Right";
+    device->ShowZonesWindow();
+    other.ShowZonesWindow();
+    QWidget *mine = device->MonitorWindowOf(Kind::Zones);
+    QWidget *theirs = other.MonitorWindowOf(Kind::Zones);
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(mine->windowTitle(), "Zones (Stage Left)");
+    EXPECT_EQ(theirs->windowTitle(), "Zones (Stage Right)");
+    EXPECT_EQ(PanelOf(theirs)->brevant(), &other);
+    theirs->close();
+    EXPECT_EQ(device->MonitorWindowOf(Kind::Zones), mine) << "closing one device's window leaves the other's";
+}
+
+TEST_F(MonitorWindowsTest, ADeviceThatGoesTakesItsWindowsAlong)
+{
+    device->ShowTimecodeWindow();
+    device->ShowSystemLogWindow();
+    QPointer<QWidget> timecode = device->MonitorWindowOf(Kind::Timecode);
+    QPointer<QWidget> log = device->MonitorWindowOf(Kind::SystemLog);
+    ASSERT_TRUE(timecode && log);
+    device.reset();
+    ASSERT_TRUE(waitUntil([&] { return timecode.isNull() && log.isNull(); }));
+}
+
+} // namespace
