@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DebugExtensions.h"
+#include "core/StringExtensions.h"
 #include "model/ResourceExtensions.h"
 #include "platform/Bytes.h"
 #include "platform/Colors.h"
@@ -20,12 +21,9 @@ std::optional<int32_t> ParameterNumber(const QString &text)
 {
     static const QRegularExpression wholeNumber(
         QStringLiteral("^(?:[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?|&[hH][0-9A-Fa-f]+)$"));
-    const double number = platform::LeadingNumber(text);
-    if (number == 0 && text != QLatin1String("0"))
+    if (!StringExtensions::IsANumber(text) || !wholeNumber.match(text).hasMatch())
         return std::nullopt;
-    if (!wholeNumber.match(text).hasMatch())
-        return std::nullopt;
-    const double whole = std::trunc(number);
+    const double whole = std::trunc(platform::LeadingNumber(text));
     if (!(whole > double(INT32_MIN) && whole <= double(INT32_MAX)))
         return std::nullopt;
     return int32_t(whole);
