@@ -9,6 +9,7 @@
 #include "model/PageResource.h"
 #include "model/PortResource.h"
 #include "model/RuleResource.h"
+#include "model/StationResource.h"
 #include "model/TimecodeResource.h"
 #include "model/TimerResource.h"
 #include "model/TriggerResource.h"
@@ -106,6 +107,7 @@ std::shared_ptr<Resource> Resource::FromClassName(const QString &name)
         {"PageResource", []() -> std::shared_ptr<Resource> { return std::make_shared<PageResource>(); }},
         {"PortResource", []() -> std::shared_ptr<Resource> { return std::make_shared<PortResource>(); }},
         {"RuleResource", []() -> std::shared_ptr<Resource> { return std::make_shared<RuleResource>(); }},
+        {"StationResource", []() -> std::shared_ptr<Resource> { return std::make_shared<StationResource>(); }},
         {"TimecodeResource", []() -> std::shared_ptr<Resource> { return std::make_shared<TimecodeResource>(-1); }},
         {"TimerResource", []() -> std::shared_ptr<Resource> { return std::make_shared<TimerResource>(); }},
         {"TriggerResource", []() -> std::shared_ptr<Resource> { return std::make_shared<TriggerResource>(-1); }},

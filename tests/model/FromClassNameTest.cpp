@@ -8,6 +8,7 @@
 #include "model/PageResource.h"
 #include "model/PortResource.h"
 #include "model/RuleResource.h"
+#include "model/StationResource.h"
 #include "model/TimecodeResource.h"
 #include "model/TimerResource.h"
 #include "model/TriggerResource.h"
@@ -31,6 +32,7 @@ TEST(FromClassNameTest, MakesEveryKindIgnoringCase)
     EXPECT_TRUE(Makes<PageResource>("PageResource"));
     EXPECT_TRUE(Makes<PortResource>("PortResource"));
     EXPECT_TRUE(Makes<RuleResource>("RuleResource"));
+    EXPECT_TRUE(Makes<StationResource>("stationResource"));
     EXPECT_TRUE(Makes<TimecodeResource>("TimecodeResource"));
     EXPECT_TRUE(Makes<TimerResource>("TimerResource"));
     EXPECT_TRUE(Makes<TriggerResource>("TriggerResource"));
@@ -62,6 +64,7 @@ TEST(FromClassNameTest, UnknownNamesMakeNothing)
         EXPECT_EQ(Resource::FromClassName(QLatin1String(name)), nullptr) << name;
 }
 
+// Every binary kind: the station keeps text and is tested on its own.
 TEST(FromClassNameTest, EveryKindSurvivesItsOwnRecordAndAnyTruncation)
 {
     const char *names[] = {"CueResource", "DMXTrigResource", "GroupResource", "MacroResource",
