@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ ccache pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libcurl4-openssl-dev
+    libcurl4-openssl-dev libconfig-dev
     apache2 python3-aiosmtpd curl
     xvfb x11-utils iproute2 iputils-ping util-linux
 )

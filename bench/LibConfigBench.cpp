@@ -1,0 +1,78 @@
+// Reading and writing a show.cfg of about a megabyte: thousands of settings in nested groups and lists.
+#include "model/LibConfig.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::shared_ptr<LibConfig::Config> BuildShow()
+{
+    auto show = std::make_shared<LibConfig::Config>();
+    show->SetIntValue("dmx,universeCount", 64);
+    for (int u = 0; u < 64; ++u) {
+        const QString universe = QStringLiteral("dmx,universes,%1,").arg(u);
+        show->SetIntValue(universe + "channels", 512);
+        show->SetStringValue(universe + "name", QStringLiteral("Universe %1 \"stage\" (left)").arg(u));
+        show->SetIntValue(universe + "sacn,universe", u + 1);
+        show->SetBoolValue(universe + "sacn,enabled", u % 2 == 0);
+        show->SetDoubleValue(universe + "sacn,rate", 22.5 + u);
+    }
+    show->SetIntValue("dmx,playbackCount", 32);
+    for (int p = 0; p < 32; ++p)
+        show->SetStringValue(QStringLiteral("dmx,playbacks,%1,name").arg(p), QStringLiteral("Playback %1").arg(p + 1));
+    for (int v = 0; v < 4000; ++v) {
+        const QString variable = QStringLiteral("variables,%1,").arg(v);
+        show->SetStringValue(variable + "name", QStringLiteral("variable_%1\twith a tab").arg(v));
+        show->SetIntValue(variable + "value", v * 37 - 1000);
+        show->SetDoubleValue(variable + "scale", v / 7.0);
+        for (int c = 0; c < 8; ++c)
+            show->SetIntValue(variable + QStringLiteral("levels,%1").arg(c), (v + c) % 256);
+    }
+    show->SetDoubleValue("astro,latitude", 40.5);
+    show->SetDoubleValue("astro,longitude", -3.7);
+    return show;
+}
+
+const QByteArray &ShowText()
+{
+    static const QByteArray text = BuildShow()->StringValue(0);
+    return text;
+}
+
+void BM_ReadShowConfig(benchmark::State &state)
+{
+    const QByteArray &text = ShowText();
+    for (auto _ : state) {
+        LibConfig::Config config;
+        benchmark::DoNotOptimize(config.AddDataToConfig(text));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_ReadShowConfig)->Unit(benchmark::kMillisecond);
+
+void BM_WriteShowConfig(benchmark::State &state)
+{
+    LibConfig::Config config;
+    config.AddDataToConfig(ShowText());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(config.StringValue(0));
+    state.SetBytesProcessed(int64_t(state.iterations()) * ShowText().size());
+}
+BENCHMARK(BM_WriteShowConfig)->Unit(benchmark::kMillisecond);
+
+void BM_GetSettingsByPath(benchmark::State &state)
+{
+    LibConfig::Config config;
+    config.AddDataToConfig(ShowText());
+    int64_t sum = 0;
+    for (auto _ : state) {
+        for (int v = 0; v < 4000; v += 40)
+            sum += config.GetIntValue(QStringLiteral("variables,%1,value").arg(v), 0);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 100);
+}
+BENCHMARK(BM_GetSettingsByPath)->Unit(benchmark::kMicrosecond);
+
+} // namespace
