@@ -4,10 +4,12 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +19,7 @@
 #include "model/Range.h"
 
 class QNetworkAccessManager;
+class Resource;
 class QVHTTPSocket;
 class QVWebDAVSocket;
 class QWidget;
@@ -156,6 +159,12 @@ public:
         void EndianSwap();
     };
 
+    // The live windows a device opens at most once each.
+    enum class MonitorWindow { CPUInfo, FrontPanel, Playbacks, Stage, SystemClock, SystemLog, Timecode, Variables, Zones };
+    // Makes the window of a kind with its panel given the device, visible and activated. The window
+    // classes live above the device layer, which installs this at start.
+    static std::function<QWidget *(MonitorWindow kind, Brevant *device)> MonitorWindowMaker;
+
     Brevant();
     ~Brevant() override;
 
@@ -197,6 +206,12 @@ public:
     static QHostAddress multicastGroup;
     static quint16 multicastPort;
 
+    // The last decoded command context; all zero until the first good reply.
+    CmdContext context;
+    // Status observers and the window each was registered with, same index.
+    QList<ListenerPointer<SystemStatusObserver>> systemStatusObservers;
+    QList<QPointer<QObject>> systemStatusObserverWindows;
+
     bool localNetworkError() const { return mLocalNetworkError; }
     void setLocalNetworkError(bool value);
     uint8_t sdCardStatus() const;
@@ -208,6 +223,92 @@ public:
     // Busy slots of each pool, for callers that wait for the device to settle.
     int BusyHTTPSockets() const;
     int BusyWebDAVSockets() const;
+
+    // Polling of command context and status.
+    void RefreshContextAfterDelay(qint64 ms);
+    int RefreshPeriod() const { return mRefreshTimer.interval(); }
+    const SystemStatus &SystemStatusCache() const { return mSystemStatusCache; }
+    void SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *window);
+    void SystemStatusObserverRemove(SystemStatusObserver *observer);
+    void SystemStatusObserversNotify(SystemStatus status);
+    // Decodes one command context reply into context (version 2 or 3).
+    void ReceiveCommandContext(const QByteArray &reply);
+
+    // Get and set requests; true when a socket took the request.
+    bool RequestButtonValues(QVHTTPListener *listener, qint64 userData);
+    bool RequestPlaybackInfo(QVHTTPListener *listener, qint64 playback);
+    bool RequestPlaybackValues(QVHTTPListener *listener, qint64 playback);
+    bool RequestCommandContext(QVHTTPListener *listener, qint64 userData);
+    bool RequestPlaybackOutput(QVHTTPListener *listener, qint64 userData);
+    bool RequestDMXInput(QVHTTPListener *listener, qint64 userData);
+    bool RequestSystemStatus(QVHTTPListener *listener, qint64 userData);
+    bool RequestRecordStreamInfo(QVHTTPListener *listener);
+    bool RequestTimeInfo(QVHTTPListener *listener, const QVariant &userData = {});
+    bool RequestSystemLog(QVHTTPListener *listener, const QVariant &userData = {});
+    bool RequestVariables(QVHTTPListener *listener, const QVariant &userData = {});
+    bool RequestCPUInfo(QVHTTPListener *listener, qint64 userData);
+    bool RequestNetworkInfo(QVHTTPListener *listener, qint64 userData);
+    bool RequestSetKeepAlive(qint64 time, QVHTTPListener *listener, qint64 userData);
+    bool RequestTimeStatus(QVHTTPListener *listener, const QVariant &userData = {});
+    bool RequestFadeEngineData(QVHTTPListener *listener, const QVariant &userData = {});
+    bool RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
+                             const QVariant &userData = {});
+    bool RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
+                                QVHTTPListener *listener, qint64 userData);
+    bool RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData);
+    bool RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData);
+    bool RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData);
+    bool RequestZoneData(QVHTTPListener *listener, const QVariant &userData = {});
+    bool RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
+                              const QString &timezone, QVHTTPListener *listener, qint64 userData);
+    bool RequestSetTimeNTP(const QString &ntpList, const QString &timezone, QVHTTPListener *listener,
+                           qint64 userData);
+    bool RequestSetNet(const QString &name, qint64 interfaces, uint32_t gateway, uint32_t ipA, uint32_t subA,
+                       bool dhcpA, uint32_t ipB, uint32_t subB, bool dhcpB, QVHTTPListener *listener,
+                       qint64 userData);
+    bool RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList,
+                                 QVHTTPListener *listener, qint64 userData);
+    bool RequestSMPTEInfo(QVHTTPListener *listener, const QVariant &userData = {});
+    bool RequestSetSDCard(qint64 mode, QVHTTPListener *listener, qint64 userData);
+    bool RequestSetPassword(const QString &oldPassword, const QString &newPassword, QVHTTPListener *listener,
+                            qint64 userData);
+
+    // Commands.
+    bool SendKelscript(const QString &text, QVHTTPListener *listener = nullptr, const QVariant &userData = {},
+                       qint64 usr = -1);
+    // One datagram to the devices' multicast group through every network interface.
+    static void SendKelscriptUDPMulticast(const QString &text);
+    bool TestKelscript(const QString &text);
+    void UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
+    void UpdateFromPingResponse(const QStringList &fields, qint64 interfaceNumber);
+
+    // Show objects, stored and loaded at their own paths.
+    bool RequestStoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                              QVWebDAVListener *listener, const QVariant &userData);
+    bool RequestLoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                             QVWebDAVListener *listener, const QVariant &userData);
+
+    // Monitor windows.
+    void ShowCPUInfoWindow() { ShowMonitorWindow(MonitorWindow::CPUInfo); }
+    void ShowFrontPanelWindow() { ShowMonitorWindow(MonitorWindow::FrontPanel); }
+    void ShowPlaybacksWindow() { ShowMonitorWindow(MonitorWindow::Playbacks); }
+    void ShowStageWindow() { ShowMonitorWindow(MonitorWindow::Stage); }
+    void ShowSystemClockWindow() { ShowMonitorWindow(MonitorWindow::SystemClock); }
+    void ShowSystemLogWindow() { ShowMonitorWindow(MonitorWindow::SystemLog); }
+    void ShowTimecodeWindow() { ShowMonitorWindow(MonitorWindow::Timecode); }
+    void ShowVariablesWindow() { ShowMonitorWindow(MonitorWindow::Variables); }
+    void ShowZonesWindow() { ShowMonitorWindow(MonitorWindow::Zones); }
+    void DelegateCloseCPUInfoWindow(QObject *) { mMonitorWindows[int(MonitorWindow::CPUInfo)] = nullptr; }
+    void DelegateCloseFrontPanelWindow(QObject *) { mMonitorWindows[int(MonitorWindow::FrontPanel)] = nullptr; }
+    void DelegateClosePlaybacksWindow(QObject *) { mMonitorWindows[int(MonitorWindow::Playbacks)] = nullptr; }
+    void DelegateCloseStageWindow(QObject *) { mMonitorWindows[int(MonitorWindow::Stage)] = nullptr; }
+    void DelegateCloseSystemClockWindow(QObject *) { mMonitorWindows[int(MonitorWindow::SystemClock)] = nullptr; }
+    void DelegateCloseSystemLogWindow(QObject *) { mMonitorWindows[int(MonitorWindow::SystemLog)] = nullptr; }
+    void DelegateCloseTimecodeWindow(QObject *) { mMonitorWindows[int(MonitorWindow::Timecode)] = nullptr; }
+    void DelegateCloseVariablesWindow(QObject *) { mMonitorWindows[int(MonitorWindow::Variables)] = nullptr; }
+    void DelegateCloseZonesWindow(QObject *) { mMonitorWindows[int(MonitorWindow::Zones)] = nullptr; }
+    QWidget *MonitorWindowOf(MonitorWindow kind) const { return mMonitorWindows[int(kind)]; }
+    void NotifyEditorWindowClosed(QObject *w);
 
     // WebDAV socket pool.
     void ReleaseWebDAVSocket(QVWebDAVSocket *socket);
@@ -243,10 +344,21 @@ signals:
     void StatusChanged();
 
 protected:
+    virtual void RefreshTimerAction();
     virtual void AsyncACKAction();
     virtual void AsyncObjectDataAction();
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The steps every get, set and command request shares.
+    bool SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener, const QVariant &userData,
+                     bool once = false);
+    void ReceiveSystemStatus(const QByteArray &reply);
+    void ShowMonitorWindow(MonitorWindow kind);
+    bool StoreResourceOffline(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                              QVWebDAVListener *listener, const QVariant &userData);
+
     QVWebDAVSocket *NextAvailableWebDAVSocket(const QString &showPath);
     QVHTTPSocket *NextAvailableHTTPSocket();
     bool IsURLInQueue(const QString &url) const;
@@ -264,6 +376,9 @@ private:
     std::array<QVWebDAVSocket *, kPoolSize> mWebDAVSocket{};
     QNetworkAccessManager *mNetwork = nullptr;
     bool mLocalNetworkError = false;
+    QTimer mRefreshTimer;
+    SystemStatus mSystemStatusCache;
+    std::array<QPointer<QWidget>, 9> mMonitorWindows{};
 
     enum class AsyncKind { ACK, Error, ObjectData };
     QTimer *asyncTimer = nullptr;

@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 
+#include "core/URLEncoding.h"
+
 namespace DeviceHelpers {
 
 namespace {
@@ -28,12 +30,6 @@ QByteArray Escape(const QString &text, auto keep, bool spaceAsPlus)
     return out;
 }
 
-bool IsUnreserved(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-        || c == '_' || c == '~';
-}
-
 std::optional<uint32_t> ParseIPv4(const QString &text)
 {
     QHostAddress address;
@@ -44,89 +40,17 @@ std::optional<uint32_t> ParseIPv4(const QString &text)
 
 } // namespace
 
-QByteArray EncodePath(const QString &path)
-{
-    return Escape(path, [](char c) { return IsUnreserved(c) || c == '/' || c == '\''; }, false);
-}
-
-QByteArray EncodeQueryValue(const QString &text)
-{
-    return Escape(text, IsUnreserved, true);
-}
-
 QByteArray EncodeQueryLiteral(const QString &text)
 {
     return Escape(text, [](char c) { return c > ' ' && c < 127 && !QByteArray("\"#%<>\\^`{|}").contains(c); },
                   false);
 }
 
-QString DecodePath(const QByteArray &text)
+QString DecodePath(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            bool ok = false;
-            const int value = text.mid(i + 1, 2).toInt(&ok, 16);
-            if (ok) {
-                out.append(char(value));
-                i += 2;
-                continue;
-            }
-        }
-        out.append(text[i]);
-    }
-    return QString::fromUtf8(out);
-}
-
-int64_t HexValue(const QByteArray &text)
-{
-    int64_t value = 0;
-    qsizetype i = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            break;
-        if (value > (INT64_MAX >> 4))
-            return -1; // more digits than any chunk can have
-        value = value * 16 + digit;
-    }
-    return i == 0 ? -1 : value;
-}
-
-QString PathCombine(const QString &base, const QString &relative)
-{
-    QString left = base;
-    if (left.endsWith(u'/') || left.endsWith(u'\\'))
-        left.chop(1);
-    if (relative.startsWith(u'/'))
-        return left + relative;
-    return left + u'/' + relative;
-}
-
-QString PathLeaf(const QString &path)
-{
-    QString p = path;
-    if (p.endsWith(u'/'))
-        p.chop(1);
-    const qsizetype slash = p.lastIndexOf(u'/');
-    return slash < 0 ? p : p.mid(slash + 1);
-}
-
-QString IPToString(uint32_t address)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(address >> 24)
-        .arg((address >> 16) & 255)
-        .arg((address >> 8) & 255)
-        .arg(address & 255);
+    QString protectedPlus = text;
+    protectedPlus.replace(u'+', QStringLiteral("%2B"));
+    return URLEncoding::URLDecode(protectedPlus);
 }
 
 QString ColorToString(uint32_t argb)

@@ -123,7 +123,10 @@ void QVHTTPSocket::ReplyFinished()
     QNetworkReply *reply = mReply;
     mBody += reply->readAll();
     // Any page counts as a reply, an error page of the device included: the status is not passed on.
-    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+    // A page cut short by the network is an error; the device's error pages (4xx, 5xx) are pages.
+    const int error = int(reply->error());
+    const bool networkFailure = (error > 0 && error < 200) || (error >= 300 && error < 400);
+    if (!networkFailure && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         Event_PageReceived(mBody);
     else
         Event_Error(ErrorCode(reply->error()));

@@ -4,7 +4,11 @@
 #include <QDomDocument>
 
 #include "device/Brevant.h"
+#include "core/DebugExtensions.h"
+#include "core/StringExtensions.h"
+#include "core/URLEncoding.h"
 #include "device/DeviceHelpers.h"
+#include "model/Resource.h"
 #include "platform/SocketErrors.h"
 
 namespace {
@@ -58,7 +62,7 @@ QDateTime ParseHTTPDate(const QString &text)
         }
     }
     if (!known)
-        DeviceHelpers::Log(QStringLiteral("Unknown month abbreviation ") + fields[2]);
+        DebugExtensions::Log(QStringLiteral("Unknown month abbreviation ") + fields[2]);
     const QStringList time = fields[4].split(u':');
     if (time.size() < 3)
         return {};
@@ -83,7 +87,7 @@ std::optional<QByteArray> Dechunk(const QByteArray &body, bool &malformed)
                 malformed = true;
             return std::nullopt;
         }
-        const int64_t size = DeviceHelpers::HexValue(body.mid(pos, lineEnd - pos));
+        const int64_t size = StringExtensions::HexValue(QString::fromLatin1(body.mid(pos, qMin<qsizetype>(lineEnd - pos, 32))));
         if (size < 0) {
             malformed = true;
             return std::nullopt;
@@ -101,9 +105,13 @@ std::optional<QByteArray> Dechunk(const QByteArray &body, bool &malformed)
 // A show object target reads its record from the bytes.
 bool FillShowObject(const QVariant &target, const QByteArray &bytes)
 {
-    Q_UNUSED(target);
-    Q_UNUSED(bytes);
-    return false;
+    if (target.metaType() != QMetaType::fromType<std::shared_ptr<Resource>>())
+        return false;
+    const auto resource = target.value<std::shared_ptr<Resource>>();
+    if (!resource)
+        return false;
+    resource->StringValue(bytes);
+    return true;
 }
 
 } // namespace
@@ -137,7 +145,7 @@ void QVWebDAVSocket::BeginNewRequest()
 QByteArray QVWebDAVSocket::MakePath(const QString &path) const
 {
     const QString address = mBrevant ? mBrevant->ipAddress : QString();
-    return address.toUtf8() + DeviceHelpers::EncodePath(QStringLiteral("/sdcard/") + mPrefix + path);
+    return address.toUtf8() + URLEncoding::URLEncodePath(QStringLiteral("/sdcard/") + mPrefix + path).toUtf8();
 }
 
 void QVWebDAVSocket::SetRequestHeader(const QByteArray &name, const QByteArray &value)
@@ -357,10 +365,10 @@ void QVWebDAVSocket::DispatchStatus()
         FrameBody();
     } else {
         if (mResultCode == 403)
-            DeviceHelpers::Log(QStringLiteral("Could not store the file \"") + PathText()
+            DebugExtensions::Log(QStringLiteral("Could not store the file \"") + PathText()
                                + QStringLiteral("\" because permission was denied."));
         else if (mResultCode < 400 || mResultCode > 499)
-            DeviceHelpers::Log(QStringLiteral("Unknown HTTP Result ") + QString::number(mResultCode));
+            DebugExtensions::Log(QStringLiteral("Unknown HTTP Result ") + QString::number(mResultCode));
         // Every refusal reaches the listener, so nobody waits for an outcome that never comes.
         HandleHTTPError(mResultCode);
         Release();
@@ -392,7 +400,8 @@ void QVWebDAVSocket::FrameBody()
             Release();
             return;
         }
-        if (mPartialContent.size() < expected)
+        // Without a length only an empty body is complete; one that ends by closing is a lost connection.
+        if (mPartialContent.size() < expected || (lengthText.isEmpty() && !mPartialContent.isEmpty()))
             return;
         // Bytes beyond the announced length are not part of this reply.
         body = mPartialContent.left(expected);
@@ -449,7 +458,7 @@ void QVWebDAVSocket::HandleDirectoryResponse(const QDomElement &response)
     bool isDirectory = false;
     for (QDomNode child = response.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (IsDAV(child, "href")) {
-            href = DeviceHelpers::DecodePath(child.toElement().text().trimmed().toUtf8());
+            href = DeviceHelpers::DecodePath(child.toElement().text().trimmed());
         } else if (IsDAV(child, "propstat")) {
             const QDomElement modified = FindChildWithName(child, "getlastmodified");
             if (!modified.isNull() && modified.hasChildNodes())
@@ -469,7 +478,7 @@ void QVWebDAVSocket::HandleDirectoryResponse(const QDomElement &response)
     }
     const QString prefix = QStringLiteral("/sdcard/") + mPrefix;
     if (!href.startsWith(prefix)) {
-        DeviceHelpers::Log(QStringLiteral("Path did not start with prefix as expected"));
+        DebugExtensions::Log(QStringLiteral("Path did not start with prefix as expected"));
         return;
     }
     if (listener)
@@ -491,7 +500,7 @@ void QVWebDAVSocket::HandleGetData(const QByteArray &body)
     } else if (FillShowObject(mObject, body)) {
         listener->FILE_ReceiveObjectData(mObject, mUserData);
     } else {
-        DeviceHelpers::Log(QStringLiteral("Unknown object type in HandleGetData"));
+        DebugExtensions::Log(QStringLiteral("Unknown object type in HandleGetData"));
         listener->FILE_ReceiveObjectData(mObject, mUserData);
     }
 }

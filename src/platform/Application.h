@@ -21,6 +21,9 @@ public:
     // Text for whatever was thrown.
     static QString Describe(std::exception_ptr error);
 
+    // Above zero while a modal password dialog is open: the periodic device polls send nothing then.
+    int timerSemaphore = 0;
+
     // Quits the event loop cleanly on SIGTERM and SIGINT (closing windows, saving what is saved at quit).
     void QuitOnTerminationSignals();
 

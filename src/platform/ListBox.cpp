@@ -893,9 +893,11 @@ void ListBox::showEvent(QShowEvent *event)
     QAbstractScrollArea::showEvent(event);
     UpdateColumnLayout();
     UpdateScrollRange();
-    if (mOpened)
-        return;
-    mOpened = true;
+    OpenControl();
+}
+
+void ListBox::RunOpen()
+{
     if (window() != this)
         window()->installEventFilter(this);
     Event_Open();

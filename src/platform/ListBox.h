@@ -13,6 +13,7 @@
 #include "platform/ContextualMenu.h"
 #include "platform/DragItem.h"
 #include "platform/Graphics.h"
+#include "platform/Openable.h"
 
 class QLineEdit;
 
@@ -27,7 +28,7 @@ class QLineEdit;
 // Coordinates given to the hooks are relative to the control, cell coordinates to the cell.
 namespace platform {
 
-class ListBox : public QAbstractScrollArea {
+class ListBox : public QAbstractScrollArea, public Openable {
     Q_OBJECT
 public:
     enum class SelectionTypes { Single, Multiple };
@@ -236,6 +237,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void RunOpen() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -315,7 +317,6 @@ private:
     int mRowHeight = 18;
     int mTop = 0;
 
-    bool mOpened = false;
     bool mContextualClick = false;
     bool mPressClaimed = false;
     bool mPressActive = false;

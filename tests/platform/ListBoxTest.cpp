@@ -636,4 +636,80 @@ TEST_F(ListBoxTest, OpenIsRaisedOnceWhenFirstShown)
     EXPECT_EQ(opens.size(), 1);
 }
 
+TEST_F(ListBoxTest, DropsFromElsewhereReachTheOwner)
+{
+    Fill(3);
+    list->SetAcceptDrops(true);
+    QList<int> rowsOver;
+    QByteArray dropped;
+    int exits = 0;
+    list->DragEnter = [](const platform::DragItem &drag, Qt::DropAction) {
+        return !drag.HasRawData(QStringLiteral("qv2.project"));
+    };
+    list->DragOver = [&](int x, int y, const platform::DragItem &, Qt::DropAction) {
+        rowsOver.append(list->RowFromXY(x, y));
+        return rowsOver.last() < 0;
+    };
+    QObject::connect(list.get(), &ListBox::DropObject, [&](const platform::DragItem &drag, Qt::DropAction) {
+        dropped = drag.RawData(QStringLiteral("qv2.project"));
+    });
+    QObject::connect(list.get(), &ListBox::DragExit, [&] { ++exits; });
+
+    QMimeData project;
+    project.setData(QStringLiteral("qv2.project"), "/home/show/Demo");
+    QDragEnterEvent enter(At(1), Qt::CopyAction, &project, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(Surface(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent over(At(2), Qt::CopyAction, &project, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Surface(), &over);
+    EXPECT_TRUE(over.isAccepted());
+    QDragMoveEvent below(At(8), Qt::CopyAction, &project, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Surface(), &below);
+    EXPECT_FALSE(below.isAccepted());
+    EXPECT_EQ(rowsOver, (QList<int>{2, -1}));
+    QDropEvent drop(At(2), Qt::CopyAction, &project, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Surface(), &drop);
+    EXPECT_EQ(dropped, QByteArray("/home/show/Demo"));
+    // Qt delivers a drag's leave only while a real drag runs, so DragExit is not reached from here.
+    EXPECT_EQ(exits, 0);
+
+    QMimeData text;
+    text.setText(QStringLiteral("plain"));
+    QDragEnterEvent refused(At(1), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Surface(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(ListBoxTest, DraggingAHeadingBorderGivesWidthsTextThatReadsBack)
+{
+    list->SetHasHeading(true);
+    list->ColumnsResizable = true;
+    list->SetColumnCount(2);
+    list->SetColumnWidths(QStringLiteral("100,*"));
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mouseMove(Surface(), QPoint(140, 5));
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(140, 5));
+    EXPECT_EQ(list->ColumnWidth(0), 140);
+    EXPECT_EQ(list->SortedColumn(), -1); // a resize is not a sort
+
+    ListBox other;
+    other.resize(list->size());
+    other.SetColumnCount(2);
+    other.SetColumnWidths(list->ColumnWidths());
+    EXPECT_EQ(other.ColumnWidth(0), 140);
+    EXPECT_EQ(other.ColumnWidth(1), list->ColumnWidth(1));
+}
+
+TEST(ListBoxWindow, CloseIsRaisedWhenTheWindowCloses)
+{
+    QWidget window;
+    auto *list = new ListBox(&window);
+    QSignalSpy closes(list, &ListBox::Close);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.close();
+    EXPECT_EQ(closes.size(), 1);
+}
+
 } // namespace

@@ -1,0 +1,23 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QVWebDAVListener;
+class Resource;
+
+// The file-request forwarders of an editor window: each adds the window's show path and hands the
+// request to its device. The editor window implements it; queued file operations run against it.
+class EditorWindowRequests {
+public:
+    virtual ~EditorWindowRequests() = default;
+    virtual bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData) = 0;
+    virtual bool RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) = 0;
+    virtual bool RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+                                 const QVariant &userData) = 0;
+    virtual bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+                                  const QVariant &userData) = 0;
+    virtual bool RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                                      const QVariant &userData) = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+#include "device/FileQueueItem.h"
+
+// Deletes a file or a folder.
+class FileQueueDeleteItem : public FileQueueItem {
+public:
+    FileQueueDeleteItem(const QString &p, QVWebDAVListener *l)
+        : path(p) { listener = l; }
+
+    QString path;
+
+    QString Description() const override;
+    bool Execute(EditorWindowRequests *window) override;
+};

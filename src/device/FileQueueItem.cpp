@@ -1,0 +1,54 @@
+#include "device/FileQueueItem.h"
+
+#include "device/FileQueueCallback.h"
+#include "device/FileQueueCopyLocalFile.h"
+#include "device/FileQueueCreateDirectory.h"
+#include "device/FileQueueDeleteItem.h"
+#include "device/FileQueueMoveItem.h"
+#include "device/FileQueueStoreFile.h"
+#include "device/FileQueueStoreResource.h"
+
+bool FileQueueItem::Started(bool started, const QString &path, const QVariant &userData) const
+{
+    if (!started && listener)
+        listener->FILE_ReceiveError(kNotStarted, path, userData);
+    return started;
+}
+
+std::shared_ptr<FileQueueItem> FileQueueItem::Callback(CallbackMethod method, const QVariant &userData)
+{
+    return std::make_shared<FileQueueCallback>(std::move(method), userData);
+}
+
+std::shared_ptr<FileQueueItem> FileQueueItem::CopyLocalFile(const QString &srcFile, const QString &dstPath,
+                                                            QVWebDAVListener *listener)
+{
+    return std::make_shared<FileQueueCopyLocalFile>(srcFile, dstPath, listener);
+}
+
+std::shared_ptr<FileQueueItem> FileQueueItem::CreateDirectory(const QString &dstPath, QVWebDAVListener *listener)
+{
+    return std::make_shared<FileQueueCreateDirectory>(dstPath, listener);
+}
+
+std::shared_ptr<FileQueueItem> FileQueueItem::DeleteItem(const QString &path, QVWebDAVListener *listener)
+{
+    return std::make_shared<FileQueueDeleteItem>(path, listener);
+}
+
+std::shared_ptr<FileQueueItem> FileQueueItem::MoveItem(const QString &srcPath, const QString &dstPath,
+                                                       QVWebDAVListener *listener)
+{
+    return std::make_shared<FileQueueMoveItem>(srcPath, dstPath, listener);
+}
+
+std::shared_ptr<FileQueueItem> FileQueueItem::StoreFile(const QString &dstPath, std::shared_ptr<QByteArray> data,
+                                                        QVWebDAVListener *listener)
+{
+    return std::make_shared<FileQueueStoreFile>(dstPath, std::move(data), listener);
+}
+
+std::shared_ptr<FileQueueItem> FileQueueItem::StoreResource(std::shared_ptr<Resource> res, QVWebDAVListener *listener)
+{
+    return std::make_shared<FileQueueStoreResource>(std::move(res), listener);
+}

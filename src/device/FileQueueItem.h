@@ -1,0 +1,47 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "device/ListenerPointer.h"
+#include "device/QVWebDAVListener.h"
+
+class EditorWindowRequests;
+class Resource;
+
+// One deferred file operation, or one step of the caller's own, run later against an editor window.
+// The reply goes to the item's listener. A request the device cannot start is reported to that
+// listener as an error (code kNotStarted), so a queue waiting for each reply never waits for ever.
+class FileQueueItem {
+public:
+    using CallbackMethod = std::function<void(const QVariant &userData)>;
+    static constexpr qint64 kNotStarted = 503;
+
+    virtual ~FileQueueItem() = default;
+
+    ListenerPointer<QVWebDAVListener> listener;
+
+    virtual QString Description() const { return {}; }
+    virtual bool Execute(EditorWindowRequests *window)
+    {
+        (void)window;
+        return false;
+    }
+
+    static std::shared_ptr<FileQueueItem> Callback(CallbackMethod method, const QVariant &userData);
+    static std::shared_ptr<FileQueueItem> CopyLocalFile(const QString &srcFile, const QString &dstPath,
+                                                        QVWebDAVListener *listener);
+    static std::shared_ptr<FileQueueItem> CreateDirectory(const QString &dstPath, QVWebDAVListener *listener);
+    static std::shared_ptr<FileQueueItem> DeleteItem(const QString &path, QVWebDAVListener *listener);
+    static std::shared_ptr<FileQueueItem> MoveItem(const QString &srcPath, const QString &dstPath,
+                                                   QVWebDAVListener *listener);
+    static std::shared_ptr<FileQueueItem> StoreFile(const QString &dstPath, std::shared_ptr<QByteArray> data,
+                                                    QVWebDAVListener *listener);
+    static std::shared_ptr<FileQueueItem> StoreResource(std::shared_ptr<Resource> res, QVWebDAVListener *listener);
+
+protected:
+    // The request's outcome: a refused request tells the listener, as a failed one would.
+    bool Started(bool started, const QString &path, const QVariant &userData) const;
+};

@@ -1,0 +1,15 @@
+#include "device/FileQueueMoveItem.h"
+
+#include "device/EditorWindowRequests.h"
+
+QString FileQueueMoveItem::Description() const
+{
+    return QStringLiteral("Move ") + srcPath + QStringLiteral(" to ") + dstPath;
+}
+
+bool FileQueueMoveItem::Execute(EditorWindowRequests *window)
+{
+    const QString userData = srcPath + u'|' + dstPath;
+    return Started(window->RequestMoveFile(srcPath, dstPath, listener.get(), userData), srcPath + u',' + dstPath,
+                   userData);
+}

@@ -1,0 +1,15 @@
+#include "device/FileQueueStoreFile.h"
+
+#include "device/EditorWindowRequests.h"
+
+QString FileQueueStoreFile::Description() const
+{
+    return QStringLiteral("Store ") + dstPath;
+}
+
+bool FileQueueStoreFile::Execute(EditorWindowRequests *window)
+{
+    // What is stored is what the block holds when the item runs.
+    const QByteArray bytes = data ? *data : QByteArray();
+    return Started(window->RequestStoreFile(dstPath, bytes, listener.get(), dstPath), dstPath, dstPath);
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "device/FileQueueItem.h"
+
+// Stores a block of bytes; the caller may change the block until the item runs.
+class FileQueueStoreFile : public FileQueueItem {
+public:
+    FileQueueStoreFile(const QString &path, std::shared_ptr<QByteArray> bytes, QVWebDAVListener *l)
+        : data(std::move(bytes)), dstPath(path) { listener = l; }
+
+    std::shared_ptr<QByteArray> data;
+    QString dstPath;
+
+    QString Description() const override;
+    bool Execute(EditorWindowRequests *window) override;
+};

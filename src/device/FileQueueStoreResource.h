@@ -1,0 +1,14 @@
+#pragma once
+#include "device/FileQueueItem.h"
+
+// Stores a show object as it is when the item runs.
+class FileQueueStoreResource : public FileQueueItem {
+public:
+    FileQueueStoreResource(std::shared_ptr<Resource> object, QVWebDAVListener *l)
+        : res(std::move(object)) { listener = l; }
+
+    std::shared_ptr<Resource> res;
+
+    QString Description() const override;
+    bool Execute(EditorWindowRequests *window) override;
+};

@@ -1,0 +1,157 @@
+#include <QFile>
+#include <QQueue>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "RecordingListener.h"
+#include "device/Brevant.h"
+#include "device/EditorWindowRequests.h"
+#include "device/FileQueueItem.h"
+#include "model/Resource.h"
+
+namespace {
+
+// The forwarders of an editor window over one show of one device.
+class ShowWindow : public EditorWindowRequests {
+public:
+    ShowWindow(Brevant &device, QString showPath) : mDevice(device), mShow(std::move(showPath)) {}
+    bool RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return mDevice.RequestCreateDirectory(mShow, p, l, u);
+    }
+    bool RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return mDevice.RequestDeletePath(mShow, p, l, u);
+    }
+    bool RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return mDevice.RequestMoveFile(mShow, f, t, l, u);
+    }
+    bool RequestStoreFile(const QString &p, const QByteArray &d, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return mDevice.RequestStoreFile(mShow, p, d, l, u);
+    }
+    bool RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return mDevice.RequestStoreResource(mShow, r, l, u);
+    }
+
+private:
+    Brevant &mDevice;
+    QString mShow;
+};
+
+// A runner of the usual form: every reply, good or bad, starts the next item.
+class Runner : public RecordingListener {
+public:
+    QQueue<std::shared_ptr<FileQueueItem>> items;
+    EditorWindowRequests *window = nullptr;
+    int depth = 0;
+    int maxDepth = 0;
+    Runner() { onCall = [this](const Call &) { Next(); }; }
+    void Next()
+    {
+        if (items.isEmpty())
+            return;
+        auto item = items.dequeue();
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        item->Execute(window);
+        --depth;
+    }
+};
+
+class Macro : public Resource {
+public:
+    explicit Macro(int64_t id) : Resource(id) { directory = "macros/"; }
+    QString FileExtension() const override { return ".mac"; }
+    QByteArray StringValue() const override { return record; }
+    void StringValue(const QByteArray &r) override { record = r; }
+    QByteArray record;
+};
+
+QByteArray Read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(FileQueue, TheBaseItemDoesNothing)
+{
+    FileQueueItem item;
+    EXPECT_EQ(item.Description(), "");
+    EXPECT_FALSE(item.Execute(nullptr));
+}
+
+TEST(FileQueue, ItemsDescribeThemselvesAndCarryTheirPathsAsUserData)
+{
+    auto macro = std::make_shared<Macro>(12);
+    EXPECT_EQ(FileQueueItem::CreateDirectory("stations/2/", nullptr)->Description(), "Create directoty stations/2/");
+    EXPECT_EQ(FileQueueItem::MoveItem("a", "b", nullptr)->Description(), "Move a to b");
+    EXPECT_EQ(FileQueueItem::DeleteItem("x/", nullptr)->Description(), "Delete x/");
+    EXPECT_EQ(FileQueueItem::StoreFile("s.cfg", nullptr, nullptr)->Description(), "Store s.cfg");
+    EXPECT_EQ(FileQueueItem::StoreResource(macro, nullptr)->Description(), "Store resource 12.mac");
+    EXPECT_EQ(FileQueueItem::CopyLocalFile("/tmp/dir/pic.png", "web/pic.png", nullptr)->Description(),
+              "Copy pic.png to web/pic.png");
+    EXPECT_EQ(FileQueueItem::Callback({}, {})->Description(), "Callback");
+}
+
+TEST(FileQueue, AnOfflineQueueRunsToItsEndInsideTheFirstStep)
+{
+    QTemporaryDir dir;
+    const QString show = dir.path() + "/";
+    Brevant project;
+    ShowWindow window(project, show);
+    Runner runner;
+    runner.window = &window;
+    auto data = std::make_shared<QByteArray>("first");
+    auto macro = std::make_shared<Macro>(1);
+    QVariant called;
+    runner.items << FileQueueItem::CreateDirectory("stations/1/", &runner)
+                 << FileQueueItem::StoreFile("stations/1/station.cfg", data, &runner)
+                 << FileQueueItem::MoveItem("stations/1/station.cfg", "stations/1/moved.cfg", &runner)
+                 << FileQueueItem::StoreResource(macro, &runner)
+                 << FileQueueItem::Callback([&](const QVariant &u) { called = u; runner.Next(); }, 42)
+                 << FileQueueItem::MoveItem("gone", "nowhere", &runner)
+                 << FileQueueItem::CreateDirectory("last/", &runner);
+    *data = "changed after queuing";
+    macro->record = "record as it runs";
+    runner.Next();
+    EXPECT_TRUE(runner.items.isEmpty());
+    EXPECT_EQ(Read(show + "stations/1/moved.cfg"), "changed after queuing");
+    EXPECT_EQ(Read(show + "macros/1.mac"), "record as it runs");
+    EXPECT_EQ(called, QVariant(42));
+    ASSERT_EQ(runner.calls.size(), 6);
+    EXPECT_EQ(runner.calls[0].userData, QVariant("stations/1/"));
+    EXPECT_EQ(runner.calls[1].userData, QVariant("stations/1/station.cfg"));
+    EXPECT_EQ(runner.calls[2].userData, QVariant("stations/1/station.cfg|stations/1/moved.cfg"));
+    EXPECT_FALSE(runner.calls[3].userData.isValid());
+    // A step that could not start is reported, so the queue goes on to its last item.
+    EXPECT_EQ(runner.calls[4].kind, "error");
+    EXPECT_EQ(runner.calls[4].code, FileQueueItem::kNotStarted);
+    EXPECT_EQ(runner.calls[4].userData, QVariant("gone|nowhere"));
+    EXPECT_EQ(runner.calls[5].code, 1);
+    EXPECT_TRUE(QFileInfo(show + "last").isDir());
+}
+
+TEST(FileQueue, CopyingALocalFileStoresItsBytesAndAMissingOneIsReported)
+{
+    QTemporaryDir dir;
+    const QString show = dir.path() + "/show/";
+    QDir().mkpath(show + "web");
+    QFile empty(dir.path() + "/empty.png");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    Brevant project;
+    ShowWindow window(project, show);
+    RecordingListener listener;
+    EXPECT_TRUE(FileQueueItem::CopyLocalFile(empty.fileName(), "web/empty.png", &listener)->Execute(&window));
+    EXPECT_EQ(Read(show + "web/empty.png"), "");
+    EXPECT_FALSE(FileQueueItem::CopyLocalFile(dir.path() + "/none.png", "web/none.png", &listener)->Execute(&window));
+    ASSERT_EQ(listener.calls.size(), 2);
+    EXPECT_EQ(listener.calls[0].code, 4);
+    EXPECT_EQ(listener.calls[1].kind, "error");
+    EXPECT_EQ(listener.calls[1].userData, QVariant("web/none.png"));
+}
+
+} // namespace

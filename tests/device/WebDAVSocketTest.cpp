@@ -1,0 +1,447 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "RawServer.h"
+#include "RecordingListener.h"
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
+#include "device/Brevant.h"
+#include "device/QVWebDAVSocket.h"
+
+namespace {
+
+std::unique_ptr<Brevant> DeviceAt(const QString &address)
+{
+    auto device = std::make_unique<Brevant>();
+    device->ipAddress = address;
+    device->isRemote = true;
+    device->model = -1; // not polled
+    return device;
+}
+
+class WebDAVAgainstApache : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        device = DeviceAt(server.Address());
+        server.MakeFolder(QStringLiteral("shows/Demo"));
+    }
+    // Runs one request and waits until its outcome and the freed slot are in.
+    void Finish(std::function<bool()> done = {})
+    {
+        if (!done)
+            done = [&] { return !listener.calls.isEmpty(); };
+        ASSERT_TRUE(waitUntil([&] { return done() && device->BusyWebDAVSockets() == 0; }, 5000));
+    }
+
+    WebDAVServer server;
+    std::unique_ptr<Brevant> device;
+    RecordingListener listener;
+    const QString show = QStringLiteral("shows/Demo/");
+};
+
+TEST_F(WebDAVAgainstApache, StoresLoadsAndListsFilesWithTheirSizesAndDates)
+{
+    ASSERT_TRUE(device->RequestCreateDirectory(show, QStringLiteral("cues/"), &listener, 7));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(listener.calls[0].code, 1);
+    EXPECT_EQ(listener.calls[0].path, "cues/");
+    EXPECT_EQ(listener.calls[0].userData, QVariant(7));
+    EXPECT_TRUE(QFileInfo(server.SdCard() + "/shows/Demo/cues").isDir());
+
+    listener.calls.clear();
+    const QByteArray record("C1\x00\x01record bytes", 16);
+    ASSERT_TRUE(device->RequestStoreFile(show, QStringLiteral("cues/1.cue"), record, &listener, QStringLiteral("u")));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(listener.calls[0].code, 4);
+    EXPECT_EQ(listener.calls[0].path, "cues/1.cue");
+    EXPECT_EQ(server.ReadFile("shows/Demo/cues/1.cue"), record);
+
+    listener.calls.clear();
+    ASSERT_TRUE(device->RequestLoadFile(show, QStringLiteral("cues/1.cue"), &listener, {}));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "data");
+    EXPECT_EQ(listener.calls[0].data.toByteArray(), record);
+
+    server.MakeFolder(QStringLiteral("shows/Demo/cues/old"));
+    listener.calls.clear();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-120);
+    ASSERT_TRUE(device->GetDirectoryListingFromPath(show, QStringLiteral("cues/"), &listener, 3));
+    Finish([&] { return listener.ListingEnded(); });
+    ASSERT_EQ(listener.Count("item"), 4) << "the folder, its file and sub-folder, and the end";
+    EXPECT_EQ(listener.calls[0].path, "cues/");
+    EXPECT_TRUE(listener.calls[0].isFolder);
+    QMap<QString, RecordingListener::Call> byPath;
+    for (const auto &c : listener.calls)
+        byPath[c.path] = c;
+    ASSERT_TRUE(byPath.contains("cues/1.cue"));
+    EXPECT_EQ(byPath["cues/1.cue"].size, record.size());
+    EXPECT_FALSE(byPath["cues/1.cue"].isFolder);
+    EXPECT_EQ(byPath["cues/1.cue"].date.timeSpec(), Qt::UTC);
+    EXPECT_GE(byPath["cues/1.cue"].date, before);
+    EXPECT_LE(byPath["cues/1.cue"].date, QDateTime::currentDateTimeUtc().addSecs(120));
+    ASSERT_TRUE(byPath.contains("cues/old/"));
+    EXPECT_TRUE(byPath["cues/old/"].isFolder);
+    EXPECT_EQ(listener.calls.last().path, QString());
+    EXPECT_FALSE(listener.calls.last().date.isValid());
+    EXPECT_EQ(listener.calls.last().userData, QVariant(3));
+}
+
+TEST_F(WebDAVAgainstApache, PathsWithPlusAndSpaceKeepTheirCharacters)
+{
+    const QString name = QStringLiteral("a+b c.cue");
+    ASSERT_TRUE(device->RequestStoreFile(show, name, "x", &listener, {}));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(listener.calls[0].path, name);
+    EXPECT_EQ(server.ReadFile("shows/Demo/" + name), "x");
+
+    listener.calls.clear();
+    ASSERT_TRUE(device->GetDirectoryListingFromPath(show, QString(), &listener, {}));
+    Finish([&] { return listener.ListingEnded(); });
+    QStringList paths;
+    for (const auto &c : listener.calls)
+        paths << c.path;
+    EXPECT_TRUE(paths.contains(name)) << paths.join('|').toStdString();
+}
+
+TEST_F(WebDAVAgainstApache, DeletesMovesAndCopies)
+{
+    server.WriteFile("shows/Demo/a.mac", "alpha");
+    ASSERT_TRUE(device->RequestCopyFile(show, "a.mac", "b.mac", &listener, 1));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(listener.calls[0].code, 5);
+    EXPECT_EQ(listener.calls[0].path, "a.mac,b.mac");
+    EXPECT_EQ(server.ReadFile("shows/Demo/b.mac"), "alpha");
+
+    listener.calls.clear();
+    ASSERT_TRUE(device->RequestMoveFile(show, "b.mac", "c.mac", &listener, 2));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].code, 3);
+    EXPECT_EQ(listener.calls[0].path, "b.mac,c.mac");
+    EXPECT_FALSE(server.Exists("shows/Demo/b.mac"));
+    EXPECT_EQ(server.ReadFile("shows/Demo/c.mac"), "alpha");
+
+    listener.calls.clear();
+    ASSERT_TRUE(device->RequestDeletePath(show, "c.mac", &listener, 3));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].code, 2);
+    EXPECT_EQ(listener.calls[0].path, "c.mac");
+    EXPECT_FALSE(server.Exists("shows/Demo/c.mac"));
+
+    listener.calls.clear();
+    ASSERT_TRUE(device->RequestMoveFile(show, "missing.mac", "d.mac", &listener, 4));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "error");
+    EXPECT_EQ(listener.calls[0].code, 404);
+    EXPECT_EQ(listener.calls[0].path, "missing.mac,d.mac");
+}
+
+TEST_F(WebDAVAgainstApache, LoadOfAMissingFileIsA404WithItsPath)
+{
+    ASSERT_TRUE(device->RequestLoadFile(show, "nothing.cfg", &listener, 9));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "error");
+    EXPECT_EQ(listener.calls[0].code, 404);
+    EXPECT_EQ(listener.calls[0].path, "nothing.cfg");
+    EXPECT_EQ(listener.calls[0].userData, QVariant(9));
+}
+
+TEST_F(WebDAVAgainstApache, ByteRangesReadAndWriteOnlyTheirBytes)
+{
+    server.WriteFile("shows/Demo/cues/5.cue", QByteArray(40, 'A'));
+    auto *put = new QVWebDAVSocket(device.get(), show);
+    put->PutDataAtPath("cues/5.cue", "BBBB", &listener, {}, Range{2, 4});
+    ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(server.ReadFile("shows/Demo/cues/5.cue"), QByteArray("AABBBB") + QByteArray(34, 'A'));
+
+    listener.calls.clear();
+    auto *get = new QVWebDAVSocket(device.get(), show);
+    get->GetDataForObjectAtPath("cues/5.cue", QVariant(), &listener, {}, Range{0, 8});
+    ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
+    EXPECT_EQ(listener.calls[0].data.toByteArray(), QByteArray("AABBBBAA"));
+}
+
+TEST(WebDAVAuthentication, CountsRefusalsUntilTheRightPasswordIsSent)
+{
+    WebDAVServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("admin"), QStringLiteral("secret"))) << server.ErrorText().toStdString();
+    server.WriteFile("shows/.activeshow", "Demo");
+    auto device = DeviceAt(server.Address());
+    RecordingListener listener;
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        listener.calls.clear();
+        ASSERT_TRUE(device->RequestLoadFile(QStringLiteral("shows/"), ".activeshow", &listener, {}));
+        ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }));
+        EXPECT_EQ(listener.calls[0].kind, "error");
+        EXPECT_EQ(listener.calls[0].code, 401);
+        EXPECT_EQ(device->authFailCount, attempt);
+    }
+    // The empty cache was seeded with the default user and an empty password.
+    EXPECT_EQ(device->httpAuthCache, QString::fromLatin1(QByteArray("admin:").toBase64()));
+
+    device->httpAuthCache = QString::fromLatin1(QByteArray("admin:secret").toBase64());
+    listener.calls.clear();
+    ASSERT_TRUE(device->RequestLoadFile(QStringLiteral("shows/"), ".activeshow", &listener, {}));
+    ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }));
+    EXPECT_EQ(listener.calls[0].kind, "data");
+    EXPECT_EQ(listener.calls[0].data.toByteArray(), "Demo");
+    EXPECT_EQ(device->authFailCount, 0);
+}
+
+// ---- Request bytes and replies no real server sends
+
+QList<QByteArray> HeaderLines(const QByteArray &request)
+{
+    return request.left(request.indexOf("\r\n\r\n")).split('\n');
+}
+
+TEST(WebDAVRequest, WritesTheRequestLineHeadersAndCredentials)
+{
+    RawServer raw;
+    raw.pieces = {"HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n"};
+    auto device = DeviceAt(raw.Address());
+    device->httpAuthCache = QStringLiteral("c2VjcmV0");
+    RecordingListener listener;
+    ASSERT_TRUE(device->RequestCreateDirectory("shows/My Demo/", "cues", &listener, {}));
+    ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
+    const QList<QByteArray> lines = HeaderLines(raw.requests.value(0));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0], "MKCOL /sdcard/shows/My%20Demo/cues HTTP/1.1\r");
+    QStringList headers;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        headers << QString::fromLatin1(lines[i]).trimmed();
+    headers.sort();
+    QStringList expected{"Accept: */*", "Authorization: Basic c2VjcmV0", "Content-Length: 0",
+                         "Content-Type: text/plain", "Host: 127.0.0.1",
+                         QStringLiteral("User-Agent: Brevant Studio/") + QCoreApplication::applicationVersion()};
+    expected.sort();
+    EXPECT_EQ(headers, expected);
+    EXPECT_TRUE(raw.requests[0].endsWith("\r\n\r\n"));
+}
+
+TEST(WebDAVRequest, ListingAndMoveCarryTheirOwnHeaders)
+{
+    RawServer raw;
+    raw.pieces = {"HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n"};
+    auto device = DeviceAt(raw.Address());
+    RecordingListener listener;
+    device->GetDirectoryListingFromPath("", "cues/", &listener, {});
+    device->RequestMoveFile("shows/A/", "1.cue", "2.cue", &listener, {});
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2; }));
+    QByteArray propfind, move;
+    for (const QByteArray &r : raw.requests)
+        (r.startsWith("PROPFIND") ? propfind : move) = r;
+    EXPECT_TRUE(propfind.startsWith("PROPFIND /sdcard/cues/ HTTP/1.1\r\n"));
+    EXPECT_TRUE(propfind.contains("\r\nDepth: 1\r\n"));
+    EXPECT_TRUE(propfind.contains("\r\nContent-Length: 179\r\n"));
+    EXPECT_TRUE(propfind.endsWith("</D:propfind>\n"));
+    EXPECT_EQ(propfind.size() - propfind.indexOf("\r\n\r\n") - 4, 179);
+    EXPECT_TRUE(move.startsWith("MOVE /sdcard/shows/A/1.cue HTTP/1.1\r\n"));
+    EXPECT_TRUE(move.contains(QStringLiteral("\r\nDestination: http://%1/sdcard/shows/A/2.cue\r\n")
+                                  .arg(raw.Address())
+                                  .toLatin1()));
+    // A server error is reported, not swallowed.
+    for (const auto &c : listener.calls) {
+        EXPECT_EQ(c.kind, "error");
+        EXPECT_EQ(c.code, 500);
+    }
+}
+
+struct FaultCase {
+    const char *name;
+    QList<QByteArray> pieces;
+    bool closeAfter;
+    const char *method; // "GET", "PROPFIND", "DELETE"
+    const char *kind;   // the one outcome
+    qint64 code;
+    QByteArray data;
+};
+
+void PrintTo(const FaultCase &fault, std::ostream *os)
+{
+    *os << fault.name;
+}
+
+class WebDAVReplies : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(WebDAVReplies, EndInOneOutcomeAndFreeTheSlot)
+{
+    const FaultCase &fault = GetParam();
+    RawServer raw;
+    raw.pieces = fault.pieces;
+    raw.closeAfter = fault.closeAfter;
+    auto device = DeviceAt(raw.Address());
+    device->webDAVTimeoutMs = 3000;
+    RecordingListener listener;
+    const QString method = fault.method;
+    if (method == "GET")
+        device->RequestLoadFile("", "f.cfg", &listener, {});
+    else if (method == "PROPFIND")
+        device->GetDirectoryListingFromPath("", "cues/", &listener, {});
+    else
+        device->RequestDeletePath("", "f.cfg", &listener, {});
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 6000));
+    ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }, 500));
+    const auto &outcome = method == "PROPFIND" && listener.calls.size() > 1 ? listener.calls.last()
+                                                                            : listener.calls.first();
+    EXPECT_EQ(outcome.kind, fault.kind);
+    if (QString(fault.kind) == "error") {
+        EXPECT_EQ(outcome.code, fault.code);
+    }
+    if (QString(fault.kind) == "data") {
+        EXPECT_EQ(outcome.data.toByteArray(), fault.data);
+    }
+    if (QString(fault.kind) != "item") {
+        EXPECT_EQ(listener.calls.size(), 1);
+    }
+}
+
+const QByteArray kListing = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            "<D:multistatus xmlns:D=\"DAV:\" xmlns:ns0=\"DAV:\">\n"
+                            "<D:response xmlns:lp1=\"DAV:\">\n<D:href>/sdcard/cues/</D:href>\n"
+                            "<D:propstat><D:prop><lp1:resourcetype><D:collection/></lp1:resourcetype>\n"
+                            "<lp1:getlastmodified>Tue, 03 Dec 2019 10:15:07 GMT</lp1:getlastmodified>\n"
+                            "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>\n"
+                            "</D:multistatus>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WebDAVReplies,
+    testing::Values(
+        FaultCase{"MalformedStatusLine", {"GARBAGE REPLY\r\n\r\n"}, true, "GET", "error", 100, {}},
+        FaultCase{"StatusWithoutNumber", {"HTTP/1.1 OK fine\r\n\r\n"}, true, "GET", "error", 100, {}},
+        FaultCase{"ClosedMidBody", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789"}, true, "GET",
+                  "error", 102, {}},
+        FaultCase{"ClosedInsideHeaders", {"HTTP/1.1 200 OK\r\nContent-Le"}, true, "GET", "error", 102, {}},
+        FaultCase{"BodyWithoutLengthEndsByClosing", {"HTTP/1.1 200 OK\r\n\r\nabc"}, true, "GET", "error", 102, {}},
+        FaultCase{"HeadersSplitAcrossReads",
+                  {"HTTP/1.1 200 OK\r\nCont", "ent-Length: 5\r\n", "\r\n", "he", "llo"}, false, "GET", "data", 0,
+                  "hello"},
+        FaultCase{"BodyLongerThanAnnounced", {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabcdef"}, false, "GET",
+                  "data", 0, "abc"},
+        FaultCase{"NegativeLength", {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nabc"}, false, "GET", "error",
+                  100, {}},
+        FaultCase{"ChunkedWithExtension",
+                  {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a;x=y\r\nabcdefghijklm",
+                   "nopqrstuvwxyz\r\n0\r\n\r\n"},
+                  false, "GET", "data", 0, "abcdefghijklmnopqrstuvwxyz"},
+        FaultCase{"ChunkedEmptyBody", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"}, false, "GET",
+                  "data", 0, ""},
+        FaultCase{"ChunkSizeNotHex", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n"}, false,
+                  "GET", "error", 100, {}},
+        FaultCase{"HugeChunkThenClose", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFF\r\nab"},
+                  true, "GET", "error", 102, {}},
+        FaultCase{"NoContentDelete", {"HTTP/1.1 204 No Content\r\n\r\n"}, false, "DELETE", "ack", 2, {}},
+        FaultCase{"Forbidden", {"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"}, false, "DELETE", "error", 403,
+                  {}},
+        FaultCase{"Redirect", {"HTTP/1.1 301 Moved\r\nContent-Length: 0\r\n\r\n"}, false, "DELETE", "error", 301, {}},
+        FaultCase{"MalformedXml", {"HTTP/1.1 207 Multi\r\nContent-Length: 11\r\n\r\n<D:multista"}, false, "PROPFIND",
+                  "error", 100, {}},
+        FaultCase{"NotAMultistatus", {"HTTP/1.1 207 Multi\r\nContent-Length: 7\r\n\r\n<a></a>"}, false, "PROPFIND",
+                  "error", 100, {}},
+        FaultCase{"ListingInThreeReads",
+                  {"HTTP/1.1 207 Multi-Status\r\nContent-Length: " + QByteArray::number(kListing.size()) + "\r\n\r\n"
+                       + kListing.left(50),
+                   kListing.mid(50, 100), kListing.mid(150)},
+                  false, "PROPFIND", "item", 0, {}},
+        FaultCase{"NeverAnswers", {}, false, "GET", "error", 110, {}}),
+    [](const testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
+
+TEST(WebDAVReplies, AListingDeliversEntriesAfterTheWholeBodyWithUTCDates)
+{
+    RawServer raw;
+    raw.pieces = {"HTTP/1.1 207 Multi-Status\r\nContent-Length: " + QByteArray::number(kListing.size())
+                      + "\r\n\r\n" + kListing.left(60),
+                  kListing.mid(60)};
+    raw.pieceGapMs = 200;
+    auto device = DeviceAt(raw.Address());
+    RecordingListener listener;
+    device->GetDirectoryListingFromPath("", "cues/", &listener, 5);
+    ASSERT_TRUE(waitUntil([&] { return raw.requests.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return listener.ListingEnded(); }));
+    ASSERT_EQ(listener.calls.size(), 2);
+    EXPECT_EQ(listener.calls[0].path, "cues/");
+    EXPECT_TRUE(listener.calls[0].isFolder);
+    EXPECT_EQ(listener.calls[0].size, 0);
+    EXPECT_EQ(listener.calls[0].date, QDateTime(QDate(2019, 12, 3), QTime(10, 15, 7), Qt::UTC));
+    EXPECT_EQ(listener.calls[1].path, "");
+    EXPECT_EQ(listener.calls[1].userData, QVariant(5));
+}
+
+TEST(WebDAVFailures, ARefusedConnectionIsReportedAndFreesTheSlot)
+{
+    quint16 port;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    auto device = DeviceAt(QStringLiteral("127.0.0.1:%1").arg(port));
+    RecordingListener listener;
+    ASSERT_TRUE(device->RequestCopyFile("", "a", "b", &listener, {}));
+    ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }));
+    EXPECT_EQ(listener.calls[0].kind, "error");
+    EXPECT_EQ(listener.calls[0].code, 102);
+    EXPECT_EQ(listener.calls[0].path, "a,b") << "a failed copy is reported with both paths";
+}
+
+TEST(WebDAVFailures, AServerThatNeverAnswersTimesOutAndTheSlotComesBack)
+{
+    RawServer raw;
+    raw.answer = false;
+    auto device = DeviceAt(raw.Address());
+    device->webDAVTimeoutMs = 150;
+    RecordingListener listener;
+    for (int i = 0; i < Brevant::kPoolSize; ++i)
+        ASSERT_TRUE(device->RequestLoadFile("", QString::number(i), &listener, i));
+    EXPECT_FALSE(device->RequestLoadFile("", "ninth", &listener, 8)) << "all eight slots are busy";
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 8 && device->BusyWebDAVSockets() == 0; }));
+    for (const auto &c : listener.calls) {
+        EXPECT_EQ(c.kind, "error");
+        EXPECT_EQ(c.code, 110);
+    }
+    EXPECT_TRUE(device->RequestLoadFile("", "again", &listener, 9));
+}
+
+TEST(WebDAVFailures, AListenerDestroyedBeforeTheReplyHearsNothing)
+{
+    RawServer raw;
+    raw.pieces = {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n", "ok"};
+    auto device = DeviceAt(raw.Address());
+    auto listener = std::make_unique<RecordingListener>();
+    ASSERT_TRUE(device->RequestLoadFile("", "x", listener.get(), {}));
+    listener.reset();
+    ASSERT_TRUE(waitUntil([&] { return raw.requests.size() == 1 && device->BusyWebDAVSockets() == 0; }));
+}
+
+TEST(WebDAVFailures, ADeviceDestroyedWithRequestsInFlightLeavesNothingBehind)
+{
+    RawServer raw;
+    raw.answer = false;
+    auto device = DeviceAt(raw.Address());
+    RecordingListener listener;
+    ASSERT_TRUE(device->RequestLoadFile("", "x", &listener, {}));
+    ASSERT_TRUE(waitUntil([&] { return raw.requests.size() == 1; }));
+    device.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(listener.calls.isEmpty());
+}
+
+} // namespace

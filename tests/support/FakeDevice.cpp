@@ -1,0 +1,164 @@
+#include "FakeDevice.h"
+
+#include <QNetworkInterface>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUdpSocket>
+
+FakeDevice::FakeDevice() = default;
+
+FakeDevice::~FakeDevice() = default;
+
+bool FakeDevice::Start()
+{
+    mServer = std::make_unique<QTcpServer>();
+    if (!mServer->listen(QHostAddress::LocalHost, 0))
+        return false;
+    connect(mServer.get(), &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = mServer->nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Serve(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    return true;
+}
+
+quint16 FakeDevice::Port() const
+{
+    return mServer ? mServer->serverPort() : 0;
+}
+
+QString FakeDevice::Address() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(Port());
+}
+
+void FakeDevice::Script(const QByteArray &prefix, const Reply &reply)
+{
+    mScript[prefix] = reply;
+}
+
+QList<QByteArray> FakeDevice::Targets() const
+{
+    QList<QByteArray> targets;
+    for (const Request &r : requests)
+        targets << r.target;
+    return targets;
+}
+
+void FakeDevice::Serve(QTcpSocket *socket)
+{
+    QByteArray &buffer = mPending[socket];
+    buffer += socket->readAll();
+    for (;;) {
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        Request request;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.target = first.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
+        }
+        const qsizetype length = request.headers.value("content-length").toLongLong();
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        request.body = buffer.mid(headerEnd + 4, length);
+        buffer.remove(0, headerEnd + 4 + length);
+        requests.append(request);
+
+        Reply reply(QByteArray("Not found"), 404);
+        qsizetype best = -1;
+        for (auto it = mScript.constBegin(); it != mScript.constEnd(); ++it) {
+            if (request.target.startsWith(it.key()) && it.key().size() > best) {
+                best = it.key().size();
+                reply = it.value();
+            }
+        }
+        emit RequestReceived();
+        if (reply.delayMs > 0) {
+            QPointer<QTcpSocket> guard(socket);
+            QTimer::singleShot(reply.delayMs, this, [this, guard, reply] {
+                if (guard)
+                    Answer(guard, reply);
+            });
+        } else {
+            Answer(socket, reply);
+        }
+    }
+}
+
+void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
+{
+    using Mode = Reply::Mode;
+    switch (reply.mode) {
+    case Mode::Never:
+        return;
+    case Mode::Malformed:
+        socket->write("NOT HTTP AT ALL\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    case Mode::CloseMidBody:
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n"
+                      + reply.body.left(reply.body.size() / 2));
+        socket->flush();
+        socket->disconnectFromHost();
+        return;
+    case Mode::Page:
+        break;
+    }
+    const QByteArray status = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
+    if (reply.pieces.isEmpty()) {
+        socket->write(status + "Content-Type: application/octet-stream\r\nContent-Length: "
+                      + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body);
+        return;
+    }
+    // A body ended by closing, written in pieces so the client sees each arrive.
+    socket->write(status + "Content-Type: text/plain\r\nConnection: close\r\n\r\n");
+    socket->flush();
+    WritePieces(socket, reply.pieces);
+}
+
+void FakeDevice::WritePieces(QTcpSocket *socket, QList<QByteArray> rest)
+{
+    if (rest.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(rest.takeFirst());
+    socket->flush();
+    QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(30, this, [this, guard, rest] {
+        if (guard)
+            WritePieces(guard, rest);
+    });
+}
+
+bool FakeDevice::StartDiscoveryResponder(const QHostAddress &group, quint16 port, const QByteArray &reply)
+{
+    mDiscoveryReply = reply;
+    mUdp = std::make_unique<QUdpSocket>();
+    if (!mUdp->bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+        return false;
+    if (!mUdp->joinMulticastGroup(group))
+        return false;
+    connect(mUdp.get(), &QUdpSocket::readyRead, this, [this] {
+        while (mUdp->hasPendingDatagrams()) {
+            QByteArray datagram(int(mUdp->pendingDatagramSize()), '\0');
+            QHostAddress sender;
+            quint16 senderPort = 0;
+            mUdp->readDatagram(datagram.data(), datagram.size(), &sender, &senderPort);
+            datagrams.append(datagram);
+            if (datagram.startsWith("#PING#") && !mDiscoveryReply.isEmpty())
+                mUdp->writeDatagram(mDiscoveryReply, sender, senderPort);
+        }
+    });
+    return true;
+}

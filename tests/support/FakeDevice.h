@@ -1,0 +1,87 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QTcpServer;
+class QTcpSocket;
+class QUdpSocket;
+
+// A device on loopback for the tests: an HTTP server answering get.cgi, set.cgi, exe.cgi and the
+// firmware upload with scripted replies and recording every request, and a UDP responder that
+// answers discovery on the multicast group.
+class FakeDevice : public QObject {
+    Q_OBJECT
+public:
+    struct Reply {
+        enum class Mode {
+            Page,         // status line, headers and body
+            Never,        // reads the request and says nothing
+            CloseMidBody, // announces the body, sends half of it and closes
+            Malformed,    // a status line that is no HTTP
+        };
+        QByteArray body;
+        int status = 200;
+        Mode mode = Mode::Page;
+        int delayMs = 0;           // before the reply starts
+        QList<QByteArray> pieces;  // when set: the body goes out in these pieces, 30 ms apart, ended by closing
+
+        Reply() = default;
+        Reply(QByteArray b, int s = 200) : body(std::move(b)), status(s) {}
+        static Reply Silent() { return Make(Mode::Never); }
+        static Reply Malformed() { return Make(Mode::Malformed); }
+        static Reply HalfBody(const QByteArray &b) { Reply r = Make(Mode::CloseMidBody); r.body = b; return r; }
+        static Reply Late(const QByteArray &b, int ms) { Reply r(b); r.delayMs = ms; return r; }
+        static Reply InPieces(const QList<QByteArray> &p) { Reply r; r.pieces = p; return r; }
+
+    private:
+        static Reply Make(Mode m) { Reply r; r.mode = m; return r; }
+    };
+    struct Request {
+        QByteArray method;
+        QByteArray target; // path and query as sent
+        QMap<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+    };
+
+    FakeDevice();
+    ~FakeDevice() override;
+
+    // Listens on a free loopback port.
+    bool Start();
+    quint16 Port() const;
+    // "127.0.0.1:port", the address of a device added by address.
+    QString Address() const;
+
+    // The reply to requests whose path and query begin with prefix; the longest prefix wins.
+    // Unscripted requests get a 404 page.
+    void Script(const QByteArray &prefix, const Reply &reply);
+    void Script(const QByteArray &prefix, const QByteArray &body) { Script(prefix, Reply{body}); }
+
+    QList<Request> requests;
+    // The targets of the requests so far, in order.
+    QList<QByteArray> Targets() const;
+
+    // Discovery: joins group on port and answers "#PING#" with reply; every datagram is recorded.
+    bool StartDiscoveryResponder(const QHostAddress &group, quint16 port, const QByteArray &reply);
+    QList<QByteArray> datagrams;
+
+signals:
+    void RequestReceived();
+
+private:
+    void Serve(QTcpSocket *socket);
+    void Answer(QTcpSocket *socket, const Reply &reply);
+    void WritePieces(QTcpSocket *socket, QList<QByteArray> rest);
+
+    std::unique_ptr<QTcpServer> mServer;
+    std::unique_ptr<QUdpSocket> mUdp;
+    QMap<QByteArray, Reply> mScript;
+    QByteArray mDiscoveryReply;
+    QHash<QTcpSocket *, QByteArray> mPending;
+};

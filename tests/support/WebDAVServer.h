@@ -1,0 +1,44 @@
+#pragma once
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A real WebDAV server for the tests: Apache httpd with mod_dav on a free loopback port, serving a
+// temporary folder as "/sdcard/", with its own generated configuration and, when asked, Basic
+// authentication. It runs as the current user and stops when the fixture goes.
+class WebDAVServer {
+public:
+    WebDAVServer();
+    ~WebDAVServer();
+    WebDAVServer(const WebDAVServer &) = delete;
+    WebDAVServer &operator=(const WebDAVServer &) = delete;
+
+    // Starts the server; with a user name every request must carry that user and password.
+    // False (with ErrorText) when Apache could not be started.
+    bool Start(const QString &user = {}, const QString &password = {});
+    void Stop();
+    bool IsRunning() const;
+    QString ErrorText() const { return mError; }
+
+    quint16 Port() const { return mPort; }
+    // "127.0.0.1:port", the form a device added by address has.
+    QString Address() const;
+    // The local folder behind "/sdcard/".
+    QString SdCard() const;
+
+    // Files below the served folder, by their path under "/sdcard/".
+    void WriteFile(const QString &path, const QByteArray &data) const;
+    QByteArray ReadFile(const QString &path) const;
+    bool Exists(const QString &path) const;
+    void MakeFolder(const QString &path) const;
+
+private:
+    QString WriteConfig(const QString &user, const QString &password);
+
+    QTemporaryDir mDir;
+    std::unique_ptr<QProcess> mProcess;
+    quint16 mPort = 0;
+    QString mError;
+};
