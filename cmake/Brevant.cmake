@@ -40,9 +40,14 @@ function(brevant_test name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE brevant_testsupport ${ARG_LINK})
     target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/Precompiled.h)
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BREVANT_BUILD_DIR=${PROJECT_BINARY_DIR};BREVANT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-                   TIMEOUT 120)
+    # A few shards per executable: parallel enough for CTest, without paying the start-up of
+    # a sanitized Qt process for every single test.
+    set(shards 4)
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+        add_test(NAME ${name}/${index} COMMAND ${name} --gtest_brief=1)
+        set_tests_properties(${name}/${index} PROPERTIES
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};QT_QPA_PLATFORM=offscreen;BREVANT_BUILD_DIR=${PROJECT_BINARY_DIR};BREVANT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+            TIMEOUT 900)
+    endforeach()
 endfunction()

@@ -18,7 +18,7 @@ public:
     Graphics(QPainter *painter, int width, int height);
     // Draws on image; owns its painter.
     explicit Graphics(QImage *image);
-    ~Graphics();
+    virtual ~Graphics();
     Graphics(const Graphics &) = delete;
     Graphics &operator=(const Graphics &) = delete;
 

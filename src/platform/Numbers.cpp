@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -18,9 +20,32 @@ template <typename T> QString ShortestFixed(T value)
         return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
     if (value == 0)
         return QStringLiteral("0"); // -0 too
-    char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
+    // Shortest significant digits first, then written out in plain decimal: fixed notation alone
+    // would print every digit of the binary value (1e20f as 100000002004087734272).
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string_view text(buffer, size_t(result.ptr - buffer));
+    bool negative = text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    size_t e = text.find('e');
+    int exponent = std::stoi(std::string(text.substr(e + 1)));
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c != '.')
+            digits += c;
+    std::string out;
+    int point = exponent + 1; // digits before the point
+    if (point <= 0) {
+        out = "0." + std::string(size_t(-point), '0') + digits;
+    } else if (size_t(point) >= digits.size()) {
+        out = digits + std::string(size_t(point) - digits.size(), '0');
+    } else {
+        out = digits.substr(0, size_t(point)) + "." + digits.substr(size_t(point));
+    }
+    if (negative)
+        out.insert(out.begin(), '-');
+    return QString::fromStdString(out);
 }
 
 // Exact decimal digits of |value|, as digits and the position of the point within them.
@@ -174,14 +199,10 @@ QString FormatPattern(double value, const QString &pattern, QChar decimalSeparat
             text = QString::fromLatin1(integer.left(digitPos));
             digitPos = 0;
         } else if (digitPos > 0) {
-            // A group mark takes its digit with it so the slot count stays that of real digits.
-            qsizetype take = 1;
-            if (integer[digitPos - 1] == '\x01' && digitPos >= 2)
-                take = 1;
-            text = QString(QLatin1Char(integer[digitPos - take]));
-            digitPos -= take;
+            // A slot takes one digit, and the group mark before it when there is one.
+            text = QString(QLatin1Char(integer[--digitPos]));
             if (digitPos > 0 && integer[digitPos - 1] == '\x01') {
-                text.prepend(QLatin1Char('\x01'));
+                text.prepend(QChar(0x01));
                 --digitPos;
             }
         } else if (items[at].kind == PatternItem::Zero) {

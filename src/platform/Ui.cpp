@@ -27,6 +27,14 @@ Ui *Ui::Install(Ui *ui)
     return previous;
 }
 
+int Ui::PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition)
+{
+    QStringList texts;
+    for (const PopupEntry &entry : entries)
+        texts.append(entry.text);
+    return PopupMenu(texts, globalPosition);
+}
+
 void Ui::Message(const QString &message, const QString &explanation)
 {
     MessageDialog dialog;
@@ -49,7 +57,7 @@ MessageAnswer QtUi::ShowMessage(const MessageDialog &dialog, QWidget *parent)
     QPushButton *cancel = dialog.cancelText.isEmpty() ? nullptr : box.addButton(dialog.cancelText, QMessageBox::RejectRole);
     QPushButton *alternate =
         dialog.alternateText.isEmpty() ? nullptr : box.addButton(dialog.alternateText, QMessageBox::DestructiveRole);
-    box.setDefaultButton(action);
+    box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     if (cancel)
         box.setEscapeButton(cancel);
     box.exec();
@@ -95,6 +103,25 @@ int QtUi::PopupMenu(const QStringList &items, const QPoint &globalPosition)
     QList<QAction *> actions;
     for (const QString &text : items)
         actions.append(text == QLatin1String("-") ? menu.addSeparator() : menu.addAction(text));
+    QAction *chosen = menu.exec(globalPosition);
+    return chosen ? int(actions.indexOf(chosen)) : -1;
+}
+
+int QtUi::PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition)
+{
+    QMenu menu;
+    QList<QAction *> actions;
+    for (const PopupEntry &entry : entries) {
+        if (entry.text == QLatin1String("-")) {
+            actions.append(menu.addSeparator());
+            continue;
+        }
+        QAction *action = menu.addAction(entry.text);
+        action->setEnabled(entry.enabled);
+        action->setCheckable(entry.checked);
+        action->setChecked(entry.checked);
+        actions.append(action);
+    }
     QAction *chosen = menu.exec(globalPosition);
     return chosen ? int(actions.indexOf(chosen)) : -1;
 }

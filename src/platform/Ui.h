@@ -20,9 +20,17 @@ struct MessageDialog {
     QString cancelText;    // empty: no cancel button
     QString alternateText; // empty: no alternate button
     Icon icon = Icon::Note;
+    bool cancelIsDefault = false; // Return presses the cancel button instead of the action button
 };
 
 enum class MessageAnswer { Action, Cancel, Alternate };
+
+// One entry of a contextual menu that shows enabled states and check marks ("-" is a separator).
+struct PopupEntry {
+    QString text;
+    bool enabled = true;
+    bool checked = false;
+};
 
 class Ui {
 public:
@@ -37,6 +45,8 @@ public:
     virtual std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) = 0;
     // A contextual menu of texts ("-" is a separator); the chosen index, or -1 when dismissed.
     virtual int PopupMenu(const QStringList &items, const QPoint &globalPosition) = 0;
+    // The same with enabled states and check marks; by default shown as plain texts through PopupMenu.
+    virtual int PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition);
     virtual void OpenUrl(const QUrl &url) = 0;
     virtual Qt::KeyboardModifiers AsyncModifiers() = 0;
 
@@ -58,6 +68,7 @@ public:
     QString ChooseFolder(const QString &title, const QString &startFolder) override;
     std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) override;
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
+    int PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition) override;
     void OpenUrl(const QUrl &url) override;
     Qt::KeyboardModifiers AsyncModifiers() override;
 };

@@ -1,0 +1,14 @@
+#pragma once
+#include <QVariantMap>
+#include <memory>
+
+// A control that carries a dictionary its binder gave it. The control keeps the binder's very object
+// alive while bound, and never reads or changes its entries.
+class DictionaryInterface {
+public:
+    using Dictionary = std::shared_ptr<QVariantMap>;
+
+    virtual ~DictionaryInterface() = default;
+    virtual Dictionary dictionary() const = 0;
+    virtual void dictionary(Dictionary value) = 0;
+};

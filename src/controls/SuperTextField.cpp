@@ -1,0 +1,237 @@
+#include "controls/SuperTextField.h"
+
+#include <QRegularExpression>
+#include <regex>
+
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
+namespace {
+// The debug log is switched off in this build; failures worth recording still pass through here.
+void Log(const QString &) {}
+
+const QRegularExpression &PatternFor(bool hex, bool negatives, bool decimals)
+{
+    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]*$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+    static const QRegularExpression withPoint(QStringLiteral("^[0-9]*[\\.]?[0-9]*$"));
+    static const QRegularExpression withSign(QStringLiteral("^[-]?[0-9]*$"));
+    static const QRegularExpression withSignAndPoint(QStringLiteral("^[-]?[0-9]*[\\.]?[0-9]*$"));
+    if (hex)
+        return hexDigits;
+    if (negatives)
+        return decimals ? withSignAndPoint : withSign;
+    return decimals ? withPoint : digits;
+}
+
+QString HexText(int64_t value)
+{
+    return QString::number(quint64(value), 16).toUpper();
+}
+} // namespace
+
+SuperTextField::SuperTextField(QWidget *parent) : platform::TextField(parent) {}
+
+void SuperTextField::staticText(bool value)
+{
+    mIsStaticText = value;
+    setReadOnly(value);
+    SetBorder(!value);
+    SetBackgroundColor(value ? QColor(0xEE, 0xEE, 0xEE) : QColor(0xFF, 0xFF, 0xFF));
+}
+
+int64_t SuperTextField::ReadValue(const QString &text) const
+{
+    if (allowHexadecimal)
+        return platform::LeadingInteger(QStringLiteral("&h") + text);
+    return platform::LeadingInteger(text);
+}
+
+int64_t SuperTextField::numericValue() const
+{
+    int64_t value = ReadValue(Text());
+    if (pinMin != 0 || pinMax != 0) {
+        if (value < pinMin)
+            value = pinMin;
+        else if (value > pinMax)
+            value = pinMax;
+    }
+    return value;
+}
+
+void SuperTextField::numericValue(int64_t value)
+{
+    mText(allowHexadecimal ? HexText(value) : QString::number(value));
+}
+
+void SuperTextField::mText(const QString &value)
+{
+    ++mDisableTextChange;
+    ++mDisableSelChange;
+    if (!platform::SameText(Text(), value))
+        SetText(value);
+    --mDisableSelChange;
+    --mDisableTextChange;
+}
+
+void SuperTextField::uncommittedText(const QString &value)
+{
+    mUncommittedText = value;
+    mHasUncommittedText = true;
+}
+
+bool SuperTextField::ShouldCommitText(const QString &text)
+{
+    if (platform::SameText(Text(), text)) {
+        ClearUncommittedText();
+        mLastCommittedText = text;
+        return true;
+    }
+    uncommittedText(Text());
+    return false;
+}
+
+void SuperTextField::SetTextWithUncommittedOverride(const QString &text)
+{
+    if (mHasUncommittedText) {
+        mText(mUncommittedText);
+        SetTextColor(QColor(255, 0, 0));
+    } else {
+        mText(text);
+        SetTextColor(QColor(0, 0, 0));
+    }
+}
+
+void SuperTextField::StoreTextChanges()
+{
+    mLastGoodText = Text();
+    mLastSelStart = mSelStart = SelStart();
+    mLastSelLength = mSelLength = SelLength();
+}
+
+void SuperTextField::ClearUncommittedText()
+{
+    mHasUncommittedText = false;
+    mUncommittedText.clear();
+}
+
+bool SuperTextField::CheckKey_IPv4(const QString &key)
+{
+    static const QString accepted = QStringLiteral("0123456789.") + QChar(8) + QChar(9) + QChar(27) + QChar(28) +
+                                    QChar(29) + QChar(30) + QChar(31) + QChar(3) + QChar(13) + QChar(127);
+    if (key.isEmpty() || !accepted.contains(key)) {
+        platform::Ui::Current().Beep();
+        return true;
+    }
+    return false;
+}
+
+void SuperTextField::Event_GotFocus()
+{
+    mLastCommittedText = Text();
+}
+
+void SuperTextField::Event_LostFocus()
+{
+    mHandleMouseDown = false;
+    if (mHasUncommittedText) {
+        mHasUncommittedText = false;
+        mText(mLastCommittedText);
+        SetTextColor(QColor(0, 0, 0));
+    }
+    emit LostFocus();
+}
+
+bool SuperTextField::Event_MouseDown(int, int)
+{
+    // Keeps the whole-text selection of the focus instead of placing the caret.
+    if (selectAllOnFocus && !mHandleMouseDown) {
+        mHandleMouseDown = true;
+        return true;
+    }
+    return false;
+}
+
+void SuperTextField::Event_Open()
+{
+    ClearUncommittedText();
+}
+
+void SuperTextField::Event_SelChange()
+{
+    if (mDisableSelChange > 0)
+        return;
+    mLastSelStart = mSelStart;
+    mLastSelLength = mSelLength;
+    mSelStart = SelStart();
+    mSelLength = SelLength();
+    emit SelChange();
+}
+
+void SuperTextField::Event_TextChange()
+{
+    if (mDisableTextChange > 0)
+        return;
+    try {
+        if (allowNumbersOnly) {
+            NumberTextChange();
+            return;
+        }
+        mLastSelStart = mSelStart = SelStart();
+        mLastSelLength = mSelLength = SelLength();
+        emit TextChange();
+    } catch (const std::regex_error &error) {
+        Log(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void SuperTextField::NumberTextChange()
+{
+    if (allowHexadecimal) {
+        QString upper = Text().toUpper();
+        if (upper != Text()) {
+            // Straight to the field: the change notification this gives runs this handler again.
+            int caret = cursorPosition();
+            SetText(upper);
+            setCursorPosition(caret);
+        }
+    }
+    QString text = Text();
+    if (!PatternFor(allowHexadecimal, allowNegatives, allowDecimals).match(text).hasMatch()) {
+        Reject();
+        return;
+    }
+    if (pinDuringEntry && !text.isEmpty() && (pinMin != 0 || pinMax != 0)) {
+        int64_t value = ReadValue(text);
+        std::optional<int64_t> bound;
+        if (value < pinMin)
+            bound = pinMin;
+        else if (value > pinMax)
+            bound = pinMax;
+        if (bound) {
+            mLastGoodText = allowHexadecimal ? HexText(*bound) : QString::number(*bound);
+            mLastSelStart = mLastGoodText.size();
+            mLastSelLength = 0;
+            Reject();
+            return;
+        }
+    }
+    mLastGoodText = text;
+    mLastSelStart = mSelStart = SelStart();
+    mLastSelLength = mSelLength = SelLength();
+    emit TextChange();
+}
+
+void SuperTextField::Reject()
+{
+    platform::Ui::Current().Beep();
+    ++mDisableSelChange;
+    SetText(mLastGoodText);
+    SetSelStart(int(mLastSelStart));
+    SetSelLength(int(mLastSelLength));
+    --mDisableSelChange;
+    mSelStart = mLastSelStart;
+    mSelLength = mLastSelLength;
+    emit TextChange();
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+
+#include "controls/DictionaryInterface.h"
+#include "platform/TextField.h"
+
+// The program's single-line text field. It reports only the user's edits, can filter and pin number
+// entry, reads and writes its text as a number, keeps a commit state for panels that take only
+// finished entries, and carries a bound dictionary.
+class SuperTextField : public platform::TextField, public DictionaryInterface {
+    Q_OBJECT
+public:
+    explicit SuperTextField(QWidget *parent = nullptr);
+
+    bool allowNumbersOnly = false;
+    bool allowDecimals = false;
+    bool allowNegatives = false;
+    bool allowHexadecimal = false;
+    int64_t pinMin = 0;
+    int64_t pinMax = 0;
+    bool pinDuringEntry = false;
+    bool selectAllOnFocus = false;
+
+    bool staticText() const { return mIsStaticText; }
+    void staticText(bool value);
+    int64_t numericValue() const;
+    void numericValue(int64_t value);
+    QString mText() const { return Text(); }
+    void mText(const QString &value);
+    QString uncommittedText() const { return mUncommittedText; }
+    void uncommittedText(const QString &value);
+
+    virtual bool ShouldCommitText(const QString &text);
+    virtual void SetTextWithUncommittedOverride(const QString &text);
+    virtual void StoreTextChanges();
+    virtual void ClearUncommittedText();
+    // True when key was refused (and beeped): owners return it from their key handler.
+    virtual bool CheckKey_IPv4(const QString &key);
+
+    Dictionary dictionary() const override { return mDictionary; }
+    void dictionary(Dictionary value) override { mDictionary = std::move(value); }
+
+protected:
+    void Event_GotFocus() override;
+    void Event_LostFocus() override;
+    bool Event_MouseDown(int x, int y) override;
+    void Event_Open() override;
+    void Event_SelChange() override;
+    void Event_TextChange() override;
+
+private:
+    void NumberTextChange();
+    void Reject();
+    int64_t ReadValue(const QString &text) const;
+
+    Dictionary mDictionary;
+    int64_t mDisableTextChange = 0;
+    int64_t mDisableSelChange = 0;
+    QString mLastGoodText;
+    int64_t mLastSelStart = 0;
+    int64_t mLastSelLength = 0;
+    int64_t mSelStart = 0;
+    int64_t mSelLength = 0;
+    QString mLastCommittedText;
+    QString mUncommittedText;
+    bool mHasUncommittedText = false;
+    bool mIsStaticText = false;
+    bool mHandleMouseDown = false;
+};

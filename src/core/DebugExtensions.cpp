@@ -1,0 +1,44 @@
+#include "core/DebugExtensions.h"
+
+#include <QDebug>
+
+#include "platform/Ui.h"
+
+namespace DebugExtensions {
+
+AssertionError::AssertionError(const QString &message) : std::runtime_error(message.toStdString()), mMessage(message)
+{
+}
+
+void WriteLogLine(const QString &text)
+{
+    qDebug().noquote() << text;
+}
+
+void Assert(bool condition, const QString &message)
+{
+    if (condition)
+        return;
+
+    QString text = QStringLiteral("Assertion Failed");
+    if (!message.isEmpty())
+        text += QStringLiteral("\n\n") + message;
+    Log(text);
+
+    platform::MessageDialog dialog;
+    dialog.message = text + QStringLiteral("\n\nShould I continue?");
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    dialog.actionText = QStringLiteral("Yes");
+    dialog.cancelText = QStringLiteral("No");
+    // Return answers No: going on past a broken invariant must be a deliberate choice.
+    dialog.cancelIsDefault = true;
+    if (platform::Ui::Current().ShowMessage(dialog) != platform::MessageAnswer::Action)
+        throw AssertionError(message);
+}
+
+void Assert(const QString &message)
+{
+    Assert(false, message);
+}
+
+} // namespace DebugExtensions

@@ -1,0 +1,68 @@
+#pragma once
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+// The user's preferences: one JSON object in memory, kept in
+// <generic data location>/<app name>/<app name>.pref. Nothing reaches the disk until Save.
+namespace PreferencesModule {
+
+class PreferenceNotFoundException : public std::runtime_error {
+public:
+    explicit PreferenceNotFoundException(const QString &key);
+};
+
+class Prefs {
+public:
+    explicit Prefs(const QString &appName);
+
+    // Designates the file (creating its folder) and reads it. False when the file is missing,
+    // unreadable or not a JSON object; the store then keeps what it held.
+    bool Load();
+    // Replaces the file as a whole (never half-written). False before the first Load or on a write error.
+    bool Save();
+
+    int64_t IntegerValue(const QString &key, int64_t defaultValue) const;
+    void SetIntegerValue(const QString &key, int64_t value);
+    QString StringValue(const QString &key, const QString &defaultValue) const;
+    void SetStringValue(const QString &key, const QString &value);
+
+    // Lists: a JSON array under key; an empty list is stored as {}. A value that is no array reads as
+    // an empty list, and elements of the wrong kind are passed over.
+    QStringList StringArrayValue(const QString &key) const;
+    void StringArrayValue(const QString &key, const QStringList &values);
+    void StringArrayAppend(const QString &key, const QString &value);
+    // Copies of the stored objects (Qt's JSON is by value): to change an entry, set the list back.
+    QList<QJsonObject> JSONArrayValue(const QString &key) const;
+    void JSONArrayValue(const QString &key, const QList<QJsonObject> &items);
+    void JSONArrayAppend(const QString &key, const QJsonObject &item);
+
+    // The value as stored; PreferenceNotFoundException when key is missing.
+    QJsonValue Get(const QString &key) const;
+    void Set(const QString &key, const QJsonValue &value);
+    QJsonValue Operator_Lookup(const QString &name) const { return Get(name); }
+    void Operator_Lookup(const QString &name, const QJsonValue &value) { Set(name, value); }
+
+    // The designated file, empty before the first Load.
+    QString FilePath() const { return mPreferencesFile; }
+
+private:
+    QString mAppName;
+    QJsonObject mPreferences;
+    QString mPreferencesFile;
+};
+
+// The application's one store; null until Initialize.
+extern std::unique_ptr<Prefs> Preferences;
+
+// Makes a new, empty store for appName the application's store. Reads nothing.
+void Initialize(const QString &appName);
+
+} // namespace PreferencesModule

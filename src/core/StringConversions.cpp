@@ -1,0 +1,339 @@
+#include "core/StringConversions.h"
+
+#include "core/StringExtensions.h"
+#include "platform/Colors.h"
+#include "platform/Numbers.h"
+
+#include <array>
+#include <cmath>
+
+namespace StringConversions {
+
+namespace {
+
+// Two characters for every byte value, v at 2v: drawn for every channel cell, so no formatting.
+constexpr std::array<char, 512> MakeHexTable()
+{
+    std::array<char, 512> table{};
+    const char digits[] = "0123456789ABCDEF";
+    for (int v = 0; v < 256; ++v) {
+        table[2 * v] = digits[v >> 4];
+        table[2 * v + 1] = digits[v & 0xF];
+    }
+    return table;
+}
+
+constexpr std::array<char, 512> MakePercentTable()
+{
+    std::array<char, 512> table{};
+    for (int v = 0; v < 256; ++v) {
+        int percent = (v * 200 + 255) / 510; // v x 100 / 255 to the nearest; no value lies halfway
+        if (v > 0)
+            percent = std::clamp(percent, 1, 99);
+        if (v == 255) {
+            table[2 * v] = 'F';
+            table[2 * v + 1] = 'L';
+        } else {
+            table[2 * v] = percent < 10 ? ' ' : char('0' + percent / 10);
+            table[2 * v + 1] = char('0' + percent % 10);
+        }
+    }
+    return table;
+}
+
+constexpr std::array<char, 512> HexTable = MakeHexTable();
+constexpr std::array<char, 512> PercentTable = MakePercentTable();
+
+QString Pattern(double value, const QString &pattern)
+{
+    return platform::FormatPatternLocale(value, pattern);
+}
+
+// A piece of a colour text: hex digits only; an empty or unreadable piece is 0.
+int HexPiece(const QString &piece)
+{
+    bool ok = false;
+    int value = piece.toInt(&ok, 16);
+    return ok && !piece.startsWith(QLatin1Char('+')) && !piece.startsWith(QLatin1Char('-')) ? value : 0;
+}
+
+} // namespace
+
+QString CueNumberFromID(int32_t id)
+{
+    if (id == -1)
+        return QStringLiteral("-");
+    if (id == -2)
+        return QStringLiteral("Active Channels");
+    if (id < 0)
+        return QStringLiteral("Unknown");
+    if (id % 100 == 0)
+        return platform::FormatPattern(double(id / 100), QStringLiteral("######"));
+    // Always a point: cue numbers are typed and stored that way whatever the locale.
+    return platform::FormatPattern(double(id) / 100, QStringLiteral("######.##"), QLatin1Char('.'));
+}
+
+QString FloatString(double value, int64_t decimals, bool fixedDecimals)
+{
+    static const char *const fixed[] = {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000"};
+    static const char *const optional[] = {"0", "0.#", "0.##", "0.###", "0.####", "0.#####"};
+    QString pattern;
+    if (decimals >= 0 && decimals <= 5)
+        pattern = QString::fromLatin1(fixedDecimals ? fixed[decimals] : optional[decimals]);
+    QString text = Pattern(value, pattern);
+    if (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(',')))
+        text.chop(1);
+    return text;
+}
+
+QString AddressToArtNetString(uint16_t address)
+{
+    int net = (address >> 8) & 0x7F;
+    int subNet = (address >> 4) & 0xF;
+    int universe = address & 0xF;
+    return QStringLiteral("%1:%2:%3").arg(net + 1).arg(subNet, 0, 16).arg(universe, 0, 16).toUpper();
+}
+
+QString ColorToString(const QColor &color)
+{
+    QString text = ValueToHex(uint8_t(color.red())) + ValueToHex(uint8_t(color.green())) +
+                   ValueToHex(uint8_t(color.blue()));
+    int transparency = platform::Transparency(color);
+    if (transparency != 0)
+        text += ValueToHex(uint8_t(transparency));
+    return text;
+}
+
+QColor StringToColor(const QString &text)
+{
+    return platform::ColorFromRGBT(HexPiece(text.mid(0, 2)), HexPiece(text.mid(2, 2)), HexPiece(text.mid(4, 2)),
+                                   HexPiece(text.mid(6, 2)));
+}
+
+QColor HTMLToColor(const QString &text)
+{
+    if (!text.startsWith(QLatin1Char('#')))
+        return platform::ColorFromRGBT(0, 0, 0);
+    QString digits;
+    if (text.size() == 4) {
+        for (qsizetype i = 1; i < 4; ++i)
+            digits += QString(2, text[i]);
+    } else if (text.size() == 7) {
+        digits = text.right(6);
+    } else {
+        return platform::ColorFromRGBT(0, 0, 0);
+    }
+    int64_t value = platform::LeadingInteger(QStringLiteral("&h") + digits);
+    return platform::ColorFromRGBT(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF));
+}
+
+QString FileSizeString(int64_t size)
+{
+    if (size < 1000)
+        return platform::NumberText(size) + QStringLiteral(" bytes");
+    double x = double(size) / 1000;
+    if (x < 1000)
+        return FloatString(x, 1, true) + QStringLiteral("KB");
+    if (x / 1000 < 1000)
+        return FloatString(x / 1000, 1, true) + QStringLiteral("MB");
+    return FloatString(x / 1000000, 1, true) + QStringLiteral("GB");
+}
+
+QString FileTypeFromPath(const QString &path)
+{
+    if (StringExtensions::PathIsDirectory(path))
+        return QStringLiteral("Folder");
+    const QString extension = StringExtensions::PathExtension(path).toLower();
+    if (extension.isEmpty())
+        return QStringLiteral("Document");
+    static const QHash<QString, QString> kinds = {
+        {QStringLiteral("gif"), QStringLiteral("GIF Image")},     {QStringLiteral("jpg"), QStringLiteral("JPEG Image")},
+        {QStringLiteral("jpeg"), QStringLiteral("JPEG Image")},   {QStringLiteral("js"), QStringLiteral("JavaScript")},
+        {QStringLiteral("log"), QStringLiteral("Log File")},      {QStringLiteral("mp3"), QStringLiteral("MP3 Audio")},
+        {QStringLiteral("pl"), QStringLiteral("Perl Script")},    {QStringLiteral("png"), QStringLiteral("PNG Image")},
+        {QStringLiteral("py"), QStringLiteral("Python Script")},  {QStringLiteral("rb"), QStringLiteral("Ruby Script")},
+        {QStringLiteral("rtf"), QStringLiteral("Rich Text")},     {QStringLiteral("swf"), QStringLiteral("Flash Document")},
+        {QStringLiteral("svg"), QStringLiteral("SVG Image")},     {QStringLiteral("txt"), QStringLiteral("Plain Text")},
+        {QStringLiteral("wav"), QStringLiteral("WAV Audio")},     {QStringLiteral("zip"), QStringLiteral("ZIP Archive")},
+    };
+    auto kind = kinds.constFind(extension);
+    if (kind != kinds.constEnd())
+        return *kind;
+    return extension.toUpper() + QStringLiteral(" Document");
+}
+
+QString Hex32(uint32_t value)
+{
+    return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString Hex8(uint8_t value)
+{
+    return ValueToHex(value);
+}
+
+QString IPToString(uint32_t address)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(address >> 24)
+        .arg((address >> 16) & 0xFF)
+        .arg((address >> 8) & 0xFF)
+        .arg(address & 0xFF);
+}
+
+uint32_t StringToIP(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    uint32_t address = 0;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t byte = i < parts.size() ? uint32_t(platform::LeadingInteger(parts[i]) & 0xFF) : 0;
+        address = (address << 8) | byte;
+    }
+    return address;
+}
+
+QString ValueToHex(uint8_t value)
+{
+    return QString::fromLatin1(HexTable.data() + 2 * value, 2);
+}
+
+QString ValueToPercent(uint8_t value)
+{
+    const char *entry = PercentTable.data() + 2 * value;
+    return entry[0] == ' ' ? QString(QLatin1Char(entry[1])) : QString::fromLatin1(entry, 2);
+}
+
+uint64_t VersionStringToNumber(const QString &version)
+{
+    const QStringList parts = version.split(QLatin1Char('.'));
+    int64_t major = platform::LeadingInteger(parts.value(0));
+    int64_t minor = platform::LeadingInteger(parts.value(1));
+    int64_t build = 0;
+    int64_t stage = 3;
+    int64_t stageNumber = 0;
+    if (parts.size() >= 3) {
+        const QString &third = parts[2];
+        build = platform::LeadingInteger(third);
+        // Only a stage letter among the first three characters counts.
+        const char letters[] = {'d', 'a', 'b'};
+        for (int s = 0; s < 3; ++s) {
+            qsizetype at = third.indexOf(QLatin1Char(letters[s]), 0, Qt::CaseInsensitive);
+            if (at >= 0 && at < 3) {
+                stage = s;
+                stageNumber = platform::LeadingInteger(third.mid(at + 1));
+                break;
+            }
+        }
+    }
+    return uint64_t(major * 1000000000 + minor * 10000000 + build * 100000 + stage * 10000 + stageNumber);
+}
+
+QString LTCString(uint32_t timecode)
+{
+    const QString pattern = QStringLiteral("00");
+    return Pattern(timecode >> 24, pattern) + QLatin1Char(':') + Pattern((timecode >> 16) & 0xFF, pattern) +
+           QLatin1Char(':') + Pattern((timecode >> 8) & 0xFF, pattern) + QLatin1Char(':') +
+           Pattern(timecode & 0xFF, pattern);
+}
+
+namespace {
+
+struct Split {
+    int64_t days, hours, minutes, seconds;
+};
+
+Split SplitSeconds(int64_t s)
+{
+    Split p{};
+    p.days = int64_t(std::trunc(double(s) / 86400));
+    p.hours = int64_t(std::trunc(double(s - 86400 * p.days) / 3600));
+    p.minutes = int64_t(std::trunc(double(s - 86400 * p.days - 3600 * p.hours) / 60));
+    p.seconds = s - 86400 * p.days - 3600 * p.hours - 60 * p.minutes;
+    return p;
+}
+
+QString N(int64_t value)
+{
+    return platform::NumberText(value);
+}
+
+} // namespace
+
+QString SecondsToDuration(int64_t seconds, bool withSeconds)
+{
+    const Split p = SplitSeconds(seconds);
+    const QString days = N(p.days) + QStringLiteral(" days, ");
+    const QString hours = N(p.hours) + QStringLiteral(" hours, ");
+    const QString minutesComma = N(p.minutes) + QStringLiteral(" minutes, ");
+    const QString minutes = N(p.minutes) + QStringLiteral(" minutes");
+    const QString secs = N(p.seconds) + QStringLiteral(" seconds");
+    if (withSeconds) {
+        if (p.days > 0)
+            return days + hours + minutesComma + secs;
+        if (p.hours >= 1)
+            return hours + minutesComma + secs;
+        if (p.minutes < 1)
+            return secs;
+        return minutesComma + secs;
+    }
+    if (p.days > 0)
+        return days + hours + minutes;
+    if (p.hours < 1)
+        return minutes;
+    return hours + minutes;
+}
+
+QString SecondsToShortDuration(int64_t seconds, bool withSeconds)
+{
+    const Split p = SplitSeconds(seconds);
+    QStringList items;
+    if (p.days > 0)
+        items << N(p.days) + QLatin1Char('d');
+    if (p.hours > 0)
+        items << N(p.hours) + QLatin1Char('h');
+    if (p.minutes > 0)
+        items << N(p.minutes) + QLatin1Char('m');
+    if (withSeconds && p.seconds > 0)
+        items << N(p.seconds) + QLatin1Char('s');
+    if (items.isEmpty())
+        return withSeconds ? QStringLiteral("0s") : QStringLiteral("0m");
+    return items.join(QLatin1Char(' '));
+}
+
+QString SecondsToHourlyTime(int64_t seconds)
+{
+    int64_t m = seconds / 60;
+    int64_t r = seconds - 60 * m;
+    QString text;
+    if (m > 0 || r == 0)
+        text += N(m) + QLatin1Char('m');
+    if (r > 0)
+        text += N(r) + QLatin1Char('s');
+    return text;
+}
+
+QString SecondsToMMSS(int64_t seconds)
+{
+    int64_t m = seconds / 60;
+    return Pattern(double(m), QStringLiteral("#00")) + Pattern(double(seconds - 60 * m), QStringLiteral("\\:00"));
+}
+
+QString TimecodeString(float seconds, int64_t style)
+{
+    float t = seconds;
+    int64_t h = int64_t(std::trunc(double(t) / 3600));
+    t = float(double(t) - 3600.0 * double(h));
+    int64_t m = int64_t(std::trunc(double(t) / 60));
+    t = float(double(t) - 60.0 * double(m));
+    if (style == 0)
+        return Pattern(double(h), QStringLiteral("00")) + QLatin1Char(':') + Pattern(double(m), QStringLiteral("00")) +
+               QLatin1Char(':') + Pattern(double(t), QStringLiteral("00.00"));
+    QString text;
+    if (h > 0)
+        text += N(h) + QStringLiteral(" hours ");
+    if (h > 0 || m > 0)
+        text += N(m) + QStringLiteral(" minutes ");
+    return text + Pattern(double(t), QStringLiteral("#0.00")) + QStringLiteral(" seconds");
+}
+
+} // namespace StringConversions

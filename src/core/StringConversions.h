@@ -1,0 +1,48 @@
+#pragma once
+#include <QColor>
+#include <QString>
+#include <cstdint>
+
+// Text forms of the show's values: cue numbers, addresses, colours, sizes, versions, durations and
+// timecode. Number texts come from the platform's conversions, so the same value always reads the
+// same in every list, file and request.
+namespace StringConversions {
+
+// Cue id (number x 100; -1 none, -2 the active channels, other negatives unknown) as text.
+QString CueNumberFromID(int32_t id);
+// value with 0 to 5 decimals, fixed ("0.00") or optional ("0.##"), in the user's locale.
+QString FloatString(double value, int64_t decimals, bool fixedDecimals);
+
+// Art-Net port address as net (from 1), sub-net and universe: "1:0:0".
+QString AddressToArtNetString(uint16_t address);
+// Red, green, blue as hex digits, then transparency only when the colour is not opaque.
+QString ColorToString(const QColor &color);
+QColor StringToColor(const QString &text);
+// "#RGB" or "#RRGGBB" of the layout files; anything else is black.
+QColor HTMLToColor(const QString &text);
+QString FileSizeString(int64_t size);
+// The kind shown in the device file browser ("Folder", "PNG Image", "CFG Document"...).
+QString FileTypeFromPath(const QString &path);
+QString Hex32(uint32_t value);
+QString Hex8(uint8_t value);
+QString IPToString(uint32_t address);
+uint32_t StringToIP(const QString &text);
+QString ValueToHex(uint8_t value);
+// DMX level as percent: "0" to "99", "FL" for full.
+QString ValueToPercent(uint8_t value);
+// "3.1.5b2" as a number that orders versions: release above beta above alpha above development.
+uint64_t VersionStringToNumber(const QString &version);
+
+// Packed timecode (hours, minutes, seconds, frames from the top byte down) as "01:02:03:04".
+QString LTCString(uint32_t timecode);
+// "1 days, 1 hours, 1 minutes, 1 seconds".
+QString SecondsToDuration(int64_t seconds, bool withSeconds);
+// "1d 1h 1m 1s".
+QString SecondsToShortDuration(int64_t seconds, bool withSeconds);
+// An offset within the hour: "2m5s".
+QString SecondsToHourlyTime(int64_t seconds);
+QString SecondsToMMSS(int64_t seconds);
+// A cue or recording length: style 0 "01:02:05.50", any other style in words.
+QString TimecodeString(float seconds, int64_t style);
+
+} // namespace StringConversions

@@ -1,0 +1,12 @@
+#pragma once
+#include <exception>
+
+namespace BrevantExceptions {
+
+// Raised when an offline show folder can no longer be used: the editor window showing it closes.
+class CloseEditorWindow : public std::exception {
+public:
+    const char *what() const noexcept override { return "The show file is no longer available."; }
+};
+
+} // namespace BrevantExceptions

@@ -1,0 +1,48 @@
+#include "device/InternetHeaders.h"
+
+namespace {
+bool SameName(const QByteArray &a, const QByteArray &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+void InternetHeaders::SetHeader(const QByteArray &name, const QByteArray &value)
+{
+    DeleteHeader(name);
+    mLines.append({name, value});
+}
+
+void InternetHeaders::AppendHeader(const QByteArray &name, const QByteArray &value)
+{
+    mLines.append({name, value});
+}
+
+void InternetHeaders::DeleteHeader(const QByteArray &name)
+{
+    mLines.removeIf([&](const auto &line) { return SameName(line.first, name); });
+}
+
+QByteArray InternetHeaders::Value(const QByteArray &name) const
+{
+    for (const auto &line : mLines)
+        if (SameName(line.first, name))
+            return line.second;
+    return {};
+}
+
+bool InternetHeaders::Has(const QByteArray &name) const
+{
+    return std::any_of(mLines.begin(), mLines.end(), [&](const auto &line) { return SameName(line.first, name); });
+}
+
+QByteArray InternetHeaders::Source() const
+{
+    QByteArray out;
+    for (const auto &line : mLines) {
+        if (!out.isEmpty())
+            out += "\r\n";
+        out += line.first + ": " + line.second;
+    }
+    return out;
+}

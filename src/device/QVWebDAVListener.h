@@ -1,0 +1,20 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// Receives the replies to file requests, from a controller's WebDAV tree or an offline project.
+// Implementers are QObjects: the transport keeps them as QPointer and drops a reply whose listener is gone.
+// Object data is a QByteArray for a plain file, or the std::shared_ptr<Resource> that was asked for.
+class QVWebDAVListener {
+public:
+    virtual ~QVWebDAVListener() = default;
+
+    // ackType: 1 folder created, 2 deleted, 3 moved, 4 stored, 5 copied.
+    virtual void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) = 0;
+    // An empty path (invalid date, size 0, not a folder) ends a listing.
+    virtual void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                           const QVariant &userData) = 0;
+    virtual void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) = 0;
+    virtual void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) = 0;
+};

@@ -1,0 +1,55 @@
+#pragma once
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "model/Range.h"
+
+// A show object: anything the show keeps as one file of its own. The number names the file and
+// is never part of the record.
+class Resource {
+public:
+    explicit Resource(int64_t id = -1);
+    virtual ~Resource();
+
+    // A new object of the same kind filled from this one's record, in the same folder with the same
+    // number. Pending number, sub-kind and flags are those of a new object.
+    virtual std::shared_ptr<Resource> Clone() const;
+    virtual QString FileExtension() const;
+    virtual QString FileName() const;
+    // The number as the user reads it.
+    virtual QString IDString() const;
+    virtual bool IsEmpty() const;
+    // Same record bytes (letter case matters), number, pending number, sub-kind and outside-change flag.
+    virtual bool IsEqualTo(const Resource *other) const;
+    bool IsEqualTo(const std::shared_ptr<const Resource> &other) const { return IsEqualTo(other.get()); }
+    virtual std::shared_ptr<Resource> NewInstance() const;
+    virtual bool PartiallyLoaded() const;
+    virtual QString Path() const;
+    // The part of the file that is loaded and stored; none means the whole file.
+    virtual std::optional<::Range> Range() const;
+    // The record: the bytes of the object's file.
+    virtual QByteArray StringValue() const;
+    // Fills the object from a record. A record of another kind or version clears valid and
+    // changes nothing else.
+    virtual void StringValue(const QByteArray &record);
+
+    // An empty object of the kind with that class name (any letter case); null for an unknown name.
+    static std::shared_ptr<Resource> FromClassName(const QString &name);
+
+    int64_t resID = -1;
+    int64_t newResID = -1;
+    int64_t resType = 0;
+    QString directory;
+    bool valid = false;
+    bool externalChanges = false;
+
+protected:
+    Resource(const Resource &) = default;
+    Resource &operator=(const Resource &) = default;
+};
+
+Q_DECLARE_METATYPE(std::shared_ptr<Resource>)

@@ -1,0 +1,71 @@
+#include "model/ResourceExtensions.h"
+
+#include "platform/Bytes.h"
+
+namespace ResourceExtensions {
+
+QByteArray FadeTimes::StringValue() const
+{
+    platform::ByteWriter out;
+    out.Float(upTime);
+    out.Float(upDelay);
+    out.Float(downTime);
+    out.Float(downDelay);
+    return out.Take();
+}
+
+void FadeTimes::StringValue(const QByteArray &bytes)
+{
+    QByteArray header = HeaderBytes(bytes, kSize);
+    platform::ByteReader in(header);
+    upTime = in.Float();
+    upDelay = in.Float();
+    downTime = in.Float();
+    downDelay = in.Float();
+}
+
+bool FadeTimesEqual(const FadeTimes &a, const FadeTimes &b)
+{
+    return a.upTime == b.upTime && a.upDelay == b.upDelay && a.downTime == b.downTime && a.downDelay == b.downDelay;
+}
+
+QByteArray GetNextCString(const QByteArray &data, int64_t &position)
+{
+    qsizetype zero = position >= 0 && position < data.size() ? data.indexOf('\0', qsizetype(position)) : -1;
+    if (zero < 0) {
+        position += 1;
+        return {};
+    }
+    QByteArray text = data.mid(qsizetype(position), zero - qsizetype(position));
+    position = zero + 1;
+    return text;
+}
+
+int16_t GetNextInt16(const QByteArray &data, int64_t &position, int64_t defaultValue)
+{
+    if (position < 0 || position + 2 > data.size())
+        return int16_t(uint16_t(uint64_t(defaultValue) & 0xFFFF));
+    int16_t value = platform::ByteReader(data).At<int16_t>(qsizetype(position));
+    position += 2;
+    return value;
+}
+
+QByteArray HeaderBytes(const QByteArray &record, qsizetype size)
+{
+    QByteArray header = record.left(size);
+    if (header.size() < size)
+        header.append(size - header.size(), '\0');
+    return header;
+}
+
+void AppendCString(QByteArray &record, const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    record.append(bytes);
+    record.append('\0');
+}
+
+} // namespace ResourceExtensions

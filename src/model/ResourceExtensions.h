@@ -1,0 +1,40 @@
+#pragma once
+#include <QByteArray>
+#include <cstdint>
+
+// What every record reader and writer shares.
+namespace ResourceExtensions {
+
+// Fade times as the cues and fade editors exchange them: up is for rising channels, down for falling.
+struct FadeTimes {
+    float upTime = 0;
+    float upDelay = 0;
+    float downTime = 0;
+    float downDelay = 0;
+
+    static constexpr qsizetype kSize = 16;
+    // The four floats in order, little-endian.
+    QByteArray StringValue() const;
+    // Fills from bytes; missing bytes read as 0.
+    void StringValue(const QByteArray &bytes);
+};
+
+// Exact comparison, no tolerance: a changed fade must never look unchanged.
+bool FadeTimesEqual(const FadeTimes &a, const FadeTimes &b);
+
+// One NUL-terminated string from position (counted from 0); position moves past the NUL. Without a
+// NUL at or after position the answer is empty and position moves on by one.
+QByteArray GetNextCString(const QByteArray &data, int64_t &position);
+
+// One little-endian value of an Int16 list; position moves on by two. When the two bytes are not
+// both inside data: defaultValue (its low 16 bits) and position stays.
+int16_t GetNextInt16(const QByteArray &data, int64_t &position, int64_t defaultValue);
+
+// The first size bytes of a record, filled up with zeros when the record is shorter.
+QByteArray HeaderBytes(const QByteArray &record, qsizetype size);
+
+// Text as a record string: its UTF-8 bytes and one NUL. A NUL inside the text would end the string
+// early and shift every later field, so the text is cut there.
+void AppendCString(QByteArray &record, const QString &text);
+
+} // namespace ResourceExtensions

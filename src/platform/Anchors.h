@@ -1,0 +1,31 @@
+#pragma once
+#include <QObject>
+
+class QWidget;
+
+// Edge locks of the program's absolutely placed controls. A control locked to an edge of its parent
+// keeps its distance to that edge when the parent is resized; locked to both opposite edges it
+// stretches. Unlocked edges keep the control where it is (left and top).
+namespace platform {
+
+class Anchors : public QObject {
+    Q_OBJECT
+public:
+    enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+
+    // Sets the locks of control (a combination of Edge); the parent's next resize applies them.
+    static void Lock(QWidget *control, int edges);
+    static int Locks(const QWidget *control);
+    static bool LockedLeft(const QWidget *control) { return Locks(control) & Left; }
+    static bool LockedTop(const QWidget *control) { return Locks(control) & Top; }
+    static bool LockedRight(const QWidget *control) { return Locks(control) & Right; }
+    static bool LockedBottom(const QWidget *control) { return Locks(control) & Bottom; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit Anchors(QWidget *parent);
+};
+
+} // namespace platform

@@ -1,0 +1,290 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ScriptedUi.h"
+#include "TestWindow.h"
+#include "controls/SuperTextField.h"
+#include "platform/Keys.h"
+
+namespace {
+
+class SuperTextFieldTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        field = new SuperTextField(window.get());
+        field->setGeometry(10, 10, 150, 22);
+        other = new SuperTextField(window.get());
+        other->setGeometry(10, 50, 150, 22);
+        window.Show();
+        field->setFocus();
+        waitUntil([this] { return field->hasFocus(); });
+    }
+
+    void Type(const QString &keys) { QTest::keyClicks(field, keys); }
+
+    TestWindow window;
+    SuperTextField *field = nullptr;
+    SuperTextField *other = nullptr;
+    ScriptedUi &ui = ScriptedUi::Instance();
+};
+
+TEST_F(SuperTextFieldTest, CodeChangesRaiseNoEventsButTypingDoes)
+{
+    QSignalSpy text(field, &platform::TextField::TextChange);
+    QSignalSpy sel(field, &platform::TextField::SelChange);
+    field->mText(QStringLiteral("hello"));
+    field->numericValue(42);
+    EXPECT_EQ(field->Text(), QStringLiteral("42"));
+    EXPECT_EQ(text.count(), 0);
+    EXPECT_EQ(sel.count(), 0);
+
+    field->SetSelStart(2);
+    sel.clear();
+    Type(QStringLiteral("x"));
+    EXPECT_EQ(field->Text(), QStringLiteral("42x"));
+    EXPECT_EQ(text.count(), 1);
+}
+
+TEST_F(SuperTextFieldTest, OwnerCorrectionInsideHandlerRaisesNoSecondEvent)
+{
+    int events = 0;
+    QObject::connect(field, &platform::TextField::TextChange, field, [&] {
+        ++events;
+        field->mText(field->Text().toUpper() + QStringLiteral("!"));
+    });
+    Type(QStringLiteral("a"));
+    EXPECT_EQ(field->Text(), QStringLiteral("A!"));
+    EXPECT_EQ(events, 1);
+}
+
+TEST_F(SuperTextFieldTest, SetterIgnoresLetterCase)
+{
+    field->mText(QStringLiteral("Name"));
+    field->mText(QStringLiteral("NAME"));
+    EXPECT_EQ(field->Text(), QStringLiteral("Name"));
+}
+
+TEST_F(SuperTextFieldTest, NumberFieldRefusesALetterWithABeepAndPutsTheGoodTextBack)
+{
+    field->allowNumbersOnly = true;
+    QSignalSpy text(field, &platform::TextField::TextChange);
+    Type(QStringLiteral("12"));
+    ASSERT_EQ(field->Text(), QStringLiteral("12"));
+    text.clear();
+    Type(QStringLiteral("a"));
+    EXPECT_EQ(field->Text(), QStringLiteral("12"));
+    EXPECT_EQ(ui.beeps, 1);
+    EXPECT_GE(text.count(), 1);
+    // The field keeps working after the refusal.
+    Type(QStringLiteral("3"));
+    EXPECT_EQ(field->Text(), QStringLiteral("123"));
+    EXPECT_EQ(ui.beeps, 1);
+}
+
+struct FilterCase {
+    bool negatives;
+    bool decimals;
+    bool hex;
+    const char *typed;
+    const char *shown;
+    int beeps;
+};
+
+class NumberFilterTest : public SuperTextFieldTest, public testing::WithParamInterface<FilterCase> {};
+
+TEST_P(NumberFilterTest, TypingEndsAsExpected)
+{
+    const FilterCase &c = GetParam();
+    field->allowNumbersOnly = true;
+    field->allowNegatives = c.negatives;
+    field->allowDecimals = c.decimals;
+    field->allowHexadecimal = c.hex;
+    Type(QString::fromLatin1(c.typed));
+    EXPECT_EQ(field->Text(), QString::fromLatin1(c.shown)) << c.typed;
+    EXPECT_EQ(ui.beeps, c.beeps) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, NumberFilterTest,
+                         testing::Values(FilterCase{false, false, false, "-", "", 1},
+                                         FilterCase{true, false, false, "-", "-", 0},
+                                         FilterCase{false, true, false, ".", ".", 0},
+                                         FilterCase{false, true, false, "1.2.3", "1.23", 1},
+                                         FilterCase{true, false, false, "-12", "-12", 0},
+                                         FilterCase{true, false, false, "12-", "12", 1},
+                                         FilterCase{true, true, false, "-1.5", "-1.5", 0},
+                                         FilterCase{false, false, true, "1fz", "1F", 1},
+                                         FilterCase{false, false, true, "ab", "AB", 0}));
+
+TEST_F(SuperTextFieldTest, EmptyingANumberFieldIsAccepted)
+{
+    field->allowNumbersOnly = true;
+    Type(QStringLiteral("7"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->Text(), QString());
+    EXPECT_EQ(ui.beeps, 0);
+}
+
+TEST_F(SuperTextFieldTest, PinningDuringEntryPutsInTheBoundWithTheCaretBehindIt)
+{
+    field->allowNumbersOnly = true;
+    field->pinDuringEntry = true;
+    field->pinMin = 1;
+    field->pinMax = 512;
+    Type(QStringLiteral("6"));
+    Type(QStringLiteral("0"));
+    EXPECT_EQ(ui.beeps, 0);
+    Type(QStringLiteral("0"));
+    EXPECT_EQ(field->Text(), QStringLiteral("512"));
+    EXPECT_EQ(ui.beeps, 1);
+    Type(QStringLiteral("0"));
+    EXPECT_EQ(field->Text(), QStringLiteral("512"));
+    EXPECT_EQ(ui.beeps, 2);
+    EXPECT_EQ(field->cursorPosition(), 3);
+
+    field->mText(QString());
+    Type(QStringLiteral("0"));
+    EXPECT_EQ(field->Text(), QStringLiteral("1"));
+}
+
+TEST_F(SuperTextFieldTest, PinningTruncatesBeforeItCompares)
+{
+    field->allowNumbersOnly = true;
+    field->allowDecimals = true;
+    field->pinDuringEntry = true;
+    field->pinMax = 12;
+    Type(QStringLiteral("12.7"));
+    EXPECT_EQ(field->Text(), QStringLiteral("12.7"));
+    EXPECT_EQ(field->numericValue(), 12);
+}
+
+TEST_F(SuperTextFieldTest, NumericValueReadsTheLeadingNumberAndPins)
+{
+    struct Case {
+        const char *text;
+        bool hex;
+        int64_t min, max;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {"abc", false, 0, 0, 0},  {"42abc", false, 0, 0, 42}, {"ff", true, 0, 0, 255},
+        {"3", false, 5, 0, 5},    {"7", false, 5, 0, 0},      {"-9", false, 0, 0, -9},
+        {"600", false, 1, 512, 512},
+    };
+    for (const Case &c : cases) {
+        field->allowHexadecimal = c.hex;
+        field->pinMin = c.min;
+        field->pinMax = c.max;
+        field->mText(QString::fromLatin1(c.text));
+        EXPECT_EQ(field->numericValue(), c.value) << c.text;
+    }
+    field->allowHexadecimal = true;
+    field->numericValue(255);
+    EXPECT_EQ(field->Text(), QStringLiteral("FF"));
+}
+
+TEST_F(SuperTextFieldTest, SetterLeavesTheLastGoodTextForTheNextRefusal)
+{
+    field->allowNumbersOnly = true;
+    Type(QStringLiteral("5"));
+    field->mText(QStringLiteral("77"));
+    field->setCursorPosition(2);
+    Type(QStringLiteral("x"));
+    EXPECT_EQ(field->Text(), QStringLiteral("5"));
+}
+
+TEST_F(SuperTextFieldTest, UncommittedEntryIsPutBackInBlackWhenFocusLeaves)
+{
+    // An hour field: only two digits are a finished entry.
+    QObject::connect(field, &platform::TextField::TextChange, field, [this] {
+        field->ShouldCommitText(QString::number(field->Text().toInt()).rightJustified(2, QLatin1Char('0')));
+    });
+    field->mText(QStringLiteral("10"));
+    other->setFocus();
+    field->setFocus();
+    waitUntil([this] { return field->hasFocus(); });
+    field->selectAll();
+    Type(QStringLiteral("7"));
+    EXPECT_EQ(field->uncommittedText(), QStringLiteral("7"));
+    field->SetTextWithUncommittedOverride(QStringLiteral("11"));
+    EXPECT_EQ(field->Text(), QStringLiteral("7"));
+    EXPECT_EQ(field->TextColor(), QColor(255, 0, 0));
+
+    QSignalSpy lost(field, &platform::TextField::LostFocus);
+    other->setFocus();
+    waitUntil([this] { return other->hasFocus(); });
+    EXPECT_EQ(field->Text(), QStringLiteral("10"));
+    EXPECT_EQ(field->TextColor(), QColor(0, 0, 0));
+    EXPECT_EQ(lost.count(), 1);
+}
+
+TEST_F(SuperTextFieldTest, CommittedEntryStays)
+{
+    QObject::connect(field, &platform::TextField::TextChange, field,
+                     [this] { field->ShouldCommitText(QString::number(field->Text().toInt())); });
+    Type(QStringLiteral("8"));
+    other->setFocus();
+    waitUntil([this] { return other->hasFocus(); });
+    EXPECT_EQ(field->Text(), QStringLiteral("8"));
+}
+
+TEST_F(SuperTextFieldTest, SelectAllOnFocusKeepsTheSelectionOfTheFirstClick)
+{
+    other->selectAllOnFocus = true;
+    other->mText(QStringLiteral("12345"));
+    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(other->SelLength(), 5);
+    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_EQ(other->SelLength(), 0);
+
+    field->setFocus();
+    waitUntil([this] { return field->hasFocus(); });
+    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_EQ(other->SelLength(), 5);
+}
+
+TEST_F(SuperTextFieldTest, StaticTextLooksReadOnly)
+{
+    field->staticText(true);
+    EXPECT_TRUE(field->isReadOnly());
+    EXPECT_FALSE(field->hasFrame());
+    EXPECT_EQ(field->BackgroundColor(), QColor(0xEE, 0xEE, 0xEE));
+    field->staticText(false);
+    EXPECT_TRUE(field->hasFrame());
+    EXPECT_EQ(field->BackgroundColor(), QColor(Qt::white));
+}
+
+TEST_F(SuperTextFieldTest, IPv4KeysThroughTheOwnersKeyHandler)
+{
+    field->KeyDown = [this](const QString &key) { return field->CheckKey_IPv4(key); };
+    Type(QStringLiteral("10a.0-:1"));
+    EXPECT_EQ(field->Text(), QStringLiteral("10.01"));
+    EXPECT_EQ(ui.beeps, 3);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Left);
+    EXPECT_EQ(field->Text(), QStringLiteral("10.0"));
+    for (char16_t code : {platform::Keys::Tab, platform::Keys::Return, platform::Keys::Enter,
+                          platform::Keys::Escape, platform::Keys::Delete, platform::Keys::Down})
+        EXPECT_FALSE(field->CheckKey_IPv4(platform::Keys::Key(code)));
+    EXPECT_EQ(ui.beeps, 3);
+}
+
+TEST_F(SuperTextFieldTest, DictionaryIsSharedNotCopied)
+{
+    EXPECT_EQ(field->dictionary(), nullptr);
+    auto entries = std::make_shared<QVariantMap>();
+    field->dictionary(entries);
+    other->dictionary(entries);
+    (*entries)[QStringLiteral("key")] = QStringLiteral("fontSize");
+    EXPECT_EQ(other->dictionary()->value(QStringLiteral("key")).toString(), QStringLiteral("fontSize"));
+    std::weak_ptr<QVariantMap> watch = entries;
+    entries.reset();
+    field->dictionary(nullptr);
+    EXPECT_FALSE(watch.expired());
+    other->dictionary(nullptr);
+    EXPECT_TRUE(watch.expired());
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "ScriptedUi.h"
+#include "core/DebugExtensions.h"
+
+using platform::MessageAnswer;
+
+TEST(DebugExtensionsTest, TrueConditionShowsNothing)
+{
+    DebugExtensions::Assert(true, QStringLiteral("never shown"));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf(QStringLiteral("message")), 0);
+}
+
+TEST(DebugExtensionsTest, FailedAssertionAsksWithCautionAndNoAsDefault)
+{
+    auto &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(MessageAnswer::Action);
+    EXPECT_NO_THROW(DebugExtensions::Assert(false, QStringLiteral("Resource subclasses must implement FileExtension()")));
+    ASSERT_EQ(ui.messages.size(), 1);
+    const auto &box = ui.messages.first();
+    EXPECT_EQ(box.message, QStringLiteral("Assertion Failed\n\nResource subclasses must implement FileExtension()\n\n"
+                                          "Should I continue?"));
+    EXPECT_EQ(box.icon, platform::MessageDialog::Icon::Caution);
+    EXPECT_EQ(box.actionText, QStringLiteral("Yes"));
+    EXPECT_EQ(box.cancelText, QStringLiteral("No"));
+    EXPECT_TRUE(box.cancelIsDefault);
+    EXPECT_TRUE(box.explanation.isEmpty());
+}
+
+TEST(DebugExtensionsTest, AnsweringNoRaisesTheCallersMessage)
+{
+    auto &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(MessageAnswer::Cancel);
+    try {
+        DebugExtensions::Assert(QStringLiteral("Resource subclasses must implement NewInstance()"));
+        FAIL() << "no error raised";
+    } catch (const DebugExtensions::AssertionError &error) {
+        EXPECT_EQ(error.ErrorNumber(), -1);
+        EXPECT_EQ(error.Message(), QStringLiteral("Resource subclasses must implement NewInstance()"));
+        EXPECT_STREQ(error.what(), "Resource subclasses must implement NewInstance()");
+    }
+}
+
+TEST(DebugExtensionsTest, EmptyMessageReadsAssertionFailedAlone)
+{
+    auto &ui = ScriptedUi::Instance();
+    // No queued answer: the scripted box answers with its default, as Return would.
+    try {
+        DebugExtensions::Assert(false, QString());
+        FAIL() << "no error raised";
+    } catch (const DebugExtensions::AssertionError &error) {
+        EXPECT_TRUE(error.Message().isEmpty());
+    }
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("Assertion Failed\n\nShould I continue?"));
+}
+
+namespace {
+int gLoggedLines = 0;
+void CountLines(QtMsgType, const QMessageLogContext &, const QString &) { ++gLoggedLines; }
+} // namespace
+
+TEST(DebugExtensionsTest, LogIsSwitchedOff)
+{
+    static_assert(!DebugExtensions::kDebugLogEnabled);
+    gLoggedLines = 0;
+    QtMessageHandler previous = qInstallMessageHandler(CountLines);
+    DebugExtensions::Log(QString());
+    DebugExtensions::Log(QString::fromUtf8(QByteArray("\xff\xfe not utf-8", 13)));
+    DebugExtensions::Log(QString(100000, QLatin1Char('x')));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(gLoggedLines, 0);
+    EXPECT_EQ(ScriptedUi::Instance().calls.size(), 0);
+}

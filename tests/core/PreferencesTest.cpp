@@ -1,0 +1,298 @@
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include "core/PreferencesModule.h"
+
+using PreferencesModule::Prefs;
+
+namespace {
+
+// Each test has its own application name, so its folder is its own and goes away afterwards.
+class PreferencesTest : public testing::Test {
+protected:
+    PreferencesTest()
+        : appName(QStringLiteral("Brevant Test ") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+          folder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + appName),
+          filePath(folder + QLatin1Char('/') + appName + QStringLiteral(".pref"))
+    {
+    }
+    ~PreferencesTest() override { QDir(folder).removeRecursively(); }
+
+    void WriteFile(const QByteArray &content)
+    {
+        QDir().mkpath(folder);
+        QFile file(filePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QByteArray ReadFile()
+    {
+        QFile file(filePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    const QString appName;
+    const QString folder;
+    const QString filePath;
+};
+
+} // namespace
+
+TEST_F(PreferencesTest, FileLivesInTheApplicationDataFolderUnderTheAppName)
+{
+    Prefs prefs(QStringLiteral("Brevant Studio 2"));
+    EXPECT_EQ(prefs.FilePath(), QString());
+    prefs.Load();
+    EXPECT_EQ(prefs.FilePath(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                    QStringLiteral("/Brevant Studio 2/Brevant Studio 2.pref"));
+    EXPECT_TRUE(QStandardPaths::isTestModeEnabled());
+}
+
+TEST_F(PreferencesTest, MissingFileLoadsFalseCreatesTheFolderAndSaveCreatesTheFile)
+{
+    Prefs prefs(appName);
+    EXPECT_FALSE(prefs.Load());
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_FALSE(QFile::exists(filePath));
+    EXPECT_EQ(prefs.IntegerValue("NavigatorPreferredWidth", -1), -1);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_TRUE(QFile::exists(filePath));
+}
+
+TEST_F(PreferencesTest, ValuesSurviveSaveAndLoadInANewStore)
+{
+    {
+        Prefs prefs(appName);
+        prefs.Load();
+        prefs.SetIntegerValue("NavigatorPreferredWidth", 640);
+        prefs.SetIntegerValue("Big", 9007199254740993LL); // beyond a double's exact range
+        prefs.SetStringValue("NavigatorColumnWidths", QString::fromUtf8("30,72,25% \u20ac"));
+        prefs.StringArrayValue("Texts", {"a", "b"});
+        prefs.JSONArrayAppend("RemoteDevices", QJsonObject{{"Name", "Stage"}, {"Address", "127.0.0.1"},
+                                                           {"Serial", "A1"}, {"Model", 160}});
+        ASSERT_TRUE(prefs.Save());
+    }
+    Prefs prefs(appName);
+    ASSERT_TRUE(prefs.Load());
+    EXPECT_EQ(prefs.IntegerValue("NavigatorPreferredWidth", -1), 640);
+    EXPECT_EQ(prefs.IntegerValue("Big", -1), 9007199254740993LL);
+    EXPECT_EQ(prefs.StringValue("NavigatorColumnWidths", ""), QString::fromUtf8("30,72,25% \u20ac"));
+    EXPECT_EQ(prefs.StringArrayValue("Texts"), QStringList({"a", "b"}));
+    const QList<QJsonObject> devices = prefs.JSONArrayValue("RemoteDevices");
+    ASSERT_EQ(devices.size(), 1);
+    EXPECT_EQ(devices[0]["Address"].toString(), "127.0.0.1");
+    EXPECT_EQ(devices[0]["Model"].toInteger(), 160);
+}
+
+TEST_F(PreferencesTest, GettersAnswerDefaultsAndStoreNothing)
+{
+    Prefs prefs(appName);
+    EXPECT_EQ(prefs.IntegerValue("LayoutScale", 100), 100);
+    EXPECT_EQ(prefs.StringValue("NavigatorColumnWidths", ""), "");
+    EXPECT_TRUE(prefs.StringArrayValue("Nothing").isEmpty());
+    EXPECT_TRUE(prefs.JSONArrayValue("RemoteDevices").isEmpty());
+    EXPECT_THROW(prefs.Get("LayoutScale"), PreferencesModule::PreferenceNotFoundException);
+}
+
+TEST_F(PreferencesTest, GetOfAMissingKeyNamesTheKey)
+{
+    Prefs prefs(appName);
+    try {
+        prefs.Get("LayoutScale");
+        FAIL() << "no error";
+    } catch (const PreferencesModule::PreferenceNotFoundException &error) {
+        EXPECT_STREQ(error.what(), "Preference value 'LayoutScale' does not exist.");
+    }
+    EXPECT_THROW(prefs.Operator_Lookup("UpdateAuto"), PreferencesModule::PreferenceNotFoundException);
+}
+
+TEST_F(PreferencesTest, GetAndSetKeepAnyKind)
+{
+    Prefs prefs(appName);
+    prefs.Set("Real", 2.5);
+    prefs.Set("Flag", true);
+    prefs.Set("Nothing", QJsonValue::Null);
+    prefs.Operator_Lookup("Object", QJsonObject{{"x", 1}});
+    EXPECT_EQ(prefs.Get("Real"), QJsonValue(2.5));
+    EXPECT_EQ(prefs.Get("Flag"), QJsonValue(true));
+    EXPECT_TRUE(prefs.Get("Nothing").isNull());
+    EXPECT_EQ(prefs.Operator_Lookup("Object").toObject()["x"].toInt(), 1);
+    // Setters replace a value of any kind.
+    prefs.SetIntegerValue("Real", 7);
+    EXPECT_EQ(prefs.Get("Real").toInteger(), 7);
+}
+
+TEST_F(PreferencesTest, EmptyListsAreStoredAsAnEmptyObject)
+{
+    Prefs prefs(appName);
+    prefs.Load();
+    prefs.JSONArrayValue("RemoteDevices", {});
+    prefs.StringArrayValue("Texts", {});
+    ASSERT_TRUE(prefs.Save());
+    const QJsonObject saved = QJsonDocument::fromJson(ReadFile()).object();
+    EXPECT_EQ(saved["RemoteDevices"], QJsonValue(QJsonObject()));
+    EXPECT_EQ(saved["Texts"], QJsonValue(QJsonObject()));
+
+    Prefs again(appName);
+    ASSERT_TRUE(again.Load());
+    EXPECT_TRUE(again.JSONArrayValue("RemoteDevices").isEmpty());
+    EXPECT_TRUE(again.StringArrayValue("Texts").isEmpty());
+}
+
+TEST_F(PreferencesTest, AppendsGrowTheList)
+{
+    Prefs prefs(appName);
+    prefs.JSONArrayAppend("RemoteDevices", QJsonObject{{"Address", "127.0.0.1"}});
+    ASSERT_EQ(prefs.Get("RemoteDevices").toArray().size(), 1);
+    prefs.JSONArrayAppend("RemoteDevices", QJsonObject{{"Address", "127.0.0.2"}});
+    const QList<QJsonObject> devices = prefs.JSONArrayValue("RemoteDevices");
+    ASSERT_EQ(devices.size(), 2);
+    EXPECT_EQ(devices[1]["Address"].toString(), "127.0.0.2");
+
+    prefs.StringArrayAppend("Texts", "one");
+    prefs.StringArrayAppend("Texts", "two");
+    EXPECT_EQ(prefs.StringArrayValue("Texts"), QStringList({"one", "two"}));
+}
+
+TEST_F(PreferencesTest, AppendsWorkOnTheirOwnStore)
+{
+    PreferencesModule::Initialize(appName);
+    Prefs other(appName);
+    other.StringArrayAppend("Texts", "mine");
+    EXPECT_EQ(other.StringArrayValue("Texts"), QStringList({"mine"}));
+    EXPECT_TRUE(PreferencesModule::Preferences->StringArrayValue("Texts").isEmpty());
+    PreferencesModule::Preferences.reset();
+}
+
+TEST_F(PreferencesTest, ListsOfTheWrongKindReadAsEmpty)
+{
+    WriteFile(R"({"Text": "abc", "Object": {"a": 1}, "Number": 5,
+                  "Mixed": ["a", {"Address": "x"}, 3, null, "b"],
+                  "Devices": [{"Address": "x"}, "stray", {"Address": "y"}]})");
+    Prefs prefs(appName);
+    ASSERT_TRUE(prefs.Load());
+    EXPECT_TRUE(prefs.StringArrayValue("Text").isEmpty());
+    EXPECT_TRUE(prefs.StringArrayValue("Object").isEmpty());
+    EXPECT_TRUE(prefs.JSONArrayValue("Number").isEmpty());
+    EXPECT_EQ(prefs.StringArrayValue("Mixed"), QStringList({"a", "3", "b"}));
+    EXPECT_EQ(prefs.JSONArrayValue("Devices").size(), 2);
+    // Nothing was changed by reading.
+    EXPECT_EQ(prefs.Get("Text").toString(), "abc");
+}
+
+TEST_F(PreferencesTest, TypedGettersConvertOtherKinds)
+{
+    WriteFile(R"({"Text": "42px", "Real": 2.9, "Flag": true, "Int": 12, "Null": null})");
+    Prefs prefs(appName);
+    ASSERT_TRUE(prefs.Load());
+    EXPECT_EQ(prefs.IntegerValue("Text", -1), 42);
+    EXPECT_EQ(prefs.IntegerValue("Real", -1), 2);
+    EXPECT_EQ(prefs.IntegerValue("Flag", -1), 1);
+    EXPECT_EQ(prefs.IntegerValue("Null", -1), -1);
+    EXPECT_EQ(prefs.StringValue("Int", ""), "12");
+    EXPECT_EQ(prefs.StringValue("Real", ""), "2.9");
+    EXPECT_EQ(prefs.StringValue("Null", "d"), "d");
+}
+
+TEST_F(PreferencesTest, StoredValueWinsOverTheDefault)
+{
+    WriteFile(R"({"UpdateAuto": 0})");
+    Prefs prefs(appName);
+    ASSERT_TRUE(prefs.Load());
+    EXPECT_EQ(prefs.IntegerValue("UpdateAuto", 1), 0);
+}
+
+TEST_F(PreferencesTest, EmptyOrBlankFileLoadsAsEmpty)
+{
+    for (const QByteArray &content : {QByteArray(), QByteArray(" \n\t \r\n")}) {
+        WriteFile(content);
+        Prefs prefs(appName);
+        EXPECT_TRUE(prefs.Load());
+        EXPECT_EQ(prefs.IntegerValue("UpdateAuto", 1), 1);
+    }
+}
+
+TEST_F(PreferencesTest, BadFileKeepsTheStoreAndStaysUntilSaved)
+{
+    WriteFile(R"({"LayoutScale": 150})");
+    Prefs prefs(appName);
+    ASSERT_TRUE(prefs.Load());
+    for (const QByteArray &bad : {QByteArray("{\"LayoutScale\": "), QByteArray("[1, 2]"), QByteArray("not json")}) {
+        WriteFile(bad);
+        EXPECT_FALSE(prefs.Load()) << bad.constData();
+        EXPECT_EQ(prefs.IntegerValue("LayoutScale", 100), 150) << bad.constData();
+        EXPECT_EQ(ReadFile(), bad);
+    }
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(QJsonDocument::fromJson(ReadFile()).object()["LayoutScale"].toInt(), 150);
+}
+
+TEST_F(PreferencesTest, SecondLoadReplacesOrKeeps)
+{
+    WriteFile(R"({"A": 1, "B": 2})");
+    Prefs prefs(appName);
+    ASSERT_TRUE(prefs.Load());
+    WriteFile(R"({"A": 3})");
+    ASSERT_TRUE(prefs.Load());
+    EXPECT_EQ(prefs.IntegerValue("A", -1), 3);
+    EXPECT_EQ(prefs.IntegerValue("B", -1), -1);
+    QFile::remove(filePath);
+    EXPECT_FALSE(prefs.Load());
+    EXPECT_EQ(prefs.IntegerValue("A", -1), 3);
+}
+
+TEST_F(PreferencesTest, SaveBeforeLoadWritesNothing)
+{
+    Prefs prefs(appName);
+    prefs.SetIntegerValue("LayoutScale", 50);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_FALSE(QFile::exists(filePath));
+}
+
+TEST_F(PreferencesTest, SaveRewritesTheWholeFileAsIndentedJson)
+{
+    Prefs prefs(appName);
+    prefs.Load();
+    prefs.SetStringValue("NavigatorColumnWidths", QString(500, QLatin1Char('x')));
+    ASSERT_TRUE(prefs.Save());
+    prefs.Set("NavigatorColumnWidths", QJsonValue::Null);
+    prefs.SetIntegerValue("LayoutScale", 75);
+    ASSERT_TRUE(prefs.Save());
+
+    const QByteArray text = ReadFile();
+    QJsonParseError error;
+    const QJsonObject saved = QJsonDocument::fromJson(text, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text.constData();
+    EXPECT_EQ(saved["LayoutScale"].toInt(), 75);
+    EXPECT_FALSE(text.contains("xxxx"));
+    EXPECT_TRUE(text.contains("\n    \"LayoutScale\": 75")); // one member per line
+    // Only the preferences file is left behind: the atomic write cleans up after itself.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({appName + ".pref"}));
+}
+
+TEST_F(PreferencesTest, SaveThatCannotWriteAnswersFalse)
+{
+    Prefs prefs(appName);
+    prefs.Load();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_FALSE(prefs.Save());
+    // A folder where the file should be cannot be replaced by the file.
+    QDir().mkpath(filePath);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(QFileInfo(filePath).isDir());
+}
+
+TEST_F(PreferencesTest, InitializeMakesAFreshApplicationStore)
+{
+    PreferencesModule::Initialize(appName);
+    ASSERT_NE(PreferencesModule::Preferences, nullptr);
+    PreferencesModule::Preferences->SetIntegerValue("LayoutScale", 50);
+    EXPECT_FALSE(PreferencesModule::Preferences->Save());
+    PreferencesModule::Initialize(appName);
+    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("LayoutScale", 100), 100);
+    PreferencesModule::Preferences.reset();
+}

@@ -1,0 +1,67 @@
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include "platform/Colors.h"
+#include "platform/Keys.h"
+#include "platform/SocketErrors.h"
+#include "platform/Text.h"
+
+TEST(Text, EqualityIgnoresCase)
+{
+    EXPECT_TRUE(platform::SameText("CueResource", "cueresource"));
+    EXPECT_TRUE(platform::SameText("", ""));
+    EXPECT_FALSE(platform::SameText("cue", "cues"));
+    EXPECT_TRUE(platform::SameText(QString::fromUtf8("Ärger"), QString::fromUtf8("ärger")));
+    EXPECT_LT(platform::CompareText("apple", "Banana"), 0);
+    EXPECT_TRUE(platform::StartsWithText("LOAD ZONES", "load"));
+    EXPECT_TRUE(platform::EndsWithText("show.CFG", ".cfg"));
+    EXPECT_EQ(platform::IndexOfText("dmx,Ports,0", "ports"), 4);
+    EXPECT_TRUE(platform::ListContainsText({"Cues", "Zones"}, "zones"));
+}
+
+TEST(Colors, TransparencyIsTheReverseOfAlpha)
+{
+    QColor opaque = platform::ColorFromRGBT(0x12, 0x34, 0x56, 0);
+    EXPECT_EQ(opaque.alpha(), 255);
+    EXPECT_EQ(platform::ColorValue(opaque), 0x00123456u);
+
+    QColor clear = platform::ColorFromValue(0xFF000000u);
+    EXPECT_EQ(clear.alpha(), 0);
+    EXPECT_EQ(platform::Transparency(clear), 255);
+    EXPECT_EQ(platform::ColorValue(clear), 0xFF000000u);
+
+    for (uint32_t value : {0x00FF8800u, 0x80010203u, 0x7FFFFFFFu})
+        EXPECT_EQ(platform::ColorValue(platform::ColorFromValue(value)), value);
+}
+
+TEST(Keys, TableGivesTheOneCharacterKeys)
+{
+    using namespace platform::Keys;
+    struct Case {
+        int qtKey;
+        char16_t expected;
+    } cases[] = {{Qt::Key_Home, Home},       {Qt::Key_Enter, Enter},    {Qt::Key_End, End},
+                 {Qt::Key_Backspace, Backspace}, {Qt::Key_Tab, Tab},     {Qt::Key_PageUp, PageUp},
+                 {Qt::Key_PageDown, PageDown}, {Qt::Key_Return, Return}, {Qt::Key_Escape, Escape},
+                 {Qt::Key_Left, Left},       {Qt::Key_Right, Right},    {Qt::Key_Up, Up},
+                 {Qt::Key_Down, Down},       {Qt::Key_Delete, Delete}};
+    for (const Case &c : cases) {
+        QKeyEvent event(QEvent::KeyPress, c.qtKey, Qt::NoModifier);
+        EXPECT_EQ(KeyText(event), QString(QChar(c.expected))) << c.qtKey;
+    }
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A");
+    EXPECT_EQ(KeyText(typed), "A");
+    QKeyEvent shiftAlone(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(KeyText(shiftAlone), "");
+}
+
+TEST(SocketErrors, CodesTheListenersUse)
+{
+    using namespace platform::SocketErrors;
+    EXPECT_EQ(Code(QAbstractSocket::RemoteHostClosedError), 102);
+    EXPECT_EQ(Code(QAbstractSocket::ConnectionRefusedError), 102);
+    EXPECT_EQ(Code(QAbstractSocket::HostNotFoundError), 103);
+    EXPECT_EQ(Code(QAbstractSocket::AddressInUseError), 105);
+    EXPECT_EQ(Code(QAbstractSocket::SocketResourceError), 108);
+    EXPECT_EQ(Code(QAbstractSocket::UnknownSocketError), 100);
+}
