@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -37,7 +40,10 @@ QString MixedScript(int lines)
     };
     QString text;
     for (int i = 0; i < lines; ++i)
-        text += kinds[i % kinds.size()].arg(i % 997 + 1).arg(i % 40) + QLatin1Char('\n');
+        text += QString(kinds[i % kinds.size()])
+                    .replace(QLatin1String("%1"), QString::number(i % 997 + 1))
+                    .replace(QLatin1String("%2"), QString::number(i % 40))
+            + QLatin1Char('\n');
     return text;
 }
 
@@ -50,12 +56,16 @@ size_t DrawCommands(const Kelscript &script)
     return characters;
 }
 
+// Each loop keeps the reading it replaces alive until the new one is made, as the editors do with
+// what they show; freeing everything at once would measure the allocator returning pages instead.
 void BM_TokeniseScript(benchmark::State &state)
 {
     const QString text = MixedScript(int(state.range(0)));
+    std::unique_ptr<Kelscript> shown;
     for (auto _ : state) {
-        Kelscript script(text);
-        benchmark::DoNotOptimize(script.tokens.data());
+        auto script = std::make_unique<Kelscript>(text);
+        benchmark::DoNotOptimize(script->tokens.data());
+        shown = std::move(script);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * text.size());
@@ -65,10 +75,14 @@ void BM_TokeniseScript(benchmark::State &state)
 void BM_TokeniseAndCheckScript(benchmark::State &state)
 {
     const QString text = MixedScript(int(state.range(0)));
+    std::unique_ptr<Kelscript> shown;
+    std::vector<std::shared_ptr<KelscriptCommand>> shownCommands;
     for (auto _ : state) {
-        Kelscript script(text);
-        auto commands = script.GetCommands();
+        auto script = std::make_unique<Kelscript>(text);
+        auto commands = script->GetCommands();
         benchmark::DoNotOptimize(commands.data());
+        shownCommands = std::move(commands);
+        shown = std::move(script);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * text.size());
@@ -79,9 +93,11 @@ void BM_TokeniseAndCheckScript(benchmark::State &state)
 void BM_KeystrokeInScriptEditor(benchmark::State &state)
 {
     const QString text = MixedScript(int(state.range(0)));
+    std::unique_ptr<Kelscript> shown;
     for (auto _ : state) {
-        Kelscript script(text);
-        benchmark::DoNotOptimize(DrawCommands(script));
+        auto script = std::make_unique<Kelscript>(text);
+        benchmark::DoNotOptimize(DrawCommands(*script));
+        shown = std::move(script);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * text.size());

@@ -44,10 +44,6 @@ Kelscript::Kelscript(QStringView text, int depth) : mDepth(depth)
 void Kelscript::Tokenise(QStringView text)
 {
     int64_t line = 1;
-    // Most tokens with the blank after them take four characters or more; nested scripts are short
-    // and each level sees the whole rest of its parent, so only the outer text reserves.
-    if (mDepth == 0)
-        tokens.reserve(size_t(text.size() / 4 + 1));
     while (!text.isEmpty()) {
         std::shared_ptr<KelscriptToken> token = GetNextToken(text);
         if (!token)
@@ -99,7 +95,7 @@ std::shared_ptr<KelscriptToken> Kelscript::GetNextToken(QStringView &text)
         return std::make_shared<KelscriptToken>(uint32_t(FL));
 
     if (mNextNumberIsFadeTime) {
-        FadeTimes fadeTimes;
+        ResourceExtensions::FadeTimes fadeTimes;
         if (ParseFadeTimes(text, fadeTimes))
             return std::make_shared<KelscriptToken>(fadeTimes);
     } else if (mNextNumberIsDottedDecimal) {
@@ -149,7 +145,6 @@ std::vector<std::shared_ptr<KelscriptCommand>> Kelscript::GetCommands() const
 {
     KelscriptCommand::Initialize();
     std::vector<std::shared_ptr<KelscriptCommand>> commands;
-    commands.reserve(tokens.size() / 2 + 1);
     const auto last = qsizetype(tokens.size()) - 1;
     for (qsizetype index = 0; index <= last; ++index)
         commands.push_back(std::make_shared<KelscriptCommand>(tokens, index));

@@ -1,4 +1,6 @@
 #pragma once
+#include "model/ResourceExtensions.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -121,15 +123,6 @@ public:
         bool operator==(const DottedDecimal &) const = default;
     };
 
-    // Up time, up delay, down time, down delay, in seconds as the user types them.
-    struct FadeTimes {
-        float upTime = 0;
-        float upDelay = 0;
-        float downTime = 0;
-        float downDelay = 0;
-        bool operator==(const FadeTimes &) const = default;
-    };
-
     // Tokenises the whole text at once; tokens and unparsedStr are final when this returns.
     explicit Kelscript(const QString &text);
 
@@ -160,7 +153,7 @@ private:
     static bool ParseString(QStringView &text, QString &str, QString &quote, bool &unterminated);
     bool ParseImpliedString(QStringView &text, QString &str, QString &quote, bool &unterminated);
     static bool ParseArray(QStringView &text, QStringList &values);
-    static bool ParseFadeTimes(QStringView &text, FadeTimes &fadeTimes);
+    static bool ParseFadeTimes(QStringView &text, ResourceExtensions::FadeTimes &fadeTimes);
     static bool ParseDottedDecimal(QStringView &text, DottedDecimal &dottedDecimal);
     // valueType receives a KelscriptToken::ValueType.
     static bool ParseNumber(QStringView &text, double &value, int64_t &valueType);

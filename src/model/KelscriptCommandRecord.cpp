@@ -54,7 +54,7 @@ bool IsRecordTime(const KelscriptToken &t)
 {
     if (t.IsNumber())
         return true;
-    const Kelscript::FadeTimes &f = t.fadeTimes;
+    const ResourceExtensions::FadeTimes &f = t.fadeTimes;
     return t.type == KelscriptToken::TokenType::FadeTimes && f.upDelay == 0 && f.downDelay == 0
         && f.upTime == f.downTime;
 }

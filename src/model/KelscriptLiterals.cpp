@@ -259,7 +259,7 @@ bool Kelscript::ParseDottedDecimal(QStringView &text, DottedDecimal &dotted)
     return true;
 }
 
-bool Kelscript::ParseFadeTimes(QStringView &text, FadeTimes &fadeTimes)
+bool Kelscript::ParseFadeTimes(QStringView &text, ResourceExtensions::FadeTimes &fadeTimes)
 {
     double value = 0;
     int64_t valueType = 0;

@@ -36,7 +36,7 @@ QString DottedPart(int64_t part)
     return part == Kelscript::Star ? QStringLiteral("*") : QString::number(part);
 }
 
-QString FadeTimesText(const Kelscript::FadeTimes &f)
+QString FadeTimesText(const ResourceExtensions::FadeTimes &f)
 {
     QString text;
     if (f.upDelay != 0)
@@ -82,7 +82,7 @@ KelscriptToken::KelscriptToken(double number, ValueType form) : type(TokenType::
 {
 }
 
-KelscriptToken::KelscriptToken(const Kelscript::FadeTimes &fades) : type(TokenType::FadeTimes), fadeTimes(fades)
+KelscriptToken::KelscriptToken(const ResourceExtensions::FadeTimes &fades) : type(TokenType::FadeTimes), fadeTimes(fades)
 {
 }
 

@@ -20,7 +20,7 @@ public:
     explicit KelscriptToken(const Kelscript::DottedDecimal &dottedDecimal);
     KelscriptToken(const KelscriptToken &other) = default;
     KelscriptToken(double value, ValueType valueType);
-    explicit KelscriptToken(const Kelscript::FadeTimes &fadeTimes);
+    explicit KelscriptToken(const ResourceExtensions::FadeTimes &fadeTimes);
     explicit KelscriptToken(std::shared_ptr<const QStringList> values);
     KelscriptToken(const QString &str, const QString &strType);
     // The newline id makes a Newline token; any other id a Keyword token.
@@ -59,7 +59,7 @@ public:
     // Shared, not duplicated, between a token and its copies.
     std::shared_ptr<const QStringList> arrayValues = EmptyArray();
     Kelscript::DottedDecimal dottedDecimal{{0, 0, 0, 0}};
-    Kelscript::FadeTimes fadeTimes;
+    ResourceExtensions::FadeTimes fadeTimes;
     std::shared_ptr<Kelscript> nestedScript;
     int64_t line = 0;
 

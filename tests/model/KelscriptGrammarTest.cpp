@@ -8,8 +8,8 @@ using kelscripttext::ExpectCommands;
 
 namespace {
 
-const char *const kRecordHint =
-    "#Cue|Preset|Stop|Stream|Group [Active|All|Channel|Empty|Input|Merge|Playback|Selected|Stack|Time|Zone]#";
+const char *const kRecordHint
+    = "#Cue|Preset|Stop|Stream|Group [Active|All|Channel|Empty|Input|Merge|Playback|Selected|Stack|Time|Zone]#";
 const char *const kUpdateHint = "#Cue|Preset|Group [Active|All|Empty|Input|Merge|Playback|Selected|Stack|Zone]#";
 
 QString Hinted(const char *command, const char *hint)
@@ -446,9 +446,9 @@ TEST(KelscriptGrammar, RecordEndingAtAModifierValue)
 // The variable and the nested script stand for values only the device knows.
 TEST(KelscriptGrammar, VariablesPassEverySlot)
 {
-    const char *const commands[] = {"And", "=", "At", "Audio", "Button", "Channel", "Cue", "==", "Fade", "Follow",
-        ">", "Group", "Join", "Length", "Link", "Log", "Macro", "Page", "Playback", "+", "Preset", "Random", "Set x",
-        "/", "SMPTE", "Stack", "Station", "Universe", "Wait", "Write COM1", "Zone"};
+    const char *const commands[] = {"And", "=", "At", "Audio", "Button", "Channel", "Cue", "==", "Fade", "Follow", ">",
+        "Group", "Join", "Length", "Link", "Log", "Macro", "Page", "Playback", "+", "Preset", "Random", "Set x", "/",
+        "SMPTE", "Stack", "Station", "Universe", "Wait", "Write COM1", "Zone"};
     for (const char *command : commands) {
         const QString text = QString::fromUtf8(command) + QStringLiteral(" 'v'");
         EXPECT_FALSE(kelscripttext::CommandsText(text).contains(QLatin1Char('!'))) << command;

@@ -72,8 +72,8 @@ TEST(KelscriptLiterals, NestedScriptHoldsItsInnerText)
 TEST(KelscriptLiterals, ExactValues)
 {
     Kelscript fade(QStringLiteral("Fade 2-5/1-3"));
-    const Kelscript::FadeTimes f = fade.tokens[1]->fadeTimes;
-    EXPECT_EQ(f, (Kelscript::FadeTimes{5, 2, 3, 1}));
+    const ResourceExtensions::FadeTimes f = fade.tokens[1]->fadeTimes;
+    EXPECT_TRUE(ResourceExtensions::FadeTimesEqual(f, ResourceExtensions::FadeTimes{5, 2, 3, 1}));
 
     Kelscript dotted(QStringLiteral("Button *.1"));
     EXPECT_EQ(dotted.tokens[1]->dottedDecimal, (Kelscript::DottedDecimal{{2147418209, 1, -1, -1}}));

@@ -39,8 +39,6 @@ size_t DrawAll(const Kelscript &script, int depth = 0)
     return commands.size();
 }
 
-
-
 // Reads the text, checks what every reading must give, and returns the script.
 std::unique_ptr<Kelscript> ReadWithin(const QString &text, size_t *commands = nullptr)
 {
@@ -90,8 +88,8 @@ TEST(KelscriptRobustness, AMegabyteOfCommandsOnOneLine)
 // Runs of one character; some make a token per character, so the runs are shorter than a megabyte.
 TEST(KelscriptRobustness, LongRunsOfOneCharacter)
 {
-    for (const char *c : {"(", ")", "{", "}", "\"", "'", "\\", "#", "$", ".", "*", "-", "%", "9", "F", "\r", " ",
-             "\t", "&"}) {
+    for (const char *c :
+        {"(", ")", "{", "}", "\"", "'", "\\", "#", "$", ".", "*", "-", "%", "9", "F", "\r", " ", "\t", "&"}) {
         SCOPED_TRACE(c);
         ReadWithin(QString(64 * 1024, QLatin1Char(*c)));
     }
@@ -134,7 +132,8 @@ TEST(KelscriptRobustness, DeeplyNestedScripts)
 
     // Nesting within the limit is read all the way down.
     const int shallow = 10;
-    auto readable = ReadWithin(QString(shallow, QLatin1Char('(')) + QStringLiteral("Go") + QString(shallow, QLatin1Char(')')));
+    auto readable
+        = ReadWithin(QString(shallow, QLatin1Char('(')) + QStringLiteral("Go") + QString(shallow, QLatin1Char(')')));
     level = readable.get();
     for (int i = 0; i < shallow; ++i) {
         ASSERT_EQ(level->tokens.size(), 1u);

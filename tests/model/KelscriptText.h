@@ -14,11 +14,11 @@
 
 namespace kelscripttext {
 
-QString CommandsText(const Kelscript& script);
+QString CommandsText(const Kelscript &script);
 
 // One token as a kind letter and its canonical text: K:Cue N:5 S:"abc" A:{1,2} F:2-3 D:1.2 X:(K:Go).
 // A warned token ends in "!".
-inline QString TokenText(const KelscriptToken& token)
+inline QString TokenText(const KelscriptToken &token)
 {
     QString text;
     switch (token.type) {
@@ -42,7 +42,7 @@ inline QString TokenText(const KelscriptToken& token)
         break;
     case KelscriptToken::TokenType::NestedScript: {
         QStringList inner;
-        for (const auto& t : token.nestedScript->tokens)
+        for (const auto &t : token.nestedScript->tokens)
             inner << TokenText(*t);
         text = QStringLiteral("X:(") + inner.join(QLatin1Char(' ')) + QLatin1Char(')');
         break;
@@ -57,10 +57,10 @@ inline QString TokenText(const KelscriptToken& token)
 }
 
 // Every token of the text; the unread rest, when there is one, follows after " ~ ".
-inline QString TokensText(const Kelscript& script)
+inline QString TokensText(const Kelscript &script)
 {
     QStringList parts;
-    for (const auto& t : script.tokens)
+    for (const auto &t : script.tokens)
         parts << TokenText(*t);
     QString text = parts.join(QLatin1Char(' '));
     if (!script.unparsedStr.isEmpty())
@@ -68,17 +68,17 @@ inline QString TokensText(const Kelscript& script)
     return text;
 }
 
-inline QString TokensText(const QString& text)
+inline QString TokensText(const QString &text)
 {
     return TokensText(Kelscript(text));
 }
 
 // One command as the console draws it: canonical texts, hints between "#", "!" after a warned token,
 // a nested script by its own commands.
-inline QString CommandText(const KelscriptCommand& command)
+inline QString CommandText(const KelscriptCommand &command)
 {
     QStringList parts;
-    for (const auto& t : command.params) {
+    for (const auto &t : command.params) {
         QString text
             = t->IsNestedScript() ? QLatin1Char('(') + CommandsText(*t->nestedScript) + QLatin1Char(')') : t->ToStr();
         if (t->valueWarning())
@@ -89,41 +89,35 @@ inline QString CommandText(const KelscriptCommand& command)
 }
 
 // The commands separated by " | ".
-inline QString CommandsText(const Kelscript& script)
+inline QString CommandsText(const Kelscript &script)
 {
     QStringList parts;
-    for (const auto& command : script.GetCommands())
+    for (const auto &command : script.GetCommands())
         parts << CommandText(*command);
     return parts.join(QStringLiteral(" | "));
 }
 
-inline QString CommandsText(const QString& text)
+inline QString CommandsText(const QString &text)
 {
     return CommandsText(Kelscript(text));
 }
 
 // A row of a table: what the user typed and the expected TokensText or CommandsText.
 struct TextCase {
-    const char* text;
-    const char* expected;
+    const char *text;
+    const char *expected;
 };
 
 inline void ExpectTokens(std::initializer_list<TextCase> cases)
 {
-    for (const TextCase& c : cases)
+    for (const TextCase &c : cases)
         EXPECT_EQ(TokensText(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << "text: " << c.text;
 }
 
 inline void ExpectCommands(std::initializer_list<TextCase> cases)
 {
-    for (const TextCase& c : cases)
+    for (const TextCase &c : cases)
         EXPECT_EQ(CommandsText(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << "text: " << c.text;
 }
 
 } // namespace kelscripttext
-
-// Readable failures for QString in gtest.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}

@@ -8,7 +8,7 @@ namespace {
 
 using VT = KelscriptToken::ValueType;
 
-KelscriptToken Variable(const char* name)
+KelscriptToken Variable(const char *name)
 {
     return KelscriptToken(QString::fromLatin1(name), QStringLiteral("'"));
 }
@@ -99,7 +99,7 @@ TEST(KelscriptToken, RangeTest)
         {KelscriptToken(Kelscript::DottedDecimal{{1, -1, -1, -1}}), 0, 1e9, VT::Plain, false},
         {KelscriptToken(std::nan(""), VT::Plain), 0, 1e9, VT::Plain, false},
     };
-    for (const RangeCase& c : cases)
+    for (const RangeCase &c : cases)
         EXPECT_EQ(c.token.InRange(c.minimum, c.maximum, c.defaultValueType), c.passes)
             << c.token.ToStr().toStdString() << " in " << c.minimum << ".." << c.maximum;
 }
@@ -108,7 +108,7 @@ TEST(KelscriptToken, KindTests)
 {
     struct Kinds {
         KelscriptToken token;
-        const char* expected; // number string implied array dotted fade variable nested, as 0/1
+        const char *expected; // number string implied array dotted fade variable nested, as 0/1
     };
     const Kinds cases[] = {
         {KelscriptToken(5, VT::Plain), "10000000"},
@@ -119,11 +119,11 @@ TEST(KelscriptToken, KindTests)
         {Nested(), "11100001"},
         {KelscriptToken(std::make_shared<const QStringList>()), "00010000"},
         {KelscriptToken(Kelscript::DottedDecimal{}), "00001000"},
-        {KelscriptToken(Kelscript::FadeTimes{}), "00000100"},
+        {KelscriptToken(ResourceExtensions::FadeTimes{}), "00000100"},
         {KelscriptToken(uint32_t(Kelscript::Go)), "00000000"},
     };
-    for (const Kinds& c : cases) {
-        const KelscriptToken& t = c.token;
+    for (const Kinds &c : cases) {
+        const KelscriptToken &t = c.token;
         QString got;
         for (bool b : {t.IsNumber(), t.IsString(), t.IsImpliedString(), t.IsArray(), t.IsDottedDecimal(),
                  t.IsFadeTime(), t.IsVariable(), t.IsNestedScript()})
@@ -134,9 +134,9 @@ TEST(KelscriptToken, KindTests)
 
 TEST(KelscriptToken, CanonicalText)
 {
-    using FT = Kelscript::FadeTimes;
+    using FT = ResourceExtensions::FadeTimes;
     using DD = Kelscript::DottedDecimal;
-    const std::pair<KelscriptToken, const char*> cases[] = {
+    const std::pair<KelscriptToken, const char *> cases[] = {
         {KelscriptToken(uint32_t(Kelscript::At)), "At"},
         {KelscriptToken(uint32_t(Kelscript::FL)), "FL"},
         {KelscriptToken(uint32_t(0x7FFF0044)), "{unknown token 2147418180}"},
@@ -167,7 +167,7 @@ TEST(KelscriptToken, CanonicalText)
         {Nested(), "(Can't ToStr Nested Script Directly)"},
         {KelscriptToken(Kelscript::NewlineID), "\n"},
     };
-    for (const auto& [token, text] : cases)
+    for (const auto &[token, text] : cases)
         EXPECT_EQ(token.ToStr(), QString::fromLatin1(text));
 }
 

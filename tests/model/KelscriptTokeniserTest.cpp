@@ -62,7 +62,7 @@ TEST(KelscriptTokeniser, LineBreaksInsideALiteralDoNotCountAsLines)
     EXPECT_EQ(script.tokens[7]->line, 4);
 
     // The inner script numbers its own lines from 1.
-    const auto& inner = script.tokens[5]->nestedScript->tokens;
+    const auto &inner = script.tokens[5]->nestedScript->tokens;
     ASSERT_EQ(inner.size(), 2u);
     EXPECT_EQ(inner[0]->line, 1);
     EXPECT_EQ(inner[1]->line, 2);
