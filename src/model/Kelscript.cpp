@@ -54,7 +54,7 @@ void Kelscript::Tokenise(QStringView text)
             tokens.push_back(token);
         token->line = line;
     }
-    // A reader that failed may have left a dropped "#" or "$" before blanks.
+    // A number reader that failed on "#" or "$" leaves the blanks after it at the front.
     unparsedStr = TrimBlanks(text).toString();
 }
 
