@@ -56,8 +56,9 @@ inline QColor At(const QImage &image, int x, int y)
     return image.pixelColor(x, y);
 }
 
-inline bool IsColor(const QColor &c, int r, int g, int b, int tolerance = 8)
+inline bool IsColor(const QColor &c, int r, int g, int b)
 {
+    const int tolerance = 8;
     return c.alpha() > 240 && std::abs(c.red() - r) <= tolerance && std::abs(c.green() - g) <= tolerance
            && std::abs(c.blue() - b) <= tolerance;
 }
@@ -92,3 +93,11 @@ struct Canvas {
 #define EXPECT_COLOR(color, r, g, b)                                                                              \
     EXPECT_PRED4(svgtest::IsColor, color, r, g, b) << "is " << (color).name(QColor::HexArgb).toStdString()
 #define EXPECT_CLEAR(color) EXPECT_PRED1(svgtest::IsClear, color) << "is " << (color).name(QColor::HexArgb).toStdString()
+
+// Readable failure messages for texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
