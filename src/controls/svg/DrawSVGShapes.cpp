@@ -40,7 +40,13 @@ void PaintVertices(platform::Graphics &g, const VertexList &vertices, const Elem
     if (paint.StrokeOn()) {
         g.SetDrawingColor(determineColor(paint.stroke));
         g.SetPenSize(std::min(paint.strokeWidth, kMaxPenWidth));
-        g.DrawPolygon(polygon);
+        // SVG's miter join: a join sharper than the limit is bevelled, so the turn at either end of a
+        // line or a retraced polyline ends flat at the end point instead of running on past it.
+        QPen pen(g.DrawingColor(), g.PenSize(), Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+        pen.setMiterLimit(4);
+        g.Painter()->setPen(pen);
+        g.Painter()->setBrush(Qt::NoBrush);
+        g.Painter()->drawPolygon(polygon);
     }
 }
 

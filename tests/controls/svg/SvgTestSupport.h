@@ -73,6 +73,9 @@ struct Canvas {
     explicit Canvas(int width = 64, int height = 64) : image(width, height, QImage::Format_ARGB32_Premultiplied)
     {
         image.fill(Qt::transparent);
+        // Style sheets and the work allowance of an earlier document must not reach this one.
+        DrawSVG::mClasses.clear();
+        DrawSVG::resetWorkBudget();
         graphics = std::make_unique<platform::Graphics>(&image);
         graphics->SetAntiAlias(false);
     }
