@@ -37,8 +37,14 @@ void DrawTransformedPicture(platform::Graphics &g, const QImage &picture, const 
         return;
     const Quad source{Point{0, 0}, Point{w - 1, 0}, Point{w - 1, h - 1}, Point{0, h - 1}};
     Quad target = source;
-    for (Point &corner : target)
+    for (Point &corner : target) {
+        // A corner sent to infinity (w = 0 there) leaves no picture to draw.
+        double x = double(corner.X), y = double(corner.Y);
+        transformPoint(x, y, matrix);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return;
         transformPoint(corner.X, corner.Y, matrix);
+    }
     Point topLeft, bottomRight;
     getBoundingRectangle({target.begin(), target.end()}, topLeft, bottomRight);
     // Back from target pixels into the picture.
