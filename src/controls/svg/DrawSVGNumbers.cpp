@@ -18,9 +18,13 @@ int64_t ToInteger(double value)
 
 bool IsNumeric(const QString &text)
 {
-    const QString t = text.trimmed();
+    const QString &t = text;
     qsizetype i = 0;
-    const qsizetype n = t.size();
+    qsizetype n = t.size();
+    while (i < n && t[i].isSpace())
+        ++i;
+    while (n > i && t[n - 1].isSpace())
+        --n;
     auto digit = [&](qsizetype k) { return k < n && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9'); };
     if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
         ++i;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kRadiansPerDegree = 0.0174533;
 // A segment costs far more than a pixel: it is built, mapped, filled and stroked.
-constexpr int64_t kSegmentCost = 40;
+constexpr int64_t kSegmentCost = 100;
 
 bool IsZ(const QString &token)
 {
@@ -33,7 +33,11 @@ RenderError CutShort()
 // insertions at the index without moving everything after it.
 class TokenCursor {
 public:
-    explicit TokenCursor(PathTokens &tokens) : mRest(tokens.begin(), tokens.end()) {}
+    explicit TokenCursor(PathTokens &tokens)
+        : mRest(std::make_move_iterator(tokens.begin()), std::make_move_iterator(tokens.end()))
+    {
+        mDone.reserve(tokens.size() + tokens.size() / 4);
+    }
 
     int64_t i = 0;
 
@@ -391,6 +395,12 @@ private:
                 dtheta -= 360;
             else if (fS == 1 && dtheta < 0)
                 dtheta += 360;
+            // A sweep under a degree truncates to 0; against the sweep flag it is a whole turn less
+            // that fraction, as in a circle drawn as one arc back to just beside its start.
+            if (dtheta == 0 && fS == 1 && sweepAngle < 0)
+                dtheta = 360;
+            else if (dtheta == 0 && fS == 0 && sweepAngle > 0)
+                dtheta = -360;
             if (dtheta != 0) {
                 const int64_t dir = dtheta / std::abs(dtheta);
                 const double step = double(dtheta) / 360;
@@ -433,8 +443,9 @@ PathTokens scanPathData(const QString &d)
     text.replace(QLatin1Char(','), QLatin1Char(' '));
     const QByteArray bytes = text.toUtf8();
     PathTokens tokens(1);
+    tokens.reserve(size_t(bytes.size() / 2 + 1));
     for (char byte : bytes) {
-        const QString c{QChar(uchar(byte))};
+        const QChar c{uchar(byte)};
         const bool digit = byte >= '0' && byte <= '9';
         if (byte == ' ') {
             if (!tokens.back().isEmpty())
@@ -446,17 +457,17 @@ PathTokens scanPathData(const QString &d)
             else if (last.endsWith(QLatin1Char('e'), Qt::CaseInsensitive))
                 last.append(c); // the sign of an exponent
             else
-                tokens.push_back(c);
+                tokens.emplace_back(c);
         } else if (!digit && byte != '.' && byte != 'e' && byte != 'E') {
             if (!tokens.back().isEmpty())
-                tokens.push_back(c);
+                tokens.emplace_back(c);
             else
                 tokens.back() = c;
             tokens.emplace_back();
         } else if (byte != '.') {
             tokens.back().append(c);
         } else if (tokens.back().contains(QLatin1Char('.'))) {
-            tokens.push_back(c);
+            tokens.emplace_back(c);
         } else {
             tokens.back().append(c);
         }

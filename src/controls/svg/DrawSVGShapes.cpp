@@ -11,7 +11,7 @@ namespace DrawSVG {
 
 namespace {
 
-constexpr double kCoordinateLimit = 4.0e6;
+constexpr double kCoordinateLimit = FigureShape::kCoordinateLimit;
 constexpr double kMaxPenWidth = 65536;
 // Half a turn as the device's page renderer spells it, and the edges of a circle.
 constexpr double kHalfTurn = 3.1415927;

@@ -9,9 +9,10 @@ namespace DrawSVG {
 
 namespace {
 
-// Far beyond any picture the renderer makes, and well inside what the rasteriser takes safely.
-constexpr double kCoordinateLimit = 4.0e6;
+constexpr double kCoordinateLimit = FigureShape::kCoordinateLimit;
 constexpr double kMaxPenWidth = 65536;
+// Cleaning up the joins costs more than drawing; beyond this many segments the figure is drawn as it is.
+constexpr int kMaxSimplifiedSegments = 20000;
 
 double Clamp(double v)
 {
@@ -46,6 +47,15 @@ void AddCurve(QPainterPath &path, const CurveShape &s, double x, double y)
 
 } // namespace
 
+bool FigureShape::HasJoins() const
+{
+    for (size_t k = 1; k < mSegments.size(); ++k) {
+        if (mSegments[k].X != mSegments[k - 1].X2 || mSegments[k].Y != mSegments[k - 1].Y2)
+            return true;
+    }
+    return false;
+}
+
 QPainterPath FigureShape::Outline(double x, double y) const
 {
     QPainterPath path;
@@ -78,7 +88,13 @@ void FigureShape::Draw(platform::Graphics &g, double x, double y) const
     if (Fill > 0) {
         p->setPen(Qt::NoPen);
         p->setBrush(FillColor);
-        p->drawPath(outline);
+        // Where subpaths are joined, the joining lines run twice and cancel out in the even-odd
+        // fill; antialiasing would still leave a faint seam along them. The region's own outline
+        // has no such edges.
+        if (HasJoins() && Count() <= kMaxSimplifiedSegments)
+            p->drawPath(outline.simplified());
+        else
+            p->drawPath(outline);
     }
     if (Border > 0 && BorderWidth > 0) {
         p->setBrush(Qt::NoBrush);
@@ -92,21 +108,36 @@ void FigureShape::StrokeSegments(platform::Graphics &g, const std::vector<CurveS
 {
     if (!(width > 0))
         return;
+    // Segments that meet end to start are stroked as one run with mitred joins: the same ink as
+    // stroking each on its own, without a cap at every one of the thousands of steps an arc makes.
     QPainterPath path;
+    bool open = false;
+    QPointF runStart;
     auto add = [&](const CurveShape &s) {
-        if (!Finite(s))
+        if (!Finite(s)) {
+            open = false;
             return;
-        path.moveTo(Clamp(s.X + x), Clamp(s.Y + y));
+        }
+        const QPointF start(Clamp(s.X + x), Clamp(s.Y + y));
+        if (!open || path.currentPosition() != start) {
+            path.moveTo(start);
+            runStart = start;
+            open = true;
+        }
         AddCurve(path, s, x, y);
     };
     for (const CurveShape &s : segments)
         add(s);
-    if (extra)
+    if (extra) {
         add(*extra);
-    // Each segment is its own open subpath; round caps keep the joins between them closed.
+        if (open && path.currentPosition() == runStart)
+            path.closeSubpath();
+    }
     QPainter *p = g.Painter();
     p->setBrush(Qt::NoBrush);
-    p->setPen(QPen(color, std::min(width, kMaxPenWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPen pen(color, std::min(width, kMaxPenWidth), Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+    pen.setMiterLimit(4);
+    p->setPen(pen);
     p->drawPath(path);
 }
 

@@ -358,6 +358,11 @@ TEST(DrawSVGPathPass, DegenerateArcsEndAtTheirEndPoint)
     EXPECT_EQ(Lines(nowhere), QStringLiteral("5,5>6,6"));
     auto tiny = Trace(QStringLiteral("M 0 0 A 1000 1000 0 0 1 1 0"))[0].segments;
     EXPECT_EQ(tiny.back().X2, 1);
+    // A circle drawn as one arc to just beside its start is a whole turn, not a dot.
+    auto circle = Trace(QStringLiteral("M 12 2 A 10 10 0 1 1 11.99 2"))[0].segments;
+    ASSERT_GE(circle.size(), 360u);
+    EXPECT_NEAR(circle[180].Y2, 22, 0.1);
+    EXPECT_EQ(circle.back().X2, 11.99);
     // Sweep flag 2 gets no correction, and the arc still ends at its end point.
     auto odd = Trace(QStringLiteral("M 0 0 A 10 10 0 0 2 20 0"))[0].segments;
     EXPECT_EQ(odd.back().X2, 20);
