@@ -96,11 +96,3 @@ struct Canvas {
 #define EXPECT_COLOR(color, r, g, b)                                                                              \
     EXPECT_PRED4(svgtest::IsColor, color, r, g, b) << "is " << (color).name(QColor::HexArgb).toStdString()
 #define EXPECT_CLEAR(color) EXPECT_PRED1(svgtest::IsClear, color) << "is " << (color).name(QColor::HexArgb).toStdString()
-
-// Readable failure messages for texts.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
