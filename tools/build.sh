@@ -18,5 +18,12 @@ export CCACHE_BASEDIR=$root
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja "${options[@]}"
 fi
+# Moc can miss a header that appeared since the last build; when the set of headers changes, make
+# every target's moc step look again.
+headers=$(cd "$root" && find src tests -name '*.h' | sort | md5sum | cut -d' ' -f1)
+if [ "$(cat "$build/.headers" 2>/dev/null)" != "$headers" ]; then
+    find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+    echo "$headers" > "$build/.headers"
+fi
 jobs=${BREVANT_JOBS:-$(nproc)}
 cmake --build "$build" --parallel "$jobs" "$@"

@@ -6,10 +6,6 @@
 
 namespace DebugExtensions {
 
-AssertionError::AssertionError(const QString &message) : std::runtime_error(message.toStdString()), mMessage(message)
-{
-}
-
 void WriteLogLine(const QString &text)
 {
     qDebug().noquote() << text;

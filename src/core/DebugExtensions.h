@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
-#include <stdexcept>
+
+#include "platform/RuntimeException.h"
 
 // Programming errors and diagnostic lines of the whole program.
 namespace DebugExtensions {
@@ -8,17 +9,11 @@ namespace DebugExtensions {
 // The debug log is off in this build: Log costs nothing and writes nothing.
 inline constexpr bool kDebugLogEnabled = false;
 
-// What a failed assertion raises when the user declines to go on.
-class AssertionError : public std::runtime_error {
+// What a failed assertion raises when the user declines to go on: number -1 and the caller's
+// message as passed (empty when it passed none).
+class AssertionError : public platform::RuntimeException {
 public:
-    explicit AssertionError(const QString &message);
-    // Always -1, the number of a failed assertion.
-    int ErrorNumber() const { return -1; }
-    // The caller's message as passed; empty when it passed none.
-    const QString &Message() const { return mMessage; }
-
-private:
-    QString mMessage;
+    explicit AssertionError(const QString &message) : RuntimeException(-1, message) {}
 };
 
 void WriteLogLine(const QString &text);

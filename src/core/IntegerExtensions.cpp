@@ -17,7 +17,7 @@ int64_t FromHexSAFE(const QString &text)
         return 0;
     bool ok = false;
     qulonglong value = text.toULongLong(&ok, 16);
-    // Colour texts come from files; a damaged piece reads as 0 rather than stopping the program.
+    // Colour texts come from files; damaged digits read as 0 rather than stopping the program.
     return ok ? int64_t(value) : 0;
 }
 

@@ -29,7 +29,7 @@ void Initialize(const QString &appName)
 }
 
 PreferenceNotFoundException::PreferenceNotFoundException(const QString &key)
-    : std::runtime_error((QStringLiteral("Preference value '") + key + QStringLiteral("' does not exist.")).toStdString())
+    : platform::RuntimeException(0, QStringLiteral("Preference value '") + key + QStringLiteral("' does not exist."))
 {
 }
 

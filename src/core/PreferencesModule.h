@@ -8,13 +8,14 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
+
+#include "platform/RuntimeException.h"
 
 // The user's preferences: one JSON object in memory, kept in
 // <generic data location>/<app name>/<app name>.pref. Nothing reaches the disk until Save.
 namespace PreferencesModule {
 
-class PreferenceNotFoundException : public std::runtime_error {
+class PreferenceNotFoundException : public platform::RuntimeException {
 public:
     explicit PreferenceNotFoundException(const QString &key);
 };

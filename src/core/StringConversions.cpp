@@ -1,5 +1,8 @@
 #include "core/StringConversions.h"
 
+#include "core/DebugExtensions.h"
+#include "core/IntegerExtensions.h"
+#include "core/MemoryBlockExtensions.h"
 #include "core/StringExtensions.h"
 #include "platform/Colors.h"
 #include "platform/Numbers.h"
@@ -49,12 +52,37 @@ QString Pattern(double value, const QString &pattern)
     return platform::FormatPatternLocale(value, pattern);
 }
 
-// A piece of a colour text: hex digits only; an empty or unreadable piece is 0.
 int HexPiece(const QString &piece)
 {
-    bool ok = false;
-    int value = piece.toInt(&ok, 16);
-    return ok && !piece.startsWith(QLatin1Char('+')) && !piece.startsWith(QLatin1Char('-')) ? value : 0;
+    return int(IntegerExtensions::FromHexSAFE(piece) & 0xFF);
+}
+
+constexpr int64_t kMaxChannel = 16384;
+constexpr qsizetype kMaskBytes = kMaxChannel / 8;
+
+// One half of a fade text: "time" or "delay-time"; further pieces are ignored.
+void ReadFadePart(const QString &part, float &delay, float &time)
+{
+    const QStringList pieces = part.split(QLatin1Char('-'));
+    if (pieces.size() == 1) {
+        time = float(platform::LeadingNumber(pieces[0]));
+    } else {
+        delay = float(platform::LeadingNumber(pieces[0]));
+        time = float(platform::LeadingNumber(pieces[1]));
+    }
+}
+
+QString FadePartString(float delay, float time)
+{
+    if (delay == 0)
+        return platform::NumberText(time);
+    return platform::NumberText(delay) + QLatin1Char('-') + platform::NumberText(time);
+}
+
+// Bit i of a mask of any length (the shared bit test stops at 65535).
+bool MaskBit(const QByteArray &mask, qsizetype i)
+{
+    return i / 8 < mask.size() && (uint8_t(mask[i / 8]) & (0x80 >> (i % 8))) != 0;
 }
 
 } // namespace
@@ -73,6 +101,122 @@ QString CueNumberFromID(int32_t id)
     return platform::FormatPattern(double(id) / 100, QStringLiteral("######.##"), QLatin1Char('.'));
 }
 
+ResourceExtensions::FadeTimes FadeTimesFromString(const QString &text)
+{
+    ResourceExtensions::FadeTimes fades;
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() == 1) {
+        ReadFadePart(parts[0], fades.upDelay, fades.upTime);
+        fades.downDelay = fades.upDelay;
+        fades.downTime = fades.upTime;
+    } else {
+        ReadFadePart(parts[0], fades.upDelay, fades.upTime);
+        ReadFadePart(parts[1], fades.downDelay, fades.downTime);
+    }
+    return fades;
+}
+
+QString FadeTimeString(const ResourceExtensions::FadeTimes &fades)
+{
+    if (fades.upTime == fades.downTime && fades.upDelay == fades.downDelay)
+        return FadePartString(fades.upDelay, fades.upTime);
+    return FadePartString(fades.upDelay, fades.upTime) + QLatin1Char('/') +
+           FadePartString(fades.downDelay, fades.downTime);
+}
+
+QByteArray GroupFromString(const QString &text)
+{
+    QByteArray mask(kMaskBytes, '\0');
+    int64_t highestBit = 0;
+    bool rangeMode = false;
+    int64_t previous = 0; // 0: none yet, so a leading range starts at channel 1
+    int64_t number = -1;  // -1: no digits collected
+
+    auto finishNumber = [&] {
+        const int64_t n = number;
+        number = -1;
+        if (n <= 0 || n > kMaxChannel)
+            return; // ignored: neither the range mode nor the previous number changes
+        if (!rangeMode) {
+            MemoryBlockExtensions::BitSet(mask, n - 1, true);
+        } else {
+            for (int64_t c = std::max<int64_t>(previous, 1); c <= n; ++c)
+                MemoryBlockExtensions::BitSet(mask, c - 1, true);
+        }
+        highestBit = std::max(highestBit, n - 1);
+        previous = n;
+    };
+
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            // Any number of digits; past the last channel it only has to stay out of range.
+            number = std::min<int64_t>(std::max<int64_t>(number, 0) * 10 + (c.unicode() - '0'), kMaxChannel + 1);
+            continue;
+        }
+        finishNumber();
+        if (c.isSpace())
+            continue;
+        if (c == QLatin1Char(',') || c == QLatin1Char('+'))
+            rangeMode = false;
+        else if (c == QLatin1Char('-') || c == QLatin1Char('>'))
+            rangeMode = true;
+        else
+            break;
+    }
+    finishNumber();
+    mask.truncate(highestBit / 8 + 1);
+    return mask;
+}
+
+QString GroupString(const QByteArray &mask, int64_t firstChannel)
+{
+    QString text;
+    qsizetype runStart = -1;
+    const qsizetype bits = 8 * mask.size();
+    for (qsizetype i = 0; i <= bits; ++i) {
+        const bool set = i < bits && MaskBit(mask, i);
+        if (set && runStart < 0) {
+            if (!text.isEmpty())
+                text += QStringLiteral(", ");
+            text += platform::NumberText(int64_t(firstChannel + i));
+            runStart = i;
+        } else if (!set && runStart >= 0) {
+            if (i > runStart + 1)
+                text += QLatin1Char('-') + platform::NumberText(int64_t(firstChannel + i - 1));
+            runStart = -1;
+        }
+    }
+    return text;
+}
+
+QString MakeRangeString(int64_t pattern, const QString &names, int64_t count, int64_t firstBit)
+{
+    const QStringList lines = names.split(QLatin1Char('\n'));
+    auto name = [&](int64_t line) { return line >= 1 && line <= lines.size() ? lines[line - 1] : QString(); };
+    QString text;
+    bool any = false;
+    int64_t runStart = -1;
+    for (int64_t i = 0; i < count; ++i) {
+        const bool set = IntegerExtensions::BitTest(pattern, firstBit + i);
+        if (set && runStart < 0) {
+            if (any)
+                text += QStringLiteral(", ");
+            text += name(i + 1);
+            any = true;
+            runStart = i;
+        } else if (!set && runStart >= 0) {
+            if (i > runStart + 1)
+                text += QLatin1Char('-') + name(i);
+            runStart = -1;
+        }
+    }
+    if (runStart >= 0 && count > runStart + 1)
+        text += QLatin1Char('-') + name(count);
+    if (!any)
+        return QStringLiteral("Unknown (") + platform::NumberText(pattern) + QLatin1Char(')');
+    return text;
+}
+
 QString FloatString(double value, int64_t decimals, bool fixedDecimals)
 {
     static const char *const fixed[] = {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000"};
@@ -80,6 +224,8 @@ QString FloatString(double value, int64_t decimals, bool fixedDecimals)
     QString pattern;
     if (decimals >= 0 && decimals <= 5)
         pattern = QString::fromLatin1(fixedDecimals ? fixed[decimals] : optional[decimals]);
+    else
+        DebugExtensions::Log(QStringLiteral("FloatStr: Format not defined"));
     QString text = Pattern(value, pattern);
     if (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(',')))
         text.chop(1);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/FadeTimes.h"
+
 // Text forms of the show's values: cue numbers, addresses, colours, sizes, versions, durations and
 // timecode. Number texts come from the platform's conversions, so the same value always reads the
 // same in every list, file and request.
@@ -10,6 +12,18 @@ namespace StringConversions {
 
 // Cue id (number x 100; -1 none, -2 the active channels, other negatives unknown) as text.
 QString CueNumberFromID(int32_t id);
+// "delay-time/delay-time" (up, then down); read as far as it makes sense, never failing.
+ResourceExtensions::FadeTimes FadeTimesFromString(const QString &text);
+// The shortest text that reads back as the same four values.
+QString FadeTimeString(const ResourceExtensions::FadeTimes &fades);
+// A channel set typed as "1-4, 8" (also "1>4+8") as a mask, channel c at bit c - 1, just long
+// enough for its highest channel. Reading stops at the first character outside the grammar.
+QByteArray GroupFromString(const QString &text);
+// A mask as "1-4, 8", bit 0 written as firstChannel.
+QString GroupString(const QByteArray &mask, int64_t firstChannel);
+// Names of the set items of a bit pattern (bit numbering of IntegerExtensions::BitTest), runs as
+// ranges: "Jan-Mar, May". names holds one name per line.
+QString MakeRangeString(int64_t pattern, const QString &names, int64_t count, int64_t firstBit);
 // value with 0 to 5 decimals, fixed ("0.00") or optional ("0.##"), in the user's locale.
 QString FloatString(double value, int64_t decimals, bool fixedDecimals);
 

@@ -1,6 +1,19 @@
 #include "model/Resource.h"
 
 #include "core/DebugExtensions.h"
+#include "model/CueResource.h"
+#include "model/DMXTrigResource.h"
+#include "model/GroupResource.h"
+#include "model/MacroResource.h"
+#include "model/OutputResource.h"
+#include "model/PageResource.h"
+#include "model/PortResource.h"
+#include "model/RuleResource.h"
+#include "model/StationResource.h"
+#include "model/TimecodeResource.h"
+#include "model/TimerResource.h"
+#include "model/TriggerResource.h"
+#include "model/ZoneResource.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -82,7 +95,27 @@ void Resource::StringValue(const QByteArray &)
 {
 }
 
-std::shared_ptr<Resource> Resource::FromClassName(const QString &)
+std::shared_ptr<Resource> Resource::FromClassName(const QString &name)
 {
+    using Maker = std::shared_ptr<Resource> (*)();
+    static const std::pair<const char *, Maker> kinds[] = {
+        {"CueResource", []() -> std::shared_ptr<Resource> { return std::make_shared<CueResource>(-1); }},
+        {"DMXTrigResource", []() -> std::shared_ptr<Resource> { return std::make_shared<DMXTrigResource>(); }},
+        {"GroupResource", []() -> std::shared_ptr<Resource> { return std::make_shared<GroupResource>(-1); }},
+        {"MacroResource", []() -> std::shared_ptr<Resource> { return std::make_shared<MacroResource>(-1); }},
+        {"OutputResource", []() -> std::shared_ptr<Resource> { return std::make_shared<OutputResource>(-1); }},
+        {"PageResource", []() -> std::shared_ptr<Resource> { return std::make_shared<PageResource>(); }},
+        {"PortResource", []() -> std::shared_ptr<Resource> { return std::make_shared<PortResource>(); }},
+        {"RuleResource", []() -> std::shared_ptr<Resource> { return std::make_shared<RuleResource>(); }},
+        {"StationResource", []() -> std::shared_ptr<Resource> { return std::make_shared<StationResource>(); }},
+        {"TimecodeResource", []() -> std::shared_ptr<Resource> { return std::make_shared<TimecodeResource>(-1); }},
+        {"TimerResource", []() -> std::shared_ptr<Resource> { return std::make_shared<TimerResource>(); }},
+        {"TriggerResource", []() -> std::shared_ptr<Resource> { return std::make_shared<TriggerResource>(-1); }},
+        {"ZoneResource", []() -> std::shared_ptr<Resource> { return std::make_shared<ZoneResource>(-1); }},
+    };
+    for (const auto &[className, make] : kinds) {
+        if (platform::SameText(name, QLatin1String(className)))
+            return make();
+    }
     return nullptr;
 }

@@ -4,31 +4,6 @@
 
 namespace ResourceExtensions {
 
-QByteArray FadeTimes::StringValue() const
-{
-    platform::ByteWriter out;
-    out.Float(upTime);
-    out.Float(upDelay);
-    out.Float(downTime);
-    out.Float(downDelay);
-    return out.Take();
-}
-
-void FadeTimes::StringValue(const QByteArray &bytes)
-{
-    QByteArray header = HeaderBytes(bytes, kSize);
-    platform::ByteReader in(header);
-    upTime = in.Float();
-    upDelay = in.Float();
-    downTime = in.Float();
-    downDelay = in.Float();
-}
-
-bool FadeTimesEqual(const FadeTimes &a, const FadeTimes &b)
-{
-    return a.upTime == b.upTime && a.upDelay == b.upDelay && a.downTime == b.downTime && a.downDelay == b.downDelay;
-}
-
 QByteArray GetNextCString(const QByteArray &data, int64_t &position)
 {
     qsizetype zero = position >= 0 && position < data.size() ? data.indexOf('\0', qsizetype(position)) : -1;

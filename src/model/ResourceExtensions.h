@@ -2,25 +2,10 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "core/FadeTimes.h"
+
 // What every record reader and writer shares.
 namespace ResourceExtensions {
-
-// Fade times as the cues and fade editors exchange them: up is for rising channels, down for falling.
-struct FadeTimes {
-    float upTime = 0;
-    float upDelay = 0;
-    float downTime = 0;
-    float downDelay = 0;
-
-    static constexpr qsizetype kSize = 16;
-    // The four floats in order, little-endian.
-    QByteArray StringValue() const;
-    // Fills from bytes; missing bytes read as 0.
-    void StringValue(const QByteArray &bytes);
-};
-
-// Exact comparison, no tolerance: a changed fade must never look unchanged.
-bool FadeTimesEqual(const FadeTimes &a, const FadeTimes &b);
 
 // One NUL-terminated string from position (counted from 0); position moves past the NUL. Without a
 // NUL at or after position the answer is empty and position moves on by one.

@@ -1,5 +1,7 @@
 #include "model/TimerResource.h"
 
+#include "core/StringConversions.h"
+#include "core/TimeUtilities.h"
 #include "core/libc.h"
 #include "model/ResourceExtensions.h"
 #include "platform/Bytes.h"
@@ -42,51 +44,11 @@ QString TwoDigits(int64_t value)
     return platform::FormatPattern(double(value), QStringLiteral("00"));
 }
 
-// The time of day on the 12-hour clock; seconds only when not zero.
-QString SecondsToTime(int64_t seconds)
-{
-    int64_t h = seconds / 3600;
-    int64_t m = (seconds % 3600) / 60;
-    int64_t s = seconds % 60;
-    QString suffix = h >= 12 ? QStringLiteral(" PM") : QStringLiteral(" AM");
-    int64_t hour = h == 0 ? 12 : (h > 12 ? h - 12 : h);
-    QString text = platform::NumberText(hour) + QLatin1Char(':') + TwoDigits(m);
-    if (s != 0)
-        text += QLatin1Char(':') + TwoDigits(s);
-    return text + suffix;
-}
-
-QString SecondsToShortDuration(int64_t seconds)
-{
-    const struct {
-        int64_t size;
-        char unit;
-    } parts[] = {{86400, 'd'}, {3600, 'h'}, {60, 'm'}, {1, 's'}};
-    QStringList out;
-    int64_t rest = seconds;
-    for (const auto &part : parts) {
-        int64_t count = rest / part.size;
-        rest %= part.size;
-        if (count != 0)
-            out.append(platform::NumberText(count) + QLatin1Char(part.unit));
-    }
-    return out.isEmpty() ? QStringLiteral("0s") : out.join(QLatin1Char(' '));
-}
-
-// At most two decimals, no trailing zeros, no point left at the end.
-QString FloatString2(double value)
-{
-    QString text = platform::FormatPattern(value, QStringLiteral("0.##"));
-    if (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(',')))
-        text.chop(1);
-    return text;
-}
-
 QString OffsetSuffix(int64_t offset)
 {
     if (offset == 0)
         return {};
-    return (offset > 0 ? QStringLiteral("+") : QStringLiteral("-")) + FloatString2(double(std::abs(offset)) / 60.0);
+    return (offset > 0 ? QStringLiteral("+") : QStringLiteral("-")) + StringConversions::FloatString(double(std::abs(offset)) / 60.0, 2, false);
 }
 
 // Names stand for the bits firstBit, firstBit + 1, ... counted from 0x80000000; runs of two or
@@ -326,7 +288,7 @@ void TimerResource::StringValue(const QByteArray &record)
 QString TimerResource::Time1Str() const
 {
     if (timerType == 0)
-        return SecondsToTime(time);
+        return TimeUtilities::SecondsToTime(time, true);
     QString word = timerType == 1 ? QStringLiteral("Sunset") : timerType == 2 ? QStringLiteral("Sunrise") : QString();
     return word + OffsetSuffix(time);
 }
@@ -334,9 +296,9 @@ QString TimerResource::Time1Str() const
 QString TimerResource::Time2Str() const
 {
     if (offType == 1)
-        return SecondsToTime(offTime);
+        return TimeUtilities::SecondsToTime(offTime, true);
     if (offType == 2)
-        return SecondsToShortDuration(offTime);
+        return StringConversions::SecondsToShortDuration(offTime, true);
     QString word = offType == 3 ? QStringLiteral("Sunset") : offType == 4 ? QStringLiteral("Sunrise") : QString();
     return word + OffsetSuffix(offTime);
 }

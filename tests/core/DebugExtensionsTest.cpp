@@ -34,9 +34,9 @@ TEST(DebugExtensionsTest, AnsweringNoRaisesTheCallersMessage)
     try {
         DebugExtensions::Assert(QStringLiteral("Resource subclasses must implement NewInstance()"));
         FAIL() << "no error raised";
-    } catch (const DebugExtensions::AssertionError &error) {
-        EXPECT_EQ(error.ErrorNumber(), -1);
-        EXPECT_EQ(error.Message(), QStringLiteral("Resource subclasses must implement NewInstance()"));
+    } catch (const platform::RuntimeException &error) {
+        EXPECT_EQ(error.ErrorNumber, -1);
+        EXPECT_EQ(error.Message, QStringLiteral("Resource subclasses must implement NewInstance()"));
         EXPECT_STREQ(error.what(), "Resource subclasses must implement NewInstance()");
     }
 }
@@ -49,7 +49,7 @@ TEST(DebugExtensionsTest, EmptyMessageReadsAssertionFailedAlone)
         DebugExtensions::Assert(false, QString());
         FAIL() << "no error raised";
     } catch (const DebugExtensions::AssertionError &error) {
-        EXPECT_TRUE(error.Message().isEmpty());
+        EXPECT_TRUE(error.Message.isEmpty());
     }
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Assertion Failed\n\nShould I continue?"));
 }

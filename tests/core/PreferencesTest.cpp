@@ -105,6 +105,7 @@ TEST_F(PreferencesTest, GetOfAMissingKeyNamesTheKey)
         prefs.Get("LayoutScale");
         FAIL() << "no error";
     } catch (const PreferencesModule::PreferenceNotFoundException &error) {
+        EXPECT_EQ(error.Message, "Preference value 'LayoutScale' does not exist.");
         EXPECT_STREQ(error.what(), "Preference value 'LayoutScale' does not exist.");
     }
     EXPECT_THROW(prefs.Operator_Lookup("UpdateAuto"), PreferencesModule::PreferenceNotFoundException);

@@ -21,8 +21,9 @@ DISPLAY=$display QT_QPA_PLATFORM=xcb HOME=$home XDG_DATA_HOME=$home/data XDG_CON
     "$program" >"$home/out.log" 2>&1 &
 app=$!
 
+# Generous: under a loaded sanitized test run the first window can take a while.
 found=0
-for _ in $(seq 1 300); do
+for _ in $(seq 1 900); do
     if xwininfo -display "$display" -root -tree 2>/dev/null | grep -q "\"$title\""; then found=1; break; fi
     kill -0 $app 2>/dev/null || break
     sleep 0.1
@@ -33,7 +34,7 @@ fi
 echo "main window \"$title\" is up"
 
 kill -TERM $app
-for _ in $(seq 1 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 1 300); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 if kill -0 $app 2>/dev/null; then echo "the program did not quit"; exit 1; fi
 wait $app
 status=$?

@@ -1,0 +1,163 @@
+#include "controls/svg/DrawSVG.h"
+
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace DrawSVG {
+
+thread_local StyleSheet mClasses;
+
+void ApplyValues(StyleItem &target, const StyleItem &source)
+{
+    if (&target == &source)
+        return;
+    for (auto it = source.constBegin(); it != source.constEnd(); ++it)
+        target.insert(it.key(), it.value());
+}
+
+QString GetCIAttribute(const XMLNode &node, const QString &name)
+{
+    for (int i = 0; i < node.AttributeCount(); ++i) {
+        if (platform::SameText(node.AttributeName(i), name))
+            return node.AttributeValue(i);
+    }
+    return QString();
+}
+
+namespace {
+
+void ApplyRule(StyleItem &item, const QString &key)
+{
+    auto rule = mClasses.constFind(key);
+    // A selector stored without a rule contributes nothing.
+    if (rule != mClasses.constEnd() && *rule)
+        ApplyValues(item, **rule);
+}
+
+} // namespace
+
+StyleItem buildStyleItem(const XMLNode &node)
+{
+    StyleItem item;
+    ApplyRule(item, node.Name.toLower());
+    for (int i = 0; i < node.AttributeCount(); ++i) {
+        const QString name = node.AttributeName(i);
+        const QString value = GetCIAttribute(node, name);
+        if (platform::SameText(name, QStringLiteral("class"))) {
+            ApplyRule(item, QLatin1Char('.') + value.toLower().trimmed());
+        } else if (platform::SameText(name, QStringLiteral("style"))) {
+            const QStringList declarations = value.split(QLatin1Char(';'));
+            for (const QString &declaration : declarations) {
+                const QStringList parts = declaration.split(QLatin1Char(':'));
+                if (parts.size() == 2)
+                    item.insert(parts[0].trimmed().toLower(), parts[1]);
+            }
+        } else if (!name.contains(QLatin1Char(':'))) {
+            item.insert(name.toLower(), value);
+        }
+    }
+    return item;
+}
+
+double LookupDouble(const StyleItem &style, const QString &key, double defaultValue)
+{
+    auto it = style.constFind(key);
+    return it == style.constEnd() ? defaultValue : platform::LeadingNumber(*it);
+}
+
+QString LookupString(const StyleItem &style, const QString &key, const QString &defaultValue)
+{
+    auto it = style.constFind(key);
+    return it == style.constEnd() ? defaultValue : *it;
+}
+
+void loadCSS(const QString &text)
+{
+    enum State { BeforeSelector, InSelector, InName, InValue };
+    State state = BeforeSelector;
+    QString selector, name, value;
+    // Rules are shared with the table: a declaration met after a "}" still lands in the rule before it.
+    std::shared_ptr<StyleItem> rule;
+    for (QChar c : text) {
+        if (c.unicode() <= 32)
+            continue;
+        if (c == QLatin1Char('{')) {
+            rule = std::make_shared<StyleItem>();
+            name.clear();
+            state = InName;
+        } else if (c == QLatin1Char('}')) {
+            // A declaration outside any rule has nowhere to go and is dropped.
+            if (!name.isEmpty() && rule)
+                rule->insert(name.toLower(), value);
+            mClasses.insert(selector.trimmed().toLower(), rule);
+            state = BeforeSelector;
+        } else if (c == QLatin1Char(';')) {
+            if (rule)
+                rule->insert(name.toLower(), value);
+            name.clear();
+            value.clear();
+            state = InName;
+        } else if (c == QLatin1Char(':')) {
+            value.clear();
+            state = InValue;
+        } else {
+            switch (state) {
+            case BeforeSelector:
+                selector = c;
+                state = InSelector;
+                break;
+            case InSelector:
+                selector.append(c);
+                break;
+            case InName:
+                name.append(c);
+                break;
+            case InValue:
+                value.append(c);
+                break;
+            }
+        }
+    }
+}
+
+void process_style(const XMLNode &node)
+{
+    if (!platform::SameText(GetCIAttribute(node, QStringLiteral("type")), QStringLiteral("text/css")))
+        return;
+    // An empty style element has no sheet to read.
+    const XMLNode *first = node.FirstChild();
+    if (first)
+        loadCSS(first->Value);
+}
+
+void renderNode(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
+{
+    spendWork(1);
+    const QString &name = node.Name;
+    if (platform::SameText(name.left(9), QStringLiteral("sodipodi:")))
+        return;
+    using Renderer = void (*)(const XMLNode &, platform::Graphics &, const Matrix &, const StyleItem &);
+    static const struct {
+        const char *name;
+        Renderer render;
+    } kElements[] = {
+        {"#comment", nullptr}, {"circle", render_circle}, {"defs", nullptr}, {"desc", nullptr},
+        {"ellipse", render_ellipse}, {"g", render_g}, {"image", render_image}, {"line", render_line},
+        {"metadata", nullptr}, {"path", render_path}, {"polygon", render_polygon}, {"polyline", render_polyline},
+        {"rect", render_rect}, {"svg", render_svg}, {"text", render_text},
+    };
+    if (platform::SameText(name, QStringLiteral("style"))) {
+        process_style(node);
+        return;
+    }
+    for (const auto &element : kElements) {
+        if (platform::SameText(name, QLatin1String(element.name))) {
+            if (element.render)
+                element.render(node, g, matrix, style);
+            return;
+        }
+    }
+    // title, use, clippath and every other name: nothing, subtree included.
+}
+
+} // namespace DrawSVG

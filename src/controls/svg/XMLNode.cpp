@@ -1,0 +1,100 @@
+#include "controls/svg/XMLNode.h"
+
+#include <QXmlStreamReader>
+
+namespace DrawSVG {
+
+XMLNode &XMLNode::AppendChild(std::unique_ptr<XMLNode> child)
+{
+    mChildren.push_back(std::move(child));
+    return *mChildren.back();
+}
+
+QString XMLNode::GetAttribute(const QString &name) const
+{
+    for (const auto &attribute : mAttributes) {
+        if (attribute.first == name)
+            return attribute.second;
+    }
+    return QString();
+}
+
+void XMLNode::SetAttribute(const QString &name, const QString &value)
+{
+    for (auto &attribute : mAttributes) {
+        if (attribute.first == name) {
+            attribute.second = value;
+            return;
+        }
+    }
+    mAttributes.append({name, value});
+}
+
+std::unique_ptr<XMLNode> XMLNode::ParseDocument(const QByteArray &bytes, ParseResult *result)
+{
+    auto document = std::make_unique<XMLNode>(QStringLiteral("#document"));
+    std::vector<XMLNode *> open{document.get()};
+    int nodes = 0;
+    // Prefixes are kept as part of the names, declared or not, so namespace processing stays off.
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(false);
+
+    auto add = [&](std::unique_ptr<XMLNode> node) -> XMLNode * {
+        ++nodes;
+        return &open.back()->AppendChild(std::move(node));
+    };
+    auto fail = [&](ParseResult why) {
+        if (result)
+            *result = why;
+        return std::unique_ptr<XMLNode>();
+    };
+
+    bool lastWasText = false;
+    while (!reader.atEnd()) {
+        QXmlStreamReader::TokenType token = reader.readNext();
+        if (nodes > kMaxNodes)
+            return fail(ParseResult::TooComplex);
+        bool text = false;
+        switch (token) {
+        case QXmlStreamReader::StartElement: {
+            if (int(open.size()) > kMaxDepth)
+                return fail(ParseResult::TooComplex);
+            auto element = std::make_unique<XMLNode>(reader.qualifiedName().toString());
+            for (const QXmlStreamAttribute &attribute : reader.attributes())
+                element->mAttributes.append({attribute.qualifiedName().toString(), attribute.value().toString()});
+            open.push_back(add(std::move(element)));
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (open.size() > 1)
+                open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (reader.isCDATA()) {
+                add(std::make_unique<XMLNode>(QStringLiteral("#cdata-section"), reader.text().toString()));
+            } else if (lastWasText) {
+                // The reader may hand one run of text over in pieces; a document keeps it as one node.
+                XMLNode &previous = *open.back()->mChildren.back();
+                previous.Value += reader.text();
+                text = true;
+            } else if (open.size() > 1) {
+                add(std::make_unique<XMLNode>(QStringLiteral("#text"), reader.text().toString()));
+                text = true;
+            }
+            break;
+        case QXmlStreamReader::Comment:
+            add(std::make_unique<XMLNode>(QStringLiteral("#comment"), reader.text().toString()));
+            break;
+        default:
+            break;
+        }
+        lastWasText = text;
+    }
+    if (reader.hasError())
+        return fail(ParseResult::Malformed);
+    if (result)
+        *result = ParseResult::Ok;
+    return document;
+}
+
+} // namespace DrawSVG

@@ -1,0 +1,49 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace DrawSVG {
+
+// A node of a parsed SVG document, kept the way the renderer walks it: elements with their
+// attributes in document order, text ("#text"), CDATA sections ("#cdata-section") and comments
+// ("#comment") as nodes of their own. Names keep their namespace prefix ("sodipodi:namedview",
+// "xlink:href"). The document itself is a node named "#document" whose children are the top-level nodes.
+class XMLNode {
+public:
+    // Deeper documents are refused: the renderer walks the tree recursively.
+    static constexpr int kMaxDepth = 200;
+    // Documents with more nodes than this are refused.
+    static constexpr int kMaxNodes = 500000;
+
+    enum class ParseResult { Ok, Malformed, TooComplex };
+
+    // Parses bytes of XML; the result is null unless it is Ok.
+    static std::unique_ptr<XMLNode> ParseDocument(const QByteArray &bytes, ParseResult *result);
+
+    explicit XMLNode(QString name, QString value = QString()) : Name(std::move(name)), Value(std::move(value)) {}
+
+    QString Name;
+    QString Value;
+
+    int ChildCount() const { return int(mChildren.size()); }
+    const XMLNode &Child(int index) const { return *mChildren.at(size_t(index)); }
+    const XMLNode *FirstChild() const { return mChildren.empty() ? nullptr : mChildren.front().get(); }
+    XMLNode &AppendChild(std::unique_ptr<XMLNode> child);
+
+    int AttributeCount() const { return int(mAttributes.size()); }
+    QString AttributeName(int index) const { return mAttributes.at(index).first; }
+    QString AttributeValue(int index) const { return mAttributes.at(index).second; }
+    // The value of the attribute of exactly that name; empty when there is none.
+    QString GetAttribute(const QString &name) const;
+    void SetAttribute(const QString &name, const QString &value);
+
+private:
+    std::vector<std::unique_ptr<XMLNode>> mChildren;
+    QList<QPair<QString, QString>> mAttributes;
+};
+
+} // namespace DrawSVG

@@ -1,0 +1,205 @@
+#include "core/BrevantUIHelpers.h"
+
+#include "core/StringExtensions.h"
+#include "platform/Colors.h"
+#include "platform/Graphics.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QWidget>
+
+#include <cmath>
+
+namespace BrevantUIHelpers {
+
+namespace {
+
+int64_t UniverseCount(const IntSetting &config)
+{
+    return config(QStringLiteral("dmx,universeCount"), -1);
+}
+
+// Channel count of entry index as stored; -1 when missing.
+int64_t StoredChannels(const IntSetting &config, int64_t index)
+{
+    return config(QStringLiteral("dmx,universes,") + QString::number(index) + QStringLiteral(",channels"), -1);
+}
+
+} // namespace
+
+void GetChannelsForUniverse(const IntSetting &config, int64_t n, int64_t &first, int64_t &count)
+{
+    const int64_t universes = UniverseCount(config);
+    if (universes < n) {
+        first = count = -1;
+        return;
+    }
+    first = 0;
+    for (int64_t i = 1; i <= universes; ++i) {
+        const int64_t channels = StoredChannels(config, i - 1);
+        count = channels < 0 ? 512 : channels;
+        if (i == n)
+            return;
+        first += count;
+    }
+}
+
+void GetChannelsForDisplayUniverse(const IntSetting &config, int64_t n, int64_t &first, int64_t &count)
+{
+    const int64_t universes = UniverseCount(config);
+    if (universes < n) {
+        first = count = -1;
+        return;
+    }
+    first = 0;
+    int64_t display = 1;
+    for (int64_t i = 1; i <= universes; ++i) {
+        count = StoredChannels(config, i - 1);
+        if (count == 0)
+            continue;
+        if (count < 0)
+            count = 512;
+        if (display == n)
+            return;
+        first += count;
+        ++display;
+    }
+}
+
+int64_t UniverseNumberByIndex(const IntSetting &config, int64_t i)
+{
+    const int64_t universes = UniverseCount(config);
+    if (i >= universes)
+        return 0;
+    int64_t number = 0;
+    for (int64_t entry = 0; entry < universes; ++entry) {
+        if (StoredChannels(config, entry) != 0)
+            ++number;
+        if (entry == i)
+            return number;
+    }
+    return -1;
+}
+
+QString GetIndicatorPropertyName(int64_t state, bool color)
+{
+    static const char *const keys[] = {"user1", "user2", "user3", "user4", "on", "off", "mixed", "locked"};
+    if (state < 0 || state > 7)
+        return QString();
+    QString key = QString::fromLatin1(keys[state]);
+    return color ? key + QStringLiteral("Color") : key;
+}
+
+QColor GetSourceColor(uint8_t source)
+{
+    static const uint32_t palette[33] = {
+        0x888888, 0x40DBFF, 0x56FF40, 0xFF40F2, 0xFFAC40, 0x40FF93, 0xE5FF40, 0x7C40FF, 0xFF4040,
+        0x40FFDB, 0x9FFF40, 0xC240FF, 0x4070FF, 0xFF4085, 0xFF8640, 0x40FF70, 0xFFF240, 0x40FEFF,
+        0x7CFF40, 0xE840FF, 0xFF6340, 0x40FF4D, 0xFF40AB, 0x5940FF, 0x40FFB9, 0xFFCF40, 0xFF40CF,
+        0x40B5FF, 0x404DFF, 0xFF4063, 0x9F40FF, 0x4092FF, 0xC2FF40,
+    };
+    uint32_t rgb = source <= 32 ? palette[source] : source == 255 ? 0xFFFFFF : 0xFF0000;
+    return platform::ColorFromValue(rgb); // transparency 0: opaque
+}
+
+QString GetTargetName(int64_t type)
+{
+    static const char *const nouns[] = {"",          "Channel",  "Button",  "Contact",  "Output",
+                                        "Fixture",   "Device",   "Group",   "Playback", "Station",
+                                        "Indicator", "Universe", "Interface", "Preset", "Page"};
+    if (type >= 0 && type <= 14)
+        return QString::fromLatin1(nouns[type]);
+    if (type == 999)
+        return QStringLiteral("Channel*");
+    return QStringLiteral("?");
+}
+
+int64_t GetTargetBaseIndex(int64_t type)
+{
+    return type == 7 || type == 9 || type == 12 || type == 14 ? 0 : 1;
+}
+
+QString MakeSingleLineKelscript(const QString &script)
+{
+    QString text = script;
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList kept;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = StringExtensions::Trim(line, QStringLiteral(" \t"));
+        if (!trimmed.isEmpty())
+            kept.append(trimmed);
+    }
+    return kept.join(QStringLiteral("\u21A9 "));
+}
+
+int64_t Pin(int64_t value, int64_t low, int64_t high)
+{
+    if (value < low)
+        return low;
+    if (value > high)
+        return high;
+    return value;
+}
+
+void BringAppFrontmost()
+{
+    QWidget *window = QApplication::activeWindow();
+    if (!window) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *candidate : windows)
+            if (candidate->isVisible() && candidate->isWindow()) {
+                window = candidate;
+                break;
+            }
+    }
+    if (window) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+int64_t DrawRoundButton(platform::Graphics &g, const QString &caption, int64_t x, int64_t y, int64_t width,
+                        int64_t height, const QColor &fill, const QColor &border, const QColor &text, bool arrow,
+                        bool fit)
+{
+    int64_t face = width;
+    if (fit)
+        face = std::min(width, int64_t(std::trunc(g.TextWidth(caption) + double(height) + 4)));
+
+    const QColor saved = g.DrawingColor();
+    g.SetDrawingColor(fill);
+    g.FillRoundRect(double(x), double(y), double(face), double(height), double(height), double(height));
+    g.SetDrawingColor(border);
+    g.DrawRoundRect(double(x), double(y), double(face), double(height), double(height), double(height));
+
+    g.SetDrawingColor(text);
+    const double room = double(std::max<int64_t>(face - height, 0));
+    const QString shown = QFontMetricsF(g.Font()).elidedText(caption, Qt::ElideRight, room);
+    const double baseline = double(y) + std::trunc(g.TextAscent() + (double(height) - g.TextHeight()) / 2);
+    g.DrawText(shown, double(x + height / 2), baseline);
+
+    if (arrow) {
+        const QRect box(int(x + width - 12), int(std::trunc(double(y) + double(height) / 2 - 3)), 6, 6);
+        g.FillPolygon(QPolygonF(PolygonDownArrow(box)));
+    }
+    g.SetDrawingColor(saved);
+    return face;
+}
+
+void ForeColorSwap(platform::Graphics &g, QColor &color)
+{
+    const QColor previous = g.DrawingColor();
+    g.SetDrawingColor(color);
+    color = previous;
+}
+
+QPolygon PolygonDownArrow(const QRect &rect)
+{
+    // Framework rectangles: right is left + width, bottom is top + height.
+    const int right = rect.left() + rect.width();
+    const int bottom = rect.top() + rect.height();
+    return QPolygon({QPoint(rect.left(), rect.top()), QPoint(right, rect.top()),
+                     QPoint(int(std::trunc(rect.left() + rect.width() / 2.0)), bottom)});
+}
+
+} // namespace BrevantUIHelpers

@@ -1,0 +1,81 @@
+#pragma once
+#include <QColor>
+#include <QPolygon>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <concepts>
+#include <functional>
+
+namespace platform {
+class Graphics;
+}
+
+// Drawing and display helpers shared by the program's views, and the lookups with which views turn
+// show configuration and device codes into what they display.
+namespace BrevantUIHelpers {
+
+// Reads an integer setting by key path, answering the default when it is missing.
+using IntSetting = std::function<int64_t(const QString &path, int64_t defaultValue)>;
+
+// Universe n (from 1): its first channel (from 0, over all universes) and its channel count;
+// both -1 when n is beyond "dmx,universeCount". A missing or negative count is 512.
+void GetChannelsForUniverse(const IntSetting &config, int64_t n, int64_t &first, int64_t &count);
+// The same for the n-th universe that has channels.
+void GetChannelsForDisplayUniverse(const IntSetting &config, int64_t n, int64_t &first, int64_t &count);
+// How many universes with channels entries 0 to i hold; 0 when i is beyond the count, -1 when negative.
+int64_t UniverseNumberByIndex(const IntSetting &config, int64_t i);
+
+// A configuration tree: anything with GetIntValue(path, default), such as LibConfig::Config.
+template <typename C>
+concept IntConfiguration = requires(const C &c) {
+    { c.GetIntValue(QString(), int64_t(0)) } -> std::convertible_to<int64_t>;
+};
+
+// The same lookups on a configuration tree.
+template <IntConfiguration Configuration> IntSetting Settings(const Configuration &config)
+{
+    return [&config](const QString &path, int64_t defaultValue) { return config.GetIntValue(path, defaultValue); };
+}
+template <IntConfiguration Configuration>
+void GetChannelsForUniverse(const Configuration &config, int64_t n, int64_t &first, int64_t &count)
+{
+    GetChannelsForUniverse(Settings(config), n, first, count);
+}
+template <IntConfiguration Configuration>
+void GetChannelsForDisplayUniverse(const Configuration &config, int64_t n, int64_t &first, int64_t &count)
+{
+    GetChannelsForDisplayUniverse(Settings(config), n, first, count);
+}
+template <IntConfiguration Configuration> int64_t UniverseNumberByIndex(const Configuration &config, int64_t i)
+{
+    return UniverseNumberByIndex(Settings(config), i);
+}
+
+// The station key of an indicator state 0 to 7 ("on", "offColor"...); empty for other states.
+QString GetIndicatorPropertyName(int64_t state, bool color);
+// The colour marking a playback source (1 to 32), no source (0) or 255; red for anything else.
+QColor GetSourceColor(uint8_t source);
+// The noun of a command target type ("Channel", "Group"...); "?" for an unknown type.
+QString GetTargetName(int64_t type);
+// The number of the first object of a target type: 0 for groups, stations, interfaces and pages.
+int64_t GetTargetBaseIndex(int64_t type);
+// A script on one line: lines trimmed, empty ones dropped, joined by "↩ ".
+QString MakeSingleLineKelscript(const QString &script);
+// low when value < low, else high when value > high, else value.
+int64_t Pin(int64_t value, int64_t low, int64_t high);
+
+// Brings the application in front of the others.
+void BringAppFrontmost();
+// A rounded button face (half-circle ends) with its caption and, with arrow, a small down arrow
+// 6 pixels in from the right end of width. With fit, the face is only as wide as the caption needs.
+// Answers the face's width.
+int64_t DrawRoundButton(platform::Graphics &g, const QString &caption, int64_t x, int64_t y, int64_t width,
+                        int64_t height, const QColor &fill, const QColor &border, const QColor &text, bool arrow,
+                        bool fit);
+// Exchanges g's drawing colour and color; a second call restores it.
+void ForeColorSwap(platform::Graphics &g, QColor &color);
+// A triangle pointing down that fills rect: (left, top), (right, top), (centre, bottom).
+QPolygon PolygonDownArrow(const QRect &rect);
+
+} // namespace BrevantUIHelpers

@@ -1,0 +1,35 @@
+#pragma once
+#include <QFile>
+#include <QString>
+#include <memory>
+
+// File-system helpers of offline projects and the program's resources. Paths are "/"-separated
+// local paths.
+namespace FileExtensions {
+
+// The program's resources folder: set by SetResourcesFolder, else "resources" beside the executable.
+QString GetResourcesFolder();
+// Points the resources (and so the firmware) lookups at folder; an empty text restores the default.
+void SetResourcesFolder(const QString &folder);
+
+// True when folder is a folder with an entry "show.cfg" directly inside.
+bool IsValidBrevantProject(const QString &folder);
+
+// Copies a file, or a folder with everything inside it, into destinationFolder. Without
+// copyDotFiles, files whose names begin with "." are left out. Stops at the first failure.
+bool CopyFileOrFolder(const QString &source, const QString &destinationFolder, bool copyDotFiles);
+// Copies what is inside source into destination, creating destination. A source that is no folder
+// copies nothing and succeeds.
+bool CopyFolderTo(const QString &source, const QString &destination, bool copyDotFiles);
+
+// Deletes folder and everything inside it; links are removed, never followed. 0 on success, else
+// the error code of the first failed deletion. With continueOnError everything deletable goes and
+// the folder itself stays when anything failed.
+int DeleteEntireFolder(const QString &folder, bool continueOnError);
+
+// Creates every missing folder on the way to path; path itself is not created.
+QString NewFolderItemCreatePath(const QString &path);
+// The file opened for reading and writing, created empty when missing; null when it cannot be opened.
+std::unique_ptr<QFile> OpenOrCreate(const QString &file);
+
+} // namespace FileExtensions

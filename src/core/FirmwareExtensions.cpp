@@ -1,0 +1,40 @@
+#include "core/FirmwareExtensions.h"
+
+#include "core/DebugExtensions.h"
+#include "core/FileExtensions.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace FirmwareExtensions {
+
+QString GetFirmwareFolder()
+{
+    return FileExtensions::GetResourcesFolder() + QStringLiteral("/Firmware");
+}
+
+QString GetFirmwareFile(const QString &prefix, const QString &extension)
+{
+    const QDir folder(GetFirmwareFolder());
+    if (!folder.exists()) {
+        DebugExtensions::Log(QStringLiteral("Warning: No firmware folder in Resources"));
+        return QString();
+    }
+    const QStringList names = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QString &name : names)
+        if (platform::StartsWithText(name, prefix) && platform::EndsWithText(name, extension))
+            return folder.filePath(name);
+    DebugExtensions::Log(QStringLiteral("Warning: No firmware file found in Resources"));
+    return QString();
+}
+
+QString GetVersionStrFromFileName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([A-Za-z]+)([\\.0-9dab]+)(\\.b2f|\\.t7f)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() ? match.captured(2) : QString();
+}
+
+} // namespace FirmwareExtensions

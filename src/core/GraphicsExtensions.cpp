@@ -1,0 +1,145 @@
+#include "core/GraphicsExtensions.h"
+
+#include "platform/Graphics.h"
+
+#include <cmath>
+
+namespace GraphicsExtensions {
+
+namespace {
+
+constexpr int64_t kNoWrap = 99999;
+const QString kLineMarker = QStringLiteral("\\n"); // a backslash and an n, as captions carry it
+const QString kEllipsis = QStringLiteral("\u2026");
+
+PrintCursor cursor;
+
+int64_t Whole(double value)
+{
+    return int64_t(std::trunc(value));
+}
+
+QString FirstCharacters(const QString &text, qsizetype count)
+{
+    qsizetype i = 0;
+    for (qsizetype n = 0; n < count && i < text.size(); ++n)
+        i += text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    return text.left(i);
+}
+
+void PrintPiece(platform::Graphics &g, const QString &text, int64_t maxWidth, int64_t wrapWidth)
+{
+    const QStringList lines = text.split(kLineMarker);
+    if (lines.size() > 1) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            PrintPiece(g, lines[i], maxWidth, kNoWrap);
+            if (i + 1 < lines.size())
+                PrintCR(g);
+        }
+        return;
+    }
+    if (cursor.truncated)
+        return;
+
+    const int64_t savedLimit = cursor.limitX;
+    if (maxWidth >= 1)
+        cursor.limitX = cursor.printX + maxWidth + 1;
+
+    // Ever shorter beginnings of the piece plus an ellipsis, down to the ellipsis alone.
+    QString drawn = text;
+    qsizetype keep = qsizetype(text.toUcs4().size());
+    while (keep >= 1 && double(cursor.printX) + g.TextWidth(drawn) >= double(cursor.limitX)) {
+        --keep;
+        drawn = FirstCharacters(text, keep) + kEllipsis;
+        if (maxWidth < 0)
+            cursor.truncated = true;
+    }
+
+    g.DrawText(drawn, double(cursor.printX), double(cursor.printY), wrapWidth >= kNoWrap ? 0 : double(wrapWidth));
+    cursor.printX += Whole(g.TextWidth(drawn));
+    cursor.limitX = savedLimit;
+}
+
+void PrintStyled(platform::Graphics &g, const QString &text, int64_t n, bool wrap, bool bold, bool italic)
+{
+    g.SetBold(bold);
+    g.SetItalic(italic);
+    if (wrap)
+        PrintPiece(g, text, -1, n);
+    else
+        PrintPiece(g, text, n, kNoWrap);
+}
+
+} // namespace
+
+int64_t DrawCenteredString(platform::Graphics &g, const QString &text, double x, double y)
+{
+    const int64_t w = Whole(g.TextWidth(text));
+    g.DrawText(text, x - double(w) / 2, y);
+    return w / 2;
+}
+
+int64_t DrawFullyCenteredString(platform::Graphics &g, const QString &text, double x, double y)
+{
+    const int64_t w = Whole(g.TextWidth(text));
+    g.DrawText(text, x - double(w) / 2, y + g.TextAscent() - g.TextHeight() / 2);
+    return w / 2;
+}
+
+void DrawRect(platform::Graphics &g, const QRect &rect)
+{
+    g.DrawRect(rect.left(), rect.top(), rect.width(), rect.height());
+}
+
+void FillRect(platform::Graphics &g, const QRect &rect)
+{
+    g.FillRect(rect.left(), rect.top(), rect.width(), rect.height());
+}
+
+void FillCenteredCircle(platform::Graphics &g, double x, double y, double radius)
+{
+    g.FillOval(x - radius, y - radius, 2 * radius, 2 * radius);
+}
+
+const PrintCursor &Cursor()
+{
+    return cursor;
+}
+
+void PrintOrigin(platform::Graphics &, int64_t x, int64_t y, int64_t width)
+{
+    cursor.originX = x;
+    cursor.printX = x;
+    cursor.printY = y;
+    cursor.limitX = x + width;
+    cursor.truncated = false;
+}
+
+void PrintSpace(platform::Graphics &, int64_t dx)
+{
+    cursor.printX += dx;
+}
+
+void Print(platform::Graphics &g, const QString &text, int64_t n, bool wrap)
+{
+    PrintStyled(g, text, n, wrap, false, false);
+}
+
+void PrintBold(platform::Graphics &g, const QString &text, int64_t n, bool wrap)
+{
+    PrintStyled(g, text, n, wrap, true, false);
+}
+
+void PrintItalic(platform::Graphics &g, const QString &text, int64_t n, bool wrap)
+{
+    PrintStyled(g, text, n, wrap, false, true);
+}
+
+void PrintCR(platform::Graphics &g)
+{
+    cursor.printX = cursor.originX;
+    cursor.printY = Whole(double(cursor.printY) + g.TextHeight());
+    cursor.truncated = false;
+}
+
+} // namespace GraphicsExtensions

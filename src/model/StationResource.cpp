@@ -1,0 +1,136 @@
+#include "model/StationResource.h"
+
+#include "core/StringConversions.h"
+
+namespace {
+constexpr int64_t kBuiltInStation = 0;
+
+const char *const kIndicatorKeys[StationResource::kIndicatorCount] = {
+    "user1Color", "user2Color", "user3Color", "user4Color", "onColor", "offColor", "mixedColor", "lockedColor"};
+
+// Black and fully transparent: the colour of an indicator state that was never set.
+const QString kNoColorText = QStringLiteral("000000FF");
+} // namespace
+
+StationResource::StationResource() : Resource(-1), mConfig(std::make_shared<LibConfig::Config>())
+{
+}
+
+StationResource::StationResource(int64_t id) : Resource(id)
+{
+}
+
+QString StationResource::FileName() const
+{
+    return QStringLiteral("station.cfg");
+}
+
+std::shared_ptr<Resource> StationResource::NewInstance() const
+{
+    return std::make_shared<StationResource>();
+}
+
+QByteArray StationResource::StringValue() const
+{
+    return config()->StringValue(0);
+}
+
+void StationResource::StringValue(const QByteArray &text)
+{
+    auto tree = std::make_shared<LibConfig::Config>();
+    // A text that stops at an error keeps what was read before it and the rest reads as defaults;
+    // valid tells the editors, since storing that tree back would lose whatever followed the error.
+    valid = tree->AddDataToConfig(text);
+    mConfig = std::move(tree);
+}
+
+LibConfig::ConfigPtr StationResource::config() const
+{
+    if (!mConfig)
+        mConfig = std::make_shared<LibConfig::Config>();
+    return mConfig;
+}
+
+void StationResource::config(LibConfig::ConfigPtr tree)
+{
+    mConfig = std::move(tree);
+}
+
+int64_t StationResource::Int(const char *key, int64_t defaultValue) const
+{
+    return config()->GetIntValue(QLatin1String(key), defaultValue);
+}
+
+void StationResource::SetInt(const char *key, int64_t value)
+{
+    config()->SetIntValue(QLatin1String(key), value);
+}
+
+QString StationResource::Text(const char *key) const
+{
+    return config()->GetStringValue(QLatin1String(key), QString());
+}
+
+void StationResource::SetText(const char *key, const QString &value)
+{
+    config()->SetStringValue(QLatin1String(key), value);
+}
+
+int64_t StationResource::Count(const char *key, int64_t builtInCount) const
+{
+    return driverID() == kBuiltInStation ? builtInCount : Int(key, 0);
+}
+
+QColor StationResource::colors(int index) const
+{
+    if (index < 0 || index >= kIndicatorCount)
+        return StringConversions::StringToColor(kNoColorText);
+    return StringConversions::StringToColor(config()->GetStringValue(QLatin1String(kIndicatorKeys[index]), kNoColorText));
+}
+
+void StationResource::colors(int index, const QColor &color)
+{
+    if (index < 0 || index >= kIndicatorCount)
+        return;
+    SetText(kIndicatorKeys[index], StringConversions::ColorToString(color));
+}
+
+QString StationResource::name() const { return Text("name"); }
+void StationResource::name(const QString &value) { SetText("name", value); }
+QString StationResource::style() const { return Text("style"); }
+void StationResource::style(const QString &value) { SetText("style", value); }
+int64_t StationResource::driverID() const { return Int("driverID", -1); }
+void StationResource::driverID(int64_t value) { SetInt("driverID", value); }
+int64_t StationResource::hubID() const { return Int("hubID", -1); }
+void StationResource::hubID(int64_t value) { SetInt("hubID", value); }
+int64_t StationResource::station() const { return Int("station", -1); }
+void StationResource::station(int64_t value) { SetInt("station", value); }
+int64_t StationResource::colorID() const { return Int("color", 0); }
+void StationResource::colorID(int64_t value) { SetInt("color", value); }
+int64_t StationResource::sizeID() const { return Int("sizeID", 0); }
+void StationResource::sizeID(int64_t value) { SetInt("sizeID", value); }
+int64_t StationResource::buttons() const { return Count("buttons", 8); }
+void StationResource::buttons(int64_t value) { SetInt("buttons", value); }
+int64_t StationResource::contacts() const { return Count("contacts", 8); }
+void StationResource::contacts(int64_t value) { SetInt("contacts", value); }
+int64_t StationResource::outputs() const { return Count("outputs", 8); }
+void StationResource::outputs(int64_t value) { SetInt("outputs", value); }
+int64_t StationResource::ports() const { return Count("ports", 2); }
+void StationResource::ports(int64_t value) { SetInt("ports", value); }
+// Stored as 1 and 0, not as the words true and false: the device reads them as integers.
+bool StationResource::hasPages() const { return Int("hasPages", 0) != 0; }
+void StationResource::hasPages(bool value) { SetInt("hasPages", value ? 1 : 0); }
+bool StationResource::webAccess() const { return Int("webAccess", 0) != 0; }
+void StationResource::webAccess(bool value) { SetInt("webAccess", value ? 1 : 0); }
+QString StationResource::userName() const { return Text("userName"); }
+void StationResource::userName(const QString &value) { SetText("userName", value); }
+QString StationResource::password() const { return Text("password"); }
+void StationResource::password(const QString &value) { SetText("password", value); }
+QString StationResource::zone() const { return Text("zone"); }
+void StationResource::zone(const QString &value) { SetText("zone", value); }
+int64_t StationResource::viewportWidth() const { return Int("viewportWidth", 640); }
+void StationResource::viewportWidth(int64_t value) { SetInt("viewportWidth", value); }
+int64_t StationResource::viewportHeight() const { return Int("viewportHeight", 400); }
+void StationResource::viewportHeight(int64_t value) { SetInt("viewportHeight", value); }
+int64_t StationResource::viewportScaleMode() const { return Int("viewportScaleMode", 4); }
+void StationResource::viewportScaleMode(int64_t value) { SetInt("viewportScaleMode", value); }

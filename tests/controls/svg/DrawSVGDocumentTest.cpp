@@ -1,0 +1,211 @@
+#include "SvgTestSupport.h"
+
+#include <QBuffer>
+
+using svgtest::DataUri;
+
+namespace {
+
+std::optional<DrawSVG::Picture> Picture(const QString &svg)
+{
+    return DrawSVG::MimeDataToSVGPicture(DataUri(svg));
+}
+
+int ErrorNumberOf(const QString &data)
+{
+    try {
+        DrawSVG::MimeDataToSVGPicture(data);
+    } catch (const DrawSVG::SVGException &e) {
+        return e.ErrorNumber;
+    }
+    return 0;
+}
+
+QString PngUri(const QImage &image, const QString &header = QStringLiteral("data:image/png;base64"))
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return header + QLatin1Char(',') + QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+TEST(DrawSVGDocument, SvgBecomesAPictureWithTwoBitmaps)
+{
+    auto picture = Picture(QStringLiteral("<svg width='24' height='24'><rect width='24' height='24' fill='red'/></svg>"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 24);
+    EXPECT_EQ(picture->Height(), 24);
+    ASSERT_EQ(picture->BitmapCount(), 2);
+    const QImage &one = picture->Bitmap(0), &two = picture->Bitmap(1);
+    EXPECT_EQ(one.size(), QSize(24, 24));
+    EXPECT_EQ(two.size(), QSize(48, 48));
+    EXPECT_EQ(one.devicePixelRatio(), 1);
+    EXPECT_EQ(two.devicePixelRatio(), 2);
+    EXPECT_EQ(two.dotsPerMeterX(), 2 * one.dotsPerMeterX());
+    EXPECT_EQ(two.dotsPerMeterY(), 2 * one.dotsPerMeterY());
+    EXPECT_COLOR(one.pixelColor(12, 12), 255, 0, 0);
+    EXPECT_COLOR(two.pixelColor(24, 24), 255, 0, 0);
+    EXPECT_EQ(picture->BestBitmap(2).size(), QSize(48, 48));
+    EXPECT_EQ(picture->Icon().availableSizes().size(), 2);
+}
+
+TEST(DrawSVGDocument, HeadersThatMeanSvg)
+{
+    const QString svg = QStringLiteral("<svg width='8' height='6'/>");
+    for (const char *header : {"data:image/svg+xml;base64", "DATA:IMAGE/SVG+XML;BASE64", "data:text/xml",
+                               "data:image/svg+xml;utf8"}) {
+        auto picture = DrawSVG::MimeDataToSVGPicture(DataUri(svg, QLatin1String(header)));
+        ASSERT_TRUE(picture) << header;
+        EXPECT_EQ(picture->BitmapCount(), 2) << header;
+        EXPECT_EQ(picture->Width(), 8) << header;
+    }
+    // Only the text between the first two commas is decoded.
+    auto picture = DrawSVG::MimeDataToSVGPicture(DataUri(svg) + QStringLiteral(",PHN2Zz4="));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Height(), 6);
+}
+
+TEST(DrawSVGDocument, OtherImageDataIsDecoded)
+{
+    QImage red(3, 2, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    auto picture = DrawSVG::MimeDataToSVGPicture(PngUri(red));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->BitmapCount(), 1);
+    EXPECT_EQ(picture->Bitmap(0).size(), QSize(3, 2));
+    EXPECT_COLOR(picture->Bitmap(0).pixelColor(1, 1), 255, 0, 0);
+    EXPECT_FALSE(DrawSVG::MimeDataToSVGPicture(QStringLiteral("data:image/png;base64,AAAA")));
+}
+
+TEST(DrawSVGDocument, NoPicture)
+{
+    EXPECT_FALSE(DrawSVG::MimeDataToSVGPicture(QStringLiteral("data:image/svg+xml;base64")));
+    EXPECT_FALSE(DrawSVG::MimeDataToSVGPicture(QString()));
+    EXPECT_FALSE(Picture(QStringLiteral("<html><svg width='5' height='5'/></html>")));
+    EXPECT_FALSE(Picture(QStringLiteral("<svg width='-5' height='5'/>")));
+    EXPECT_FALSE(Picture(QStringLiteral("<svg viewBox='0 0 -3 10'/>")));
+}
+
+TEST(DrawSVGDocument, DocumentSize)
+{
+    struct Case {
+        const char *attributes;
+        int width;
+        int height;
+    } cases[] = {
+        {"width='24' height='24'", 24, 24},
+        {"WIDTH='30' Height='20'", 30, 20},
+        {"width='24.9' height='7'", 24, 7},
+        {"width='24px' height='24px'", 100, 100},
+        {"width='24px' height='24px' viewBox='0 0 48 32'", 48, 32},
+        {"width='10' viewBox='0   0  48    32'", 48, 32},
+        {"width='0' height='50'", 100, 50},
+        {"", 100, 100},
+        {"viewBox='0 0 24 16'", 24, 16},
+        {"viewBox='0,0,24,16'", 24, 16},
+        {"viewBox='0 0 24'", 100, 100},
+        {"width='1' height='1'", 1, 1},
+    };
+    for (const Case &c : cases) {
+        auto picture = Picture(QStringLiteral("<svg %1/>").arg(QLatin1String(c.attributes)));
+        ASSERT_TRUE(picture) << c.attributes;
+        EXPECT_EQ(picture->Width(), c.width) << c.attributes;
+        EXPECT_EQ(picture->Height(), c.height) << c.attributes;
+        EXPECT_EQ(picture->Bitmap(1).size(), QSize(2 * c.width, 2 * c.height)) << c.attributes;
+    }
+}
+
+TEST(DrawSVGDocument, ViewBoxIsFittedWholeAndCentred)
+{
+    auto picture = Picture(QStringLiteral("<svg width='100' height='100' viewBox='0 0 200 100'>"
+                                          "<rect width='200' height='100' fill='blue'/></svg>"));
+    ASSERT_TRUE(picture);
+    const QImage &one = picture->Bitmap(0), &two = picture->Bitmap(1);
+    svgtest::Save(one, "viewbox-centred");
+    EXPECT_CLEAR(one.pixelColor(50, 20));
+    EXPECT_COLOR(one.pixelColor(50, 30), 0, 0, 255);
+    EXPECT_COLOR(one.pixelColor(50, 70), 0, 0, 255);
+    EXPECT_CLEAR(one.pixelColor(50, 80));
+    EXPECT_CLEAR(two.pixelColor(100, 45));
+    EXPECT_COLOR(two.pixelColor(100, 55), 0, 0, 255);
+}
+
+TEST(DrawSVGDocument, ViewBoxOriginIsNotRead)
+{
+    auto picture = Picture(QStringLiteral("<svg width='24' height='24' viewBox='10 10 24 24'>"
+                                          "<rect width='12' height='24' fill='red'/></svg>"));
+    ASSERT_TRUE(picture);
+    EXPECT_COLOR(picture->Bitmap(0).pixelColor(3, 12), 255, 0, 0);
+    EXPECT_CLEAR(picture->Bitmap(0).pixelColor(18, 12));
+}
+
+TEST(DrawSVGDocument, PercentSizeDrawsThe1xBitmapAtItsOwnSize)
+{
+    auto picture = Picture(QStringLiteral("<svg width='50%' height='50%' viewBox='0 0 20 20'>"
+                                          "<rect width='20' height='20' fill='red'/></svg>"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 20);
+    EXPECT_COLOR(picture->Bitmap(0).pixelColor(5, 5), 255, 0, 0);
+    EXPECT_CLEAR(picture->Bitmap(0).pixelColor(15, 15));
+    EXPECT_COLOR(picture->Bitmap(1).pixelColor(30, 30), 255, 0, 0);
+}
+
+TEST(DrawSVGDocument, EmptyViewBoxShowsNothing)
+{
+    auto picture = Picture(QStringLiteral("<svg width='10' height='10' viewBox='0 0 0 10'>"
+                                          "<rect width='10' height='10' fill='red'/></svg>"));
+    ASSERT_TRUE(picture);
+    EXPECT_CLEAR(picture->Bitmap(0).pixelColor(5, 5));
+}
+
+TEST(DrawSVGDocument, Errors)
+{
+    EXPECT_EQ(ErrorNumberOf(DataUri(QStringLiteral("<svg width='5'><rect></svg>"))), 3);
+    EXPECT_EQ(ErrorNumberOf(DataUri(QStringLiteral("not xml at all"))), 3);
+    EXPECT_EQ(ErrorNumberOf(QStringLiteral("data:image/svg+xml;base64,")), 3);
+    EXPECT_EQ(ErrorNumberOf(QStringLiteral("data:image/svg+xml;base64,////AAAA7u7u")), 3);
+    try {
+        Picture(QStringLiteral("<svg width='5' height='5'><path d='10 20 L 30 40'/></svg>"));
+        ADD_FAILURE() << "no exception";
+    } catch (const DrawSVG::SVGException &e) {
+        EXPECT_EQ(e.ErrorNumber, 1);
+        EXPECT_EQ(e.Message, QStringLiteral("Expected path command: 10"));
+    }
+    try {
+        Picture(QStringLiteral("<svg><tag>&nbsp;</tag></svg>"));
+        ADD_FAILURE() << "no exception";
+    } catch (const DrawSVG::SVGException &e) {
+        EXPECT_EQ(e.ErrorNumber, 3);
+        EXPECT_EQ(e.Message, QStringLiteral("Malformed SVG XML."));
+    }
+    EXPECT_THROW(Picture(QStringLiteral("<svg><path d='M 0 0 L 5'/></svg>")), DrawSVG::RenderError);
+}
+
+TEST(DrawSVGDocument, StyleSheetsBelongToOneDocument)
+{
+    auto first = Picture(QStringLiteral("<svg width='10' height='10'><style type='text/css'>rect{fill:blue}</style>"
+                                        "<rect width='10' height='10'/></svg>"));
+    ASSERT_TRUE(first);
+    EXPECT_COLOR(first->Bitmap(0).pixelColor(5, 5), 0, 0, 255);
+    EXPECT_COLOR(first->Bitmap(1).pixelColor(10, 10), 0, 0, 255);
+    auto second = Picture(QStringLiteral("<svg width='10' height='10'><rect width='10' height='10'/></svg>"));
+    ASSERT_TRUE(second);
+    EXPECT_COLOR(second->Bitmap(0).pixelColor(5, 5), 0, 0, 0);
+    auto late = Picture(QStringLiteral("<svg width='10' height='10'><rect width='10' height='10'/>"
+                                       "<style type='text/css'>rect{fill:blue}</style></svg>"));
+    ASSERT_TRUE(late);
+    EXPECT_COLOR(late->Bitmap(0).pixelColor(5, 5), 0, 0, 0);
+}
+
+TEST(DrawSVGDocument, EmbeddedImageData)
+{
+    QImage green(2, 2, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    const QImage loaded = DrawSVG::loadImage(QStringLiteral("x,") + PngUri(green).section(QLatin1Char(','), 1));
+    EXPECT_EQ(loaded.size(), QSize(2, 2));
+    EXPECT_TRUE(DrawSVG::loadImage(QStringLiteral("picture.png")).isNull());
+    EXPECT_THROW(DrawSVG::loadImage(QStringLiteral("data:image/png;base64,AAAA")), DrawSVG::RenderError);
+}

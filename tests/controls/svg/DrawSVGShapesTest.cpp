@@ -1,0 +1,244 @@
+#include "SvgTestSupport.h"
+
+using svgtest::Canvas;
+
+namespace {
+
+bool Drawn(const Canvas &canvas, int x, int y)
+{
+    return !svgtest::IsClear(canvas.Pixel(x, y));
+}
+
+} // namespace
+
+TEST(DrawSVGShapes, CircleIsFilledBlackWithoutOutlineByDefault)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<circle cx='32' cy='32' r='10'/>"));
+    EXPECT_COLOR(canvas.Pixel(32, 32), 0, 0, 0);
+    EXPECT_COLOR(canvas.Pixel(40, 32), 0, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(32, 44));
+    EXPECT_CLEAR(canvas.Pixel(40, 40));
+}
+
+TEST(DrawSVGShapes, ShapesWithoutSizeDrawNothing)
+{
+    for (const char *element :
+         {"<circle cx='32' cy='32' r='0'/>", "<circle cx='32' cy='32' r='-4'/>", "<circle cx='32' cy='32'/>",
+          "<circle cx='32' cy='32' r='ten'/>", "<ellipse cx='32' cy='32' rx='2' ry='20'/>",
+          "<rect x='20' y='20' width='0' height='20'/>", "<rect x='20' y='20' width='' height='20'/>",
+          "<line x1='0' y1='32' x2='64' y2='32'/>"}) {
+        Canvas canvas;
+        canvas.Draw(QLatin1String(element));
+        EXPECT_FALSE(Drawn(canvas, 32, 32)) << element;
+    }
+}
+
+TEST(DrawSVGShapes, EllipseRadiiAreTwoSmaller)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<ellipse cx='32' cy='32' rx='10' ry='5' fill='red'/>"));
+    EXPECT_COLOR(canvas.Pixel(38, 32), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(41, 32));
+    EXPECT_COLOR(canvas.Pixel(32, 33), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(32, 36));
+}
+
+TEST(DrawSVGShapes, RectFarEdgesAreOneInside)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<rect x='10' y='20' width='5' height='3' fill='red'/>"));
+    EXPECT_COLOR(canvas.Pixel(10, 20), 255, 0, 0);
+    EXPECT_COLOR(canvas.Pixel(13, 21), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(14, 21));
+    EXPECT_CLEAR(canvas.Pixel(12, 22));
+    EXPECT_CLEAR(canvas.Pixel(9, 20));
+}
+
+TEST(DrawSVGShapes, RectDropsFractionsBeforeTheTransform)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<rect x='0.9' y='0.9' width='3' height='3' transform='scale(10)' fill='red'/>"));
+    EXPECT_COLOR(canvas.Pixel(2, 2), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(32, 32));
+}
+
+TEST(DrawSVGShapes, LineNeedsAStroke)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<line x1='4' y1='32' x2='60' y2='32' stroke='red' fill='blue'/>"));
+    EXPECT_COLOR(canvas.Pixel(30, 32), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(30, 36));
+}
+
+TEST(DrawSVGShapes, PaintNoneAndFillOpacity)
+{
+    struct Case {
+        const char *element;
+        bool fill;
+        bool outline;
+    } cases[] = {
+        {"<rect x='10' y='10' width='40' height='40' fill='None' stroke='red' stroke-width='4'/>", false, true},
+        {"<rect x='10' y='10' width='40' height='40' fill='NONE'/>", false, false},
+        {"<rect x='10' y='10' width='40' height='40' stroke='NONE' stroke-width='4'/>", true, false},
+        {"<rect x='10' y='10' width='40' height='40' stroke='red' stroke-width='0'/>", true, false},
+        {"<rect x='10' y='10' width='40' height='40' stroke='red' stroke-width='-3'/>", true, false},
+        {"<rect x='10' y='10' width='40' height='40' fill-opacity='0' stroke='red' stroke-width='4'/>", false, true},
+        {"<rect x='10' y='10' width='40' height='40' fill-opacity=''/>", false, false},
+        {"<rect x='10' y='10' width='40' height='40' style='fill-opacity:0.0'/>", false, false},
+        {"<rect x='10' y='10' width='40' height='40' fill-opacity='0.5'/>", true, false},
+        {"<g fill-opacity='0'><rect x='10' y='10' width='40' height='40'/></g>", false, false},
+        {"<rect x='10' y='10' width='40' height='40' stroke='red' stroke-width='4' "
+         "transform='rotate(90 30 30)'/>", true, false},
+        {"<rect x='10' y='10' width='40' height='40' stroke='red' stroke-width='4' "
+         "transform='translate(60 0) scale(-1 1)'/>", true, false},
+    };
+    for (const Case &c : cases) {
+        Canvas canvas;
+        canvas.Draw(QLatin1String(c.element));
+        // Fill is black and fully opaque whenever it is drawn.
+        if (c.fill)
+            EXPECT_COLOR(canvas.Pixel(30, 30), 0, 0, 0) << c.element;
+        else
+            EXPECT_CLEAR(canvas.Pixel(30, 30)) << c.element;
+        EXPECT_EQ(svgtest::IsColor(canvas.Pixel(10, 30), 255, 0, 0), c.outline) << c.element;
+    }
+}
+
+TEST(DrawSVGShapes, StrokeWidthScalesWithTheHorizontalScaleOnly)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<line x1='2' y1='10' x2='20' y2='10' stroke='red' stroke-width='2' transform='scale(1,3)'/>"));
+    EXPECT_COLOR(canvas.Pixel(10, 30), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(10, 33));
+    Canvas wide;
+    wide.Draw(QStringLiteral("<line x1='1' y1='5' x2='10' y2='5' stroke='red' stroke-width='2' transform='scale(3,3)'/>"));
+    EXPECT_COLOR(wide.Pixel(15, 17), 255, 0, 0);
+    EXPECT_CLEAR(wide.Pixel(15, 20));
+}
+
+TEST(DrawSVGShapes, GeometryIsInheritedFromAncestors)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<g r='10' cx='32'><circle cy='32' fill='red'/></g>"));
+    EXPECT_COLOR(canvas.Pixel(32, 32), 255, 0, 0);
+    EXPECT_COLOR(canvas.Pixel(40, 32), 255, 0, 0);
+}
+
+TEST(DrawSVGShapes, PolygonPoints)
+{
+    struct Case {
+        const char *points;
+        bool drawn;
+    } cases[] = {
+        {"10,10 50,10 30,50", true},
+        {"10,10  50,10  30,50", true},
+        {"10 10 50 10 30 50", false},
+        {"10,10,50,10,30,50", false},
+        {"10, 10 50, 10 30, 50", false},
+        {"a,b 50,10 30,50", true},
+        {"", false},
+    };
+    for (const Case &c : cases) {
+        Canvas canvas;
+        canvas.Draw(QStringLiteral("<polygon points='%1'/>").arg(QLatin1String(c.points)));
+        EXPECT_EQ(Drawn(canvas, 30, 20), c.drawn) << c.points;
+    }
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<polygon points='10,10 50,10 30,50'/>"));
+    EXPECT_COLOR(canvas.Pixel(30, 20), 0, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(12, 30));
+    // Pieces that are not numbers read 0.
+    Canvas origin;
+    origin.Draw(QStringLiteral("<polygon points='a,b 20,0 0,20'/>"));
+    EXPECT_COLOR(origin.Pixel(3, 3), 0, 0, 0);
+}
+
+TEST(DrawSVGShapes, PolygonFractionsAreDroppedBeforeTheTransform)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<polygon points='1.9,1.9 5.9,1.9 5.9,5.9 1.9,5.9' transform='scale(10)' fill='red'/>"));
+    EXPECT_COLOR(canvas.Pixel(12, 12), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(55, 55));
+}
+
+TEST(DrawSVGShapes, PolylineHasNoClosingSegment)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<polyline points='10,10 50,10 50,50' fill='none' stroke='red' stroke-width='2'/>"));
+    EXPECT_COLOR(canvas.Pixel(30, 10), 255, 0, 0);
+    EXPECT_COLOR(canvas.Pixel(50, 30), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(30, 30));
+    // Its retraced list encloses nothing, so even a fill leaves the inside clear.
+    Canvas filled;
+    filled.Draw(QStringLiteral("<polyline points='10,10 50,10 50,50' fill='blue'/>"));
+    EXPECT_CLEAR(filled.Pixel(40, 20));
+}
+
+TEST(DrawSVGShapes, PolygonOutlineOnly)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<polygon points='10,10 50,10 50,50 10,50' fill-opacity='0' stroke='red' stroke-width='2'/>"));
+    EXPECT_CLEAR(canvas.Pixel(30, 30));
+    EXPECT_COLOR(canvas.Pixel(10, 30), 255, 0, 0);
+}
+
+TEST(DrawSVGShapes, GroupTransformsComposeInnerFirst)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<g transform='scale(2)'><g transform='translate(10,0)'>"
+                               "<line x1='0' y1='5' x2='1' y2='5' stroke='red'/></g></g>"));
+    EXPECT_COLOR(canvas.Pixel(21, 10), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(5, 10));
+    EXPECT_CLEAR(canvas.Pixel(25, 10));
+}
+
+TEST(DrawSVGShapes, NestedSvgIsAGroup)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<svg><svg x='50' y='50' width='10' height='10' viewBox='0 0 1 1' transform='translate(5 0)'>"
+                               "<rect x='0' y='0' width='10' height='10' fill='red'/>"
+                               "<rect width='2' height='2' fill='blue'/></svg></svg>"));
+    EXPECT_COLOR(canvas.Pixel(7, 3), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(3, 3));
+    // Attributes of the svg element reach its children like any inherited property.
+    EXPECT_COLOR(canvas.Pixel(55, 50), 0, 0, 255);
+}
+
+TEST(DrawSVGShapes, LaterSiblingsCoverEarlierAndOwnPaintWins)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<g fill='green'><rect width='30' height='30'/><rect x='10' y='10' width='30' height='30' fill='blue'/>"
+                               "<circle cx='50' cy='50' r='6'/></g>"));
+    EXPECT_COLOR(canvas.Pixel(5, 5), 0, 128, 0);
+    EXPECT_COLOR(canvas.Pixel(20, 20), 0, 0, 255);
+    EXPECT_COLOR(canvas.Pixel(50, 50), 0, 128, 0);
+}
+
+TEST(DrawSVGShapes, AnErrorStopsTheRemainingChildren)
+{
+    Canvas canvas;
+    EXPECT_THROW(canvas.Draw(QStringLiteral("<g><rect width='10' height='10' fill='red'/><path d='5 5'/>"
+                                            "<rect x='20' width='10' height='10' fill='red'/></g>")),
+                 DrawSVG::SVGException);
+    EXPECT_COLOR(canvas.Pixel(5, 5), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(25, 5));
+}
+
+TEST(DrawSVGShapes, PathFillAndStroke)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<path d='M 10 10 L 50 10 L 50 50 z' fill='blue' stroke='red' stroke-width='2'/>"));
+    EXPECT_COLOR(canvas.Pixel(45, 20), 0, 0, 255);
+    EXPECT_COLOR(canvas.Pixel(30, 10), 255, 0, 0);
+    EXPECT_COLOR(canvas.Pixel(30, 30), 255, 0, 0); // the closing line back to the start
+    EXPECT_CLEAR(canvas.Pixel(20, 40));
+}
+
+TEST(DrawSVGShapes, PathWithoutStrokeIsFilledOnly)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<path d='M 10 10 L 50 10 L 50 50 z' transform='scale(1)' fill='blue' stroke-width='9'/>"));
+    EXPECT_COLOR(canvas.Pixel(45, 20), 0, 0, 255);
+    EXPECT_CLEAR(canvas.Pixel(30, 8));
+}

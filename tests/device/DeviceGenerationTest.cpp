@@ -1,0 +1,19 @@
+#include <QPointer>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "core/BrevantDeviceExtensions.h"
+#include "device/Brevant.h"
+
+// The generation tests read the device object's model id, however the device is held.
+TEST(DeviceGeneration, ReadsTheDeviceModel)
+{
+    auto device = std::make_shared<Brevant>();
+    device->model = 0xB0;
+    EXPECT_TRUE(BrevantDeviceExtensions::IsBrevant2(device));
+    EXPECT_FALSE(BrevantDeviceExtensions::IsTessel(device.get()));
+    device->model = 4112;
+    EXPECT_TRUE(BrevantDeviceExtensions::IsTessel(QPointer<Brevant>(device.get())));
+    EXPECT_FALSE(BrevantDeviceExtensions::IsBrevant2(std::shared_ptr<Brevant>()));
+    EXPECT_FALSE(BrevantDeviceExtensions::IsTessel(QPointer<Brevant>()));
+}
