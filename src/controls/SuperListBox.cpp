@@ -258,6 +258,9 @@ bool SuperListBox::Event_KeyDown(const QString &key)
     if (platform::ListBox::Event_KeyDown(key))
         return true;
     const char16_t code = key.isEmpty() ? 0 : key.at(0).unicode();
+    if (code == platform::Keys::Home || code == platform::Keys::End || code == platform::Keys::PageUp ||
+        code == platform::Keys::PageDown)
+        return JumpKey(code);
     if (code != platform::Keys::Up && code != platform::Keys::Down)
         return false;
     const int current = selectedRow();
@@ -283,6 +286,46 @@ bool SuperListBox::Event_KeyDown(const QString &key)
         Restore<bool> restore{mKeyboardNav, false};
         mKeyboardNav = true;
         setSelectedRow(target);
+    }
+    MakeSureSelectionIsVisible();
+    return true;
+}
+
+bool SuperListBox::JumpKey(char16_t code)
+{
+    // Shift with these keys extends a multiple selection; that stays the toolkit's.
+    if (SelectionType != SelectionTypes::Single)
+        return false;
+    const int count = ListCount();
+    if (count == 0)
+        return true;
+    const int current = selectedRow();
+    const int page = std::max(1, VisibleRowCount());
+    int target = 0;
+    int step = 1;
+    switch (code) {
+    case platform::Keys::Home: target = 0; step = 1; break;
+    case platform::Keys::End: target = count - 1; step = -1; break;
+    case platform::Keys::PageUp: target = std::max(0, (current < 0 ? 0 : current) - page); step = -1; break;
+    default: target = std::min(count - 1, (current < 0 ? 0 : current) + page); step = 1; break;
+    }
+    // Land on an item row: on in the key's direction, else back the other way.
+    int row = target;
+    while (row >= 0 && row < count && IsSectionRow(row))
+        row += step;
+    if (row < 0 || row >= count) {
+        row = target;
+        while (row >= 0 && row < count && IsSectionRow(row))
+            row -= step;
+    }
+    if (row < 0 || row >= count || row == current)
+        return true;
+    if (SelectionWillChange && SelectionWillChange(current, row))
+        return true;
+    {
+        Restore<bool> restore{mKeyboardNav, false};
+        mKeyboardNav = true;
+        setSelectedRow(row);
     }
     MakeSureSelectionIsVisible();
     return true;

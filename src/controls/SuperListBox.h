@@ -105,6 +105,8 @@ protected:
 
 private:
     bool IsSectionRow(int row) const;
+    // Home, End, Page Up and Page Down move the selection as the arrows do.
+    bool JumpKey(char16_t code);
     bool IsSelectionVisible() const;
     void ScrollSelectionToMiddle();
     void UnhoverButton();

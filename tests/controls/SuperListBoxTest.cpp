@@ -158,6 +158,45 @@ TEST_F(SuperListBoxTest, ArrowKeysStepOverSectionRowsAndCountAsTheUsers)
     EXPECT_EQ(list->selectedRow(), 6);
 }
 
+// Home, End and the page keys are the user's moves too: the panel must hear of them and be
+// asked first, or it would go on showing (and later save into) the row it left.
+TEST_F(SuperListBoxTest, HomeEndAndPageKeysAreTheUsersAndLandOnItemRows)
+{
+    Fill(StatusRows.mid(1)); // begins with a section row
+    list->AddRow(QStringLiteral("-Trailing"));
+    QList<QPoint> asked;
+    list->SelectionWillChange = [&](int current, int next) {
+        asked.append(QPoint(current, next));
+        return false;
+    };
+    struct Case {
+        Qt::Key key;
+        int from;
+        int expected;
+    };
+    const int last = list->ListCount() - 2; // "  CPU Info", above the trailing section row
+    for (const Case &c : {Case{Qt::Key_End, 1, last}, Case{Qt::Key_Home, last, 1},
+                          Case{Qt::Key_PageDown, 1, last}, Case{Qt::Key_PageUp, last, 1}}) {
+        SCOPED_TRACE(int(c.key));
+        list->setSelectedRow(c.from);
+        ResetSpies();
+        asked.clear();
+        Key(c.key);
+        EXPECT_EQ(list->selectedRow(), c.expected);
+        EXPECT_EQ(asked, (QList<QPoint>{{c.from, c.expected}}));
+        EXPECT_EQ(changes->size(), 1);
+        EXPECT_EQ(userChanges->size(), 1);
+    }
+
+    list->SelectionWillChange = [](int, int) { return true; };
+    list->setSelectedRow(1);
+    ResetSpies();
+    Key(Qt::Key_End);
+    EXPECT_EQ(list->selectedRow(), 1);
+    EXPECT_EQ(changes->size(), 0);
+    EXPECT_EQ(userChanges->size(), 0);
+}
+
 TEST_F(SuperListBoxTest, UpArrowOnTheFirstItemBelowALeadingSectionChangesNothing)
 {
     Fill(StatusRows.mid(1));
