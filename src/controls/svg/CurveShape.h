@@ -14,6 +14,8 @@ struct CurveShape {
     int Order = 0;
     double ControlX[2] = {0, 0};
     double ControlY[2] = {0, 0};
+    // False for an edge that only shapes the fill (the polygon of subpath starts): it is not stroked.
+    bool Outlined = true;
 };
 
 } // namespace DrawSVG

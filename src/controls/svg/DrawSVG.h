@@ -166,13 +166,14 @@ using PathTokens = std::vector<QString>;
 // "d" to tokens: one per command byte, one per number.
 PathTokens scanPathData(const QString &d);
 // Puts a line back to each subpath's start before its closepath, and the polygon of the subpath
-// starts in front when there are three or more. Throws RenderError when a group runs past the end.
-void closeSubpaths(PathTokens &tokens);
+// starts in front when there are three or more. Returns how many tokens were put in front.
+// Throws RenderError when a group runs past the end.
+size_t closeSubpaths(PathTokens &tokens);
 // The drawing pass: builds figures from the tokens and hands each finished one to draw with its
 // closed flag. Throws SVGException 1 for a number where a command is due, RenderError for a group
-// cut short.
+// cut short. Segments made by the first fillOnlyTokens tokens shape the fill only.
 void runPathCommands(const PathTokens &tokens, const Matrix &matrix,
-                     const std::function<void(FigureShape &figure, bool closed)> &draw);
+                     const std::function<void(FigureShape &figure, bool closed)> &draw, size_t fillOnlyTokens = 0);
 
 // --- Number readings shared by the renderers ---
 

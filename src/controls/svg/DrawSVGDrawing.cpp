@@ -19,13 +19,27 @@ void drawPath(platform::Graphics &g, FigureShape &figure, bool fillOn, const QCo
         figure.Draw(g, 0, 0);
     }
     if (strokeOn) {
-        // The outline is the segments, each stroked on its own; closed adds the line back to the start.
+        // The outline is the segments, each stroked on its own, without the edges that only shape
+        // the fill. Closed adds the line back to where the last subpath began: back to the figure's
+        // first point would draw a line between two subpaths of one figure.
+        std::vector<CurveShape> outlined;
+        outlined.reserve(size_t(figure.Count()));
+        for (const CurveShape &s : figure.Segments()) {
+            if (s.Outlined)
+                outlined.push_back(s);
+        }
+        if (outlined.empty())
+            return;
+        size_t runStart = outlined.size() - 1;
+        while (runStart > 0 && outlined[runStart].X == outlined[runStart - 1].X2
+               && outlined[runStart].Y == outlined[runStart - 1].Y2)
+            --runStart;
         CurveShape closing;
-        closing.X = figure.Item(figure.Count() - 1).X2;
-        closing.Y = figure.Item(figure.Count() - 1).Y2;
-        closing.X2 = figure.Item(0).X;
-        closing.Y2 = figure.Item(0).Y;
-        FigureShape::StrokeSegments(g, figure.Segments(), closed ? &closing : nullptr, strokeColor, strokeWidth, 0, 0);
+        closing.X = outlined.back().X2;
+        closing.Y = outlined.back().Y2;
+        closing.X2 = outlined[runStart].X;
+        closing.Y2 = outlined[runStart].Y;
+        FigureShape::StrokeSegments(g, outlined, closed ? &closing : nullptr, strokeColor, strokeWidth, 0, 0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -110,12 +111,25 @@ const CommandShape *FindCommandShape(const QString &token)
     return nullptr;
 }
 
+// The signed angle between two vectors of an arc. Rounding can put the cosine of a half turn just
+// outside -1..1; for vectors of some length that is still a half turn, not an angle that is no number.
+double ArcAngle(QPointF u, QPointF v)
+{
+    const double angle = angleBetweenVectors(u, v);
+    const double lengths = std::hypot(u.x(), u.y()) * std::hypot(v.x(), v.y());
+    if (!std::isnan(angle) || !(lengths > 0) || !std::isfinite(lengths))
+        return angle;
+    const double cosine = std::clamp((u.x() * v.x() + u.y() * v.y()) / lengths, -1.0, 1.0);
+    const double a = std::acos(cosine);
+    return 57.2958 * (u.x() * v.y() - u.y() * v.x() < 0 ? -a : a);
+}
+
 // The drawing pass over one path's tokens.
 class PathRun {
 public:
-    PathRun(const PathTokens &tokens, const Matrix &matrix,
-            const std::function<void(FigureShape &, bool)> &draw)
-        : mTokens(tokens), mMatrix(matrix), mDraw(draw)
+    PathRun(const PathTokens &tokens, const Matrix &matrix, const std::function<void(FigureShape &, bool)> &draw,
+            size_t fillOnlyTokens)
+        : mTokens(tokens), mMatrix(matrix), mDraw(draw), mFillOnlyTokens(int64_t(fillOnlyTokens))
     {
     }
 
@@ -192,7 +206,9 @@ private:
     CurveShape &NewSegment()
     {
         spendWork(kSegmentCost);
-        mFigure.Append(CurveShape());
+        CurveShape segment;
+        segment.Outlined = mIndex >= mFillOnlyTokens;
+        mFigure.Append(segment);
         return mFigure.Item(mFigure.Count() - 1);
     }
 
@@ -383,8 +399,8 @@ private:
         const double cx = k * cxp - s * cyp + (x1 + x2) / 2;
         const double cy = s * cxp + k * cyp + (y1 + y2) / 2;
         const QPointF v((x1p - cxp) / rx, (y1p - cyp) / ry);
-        const double startAngle = angleBetweenVectors(QPointF(1, 0), v);
-        const double sweepAngle = angleBetweenVectors(v, QPointF((-x1p - cxp) / rx, (-y1p - cyp) / ry));
+        const double startAngle = ArcAngle(QPointF(1, 0), v);
+        const double sweepAngle = ArcAngle(v, QPointF((-x1p - cxp) / rx, (-y1p - cyp) / ry));
 
         // A zero radius, an end point on the start point or a sweep under a degree has no arc to
         // follow: such a group is the straight line to its end point.
@@ -433,6 +449,7 @@ private:
     double mPreviousX = 0, mPreviousY = 0;
     bool mClosed = false;
     FigureShape mFigure;
+    int64_t mFillOnlyTokens = 0;
 };
 
 } // namespace
@@ -477,7 +494,7 @@ PathTokens scanPathData(const QString &d)
     return tokens;
 }
 
-void closeSubpaths(PathTokens &tokens)
+size_t closeSubpaths(PathTokens &tokens)
 {
     TokenCursor cursor(tokens);
     PathTokens prefix{QStringLiteral("M")};
@@ -552,12 +569,13 @@ void closeSubpaths(PathTokens &tokens)
         prefix.clear();
     }
     tokens = cursor.Take(prefix);
+    return prefix.size();
 }
 
 void runPathCommands(const PathTokens &tokens, const Matrix &matrix,
-                     const std::function<void(FigureShape &figure, bool closed)> &draw)
+                     const std::function<void(FigureShape &figure, bool closed)> &draw, size_t fillOnlyTokens)
 {
-    PathRun(tokens, matrix, draw).Run();
+    PathRun(tokens, matrix, draw, fillOnlyTokens).Run();
 }
 
 void render_path(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
@@ -571,10 +589,13 @@ void render_path(const XMLNode &node, platform::Graphics &g, const Matrix &matri
 
     PathTokens tokens = scanPathData(LookupString(element.style, QStringLiteral("d"), QString()));
     spendWork(int64_t(tokens.size()));
-    closeSubpaths(tokens);
-    runPathCommands(tokens, element.matrix, [&](FigureShape &figure, bool closed) {
-        drawPath(g, figure, fillOn, fillColor, strokeOn, strokeColor, paint.strokeWidth, closed);
-    });
+    const size_t polygonOfStarts = closeSubpaths(tokens);
+    runPathCommands(
+        tokens, element.matrix,
+        [&](FigureShape &figure, bool closed) {
+            drawPath(g, figure, fillOn, fillColor, strokeOn, strokeColor, paint.strokeWidth, closed);
+        },
+        polygonOfStarts);
 }
 
 } // namespace DrawSVG

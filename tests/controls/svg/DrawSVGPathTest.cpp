@@ -373,3 +373,50 @@ TEST(DrawSVGPathPass, ArcsClearTheCurveFlags)
     auto s = Trace(QStringLiteral("M 0 0 C 0 10 10 10 10 0 A 5 5 0 0 1 20 0 S 30 10 40 0"))[0].segments;
     ExpectCurve(s.back(), 2, {20, 0}, {20, 0}, {30, 10}, {40, 0});
 }
+
+TEST(DrawSVGPathPass, HalfCirclesWhoseCosineRoundsPastAHalfTurn)
+{
+    // The sweep of these half circles comes out a hair beyond a half turn: still a half circle,
+    // not the straight chord.
+    struct Case {
+        const char *d;
+        QPointF centre;
+        double r;
+        QPointF end;
+    };
+    const Case cases[] = {
+        {"M 0 0 A 13 13 0 0 1 24 10", {12, 5}, 13, {24, 10}},
+        {"M 0 0 A 10 10 45 0 1 20 0", {10, 0}, 10, {20, 0}},
+        {"M 0 0 A 5 5 30 0 1 6 8", {3, 4}, 5, {6, 8}},
+    };
+    for (const Case &c : cases) {
+        auto s = Trace(QString::fromLatin1(c.d))[0].segments;
+        ASSERT_GE(s.size(), 359u) << c.d;
+        const CurveShape &middle = s[s.size() / 2];
+        EXPECT_NEAR(std::hypot(middle.X2 - c.centre.x(), middle.Y2 - c.centre.y()), c.r, 0.01) << c.d;
+        EXPECT_EQ(s.back().X2, c.end.x()) << c.d;
+        EXPECT_EQ(s.back().Y2, c.end.y()) << c.d;
+    }
+}
+
+TEST(DrawSVGPathPass, PolygonOfStartsShapesTheFillOnly)
+{
+    std::vector<Drawn> out;
+    PathTokens tokens = DrawSVG::scanPathData(QStringLiteral("M 0 0 h 1 z M 5 0 h 1 z M 0 5 h 1 z"));
+    const size_t prefix = DrawSVG::closeSubpaths(tokens);
+    EXPECT_EQ(prefix, 8u); // M, three starts, z
+    DrawSVG::runPathCommands(
+        tokens, DrawSVG::initIdentityMatrix(),
+        [&](DrawSVG::FigureShape &figure, bool closed) { out.push_back({figure.Segments(), closed}); }, prefix);
+    ASSERT_EQ(out.size(), 1u);
+    const auto &s = out[0].segments;
+    ASSERT_EQ(s.size(), 8u);
+    EXPECT_FALSE(s[0].Outlined);
+    EXPECT_FALSE(s[1].Outlined);
+    for (size_t k = 2; k < s.size(); ++k)
+        EXPECT_TRUE(s[k].Outlined) << k;
+    EXPECT_EQ(Lines({s[2]}), QStringLiteral("0,0>1,0"));
+
+    PathTokens two = DrawSVG::scanPathData(QStringLiteral("M 0 0 h 1 z M 5 0 h 1 z"));
+    EXPECT_EQ(DrawSVG::closeSubpaths(two), 0u);
+}

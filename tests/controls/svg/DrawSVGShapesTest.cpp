@@ -242,3 +242,37 @@ TEST(DrawSVGShapes, PathWithoutStrokeIsFilledOnly)
     EXPECT_COLOR(canvas.Pixel(45, 20), 0, 0, 255);
     EXPECT_CLEAR(canvas.Pixel(30, 8));
 }
+
+TEST(DrawSVGShapes, StrokedSubpathsAreNotJoined)
+{
+    // Two closed subpaths in one figure: no line from the last subpath back to the first.
+    Canvas two;
+    two.Draw(QStringLiteral("<path d='M2 2 h10 v10 h-10 z M40 40 h10 v10 h-10 z' fill='none' stroke='red' "
+                            "stroke-width='3'/>"));
+    EXPECT_COLOR(two.Pixel(7, 2), 255, 0, 0);
+    EXPECT_COLOR(two.Pixel(45, 50), 255, 0, 0);
+    EXPECT_COLOR(two.Pixel(40, 45), 255, 0, 0);
+    EXPECT_CLEAR(two.Pixel(26, 26));
+
+    // Three subpaths: the polygon of their starts shapes the fill but is not stroked.
+    Canvas three;
+    three.Draw(QStringLiteral("<path d='M2 2 h6 v6 h-6 z M30 2 h6 v6 h-6 z M16 40 h6 v6 h-6 z' fill='none' "
+                              "stroke='red' stroke-width='3'/>"));
+    EXPECT_COLOR(three.Pixel(5, 2), 255, 0, 0);
+    EXPECT_COLOR(three.Pixel(19, 46), 255, 0, 0);
+    EXPECT_CLEAR(three.Pixel(19, 2));  // between the first two starts
+    EXPECT_CLEAR(three.Pixel(9, 21));  // between the first and the third
+    EXPECT_CLEAR(three.Pixel(23, 21)); // between the second and the third
+}
+
+TEST(DrawSVGShapes, ThreeFilledAndStrokedSubpaths)
+{
+    Canvas canvas;
+    canvas.Draw(QStringLiteral("<path d='M2 2 h10 v10 h-10 z M30 2 h10 v10 h-10 z M16 40 h10 v10 h-10 z' "
+                               "fill='blue' stroke='red' stroke-width='1'/>"));
+    EXPECT_COLOR(canvas.Pixel(7, 7), 0, 0, 255);
+    EXPECT_COLOR(canvas.Pixel(35, 7), 0, 0, 255);
+    EXPECT_COLOR(canvas.Pixel(21, 45), 0, 0, 255);
+    EXPECT_CLEAR(canvas.Pixel(21, 20)); // inside the triangle of starts
+    EXPECT_CLEAR(canvas.Pixel(21, 2));
+}
