@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "controls/rules/QVRuleView.h"
+#include "core/BrevantUIHelpers.h"
 #include "core/StringExtensions.h"
 #include "model/QVRulePhrase.h"
 #include "platform/Graphics.h"
@@ -333,22 +334,6 @@ QColor Hsv(double h, double s, double v)
     return QColor::fromHsvF(float(h), float(s), float(v));
 }
 
-// The script on one line, as the row shows it.
-QString SingleLineScript(const QString &script)
-{
-    QStringList lines;
-    for (const QString &line : QString(script).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
-        QString trimmed = line;
-        while (!trimmed.isEmpty() && (trimmed.front() == QLatin1Char(' ') || trimmed.front() == QLatin1Char('\t')))
-            trimmed.remove(0, 1);
-        while (!trimmed.isEmpty() && (trimmed.back() == QLatin1Char(' ') || trimmed.back() == QLatin1Char('\t')))
-            trimmed.chop(1);
-        if (!trimmed.isEmpty())
-            lines.append(trimmed);
-    }
-    return lines.join(QStringLiteral("\u21A9 "));
-}
-
 QImage MakeRowButtonPicture(int width, const QString &label, bool cross)
 {
     QImage picture(width, 48, QImage::Format_ARGB32_Premultiplied);
@@ -468,7 +453,7 @@ void QVRulePart::DrawScriptButton(platform::Graphics &g)
         label = QStringLiteral("None");
         g.SetItalic(true);
     } else {
-        label = SingleLineScript(value);
+        label = BrevantUIHelpers::MakeSingleLineKelscript(value);
     }
     int64_t room = g.Width() - x - (hoverButtonsVisible ? 112 : 6) - 16;
     label = StringExtensions::Truncate(label, g, room);
