@@ -1,9 +1,12 @@
 #include "model/Kelscript.h"
 #include "model/KelscriptToken.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -49,6 +52,19 @@ int64_t ToPart(double value)
     if (!(value < limit))
         return std::numeric_limits<int64_t>::max();
     return int64_t(value);
+}
+
+// The number written as whole digits, ".", fraction digits; either run may be empty.
+double DecimalValue(const std::string &whole, const std::string &fraction)
+{
+    std::string text = (whole.empty() ? std::string("0") : whole) + '.' + (fraction.empty() ? std::string("0") : fraction);
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Too large only with a whole part other than zeros; otherwise too small to hold.
+        return whole.find_first_not_of('0') != std::string::npos ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return value;
 }
 
 float ToSingle(double value)
@@ -190,36 +206,44 @@ bool Kelscript::ParseNumber(QStringView &text, double &value, int64_t &valueType
         valueType = int64_t(KelscriptToken::ValueType::Plain);
     }
 
-    // The step may underflow to 0 after some hundreds of fraction digits; the flag keeps those
-    // digits in the fraction instead of turning them into whole digits.
-    bool inFraction = false;
-    double step = 0;
+    // The digits are kept as written and converted once, so that 0.7 reads as 0.7 and not as
+    // 7 times 0.1 (0.7000000000000001), and any number of fraction digits stays a fraction. A
+    // second "." starts a new fraction at tenths, which is added to what came before.
+    std::string whole;
+    std::string fraction;
+    std::string later;
+    double laterSum = 0;
+    int dots = 0;
     bool read = false;
+    auto finish = [&] {
+        if (dots >= 2)
+            laterSum += DecimalValue({}, later);
+        value = DecimalValue(whole, fraction) + laterSum;
+    };
     qsizetype i = 0;
     for (; i < text.size(); ++i) {
         QChar c = text[i];
         if (IsDigit(c)) {
-            int digit = c.unicode() - u'0';
-            if (!inFraction) {
-                value = value * 10 + digit;
-            } else {
-                value = value + digit * step;
-                step = step / 10;
-            }
+            (dots == 0 ? whole : dots == 1 ? fraction : later) += char(c.unicode());
             read = true;
         } else if (c == QLatin1Char('.')) {
-            inFraction = true;
-            step = 0.1;
+            if (dots >= 2) {
+                laterSum += DecimalValue({}, later);
+                later.clear();
+            }
+            dots = std::min(dots + 1, 2);
             read = true;
         } else if (c == QLatin1Char('%') && read) {
             valueType = int64_t(KelscriptToken::ValueType::Percent);
             text = text.mid(i + 1);
+            finish();
             return true;
         } else {
             break;
         }
     }
     text = text.mid(i);
+    finish();
     return read;
 }
 

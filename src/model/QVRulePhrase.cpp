@@ -43,10 +43,13 @@ QVRulePhrase::QVRulePhrase(const QString &text)
 
 void QVRulePhrase::setStringValue(const QString &text)
 {
-    QChar first = text.isEmpty() ? QChar() : text.at(0).toUpper();
+    // Only the basic Latin letters fold: a letter such as the long s must not pass for an S.
+    char16_t first = text.isEmpty() ? 0 : text.at(0).unicode();
+    if (first >= u'a' && first <= u'z')
+        first = char16_t(first - (u'a' - u'A'));
     int found = -1;
     for (int i = 0; i < int(std::size(kLetters)); ++i)
-        if (first == QLatin1Char(kLetters[i])) {
+        if (first == char16_t(kLetters[i])) {
             found = i;
             break;
         }

@@ -21,6 +21,18 @@ TEST(Literals, Numbers)
         {"5 %", "N:5 K:%"}});
 }
 
+// The console draws numbers from their value: a fraction must read as the decimal number typed,
+// not as digits times tenths (0.7 would show as 0.7000000000000001).
+TEST(Literals, FractionsReadAsTyped)
+{
+    kelscripttext::ExpectTokens({{"0.7", "N:0.7"}, {"0.3", "N:0.3"}, {"Cue 12.34", "K:Cue N:12.34"},
+        {"#0.7", "N:#0.7"}, {"0.7%", "N:0.7%"}, {"{0.7,0.3}", "A:{0.7,0.3}"}, {"Fade 0.7/0.3", "K:Fade F:0.7/0.3"}});
+    Kelscript script(QStringLiteral("0.7 .3"));
+    ASSERT_EQ(script.tokens.size(), 2u);
+    EXPECT_EQ(script.tokens[0]->value, 0.7);
+    EXPECT_EQ(script.tokens[1]->value, 0.3);
+}
+
 TEST(Literals, Strings)
 {
     kelscripttext::ExpectTokens(

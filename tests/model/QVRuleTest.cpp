@@ -56,6 +56,9 @@ TEST(QVRulePhrase, RefusesTextsThatAreNotPhrases)
     EXPECT_EQ(ErrorOf([] { QVRulePhrase(""); }), "Unknown RulePhrase Type ");
     EXPECT_EQ(ErrorOf([] { QVRulePhrase("W"); }), "Expected colon in char(2)");
     EXPECT_EQ(ErrorOf([] { QVRulePhrase("W1"); }), "Expected colon in char(2)");
+    // Letters outside basic Latin that fold to one of the phrase letters are not phrase letters.
+    EXPECT_EQ(ErrorOf([] { QVRulePhrase(QString::fromUtf8("\u017F:1")); }),
+              QString::fromUtf8("Unknown RulePhrase Type \u017F"));
 }
 
 TEST(QVRulePhrase, TriggerSentences)
