@@ -1234,6 +1234,18 @@ Brevant::SystemStatus::SystemStatus(const QByteArray &bytes, bool littleEndian)
     setStringValue(bytes, littleEndian);
 }
 
+namespace {
+
+// One byte of a 32-byte array inside a status record; an index outside it is a programming error.
+qsizetype StatusArrayByte(qsizetype base, int index, const char *what)
+{
+    if (index < 0 || index > 31)
+        throw std::out_of_range(what);
+    return base + index;
+}
+
+} // namespace
+
 uint16_t Brevant::SystemStatus::U16(qsizetype offset) const
 {
     return platform::ByteReader(mBytes).At<uint16_t>(offset);
@@ -1246,16 +1258,12 @@ uint32_t Brevant::SystemStatus::U32(qsizetype offset) const
 
 uint8_t Brevant::SystemStatus::pcbIndicators(int index) const
 {
-    if (index < 0 || index > 31)
-        throw std::out_of_range("pcbIndicators index");
-    return uint8_t(mBytes[kPcbIndicators + index]);
+    return uint8_t(mBytes[StatusArrayByte(kPcbIndicators, index, "pcbIndicators index")]);
 }
 
 void Brevant::SystemStatus::setPcbIndicators(int index, uint8_t value)
 {
-    if (index < 0 || index > 31)
-        throw std::out_of_range("pcbIndicators index");
-    mBytes[kPcbIndicators + index] = char(value);
+    mBytes[StatusArrayByte(kPcbIndicators, index, "pcbIndicators index")] = char(value);
 }
 
 void Brevant::SystemStatus::setPcbIndicators(const QByteArray &values)
@@ -1280,16 +1288,12 @@ void Brevant::SystemStatus::setUniverseActive(const QByteArray &flags)
 
 uint8_t Brevant::SystemStatus::resChangeSeed(int index) const
 {
-    if (index < 0 || index > 31)
-        throw std::out_of_range("resChangeSeed index");
-    return uint8_t(mBytes[kResChangeSeed + index]);
+    return uint8_t(mBytes[StatusArrayByte(kResChangeSeed, index, "resChangeSeed index")]);
 }
 
 void Brevant::SystemStatus::setResChangeSeed(int index, uint8_t value)
 {
-    if (index < 0 || index > 31)
-        throw std::out_of_range("resChangeSeed index");
-    mBytes[kResChangeSeed + index] = char(value);
+    mBytes[StatusArrayByte(kResChangeSeed, index, "resChangeSeed index")] = char(value);
 }
 
 void Brevant::SystemStatus::setResChangeSeed(const QByteArray &values)
@@ -1342,16 +1346,12 @@ Brevant::SystemStatusV1::SystemStatusV1(const QByteArray &bytes, bool littleEndi
 
 uint8_t Brevant::SystemStatusV1::pcbIndicators(int index) const
 {
-    if (index < 0 || index > 31)
-        throw std::out_of_range("pcbIndicators index");
-    return uint8_t(mBytes[kPcbIndicators + index]);
+    return uint8_t(mBytes[StatusArrayByte(kPcbIndicators, index, "pcbIndicators index")]);
 }
 
 uint8_t Brevant::SystemStatusV1::resChangeSeed(int index) const
 {
-    if (index < 0 || index > 31)
-        throw std::out_of_range("resChangeSeed index");
-    return uint8_t(mBytes[kResChangeSeed + index]);
+    return uint8_t(mBytes[StatusArrayByte(kResChangeSeed, index, "resChangeSeed index")]);
 }
 
 QByteArray Brevant::SystemStatusV1::lcdData() const
