@@ -212,17 +212,17 @@ void QVWebDAVSocket::CreateDirectory(const QString &path, QVWebDAVListener *aLis
 void QVWebDAVSocket::MoveFile(const QString &source, const QString &destination, QVWebDAVListener *aListener,
                               const QVariant &userData)
 {
-    listener = aListener;
-    mUserData = userData;
-    BeginNewRequest();
-    mRequest[QStringLiteral("srcPath")] = source;
-    mRequest[QStringLiteral("dstPath")] = destination;
-    SetRequestHeader("Destination", "http://" + MakePath(destination));
-    SendRequest("MOVE", MakePath(source), {});
+    SendTransfer("MOVE", source, destination, aListener, userData);
 }
 
 void QVWebDAVSocket::CopyFile(const QString &source, const QString &destination, QVWebDAVListener *aListener,
                               const QVariant &userData)
+{
+    SendTransfer("COPY", source, destination, aListener, userData);
+}
+
+void QVWebDAVSocket::SendTransfer(const QByteArray &method, const QString &source, const QString &destination,
+                                  QVWebDAVListener *aListener, const QVariant &userData)
 {
     listener = aListener;
     mUserData = userData;
@@ -230,7 +230,7 @@ void QVWebDAVSocket::CopyFile(const QString &source, const QString &destination,
     mRequest[QStringLiteral("srcPath")] = source;
     mRequest[QStringLiteral("dstPath")] = destination;
     SetRequestHeader("Destination", "http://" + MakePath(destination));
-    SendRequest("COPY", MakePath(source), {});
+    SendRequest(method, MakePath(source), {});
 }
 
 void QVWebDAVSocket::SendRequest(const QByteArray &method, const QByteArray &url, const QByteArray &body)

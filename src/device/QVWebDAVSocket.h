@@ -55,6 +55,9 @@ protected:
     virtual void Event_Error();
 
 private:
+    // MOVE and COPY: the same request to a Destination.
+    void SendTransfer(const QByteArray &method, const QString &source, const QString &destination,
+                      QVWebDAVListener *listener, const QVariant &userData);
     enum class ReplyState { AwaitingHeaders, AwaitingBody };
 
     void BeginNewRequest();
