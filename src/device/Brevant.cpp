@@ -229,6 +229,15 @@ QVWebDAVSocket *Brevant::NextAvailableWebDAVSocket(const QString &showPath)
     return nullptr;
 }
 
+QVWebDAVSocket *Brevant::WebDAVSocketForRequest(const QString &showPath)
+{
+    // A request with every slot busy is dropped; only the debug log hears of it.
+    QVWebDAVSocket *socket = NextAvailableWebDAVSocket(showPath);
+    if (!socket)
+        Log(QStringLiteral("No WebDAV Sockets Available"));
+    return socket;
+}
+
 void Brevant::ReleaseWebDAVSocket(QVWebDAVSocket *socket)
 {
     for (auto &slot : mWebDAVSocket) {
@@ -251,11 +260,9 @@ bool Brevant::GetDirectoryListingFromPath(const QString &showPath, const QString
                                           const QVariant &userData)
 {
     if (!ipAddress.isEmpty()) {
-        QVWebDAVSocket *socket = NextAvailableWebDAVSocket(showPath);
-        if (!socket) {
-            Log(QStringLiteral("No WebDAV Sockets Available"));
+        QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
+        if (!socket)
             return false;
-        }
         socket->GetDirectoryListingFromPath(path, listener, userData);
         return true;
     }
@@ -294,11 +301,9 @@ bool Brevant::RequestCreateDirectory(const QString &showPath, const QString &pat
                                      const QVariant &userData)
 {
     if (!ipAddress.isEmpty()) {
-        QVWebDAVSocket *socket = NextAvailableWebDAVSocket(showPath);
-        if (!socket) {
-            Log(QStringLiteral("No WebDAV Sockets Available"));
+        QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
+        if (!socket)
             return false;
-        }
         socket->CreateDirectory(path, listener, userData);
         return true;
     }
@@ -319,11 +324,9 @@ bool Brevant::RequestDeletePath(const QString &showPath, const QString &path, QV
                                 const QVariant &userData)
 {
     if (!ipAddress.isEmpty()) {
-        QVWebDAVSocket *socket = NextAvailableWebDAVSocket(showPath);
-        if (!socket) {
-            Log(QStringLiteral("No WebDAV Sockets Available"));
+        QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
+        if (!socket)
             return false;
-        }
         socket->DeleteFileAtPath(path, listener, userData);
         return true;
     }
@@ -342,11 +345,9 @@ bool Brevant::RequestLoadFile(const QString &showPath, const QString &path, QVWe
                               const QVariant &userData)
 {
     if (!ipAddress.isEmpty()) {
-        QVWebDAVSocket *socket = NextAvailableWebDAVSocket(showPath);
-        if (!socket) {
-            Log(QStringLiteral("No WebDAV Sockets Available"));
+        QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
+        if (!socket)
             return false;
-        }
         socket->GetDataForObjectAtPath(path, QVariant(), listener, userData);
         return true;
     }
@@ -378,11 +379,9 @@ bool Brevant::RequestStoreFile(const QString &showPath, const QString &path, con
                                QVWebDAVListener *listener, const QVariant &userData)
 {
     if (!ipAddress.isEmpty()) {
-        QVWebDAVSocket *socket = NextAvailableWebDAVSocket(showPath);
-        if (!socket) {
-            Log(QStringLiteral("No WebDAV Sockets Available"));
+        QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
+        if (!socket)
             return false;
-        }
         socket->PutDataAtPath(path, data, listener, userData);
         return true;
     }
@@ -410,11 +409,9 @@ bool Brevant::RequestCopyFile(const QString &showPath, const QString &fromPath, 
                               QVWebDAVListener *listener, const QVariant &userData)
 {
     if (!ipAddress.isEmpty()) {
-        QVWebDAVSocket *socket = NextAvailableWebDAVSocket(showPath);
-        if (!socket) {
-            Log(QStringLiteral("No WebDAV Sockets Available"));
+        QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
+        if (!socket)
             return false;
-        }
         socket->CopyFile(fromPath, toPath, listener, userData);
         return true;
     }
@@ -438,11 +435,9 @@ bool Brevant::RequestMoveFile(const QString &showPath, const QString &fromPath, 
                               QVWebDAVListener *listener, const QVariant &userData)
 {
     if (!ipAddress.isEmpty()) {
-        QVWebDAVSocket *socket = NextAvailableWebDAVSocket(showPath);
-        if (!socket) {
-            Log(QStringLiteral("No WebDAV Sockets Available"));
+        QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
+        if (!socket)
             return false;
-        }
         socket->MoveFile(fromPath, toPath, listener, userData);
         return true;
     }
@@ -994,11 +989,9 @@ bool Brevant::RequestStoreResource(const QString &showPath, const std::shared_pt
     if (ipAddress.isEmpty())
         return StoreResourceOffline(showPath, resource, listener, userData);
 
-    QVWebDAVSocket *socket = NextAvailableWebDAVSocket(showPath);
-    if (!socket) {
-        Log(QStringLiteral("No WebDAV Sockets Available"));
+    QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
+    if (!socket)
         return false;
-    }
     if (resource->newResID == -1) {
         socket->PutDataAtPath(resource->Path(), resource->StringValue(), listener, userData, resource->Range());
         return true;
@@ -1130,11 +1123,9 @@ bool Brevant::RequestLoadResource(const QString &showPath, const std::shared_ptr
     if (!resource)
         return false;
     if (!ipAddress.isEmpty()) {
-        QVWebDAVSocket *socket = NextAvailableWebDAVSocket(showPath);
-        if (!socket) {
-            Log(QStringLiteral("No WebDAV Sockets Available"));
+        QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
+        if (!socket)
             return false;
-        }
         socket->GetDataForObjectAtPath(resource->Path(), QVariant::fromValue(resource), listener, userData,
                                        resource->Range());
         return true;

@@ -416,6 +416,8 @@ private:
                               QVWebDAVListener *listener, const QVariant &userData);
 
     QVWebDAVSocket *NextAvailableWebDAVSocket(const QString &showPath);
+    // The same, logging when every slot is busy.
+    QVWebDAVSocket *WebDAVSocketForRequest(const QString &showPath);
     QVHTTPSocket *NextAvailableHTTPSocket();
     bool IsURLInQueue(const QString &url) const;
 
