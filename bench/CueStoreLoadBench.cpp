@@ -1,11 +1,12 @@
-// Storing and loading 1,000 cues on a WebDAV server through the device object, against the same
-// 2,000 requests made by curl, one connection (and one process) per request.
+// Storing and loading 1,000 cues on a WebDAV server through the device object, and loading one
+// 100 MiB file, against the same requests made by curl on one kept-alive connection to the same server.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 
 #include "WebDAVServer.h"
@@ -23,10 +24,16 @@ const QString kShow = QStringLiteral("shows/Bench/");
 class Counter : public QObject, public QVWebDAVListener {
 public:
     int acks = 0, loads = 0, errors = 0;
+    qsizetype loadedBytes = 0; // of the last file loaded as bytes
     void FILE_ReceiveACK(const QString &, qint64, const QVariant &) override { ++acks; }
     void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
     void FILE_ReceiveError(qint64, const QString &, const QVariant &) override { ++errors; }
-    void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override { ++loads; }
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &) override
+    {
+        ++loads;
+        if (data.metaType() == QMetaType::fromType<QByteArray>())
+            loadedBytes = data.toByteArray().size();
+    }
 };
 
 std::shared_ptr<CueResource> MakeCue(int id)
@@ -78,43 +85,45 @@ double DeviceObjectRun(WebDAVServer &server)
     return loaded ? ms : -1;
 }
 
-// One curl process per request, as many at once as the device object has sockets.
-double CurlRun(WebDAVServer &server, const QString &recordFile, const QString &sampleRemotePath)
+// One curl process for the lines of a configuration file, each URL in turn on one kept-alive connection.
+// Milliseconds, or -1 when a request failed.
+double CurlConfigRun(const QByteArray &config)
 {
-    QTemporaryDir out;
-    const QString base = QStringLiteral("http://") + server.Address() + QStringLiteral("/sdcard/") + kShow;
-    QList<QStringList> requests;
-    for (int i = 0; i < kCues; ++i)
-        // No "Expect: 100-continue" round trip: the device object sends its body at once too.
-        requests.append({QStringLiteral("-sS"), QStringLiteral("-f"), QStringLiteral("-H"), QStringLiteral("Expect:"),
-                         QStringLiteral("-T"), recordFile,
-                         base + QStringLiteral("cues/curl%1.cue").arg(i + 1)});
-    for (int i = 0; i < kCues; ++i)
-        requests.append({QStringLiteral("-sS"), QStringLiteral("-f"), QStringLiteral("-o"),
-                         out.filePath(QStringLiteral("%1").arg(i)), base + sampleRemotePath});
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("curl.cfg")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size())
+        return -1;
+    file.close();
+    QProcess curl;
     QElapsedTimer timer;
     timer.start();
-    int failures = 0;
-    for (qsizetype start = 0; start < requests.size(); start += Brevant::kPoolSize) {
-        QList<QProcess *> running;
-        for (qsizetype i = start; i < std::min(start + Brevant::kPoolSize, requests.size()); ++i) {
-            auto *process = new QProcess;
-            process->start(QStringLiteral("curl"), requests[i]);
-            running.append(process);
-        }
-        for (QProcess *process : running) {
-            process->waitForFinished(30000);
-            failures += process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0;
-            delete process;
-        }
-    }
+    // No "Expect: 100-continue" round trip: the device object sends its body at once too.
+    curl.start(QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("-f"), QStringLiteral("-H"),
+                                        QStringLiteral("Expect:"), QStringLiteral("-K"), file.fileName()});
+    const bool finished = curl.waitForFinished(300000);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    return failures == 0 ? ms : -1;
+    return finished && curl.exitStatus() == QProcess::NormalExit && curl.exitCode() == 0 ? ms : -1;
+}
+
+// The same 2,000 requests from one curl process: 1,000 stores, then 1,000 loads.
+double CurlRun(WebDAVServer &server, const QString &recordFile, const QString &sampleRemotePath)
+{
+    const QByteArray base = "http://" + server.Address().toLatin1() + "/sdcard/" + kShow.toLatin1();
+    QByteArray stores, loads;
+    for (int i = 0; i < kCues; ++i) {
+        stores += "url = \"" + base + "cues/curl" + QByteArray::number(i + 1) + ".cue\"\n";
+        stores += "upload-file = \"" + recordFile.toLatin1() + "\"\n";
+        loads += "url = \"" + base + sampleRemotePath.toLatin1() + "\"\noutput = \"/dev/null\"\n";
+    }
+    const double storeMs = CurlConfigRun(stores);
+    const double loadMs = storeMs < 0 ? -1 : CurlConfigRun(loads);
+    return loadMs < 0 ? -1 : storeMs + loadMs;
 }
 
 void BM_CueStoreAndLoad(benchmark::State &state)
 {
     WebDAVServer server;
+    server.SetKeepAlive(true); // for curl; the device object still makes one connection per request
     if (!server.Start()) {
         state.SkipWithError(("WebDAV server: " + server.ErrorText()).toStdString().c_str());
         return;
@@ -134,13 +143,13 @@ void BM_CueStoreAndLoad(benchmark::State &state)
     double deviceMs = 0, curlMs = 0;
     for (auto _ : state) {
         deviceMs = DeviceObjectRun(server);
+        curlMs = CurlRun(server, recordFile, sample);
         // The timing counts only if the cues really went to the server.
         const auto last = MakeCue(kCues);
         if (deviceMs >= 0 && server.ReadFile(kShow + last->Path()) != last->StringValue()) {
             state.SkipWithError("the stored cues are not on the server");
             return;
         }
-        curlMs = CurlRun(server, recordFile, sample);
         if (deviceMs < 0 || curlMs < 0) {
             state.SkipWithError(deviceMs < 0 ? "a device object request failed" : "a curl request failed");
             return;
@@ -155,5 +164,58 @@ void BM_CueStoreAndLoad(benchmark::State &state)
 }
 
 BENCHMARK(BM_CueStoreAndLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One file of 100 MiB loaded through the device object, and by curl; the best of three runs each.
+void BM_LargeFileLoad(benchmark::State &state)
+{
+    constexpr qsizetype kSize = 100 * 1024 * 1024;
+    WebDAVServer server;
+    server.SetKeepAlive(true);
+    if (!server.Start()) {
+        state.SkipWithError(("WebDAV server: " + server.ErrorText()).toStdString().c_str());
+        return;
+    }
+    QByteArray data(kSize, Qt::Uninitialized);
+    for (qsizetype i = 0; i < kSize; ++i)
+        data[i] = char((i * 31 + i / 65521) & 0xff);
+    server.WriteFile(kShow + QStringLiteral("big.bin"), data);
+    const QByteArray url = "http://" + server.Address().toLatin1() + "/sdcard/" + kShow.toLatin1() + "big.bin";
+
+    double deviceMs = 0, curlMs = 0;
+    for (auto _ : state) {
+        deviceMs = curlMs = 1e12;
+        for (int run = 0; run < 3; ++run) {
+            Brevant device;
+            device.ipAddress = server.Address();
+            device.isRemote = true;
+            device.model = -1;
+            Counter counter;
+            QElapsedTimer timer;
+            timer.start();
+            if (!device.RequestLoadFile(kShow, QStringLiteral("big.bin"), &counter, {})
+                || !waitUntil([&] { return counter.loads + counter.errors > 0 && device.BusyWebDAVSockets() == 0; },
+                              120000)
+                || counter.errors > 0 || counter.loadedBytes != kSize) {
+                state.SkipWithError("the device object did not load the file");
+                return;
+            }
+            deviceMs = std::min(deviceMs, double(timer.nsecsElapsed()) / 1e6);
+            const double curl = CurlConfigRun("url = \"" + url + "\"\noutput = \"/dev/null\"\n");
+            if (curl < 0) {
+                state.SkipWithError("curl did not load the file");
+                return;
+            }
+            curlMs = std::min(curlMs, curl);
+        }
+        state.SetIterationTime((deviceMs + curlMs) / 1000.0);
+    }
+    state.counters["device_ms"] = deviceMs;
+    state.counters["curl_ms"] = curlMs;
+    state.counters["device_per_curl"] = deviceMs / curlMs;
+    std::printf("100 MiB loaded: device object %.0f ms, curl %.0f ms, ratio %.2f\n", deviceMs, curlMs,
+                deviceMs / curlMs);
+}
+
+BENCHMARK(BM_LargeFileLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -31,6 +31,15 @@ QByteArray InternetHeaders::Value(const QByteArray &name) const
     return {};
 }
 
+QList<QByteArray> InternetHeaders::Values(const QByteArray &name) const
+{
+    QList<QByteArray> values;
+    for (const auto &line : mLines)
+        if (SameName(line.first, name))
+            values.append(line.second);
+    return values;
+}
+
 bool InternetHeaders::Has(const QByteArray &name) const
 {
     return std::any_of(mLines.begin(), mLines.end(), [&](const auto &line) { return SameName(line.first, name); });

@@ -12,6 +12,8 @@ public:
     void DeleteHeader(const QByteArray &name);
     // The value of the first line of that name; empty when there is none.
     QByteArray Value(const QByteArray &name) const;
+    // The values of every line of that name, in order.
+    QList<QByteArray> Values(const QByteArray &name) const;
     bool Has(const QByteArray &name) const;
     qsizetype Count() const { return mLines.size(); }
     // "name: value" lines joined by CR LF, no CR LF after the last.

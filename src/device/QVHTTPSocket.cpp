@@ -5,9 +5,10 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/DeviceHelpers.h"
-#include "platform/SocketErrors.h"
+#include "device/TransportCodes.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int ErrorCode(QNetworkReply::NetworkError error)
     case E::HostNotFoundError:
         return platform::SocketErrors::Code(S::HostNotFoundError);
     case E::TimeoutError:
-        return platform::SocketErrors::TimedOut;
+        return TransportCodes::TimedOut;
     case E::TemporaryNetworkFailureError:
     case E::NetworkSessionFailedError:
         return platform::SocketErrors::Code(S::NetworkError);
@@ -34,7 +35,7 @@ int ErrorCode(QNetworkReply::NetworkError error)
     case E::ProtocolUnknownError:
     case E::ProtocolFailure:
     case E::UnknownNetworkError:
-        return platform::SocketErrors::LostConnection;
+        return TransportCodes::LostConnection;
     default:
         return platform::SocketErrors::OpenDriverError;
     }
@@ -127,6 +128,13 @@ void QVHTTPSocket::ReplyReadyRead()
 {
     if (mReleased || !mReply)
         return;
+    if (mBody.size() + mReply->bytesAvailable() > mMaxBodyBytes) {
+        qCWarning(lcHTTP).noquote() << "Refused the page from" << mURL << ": longer than" << mMaxBodyBytes << "bytes";
+        mReply->disconnect(this);
+        mReply->abort();
+        Event_Error(TransportCodes::BodyTooLarge);
+        return;
+    }
     const QByteArray data = mReply->readAll();
     mBody += data;
     // The lines of an error page are no progress of the upload.
@@ -139,6 +147,10 @@ void QVHTTPSocket::ReplyFinished()
     if (mReleased || !mReply)
         return;
     QNetworkReply *reply = mReply;
+    if (mBody.size() + reply->bytesAvailable() > mMaxBodyBytes) {
+        ReplyReadyRead();
+        return;
+    }
     mBody += reply->readAll();
     // Any page counts as a reply, an error page of the device included: the status is not passed on.
     // A page cut short by the network is an error; the device's error pages (4xx, 5xx) are pages.
@@ -150,8 +162,10 @@ void QVHTTPSocket::ReplyFinished()
         Event_UploadRefused(status);
     else if (!networkFailure && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         Event_PageReceived(mBody);
-    else
+    else {
+        qCDebug(lcHTTP).noquote() << "No page from" << mURL << ":" << reply->errorString();
         Event_Error(ErrorCode(reply->error()));
+    }
 }
 
 void QVHTTPSocket::Event_PageReceived(const QByteArray &body)
@@ -190,7 +204,7 @@ void QVHTTPSocket::Event_ReceiveProgress(const QByteArray &newData)
         const auto [progress, text] = DecodeProgressString(QString::fromUtf8(line));
         if (mReleased || !listener)
             return;
-        listener->HTTP_ReceiveResponse(text.toUtf8(), 10, QVariant(progress), 0);
+        listener->HTTP_ReceiveResponse(text.toUtf8(), TransportCodes::UploadProgress, QVariant(progress), 0);
     }
 }
 
@@ -217,8 +231,9 @@ void QVHTTPSocket::TimeoutTimerAction()
         mReply->disconnect(this);
         mReply->abort();
     }
+    qCDebug(lcHTTP).noquote() << "No page from" << mURL << "within" << mTimeoutMs << "ms";
     if (listener)
-        listener->HTTP_ReceiveResponse(QByteArray(), mRequestType, mUserData, platform::SocketErrors::TimedOut);
+        listener->HTTP_ReceiveResponse(QByteArray(), mRequestType, mUserData, TransportCodes::TimedOut);
     Release();
 }
 

@@ -19,6 +19,8 @@ class QVHTTPSocket : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDefaultTimeoutMs = 2000;
+    // The longest page read into memory; a longer one fails with TransportCodes::BodyTooLarge.
+    static constexpr qint64 kDefaultMaxBodyBytes = qint64(64) * 1024 * 1024;
 
     QVHTTPSocket(Brevant *device, QNetworkAccessManager *network);
     ~QVHTTPSocket() override;
@@ -36,6 +38,7 @@ public:
     // Stops the time-out, drops the connection and empties the pool slot; the socket is deleted later.
     void Release();
     void SetTimeout(int ms) { mTimeoutMs = ms; }
+    void SetMaxBodyBytes(qint64 bytes) { mMaxBodyBytes = bytes; }
     bool IsReleased() const { return mReleased; }
 
     // "[25]Writing" gives 25 and "Writing"; a line without a leading "[n]" gives -1.
@@ -65,4 +68,5 @@ private:
     QVariant mUserData;
     bool mReleased = false;
     int mTimeoutMs = kDefaultTimeoutMs;
+    qint64 mMaxBodyBytes = kDefaultMaxBodyBytes;
 };

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 
-#include "device/Brevant.h"
-#include "core/DebugExtensions.h"
-#include "core/StringExtensions.h"
+#include "core/Logging.h"
 #include "core/URLEncoding.h"
+#include "device/Brevant.h"
 #include "device/DeviceHelpers.h"
+#include "device/TransportCodes.h"
 #include "model/Resource.h"
 #include "platform/SocketErrors.h"
 
@@ -62,7 +62,7 @@ QDateTime ParseHTTPDate(const QString &text)
         }
     }
     if (!known)
-        DebugExtensions::Log(QStringLiteral("Unknown month abbreviation ") + fields[2]);
+        qCWarning(lcWebDAV).noquote() << "Unknown month abbreviation" << fields[2];
     const QStringList time = fields[4].split(u':');
     if (time.size() < 3)
         return {};
@@ -73,33 +73,65 @@ QDateTime ParseHTTPDate(const QString &text)
     return QDateTime(date, clock, Qt::UTC);
 }
 
-// Chunked transfer coding: the decoded body, or nullopt while incomplete. malformed is set when the
-// bytes can never form a chunked body.
-std::optional<QByteArray> Dechunk(const QByteArray &body, bool &malformed)
+int HexDigit(char c)
 {
-    QByteArray result;
-    qsizetype pos = 0;
-    malformed = false;
-    for (;;) {
-        const qsizetype lineEnd = body.indexOf("\r\n", pos);
-        if (lineEnd < 0) {
-            if (body.size() - pos > 1024)
-                malformed = true;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The size of a chunk from its size line (CR LF included), or nullopt when the line is no size. More
+// than 15 significant digits is no size either: no body comes near 2^60 bytes, and the sum must not wrap.
+std::optional<qint64> ChunkSize(const QByteArray &line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r'))
+        --end;
+    qint64 size = 0;
+    qsizetype digits = 0;
+    qsizetype significant = 0;
+    for (; digits < end; ++digits) {
+        const int value = HexDigit(line[digits]);
+        if (value < 0)
+            break;
+        if (size > 0 || value > 0)
+            ++significant;
+        if (significant > 15)
             return std::nullopt;
-        }
-        const int64_t size = StringExtensions::HexValue(QString::fromLatin1(body.mid(pos, qMin<qsizetype>(lineEnd - pos, 32))));
-        if (size < 0) {
-            malformed = true;
-            return std::nullopt;
-        }
-        if (size == 0)
-            return result; // the last chunk; trailers are not looked at
-        const qsizetype dataStart = lineEnd + 2;
-        if (body.size() - dataStart < size + 2)
-            return std::nullopt;
-        result.append(body.constData() + dataStart, qsizetype(size));
-        pos = dataStart + qsizetype(size) + 2;
+        size = size * 16 + value;
     }
+    if (digits == 0)
+        return std::nullopt;
+    // A chunk extension (";name=value") may follow, after optional blanks.
+    if (digits < end && line[digits] != ';' && line[digits] != ' ' && line[digits] != '\t')
+        return std::nullopt;
+    return size;
+}
+
+// The acknowledgement a change request earns; 0 for any other method.
+qint64 AckTypeOf(const QString &method)
+{
+    using namespace TransportCodes;
+    const std::pair<const char *, qint64> types[] = {{"PUT", AckStored},   {"DELETE", AckDeleted},
+                                                     {"MKCOL", AckFolderCreated}, {"MOVE", AckMoved},
+                                                     {"COPY", AckCopied}};
+    for (const auto &[name, type] : types)
+        if (method.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return type;
+    return 0;
+}
+
+// "HTTP/1.1 423 Locked" gives 423; anything else 0.
+qint64 StatusOfLine(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.trimmed().split(' ');
+    bool ok = false;
+    const qint64 code = fields.value(1).toLongLong(&ok);
+    return fields.value(0).startsWith("HTTP/") && ok && code >= 100 && code <= 999 ? code : 0;
 }
 
 // A show object target reads its record from the bytes.
@@ -135,8 +167,15 @@ void QVWebDAVSocket::BeginNewRequest()
 {
     mRequest.clear();
     mRequestHeaders = InternetHeaders();
-    mPartialContent.clear();
-    mHeaderBytes.clear();
+    mBody.clear();
+    mBodySize = 0;
+    mExpectedLength = 0;
+    mChunkLeft = 0;
+    mFraming = Framing::Empty;
+    mChunkPart = ChunkPart::SizeLine;
+    mHeaderBlockSize = 0;
+    mHaveStatusLine = false;
+    mHTTPVersion.clear();
     mResultCode = 0;
     mReceivedHeaders = InternetHeaders();
     mState = ReplyState::AwaitingHeaders;
@@ -250,7 +289,9 @@ void QVWebDAVSocket::SendRequest(const QByteArray &method, const QByteArray &url
         port = quint16(hostPart.mid(colon + 1).toUInt());
     }
 
-    mRequestHeaders.SetHeader("Host", host);
+    // A device on port 80 sees the bare address, as it always has; any other port goes with it, as
+    // servers that check Destination against Host need.
+    mRequestHeaders.SetHeader("Host", port == 80 ? host : host + ':' + QByteArray::number(port));
     mRequestHeaders.SetHeader("User-Agent", "Brevant Studio/" + QCoreApplication::applicationVersion().toUtf8());
     if (mRequestHeaders.Value("Content-Type").isEmpty())
         mRequestHeaders.SetHeader("Content-Type", "text/plain");
@@ -278,10 +319,18 @@ void QVWebDAVSocket::WriteRequestPacket()
     else
         mRequestHeaders.DeleteHeader("Authorization");
 
-    QByteArray packet = mRequest.value(QStringLiteral("method")).toString().toLatin1() + ' ' + mLocalPath
-        + " HTTP/1.1\r\n" + mRequestHeaders.Source() + "\r\n\r\n" + mPutData;
+    QByteArray head = mRequest.value(QStringLiteral("method")).toString().toLatin1() + ' ' + mLocalPath
+        + " HTTP/1.1\r\n" + mRequestHeaders.Source() + "\r\n\r\n";
     RestartTimeout();
-    write(packet);
+    // A small request goes out in one piece, as devices have always had it; a large body is not
+    // copied behind its head.
+    constexpr qsizetype kJoinedBody = 64 * 1024;
+    if (mPutData.size() <= kJoinedBody) {
+        write(head + mPutData);
+    } else {
+        write(head);
+        write(mPutData);
+    }
 }
 
 void QVWebDAVSocket::RestartTimeout()
@@ -297,7 +346,9 @@ void QVWebDAVSocket::TimeoutAction()
     if (mReleased)
         return;
     abort();
-    ReportError(platform::SocketErrors::TimedOut);
+    qCDebug(lcWebDAV).noquote() << mRequest.value(QStringLiteral("method")).toString() << PathText()
+                                << "timed out after" << mTimeoutMs << "ms of silence";
+    ReportError(TransportCodes::TimedOut);
     Release();
 }
 
@@ -306,128 +357,298 @@ void QVWebDAVSocket::Event_DataAvailable()
     if (mReleased)
         return;
     RestartTimeout();
-    const QByteArray bytes = readAll();
-    if (mState == ReplyState::AwaitingHeaders) {
-        mHeaderBytes += bytes;
-        if (!ReadHeaderBlock())
+    ReadReply();
+}
+
+// Takes in what has arrived; once the reply is whole, or refused, the request ends and the socket goes.
+void QVWebDAVSocket::ReadReply()
+{
+    while (!mReleased) {
+        if (mState == ReplyState::AwaitingHeaders) {
+            if (!ReadHeaderBlock())
+                return;
+            DispatchStatus();
+        } else {
+            if (ReadBody())
+                FinishBody();
             return;
-        DispatchStatus();
-    } else {
-        mPartialContent += bytes;
-        FrameBody();
+        }
     }
 }
 
-// Gathers the status line and header block across reads; false while they are incomplete.
+void QVWebDAVSocket::RefuseReply(qint64 code, const char *why)
+{
+    qCWarning(lcWebDAV).noquote() << "Refused the reply to" << mRequest.value(QStringLiteral("method")).toString()
+                                  << PathText() << "from" << peerName() + u':' + QString::number(peerPort()) << "("
+                                  << why << ")";
+    ReportError(code);
+    Release();
+}
+
+// Reads the status line and header lines as they arrive, leaving the body in the socket; true once
+// the block is complete.
 bool QVWebDAVSocket::ReadHeaderBlock()
 {
-    const qsizetype end = mHeaderBytes.indexOf("\r\n\r\n");
-    if (end < 0) {
-        if (mHeaderBytes.size() > kMaxHeaderBlock || (mHeaderBytes.size() >= 5 && !mHeaderBytes.startsWith("HTTP/"))) {
-            ReportError(kMalformedReply);
-            Release();
+    while (canReadLine()) {
+        QByteArray line = readLine(kMaxHeaderBlock + 1);
+        mHeaderBlockSize += line.size();
+        if (mHeaderBlockSize > kMaxHeaderBlock) {
+            RefuseReply(TransportCodes::MalformedReply, "header block too long");
+            return false;
         }
-        return false;
-    }
-    const QList<QByteArray> lines = mHeaderBytes.left(end).split('\n');
-    mPartialContent = mHeaderBytes.mid(end + 4);
-    mHeaderBytes.clear();
-
-    const QList<QByteArray> status = lines.value(0).trimmed().split(' ');
-    bool ok = false;
-    mResultCode = status.value(1).toLongLong(&ok);
-    if (!status.value(0).startsWith("HTTP/") || !ok || mResultCode < 100 || mResultCode > 999) {
-        ReportError(kMalformedReply);
-        Release();
-        return false;
-    }
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (!mHaveStatusLine) {
+            mResultCode = StatusOfLine(line);
+            if (mResultCode == 0) {
+                RefuseReply(TransportCodes::MalformedReply, "no HTTP status line");
+                return false;
+            }
+            mHTTPVersion = line.left(line.indexOf(' '));
+            mHaveStatusLine = true;
+            continue;
+        }
+        if (line.isEmpty())
+            return true;
         const qsizetype colon = line.indexOf(':');
         if (colon >= 0)
             mReceivedHeaders.AppendHeader(line.left(colon), line.mid(colon + 1).trimmed());
     }
-    mState = ReplyState::AwaitingBody;
-    return true;
+    if (mHeaderBlockSize + bytesAvailable() > kMaxHeaderBlock)
+        RefuseReply(TransportCodes::MalformedReply, "header block too long");
+    else if (!mHaveStatusLine && bytesAvailable() >= 5 && !peek(5).startsWith("HTTP/"))
+        RefuseReply(TransportCodes::MalformedReply, "no HTTP status line");
+    return false;
 }
 
 void QVWebDAVSocket::DispatchStatus()
 {
-    if (mResultCode == 401) {
+    if (mResultCode >= 100 && mResultCode <= 199 && mResultCode != 101) {
+        // An interim reply (100 Continue, 102 Processing): the final one follows on the same connection.
+        qCDebug(lcWebDAV) << "interim reply" << mResultCode << "to" << PathText();
+        mHaveStatusLine = false;
+        mResultCode = 0;
+        mReceivedHeaders = InternetHeaders();
+    } else if (mResultCode == 101) {
+        RefuseReply(TransportCodes::MalformedReply, "a switch of protocols nobody asked for");
+    } else if (mResultCode == TransportCodes::Unauthorized) {
         // The listener hears first, so a password prompt it opens still sees the earlier failures.
-        HandleHTTPError(401);
+        HandleHTTPError(TransportCodes::Unauthorized);
         if (mBrevant)
             mBrevant->authFailCount += 1;
         Release();
     } else if (mResultCode >= 200 && mResultCode <= 207) {
         if (mBrevant)
             mBrevant->authFailCount = 0;
-        FrameBody();
+        if (BeginBody())
+            mState = ReplyState::AwaitingBody;
     } else {
-        if (mResultCode == 403)
-            DebugExtensions::Log(QStringLiteral("Could not store the file \"") + PathText()
-                               + QStringLiteral("\" because permission was denied."));
+        if (mResultCode == TransportCodes::Forbidden)
+            qCInfo(lcWebDAV).noquote() << "Could not store the file \"" + PathText()
+                    + "\" because permission was denied.";
         else if (mResultCode < 400 || mResultCode > 499)
-            DebugExtensions::Log(QStringLiteral("Unknown HTTP Result ") + QString::number(mResultCode));
+            qCWarning(lcWebDAV) << "Unknown HTTP Result" << mResultCode << "for" << PathText();
         // Every refusal reaches the listener, so nobody waits for an outcome that never comes.
         HandleHTTPError(mResultCode);
         Release();
     }
 }
 
-void QVWebDAVSocket::FrameBody()
+// Decides from the headers how the body ends; false when they contradict themselves or announce too much.
+bool QVWebDAVSocket::BeginBody()
 {
-    if (mReleased)
-        return;
-    QByteArray body;
     if (mReceivedHeaders.Value("Transfer-Encoding").trimmed().compare("chunked", Qt::CaseInsensitive) == 0) {
-        bool malformed = false;
-        const auto decoded = Dechunk(mPartialContent, malformed);
-        if (malformed) {
-            ReportError(kMalformedReply);
-            Release();
-            return;
-        }
-        if (!decoded)
-            return;
-        body = *decoded;
-    } else {
-        bool ok = false;
-        const QByteArray lengthText = mReceivedHeaders.Value("Content-Length").trimmed();
-        qint64 expected = lengthText.isEmpty() ? 0 : lengthText.split('.').value(0).toLongLong(&ok);
-        if (!lengthText.isEmpty() && (!ok || expected < 0)) {
-            ReportError(kMalformedReply);
-            Release();
-            return;
-        }
-        // Without a length only an empty body is complete; one that ends by closing is a lost connection.
-        if (mPartialContent.size() < expected || (lengthText.isEmpty() && !mPartialContent.isEmpty()))
-            return;
-        // Bytes beyond the announced length are not part of this reply.
-        body = mPartialContent.left(expected);
+        mFraming = Framing::Chunked;
+        return true;
     }
-    DispatchMethod(body);
+    // Every length the reply states, however written, must be the same one.
+    std::optional<qint64> length;
+    for (const QByteArray &value : mReceivedHeaders.Values("Content-Length")) {
+        const QList<QByteArray> items = value.trimmed().isEmpty() ? QList<QByteArray>{"0"} : value.split(',');
+        for (const QByteArray &item : items) {
+            bool ok = false;
+            // A fraction is cut off.
+            const qint64 stated = item.trimmed().split('.').value(0).toLongLong(&ok);
+            if (!ok || stated < 0 || (length && *length != stated)) {
+                RefuseReply(TransportCodes::MalformedReply, "Content-Length is no single length");
+                return false;
+            }
+            length = stated;
+        }
+    }
+    if (length) {
+        mExpectedLength = *length;
+        mFraming = *length == 0 ? Framing::Empty : Framing::Length;
+        return mFraming == Framing::Empty || GrowBody(*length);
+    }
+    bool closes = mHTTPVersion == "HTTP/1.0";
+    for (const QByteArray &option : mReceivedHeaders.Value("Connection").split(','))
+        closes = closes || option.trimmed().compare("close", Qt::CaseInsensitive) == 0;
+    // Without a length the server's close ends the body. A device's reply with neither length nor
+    // body bytes has none, as do 204 and 304 replies.
+    if (mResultCode == 204 || mResultCode == 304 || (!closes && bytesAvailable() == 0))
+        mFraming = Framing::Empty;
+    else
+        mFraming = Framing::UntilClose;
+    return true;
+}
+
+// Makes room for a body of size bytes; false (the reply refused) beyond the limit.
+bool QVWebDAVSocket::GrowBody(qint64 size)
+{
+    if (size > mMaxBodyBytes) {
+        RefuseReply(TransportCodes::BodyTooLarge,
+                    QByteArray("body over the limit of " + QByteArray::number(mMaxBodyBytes) + " bytes").constData());
+        return false;
+    }
+    if (size <= mBody.size())
+        return true;
+    // A stated length is allocated once; a body of unknown length doubles its room as it grows.
+    const qint64 room = mFraming == Framing::Length ? size : qMin(mMaxBodyBytes, qMax(size, 2 * qint64(mBody.size())));
+    try {
+        mBody.resize(qsizetype(room));
+    } catch (const std::bad_alloc &) {
+        RefuseReply(TransportCodes::BodyTooLarge, "no memory for the body");
+        return false;
+    }
+    return true;
+}
+
+// Reads body bytes straight into place; true once the body is complete.
+bool QVWebDAVSocket::ReadBody()
+{
+    switch (mFraming) {
+    case Framing::Empty:
+        return true;
+    case Framing::Length: {
+        // Bytes beyond the stated length are not part of this reply and stay unread.
+        const qint64 got = read(mBody.data() + mBodySize, mExpectedLength - mBodySize);
+        if (got > 0)
+            mBodySize += got;
+        return mBodySize == mExpectedLength;
+    }
+    case Framing::Chunked:
+        return ReadChunked();
+    case Framing::UntilClose: {
+        const qint64 available = bytesAvailable();
+        if (available > 0 && GrowBody(mBodySize + available)) {
+            const qint64 got = read(mBody.data() + mBodySize, available);
+            if (got > 0)
+                mBodySize += got;
+        }
+        return false; // only the server's close ends it
+    }
+    }
+    return false;
+}
+
+// The chunked transfer coding, decoded as its bytes arrive.
+bool QVWebDAVSocket::ReadChunked()
+{
+    constexpr qint64 kMaxSizeLine = 1024;
+    for (;;) {
+        switch (mChunkPart) {
+        case ChunkPart::SizeLine: {
+            if (!canReadLine()) {
+                if (bytesAvailable() > kMaxSizeLine)
+                    RefuseReply(TransportCodes::MalformedReply, "chunk size line too long");
+                return false;
+            }
+            const QByteArray line = readLine(kMaxSizeLine + 1);
+            const std::optional<qint64> size = line.endsWith('\n') ? ChunkSize(line) : std::nullopt;
+            if (!size) {
+                RefuseReply(TransportCodes::MalformedReply, "no chunk size");
+                return false;
+            }
+            if (*size == 0)
+                return true; // the last chunk; trailers are not looked at
+            if (!GrowBody(mBodySize + *size))
+                return false;
+            mChunkLeft = *size;
+            mChunkPart = ChunkPart::Data;
+            break;
+        }
+        case ChunkPart::Data: {
+            const qint64 got = read(mBody.data() + mBodySize, mChunkLeft);
+            if (got <= 0)
+                return false;
+            mBodySize += got;
+            mChunkLeft -= got;
+            if (mChunkLeft > 0)
+                return false;
+            mChunkPart = ChunkPart::DataEnd;
+            break;
+        }
+        case ChunkPart::DataEnd: {
+            char end[2] = {};
+            const qint64 got = peek(end, 2);
+            if ((got >= 1 && end[0] != '\r') || (got == 2 && end[1] != '\n')) {
+                RefuseReply(TransportCodes::MalformedReply, "chunk data not followed by CR LF");
+                return false;
+            }
+            if (got < 2)
+                return false;
+            skip(2);
+            mChunkPart = ChunkPart::SizeLine;
+            break;
+        }
+        }
+    }
+}
+
+void QVWebDAVSocket::FinishBody()
+{
+    mBody.truncate(qsizetype(mBodySize));
+    DispatchMethod(mBody);
 }
 
 void QVWebDAVSocket::DispatchMethod(const QByteArray &body)
 {
     const QString method = mRequest.value(QStringLiteral("method")).toString();
+    using namespace TransportCodes;
     if (method == QLatin1String("PROPFIND")) {
         if (!HandleDirectoryData(body))
-            ReportError(kMalformedReply);
-    } else if (method == QLatin1String("GET"))
+            RefuseReply(MalformedReply, "the listing is no multi-status document");
+    } else if (method == QLatin1String("GET")) {
         HandleGetData(body);
-    else if (method == QLatin1String("PUT"))
-        HandleAck(4);
-    else if (method == QLatin1String("DELETE"))
-        HandleAck(2);
-    else if (method == QLatin1String("MKCOL"))
-        HandleAck(1);
-    else if (method == QLatin1String("MOVE"))
-        HandleAck(3);
-    else if (method == QLatin1String("COPY"))
-        HandleAck(5);
+    } else {
+        const qint64 type = AckTypeOf(method);
+        if (type != 0 && mResultCode == MultiStatus)
+            HandleMultiStatusAck(body, type);
+        else if (type != 0)
+            HandleAck(type);
+    }
     Release();
+}
+
+// A multi-status answer to a change lists the members the server could not change: the request
+// failed, with the status of the first of them.
+void QVWebDAVSocket::HandleMultiStatusAck(const QByteArray &body, qint64 type)
+{
+    QDomDocument document;
+    if (!document.setContent(body, true) || !IsDAV(document.documentElement(), "multistatus")) {
+        RefuseReply(TransportCodes::MalformedReply, "multi-status body is no multi-status document");
+        return;
+    }
+    const QDomElement root = document.documentElement();
+    for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!IsDAV(child, "response"))
+            continue;
+        const qint64 status = StatusOfLine(FindChildWithName(child, "status").text().toLatin1());
+        if (status == 0) {
+            RefuseReply(TransportCodes::MalformedReply, "multi-status member without a status");
+            return;
+        }
+        if (status < 200 || status > 299) {
+            qCWarning(lcWebDAV).noquote() << mRequest.value(QStringLiteral("method")).toString() << PathText()
+                                          << "failed: the server left"
+                                          << FindChildWithName(child, "href").text().trimmed() << "with status"
+                                          << status;
+            ReportError(status);
+            return;
+        }
+    }
+    HandleAck(type);
 }
 
 bool QVWebDAVSocket::HandleDirectoryData(const QByteArray &body)
@@ -478,7 +699,7 @@ void QVWebDAVSocket::HandleDirectoryResponse(const QDomElement &response)
     }
     const QString prefix = QStringLiteral("/sdcard/") + mPrefix;
     if (!href.startsWith(prefix)) {
-        DebugExtensions::Log(QStringLiteral("Path did not start with prefix as expected"));
+        qCWarning(lcWebDAV).noquote() << "Path did not start with prefix as expected:" << href;
         return;
     }
     if (listener)
@@ -500,7 +721,7 @@ void QVWebDAVSocket::HandleGetData(const QByteArray &body)
     } else if (FillShowObject(mObject, body)) {
         listener->FILE_ReceiveObjectData(mObject, mUserData);
     } else {
-        DebugExtensions::Log(QStringLiteral("Unknown object type in HandleGetData"));
+        qCWarning(lcWebDAV) << "Unknown object type in HandleGetData:" << mObject.metaType().name();
         listener->FILE_ReceiveObjectData(mObject, mUserData);
     }
 }
@@ -542,6 +763,16 @@ void QVWebDAVSocket::Event_Error()
 {
     if (mReleased)
         return;
+    if (error() == QAbstractSocket::RemoteHostClosedError) {
+        // What arrived before the close may complete the reply, or be a body that ends by closing.
+        ReadReply();
+        if (mReleased)
+            return;
+        if (mState == ReplyState::AwaitingBody && mFraming == Framing::UntilClose) {
+            FinishBody();
+            return;
+        }
+    }
     // A move or copy is reported too (with both paths), so its caller never waits for ever.
     ReportError(platform::SocketErrors::Code(error()));
     Release();

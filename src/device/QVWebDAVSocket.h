@@ -19,10 +19,10 @@ class QDomElement;
 class QVWebDAVSocket : public QTcpSocket {
     Q_OBJECT
 public:
-    // A reply that is no HTTP, or a listing that is no multi-status document.
-    static constexpr int kMalformedReply = 100;
     // Every request ends within this many milliseconds of silence unless the device says otherwise.
     static constexpr int kDefaultTimeoutMs = 30000;
+    // The longest reply body read into memory; a longer one fails with TransportCodes::BodyTooLarge.
+    static constexpr qint64 kDefaultMaxBodyBytes = qint64(512) * 1024 * 1024;
 
     QVWebDAVSocket(Brevant *device, const QString &showPath);
     ~QVWebDAVSocket() override;
@@ -47,6 +47,7 @@ public:
 
     // Milliseconds without progress after which the request fails with 110; 0 waits for ever.
     void SetTimeout(int ms) { mTimeoutMs = ms; }
+    void SetMaxBodyBytes(qint64 bytes) { mMaxBodyBytes = bytes; }
     bool IsReleased() const { return mReleased; }
 
 protected:
@@ -59,6 +60,9 @@ private:
     void SendTransfer(const QByteArray &method, const QString &source, const QString &destination,
                       QVWebDAVListener *listener, const QVariant &userData);
     enum class ReplyState { AwaitingHeaders, AwaitingBody };
+    // How the end of a 2xx body is known.
+    enum class Framing { Empty, Length, Chunked, UntilClose };
+    enum class ChunkPart { SizeLine, Data, DataEnd };
 
     void BeginNewRequest();
     QByteArray MakePath(const QString &path) const;
@@ -68,10 +72,18 @@ private:
     void TimeoutAction();
     void RestartTimeout();
 
+    void ReadReply();
     bool ReadHeaderBlock();
+    bool AcceptHeaderLine(const QByteArray &line);
     void DispatchStatus();
-    void FrameBody();
+    bool BeginBody();
+    bool ReadBody();
+    bool ReadChunked();
+    bool GrowBody(qint64 size);
+    void FinishBody();
+    void RefuseReply(qint64 code, const char *why);
     void DispatchMethod(const QByteArray &body);
+    void HandleMultiStatusAck(const QByteArray &body, qint64 type);
     bool HandleDirectoryData(const QByteArray &body);
     void HandleDirectoryResponse(const QDomElement &response);
     void HandleGetData(const QByteArray &body);
@@ -83,8 +95,16 @@ private:
     QPointer<Brevant> mBrevant;
     QByteArray mLocalPath;
     QVariant mObject;
-    QByteArray mPartialContent; // bytes of the reply after the header block
-    QByteArray mHeaderBytes;    // the reply while its header block is incomplete
+    // The body, read straight into place; mBodySize bytes of it are filled.
+    QByteArray mBody;
+    qint64 mBodySize = 0;
+    qint64 mExpectedLength = 0; // Framing::Length
+    qint64 mChunkLeft = 0;      // unread bytes of the current chunk
+    Framing mFraming = Framing::Empty;
+    ChunkPart mChunkPart = ChunkPart::SizeLine;
+    qint64 mHeaderBlockSize = 0; // bytes of the header block read so far
+    bool mHaveStatusLine = false;
+    QByteArray mHTTPVersion;
     QByteArray mPutData;
     InternetHeaders mReceivedHeaders;
     InternetHeaders mRequestHeaders;
@@ -97,4 +117,5 @@ private:
     bool mFinished = false; // the listener has had its one outcome
     QTimer mTimeoutTimer;
     int mTimeoutMs = kDefaultTimeoutMs;
+    qint64 mMaxBodyBytes = kDefaultMaxBodyBytes;
 };

@@ -18,9 +18,9 @@ public:
     bool answer = true;
     QList<QByteArray> requests; // every request as it arrived
 
-    RawServer()
+    explicit RawServer(quint16 port = 0)
     {
-        server.listen(QHostAddress::LocalHost, 0);
+        server.listen(QHostAddress::LocalHost, port);
         connect(&server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = server.nextPendingConnection()) {
                 const qsizetype index = requests.size();
@@ -37,6 +37,7 @@ public:
         });
     }
     QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
+    bool IsListening() const { return server.isListening(); }
 
     QTcpServer server;
 

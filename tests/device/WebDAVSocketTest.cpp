@@ -8,8 +8,11 @@
 #include "WebDAVServer.h"
 #include "device/Brevant.h"
 #include "device/QVWebDAVSocket.h"
+#include "device/TransportCodes.h"
 
 namespace {
+
+using namespace TransportCodes;
 
 std::unique_ptr<Brevant> DeviceAt(const QString &address)
 {
@@ -177,6 +180,86 @@ TEST_F(WebDAVAgainstApache, ByteRangesReadAndWriteOnlyTheirBytes)
     EXPECT_EQ(listener.calls[0].data.toByteArray(), QByteArray("AABBBBAA"));
 }
 
+// Apache changes what it can and names, in a multi-status answer, the members it had to leave.
+struct LeftMemberCase {
+    const char *name;
+    const char *method;
+    qint64 ackType; // what a clean run would have acknowledged
+};
+
+class WebDAVLeftMembers : public WebDAVAgainstApache, public testing::WithParamInterface<LeftMemberCase> {
+protected:
+    void TearDown() override { QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    QString kept;
+};
+
+TEST_P(WebDAVLeftMembers, ReportTheFirstFailingMemberAsAnError)
+{
+    // The folder that is replaced or deleted holds a file Apache cannot remove: its own folder is read-only.
+    server.WriteFile("shows/Demo/dir/sub/kept.bin", "kept");
+    server.WriteFile("shows/Demo/src.txt", "source");
+    kept = server.SdCard() + "/shows/Demo/dir/sub";
+    ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::ExeOwner));
+    const QString method = GetParam().method;
+    if (method == "DELETE")
+        ASSERT_TRUE(device->RequestDeletePath(show, "dir/", &listener, 6));
+    else if (method == "MOVE")
+        ASSERT_TRUE(device->RequestMoveFile(show, "src.txt", "dir/", &listener, 6));
+    else
+        ASSERT_TRUE(device->RequestCopyFile(show, "src.txt", "dir/", &listener, 6));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "error") << "acknowledged although sub/kept.bin is still there";
+    EXPECT_EQ(listener.calls[0].code, 403);
+    EXPECT_EQ(listener.calls[0].path, method == "DELETE" ? QString("dir/") : QString("src.txt,dir/"));
+    EXPECT_EQ(listener.calls[0].userData, QVariant(6));
+    EXPECT_EQ(server.ReadFile("shows/Demo/dir/sub/kept.bin"), "kept");
+
+    // Without the obstacle the same request is acknowledged.
+    ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    listener.calls.clear();
+    if (method == "DELETE")
+        ASSERT_TRUE(device->RequestDeletePath(show, "dir/", &listener, 7));
+    else if (method == "MOVE")
+        ASSERT_TRUE(device->RequestMoveFile(show, "src.txt", "dir/", &listener, 7));
+    else
+        ASSERT_TRUE(device->RequestCopyFile(show, "src.txt", "dir/", &listener, 7));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(listener.calls[0].code, GetParam().ackType);
+    EXPECT_FALSE(server.Exists("shows/Demo/dir/sub/kept.bin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Apache, WebDAVLeftMembers,
+                         testing::Values(LeftMemberCase{"Delete", "DELETE", 2},
+                                         LeftMemberCase{"MoveOver", "MOVE", 3},
+                                         LeftMemberCase{"CopyOver", "COPY", 5}),
+                         [](const testing::TestParamInfo<LeftMemberCase> &info) { return std::string(info.param.name); });
+
+TEST_F(WebDAVAgainstApache, LargeFilesArriveWholeAndABodyOverTheLimitIsRefused)
+{
+    QByteArray big(24 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char((i * 7 + i / 4093) & 0xff);
+    server.WriteFile("shows/Demo/big.bin", big);
+    ASSERT_TRUE(device->RequestLoadFile(show, "big.bin", &listener, {}));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    ASSERT_EQ(listener.calls[0].kind, "data");
+    EXPECT_TRUE(listener.calls[0].data.toByteArray() == big) << "the bytes differ";
+
+    listener.calls.clear();
+    auto *socket = new QVWebDAVSocket(device.get(), show);
+    socket->SetMaxBodyBytes(big.size() - 1);
+    socket->GetDataForObjectAtPath("big.bin", QVariant(), &listener, 4);
+    ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
+    EXPECT_EQ(listener.calls[0].kind, "error");
+    EXPECT_EQ(listener.calls[0].code, BodyTooLarge);
+    EXPECT_EQ(listener.calls[0].path, "big.bin");
+    EXPECT_EQ(listener.calls[0].userData, QVariant(4));
+}
+
 TEST(WebDAVAuthentication, CountsRefusalsUntilTheRightPasswordIsSent)
 {
     WebDAVServer server;
@@ -229,11 +312,28 @@ TEST(WebDAVRequest, WritesTheRequestLineHeadersAndCredentials)
         headers << QString::fromLatin1(lines[i]).trimmed();
     headers.sort();
     QStringList expected{"Accept: */*", "Authorization: Basic c2VjcmV0", "Content-Length: 0",
-                         "Content-Type: text/plain", "Host: 127.0.0.1",
+                         "Content-Type: text/plain", "Host: " + raw.Address(),
                          QStringLiteral("User-Agent: Brevant Studio/") + QCoreApplication::applicationVersion()};
     expected.sort();
     EXPECT_EQ(headers, expected);
     EXPECT_TRUE(raw.requests[0].endsWith("\r\n\r\n"));
+}
+
+TEST(WebDAVRequest, OnPort80TheHostIsTheBareAddressAndPathsKeepTheirEscapes)
+{
+    RawServer raw(80);
+    if (!raw.IsListening())
+        GTEST_SKIP() << "port 80 is taken";
+    raw.pieces = {"HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n"};
+    auto device = DeviceAt("127.0.0.1:80");
+    RecordingListener listener;
+    ASSERT_TRUE(device->RequestMoveFile("shows/Caf\u00e9/", "\u00fc.cue", "b.cue", &listener, {}));
+    ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
+    const QByteArray request = raw.requests.value(0);
+    EXPECT_TRUE(request.startsWith("MOVE /sdcard/shows/Caf%E9/%FC.cue HTTP/1.1\r\n")) << request.constData();
+    EXPECT_TRUE(request.contains("\r\nHost: 127.0.0.1\r\n")) << request.constData();
+    EXPECT_TRUE(request.contains("\r\nDestination: http://127.0.0.1:80/sdcard/shows/Caf%E9/b.cue\r\n"))
+        << request.constData();
 }
 
 TEST(WebDAVRequest, ListingAndMoveCarryTheirOwnHeaders)
@@ -268,7 +368,7 @@ struct FaultCase {
     const char *name;
     QList<QByteArray> pieces;
     bool closeAfter;
-    const char *method; // "GET", "PROPFIND", "DELETE"
+    const char *method; // "GET", "PROPFIND", "DELETE", "MOVE", "COPY"
     const char *kind;   // the one outcome
     qint64 code;
     QByteArray data;
@@ -295,6 +395,10 @@ TEST_P(WebDAVReplies, EndInOneOutcomeAndFreeTheSlot)
         device->RequestLoadFile("", "f.cfg", &listener, {});
     else if (method == "PROPFIND")
         device->GetDirectoryListingFromPath("", "cues/", &listener, {});
+    else if (method == "MOVE")
+        device->RequestMoveFile("", "f.cfg", "g.cfg", &listener, {});
+    else if (method == "COPY")
+        device->RequestCopyFile("", "f.cfg", "g.cfg", &listener, {});
     else
         device->RequestDeletePath("", "f.cfg", &listener, {});
     ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 6000));
@@ -321,22 +425,60 @@ const QByteArray kListing = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                             "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>\n"
                             "</D:multistatus>\n";
 
+// A multi-status answer to DELETE, MOVE or COPY whose members have these statuses.
+QByteArray MemberStatuses(const QList<QByteArray> &statuses)
+{
+    QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:multistatus xmlns:D=\"DAV:\">\n";
+    for (qsizetype i = 0; i < statuses.size(); ++i)
+        body += "<D:response><D:href>/sdcard/dir/m" + QByteArray::number(i) + "</D:href><D:status>HTTP/1.1 "
+            + statuses[i] + "</D:status></D:response>\n";
+    body += "</D:multistatus>\n";
+    return "HTTP/1.1 207 Multi-Status\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size())
+        + "\r\n\r\n" + body;
+}
+
+const QByteArray kChunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, WebDAVReplies,
     testing::Values(
-        FaultCase{"MalformedStatusLine", {"GARBAGE REPLY\r\n\r\n"}, true, "GET", "error", 100, {}},
-        FaultCase{"StatusWithoutNumber", {"HTTP/1.1 OK fine\r\n\r\n"}, true, "GET", "error", 100, {}},
+        FaultCase{"MalformedStatusLine", {"GARBAGE REPLY\r\n\r\n"}, true, "GET", "error", MalformedReply, {}},
+        FaultCase{"StatusWithoutNumber", {"HTTP/1.1 OK fine\r\n\r\n"}, true, "GET", "error", MalformedReply, {}},
         FaultCase{"ClosedMidBody", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789"}, true, "GET",
                   "error", 102, {}},
         FaultCase{"ClosedInsideHeaders", {"HTTP/1.1 200 OK\r\nContent-Le"}, true, "GET", "error", 102, {}},
-        FaultCase{"BodyWithoutLengthEndsByClosing", {"HTTP/1.1 200 OK\r\n\r\nabc"}, true, "GET", "error", 102, {}},
+        FaultCase{"BodyWithoutLengthEndsByClosing", {"HTTP/1.1 200 OK\r\n\r\nabc"}, true, "GET", "data", 0, "abc"},
+        FaultCase{"Http10BodyEndsByClosing", {"HTTP/1.0 200 OK\r\n\r\n", "ab", "c"}, true, "GET", "data", 0, "abc"},
+        FaultCase{"ConnectionCloseBodyEndsByClosing",
+                  {"HTTP/1.1 200 OK\r\nConnection: keep-alive, Close\r\n\r\n", "hello"}, true, "GET", "data", 0,
+                  "hello"},
+        FaultCase{"NoLengthNoBodyIsAnEmptyBody", {"HTTP/1.1 200 OK\r\n\r\n"}, false, "GET", "data", 0, ""},
+        FaultCase{"ContinueBeforeTheReply",
+                  {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}, false, "GET",
+                  "data", 0, "ok"},
+        FaultCase{"ProcessingTwiceBeforeTheReply",
+                  {"HTTP/1.1 102 Processing\r\n\r\n", "HTTP/1.1 102 Processing\r\nX-Note: still\r\n\r\n",
+                   "HTTP/1.1 204 No Content\r\n\r\n"},
+                  false, "DELETE", "ack", 2, {}},
+        FaultCase{"UnaskedSwitchOfProtocols", {"HTTP/1.1 101 Switching Protocols\r\n\r\n"}, false, "GET", "error",
+                  MalformedReply, {}},
+        FaultCase{"TwoDifferentLengths",
+                  {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 5\r\n\r\nabcde"}, false, "GET",
+                  "error", MalformedReply, {}},
+        FaultCase{"TwoLengthsInOneLine", {"HTTP/1.1 200 OK\r\nContent-Length: 5, 3\r\n\r\nabcde"}, false, "GET",
+                  "error", MalformedReply, {}},
+        FaultCase{"TheSameLengthTwice",
+                  {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\ncontent-length: 3, 3\r\n\r\nabc"}, false, "GET",
+                  "data", 0, "abc"},
+        FaultCase{"LengthBeyondTheLimit", {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\nabc"}, false,
+                  "GET", "error", BodyTooLarge, {}},
         FaultCase{"HeadersSplitAcrossReads",
                   {"HTTP/1.1 200 OK\r\nCont", "ent-Length: 5\r\n", "\r\n", "he", "llo"}, false, "GET", "data", 0,
                   "hello"},
         FaultCase{"BodyLongerThanAnnounced", {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabcdef"}, false, "GET",
                   "data", 0, "abc"},
         FaultCase{"NegativeLength", {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nabc"}, false, "GET", "error",
-                  100, {}},
+                  MalformedReply, {}},
         FaultCase{"ChunkedWithExtension",
                   {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a;x=y\r\nabcdefghijklm",
                    "nopqrstuvwxyz\r\n0\r\n\r\n"},
@@ -344,24 +486,115 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ChunkedEmptyBody", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"}, false, "GET",
                   "data", 0, ""},
         FaultCase{"ChunkSizeNotHex", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n"}, false,
-                  "GET", "error", 100, {}},
-        FaultCase{"HugeChunkThenClose", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFF\r\nab"},
-                  true, "GET", "error", 102, {}},
+                  "GET", "error", MalformedReply, {}},
+        FaultCase{"ChunkSizeWithTrailingGarbage", {kChunked + "3x\r\nabc\r\n0\r\n\r\n"}, false, "GET", "error",
+                  MalformedReply, {}},
+        FaultCase{"HugeChunkIsOverTheLimit", {kChunked + "FFFFFFFFFFFF\r\nab"}, true, "GET", "error", BodyTooLarge, {}},
+        FaultCase{"ChunkSizeOfInt64Max", {kChunked + "7fffffffffffffff\r\nab"}, false, "GET", "error", MalformedReply,
+                  {}},
+        FaultCase{"ChunkSizeThatWouldWrap", {kChunked + "10000000000000003\r\nabc\r\n0\r\n\r\n"}, false, "GET",
+                  "error", MalformedReply, {}},
+        FaultCase{"ChunkSizeWithLeadingZeros", {kChunked + "00000000000000000003\r\nabc\r\n0\r\n\r\n"}, false, "GET",
+                  "data", 0, "abc"},
+        FaultCase{"ChunkDataNotFollowedByCrLf", {kChunked + "3\r\nabcXY\r\n3\r\ndef\r\n0\r\n\r\n"}, false, "GET",
+                  "error", MalformedReply, {}},
+        FaultCase{"ChunkEndSplitAcrossReads", {kChunked + "3\r\nabc\r", "\n2\r", "\nde\r\n0\r\n\r\n"}, false, "GET",
+                  "data", 0, "abcde"},
+        FaultCase{"ChunkedClosedBeforeTheLastChunk", {kChunked + "3\r\nabc\r\n"}, true, "GET", "error",
+                  102, {}},
+        FaultCase{"DeleteLeavesAMember", {MemberStatuses({"200 OK", "423 Locked", "403 Forbidden"})}, false, "DELETE",
+                  "error", 423, {}},
+        FaultCase{"MoveLeavesAMember", {MemberStatuses({"507 Insufficient Storage"})}, false, "MOVE", "error", 507, {}},
+        FaultCase{"CopyLeavesAMember", {MemberStatuses({"204 No Content", "409 Conflict"})}, true, "COPY", "error", 409,
+                  {}},
+        FaultCase{"MultiStatusAllDone", {MemberStatuses({"200 OK", "204 No Content"})}, false, "DELETE", "ack",
+                  2, {}},
+        FaultCase{"MultiStatusMemberWithoutStatus",
+                  {"HTTP/1.1 207 Multi-Status\r\nContent-Length: 91\r\n\r\n<D:multistatus xmlns:D=\"DAV:\">"
+                   "<D:response><D:href>/x</D:href></D:response></D:multistatus>\n"},
+                  false, "DELETE", "error", MalformedReply, {}},
+        FaultCase{"MultiStatusThatIsNoXml", {"HTTP/1.1 207 Multi-Status\r\nContent-Length: 5\r\n\r\nhello"}, false,
+                  "MOVE", "error", MalformedReply, {}},
         FaultCase{"NoContentDelete", {"HTTP/1.1 204 No Content\r\n\r\n"}, false, "DELETE", "ack", 2, {}},
         FaultCase{"Forbidden", {"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"}, false, "DELETE", "error", 403,
                   {}},
         FaultCase{"Redirect", {"HTTP/1.1 301 Moved\r\nContent-Length: 0\r\n\r\n"}, false, "DELETE", "error", 301, {}},
         FaultCase{"MalformedXml", {"HTTP/1.1 207 Multi\r\nContent-Length: 11\r\n\r\n<D:multista"}, false, "PROPFIND",
-                  "error", 100, {}},
+                  "error", MalformedReply, {}},
         FaultCase{"NotAMultistatus", {"HTTP/1.1 207 Multi\r\nContent-Length: 7\r\n\r\n<a></a>"}, false, "PROPFIND",
-                  "error", 100, {}},
+                  "error", MalformedReply, {}},
         FaultCase{"ListingInThreeReads",
                   {"HTTP/1.1 207 Multi-Status\r\nContent-Length: " + QByteArray::number(kListing.size()) + "\r\n\r\n"
                        + kListing.left(50),
                    kListing.mid(50, 100), kListing.mid(150)},
                   false, "PROPFIND", "item", 0, {}},
+        FaultCase{"HeaderBlockWithoutEnd", {"HTTP/1.1 200 OK\r\n" + QByteArray(70 * 1024, 'x')}, false, "GET", "error",
+                  MalformedReply, {}},
         FaultCase{"NeverAnswers", {}, false, "GET", "error", 110, {}}),
     [](const testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
+
+TEST(WebDAVReplies, AChunkedBodyIsDecodedAsItArrivesWhateverTheSplits)
+{
+    // Chunks of many sizes, cut into reads at places that fall inside sizes, data and line ends.
+    QByteArray body, wire = kChunked;
+    for (int i = 0; body.size() < 3 * 1024 * 1024; ++i) {
+        QByteArray chunk(1 + (i * 7919) % 90000, Qt::Uninitialized);
+        for (qsizetype k = 0; k < chunk.size(); ++k)
+            chunk[k] = char((i + k * 13) & 0xff);
+        body += chunk;
+        wire += QByteArray::number(chunk.size(), 16) + (i % 3 == 0 ? ";ext=1" : "") + "\r\n" + chunk + "\r\n";
+    }
+    wire += "0\r\n\r\n";
+    RawServer raw;
+    for (qsizetype at = 0, i = 0; at < wire.size(); ++i) {
+        const qsizetype piece = i % 2 ? 1 + i % 5 : 50000 + (i * 104729) % 400000;
+        raw.pieces << wire.mid(at, piece);
+        at += piece;
+    }
+    raw.pieceGapMs = 1;
+    raw.closeAfter = false;
+    auto device = DeviceAt(raw.Address());
+    RecordingListener listener;
+    ASSERT_TRUE(device->RequestLoadFile("", "big.bin", &listener, {}));
+    ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }, 20000));
+    ASSERT_EQ(listener.calls[0].kind, "data");
+    EXPECT_EQ(listener.calls[0].data.toByteArray().size(), body.size());
+    EXPECT_TRUE(listener.calls[0].data.toByteArray() == body) << "the decoded bytes differ";
+}
+
+TEST(WebDAVReplies, ABodyUpToTheLimitIsDeliveredAndOneByteMoreIsRefused)
+{
+    struct Case {
+        const char *name;
+        QList<QByteArray> pieces;
+        const char *kind;
+    };
+    const QList<Case> cases{
+        {"LengthAtTheLimit", {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n0123456789"}, "data"},
+        {"LengthOverTheLimit", {"HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\n0123456789a"}, "error"},
+        {"ChunksAtTheLimit", {kChunked + "6\r\n012345\r\n4\r\n6789\r\n0\r\n\r\n"}, "data"},
+        {"ChunksOverTheLimit", {kChunked + "6\r\n012345\r\n", "5\r\n6789a\r\n0\r\n\r\n"}, "error"},
+        {"ClosingAtTheLimit", {"HTTP/1.0 200 OK\r\n\r\n01234", "56789"}, "data"},
+        {"ClosingOverTheLimit", {"HTTP/1.0 200 OK\r\n\r\n01234", "56789a"}, "error"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RawServer raw;
+        raw.pieces = c.pieces;
+        auto device = DeviceAt(raw.Address());
+        RecordingListener listener;
+        auto *socket = new QVWebDAVSocket(device.get(), QString());
+        socket->SetMaxBodyBytes(10);
+        socket->GetDataForObjectAtPath("f.bin", QVariant(), &listener, 1);
+        ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
+        ASSERT_EQ(listener.calls.size(), 1);
+        EXPECT_EQ(listener.calls[0].kind, c.kind);
+        if (QString(c.kind) == "data")
+            EXPECT_EQ(listener.calls[0].data.toByteArray(), "0123456789");
+        else
+            EXPECT_EQ(listener.calls[0].code, BodyTooLarge);
+    }
+}
 
 TEST(WebDAVReplies, AListingDeliversEntriesAfterTheWholeBodyWithUTCDates)
 {

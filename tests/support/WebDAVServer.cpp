@@ -88,7 +88,7 @@ QString WebDAVServer::WriteConfig(const QString &user, const QString &password)
                                "ServerLimit 2\n"
                                "ThreadsPerChild 16\n"
                                "MaxRequestWorkers 32\n"
-                               "KeepAlive Off\n"
+                               "%5"
                                "ErrorLog \"%1/error.log\"\n"
                                "LogLevel warn\n"
                                "DocumentRoot \"%1/root\"\n"
@@ -101,7 +101,9 @@ QString WebDAVServer::WriteConfig(const QString &user, const QString &password)
                                "</Directory>\n")
                                .arg(base)
                                .arg(mPort)
-                               .arg(kModules, access);
+                               .arg(kModules, access,
+                                    mKeepAlive ? QStringLiteral("KeepAlive On\nMaxKeepAliveRequests 0\n")
+                                               : QStringLiteral("KeepAlive Off\n"));
     const QString path = base + QStringLiteral("/httpd.conf");
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))

@@ -18,6 +18,8 @@ public:
     // Starts the server; with a user name every request must carry that user and password.
     // False (with ErrorText) when Apache could not be started.
     bool Start(const QString &user = {}, const QString &password = {});
+    // Before Start: keep connections open for further requests (off by default, as on a device).
+    void SetKeepAlive(bool on) { mKeepAlive = on; }
     void Stop();
     bool IsRunning() const;
     QString ErrorText() const { return mError; }
@@ -40,5 +42,6 @@ private:
     QTemporaryDir mDir;
     std::unique_ptr<QProcess> mProcess;
     quint16 mPort = 0;
+    bool mKeepAlive = false;
     QString mError;
 };
