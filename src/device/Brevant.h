@@ -2,9 +2,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QHostAddress>
+#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -16,22 +16,25 @@
 #include "device/ListenerPointer.h"
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
-#include "model/Range.h"
 
 class QNetworkAccessManager;
 class Resource;
 class QVHTTPSocket;
+class OfflineProject;
 class QVWebDAVSocket;
-class QWidget;
 class SystemStatusObserver;
 
 // One controller found on the network, one added by address, or one offline project folder, all
 // behind the same requests: get, set and command requests over HTTP, file requests over WebDAV (or
 // on the project folder), polling of status and command context, and the per-device monitor windows.
+// The device never asks the user anything: outcomes go to listeners and observers, and the windows
+// above decide what to show. Shared owners hold it through MakeShared; users hold a QPointer.
 class Brevant : public QObject, public QVHTTPListener, public QVWebDAVListener {
     Q_OBJECT
 public:
     static constexpr int kPoolSize = 8;
+    // A firmware upload ends when the device has said nothing for this long.
+    static constexpr int kDefaultUploadInactivityMs = 120000;
 
     // The status record of a controller (current layout: 256 bytes, "QV" and version 2), kept as
     // its bytes so that observers get exactly what the device sent.
@@ -198,12 +201,16 @@ public:
 
     // The live windows a device opens at most once each.
     enum class MonitorWindow { CPUInfo, FrontPanel, Playbacks, Stage, SystemClock, SystemLog, Timecode, Variables, Zones };
-    // Makes the window of a kind, titled title, with its panel given the device, visible and
+    // Makes the window (a QWidget) of a kind, titled title, with its panel given the device, visible and
     // activated. The window classes live above the device layer, which installs this at start.
-    static std::function<QWidget *(MonitorWindow kind, Brevant *device, const QString &title)> MonitorWindowMaker;
+    static std::function<QObject *(MonitorWindow kind, Brevant *device, const QString &title)> MonitorWindowMaker;
 
     Brevant();
     ~Brevant() override;
+
+    // A device for several owners (navigator rows, editor windows, loaders, transfer windows): the last
+    // owner to let go deletes it from the event loop, never from inside one of its own callbacks.
+    static std::shared_ptr<Brevant> MakeShared();
 
     // Identity, from discovery, the remembered remote devices or the project list.
     QPointer<QObject> activeEditorWindow;
@@ -240,6 +247,7 @@ public:
     // Endpoints and time-outs, injectable; the defaults are the devices' own.
     int httpTimeoutMs = 2000;
     int webDAVTimeoutMs = 30000;
+    int uploadInactivityMs = kDefaultUploadInactivityMs;
     static QHostAddress multicastGroup;
     static quint16 multicastPort;
 
@@ -254,7 +262,7 @@ public:
     void setLocalNetworkError(bool value);
     uint8_t sdCardStatus() const;
 
-    // Reachability and the HTTP socket pool.
+    // Reachability and the HTTP socket pool. A device added by address counts as reachable.
     bool IsReachable() const;
     void ReleaseHTTPSocket(QVHTTPSocket *socket);
     void DequeueRequestsForListener(QVHTTPListener *listener);
@@ -359,13 +367,15 @@ public:
     void DelegateCloseTimecodeWindow(QObject *) { mMonitorWindows[int(MonitorWindow::Timecode)] = nullptr; }
     void DelegateCloseVariablesWindow(QObject *) { mMonitorWindows[int(MonitorWindow::Variables)] = nullptr; }
     void DelegateCloseZonesWindow(QObject *) { mMonitorWindows[int(MonitorWindow::Zones)] = nullptr; }
-    QWidget *MonitorWindowOf(MonitorWindow kind) const { return mMonitorWindows[int(kind)]; }
+    QObject *MonitorWindowOf(MonitorWindow kind) const { return mMonitorWindows[int(kind)]; }
     void NotifyEditorWindowClosed(QObject *w);
 
     // WebDAV socket pool.
     void ReleaseWebDAVSocket(QVWebDAVSocket *socket);
 
-    // File requests: a controller over WebDAV, an offline project (empty ipAddress) on disk.
+    // File requests: a controller over WebDAV, an offline project (empty ipAddress) on disk. True when
+    // the request was taken: its listener will hear. False when no connection was free; the
+    // listener hears nothing and the caller reports it.
     bool GetDirectoryListingFromPath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                      const QVariant &userData);
     bool RequestCreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
@@ -392,13 +402,18 @@ public:
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
 
+    // Renumbered stores of this device waiting for their first step.
+    qsizetype PendingStoreCount() const { return mPendingStores.size(); }
+    // Offline replies waiting for the event loop.
+    qsizetype PendingOfflineReplies() const;
+
 signals:
     void StatusChanged();
+    // The offline project's show folder has gone: the editor window showing it must close.
+    void ShowFolderGone(const QString &showPath);
 
 protected:
     virtual void RefreshTimerAction();
-    virtual void AsyncACKAction();
-    virtual void AsyncObjectDataAction();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -412,8 +427,7 @@ private:
     void RemoveStatusObserverPair(qsizetype index);
     bool IsActiveWindow(const QObject *window) const;
     void ShowMonitorWindow(MonitorWindow kind);
-    bool StoreResourceOffline(const QString &showPath, const std::shared_ptr<Resource> &resource,
-                              QVWebDAVListener *listener, const QVariant &userData);
+    void CloseMonitorWindows();
 
     QVWebDAVSocket *NextAvailableWebDAVSocket(const QString &showPath);
     // The same, logging when every slot is busy.
@@ -421,14 +435,16 @@ private:
     QVHTTPSocket *NextAvailableHTTPSocket();
     bool IsURLInQueue(const QString &url) const;
 
-    // Offline replies that arrive after the request has returned.
-    void CreateAsyncACKCallback(const QString &path, qint64 type, const QVariant &userData,
-                                QVWebDAVListener *listener);
-    void CreateAsyncErrorCallback(qint64 code, const QString &path, const QVariant &userData,
-                                  QVWebDAVListener *listener);
-    void CreateAsyncObjectDataCallback(const QVariant &object, const QVariant &userData, QVWebDAVListener *listener);
-    void DeliverPendingReply();
-    QString OfflinePath(const QString &showPath, const QString &path) const;
+    // The state of a renumbered object's store while its first step is on the way.
+    struct PendingStore {
+        std::shared_ptr<Resource> resource;
+        ListenerPointer<QVWebDAVListener> listener;
+        QString showPath;
+        QVariant userData;
+        QString oldPath;
+        int64_t oldID = -1;
+        bool moved = false; // a cue: moved first, written by range after
+    };
 
     std::array<QVHTTPSocket *, kPoolSize> mHTTPSocket{};
     std::array<QVWebDAVSocket *, kPoolSize> mWebDAVSocket{};
@@ -439,14 +455,8 @@ private:
     // One id per observer pair, same index, so that a telling can tell a pair from its twin.
     QList<quint64> mStatusObserverPairIds;
     quint64 mLastStatusObserverPairId = 0;
-    std::array<QPointer<QWidget>, 9> mMonitorWindows{};
-
-    enum class AsyncKind { ACK, Error, ObjectData };
-    QTimer *asyncTimer = nullptr;
-    AsyncKind asyncKind = AsyncKind::ACK;
-    ListenerPointer<QVWebDAVListener> asyncListener;
-    QString asyncPath;
-    qint64 asyncACKType = 0;
-    QVariant asyncResource;
-    QVariant asyncUserData;
+    std::array<QPointer<QObject>, 9> mMonitorWindows{};
+    OfflineProject *mOffline = nullptr;
+    QHash<qint64, PendingStore> mPendingStores;
+    qint64 mLastStoreTicket = 0;
 };

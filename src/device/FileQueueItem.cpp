@@ -1,5 +1,6 @@
 #include "device/FileQueueItem.h"
 
+#include "core/Logging.h"
 #include "device/FileQueueCallback.h"
 #include "device/FileQueueCopyLocalFile.h"
 #include "device/FileQueueCreateDirectory.h"
@@ -10,7 +11,10 @@
 
 bool FileQueueItem::Started(bool started, const QString &path, const QVariant &userData) const
 {
-    if (!started && listener)
+    if (started)
+        return true;
+    qCWarning(lcDevice) << "queued file request for" << path << "could not start";
+    if (listener)
         listener->FILE_ReceiveError(kNotStarted, path, userData);
     return started;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "device/DeviceCodes.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 
@@ -17,7 +18,7 @@ class Resource;
 class FileQueueItem {
 public:
     using CallbackMethod = std::function<void(const QVariant &userData)>;
-    static constexpr qint64 kNotStarted = 503;
+    static constexpr qint64 kNotStarted = DeviceCodes::NotStarted;
 
     virtual ~FileQueueItem() = default;
 

@@ -1,5 +1,6 @@
 #include "device/QVShowConfig.h"
 
+#include "core/Logging.h"
 #include "device/Brevant.h"
 
 QVShowConfig::QVShowConfig(Brevant *device, const QString &aShowPath, QObject *parent)
@@ -19,8 +20,10 @@ QString QVShowConfig::configReadError() const
 
 void QVShowConfig::ReadConfig()
 {
-    if (!brevant || !brevant->RequestLoadFile(showPath, QStringLiteral("show.cfg"), this, QVariant()))
+    if (!brevant || !brevant->RequestLoadFile(showPath, QStringLiteral("show.cfg"), this, QVariant())) {
+        qCWarning(lcDevice) << "show.cfg of" << showPath << "not asked for: no device, or no free connection";
         emit ConfigError(kRequestNotSent);
+    }
 }
 
 void QVShowConfig::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "device/DeviceCodes.h"
 #include "device/QVWebDAVListener.h"
 #include "model/LibConfig.h"
 
@@ -21,7 +22,7 @@ class QVShowConfig : public QObject, public QVWebDAVListener {
 public:
     // ConfigError's code when the request could not be sent at all (the device object is gone, or
     // all its file connections are busy), so that the owner does not wait for a reply that never comes.
-    static constexpr qint64 kRequestNotSent = 503;
+    static constexpr qint64 kRequestNotSent = DeviceCodes::NotStarted;
     // More universes than this stand in no valid file; a corrupt count must not cost memory or time.
     static constexpr qint64 kMaxUniverses = 65536;
 

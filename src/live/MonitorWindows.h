@@ -1,6 +1,8 @@
 #pragma once
 #include "device/Brevant.h"
 
+class QWidget;
+
 // The device's monitor windows, made for the device object on request.
 namespace MonitorWindows {
 

@@ -27,10 +27,7 @@ int16_t GetNextInt16(const QByteArray &data, int64_t &position, int64_t defaultV
 
 QByteArray HeaderBytes(const QByteArray &record, qsizetype size)
 {
-    QByteArray header = record.left(size);
-    if (header.size() < size)
-        header.append(size - header.size(), '\0');
-    return header;
+    return platform::FixedField(record, size);
 }
 
 void AppendCString(QByteArray &record, const QString &text)

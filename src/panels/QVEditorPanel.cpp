@@ -1,8 +1,14 @@
 #include "panels/QVEditorPanel.h"
 
+#include "device/Brevant.h"
 #include "panels/QVController.h"
 
 QVEditorPanel::QVEditorPanel(QWidget *parent) : QWidget(parent) {}
+
+Brevant *QVEditorPanel::brevant() const
+{
+    return mBrevant;
+}
 
 void QVEditorPanel::setBrevant(Brevant *device)
 {

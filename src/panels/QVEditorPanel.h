@@ -2,7 +2,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "device/Brevant.h"
+
+class Brevant;
 
 // The base of every editor and view panel: the device object it works with, handed on to its
 // child controls, and the activation that starts and stops its live work.
@@ -11,7 +12,7 @@ class QVEditorPanel : public QWidget {
 public:
     explicit QVEditorPanel(QWidget *parent = nullptr);
 
-    Brevant *brevant() const { return mBrevant; }
+    Brevant *brevant() const;
     // Stores the device and hands it to every child control that takes it, nil included.
     void setBrevant(Brevant *device);
 

@@ -2,6 +2,21 @@
 
 namespace platform {
 
+QByteArray FixedField(const QByteArray &bytes, qsizetype size)
+{
+    if (size <= 0)
+        return {};
+    QByteArray field = bytes.left(size);
+    field.append(size - field.size(), '\0');
+    return field;
+}
+
+QByteArray FieldText(const QByteArray &field)
+{
+    const qsizetype end = field.indexOf('\0');
+    return end < 0 ? field : field.left(end);
+}
+
 QByteArray ByteReader::Bytes(qsizetype count)
 {
     if (count <= 0)
@@ -35,9 +50,7 @@ QByteArray ByteReader::CString()
 
 QByteArray ByteReader::FixedCString(qsizetype count)
 {
-    QByteArray field = Bytes(count);
-    qsizetype end = field.indexOf('\0');
-    return end < 0 ? field : field.left(end);
+    return FieldText(Bytes(count));
 }
 
 void ByteWriter::CString(const QByteArray &text)
@@ -49,11 +62,7 @@ void ByteWriter::CString(const QByteArray &text)
 
 void ByteWriter::FixedBytes(const QByteArray &text, qsizetype count)
 {
-    if (count <= 0)
-        return;
-    QByteArray field = text.left(count);
-    field.append(count - field.size(), '\0');
-    mData.append(field);
+    mData.append(FixedField(text, count));
 }
 
 } // namespace platform

@@ -7,6 +7,11 @@
 
 namespace platform {
 
+// A fixed-size field of a record: bytes cut or padded with NULs to exactly size.
+QByteArray FixedField(const QByteArray &bytes, qsizetype size);
+// The text of a fixed-size field: its bytes up to the first NUL.
+QByteArray FieldText(const QByteArray &field);
+
 // Reads little-endian values from a byte buffer. It never reads past the end: a value that would
 // cross the end reads as zero (the device's short replies rely on this) and marks the reader short.
 class ByteReader {

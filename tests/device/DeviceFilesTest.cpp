@@ -1,14 +1,17 @@
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "RawServer.h"
 #include "RecordingListener.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
 #include "device/Brevant.h"
-#include "device/BrevantExceptions.h"
+#include "device/DeviceCodes.h"
 #include "model/Resource.h"
 
 namespace {
@@ -45,7 +48,7 @@ void Write(const QString &path, const QByteArray &data)
     f.write(data);
 }
 
-class OfflineProject : public testing::Test {
+class OfflineProjectFiles : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -58,7 +61,7 @@ protected:
     RecordingListener listener;
 };
 
-TEST_F(OfflineProject, ListsAFolderInsideTheCallEndingWithAnEmptyPath)
+TEST_F(OfflineProjectFiles, ListsAFolderInsideTheCallEndingWithAnEmptyPath)
 {
     EXPECT_TRUE(project.GetDirectoryListingFromPath(show, "cues/", &listener, 1));
     ASSERT_EQ(listener.calls.size(), 2) << "a missing folder gives its own entry and the end";
@@ -81,16 +84,22 @@ TEST_F(OfflineProject, ListsAFolderInsideTheCallEndingWithAnEmptyPath)
     EXPECT_FALSE(listener.calls.last().isFolder);
 }
 
-TEST_F(OfflineProject, AListingOfAShowFolderThatIsGoneClosesTheWindow)
+TEST_F(OfflineProjectFiles, AListingOfAShowFolderThatIsGoneIsReportedUpwardWithoutAsking)
 {
     QDir(show).removeRecursively();
-    EXPECT_THROW(project.GetDirectoryListingFromPath(show, "cues/", &listener, {}),
-                 BrevantExceptions::CloseEditorWindow);
-    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
-              "This window must close because the show file is no longer available.");
+    QStringList gone;
+    QObject::connect(&project, &Brevant::ShowFolderGone, [&](const QString &path) { gone << path; });
+    const qsizetype messages = ScriptedUi::Instance().calls.size();
+    EXPECT_TRUE(project.GetDirectoryListingFromPath(show, "cues/", &listener, 9));
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "error");
+    EXPECT_EQ(listener.calls[0].code, DeviceCodes::ShowFolderGone);
+    EXPECT_EQ(listener.calls[0].userData, QVariant(9));
+    EXPECT_EQ(gone, QStringList{show});
+    EXPECT_EQ(ScriptedUi::Instance().calls.size(), messages) << "the device layer never asks the user";
 }
 
-TEST_F(OfflineProject, LoadsAndStoresInsideTheCall)
+TEST_F(OfflineProjectFiles, LoadsAndStoresInsideTheCall)
 {
     EXPECT_TRUE(project.RequestLoadFile(show, "show.cfg", &listener, 2));
     ASSERT_EQ(listener.calls.size(), 1);
@@ -118,15 +127,13 @@ TEST_F(OfflineProject, LoadsAndStoresInsideTheCall)
     EXPECT_EQ(listener.calls[0].code, 409);
 }
 
-TEST_F(OfflineProject, CreatesCopiesAndMovesInsideTheCall)
+TEST_F(OfflineProjectFiles, CreatesCopiesAndMovesInsideTheCall)
 {
     EXPECT_TRUE(project.RequestCreateDirectory(show, "stations/1/", &listener, {}));
     EXPECT_TRUE(QFileInfo(show + "stations/1").isDir());
     Write(show + "a.mac", "A");
     EXPECT_TRUE(project.RequestCopyFile(show, "a.mac", "b.mac", &listener, {}));
     EXPECT_TRUE(project.RequestMoveFile(show, "b.mac", "c.mac", &listener, {}));
-    EXPECT_FALSE(project.RequestMoveFile(show, "none.mac", "d.mac", &listener, {}));
-    EXPECT_FALSE(project.RequestCopyFile(show, "none.mac", "d.mac", &listener, {}));
     ASSERT_EQ(listener.calls.size(), 3);
     EXPECT_EQ(listener.calls[0].code, 1);
     EXPECT_EQ(listener.calls[1].code, 5);
@@ -137,7 +144,108 @@ TEST_F(OfflineProject, CreatesCopiesAndMovesInsideTheCall)
     EXPECT_FALSE(QFile::exists(show + "b.mac"));
 }
 
-TEST_F(OfflineProject, DeletesAreAcknowledgedLaterInTheOrderOfTheRequests)
+TEST_F(OfflineProjectFiles, AMissingSourceIsNotFoundForEveryRequestThatReadsIt)
+{
+    struct Case {
+        const char *name;
+        std::function<bool(Brevant &, RecordingListener *)> request;
+        QString path;
+    };
+    const QList<Case> cases{
+        {"copy", [&](Brevant &d, RecordingListener *l) { return d.RequestCopyFile(show, "none.mac", "d.mac", l, 7); },
+         "none.mac,d.mac"},
+        {"move", [&](Brevant &d, RecordingListener *l) { return d.RequestMoveFile(show, "none.mac", "d.mac", l, 7); },
+         "none.mac,d.mac"},
+        {"load file", [&](Brevant &d, RecordingListener *l) { return d.RequestLoadFile(show, "none.mac", l, 7); },
+         "none.mac"},
+        {"load object",
+         [&](Brevant &d, RecordingListener *l) {
+             return d.RequestLoadResource(show, std::make_shared<TestObject>(1), l, 7);
+         },
+         "macros/1.mac"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        listener.calls.clear();
+        EXPECT_TRUE(c.request(project, &listener)) << "the request was taken: its listener hears";
+        ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
+        ASSERT_EQ(listener.calls.size(), 1);
+        EXPECT_EQ(listener.calls[0].kind, "error");
+        EXPECT_EQ(listener.calls[0].code, 404);
+        EXPECT_EQ(listener.calls[0].path, c.path);
+        EXPECT_EQ(listener.calls[0].userData, QVariant(7));
+        EXPECT_FALSE(QFileInfo::exists(show + "d.mac"));
+    }
+}
+
+TEST_F(OfflineProjectFiles, ACopyNeverFollowsLinks)
+{
+    QTemporaryDir outside;
+    Write(outside.path() + "/secret.txt", "not part of the show");
+    Write(show + "src/own.txt", "own");
+    ASSERT_TRUE(QFile::link(outside.path(), show + "src/outside"));
+    ASSERT_TRUE(QFile::link(show + "src", show + "src/loop")) << "a link back to its own folder";
+    Write(show + "dst/stale.txt", "replaced by the copy");
+
+    ASSERT_TRUE(project.RequestCopyFile(show, "src/", "dst/", &listener, 1));
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(listener.calls[0].code, 5);
+    EXPECT_EQ(Read(show + "dst/own.txt"), "own");
+    EXPECT_FALSE(QFile::exists(show + "dst/stale.txt")) << "the destination is replaced, as a controller replaces it";
+    for (const char *link : {"dst/outside", "dst/loop"}) {
+        const QFileInfo copied(show + link);
+        EXPECT_TRUE(copied.isSymLink()) << link << ": copied as a link, nothing behind it";
+    }
+    EXPECT_EQ(QDir(show).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"dst", "src"}))
+        << "nothing is left beside the copy";
+
+    // A link itself as the source is copied as a link too.
+    listener.calls.clear();
+    ASSERT_TRUE(project.RequestCopyFile(show, "src/outside", "linked", &listener, 2));
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].code, 5);
+    EXPECT_TRUE(QFileInfo(show + "linked").isSymLink());
+}
+
+TEST_F(OfflineProjectFiles, AListenerThatDeletesFromItsReplyLosesNoAcknowledgement)
+{
+    for (const char *name : {"a", "b", "c"})
+        Write(show + name, name);
+    // As a file queue does: the reply to one request starts the next.
+    listener.onCall = [&](const RecordingListener::Call &c) {
+        if (c.path == "a")
+            project.RequestDeletePath(show, "c", &listener, 3);
+    };
+    ASSERT_TRUE(project.RequestDeletePath(show, "a", &listener, 1));
+    ASSERT_TRUE(project.RequestDeletePath(show, "b", &listener, 2));
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 3; }));
+    QStringList paths;
+    for (const auto &c : listener.calls) {
+        EXPECT_EQ(c.kind, "ack");
+        EXPECT_EQ(c.code, 2);
+        paths << c.path;
+    }
+    EXPECT_EQ(paths, (QStringList{"a", "b", "c"}));
+    for (const char *name : {"a", "b", "c"})
+        EXPECT_FALSE(QFile::exists(show + name)) << name;
+    EXPECT_EQ(project.PendingOfflineReplies(), 0);
+}
+
+TEST_F(OfflineProjectFiles, AReplyWhoseListenerIsGoneIsDroppedAndTheOthersStillHear)
+{
+    Write(show + "a", "a");
+    Write(show + "b", "b");
+    auto gone = std::make_unique<RecordingListener>();
+    ASSERT_TRUE(project.RequestDeletePath(show, "a", gone.get(), 1));
+    ASSERT_TRUE(project.RequestDeletePath(show, "b", &listener, 2));
+    gone.reset();
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
+    EXPECT_EQ(listener.calls[0].path, "b");
+}
+
+TEST_F(OfflineProjectFiles, DeletesAreAcknowledgedLaterInTheOrderOfTheRequests)
 {
     Write(show + "1.mac", "1");
     QDir().mkpath(show + "folder/deep");
@@ -146,18 +254,19 @@ TEST_F(OfflineProject, DeletesAreAcknowledgedLaterInTheOrderOfTheRequests)
     EXPECT_TRUE(listener.calls.isEmpty()) << "a delete is acknowledged after the call";
     EXPECT_FALSE(QFile::exists(show + "1.mac"));
     EXPECT_TRUE(project.RequestDeletePath(show, "folder/", &listener, 2));
-    ASSERT_EQ(listener.calls.size(), 1) << "the pending one goes first";
-    EXPECT_EQ(listener.calls[0].userData, QVariant(1));
+    EXPECT_TRUE(listener.calls.isEmpty()) << "a second delete does not hurry the first one's reply";
     EXPECT_TRUE(project.RequestStoreFile(show, "s.cfg", "s", &listener, 3));
-    ASSERT_EQ(listener.calls.size(), 2);
-    EXPECT_EQ(listener.calls[1].userData, QVariant(3)) << "a store is acknowledged at once, before the pending delete";
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].userData, QVariant(3)) << "a store is acknowledged at once, before the pending deletes";
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 3; }));
+    EXPECT_EQ(listener.calls[1].code, 2);
+    EXPECT_EQ(listener.calls[1].path, "1.mac");
     EXPECT_EQ(listener.calls[2].code, 2);
     EXPECT_EQ(listener.calls[2].path, "folder/");
     EXPECT_FALSE(QFileInfo::exists(show + "folder"));
 }
 
-TEST_F(OfflineProject, ADeleteThatFailsIsReportedNotAcknowledged)
+TEST_F(OfflineProjectFiles, ADeleteThatFailsIsReportedNotAcknowledged)
 {
     // Nothing, not even root, can delete a file of the kernel's own.
     EXPECT_TRUE(project.RequestDeletePath("/proc/self/", "status", &listener, 7));
@@ -167,7 +276,7 @@ TEST_F(OfflineProject, ADeleteThatFailsIsReportedNotAcknowledged)
     EXPECT_EQ(listener.calls[0].path, "status");
 }
 
-TEST_F(OfflineProject, StoresShowObjectsWholeRenumberedOrByRange)
+TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
 {
     Write(show + "macros/3.mac", "an old and longer record");
     auto macro = std::make_shared<TestObject>(3);
@@ -209,10 +318,8 @@ TEST_F(OfflineProject, StoresShowObjectsWholeRenumberedOrByRange)
     EXPECT_FALSE(QFile::exists(show + "macros/8.mac"));
 }
 
-TEST_F(OfflineProject, LoadsAShowObjectAfterTheCallReturns)
+TEST_F(OfflineProjectFiles, LoadsAShowObjectAfterTheCallReturns)
 {
-    auto missing = std::make_shared<TestObject>(1);
-    EXPECT_FALSE(project.RequestLoadResource(show, missing, &listener, 1));
     Write(show + "macros/2.mac", "0123456789tail");
     auto cue = std::make_shared<TestObject>(2, ::Range(0, 10));
     EXPECT_TRUE(project.RequestLoadResource(show, cue, &listener, 2));
@@ -310,6 +417,69 @@ TEST_F(ShowObjectsOnAController, RenumberingToItsOwnNumberKeepsTheFile)
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].path, "macros/3.mac");
     EXPECT_EQ(server.ReadFile("shows/Demo/macros/3.mac"), "new");
+}
+
+// A device on a server that takes every request and never answers: each store stays under way.
+class StoresUnderWay : public testing::Test {
+protected:
+    std::shared_ptr<Brevant> Device()
+    {
+        auto device = Brevant::MakeShared();
+        device->ipAddress = silent.Address();
+        device->isRemote = true;
+        device->model = -1;
+        return device;
+    }
+    std::shared_ptr<TestObject> Renumbered(std::optional<::Range> range = std::nullopt)
+    {
+        auto object = std::make_shared<TestObject>(3, range);
+        object->record = "0123456789";
+        object->newResID = 5;
+        return object;
+    }
+    bool Arrived(int requests)
+    {
+        return waitUntil([&] { return silent.requests.size() >= requests; });
+    }
+    RawServer silent;
+    RecordingListener listener;
+    const QString show = "shows/Demo/";
+
+    void SetUp() override { silent.answer = false; }
+};
+
+TEST_F(StoresUnderWay, AreKeptByTheDeviceThatMadeThem)
+{
+    auto first = Device();
+    auto second = Device();
+    ASSERT_TRUE(first->RequestStoreResource(show, Renumbered(), &listener, 1));
+    EXPECT_EQ(first->PendingStoreCount(), 1);
+    EXPECT_EQ(second->PendingStoreCount(), 0);
+    // An acknowledgement with the same ticket reaching the other device is no store of its own.
+    second->FILE_ReceiveACK("macros/5.mac", 4, qint64(1));
+    second->FILE_ReceiveError(404, "macros/5.mac", qint64(1));
+    EXPECT_EQ(first->PendingStoreCount(), 1);
+    EXPECT_TRUE(listener.calls.isEmpty());
+}
+
+TEST_F(StoresUnderWay, ADeviceDestroyedMidStoreCallsNothingAfterwardAndTheObjectKeepsItsNumber)
+{
+    for (const bool ranged : {false, true}) {
+        SCOPED_TRACE(ranged ? "moved first" : "stored first");
+        auto device = Device();
+        auto object = ranged ? Renumbered(::Range(0, 10)) : Renumbered();
+        const qsizetype before = silent.requests.size();
+        ASSERT_TRUE(device->RequestStoreResource(show, object, &listener, 1));
+        ASSERT_TRUE(Arrived(int(before) + 1));
+        EXPECT_EQ(object->resID, 5);
+        QPointer<Brevant> watched(device.get());
+        device.reset();
+        EXPECT_FALSE(watched.isNull()) << "the last owner's release never deletes it inside the caller";
+        ASSERT_TRUE(waitUntil([&] { return watched.isNull(); }));
+        EXPECT_EQ(object->resID, 3) << "the file on the device still has the old number";
+        EXPECT_EQ(object->newResID, 5);
+        EXPECT_FALSE(waitUntil([&] { return !listener.calls.isEmpty(); }, 200));
+    }
 }
 
 } // namespace

@@ -126,9 +126,9 @@ TEST(FileQueue, AnOfflineQueueRunsToItsEndInsideTheFirstStep)
     EXPECT_EQ(runner.calls[1].userData, QVariant("stations/1/station.cfg"));
     EXPECT_EQ(runner.calls[2].userData, QVariant("stations/1/station.cfg|stations/1/moved.cfg"));
     EXPECT_FALSE(runner.calls[3].userData.isValid());
-    // A step that could not start is reported, so the queue goes on to its last item.
+    // A step that failed is reported with a controller's code, so the queue goes on to its last item.
     EXPECT_EQ(runner.calls[4].kind, "error");
-    EXPECT_EQ(runner.calls[4].code, FileQueueItem::kNotStarted);
+    EXPECT_EQ(runner.calls[4].code, 404);
     EXPECT_EQ(runner.calls[4].userData, QVariant("gone|nowhere"));
     EXPECT_EQ(runner.calls[5].code, 1);
     EXPECT_TRUE(QFileInfo(show + "last").isDir());

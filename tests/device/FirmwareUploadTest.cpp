@@ -142,6 +142,48 @@ TEST_F(FirmwareUpload, ALostConnectionReachesTheListener)
     EXPECT_NE(listener.calls.last().errorCode, 0);
 }
 
+TEST_F(FirmwareUpload, ADeviceThatGoesSilentEndsTheUploadAndFreesItsConnection)
+{
+    struct Case {
+        const char *name;
+        FakeDevice::Reply reply;
+        bool progress;
+    };
+    const QList<Case> cases{
+        {"silent from the start", FakeDevice::Reply::Silent(), false},
+        {"silent after two lines", FakeDevice::Reply::Stalls({"[10]Erasing\n", "[20]Writing\n"}), true},
+    };
+    device.uploadInactivityMs = 600;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        listener.calls.clear();
+        fake.Script("/cgi-bin/qvupload.cgi", c.reply);
+        ASSERT_TRUE(device.UpdateFirmware(Image("image.img", "bytes"), &listener));
+        ASSERT_TRUE(waitUntil([&] { return Ended(); }, 10000));
+        const qsizetype calls = listener.calls.size();
+        EXPECT_EQ(calls > 1, c.progress);
+        const auto last = listener.calls.last();
+        EXPECT_EQ(last.code, 0) << "the time-out is the upload's final reply";
+        EXPECT_EQ(last.errorCode, 110);
+        EXPECT_EQ(device.BusyHTTPSockets(), 0) << "the stalled upload gave back its connection";
+        EXPECT_FALSE(waitUntil([&] { return listener.calls.size() > calls; }, 300)) << "nothing follows the time-out";
+    }
+}
+
+TEST_F(FirmwareUpload, ProgressLinesKeepASlowUploadAlive)
+{
+    // Each line comes 30 ms after the last: far apart in all, never silent for the whole wait.
+    QList<QByteArray> lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << "[" + QByteArray::number(i * 2) + "]Writing\n";
+    device.uploadInactivityMs = 1000;
+    fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::InPieces(lines));
+    ASSERT_TRUE(device.UpdateFirmware(Image("image.img", "bytes"), &listener));
+    ASSERT_TRUE(waitUntil([&] { return Ended(); }, 10000));
+    EXPECT_EQ(listener.calls.last().errorCode, 0);
+    EXPECT_EQ(listener.calls.last().text, lines.join()) << "the whole page arrived";
+}
+
 // ---- Test commands
 
 TEST_F(FirmwareUpload, TestCommandsGoOnlyToTheRunningShow)

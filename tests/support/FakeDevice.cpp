@@ -130,21 +130,22 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
     // A body ended by closing, written in pieces so the client sees each arrive.
     socket->write(status + "Content-Type: text/plain\r\nConnection: close\r\n\r\n");
     socket->flush();
-    WritePieces(socket, reply.pieces);
+    WritePieces(socket, reply.pieces, !reply.stallAfterPieces);
 }
 
-void FakeDevice::WritePieces(QTcpSocket *socket, QList<QByteArray> rest)
+void FakeDevice::WritePieces(QTcpSocket *socket, QList<QByteArray> rest, bool close)
 {
     if (rest.isEmpty()) {
-        socket->disconnectFromHost();
+        if (close)
+            socket->disconnectFromHost();
         return;
     }
     socket->write(rest.takeFirst());
     socket->flush();
     QPointer<QTcpSocket> guard(socket);
-    QTimer::singleShot(30, this, [this, guard, rest] {
+    QTimer::singleShot(30, this, [this, guard, rest, close] {
         if (guard)
-            WritePieces(guard, rest);
+            WritePieces(guard, rest, close);
     });
 }
 

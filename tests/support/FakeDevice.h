@@ -31,6 +31,7 @@ public:
         Mode mode = Mode::Page;
         int delayMs = 0;           // before the reply starts
         QList<QByteArray> pieces;  // when set: the body goes out in these pieces, 30 ms apart, ended by closing
+        bool stallAfterPieces = false; // the pieces go out, then nothing more, the connection left open
 
         Reply() = default;
         Reply(QByteArray b, int s = 200) : body(std::move(b)), status(s) {}
@@ -39,6 +40,8 @@ public:
         static Reply HalfBody(const QByteArray &b) { Reply r = Make(Mode::CloseMidBody); r.body = b; return r; }
         static Reply Late(const QByteArray &b, int ms) { Reply r(b); r.delayMs = ms; return r; }
         static Reply InPieces(const QList<QByteArray> &p) { Reply r; r.pieces = p; return r; }
+        // A device that starts its answer and then goes silent without closing.
+        static Reply Stalls(const QList<QByteArray> &p) { Reply r = InPieces(p); r.stallAfterPieces = true; return r; }
 
     private:
         static Reply Make(Mode m) { Reply r; r.mode = m; return r; }
@@ -90,7 +93,7 @@ private:
     // Empty when request is the expected upload, else what differs.
     QString CheckUpload(const Request &request) const;
     void Answer(QTcpSocket *socket, const Reply &reply);
-    void WritePieces(QTcpSocket *socket, QList<QByteArray> rest);
+    void WritePieces(QTcpSocket *socket, QList<QByteArray> rest, bool close);
 
     std::unique_ptr<QTcpServer> mServer;
     std::unique_ptr<QUdpSocket> mUdp;

@@ -52,6 +52,11 @@ protected:
         device.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The device knows its windows as objects only; they are widgets.
+    static QWidget *WindowOf(const Brevant &device, Brevant::MonitorWindow kind)
+    {
+        return qobject_cast<QWidget *>(device.MonitorWindowOf(kind));
+    }
     static QVLiveViewPanel *PanelOf(QWidget *window)
     {
         auto *monitor = qobject_cast<QVMonitorWindow *>(window);
@@ -66,7 +71,7 @@ TEST_F(MonitorWindowsTest, EachKindOpensOnceAndIsForgottenWhenClosed)
     for (const KindCase &c : kKinds) {
         SCOPED_TRACE(c.title);
         (device.get()->*c.show)();
-        QPointer<QWidget> window = device->MonitorWindowOf(c.kind);
+        QPointer<QWidget> window = WindowOf(*device, c.kind);
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->windowTitle(), QString(c.title) + "Stage Left)");
@@ -79,20 +84,20 @@ TEST_F(MonitorWindowsTest, EachKindOpensOnceAndIsForgottenWhenClosed)
         // Asked again: the same window, shown again.
         window->hide();
         (device.get()->*c.show)();
-        EXPECT_EQ(device->MonitorWindowOf(c.kind), window.data());
+        EXPECT_EQ(WindowOf(*device, c.kind), window.data());
         EXPECT_TRUE(window->isVisible());
 
         window->close();
-        EXPECT_EQ(device->MonitorWindowOf(c.kind), nullptr);
+        EXPECT_EQ(WindowOf(*device, c.kind), nullptr);
         EXPECT_EQ(panel->IsActive(), !c.deactivatesOnClose);
         ASSERT_TRUE(waitUntil([&] { return window.isNull(); })) << "a closed window is deleted";
 
         // After a close the next call makes a fresh window with the device's current name.
         device->deviceName = "Renamed";
         (device.get()->*c.show)();
-        ASSERT_TRUE(device->MonitorWindowOf(c.kind));
-        EXPECT_EQ(device->MonitorWindowOf(c.kind)->windowTitle(), QString(c.title) + "Renamed)");
-        device->MonitorWindowOf(c.kind)->close();
+        ASSERT_TRUE(WindowOf(*device, c.kind));
+        EXPECT_EQ(WindowOf(*device, c.kind)->windowTitle(), QString(c.title) + "Renamed)");
+        WindowOf(*device, c.kind)->close();
         device->deviceName = "Stage Left";
     }
     ASSERT_TRUE(waitUntil([&] { return device->systemStatusObservers.isEmpty(); }));
@@ -101,7 +106,7 @@ TEST_F(MonitorWindowsTest, EachKindOpensOnceAndIsForgottenWhenClosed)
 TEST_F(MonitorWindowsTest, LivePanelsHearTheStatusAndPollTheDevice)
 {
     device->ShowVariablesWindow();
-    auto *window = qobject_cast<VariablesWindow *>(device->MonitorWindowOf(Kind::Variables));
+    auto *window = qobject_cast<VariablesWindow *>(WindowOf(*device, Kind::Variables));
     ASSERT_TRUE(window);
     VariableViewPanel *panel = window->VariablesPanel();
     ASSERT_EQ(device->systemStatusObservers.size(), 1);
@@ -128,23 +133,23 @@ TEST_F(MonitorWindowsTest, TwoDevicesKeepWindowsOfTheirOwn)
     other.deviceName = "Stage Right";
     device->ShowZonesWindow();
     other.ShowZonesWindow();
-    QWidget *mine = device->MonitorWindowOf(Kind::Zones);
-    QWidget *theirs = other.MonitorWindowOf(Kind::Zones);
+    QWidget *mine = WindowOf(*device, Kind::Zones);
+    QWidget *theirs = WindowOf(other, Kind::Zones);
     ASSERT_TRUE(mine && theirs);
     EXPECT_NE(mine, theirs);
     EXPECT_EQ(mine->windowTitle(), "Zones (Stage Left)");
     EXPECT_EQ(theirs->windowTitle(), "Zones (Stage Right)");
     EXPECT_EQ(PanelOf(theirs)->brevant(), &other);
     theirs->close();
-    EXPECT_EQ(device->MonitorWindowOf(Kind::Zones), mine) << "closing one device's window leaves the other's";
+    EXPECT_EQ(WindowOf(*device, Kind::Zones), mine) << "closing one device's window leaves the other's";
 }
 
 TEST_F(MonitorWindowsTest, ADeviceThatGoesTakesItsWindowsAlong)
 {
     device->ShowTimecodeWindow();
     device->ShowSystemLogWindow();
-    QPointer<QWidget> timecode = device->MonitorWindowOf(Kind::Timecode);
-    QPointer<QWidget> log = device->MonitorWindowOf(Kind::SystemLog);
+    QPointer<QWidget> timecode = WindowOf(*device, Kind::Timecode);
+    QPointer<QWidget> log = WindowOf(*device, Kind::SystemLog);
     ASSERT_TRUE(timecode && log);
     device.reset();
     ASSERT_TRUE(waitUntil([&] { return timecode.isNull() && log.isNull(); }));

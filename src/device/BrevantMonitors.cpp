@@ -1,0 +1,64 @@
+// The live windows a device opens at most once each. The window classes live above the device
+// layer; the device knows them only as widgets made by MonitorWindowMaker.
+#include "device/Brevant.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include "core/Logging.h"
+
+std::function<QObject *(Brevant::MonitorWindow, Brevant *, const QString &)> Brevant::MonitorWindowMaker;
+
+void Brevant::ShowMonitorWindow(MonitorWindow kind)
+{
+    QPointer<QObject> &window = mMonitorWindows[int(kind)];
+    if (auto *widget = qobject_cast<QWidget *>(window)) {
+        widget->show();
+        widget->raise();
+        widget->activateWindow();
+        return;
+    }
+    if (!MonitorWindowMaker) {
+        qCWarning(lcDevice) << "no monitor window can be made: none are installed";
+        return;
+    }
+    static const char *const titles[] = {"CPU Info", "Front Panel", "Playbacks", "Stage", "System Clock",
+                                         "System Log", "Timecode", "Variables", "Zones"};
+    window = MonitorWindowMaker(kind, this, QString::fromLatin1(titles[int(kind)]) + QStringLiteral(" (") + deviceName + u')');
+    if (window)
+        window->installEventFilter(this);
+}
+
+void Brevant::CloseMonitorWindows()
+{
+    // A monitor window shows one device: it goes with it.
+    for (auto &window : mMonitorWindows) {
+        if (window) {
+            window->removeEventFilter(this);
+            if (auto *widget = qobject_cast<QWidget *>(window))
+                widget->close();
+        }
+    }
+}
+
+bool Brevant::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close) {
+        for (int i = 0; i < int(mMonitorWindows.size()); ++i) {
+            if (mMonitorWindows[i] != watched)
+                continue;
+            switch (MonitorWindow(i)) {
+            case MonitorWindow::CPUInfo: DelegateCloseCPUInfoWindow(watched); break;
+            case MonitorWindow::FrontPanel: DelegateCloseFrontPanelWindow(watched); break;
+            case MonitorWindow::Playbacks: DelegateClosePlaybacksWindow(watched); break;
+            case MonitorWindow::Stage: DelegateCloseStageWindow(watched); break;
+            case MonitorWindow::SystemClock: DelegateCloseSystemClockWindow(watched); break;
+            case MonitorWindow::SystemLog: DelegateCloseSystemLogWindow(watched); break;
+            case MonitorWindow::Timecode: DelegateCloseTimecodeWindow(watched); break;
+            case MonitorWindow::Variables: DelegateCloseVariablesWindow(watched); break;
+            case MonitorWindow::Zones: DelegateCloseZonesWindow(watched); break;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,76 @@
+// Status observers: each with the window it was registered with, told of every status record.
+#include "device/Brevant.h"
+
+#include "device/SystemStatusObserver.h"
+
+void Brevant::RemoveStatusObserverPair(qsizetype index)
+{
+    systemStatusObservers.removeAt(index);
+    systemStatusObserverWindows.removeAt(index);
+    mStatusObserverPairIds.removeAt(index);
+}
+
+void Brevant::PruneStatusObservers()
+{
+    for (qsizetype i = systemStatusObservers.size() - 1; i >= 0; --i) {
+        if (!systemStatusObservers[i])
+            RemoveStatusObserverPair(i);
+    }
+}
+
+bool Brevant::IsActiveWindow(const QObject *window) const
+{
+    return window && window == activeEditorWindow;
+}
+
+void Brevant::SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *window)
+{
+    if (!observer)
+        return;
+    PruneStatusObservers();
+    // A newcomer shows the last known state without waiting for the next poll.
+    if (mSystemStatusCache.signature() == SystemStatus::kQV)
+        observer->SystemStatusChanged(mSystemStatusCache, IsActiveWindow(window));
+    systemStatusObservers.append(ListenerPointer<SystemStatusObserver>(observer));
+    systemStatusObserverWindows.append(QPointer<QObject>(window));
+    mStatusObserverPairIds.append(++mLastStatusObserverPairId);
+}
+
+void Brevant::SystemStatusObserverRemove(SystemStatusObserver *observer)
+{
+    // Dead pairs go first, so that a new observer at a dead one's address is not mistaken for it.
+    PruneStatusObservers();
+    for (qsizetype i = 0; i < systemStatusObservers.size(); ++i) {
+        if (systemStatusObservers[i].Is(observer)) {
+            RemoveStatusObserverPair(i);
+            return;
+        }
+    }
+}
+
+void Brevant::SystemStatusObserversNotify(SystemStatus status)
+{
+    PruneStatusObservers();
+    // Observers add and remove themselves while they are told, so walk a copy. A pair added
+    // meanwhile already got this status from the cache; a pair removed meanwhile is skipped, and no
+    // other pair loses its turn because of it.
+    const QList<quint64> pairs = mStatusObserverPairIds;
+    for (quint64 id : pairs) {
+        const qsizetype i = mStatusObserverPairIds.indexOf(id);
+        if (i < 0)
+            continue;
+        SystemStatusObserver *observer = systemStatusObservers[i].get();
+        if (observer)
+            observer->SystemStatusChanged(status, IsActiveWindow(systemStatusObserverWindows[i]));
+    }
+}
+
+void Brevant::NotifyEditorWindowClosed(QObject *w)
+{
+    for (qsizetype i = systemStatusObserverWindows.size() - 1; i >= 0; --i) {
+        if (systemStatusObserverWindows[i] == w)
+            RemoveStatusObserverPair(i);
+    }
+    if (activeEditorWindow == w)
+        activeEditorWindow = nullptr;
+}

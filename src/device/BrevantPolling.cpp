@@ -1,0 +1,70 @@
+// The device's own polls of its command context and status, paced by the replies.
+#include "device/Brevant.h"
+
+#include <QCoreApplication>
+
+#include "core/Logging.h"
+#include "device/DeviceCodes.h"
+#include "platform/Application.h"
+#include "platform/SocketErrors.h"
+
+namespace {
+// Besides a time-out, the one poll error the devices are known to give in passing: not logged.
+constexpr qint64 kQuietPollError = 22;
+} // namespace
+
+void Brevant::RefreshContextAfterDelay(qint64 ms)
+{
+    mRefreshTimer.setInterval(int(ms));
+}
+
+void Brevant::RefreshTimerAction()
+{
+    if (mRefreshTimer.interval() < 100)
+        mRefreshTimer.setInterval(3000);
+    auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
+    if ((app && app->timerSemaphore > 0) || ipAddress.isEmpty() || model < 100)
+        return;
+    RequestCommandContext(this, 0);
+    RequestSystemStatus(this, 0);
+}
+
+void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &, qint64 errorCode)
+{
+    if (errorCode != 0) {
+        if (errorCode == platform::SocketErrors::TimedOut && requestType == DeviceCodes::Request::SystemStatus)
+            setLocalNetworkError(true);
+        if (errorCode != platform::SocketErrors::TimedOut && errorCode != kQuietPollError)
+            qCWarning(lcDevice) << "poll" << requestType << "of" << ipAddress << "failed with error" << errorCode;
+        mRefreshTimer.setInterval(3000);
+        return;
+    }
+    if (requestType == DeviceCodes::Request::SystemStatus) {
+        mRefreshTimer.setInterval(1000);
+        ReceiveSystemStatus(text);
+    } else if (requestType == DeviceCodes::Request::CommandContext) {
+        ReceiveCommandContext(text);
+    } else {
+        qCWarning(lcDevice) << "reply of unknown request type" << requestType << "to the device's own poll";
+    }
+}
+
+void Brevant::ReceiveSystemStatus(const QByteArray &reply)
+{
+    if (reply.size() != SystemStatus::kSize) {
+        qCWarning(lcDevice) << "status record of" << reply.size() << "bytes from" << ipAddress << "ignored; expected"
+                            << SystemStatus::kSize;
+        return;
+    }
+    setLocalNetworkError(false);
+    SystemStatus status(reply);
+    if (status.signature() != SystemStatus::kQV || status.version() != 2)
+        status = SystemStatusV1(reply).ToCurrent();
+    mSystemStatusCache = status;
+    SystemStatusObserversNotify(status);
+}
+
+uint8_t Brevant::sdCardStatus() const
+{
+    return mSystemStatusCache.sdCardStatus();
+}

@@ -1,0 +1,213 @@
+// Get, set and command requests over HTTP, and the firmware upload. Each asks first whether the
+// device is reachable and answers an unreachable one's listener at once with a time-out.
+#include "device/Brevant.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkInterface>
+#include <QUdpSocket>
+#include <QUrl>
+
+#include "core/Logging.h"
+#include "core/StringConversions.h"
+#include "core/URLEncoding.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceHelpers.h"
+#include "device/FirmwareUploadWatch.h"
+#include "device/QVHTTPSocket.h"
+#include "platform/Colors.h"
+#include "platform/SocketErrors.h"
+#include "platform/Ui.h"
+
+namespace R = DeviceCodes::Request;
+
+bool Brevant::SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener, const QVariant &userData,
+                          bool once)
+{
+    if (ipAddress.isEmpty()) {
+        qCWarning(lcDevice) << "request" << path << "dropped: an offline project has no device to ask";
+        return false;
+    }
+    if (!IsReachable()) {
+        ListenerPointer<QVHTTPListener> target(listener);
+        if (target)
+            target->HTTP_ReceiveResponse(QByteArray(), requestType, userData, platform::SocketErrors::TimedOut);
+        return false;
+    }
+    const QString url = QStringLiteral("http://") + ipAddress + path;
+    if (once && IsURLInQueue(url)) {
+        qCDebug(lcDevice) << "request" << url << "dropped: the same one is still under way";
+        return false;
+    }
+    QVHTTPSocket *socket = NextAvailableHTTPSocket();
+    if (!socket)
+        return false;
+    socket->SendGETRequest(url, requestType, listener, userData);
+    return true;
+}
+
+namespace {
+QString Num(qint64 value)
+{
+    return QString::number(value);
+}
+QString Query(const QString &text)
+{
+    return QString::fromLatin1(DeviceHelpers::EncodeQueryLiteral(text));
+}
+QString Encoded(const QString &text)
+{
+    return URLEncoding::URLEncodeString(text);
+}
+// Base64 keeps "+", "/" and "=", which a query would misread: they travel percent-encoded.
+QString Password(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(text.toUtf8().toBase64())));
+}
+} // namespace
+
+bool Brevant::RequestButtonValues(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=bv", R::ButtonValues, l, u); }
+bool Brevant::RequestPlaybackInfo(QVHTTPListener *l, qint64 p) { return SendRequest("/get.cgi?req=epi&id=" + Num(p), R::PlaybackInfo, l, p); }
+bool Brevant::RequestPlaybackValues(QVHTTPListener *l, qint64 p) { return SendRequest("/get.cgi?req=p" + Num(p), R::PlaybackInfo, l, p); }
+bool Brevant::RequestCommandContext(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=ecc", R::CommandContext, l, u, true); }
+bool Brevant::RequestPlaybackOutput(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=po", R::PlaybackOutput, l, u); }
+bool Brevant::RequestDMXInput(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=in", R::DMXInput, l, u); }
+bool Brevant::RequestSystemStatus(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=ss", R::SystemStatus, l, u, true); }
+bool Brevant::RequestRecordStreamInfo(QVHTTPListener *l) { return SendRequest("/get.cgi?req=rs", R::RecordStreamInfo, l, qint64(0)); }
+bool Brevant::RequestTimeInfo(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=ti", R::TimeInfo, l, u); }
+bool Brevant::RequestSystemLog(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=log", R::SystemLog, l, u); }
+bool Brevant::RequestVariables(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=var&id=*", R::Variables, l, u); }
+bool Brevant::RequestCPUInfo(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=cpu", R::CPUInfo, l, u); }
+bool Brevant::RequestNetworkInfo(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=net", R::NetworkInfo, l, u); }
+bool Brevant::RequestSetKeepAlive(qint64 t, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=keep-alive&time=" + Num(t), R::SetKeepAlive, l, u); }
+bool Brevant::RequestTimeStatus(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=ts", R::TimeStatus, l, u); }
+bool Brevant::RequestFadeEngineData(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=fed", R::FadeEngineData, l, u); }
+
+bool Brevant::RequestCueStackInfo(QVHTTPListener *l, const QString &name, bool cueStack, const QVariant &u)
+{
+    QString path = QStringLiteral("/get.cgi?req=") + (cueStack ? "csi" : "pzi");
+    if (!name.isEmpty())
+        path += "&name=" + Query(name);
+    return SendRequest(path, R::CueStackInfo, l, u);
+}
+
+bool Brevant::RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
+                                     QVHTTPListener *l, qint64 u)
+{
+    QString path = QStringLiteral("/set.cgi?dst=stcol&");
+    if (station >= 0)
+        path += "station=" + Num(station) + "&";
+    if (button >= 1)
+        path += "button=" + Num(button) + "&";
+    path += Query(key) + "=" + StringConversions::ColorToString(platform::ColorFromRGBT(
+        int((colour >> 16) & 255), int((colour >> 8) & 255), int(colour & 255), int(colour >> 24)));
+    return SendRequest(path, R::SetStationColor, l, u);
+}
+
+bool Brevant::RequestSetAudioVolume(qint64 v, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=audio&volume=" + Num(v), R::SetAudioVolume, l, u); }
+bool Brevant::RequestSetLCDBacklight(qint64 v, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=lcd&backlight=" + Num(v), R::SetLCDBacklight, l, u); }
+bool Brevant::RequestSetLCDField(qint64 f, qint64 id, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=lcd&field=" + Num(f) + "&id=" + Num(id), R::SetLCDField, l, u); }
+bool Brevant::RequestZoneData(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=zones", R::ZoneData, l, u); }
+
+bool Brevant::RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
+                                   const QString &timezone, QVHTTPListener *l, qint64 u)
+{
+    return SendRequest("/set.cgi?dst=time&year=" + Num(year) + "&month=" + Num(month) + "&day=" + Num(day) + "&hour="
+                           + Num(hour) + "&minute=" + Num(minute) + "&second=" + Num(second) + "&timezone="
+                           + Encoded(timezone), R::SetTime, l, u);
+}
+
+bool Brevant::RequestSetTimeNTP(const QString &ntpList, const QString &timezone, QVHTTPListener *l, qint64 u)
+{
+    return SendRequest("/set.cgi?dst=time&ntpList=" + Encoded(ntpList) + "&timezone=" + Encoded(timezone), R::SetTime, l, u);
+}
+
+bool Brevant::RequestSetNet(const QString &name, qint64 interfaces, uint32_t gateway, uint32_t ipA, uint32_t subA,
+                            bool dhcpA, uint32_t ipB, uint32_t subB, bool dhcpB, QVHTTPListener *l, qint64 u)
+{
+    using StringConversions::IPToString;
+    return SendRequest("/set.cgi?dst=net&name=" + Encoded(name) + "&interfaces=" + Num(interfaces) + "&gateway="
+                           + IPToString(gateway) + "&ipA=" + IPToString(ipA) + "&subA=" + IPToString(subA)
+                           + "&dhcpA=" + (dhcpA ? "1" : "0") + "&ipB=" + IPToString(ipB) + "&subB="
+                           + IPToString(subB) + "&dhcpB=" + (dhcpB ? "1" : "0"), R::SetNet, l, u);
+}
+
+bool Brevant::RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList, QVHTTPListener *l,
+                                      qint64 u)
+{
+    return SendRequest("/set.cgi?dst=var&volatile=" + Query(volatileList) + "&nonvolatile=" + Query(nonvolatileList), R::SetVariableScope, l, u);
+}
+
+bool Brevant::RequestSMPTEInfo(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=smpte", R::SMPTEInfo, l, u); }
+bool Brevant::RequestSetSDCard(qint64 m, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=sdcard&mode=" + Num(m), R::SetSDCard, l, u); }
+
+bool Brevant::RequestSetPassword(const QString &oldPassword, const QString &newPassword, QVHTTPListener *l, qint64 u)
+{
+    return SendRequest("/set.cgi?dst=passwd&old=" + Password(oldPassword) + "&new=" + Password(newPassword), R::SetPassword, l, u);
+}
+
+// ---- Commands
+
+bool Brevant::SendKelscript(const QString &text, QVHTTPListener *listener, const QVariant &userData, qint64 usr)
+{
+    return SendRequest("/exe.cgi?usr=" + Num(usr) + "&cmd=" + Encoded(text), R::Command, listener, userData);
+}
+
+void Brevant::SendKelscriptUDPMulticast(const QString &text)
+{
+    const QByteArray datagram = text.toUtf8();
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
+        QUdpSocket socket;
+        QHostAddress local(QHostAddress::AnyIPv4);
+        for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) {
+                local = entry.ip();
+                break;
+            }
+        }
+        if (!socket.bind(local, 0))
+            continue; // a failed interface does not stop the others
+        socket.setMulticastInterface(iface);
+        socket.writeDatagram(datagram, multicastGroup, multicastPort);
+        socket.close();
+    }
+}
+
+bool Brevant::TestKelscript(const QString &text)
+{
+    if (activeEditorWindow) {
+        if (text.isEmpty())
+            return true;
+        return SendKelscript(text, nullptr, QVariant(), -1);
+    }
+    if (!text.isEmpty())
+        platform::Ui::Current().Beep();
+    return false;
+}
+
+bool Brevant::UpdateFirmware(const QString &imageFile, QVHTTPListener *listener)
+{
+    if (ipAddress.isEmpty())
+        return false;
+    QFile file(imageFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcDevice) << "firmware image" << imageFile << "cannot be read:" << file.errorString();
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    // A short read would flash a cut image: refuse it rather than send it.
+    if (file.error() != QFileDevice::NoError || data.size() != file.size()) {
+        qCWarning(lcDevice) << "firmware image" << imageFile << "was read short; nothing sent";
+        return false;
+    }
+    QVHTTPSocket *socket = NextAvailableHTTPSocket();
+    if (!socket)
+        return false;
+    auto *watch = new FirmwareUploadWatch(socket, listener, uploadInactivityMs, this);
+    if (!socket->UploadFormData(QStringLiteral("http://") + ipAddress + QStringLiteral("/cgi-bin/qvupload.cgi"),
+                                QStringLiteral("qvfile"), QFileInfo(imageFile).fileName(), data, watch)) {
+        delete watch;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <QtGlobal>
+
+// The numbers a device object hands its listeners and observers. The request and acknowledgement
+// types and the HTTP statuses are the devices' own; the program's own conditions are numbered from
+// 2001, clear of HTTP statuses, socket error codes and the transport's codes, so that no number means
+// two things.
+namespace DeviceCodes {
+
+// The request type of an HTTP_ReceiveResponse call.
+namespace Request {
+inline constexpr qint64 UploadFinished = 0; // the final page of a firmware upload
+inline constexpr qint64 Command = 1;
+inline constexpr qint64 ButtonValues = 2;
+inline constexpr qint64 PlaybackInfo = 3; // also the values of one playback
+inline constexpr qint64 CommandContext = 4;
+inline constexpr qint64 PlaybackOutput = 5;
+inline constexpr qint64 DMXInput = 6;
+inline constexpr qint64 SystemStatus = 7;
+inline constexpr qint64 RecordStreamInfo = 8;
+inline constexpr qint64 UploadProgress = 10; // one progress line of a firmware upload
+inline constexpr qint64 TimeInfo = 11;
+inline constexpr qint64 SystemLog = 12;
+inline constexpr qint64 Variables = 13;
+inline constexpr qint64 CPUInfo = 14;
+inline constexpr qint64 NetworkInfo = 15;
+inline constexpr qint64 SetKeepAlive = 16;
+inline constexpr qint64 TimeStatus = 17;
+inline constexpr qint64 FadeEngineData = 18;
+inline constexpr qint64 CueStackInfo = 19;
+inline constexpr qint64 SetStationColor = 20;
+inline constexpr qint64 SetAudioVolume = 21;
+inline constexpr qint64 SetLCDBacklight = 22;
+inline constexpr qint64 SetLCDField = 23;
+inline constexpr qint64 ZoneData = 24;
+inline constexpr qint64 SetTime = 25; // manual and NTP alike
+inline constexpr qint64 SetNet = 26;
+inline constexpr qint64 SetVariableScope = 27;
+inline constexpr qint64 SMPTEInfo = 28;
+inline constexpr qint64 SetSDCard = 29;
+inline constexpr qint64 SetPassword = 30;
+} // namespace Request
+
+// The acknowledgement type of a FILE_ReceiveACK call.
+namespace Ack {
+inline constexpr qint64 FolderCreated = 1;
+inline constexpr qint64 Deleted = 2;
+inline constexpr qint64 Moved = 3;
+inline constexpr qint64 Stored = 4;
+inline constexpr qint64 Copied = 5;
+} // namespace Ack
+
+// FILE_ReceiveError codes an offline project gives: the statuses a controller's WebDAV server answers with.
+inline constexpr qint64 Forbidden = 403;
+inline constexpr qint64 NotFound = 404;
+inline constexpr qint64 Conflict = 409;
+
+// The program's own conditions.
+// Every connection of the device's pool was busy for the follow-up step of a request already under way.
+inline constexpr qint64 PoolBusy = 2001;
+// The request could not start: no free connection, no device object, or nothing to send.
+inline constexpr qint64 NotStarted = 2002;
+// The offline project's show folder was renamed, moved or deleted under the open window.
+inline constexpr qint64 ShowFolderGone = 2003;
+
+} // namespace DeviceCodes

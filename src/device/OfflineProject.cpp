@@ -1,0 +1,392 @@
+#include "device/OfflineProject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include "core/FileExtensions.h"
+#include "core/Logging.h"
+#include "core/StringExtensions.h"
+#include "device/DeviceCodes.h"
+#include "model/Resource.h"
+
+namespace {
+
+QString WithoutTrailingSlash(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+
+QString Full(const QString &showPath, const QString &path)
+{
+    return WithoutTrailingSlash(StringExtensions::PathCombine(showPath, path));
+}
+
+bool Exists(const QFileInfo &info)
+{
+    // A dangling link is still an entry of the folder.
+    return info.exists() || info.isSymLink();
+}
+
+bool IsRealFolder(const QFileInfo &info)
+{
+    return info.isDir() && !info.isSymLink();
+}
+
+// Removes a file or link, or a folder with everything in it (links removed, never followed).
+bool RemoveEntry(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!Exists(info))
+        return true;
+    if (IsRealFolder(info))
+        return FileExtensions::DeleteEntireFolder(path, true) == 0;
+    return QFile::remove(path);
+}
+
+// The whole file at once: a failed copy leaves an existing destination whole.
+bool CopyPlainFile(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(1 << 20);
+        if (block.isEmpty() && source.error() != QFile::NoError)
+            return false;
+        if (target.write(block) != block.size())
+            return false;
+    }
+    return target.commit();
+}
+
+// Copies a file, link or folder to a new path, replacing what is there as a WebDAV COPY does. Links
+// are copied as links, never followed, so nothing outside the project is copied into it and a link
+// loop ends at once. A folder is copied beside its destination first and swapped in only when whole.
+bool CopyItem(const QString &from, const QString &to)
+{
+    const QFileInfo source(from);
+    const QFileInfo destination(to);
+    if (source.isSymLink()) {
+        if (Exists(destination) && !RemoveEntry(to))
+            return false;
+        return QFile::link(source.symLinkTarget(), to);
+    }
+    if (!source.isDir())
+        return !IsRealFolder(destination) && CopyPlainFile(from, to);
+    QTemporaryDir staging(destination.absolutePath() + QStringLiteral("/.copy-XXXXXX"));
+    if (!staging.isValid() || !FileExtensions::CopyFolderTo(from, staging.path(), true))
+        return false;
+    if (!RemoveEntry(to) || !QDir().rename(staging.path(), to))
+        return false;
+    staging.setAutoRemove(false);
+    // The staging folder was private to this program; the copy gets the source's permissions.
+    QFile::setPermissions(to, source.permissions());
+    return true;
+}
+
+} // namespace
+
+OfflineProject::OfflineProject(QObject *parent) : QObject(parent)
+{
+    mDelivery.setSingleShot(true);
+    mDelivery.setInterval(1);
+    connect(&mDelivery, &QTimer::timeout, this, &OfflineProject::DeliverReplies);
+}
+
+OfflineProject::~OfflineProject()
+{
+    if (!mReplies.empty())
+        qCDebug(lcOffline) << mReplies.size() << "offline replies dropped with their project";
+}
+
+void OfflineProject::ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                                   const QVariant &userData)
+{
+    const QString full = Full(showPath, path);
+    const QFileInfo info(full);
+    ListenerPointer<QVWebDAVListener> target(listener);
+    if (!info.absoluteDir().exists()) {
+        // The project folder was renamed, moved or deleted under the open window. The window decides
+        // what to tell the user; here nothing may block or throw.
+        qCWarning(lcOffline) << "listing of" << path << "refused: the show folder" << showPath << "is gone";
+        if (target)
+            target->FILE_ReceiveError(DeviceCodes::ShowFolderGone, path, userData);
+        emit ShowFolderGone(showPath);
+        return;
+    }
+    if (target)
+        target->FILE_ReceiveDirectoryItem(path, QDateTime(), 0, true, userData);
+    if (info.isDir()) {
+        const QFileInfoList entries =
+            QDir(full).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                     QDir::NoSort);
+        for (const QFileInfo &entry : entries) {
+            if (!target)
+                break;
+            const QString name = entry.isDir() ? entry.fileName() + u'/' : entry.fileName();
+            // Entries of the show folder itself are named as a controller names them, without a leading "/".
+            const QString itemPath = path.isEmpty() ? name : StringExtensions::PathCombine(path, name);
+            target->FILE_ReceiveDirectoryItem(itemPath, entry.lastModified().toUTC(), entry.isDir() ? 0 : entry.size(),
+                                              entry.isDir(), userData);
+        }
+    }
+    if (target)
+        target->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+}
+
+void OfflineProject::CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                                     const QVariant &userData)
+{
+    const QString full = StringExtensions::PathCombine(showPath, path);
+    const QString folder = full.left(full.lastIndexOf(u'/') + 1);
+    const bool ok = folder.isEmpty() || QDir().mkpath(folder);
+    if (!ok)
+        qCWarning(lcOffline) << "could not create the folder" << folder;
+    ListenerPointer<QVWebDAVListener> target(listener);
+    if (!target)
+        return;
+    if (ok)
+        target->FILE_ReceiveACK(path, DeviceCodes::Ack::FolderCreated, userData);
+    else
+        target->FILE_ReceiveError(DeviceCodes::Forbidden, path, userData);
+}
+
+void OfflineProject::DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                                const QVariant &userData)
+{
+    // Everything deletable goes; a delete that left something behind is reported, not acknowledged.
+    const bool ok = RemoveEntry(Full(showPath, path));
+    if (!ok)
+        qCWarning(lcOffline) << "could not delete all of" << Full(showPath, path);
+    Reply reply;
+    reply.kind = ok ? Reply::Kind::ACK : Reply::Kind::Error;
+    reply.code = ok ? DeviceCodes::Ack::Deleted : DeviceCodes::Forbidden;
+    reply.listener = listener;
+    reply.path = path;
+    reply.userData = userData;
+    Queue(std::move(reply));
+}
+
+void OfflineProject::LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                              const QVariant &userData)
+{
+    ListenerPointer<QVWebDAVListener> target(listener);
+    const QFileInfo info(Full(showPath, path));
+    if (!info.exists()) {
+        if (target)
+            target->FILE_ReceiveError(DeviceCodes::NotFound, path, userData);
+        return;
+    }
+    if (!target)
+        return;
+    if (info.isDir()) {
+        target->FILE_ReceiveObjectData(QVariant(QByteArray()), userData);
+        return;
+    }
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcOffline) << "could not read" << info.filePath() << file.errorString();
+        target->FILE_ReceiveError(DeviceCodes::Forbidden, path, userData);
+        return;
+    }
+    const QByteArray contents = file.readAll();
+    file.close();
+    target->FILE_ReceiveObjectData(QVariant(contents), userData);
+}
+
+void OfflineProject::StoreFile(const QString &showPath, const QString &path, const QByteArray &data,
+                               QVWebDAVListener *listener, const QVariant &userData)
+{
+    const QFileInfo info(StringExtensions::PathCombine(showPath, path));
+    qint64 failure = 0;
+    if (!info.absoluteDir().exists()) {
+        failure = DeviceCodes::Conflict; // as a WebDAV server answers a store into a missing folder
+    } else {
+        // The whole file is replaced at once: a failed write leaves the old one whole.
+        QSaveFile file(info.filePath());
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+            failure = DeviceCodes::Forbidden;
+    }
+    if (failure)
+        qCWarning(lcOffline) << "could not store" << info.filePath() << "code" << failure;
+    ListenerPointer<QVWebDAVListener> target(listener);
+    if (!target)
+        return;
+    if (failure)
+        target->FILE_ReceiveError(failure, path, userData);
+    else
+        target->FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, userData);
+}
+
+void OfflineProject::CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+                              QVWebDAVListener *listener, const QVariant &userData)
+{
+    const QString from = Full(showPath, fromPath);
+    const QString to = Full(showPath, toPath);
+    qint64 failure = 0;
+    if (!Exists(QFileInfo(from)))
+        failure = DeviceCodes::NotFound;
+    else if (from == to || to.startsWith(from + u'/'))
+        failure = DeviceCodes::Forbidden; // onto or into itself, as a WebDAV server refuses it
+    else if (!QFileInfo(to).absoluteDir().exists())
+        failure = DeviceCodes::Conflict;
+    else if (!CopyItem(from, to))
+        failure = DeviceCodes::Forbidden;
+    if (failure)
+        qCWarning(lcOffline) << "could not copy" << from << "to" << to << "code" << failure;
+    ListenerPointer<QVWebDAVListener> target(listener);
+    if (!target)
+        return;
+    const QString both = fromPath + u',' + toPath;
+    if (failure)
+        target->FILE_ReceiveError(failure, both, userData);
+    else
+        target->FILE_ReceiveACK(both, DeviceCodes::Ack::Copied, userData);
+}
+
+void OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+                              QVWebDAVListener *listener, const QVariant &userData)
+{
+    const QString from = Full(showPath, fromPath);
+    const QString to = Full(showPath, toPath);
+    qint64 failure = 0;
+    if (!Exists(QFileInfo(from))) {
+        failure = DeviceCodes::NotFound;
+    } else if (from != to) {
+        // An existing destination file is replaced, as a WebDAV MOVE replaces it.
+        const QFileInfo destination(to);
+        bool ok = true;
+        if (destination.exists() && !destination.isDir() && !QFileInfo(from).isDir())
+            ok = QFile::remove(to);
+        if (!ok || !QDir().rename(from, to))
+            failure = DeviceCodes::Forbidden;
+    }
+    if (failure)
+        qCWarning(lcOffline) << "could not move" << from << "to" << to << "code" << failure;
+    ListenerPointer<QVWebDAVListener> target(listener);
+    if (!target)
+        return;
+    const QString both = fromPath + u',' + toPath;
+    if (failure)
+        target->FILE_ReceiveError(failure, both, userData);
+    else
+        target->FILE_ReceiveACK(both, DeviceCodes::Ack::Moved, userData);
+}
+
+void OfflineProject::StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                                   QVWebDAVListener *listener, const QVariant &userData)
+{
+    ListenerPointer<QVWebDAVListener> target(listener);
+    const QString oldPath = resource->Path();
+    const int64_t oldID = resource->resID;
+    const bool renumbered = resource->newResID != -1;
+    if (renumbered) {
+        resource->resID = resource->newResID;
+        resource->newResID = -1;
+    }
+    const QString newPath = resource->Path();
+    const QString oldFile = StringExtensions::PathCombine(showPath, oldPath);
+    const QString newFile = StringExtensions::PathCombine(showPath, newPath);
+    const std::optional<::Range> range = resource->Range();
+    const QByteArray record = resource->StringValue();
+
+    bool ok = QDir().mkpath(QFileInfo(newFile).absolutePath());
+    QByteArray contents = record;
+    if (ok && range) {
+        // Only the range is written: bytes after it (recorded stream data of a cue) stay. A renumbered
+        // cue keeps the old file's bytes after the range, as it does on a controller.
+        QFile existing(renumbered && QFileInfo::exists(oldFile) ? oldFile : newFile);
+        if (existing.exists() && existing.open(QIODevice::ReadOnly))
+            contents = existing.readAll();
+        else
+            contents.clear();
+        const qsizetype at = qsizetype(range->StartPos);
+        if (contents.size() < at + record.size())
+            contents.resize(at + record.size(), '\0');
+        contents.replace(at, record.size(), record);
+    }
+    if (ok) {
+        QSaveFile file(newFile);
+        ok = file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+    }
+    if (!ok) {
+        qCWarning(lcOffline) << "could not store the show object" << newFile;
+        if (renumbered) {
+            resource->newResID = resource->resID;
+            resource->resID = oldID;
+        }
+        if (target)
+            target->FILE_ReceiveError(DeviceCodes::Forbidden, newPath, userData);
+        return;
+    }
+    if (renumbered)
+        QFile::remove(oldFile);
+    if (target)
+        target->FILE_ReceiveACK(renumbered ? oldPath + u',' + newPath : newPath, DeviceCodes::Ack::Stored, userData);
+}
+
+void OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                                  QVWebDAVListener *listener, const QVariant &userData)
+{
+    Reply reply;
+    reply.listener = listener;
+    reply.userData = userData;
+    reply.path = resource->Path();
+    QFile file(StringExtensions::PathCombine(showPath, resource->Path()));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        reply.kind = Reply::Kind::Error;
+        reply.code = file.exists() ? DeviceCodes::Forbidden : DeviceCodes::NotFound;
+        qCWarning(lcOffline) << "could not load the show object" << file.fileName() << "code" << reply.code;
+        Queue(std::move(reply));
+        return;
+    }
+    if (const auto range = resource->Range())
+        file.seek(range->StartPos);
+    resource->StringValue(file.readAll());
+    file.close();
+    reply.kind = Reply::Kind::ObjectData;
+    reply.data = QVariant::fromValue(resource);
+    Queue(std::move(reply));
+}
+
+// ---- Replies after the call
+
+void OfflineProject::Queue(Reply reply)
+{
+    mReplies.push_back(std::move(reply));
+    if (!mDelivery.isActive())
+        mDelivery.start();
+}
+
+void OfflineProject::DeliverReplies()
+{
+    // The replies waiting now go in order; what their listeners ask meanwhile queues behind them and
+    // goes on the next turn, so a listener that keeps asking cannot hold the event loop.
+    QPointer<OfflineProject> self(this);
+    for (size_t n = mReplies.size(); n > 0 && self; --n) {
+        const Reply reply = std::move(mReplies.front());
+        mReplies.pop_front();
+        QVWebDAVListener *listener = reply.listener.get();
+        if (!listener) {
+            qCDebug(lcOffline) << "offline reply for" << reply.path << "dropped: its listener is gone";
+            continue;
+        }
+        switch (reply.kind) {
+        case Reply::Kind::ACK: listener->FILE_ReceiveACK(reply.path, reply.code, reply.userData); break;
+        case Reply::Kind::Error: listener->FILE_ReceiveError(reply.code, reply.path, reply.userData); break;
+        case Reply::Kind::ObjectData: listener->FILE_ReceiveObjectData(reply.data, reply.userData); break;
+        }
+    }
+    if (self && !mReplies.empty() && !mDelivery.isActive())
+        mDelivery.start();
+}
