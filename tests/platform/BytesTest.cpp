@@ -4,6 +4,8 @@
 
 using platform::ByteReader;
 using platform::ByteWriter;
+using platform::FieldText;
+using platform::FixedField;
 
 TEST(ByteReader, ReadsLittleEndian)
 {
@@ -90,4 +92,27 @@ TEST(ByteWriter, CStringStopsAtEmbeddedNul)
     ByteWriter w;
     w.CString(QByteArray("a\0b", 3));
     EXPECT_EQ(w.Data(), QByteArray("a\0", 2));
+}
+
+TEST(FixedFields, AreCutOrPaddedToTheirSizeAndReadUpToTheFirstNul)
+{
+    struct Case {
+        QByteArray bytes;
+        qsizetype size;
+        QByteArray field;
+        QByteArray text;
+    };
+    const QList<Case> cases{
+        {"toolong", 4, "tool", "tool"},
+        {"ab", 4, QByteArray("ab\0\0", 4), "ab"},
+        {QByteArray("a\0b", 3), 3, QByteArray("a\0b", 3), "a"},
+        {"", 2, QByteArray(2, '\0'), ""},
+        {"abc", 0, "", ""},
+        {"abc", -1, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString() + " in " + std::to_string(c.size));
+        EXPECT_EQ(FixedField(c.bytes, c.size), c.field);
+        EXPECT_EQ(FieldText(FixedField(c.bytes, c.size)), c.text);
+    }
 }
