@@ -1,5 +1,7 @@
 // The rule view lays out and repaints a whole rule after every menu choice and row button, and
 // repaints after every keystroke; both must keep up with the user.
+#include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 
 #include "controls/rules/EditorWindowLists.h"
