@@ -97,4 +97,10 @@ void Canvas::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
+bool Canvas::focusNextPrevChild(bool next)
+{
+    // Refusing the move makes Qt hand the Tab key to keyPressEvent.
+    return !mAcceptTabs && QWidget::focusNextPrevChild(next);
+}
+
 } // namespace platform

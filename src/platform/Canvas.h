@@ -15,6 +15,10 @@ public:
     // Draws the canvas into an image of its size, as it would appear on screen.
     QImage Render();
 
+    // Tab and Shift-Tab go to KeyDown instead of moving the focus to the next control.
+    void SetAcceptTabs(bool accept) { mAcceptTabs = accept; }
+    bool AcceptTabs() const { return mAcceptTabs; }
+
 protected:
     virtual void Paint(Graphics &g);
     virtual bool MouseDown(int x, int y);
@@ -34,9 +38,11 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool mPressClaimed = false;
+    bool mAcceptTabs = false;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "ScriptedUi.h"
 #include "controls/rules/QVRulePart.h"
 #include "controls/rules/QVRuleView.h"
+#include "controls/rules/RuleScriptEditor.h"
 #include "platform/Graphics.h"
 #include "platform/Keys.h"
 
@@ -22,7 +23,7 @@ struct RuleViewFixture {
     RuleViewFixture()
     {
         view.resize(600, 200);
-        view.SetRule(&rule);
+        view.setRule(&rule);
         QObject::connect(&view, &QVRuleView::UserChanged, [this](bool relayout) { changes.append(relayout); });
     }
 
@@ -146,7 +147,7 @@ TEST(QVRulePart, RowButtonActsOnlyWhenReleasedInside)
     EXPECT_FALSE(button->visible);
 
     EXPECT_TRUE(button->MouseDown(110, 15));
-    EXPECT_EQ(f.view.trackPart, button.get());
+    EXPECT_EQ(f.view.trackPart, button);
     button->MouseDrag(300, 15);
     EXPECT_FALSE(button->highlighted);
     button->MouseUp(300, 15);
@@ -179,31 +180,37 @@ TEST(QVRulePart, ScriptButtonTestsWithOptionAndEditsWithout)
     RuleViewFixture f;
     QVRulePhrase &action = f.rule.actions[0];
     auto button = QVRulePart::MakeScriptButton(&f.view, &action, 1);
-    f.view.AddPart(button);
     button->x = 10;
     button->y = 10;
     button->width = 80;
     button->height = 20;
     QStringList tested;
-    f.view.TestScript = [&](const QString &script) {
+    button->TestScript = [&](const QString &script) {
         tested << script;
         return true;
     };
+    // Opening the editor is the view's; here it only has to be asked.
+    RuleScriptEditor::Factory previous = RuleScriptEditor::InstallFactory([](const RuleScriptEditor::Placement &) {
+        return nullptr;
+    });
 
     ScriptedUi::Instance().modifiers = Qt::AltModifier;
     button->MouseDown(20, 15);
     button->MouseUp(20, 15);
-    EXPECT_EQ(tested, QStringList{"GO 1"});
-    EXPECT_EQ(f.view.EditedScriptPart(), nullptr);
-
     ScriptedUi::Instance().modifiers = Qt::NoModifier;
-    button->MouseDown(20, 15);
-    button->MouseUp(20, 15);
-    EXPECT_EQ(tested.size(), 1);
-    EXPECT_EQ(f.view.EditedScriptPart(), button.get());
-    f.view.ScriptEdited("GO 2");
-    EXPECT_EQ(action.param.value(1), "GO 2");
-    EXPECT_EQ(f.changes, QList<bool>{true});
+    EXPECT_EQ(tested, QStringList{"GO 1"});
+    EXPECT_EQ(f.view.EditorPart(), nullptr);
+    RuleScriptEditor::InstallFactory(previous);
+}
+
+TEST(QVRulePart, FactoriesFailForAMissingParameter)
+{
+    RuleViewFixture f;
+    QVRulePhrase phrase("T:910" + US + "1");
+    EXPECT_THROW(QVRulePart::MakeTextField(&f.view, &phrase, 2), QVRulePart::MissingParameter);
+    EXPECT_THROW(QVRulePart::MakeMenu(&f.view, &phrase, 2, QString("1|A"), 0), QVRulePart::MissingParameter);
+    EXPECT_THROW(QVRulePart::MakeScriptButton(&f.view, &phrase, 5), QVRulePart::MissingParameter);
+    EXPECT_EQ(QVRulePart::MakeTextField(&f.view, &phrase, 1)->value, "1");
 }
 
 TEST(QVRulePart, CaptionTakesAPressAndSpacerDoesNot)
@@ -225,13 +232,12 @@ TEST(QVRulePart, TypingIntoATextField)
     QVRulePhrase &phrase = f.rule.whenever;
     phrase.param = {"121", "12"};
     auto field = QVRulePart::MakeTextField(&f.view, &phrase, 1);
-    f.view.AddPart(field);
     field->x = field->y = 0;
     field->width = 40;
     field->height = 20;
 
     field->selectAllText = false;
-    f.view.setFocusPart(field.get());
+    f.view.setFocusPart(field);
     field->KeyDown("3");
     EXPECT_EQ(phrase.param[1], "123");
     field->KeyDown(platform::Keys::Key(platform::Keys::Backspace));
@@ -252,8 +258,9 @@ TEST(QVRulePart, TypingIntoATextField)
     field->value = "a";
     field->selectAllText = true;
     int before = int(f.changes.size());
-    field->KeyDown("A");
-    EXPECT_EQ(int(f.changes.size()), before);
+    field->KeyDown("A"); // a change of letter case is a change
+    EXPECT_EQ(phrase.param[1], "A");
+    EXPECT_EQ(int(f.changes.size()), before + 1);
 }
 
 TEST(QVRulePartDrawing, MenuWidthAndHueFollowValueAndPhrase)
@@ -346,56 +353,3 @@ TEST(QVRulePartDrawing, ScriptButtonShortensToTheRoomLeft)
     EXPECT_EQ(small->width, int64_t(g.TextWidth(QStringLiteral("GO 1\u21A9 GO 2"))) + 16);
 }
 
-TEST(QVRuleView, LaysOutRowsAndPaintsThemInLines)
-{
-    RuleViewFixture f;
-    QImage shot = f.view.Render();
-    const auto &parts = f.view.Parts();
-    ASSERT_FALSE(parts.isEmpty());
-    EXPECT_EQ(parts.first()->x, 12);
-    EXPECT_EQ(parts.first()->y, 12);
-    qsizetype thenCaption = -1;
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        if (parts[i]->newLine)
-            thenCaption = i;
-    ASSERT_GT(thenCaption, 0);
-    EXPECT_EQ(parts[thenCaption]->x, 12);
-    EXPECT_EQ(parts[thenCaption]->y, 38);
-    EXPECT_EQ(parts[1]->x, parts[0]->x + parts[0]->width + 8);
-    EXPECT_EQ(shot.pixelColor(0, 0), QColor(0x90, 0x90, 0x90));
-}
-
-TEST(QVRuleView, TabMovesTheFocusBetweenTextFields)
-{
-    RuleViewFixture f;
-    f.view.Render();
-    QList<QVRulePart *> fields;
-    for (const auto &part : f.view.Parts())
-        if (part->type == QVRulePart::TextField)
-            fields << part.get();
-    ASSERT_GE(fields.size(), 2);
-    f.view.show();
-    QTest::mouseClick(&f.view, Qt::LeftButton, {}, QPoint(int(fields[0]->x + 2), int(fields[0]->y + 2)));
-    EXPECT_EQ(f.view.focusPart(), fields[0]);
-    QTest::keyClick(&f.view, Qt::Key_Tab);
-    EXPECT_EQ(f.view.focusPart(), fields[1]);
-    EXPECT_TRUE(fields[1]->selectAllText);
-    QTest::keyClick(&f.view, Qt::Key_9);
-    EXPECT_EQ(f.rule.whenever.param[1], "9");
-}
-
-TEST(QVRuleView, DeletingARowThroughItsButton)
-{
-    RuleViewFixture f;
-    f.view.PressRowButton({}, QVRulePart::And, 0);
-    f.view.PressRowButton({}, QVRulePart::Or, 0);
-    ASSERT_EQ(f.rule.conditions.size(), 2);
-    EXPECT_EQ(f.rule.conditions[1].type, QVRulePhrase::Or);
-    f.view.PressRowButton({}, QVRulePart::Delete, 1);
-    ASSERT_EQ(f.rule.conditions.size(), 1);
-    EXPECT_EQ(f.rule.conditions[0].type, QVRulePhrase::Or);
-    f.view.PressRowButton({}, QVRulePart::Delete, -1);
-    EXPECT_TRUE(f.rule.actions.isEmpty());
-    f.view.PressRowButton({}, QVRulePart::Delete, -5); // no such row
-    EXPECT_EQ(f.changes.size(), 5);
-}

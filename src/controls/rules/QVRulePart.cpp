@@ -122,9 +122,9 @@ std::shared_ptr<QVRulePart> QVRulePart::MakeSpacer(QVRuleView *view, int64_t wid
 
 QString QVRulePart::PhraseValue() const
 {
-    // A parameter beyond the phrase's list reads as empty rather than failing.
+    // A row that reads a parameter its phrase lacks is cut short there and marked as an error.
     if (!phrase || phraseIndex < 0 || phraseIndex >= phrase->param.size())
-        return {};
+        throw MissingParameter();
     return phrase->param.at(phraseIndex);
 }
 
@@ -160,7 +160,7 @@ platform::ContextualMenu QVRulePart::BuildMenu(const QString &forValue) const
         return built;
     }
     if (variation & kTextValued) {
-        for (const QString &line : text.split(QLatin1Char('\n')))
+        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             built.Append(line, line, true, platform::SameText(line, forValue));
         return built;
     }
@@ -231,14 +231,14 @@ bool QVRulePart::MouseDown(int64_t px, int64_t py)
     }
     case TextField:
         highlighted = true;
-        mParentView->setFocusPart(this);
+        mParentView->setFocusPart(shared_from_this());
         selectAllText = true;
         return true;
     case RowButton:
     case ScriptButton:
         highlighted = true;
         mParentView->Invalidate();
-        mParentView->trackPart = this;
+        mParentView->trackPart = shared_from_this();
         if (type == ScriptButton)
             mAltKeyWasPressed = platform::Ui::Current().AsyncModifiers().testFlag(Qt::AltModifier);
         return true;
@@ -259,24 +259,24 @@ void QVRulePart::MouseDrag(int64_t px, int64_t py)
 
 void QVRulePart::MouseUp(int64_t, int64_t)
 {
+    // The row button's action may lay the view out again and drop this part from it.
+    auto self = shared_from_this();
     QVRuleView *view = mParentView;
-    bool act = highlighted;
+    if (highlighted) {
+        if (type == RowButton) {
+            view->PressRowButton(value, variation, index);
+        } else if (type == ScriptButton) {
+            if (mAltKeyWasPressed) {
+                if (TestScript)
+                    TestScript(value);
+            } else {
+                view->OpenScriptEditor(self);
+            }
+        }
+    }
     highlighted = false;
     view->Invalidate();
     view->trackPart = nullptr;
-    if (!act)
-        return;
-    // Acting last: the row button's action lays the view out again, which retires this part.
-    if (type == RowButton) {
-        view->PressRowButton(value, variation, index);
-    } else if (type == ScriptButton) {
-        if (mAltKeyWasPressed) {
-            if (TestScript)
-                TestScript(value);
-        } else {
-            view->OpenScriptEditor(this);
-        }
-    }
 }
 
 bool QVRulePart::TestHover(int64_t px, int64_t py)
@@ -318,8 +318,8 @@ void QVRulePart::KeyDown(const QString &key)
     } else {
         newText = code == Backspace ? value.left(value.size() - 1) : value + key;
     }
-    // Texts compare as the program compares them: ignoring case.
-    if (!platform::SameText(newText, value)) {
+    // Exactly: a key that only changes letter case is still a change.
+    if (newText != value) {
         value = newText;
         mParentView->ChangeData(phrase, phraseIndex, newText, false);
     }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/ContextualMenu.h"
 
@@ -16,8 +17,14 @@ class Graphics;
 // One element of a rule view: a caption, a menu or text field for one phrase parameter, a script
 // button, a row button or a spacer. Parts never change a phrase themselves: every edit goes through
 // the view's ChangeData, which stores it, lays out again when asked and tells the view's owner.
-class QVRulePart {
+class QVRulePart : public std::enable_shared_from_this<QVRulePart> {
 public:
+    // A factory was asked to bind a parameter the phrase does not have.
+    class MissingParameter : public std::out_of_range {
+    public:
+        MissingParameter() : std::out_of_range("rule phrase parameter missing") {}
+    };
+
     enum PartType : int64_t { StaticText = 0, Menu = 1, TextField = 2, RowButton = 3, Spacer = 4, ScriptButton = 5 };
     enum ButtonType : int64_t { Delete = 0, And = 1, Or = 2, Then = 3, MoreMenu = 4 };
 
@@ -56,6 +63,7 @@ public:
 
     platform::ContextualMenu BuildMenu(const QString &value) const;
     QString StringForMenuItemID(int64_t id) const;
+    bool IsMenuItemEnabled(int64_t id) const;
 
     // Raised when a script button is released after an Option-press; the result is not used.
     std::function<bool(const QString &script)> TestScript;
@@ -88,7 +96,6 @@ private:
         QString label;
     };
     QList<MenuLine> DefinitionLines() const;
-    bool IsMenuItemEnabled(int64_t id) const;
     bool Contains(int64_t px, int64_t py) const;
     QString PhraseValue() const;
 

@@ -1,8 +1,10 @@
 #include "controls/rules/QVRuleView.h"
 
 #include <QFocusEvent>
-#include <QTimer>
+#include <QKeyEvent>
 
+#include "controls/rules/RuleScriptEditor.h"
+#include "model/TriggerResource.h"
 #include "platform/Keys.h"
 #include "platform/Ui.h"
 
@@ -12,19 +14,15 @@ constexpr int kLeft = 12;
 constexpr int kTop = 12;
 constexpr int kGap = 8;
 constexpr int kLineStep = 26;
+constexpr int kEmptyHeight = 44;
 
-QString Heading(QVRulePhrase::PhraseType type)
+// Rule text separates sections, phrases and parameters with these; a parameter cannot hold them.
+QString WithoutSeparators(QString text)
 {
-    switch (type) {
-    case QVRulePhrase::Whenever: return QStringLiteral("WHENEVER");
-    case QVRulePhrase::And: return QStringLiteral("    AND");
-    case QVRulePhrase::Or: return QStringLiteral("        OR");
-    case QVRulePhrase::Then: return QStringLiteral("THEN");
-    case QVRulePhrase::Set: return QStringLiteral("SET");
-    case QVRulePhrase::To: return QStringLiteral("    TO");
-    case QVRulePhrase::QuickTrigger: return {};
-    }
-    return {};
+    text.remove(QChar(29));
+    text.remove(QChar(30));
+    text.remove(QChar(31));
+    return text;
 }
 
 } // namespace
@@ -32,19 +30,69 @@ QString Heading(QVRulePhrase::PhraseType type)
 QVRuleView::QVRuleView(QWidget *parent) : platform::Canvas(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    SetAcceptTabs(true);
 }
 
-void QVRuleView::SetRule(QVRule *rule)
+QVRuleView::~QVRuleView()
 {
+    DetachScriptWindow();
+}
+
+void QVRuleView::setRule(QVRule *rule)
+{
+    ForgetContentInput();
     mRule = rule;
     LayoutParts();
+    Invalidate();
 }
 
-void QVRuleView::AddPart(std::shared_ptr<QVRulePart> part)
+void QVRuleView::setTrigger(std::shared_ptr<TriggerResource> trigger)
 {
-    if (part->type == QVRulePart::ScriptButton)
-        part->TestScript = [this](const QString &script) { return TestScriptHandler(this, script); };
-    mParts.append(std::move(part));
+    ForgetContentInput();
+    mTrigger = std::move(trigger);
+    mTriggerPhrase = mTrigger ? std::make_shared<QVRulePhrase>(ConvertTriggerToPhrase(*mTrigger)) : nullptr;
+    LayoutParts();
+    Invalidate();
+}
+
+std::shared_ptr<TriggerResource> QVRuleView::trigger()
+{
+    if (mTriggerPhrase)
+        mTrigger = ConvertPhraseToTrigger(*mTriggerPhrase);
+    return mTrigger;
+}
+
+void QVRuleView::ForgetContentInput()
+{
+    // The parts still point into the old content, which the panel may free once it is replaced.
+    if (mFocusPart) {
+        mFocusPart->highlighted = false;
+        mFocusPart = nullptr;
+    }
+    trackPart = nullptr;
+    mEditorPart = nullptr;
+    DetachScriptWindow();
+}
+
+void QVRuleView::DetachScriptWindow()
+{
+    if (mScriptWindow) {
+        disconnect(mScriptWindow, nullptr, this, nullptr);
+        mScriptWindow->TestScript = nullptr;
+    }
+    mScriptWindow = nullptr;
+}
+
+QString QVRuleView::StaticObjectName(int64_t id) const
+{
+    switch (id) {
+    case 111: return QStringLiteral("This Button");
+    case 112: return QStringLiteral("This Contact");
+    case 113: return cueIdiom ? QStringLiteral("This Cue") : QStringLiteral("This Preset");
+    case 114: return QStringLiteral("This DMX Trigger");
+    case 115: return QStringLiteral("This Page");
+    default: return {};
+    }
 }
 
 void QVRuleView::Invalidate()
@@ -52,73 +100,85 @@ void QVRuleView::Invalidate()
     update();
 }
 
-void QVRuleView::ChangeData(QVRulePhrase *phrase, int64_t index, const QString &value, bool relayout)
+// Editing -------------------------------------------------------------------------------------
+
+void QVRuleView::ChangeData(QVRulePhrase *phrase, int64_t index, const QString &text, bool relayout)
 {
     if (phrase && index >= 0) {
         while (phrase->param.size() <= index)
             phrase->param.append(QString());
-        phrase->param[index] = value;
+        phrase->param[index] = WithoutSeparators(text);
         if (index == 0)
             SetDefaultParameters(phrase->param);
     }
-    if (relayout)
+    if (relayout) {
+        // The trigger row takes its shape from the stored trigger: bring it up to date first, so a
+        // new function shows its own fields.
+        if (!mRule && mTrigger && mTriggerPhrase && phrase == mTriggerPhrase.get()) {
+            try {
+                trigger();
+            } catch (const std::exception &) {
+                // A phrase that cannot be read back keeps the last stored shape.
+            }
+        }
         LayoutParts();
+    }
     Invalidate();
     emit UserChanged(relayout);
 }
 
-void QVRuleView::OpenScriptEditor(QVRulePart *part)
+void QVRuleView::OpenScriptEditor(std::shared_ptr<QVRulePart> part)
 {
-    mScriptPart = part;
-    if (part)
-        emit ScriptEditorRequested(part->value, QRect(int(part->x), int(part->y), int(part->width), int(part->height)));
-}
-
-void QVRuleView::ScriptEdited(const QString &text)
-{
-    QVRulePart *part = mScriptPart;
+    if (mScriptWindow) {
+        // One editor at a time: it keeps editing the script it was opened for.
+        mScriptWindow->Show();
+        return;
+    }
     if (!part)
         return;
-    part->value = text;
-    if (part->phrase && part->phraseIndex >= 0) {
-        while (part->phrase->param.size() <= part->phraseIndex)
-            part->phrase->param.append(QString());
-        part->phrase->param[part->phraseIndex] = text;
+    mEditorPart = part;
+    RuleScriptEditor::Placement placement;
+    placement.anchor = this;
+    placement.script = part->value;
+    placement.showTest = true;
+    placement.dx = int(part->x);
+    placement.dy = int(part->y);
+    placement.width = int(part->width);
+    placement.height = int(part->height);
+    RuleScriptEditor *window = RuleScriptEditor::Make(placement);
+    mScriptWindow = window;
+    connect(window, &RuleScriptEditor::Closing, this, &QVRuleView::ScriptEditorClosing);
+    connect(window, &RuleScriptEditor::ChangeScript, this, &QVRuleView::ChangeScript);
+    window->TestScript = [this](RuleScriptEditor *sender, const QString &script) {
+        return TestScriptHandler(sender, script);
+    };
+    window->Show();
+}
+
+void QVRuleView::ChangeScript(RuleScriptEditor *, const QString &text)
+{
+    if (mEditorPart) {
+        QString script = WithoutSeparators(text);
+        mEditorPart->value = script;
+        if (QVRulePhrase *phrase = mEditorPart->phrase; phrase && mEditorPart->phraseIndex >= 0) {
+            while (phrase->param.size() <= mEditorPart->phraseIndex)
+                phrase->param.append(QString());
+            phrase->param[mEditorPart->phraseIndex] = script;
+        }
     }
     Invalidate();
     emit UserChanged(true);
 }
 
-void QVRuleView::PressRowButton(const QString &, int64_t buttonType, int64_t index)
+void QVRuleView::ScriptEditorClosing(RuleScriptEditor *)
 {
-    if (!mRule)
-        return;
-    switch (QVRulePart::ButtonType(buttonType)) {
-    case QVRulePart::Delete:
-        if (index >= 1 && index <= mRule->conditions.size())
-            mRule->conditions.removeAt(index - 1);
-        else if (index <= -1 && -index <= mRule->actions.size())
-            mRule->actions.removeAt(-index - 1);
-        break;
-    case QVRulePart::And:
-        if (index >= 0)
-            mRule->conditions.append(QVRulePhrase(QStringLiteral("A:")));
-        break;
-    case QVRulePart::Or:
-        if (index >= 0)
-            mRule->conditions.append(QVRulePhrase(QStringLiteral("O:")));
-        break;
-    case QVRulePart::Then:
-        if (index < 0)
-            mRule->actions.append(QVRulePhrase(QStringLiteral("T:")));
-        break;
-    case QVRulePart::MoreMenu:
-        // The More menu of an action row comes with the action phrases.
-        break;
+    if (mEditorPart) {
+        mEditorPart->highlighted = false;
+        mEditorPart = nullptr;
     }
-    LayoutParts();
+    // The window is gone whether or not it still had a part to edit.
+    DetachScriptWindow();
     Invalidate();
-    emit UserChanged(true);
 }
 
 bool QVRuleView::TestScriptHandler(QObject *, const QString &script)
@@ -126,102 +186,81 @@ bool QVRuleView::TestScriptHandler(QObject *, const QString &script)
     return TestScript ? TestScript(script) : false;
 }
 
-void QVRuleView::setFocusPart(QVRulePart *part)
+void QVRuleView::setFocusPart(std::shared_ptr<QVRulePart> part)
 {
     if (part)
         setFocus(Qt::OtherFocusReason);
     if (mFocusPart)
         mFocusPart->highlighted = false;
-    mFocusPart = part;
-    if (part)
-        part->highlighted = true;
+    mFocusPart = std::move(part);
+    if (mFocusPart)
+        mFocusPart->highlighted = true;
     Invalidate();
 }
 
-void QVRuleView::SetDefaultParameters(QStringList &params)
-{
-    // Which parameters an id takes and their defaults come with the phrase menus; until an id is
-    // known the list keeps what it has, and never loses its id.
-    if (params.isEmpty())
-        params.append(QString());
-}
+// Layout and painting -------------------------------------------------------------------------
 
 void QVRuleView::LayoutParts()
 {
-    // The part that asked for this layout may still be running: keep the old parts alive until the
-    // event that caused it has finished.
-    auto retired = std::make_shared<QList<std::shared_ptr<QVRulePart>>>(std::move(mParts));
-    QTimer::singleShot(0, this, [retired] {});
     mParts.clear();
-    mFocusPart = nullptr;
-    trackPart = nullptr;
-    if (mScriptPart)
-        mScriptPart = nullptr;
-    if (!mRule)
-        return;
-    LayoutRow(mRule->whenever, 0, Heading(mRule->whenever.type));
-    for (qsizetype i = 0; i < mRule->conditions.size(); ++i)
-        LayoutRow(mRule->conditions[i], i + 1, Heading(mRule->conditions[i].type));
-    for (qsizetype i = 0; i < mRule->actions.size(); ++i)
-        LayoutRow(mRule->actions[i], -(i + 1), Heading(mRule->actions[i].type));
     int lines = 0;
-    for (const auto &part : mParts)
-        if (part->newLine)
-            ++lines;
-    setMinimumHeight(kTop * 2 + std::max(1, lines) * kLineStep);
-}
-
-void QVRuleView::LayoutRow(QVRulePhrase &phrase, int64_t rowIndex, const QString &heading)
-{
-    AddPart(QVRulePart::MakeStaticText(this, heading, QVRulePart::kBold, true));
-    for (qsizetype i = 0; i < phrase.param.size(); ++i)
-        AddPart(QVRulePart::MakeTextField(this, &phrase, i));
-    if (rowIndex != 0)
-        AddPart(QVRulePart::MakeRowButton(this, rowIndex, QVRulePart::Delete, {}));
-    if (rowIndex >= 0) {
-        AddPart(QVRulePart::MakeRowButton(this, rowIndex, QVRulePart::And, {}));
-        AddPart(QVRulePart::MakeRowButton(this, rowIndex, QVRulePart::Or, {}));
+    if (mRule) {
+        AddPartsForPhrase(&mRule->whenever, 0, nullptr);
+        for (qsizetype i = 0; i < mRule->conditions.size(); ++i)
+            AddPartsForPhrase(&mRule->conditions[i], i + 1, mRule);
+        for (qsizetype i = 0; i < mRule->actions.size(); ++i)
+            AddPartsForPhrase(&mRule->actions[i], -(i + 1), nullptr);
+        lines = 1 + int(mRule->conditions.size() + mRule->actions.size());
+    } else if (mTrigger) {
+        AddPartsForTrigger();
+        int64_t flags = mTrigger->optionFlags;
+        lines = 1 + ((flags & 2) ? 1 : 0) + ((flags & 4) ? 1 : 0) + ((flags & (8 | 16)) ? 1 : 0);
     } else {
-        AddPart(QVRulePart::MakeRowButton(this, rowIndex, QVRulePart::Then, {}));
+        resize(width(), kEmptyHeight);
+        emit SizeChanged();
+        return;
+    }
+    int newHeight = kTop + lines * QVRulePart::kHeight + (lines - 1) * (kLineStep - QVRulePart::kHeight) + kTop;
+    if (newHeight != height()) {
+        resize(width(), newHeight);
+        emit SizeChanged();
     }
 }
 
-QList<QVRulePart *> QVRuleView::TextFields() const
-{
-    QList<QVRulePart *> fields;
-    for (const auto &part : mParts)
-        if (part->type == QVRulePart::TextField)
-            fields.append(part.get());
-    return fields;
-}
-
-void QVRuleView::Paint(platform::Graphics &g)
+void QVRuleView::Event_Paint(platform::Graphics &g)
 {
     g.SetDrawingColor(Qt::white);
     g.FillRect(0, 0, g.Width(), g.Height());
     g.SetDrawingColor(QColor::fromRgb(isEnabled() ? 0x909090 : 0xC8C8C8));
     g.DrawRect(0, 0, g.Width(), g.Height());
     auto inner = g.Clip(1, 1, g.Width() - 2, g.Height() - 2);
-    // Parts place themselves in the view's coordinates; the clip only keeps them off the outline.
+    // Parts are placed in the view's coordinates, where the pointer arrives; the clip only keeps
+    // them off the frame.
     inner->Painter()->translate(-1, -1);
     int64_t x = kLeft, y = kTop;
     bool first = true;
     for (const auto &part : mParts) {
-        if (!first) {
-            if (part->newLine) {
-                x = kLeft;
-                y += kLineStep;
-            }
+        if (part->newLine && !first) {
+            x = kLeft;
+            y += kLineStep;
         }
         part->Draw(*inner, x, y);
-        x = part->x + part->width + kGap;
+        x += part->width + kGap;
         first = false;
     }
 }
 
-bool QVRuleView::MouseDown(int x, int y)
+// Pointer -------------------------------------------------------------------------------------
+
+bool QVRuleView::Event_MouseDown(int x, int y)
 {
-    // A copy: a press may lay the view out again.
+    trackPart = nullptr;
+    if (mFocusPart) {
+        mFocusPart->highlighted = false;
+        mFocusPart = nullptr;
+        Invalidate();
+    }
+    // A copy: a menu choice lays the view out again while its part is still answering.
     const auto parts = mParts;
     for (const auto &part : parts)
         if (part->MouseDown(x, y))
@@ -229,69 +268,97 @@ bool QVRuleView::MouseDown(int x, int y)
     return false;
 }
 
-void QVRuleView::MouseDrag(int x, int y)
+void QVRuleView::Event_MouseDrag(int x, int y)
 {
-    if (trackPart)
-        trackPart->MouseDrag(x, y);
+    if (auto part = trackPart)
+        part->MouseDrag(x, y);
 }
 
-void QVRuleView::MouseUp(int x, int y)
+void QVRuleView::Event_MouseUp(int x, int y)
 {
-    if (trackPart)
-        trackPart->MouseUp(x, y);
+    if (auto part = trackPart)
+        part->MouseUp(x, y);
 }
 
-void QVRuleView::MouseMove(int x, int y)
+void QVRuleView::Event_MouseMove(int x, int y)
 {
-    mPointer = QPoint(x, y);
-    qsizetype lastHover = -1;
+    qsizetype hovered = -1;
     for (qsizetype i = 0; i < mParts.size(); ++i) {
         if (mParts[i]->TestHover(x, y))
-            lastHover = i;
+            hovered = i;
         mParts[i]->hoverButtonsVisible = false;
     }
-    for (qsizetype i = lastHover; i >= 0; --i) {
+    for (qsizetype i = hovered; i >= 0; --i) {
         if (mParts[i]->newLine)
             break;
         mParts[i]->hoverButtonsVisible = true;
     }
 }
 
-void QVRuleView::MouseExit()
+void QVRuleView::Event_MouseExit()
 {
-    mPointer = QPoint(-1, -1);
     for (const auto &part : mParts) {
         part->TestHover(-1, -1);
         part->hoverButtonsVisible = false;
     }
 }
 
-bool QVRuleView::KeyDown(const QString &key)
+// Keys and focus ------------------------------------------------------------------------------
+
+void QVRuleView::keyPressEvent(QKeyEvent *event)
+{
+    // KeyDown sees one character; the Shift of a Shift-Tab comes with the event.
+    mKeyShift = event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+    platform::Canvas::keyPressEvent(event);
+    mKeyShift.reset();
+}
+
+bool QVRuleView::ShiftIsDown() const
+{
+    if (mKeyShift)
+        return *mKeyShift;
+    return platform::Ui::Current().AsyncModifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool QVRuleView::Event_KeyDown(const QString &key)
 {
     if (!mFocusPart)
         return false;
     if (key == platform::Keys::Key(platform::Keys::Tab)) {
-        QList<QVRulePart *> fields = TextFields();
-        if (fields.isEmpty())
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < mParts.size(); ++i)
+            if (mParts[i] == mFocusPart)
+                at = i;
+        if (at < 0)
             return true;
-        qsizetype at = fields.indexOf(mFocusPart);
-        bool back = platform::Ui::Current().AsyncModifiers().testFlag(Qt::ShiftModifier);
-        qsizetype next = back ? (at <= 0 ? fields.size() - 1 : at - 1) : (at + 1) % fields.size();
-        QVRulePart *target = fields.at(next);
+        qsizetype step = ShiftIsDown() ? -1 : 1;
+        qsizetype count = mParts.size();
+        for (qsizetype tries = 0; tries < count; ++tries) {
+            at = ((at + step) % count + count) % count;
+            if (mParts[at]->type == QVRulePart::TextField)
+                break;
+        }
+        auto target = mParts[at];
         setFocusPart(target);
         target->selectAllText = true;
         return true;
     }
-    mFocusPart->KeyDown(key);
+    auto part = mFocusPart;
+    part->KeyDown(key);
     return true;
+}
+
+void QVRuleView::Event_LostFocus()
+{
+    if (mFocusPart) {
+        mFocusPart->highlighted = false;
+        Invalidate();
+        mFocusPart = nullptr;
+    }
 }
 
 void QVRuleView::focusOutEvent(QFocusEvent *event)
 {
-    if (mFocusPart) {
-        mFocusPart->highlighted = false;
-        mFocusPart = nullptr;
-        Invalidate();
-    }
+    Event_LostFocus();
     platform::Canvas::focusOutEvent(event);
 }

@@ -1,69 +1,129 @@
 #pragma once
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "controls/rules/QVRulePart.h"
+#include "controls/rules/RuleScriptEditor.h"
 #include "model/QVRule.h"
 #include "platform/Canvas.h"
+#include "platform/ContextualMenu.h"
 
-// Shows one rule as lines of parts and edits its phrases in place. This is the view's core: its
-// parts, painting, pointer, keys and the services the parts call. The phrase rows it lays out here
-// are generic (a caption, a field per parameter and the row buttons); the rows of each phrase id
-// are built on top of it.
+class EditorWindowLists;
+class TriggerResource;
+
+// Edits one rule, or the quick trigger of a station button or contact, as lines of parts that read
+// as a sentence. The view edits the rule in place (it does not own it) and reports every change the
+// user makes through UserChanged; the embedding panel then reads rule or trigger.
 class QVRuleView : public platform::Canvas {
     Q_OBJECT
 public:
     explicit QVRuleView(QWidget *parent = nullptr);
+    ~QVRuleView() override;
 
-    // The rule shown; the view edits it in place and does not own it.
-    void SetRule(QVRule *rule);
-    QVRule *Rule() const { return mRule; }
+    // True for a cue's rules, false for a preset's or anything else's.
+    bool cueIdiom = false;
+    // The show's editor window, for the cue-stack and zone names; set before a rule is handed in.
+    EditorWindowLists *editorWindow = nullptr;
+    // The part that took the pointer until the press ends.
+    std::shared_ptr<QVRulePart> trackPart;
 
-    void ChangeData(QVRulePhrase *phrase, int64_t index, const QString &value, bool relayout);
-    void OpenScriptEditor(QVRulePart *part);
-    // The script editor's text for the part being edited.
-    void ScriptEdited(const QString &text);
-    void PressRowButton(const QString &value, int64_t buttonType, int64_t index);
-    bool TestScriptHandler(QObject *sender, const QString &script);
+    QVRule *rule() const { return mRule; }
+    void setRule(QVRule *rule);
+    // Brings the stored trigger up to date with the user's edits and answers that same object.
+    std::shared_ptr<TriggerResource> trigger();
+    void setTrigger(std::shared_ptr<TriggerResource> trigger);
 
-    QVRulePart *focusPart() const { return mFocusPart; }
-    void setFocusPart(QVRulePart *part);
-    QVRulePart *trackPart = nullptr;
-    QVRulePart *EditedScriptPart() const { return mScriptPart; }
+    QVRulePart *focusPart() const { return mFocusPart.get(); }
+    void setFocusPart(std::shared_ptr<QVRulePart> part);
 
-    void SetDefaultParameters(QStringList &params);
+    // The fixed name of the object owning the rule ("This Button"...), empty for other ids.
+    QString StaticObjectName(int64_t id) const;
+
+    virtual void ChangeData(QVRulePhrase *phrase, int64_t index, const QString &text, bool relayout);
+    virtual void OpenScriptEditor(std::shared_ptr<QVRulePart> part);
+    virtual void PressRowButton(const QString &value, int64_t buttonType, int64_t index);
+    virtual bool TestScriptHandler(QObject *sender, const QString &script);
+    void ChangeScript(RuleScriptEditor *window, const QString &text);
+    void ScriptEditorClosing(RuleScriptEditor *window);
+
     void LayoutParts();
+    void SetDefaultParameters(QStringList &params);
+    void AddPartsForPhrase(QVRulePhrase *phrase, int64_t index, QVRule *rule);
+    void AddPartsForTrigger();
+
+    // The More menu of an action row: entries tagged with their index (0 and 1 the optional
+    // parameters, -2 test, -1 convert); the header, "(none)" and the separator have no tag.
+    platform::ContextualMenu BuildMoreMenuForAction(const QString &name, const QVRulePhrase &phrase);
+    void HandleMoreMenuForAction(const platform::ContextualMenu::Item &item, const QString &name,
+                                 QVRulePhrase &phrase);
+    // The command-language text of an action; nothing for an id without one.
+    static std::optional<QString> ActionCommandText(const QVRulePhrase &phrase);
+
+    QString BuildStacksMenu(const QString &current, bool &added) const;
+    QString BuildZonesMenu(const QString &current, bool &added) const;
+
+    std::shared_ptr<platform::ContextualMenu> BuildTargetMenuForTrigger(const TriggerResource &trigger) const;
+    platform::ContextualMenu BuildMoreMenuForTrigger(const TriggerResource &trigger) const;
+    void HandleMoreMenuForTrigger(const platform::ContextualMenu::Item &item, TriggerResource &trigger);
+    static QVRulePhrase ConvertTriggerToPhrase(const TriggerResource &trigger);
+    std::shared_ptr<TriggerResource> ConvertPhraseToTrigger(const QVRulePhrase &phrase);
+
     void Invalidate();
 
     const QList<std::shared_ptr<QVRulePart>> &Parts() const { return mParts; }
-    // Adds a part at the end of the list (the layout of a phrase row, and tests).
-    void AddPart(std::shared_ptr<QVRulePart> part);
+    QVRulePhrase *TriggerPhrase() const { return mTriggerPhrase.get(); }
+    QVRulePart *EditorPart() const { return mEditorPart.get(); }
+    RuleScriptEditor *ScriptWindow() const { return mScriptWindow; }
 
-    // Raised with the script when a script button is released after an Option-press.
+    // Raised with a script to have the device run it; with the empty text it asks whether a test
+    // is possible now. Without a handler the answer is false.
     std::function<bool(const QString &script)> TestScript;
 
 signals:
+    void SizeChanged();
     void UserChanged(bool relayout);
-    void ScriptEditorRequested(const QString &script, const QRect &place);
 
 protected:
-    void Paint(platform::Graphics &g) override;
-    bool MouseDown(int x, int y) override;
-    void MouseDrag(int x, int y) override;
-    void MouseUp(int x, int y) override;
-    void MouseMove(int x, int y) override;
-    void MouseExit() override;
-    bool KeyDown(const QString &key) override;
+    virtual bool Event_KeyDown(const QString &key);
+    virtual void Event_LostFocus();
+    virtual bool Event_MouseDown(int x, int y);
+    virtual void Event_MouseDrag(int x, int y);
+    virtual void Event_MouseExit();
+    virtual void Event_MouseMove(int x, int y);
+    virtual void Event_MouseUp(int x, int y);
+    virtual void Event_Paint(platform::Graphics &g);
+
+    void Paint(platform::Graphics &g) override { Event_Paint(g); }
+    bool MouseDown(int x, int y) override { return Event_MouseDown(x, y); }
+    void MouseDrag(int x, int y) override { Event_MouseDrag(x, y); }
+    void MouseUp(int x, int y) override { Event_MouseUp(x, y); }
+    void MouseMove(int x, int y) override { Event_MouseMove(x, y); }
+    void MouseExit() override { Event_MouseExit(); }
+    bool KeyDown(const QString &key) override { return Event_KeyDown(key); }
+    void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void LayoutRow(QVRulePhrase &phrase, int64_t rowIndex, const QString &heading);
-    QList<QVRulePart *> TextFields() const;
+    void AddPart(std::shared_ptr<QVRulePart> part) { mParts.append(std::move(part)); }
+    void AddPhraseParts(QVRulePhrase &phrase, int64_t id, int64_t index, QVRule *rule);
+    void AddTimeParameter(QVRulePhrase &phrase, qsizetype state, const QString &byDefault);
+    QString BuildNamesMenu(const QStringList &names, const QString &current, bool &added) const;
+    // Input that outlives the content it was made for must not reach the next rule or trigger.
+    void ForgetContentInput();
+    // Inserts inserted at position, or removes the phrase there, keeping held parts on their phrases.
+    void ChangeRuleList(bool actions, qsizetype position, const QVRulePhrase *inserted);
+    void DetachScriptWindow();
+    bool ShiftIsDown() const;
 
     QVRule *mRule = nullptr;
+    std::shared_ptr<TriggerResource> mTrigger;
+    std::shared_ptr<QVRulePhrase> mTriggerPhrase;
     QList<std::shared_ptr<QVRulePart>> mParts;
-    QVRulePart *mFocusPart = nullptr;
-    QVRulePart *mScriptPart = nullptr;
-    QPoint mPointer{-1, -1};
+    std::shared_ptr<QVRulePart> mFocusPart;
+    std::shared_ptr<QVRulePart> mEditorPart;
+    QPointer<RuleScriptEditor> mScriptWindow;
+    std::optional<bool> mKeyShift;
 };

@@ -1,0 +1,17 @@
+#pragma once
+#include <QDateTime>
+
+// The current local date and time, through one replaceable clock so tests can fix the moment.
+namespace platform {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime LocalNow() const;
+
+    static const Clock &Current();
+    // Installs clock (not owned) and answers the one it replaced; nullptr restores the system clock.
+    static const Clock *Install(const Clock *clock);
+};
+
+} // namespace platform
