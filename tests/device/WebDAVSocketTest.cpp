@@ -239,12 +239,14 @@ INSTANTIATE_TEST_SUITE_P(Apache, WebDAVLeftMembers,
 
 TEST_F(WebDAVAgainstApache, LargeFilesArriveWholeAndABodyOverTheLimitIsRefused)
 {
-    QByteArray big(24 * 1024 * 1024, Qt::Uninitialized);
-    for (qsizetype i = 0; i < big.size(); ++i)
-        big[i] = char((i * 7 + i / 4093) & 0xff);
+    // Many reads' worth, in a pattern whose period is no power of two, so a misplaced read shows.
+    QByteArray pattern(4093, Qt::Uninitialized);
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        pattern[i] = char((i * 7) & 0xff);
+    const QByteArray big = pattern.repeated(2048);
     server.WriteFile("shows/Demo/big.bin", big);
     ASSERT_TRUE(device->RequestLoadFile(show, "big.bin", &listener, {}));
-    Finish();
+    ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }, 30000));
     ASSERT_EQ(listener.calls.size(), 1);
     ASSERT_EQ(listener.calls[0].kind, "data");
     EXPECT_TRUE(listener.calls[0].data.toByteArray() == big) << "the bytes differ";
