@@ -1,5 +1,7 @@
 #include "platform/Bytes.h"
 
+#include <algorithm>
+
 namespace platform {
 
 QByteArray ByteReader::Bytes(qsizetype count)
@@ -54,6 +56,19 @@ void ByteWriter::FixedBytes(const QByteArray &text, qsizetype count)
     QByteArray field = text.left(count);
     field.append(count - field.size(), '\0');
     mData.append(field);
+}
+
+QByteArray Utf8Prefix(const QString &text, qsizetype maxBytes)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    qsizetype cut = std::max<qsizetype>(maxBytes, 0);
+    // Continuation bytes are 10xxxxxx; back up to the byte that starts their character.
+    while (cut > 0 && (uint8_t(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    bytes.truncate(cut);
+    return bytes;
 }
 
 } // namespace platform
