@@ -7,6 +7,7 @@ class App : public platform::Application {
 public:
     App(int &argc, char **argv);
 
-    // Anything thrown by a handler ends here; the program keeps running.
+    // Anything thrown by a handler ends here, from the event loop and one error at a time (the
+    // application object holds back the others while this window is up); the program keeps running.
     void HandleError(const QString &description);
 };

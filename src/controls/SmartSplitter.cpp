@@ -960,7 +960,8 @@ bool SmartSplitter::Event_MouseDown(int x, int y)
     mouseDownY = y;
     positionAtMouseDown = position();
     refreshDebugCanvas(true);
-    emit MouseDown(x, y);
+    if (MouseDown)
+        MouseDown(x, y);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "platform/Graphics.h"
 #include "platform/Openable.h"
@@ -83,9 +84,12 @@ public:
     virtual void unAttach(QWidget *control, bool silent);
     virtual void unAttachAllControls();
 
+    // Raised at an accepted press, after the splitter has noted where it began. The press stays the
+    // splitter's whatever the owner answers: the drag and the release that follow move the bar.
+    std::function<bool(int x, int y)> MouseDown;
+
 signals:
     void Close();
-    void MouseDown(int x, int y);
     void MouseDrag(int x, int y);
     void MouseEnter();
     void MouseUp(int x, int y);

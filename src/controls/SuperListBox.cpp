@@ -411,7 +411,7 @@ bool SuperListBox::Event_CellBackgroundPaint(platform::Graphics &g, int row, int
     return true;
 }
 
-bool SuperListBox::Event_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
+bool SuperListBox::Event_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y, bool dragImage)
 {
     double right = g.Width();
     if (const auto button = ButtonObject(row)) {
@@ -433,7 +433,7 @@ bool SuperListBox::Event_CellTextPaint(platform::Graphics &g, int row, int colum
 
     const QString first = Cell(row, 0);
     if (!first.startsWith(QLatin1Char('-'))) {
-        if (CellTextPaint && CellTextPaint(g, row, column, x, y, false))
+        if (CellTextPaint && CellTextPaint(g, row, column, x, y, dragImage))
             return true;
         if (column == 0 && Indent)
             x += IndentPixels;

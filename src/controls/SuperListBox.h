@@ -67,9 +67,8 @@ public:
     bool _EditCut_Action();
     bool _EditPaste_Action();
 
-    // Events with a result, raised only when set. CellTextPaint replaces the framework's event of
-    // that name: dragImage is true while the row is drawn into a drag picture.
-    std::function<bool(platform::Graphics &g, int row, int column, int x, int y, bool dragImage)> CellTextPaint;
+    // Events with a result, raised only when set. The list's CellTextPaint is also raised for each
+    // cell of a dragged row's picture, with dragImage true.
     // The handler may draw an icon and move x to the right, where the text then starts.
     std::function<void(platform::Graphics &g, int row, int column, int &x, int y)> CellIconPaint;
     std::function<bool()> HandleEditCopy;
@@ -87,7 +86,7 @@ signals:
 protected:
     bool Event_CellBackgroundPaint(platform::Graphics &g, int row, int column) override;
     bool Event_CellClick(int row, int column, int x, int y) override;
-    bool Event_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y) override;
+    bool Event_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y, bool dragImage) override;
     void Event_Change() override;
     void Event_CollapseRow(int row) override;
     bool Event_DragRow(platform::DragItem &drag, int row) override;

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <regex>
 
-#include "core/DebugExtensions.h"
+#include "core/Logging.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
@@ -180,7 +180,7 @@ void SuperTextField::Event_TextChange()
         mLastSelLength = mSelLength = SelLength();
         emit TextChange();
     } catch (const std::regex_error &error) {
-        DebugExtensions::Log(QString::fromLocal8Bit(error.what()));
+        qCWarning(lcControls) << "Text change failed:" << error.what();
     }
 }
 

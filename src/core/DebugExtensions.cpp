@@ -1,14 +1,13 @@
 #include "core/DebugExtensions.h"
 
-#include <QDebug>
-
+#include "core/Logging.h"
 #include "platform/Ui.h"
 
 namespace DebugExtensions {
 
-void WriteLogLine(const QString &text)
+void Log(const QString &text)
 {
-    qDebug().noquote() << text;
+    qCWarning(lcCore).noquote() << text;
 }
 
 void Assert(bool condition, const QString &message)

@@ -1,7 +1,7 @@
 #include "core/FirmwareExtensions.h"
 
-#include "core/DebugExtensions.h"
 #include "core/FileExtensions.h"
+#include "core/Logging.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -18,14 +18,14 @@ QString GetFirmwareFile(const QString &prefix, const QString &extension)
 {
     const QDir folder(GetFirmwareFolder());
     if (!folder.exists()) {
-        DebugExtensions::Log(QStringLiteral("Warning: No firmware folder in Resources"));
+        qCWarning(lcCore) << "No firmware folder in Resources";
         return QString();
     }
     const QStringList names = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QString &name : names)
         if (platform::StartsWithText(name, prefix) && platform::EndsWithText(name, extension))
             return folder.filePath(name);
-    DebugExtensions::Log(QStringLiteral("Warning: No firmware file found in Resources"));
+    qCWarning(lcCore).noquote() << "No firmware file found in Resources for" << prefix << extension;
     return QString();
 }
 

@@ -1,6 +1,5 @@
 #include "core/Logging.h"
 
-Q_LOGGING_CATEGORY(lcPlatform, "brevant.platform", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcCore, "brevant.core", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcModel, "brevant.model", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcDevice, "brevant.device", QtWarningMsg)

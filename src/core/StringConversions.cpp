@@ -1,14 +1,16 @@
 #include "core/StringConversions.h"
 
-#include "core/DebugExtensions.h"
 #include "core/IntegerExtensions.h"
+#include "core/Logging.h"
 #include "core/MemoryBlockExtensions.h"
 #include "core/StringExtensions.h"
 #include "platform/Colors.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace StringConversions {
 
@@ -225,7 +227,7 @@ QString FloatString(double value, int64_t decimals, bool fixedDecimals)
     if (decimals >= 0 && decimals <= 5)
         pattern = QString::fromLatin1(fixedDecimals ? fixed[decimals] : optional[decimals]);
     else
-        DebugExtensions::Log(QStringLiteral("FloatStr: Format not defined"));
+        qCWarning(lcCore) << "FloatStr: Format not defined for" << decimals << "decimals";
     QString text = Pattern(value, pattern);
     if (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(',')))
         text.chop(1);
@@ -371,7 +373,14 @@ uint64_t VersionStringToNumber(const QString &version)
             }
         }
     }
-    return uint64_t(major * 1000000000 + minor * 10000000 + build * 100000 + stage * 10000 + stageNumber);
+    // Numbers too large for the result saturate, so an absurd version still orders above every real one.
+    const __int128 number = __int128(major) * 1000000000 + __int128(minor) * 10000000 + __int128(build) * 100000 +
+                            stage * 10000 + stageNumber;
+    if (number < 0)
+        return 0;
+    if (number > __int128(std::numeric_limits<uint64_t>::max()))
+        return std::numeric_limits<uint64_t>::max();
+    return uint64_t(number);
 }
 
 QString LTCString(uint32_t timecode)
@@ -466,7 +475,9 @@ QString SecondsToMMSS(int64_t seconds)
 
 QString TimecodeString(float seconds, int64_t style)
 {
-    float t = seconds;
+    // A length from a damaged record can be anything; converting it to whole hours must stay defined.
+    constexpr float kLongest = 1e9f;
+    float t = std::isnan(seconds) ? 0.0f : std::clamp(seconds, -kLongest, kLongest);
     int64_t h = int64_t(std::trunc(double(t) / 3600));
     t = float(double(t) - 3600.0 * double(h));
     int64_t m = int64_t(std::trunc(double(t) / 60));

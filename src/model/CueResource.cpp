@@ -1,6 +1,6 @@
 #include "model/CueResource.h"
 
-#include "core/DebugExtensions.h"
+#include "core/Logging.h"
 #include "core/MemoryBlockExtensions.h"
 #include "model/ZoneResource.h"
 #include "platform/Bytes.h"
@@ -103,7 +103,7 @@ void CueResource::AppendStrings(QByteArray &record, int ruleCount) const
 QByteArray CueResource::StringValue() const
 {
     if (type != kCue && type != kStream && type != kPreset) {
-        DebugExtensions::Log(QStringLiteral("Unknown cue type"));
+        qCWarning(lcModel) << "Unknown cue type" << type;
         return {};
     }
     // The reader splits the blocks by the stored channel count, so the blocks are written to fit it
@@ -122,7 +122,7 @@ QByteArray CueResource::StringValue() const
     AppendStrings(record, ruleCount);
     if (record.size() > kStreamOffset) {
         // The stream would overwrite the strings: a record that reads back as something else.
-        DebugExtensions::Log(QStringLiteral("Stream cue header too long"));
+        qCWarning(lcModel) << "Stream cue header too long:" << record.size() << "bytes";
         return {};
     }
     const QByteArray stream = streamData.value_or(QByteArray());

@@ -47,7 +47,7 @@ public:
     std::shared_ptr<Resource> NewInstance() const override;
     bool PartiallyLoaded() const override;
     std::optional<::Range> Range() const override;
-    // Empty (after a debug-log line) for a cue that has no record: an unknown type, or a stream
+    // Empty (after a warning in the model log) for a cue that has no record: an unknown type, or a stream
     // cue whose name, action and rules don't fit in front of the stream.
     QByteArray StringValue() const override;
     void StringValue(const QByteArray &record) override;

@@ -32,7 +32,7 @@ QByteArray PageResource::StringValue() const
     QByteArray record(kHeaderSize, '\0');
     record[0] = 'G';
     record[1] = '1';
-    const QByteArray pinBytes = pin.toUtf8().left(kPinSize);
+    const QByteArray pinBytes = platform::Utf8Prefix(pin, kPinSize);
     std::copy(pinBytes.begin(), pinBytes.end(), record.begin() + kPinOffset);
     record[kRuleCount] = char(uint8_t(ruleCount));
     ResourceExtensions::AppendCString(record, name);

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "core/DebugExtensions.h"
+#include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "model/ResourceExtensions.h"
 #include "platform/Bytes.h"
@@ -138,8 +138,7 @@ void TriggerResource::StringValue(const QByteArray &record)
     if (fn == kRuleList) {
         const int ruleStartIndex = header.At<uint8_t>(B::kRuleStartIndex);
         if (ruleStartIndex != 1) {
-            DebugExtensions::Log(QStringLiteral("Trigger Format Not Understood (ruleStartIndex = ") +
-                                 QString::number(ruleStartIndex) + QLatin1Char(')'));
+            qCWarning(lcModel) << "Trigger Format Not Understood (ruleStartIndex =" << ruleStartIndex << ")";
             return;
         }
         rules.clear();

@@ -1,12 +1,14 @@
 #include "platform/Application.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/Logging.h"
 #include "platform/Ui.h"
 
 namespace platform {
@@ -55,13 +57,44 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void Application::Report(std::exception_ptr error)
 {
-    QString text = Describe(error);
-    if (!UnhandledException)
+    const QString text = Describe(error);
+    qCWarning(lcPlatform).noquote() << "Unhandled error:" << text;
+    // The same error again while it is on screen or waiting adds nothing the user has not seen.
+    if ((mErrorWindowUp && text == mShownError) || mWaitingErrors.contains(text))
         return;
-    try {
-        UnhandledException(text);
-    } catch (...) {
-        // The error handler itself failed; there is nobody left to tell.
+    if (mWaitingErrors.size() >= kMaxWaitingErrors) {
+        qCWarning(lcPlatform) << "Too many errors waiting for the error window; this one is only logged";
+        return;
+    }
+    mWaitingErrors.append(text);
+    // The window opens from the event loop: a modal loop inside the handler that threw (a socket's
+    // readyRead, a poll) would run that handler's other events under it.
+    if (!mErrorWindowUp && !mErrorWindowScheduled) {
+        mErrorWindowScheduled = true;
+        QTimer::singleShot(0, this, &Application::ShowNextError);
+    }
+}
+
+void Application::ShowNextError()
+{
+    mErrorWindowScheduled = false;
+    if (mErrorWindowUp || mWaitingErrors.isEmpty())
+        return;
+    mShownError = mWaitingErrors.takeFirst();
+    mErrorWindowUp = true;
+    if (UnhandledException) {
+        try {
+            UnhandledException(mShownError);
+        } catch (...) {
+            // The error handler itself failed; there is nobody left to tell but the log.
+            qCWarning(lcPlatform).noquote() << "The error handler failed:" << Describe(std::current_exception());
+        }
+    }
+    mErrorWindowUp = false;
+    mShownError.clear();
+    if (!mWaitingErrors.isEmpty()) {
+        mErrorWindowScheduled = true;
+        QTimer::singleShot(0, this, &Application::ShowNextError);
     }
 }
 

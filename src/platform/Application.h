@@ -1,10 +1,13 @@
 #pragma once
 #include <QApplication>
+#include <QStringList>
 #include <exception>
 #include <functional>
 
-// The application object. Nothing thrown by a handler may cross the event loop: notify catches it
-// and hands it to UnhandledException, and the program goes on.
+// The application object. Nothing thrown by a handler may cross the event loop: notify catches it,
+// logs it and hands it to UnhandledException from the event loop, never from inside the handler
+// that threw, and the program goes on. One error window at a time: what is thrown while one is up
+// waits until it closes, so a poll that fails each second cannot stack windows.
 namespace platform {
 
 class Application : public QApplication {
@@ -18,6 +21,9 @@ public:
     // Called with the error's description; by default shows it through the Ui seam.
     std::function<void(const QString &)> UnhandledException;
 
+    // How many different errors wait for the window that is up; further ones are only logged.
+    static constexpr int kMaxWaitingErrors = 8;
+
     // Text for whatever was thrown.
     static QString Describe(std::exception_ptr error);
 
@@ -29,6 +35,12 @@ public:
 
 private:
     void Report(std::exception_ptr error);
+    void ShowNextError();
+
+    QStringList mWaitingErrors;
+    QString mShownError;
+    bool mErrorWindowUp = false;
+    bool mErrorWindowScheduled = false;
     int mSignalPipe[2] = {-1, -1};
 };
 

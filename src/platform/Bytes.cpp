@@ -1,5 +1,7 @@
 #include "platform/Bytes.h"
 
+#include <algorithm>
+
 namespace platform {
 
 QByteArray FixedField(const QByteArray &bytes, qsizetype size)
@@ -63,6 +65,19 @@ void ByteWriter::CString(const QByteArray &text)
 void ByteWriter::FixedBytes(const QByteArray &text, qsizetype count)
 {
     mData.append(FixedField(text, count));
+}
+
+QByteArray Utf8Prefix(const QString &text, qsizetype maxBytes)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    qsizetype cut = std::max<qsizetype>(maxBytes, 0);
+    // Continuation bytes are 10xxxxxx; back up to the byte that starts their character.
+    while (cut > 0 && (uint8_t(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    bytes.truncate(cut);
+    return bytes;
 }
 
 } // namespace platform

@@ -122,4 +122,8 @@ private:
     QByteArray mData;
 };
 
+// The UTF-8 of text, cut to at most maxBytes without splitting a character, so a text cut to fit a
+// fixed field reads back as the same text each time it is stored.
+QByteArray Utf8Prefix(const QString &text, qsizetype maxBytes);
+
 } // namespace platform

@@ -788,7 +788,7 @@ void ListBox::PaintCell(QPainter &painter, int row, int column, const QRect &rec
         const bool highlighted = mRows[row].selected;
         g.SetDrawingColor(palette().color(highlighted && hasFocus() ? QPalette::HighlightedText : QPalette::Text));
         const QPoint at = TextPosition(row, column);
-        if (!Event_CellTextPaint(g, row, column, at.x(), at.y()))
+        if (!Event_CellTextPaint(g, row, column, at.x(), at.y(), false))
             g.DrawText(Cell(row, column), at.x(), at.y());
     }
     painter.restore();
@@ -1436,9 +1436,9 @@ bool ListBox::Event_CellBackgroundPaint(Graphics &g, int row, int column)
     return CellBackgroundPaint && CellBackgroundPaint(g, row, column);
 }
 
-bool ListBox::Event_CellTextPaint(Graphics &g, int row, int column, int x, int y)
+bool ListBox::Event_CellTextPaint(Graphics &g, int row, int column, int x, int y, bool dragImage)
 {
-    return CellTextPaint && CellTextPaint(g, row, column, x, y);
+    return CellTextPaint && CellTextPaint(g, row, column, x, y, dragImage);
 }
 
 bool ListBox::Event_CellClick(int row, int column, int x, int y)

@@ -144,7 +144,8 @@ public:
 
     // Events with a result; each is raised only when set.
     std::function<bool(Graphics &g, int row, int column)> CellBackgroundPaint;
-    std::function<bool(Graphics &g, int row, int column, int x, int y)> CellTextPaint;
+    // dragImage is true while a subclass draws the row into the picture a drag carries.
+    std::function<bool(Graphics &g, int row, int column, int x, int y, bool dragImage)> CellTextPaint;
     std::function<bool(int row, int column, int x, int y)> CellClick;
     std::function<bool(int x, int y)> MouseDown;
     std::function<bool(const QString &key)> KeyDown;
@@ -183,7 +184,7 @@ signals:
 protected:
     // The framework's notifications; each default raises the event of the same name.
     virtual bool Event_CellBackgroundPaint(Graphics &g, int row, int column);
-    virtual bool Event_CellTextPaint(Graphics &g, int row, int column, int x, int y);
+    virtual bool Event_CellTextPaint(Graphics &g, int row, int column, int x, int y, bool dragImage);
     virtual bool Event_CellClick(int row, int column, int x, int y);
     virtual bool Event_MouseDown(int x, int y);
     virtual void Event_MouseDrag(int x, int y);

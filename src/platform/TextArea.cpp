@@ -5,8 +5,6 @@
 #include <QTextCursor>
 
 #include "platform/EditKeys.h"
-#include "platform/Keys.h"
-#include "platform/MenuDispatcher.h"
 
 namespace platform {
 
@@ -77,27 +75,13 @@ void TextArea::focusOutEvent(QFocusEvent *event)
 
 void TextArea::keyPressEvent(QKeyEvent *event)
 {
-    QString item = EditKeys::MenuItemFor(*event);
-    if (!item.isEmpty()) {
-        MenuDispatcher::Choose(item, window());
-        event->accept();
-        return;
-    }
-    QString key = Keys::KeyText(*event);
-    if (!key.isEmpty() && Event_KeyDown(key)) {
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
+    if (!EditKeys::TakeKeyPress(*event, this, [this](const QString &key) { return Event_KeyDown(key); }))
+        QPlainTextEdit::keyPressEvent(event);
 }
 
 bool TextArea::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride && !EditKeys::MenuItemFor(*static_cast<QKeyEvent *>(event)).isEmpty()) {
-        event->accept();
-        return true;
-    }
-    return QPlainTextEdit::event(event);
+    return EditKeys::TakeShortcutOverride(*event) || QPlainTextEdit::event(event);
 }
 
 } // namespace platform

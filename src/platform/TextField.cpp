@@ -5,8 +5,6 @@
 #include <QMouseEvent>
 
 #include "platform/EditKeys.h"
-#include "platform/Keys.h"
-#include "platform/MenuDispatcher.h"
 
 namespace platform {
 
@@ -116,28 +114,13 @@ void TextField::mousePressEvent(QMouseEvent *event)
 
 void TextField::keyPressEvent(QKeyEvent *event)
 {
-    QString item = EditKeys::MenuItemFor(*event);
-    if (!item.isEmpty()) {
-        MenuDispatcher::Choose(item, window());
-        event->accept();
-        return;
-    }
-    QString key = Keys::KeyText(*event);
-    if (!key.isEmpty() && Event_KeyDown(key)) {
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    if (!EditKeys::TakeKeyPress(*event, this, [this](const QString &key) { return Event_KeyDown(key); }))
+        QLineEdit::keyPressEvent(event);
 }
 
 bool TextField::event(QEvent *event)
 {
-    // The edit keys are the field's own, not the window's menu shortcuts.
-    if (event->type() == QEvent::ShortcutOverride && !EditKeys::MenuItemFor(*static_cast<QKeyEvent *>(event)).isEmpty()) {
-        event->accept();
-        return true;
-    }
-    return QLineEdit::event(event);
+    return EditKeys::TakeShortcutOverride(*event) || QLineEdit::event(event);
 }
 
 } // namespace platform

@@ -105,7 +105,7 @@ TEST_F(RadioGroupTest, ArrowKeysAreTheUsersChoiceToo)
 {
     QSignalSpy changed(group, &SuperRadioGroup::UserChanged);
     am->setFocus();
-    waitUntil([this] { return am->hasFocus(); });
+    ASSERT_TRUE(waitUntil([this] { return am->hasFocus(); }));
     QTest::keyClick(am, Qt::Key_Right);
     EXPECT_TRUE(pm->selected());
     EXPECT_EQ(changed.count(), 1);

@@ -1,9 +1,9 @@
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "ScriptedUi.h"
+#include "TestOutput.h"
 #include "TestWindow.h"
 #include "controls/ButtonSprites.h"
 #include "controls/SuperPushButton.h"
@@ -15,8 +15,7 @@ namespace {
 // Keeps what was drawn under the build folder, for a look when a test fails.
 void Keep(const QImage &image, const QString &name)
 {
-    QString dir = qEnvironmentVariable("BREVANT_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/test-pictures");
-    QDir().mkpath(dir);
+    const QString dir = TestOutputFolder(QStringLiteral("test-pictures"));
     image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedUi.h"
+#include "TestOutput.h"
 #include "TestWindow.h"
 #include "controls/SmartSplitter.h"
 #include "platform/WindowControls.h"
@@ -16,8 +16,7 @@ namespace {
 
 void Keep(const QImage &image, const QString &name)
 {
-    QString dir = qEnvironmentVariable("BREVANT_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/test-pictures");
-    QDir().mkpath(dir);
+    const QString dir = TestOutputFolder(QStringLiteral("test-pictures"));
     image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
@@ -229,7 +228,10 @@ TEST_F(SplitterTest, LiveDragMovesAndResizesAndReportsEachStep)
     QObject::connect(splitter, &SmartSplitter::Moved, splitter, [&](int64_t d) { events.append(QStringLiteral("Moved %1").arg(d)); });
     QObject::connect(splitter, &SmartSplitter::UserMoved, splitter, [&](int64_t d) { events.append(QStringLiteral("UserMoved %1").arg(d)); });
     QObject::connect(splitter, &SmartSplitter::MouseDrag, splitter, [&](int, int) { events.append(QStringLiteral("MouseDrag")); });
-    QObject::connect(splitter, &SmartSplitter::MouseDown, splitter, [&](int, int) { events.append(QStringLiteral("MouseDown")); });
+    splitter->MouseDown = [&](int, int) {
+        events.append(QStringLiteral("MouseDown"));
+        return false; // declining changes nothing: the drag is the splitter's
+    };
     QObject::connect(splitter, &SmartSplitter::MouseUp, splitter, [&](int, int) { events.append(QStringLiteral("MouseUp")); });
 
     Mouse::mousePress(Qt::LeftButton, {}, QPoint(200, 195));
@@ -456,14 +458,15 @@ TEST_F(SplitterTest, ConcealedBarRefusesPressesAndDrawsNothing)
 {
     Open();
     splitter->setConceal(true);
-    QSignalSpy down(splitter, &SmartSplitter::MouseDown);
+    int down = 0;
+    splitter->MouseDown = [&](int, int) { return ++down > 0; };
     QSignalSpy enter(splitter, &SmartSplitter::MouseEnter);
     Mouse::mouseMove(QPoint(200, 100));
     Mouse::mouseMove(QPoint(200, 195));
     Mouse::mousePress(Qt::LeftButton, {}, QPoint(200, 195));
     Mouse::mouseMove(QPoint(200, 215));
     Mouse::mouseRelease(Qt::LeftButton, {}, QPoint(200, 215));
-    EXPECT_EQ(down.count(), 0);
+    EXPECT_EQ(down, 0);
     EXPECT_EQ(enter.count(), 1);
     EXPECT_EQ(splitter->position(), 190);
     EXPECT_FALSE(splitter->testAttribute(Qt::WA_SetCursor));

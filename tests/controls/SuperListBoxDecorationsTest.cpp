@@ -1,10 +1,10 @@
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "ScriptedUi.h"
+#include "TestOutput.h"
 #include "controls/SuperListBox.h"
 
 namespace {
@@ -29,8 +29,7 @@ SuperListBox::Picture Solid(int width, int height, const QColor &colour)
 QImage Render(SuperListBox &list, const QString &name)
 {
     const QImage image = list.viewport()->grab().toImage();
-    const QString folder = qEnvironmentVariable("BREVANT_BUILD_DIR", QDir::tempPath()) + "/test-renders";
-    QDir().mkpath(folder);
+    const QString folder = TestOutputFolder(QStringLiteral("test-renders"));
     EXPECT_TRUE(image.save(folder + "/" + name + ".png"));
     return image;
 }

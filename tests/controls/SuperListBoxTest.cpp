@@ -1,3 +1,4 @@
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -431,6 +432,30 @@ TEST(SuperListBoxDrag, PictureOnlyWhenAskedAndDragOnlyWhenAllowed)
             inked = list.picture.pixelColor(x, y).alpha() > 0;
     EXPECT_TRUE(inked);
     EXPECT_EQ(list.picture.pixelColor(250, 2).alpha(), 0);
+}
+
+// The list has one CellTextPaint, the framework list's: a handler set through either type is the one
+// raised, for every row but section rows, with dragImage false while the list paints itself.
+TEST(SuperListBoxPaint, OneCellTextPaintWhicheverTypeSetsIt)
+{
+    SuperListBox list;
+    list.resize(200, 100);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.AddRow("Cue 1");
+    list.AddRow("-Section");
+    list.AddRow("Cue 2");
+    QSet<int> rows;
+    int dragImages = 0;
+    platform::ListBox &framework = list;
+    framework.CellTextPaint = [&](platform::Graphics &, int row, int, int, int, bool dragImage) {
+        rows.insert(row);
+        dragImages += dragImage ? 1 : 0;
+        return true;
+    };
+    list.viewport()->grab();
+    EXPECT_EQ(rows, QSet<int>({0, 2}));
+    EXPECT_EQ(dragImages, 0);
 }
 
 TEST(SuperListBoxOpen, OpenComesBeforeTheDeadZoneExists)

@@ -31,7 +31,7 @@ protected:
     void Dismiss()
     {
         menu->hidePopup();
-        waitUntil([this] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); });
+        ASSERT_TRUE(waitUntil([this] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); }));
     }
 
     // Presses the closed menu, as the user does to open it.
@@ -51,7 +51,7 @@ protected:
         QTest::mouseMove(view->viewport(), r.center());
         ASSERT_TRUE(waitUntil([view, row] { return view->currentIndex().row() == row; }));
         QTest::keyClick(view, Qt::Key_Return);
-        waitUntil([this] { return !menu->view()->isVisible(); });
+        ASSERT_TRUE(waitUntil([this] { return !menu->view()->isVisible(); }));
     }
 
     QStringList Rows() const
@@ -258,7 +258,7 @@ TEST_F(SuperPopupMenuTest, KeysOpenTheMenuInsteadOfChangingTheChoice)
     // Down steps over the separator.
     QTest::keyClick(menu->view(), Qt::Key_Down);
     QTest::keyClick(menu->view(), Qt::Key_Return);
-    waitUntil([this] { return !menu->view()->isVisible(); });
+    ASSERT_TRUE(waitUntil([this] { return !menu->view()->isVisible(); }));
     EXPECT_EQ(menu->itemIndex(), 1);
     EXPECT_EQ(user.count(), 1);
 }

@@ -19,7 +19,7 @@ protected:
         other->setGeometry(10, 50, 150, 22);
         window.Show();
         field->setFocus();
-        waitUntil([this] { return field->hasFocus(); });
+        ASSERT_TRUE(waitUntil([this] { return field->hasFocus(); }));
     }
 
     void Type(const QString &keys) { QTest::keyClicks(field, keys); }
@@ -203,7 +203,7 @@ TEST_F(SuperTextFieldTest, UncommittedEntryIsPutBackInBlackWhenFocusLeaves)
     field->mText(QStringLiteral("10"));
     other->setFocus();
     field->setFocus();
-    waitUntil([this] { return field->hasFocus(); });
+    ASSERT_TRUE(waitUntil([this] { return field->hasFocus(); }));
     field->selectAll();
     Type(QStringLiteral("7"));
     EXPECT_EQ(field->uncommittedText(), QStringLiteral("7"));
@@ -213,7 +213,7 @@ TEST_F(SuperTextFieldTest, UncommittedEntryIsPutBackInBlackWhenFocusLeaves)
 
     QSignalSpy lost(field, &platform::TextField::LostFocus);
     other->setFocus();
-    waitUntil([this] { return other->hasFocus(); });
+    ASSERT_TRUE(waitUntil([this] { return other->hasFocus(); }));
     EXPECT_EQ(field->Text(), QStringLiteral("10"));
     EXPECT_EQ(field->TextColor(), QColor(0, 0, 0));
     EXPECT_EQ(lost.count(), 1);
@@ -225,7 +225,7 @@ TEST_F(SuperTextFieldTest, CommittedEntryStays)
                      [this] { field->ShouldCommitText(QString::number(field->Text().toInt())); });
     Type(QStringLiteral("8"));
     other->setFocus();
-    waitUntil([this] { return other->hasFocus(); });
+    ASSERT_TRUE(waitUntil([this] { return other->hasFocus(); }));
     EXPECT_EQ(field->Text(), QStringLiteral("8"));
 }
 
@@ -240,7 +240,7 @@ TEST_F(SuperTextFieldTest, SelectAllOnFocusKeepsTheSelectionOfTheFirstClick)
     EXPECT_EQ(other->SelLength(), 0);
 
     field->setFocus();
-    waitUntil([this] { return field->hasFocus(); });
+    ASSERT_TRUE(waitUntil([this] { return field->hasFocus(); }));
     QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(5, 10));
     EXPECT_EQ(other->SelLength(), 5);
 }

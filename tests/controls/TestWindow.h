@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "WaitUntil.h"
@@ -21,7 +22,7 @@ public:
     {
         mWindow->show();
         mWindow->activateWindow();
-        waitUntil([this] { return QApplication::activeWindow() == mWindow.get(); }, 2000);
+        ASSERT_TRUE(waitUntil([this] { return QApplication::activeWindow() == mWindow.get(); }, 2000));
     }
 
 private:

@@ -24,7 +24,7 @@ protected:
     {
         window.Show();
         area->setFocus();
-        waitUntil([this] { return area->hasFocus(); });
+        ASSERT_TRUE(waitUntil([this] { return area->hasFocus(); }));
     }
 
     TestWindow window;
@@ -100,7 +100,7 @@ protected:
         platform::MenuDispatcher::Register(field, QStringLiteral("EditPaste"), [this] { return field->_EditPaste_Action(); });
         window.Show();
         field->setFocus();
-        waitUntil([this] { return field->hasFocus(); });
+        ASSERT_TRUE(waitUntil([this] { return field->hasFocus(); }));
         field->setCursorPosition(0);
     }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
 #include "ScriptedUi.h"
 #include "core/DebugExtensions.h"
+#include "core/Logging.h"
 
 using platform::MessageAnswer;
 
@@ -54,20 +56,33 @@ TEST(DebugExtensionsTest, EmptyMessageReadsAssertionFailedAlone)
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Assertion Failed\n\nShould I continue?"));
 }
 
-namespace {
-int gLoggedLines = 0;
-void CountLines(QtMsgType, const QMessageLogContext &, const QString &) { ++gLoggedLines; }
-} // namespace
-
-TEST(DebugExtensionsTest, LogIsSwitchedOff)
+// Diagnostic lines are real warnings of the core category, which a user can switch off at run time.
+TEST(DebugExtensionsTest, LogWritesToTheCoreCategory)
 {
-    static_assert(!DebugExtensions::kDebugLogEnabled);
-    gLoggedLines = 0;
-    QtMessageHandler previous = qInstallMessageHandler(CountLines);
-    DebugExtensions::Log(QString());
+    LogCapture log;
+    DebugExtensions::Log(QStringLiteral("FloatStr: Format not defined"));
     DebugExtensions::Log(QString::fromUtf8(QByteArray("\xff\xfe not utf-8", 13)));
     DebugExtensions::Log(QString(100000, QLatin1Char('x')));
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(gLoggedLines, 0);
+    ASSERT_EQ(log.lines.size(), 3);
+    EXPECT_EQ(log.lines[0].category, "brevant.core");
+    EXPECT_EQ(log.lines[0].type, QtWarningMsg);
+    EXPECT_EQ(log.lines[0].text, "FloatStr: Format not defined");
+    EXPECT_EQ(log.lines[2].text.size(), 100000);
     EXPECT_EQ(ScriptedUi::Instance().calls.size(), 0);
+
+    log.SetRules(QStringLiteral("brevant.core.warning=false"));
+    DebugExtensions::Log(QStringLiteral("switched off"));
+    qCWarning(lcModel) << "still on";
+    EXPECT_EQ(log.In("brevant.core").size(), 3);
+    ASSERT_EQ(log.In("brevant.model").size(), 1);
+    EXPECT_EQ(log.In("brevant.model").first().text, "still on");
+}
+
+TEST(DebugExtensionsTest, FailedAssertionIsLoggedBeforeItAsks)
+{
+    LogCapture log;
+    ScriptedUi::Instance().messageAnswers.enqueue(MessageAnswer::Action);
+    DebugExtensions::Assert(false, QStringLiteral("zone out of range"));
+    ASSERT_EQ(log.In("brevant.core").size(), 1);
+    EXPECT_EQ(log.In("brevant.core").first().text, "Assertion Failed\n\nzone out of range");
 }

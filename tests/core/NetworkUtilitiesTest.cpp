@@ -91,7 +91,8 @@ TEST(Reachability, InternetTestStopsAtTheFirstReply)
     EXPECT_FALSE(IsInternetReachable({"first", "third"}, ping));
     EXPECT_EQ(pinged, QStringList({"first", "third"}));
     EXPECT_TRUE(IsInternetReachable({"nothing.invalid", "127.0.0.1"}));
-    EXPECT_EQ(DefaultInternetHosts().size(), 3);
+    // Three public hosts in a fixed order: a DNS resolver first, then two more.
+    EXPECT_EQ(DefaultInternetHosts(), QStringList({"1.1.1.1", "8.8.8.8", "9.9.9.9"}));
 }
 
 TEST(Reachability, CheckerReportsOnceOnTheOwnersThread)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "LocaleGuard.h"
 #include "ScriptedUi.h"
@@ -87,6 +88,31 @@ TEST(TimeText, CueLengths)
     };
     for (const Case &c : cases)
         EXPECT_EQ(TimecodeString(c.seconds, c.style), c.expected) << c.seconds << " " << c.style;
+}
+
+// A length read from a damaged record is still written: not a number reads as 0, and lengths
+// beyond a billion seconds are written as a billion.
+TEST(TimeText, CueLengthsOutOfRange)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float seconds;
+        int64_t style;
+        QString expected;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0, "00:00:00.00"},
+        {-std::numeric_limits<float>::quiet_NaN(), 1, "0.00 seconds"},
+        {inf, 0, "277777:46:40.00"},
+        {inf, 1, "277777 hours 46 minutes 40.00 seconds"},
+        {std::numeric_limits<float>::max(), 0, "277777:46:40.00"},
+        {1e9f, 0, "277777:46:40.00"},
+        {1e20f, 1, "277777 hours 46 minutes 40.00 seconds"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TimecodeString(c.seconds, c.style), c.expected) << c.seconds << " " << c.style;
+    EXPECT_EQ(TimecodeString(-inf, 0), TimecodeString(-1e9f, 0));
+    EXPECT_EQ(TimecodeString(std::numeric_limits<float>::lowest(), 1), TimecodeString(-1e9f, 1));
 }
 
 TEST(TimeText, CueLengthSecondsFollowTheLocale)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "LocaleGuard.h"
 #include "core/StringConversions.h"
@@ -143,6 +144,25 @@ TEST(ValueText, Versions)
     EXPECT_LT(VersionStringToNumber("3.1.5"), VersionStringToNumber("3.1.10"));
     EXPECT_LT(VersionStringToNumber("3.1.5a9"), VersionStringToNumber("3.1.5b1"));
     EXPECT_LT(VersionStringToNumber("3.1.5d9"), VersionStringToNumber("3.1.5a1"));
+}
+
+// Numbers beyond the result's range saturate instead of wrapping round to other versions.
+TEST(ValueText, VersionsBeyondTheRange)
+{
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    const std::pair<QString, uint64_t> cases[] = {
+        {"18446744073", 18446744073000030000ull},   // the largest major that fits
+        {"18446744074", kMax},                      // one more
+        {"9300000000", 9300000000000030000ull},     // above the signed range, still exact
+        {"99999999999999999999", kMax},             // beyond any integer
+        {"9223372036854775807.9223372036854775807.9223372036854775807b9223372036854775807", kMax},
+        {"1.9223372036854775807", kMax},
+        {"3.1.5b99999999999999999999", 9223372039865295807ull}, // the largest stage number, plus 3.1.5b
+        {"-1", 0},                                  // below every version
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(VersionStringToNumber(text), expected) << text.toStdString();
+    EXPECT_LT(VersionStringToNumber("18446744072.9"), VersionStringToNumber("18446744074"));
 }
 
 TEST(ValueText, FloatString)

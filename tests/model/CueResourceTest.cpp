@@ -1,6 +1,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
 #include "RecordBytes.h"
 #include "core/MemoryBlockExtensions.h"
 #include "model/CueResource.h"
@@ -264,6 +265,29 @@ TEST(CueResourceTest, WriterKeepsTheRecordReadable)
     CueResource unknown;
     unknown.type = 3;
     EXPECT_TRUE(unknown.StringValue().isEmpty());
+}
+
+// A cue that cannot be written says why in the model's log, not only by an empty record.
+TEST(CueResourceTest, UnwritableCueIsLoggedInTheModelCategory)
+{
+    LogCapture log;
+    CueResource stream;
+    stream.type = CueResource::kStream;
+    stream.name = QString(5000, QLatin1Char('x'));
+    EXPECT_TRUE(stream.StringValue().isEmpty());
+    CueResource unknown;
+    unknown.type = 3;
+    EXPECT_TRUE(unknown.StringValue().isEmpty());
+
+    const auto lines = log.In("brevant.model");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].type, QtWarningMsg);
+    EXPECT_TRUE(lines[0].text.startsWith("Stream cue header too long")) << lines[0].text.toStdString();
+    EXPECT_EQ(lines[1].text, "Unknown cue type 3");
+
+    log.SetRules(QStringLiteral("brevant.model.warning=false"));
+    EXPECT_TRUE(unknown.StringValue().isEmpty());
+    EXPECT_EQ(log.In("brevant.model").size(), 2);
 }
 
 TEST(CueResourceTest, CopiesGoThroughTheRecord)

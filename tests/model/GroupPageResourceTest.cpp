@@ -110,6 +110,36 @@ TEST(PageResourceTest, PinField)
     EXPECT_TRUE(back.pin.isEmpty());
 }
 
+// A PIN longer than its field is cut at a character boundary, so storing it again changes nothing.
+TEST(PageResourceTest, LongPinIsCutBetweenCharacters)
+{
+    struct Case {
+        QString pin;
+        QByteArray field; // the 8 bytes stored
+        QString readBack;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1234567\u00e9"), QByteArray("1234567\0", 8), QStringLiteral("1234567")},
+        {QStringLiteral("123456\u00e9"), QByteArray("123456\xc3\xa9", 8), QStringLiteral("123456\u00e9")},
+        {QStringLiteral("12345\u20ac9"), QByteArray("12345\xe2\x82\xac", 8), QStringLiteral("12345\u20ac")},
+        {QStringLiteral("123456\u20ac"), QByteArray("123456\0\0", 8), QStringLiteral("123456")},
+        {QStringLiteral("1234567\U0001F600"), QByteArray("1234567\0", 8), QStringLiteral("1234567")},
+        {QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9"), QByteArray("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 8),
+         QStringLiteral("\u00e9\u00e9\u00e9\u00e9")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pin.toStdString());
+        PageResource page;
+        page.pin = c.pin;
+        const QByteArray record = page.StringValue();
+        EXPECT_EQ(record.mid(PageResource::kPinOffset, PageResource::kPinSize), c.field);
+        PageResource back;
+        back.StringValue(record);
+        EXPECT_EQ(back.pin, c.readBack);
+        EXPECT_EQ(back.StringValue(), record); // stored again: the same bytes
+    }
+}
+
 TEST(PageResourceTest, MissingRulesReadEmpty)
 {
     QByteArray record = Bytes({0x47, 0x31}) + Zeros(29) + Bytes({2}) + Bytes({'P', 0});

@@ -133,3 +133,36 @@ TEST(QVRule, RefusesDamagedTexts)
     EXPECT_EQ(ErrorOf([] { QVRule("W:" + GS + "A:1" + RS + GS); }), "Unknown RulePhrase Type ");
     EXPECT_EQ(ErrorOf([] { QVRule("W:" + GS + GS + "T1"); }), "Expected colon in char(2)");
 }
+
+// Setting a rule's text replaces all it held: the rule reads back exactly the text it was given.
+TEST(QVRule, SettingTheTextReplacesEveryPhrase)
+{
+    const QString full = "W:101" + GS + "A:501" + RS + "O:502" + GS + "T:901" + RS + "T:902";
+    const QString one = "W:121" + GS + "A:7" + GS + "T:3";
+    const QString none = "W:101" + GS + GS;
+    struct Case {
+        QString before, after;
+        qsizetype conditions, actions;
+    };
+    const Case cases[] = {
+        {full, one, 1, 1},
+        {full, none, 0, 0},
+        {one, full, 2, 2},
+        {full, full, 2, 2},
+    };
+    for (const Case &c : cases) {
+        QVRule rule(c.before);
+        rule.setStringValue(c.after);
+        EXPECT_EQ(rule.conditions.size(), c.conditions) << c.after.toStdString();
+        EXPECT_EQ(rule.actions.size(), c.actions) << c.after.toStdString();
+        EXPECT_EQ(rule.StringValue(), c.after);
+    }
+}
+
+TEST(QVRule, RefusedTextLeavesTheRuleAsItWas)
+{
+    const QString full = "W:101" + GS + "A:501" + GS + "T:901";
+    QVRule rule(full);
+    EXPECT_NE(ErrorOf([&] { rule.setStringValue("W:" + GS + "A:1" + RS + GS); }), "(no error)");
+    EXPECT_EQ(rule.StringValue(), full);
+}

@@ -87,7 +87,7 @@ TEST_F(ListBoxTest, PaintingTouchesOnlyTheRowsInView)
         backgroundRows.append(row);
         return false;
     };
-    list->CellTextPaint = [&](platform::Graphics &, int row, int, int, int) {
+    list->CellTextPaint = [&](platform::Graphics &, int row, int, int, int, bool) {
         textRows.append(row);
         return false;
     };
@@ -116,7 +116,7 @@ TEST_F(ListBoxTest, EmptyRowsBelowTheLastGetBackgroundButNoText)
         backgroundRows.append(row);
         return false;
     };
-    list->CellTextPaint = [&](platform::Graphics &, int row, int, int, int) {
+    list->CellTextPaint = [&](platform::Graphics &, int row, int, int, int, bool) {
         textRows.append(row);
         return false;
     };
@@ -140,7 +140,7 @@ TEST_F(ListBoxTest, TextPaintFollowsBackgroundWithABaselineAndTheGraphicsAsLeft)
         }
         return row == 0;
     };
-    list->CellTextPaint = [&](platform::Graphics &g, int row, int, int, int y) {
+    list->CellTextPaint = [&](platform::Graphics &g, int row, int, int, int y, bool) {
         order.append("text");
         baseline = y;
         // The list draws the text itself, in the colour the handler left.

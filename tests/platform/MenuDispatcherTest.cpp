@@ -37,9 +37,9 @@ protected:
         control->setGeometry(10, 10, 50, 20);
         window.show();
         window.activateWindow();
-        waitUntil([this] { return QApplication::activeWindow() == &window; });
+        ASSERT_TRUE(waitUntil([this] { return QApplication::activeWindow() == &window; }));
         control->setFocus();
-        waitUntil([this] { return control->hasFocus(); });
+        ASSERT_TRUE(waitUntil([this] { return control->hasFocus(); }));
     }
 
     void TearDown() override { platform::MenuModel::Shared().Clear(); }
@@ -123,7 +123,7 @@ TEST_F(MenuDispatcherTest, TextFieldsFallBackOnTheirOwnEditing)
     field->setText(QStringLiteral("abc"));
     field->show();
     field->setFocus();
-    waitUntil([field] { return field->hasFocus(); });
+    ASSERT_TRUE(waitUntil([field] { return field->hasFocus(); }));
     field->selectAll();
     EXPECT_TRUE(Menus::Choose(QStringLiteral("EditCopy"), &window));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc"));

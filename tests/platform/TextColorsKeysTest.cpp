@@ -36,15 +36,15 @@ TEST(Colors, TransparencyIsTheReverseOfAlpha)
 
 TEST(Keys, TableGivesTheOneCharacterKeys)
 {
-    using namespace platform::Keys;
+    using platform::Keys::KeyText;
+    // The codes the handlers compare against, written out: a wrong constant must not pass its own check.
     struct Case {
         int qtKey;
-        char16_t expected;
-    } cases[] = {{Qt::Key_Home, Home},       {Qt::Key_Enter, Enter},    {Qt::Key_End, End},
-                 {Qt::Key_Backspace, Backspace}, {Qt::Key_Tab, Tab},     {Qt::Key_PageUp, PageUp},
-                 {Qt::Key_PageDown, PageDown}, {Qt::Key_Return, Return}, {Qt::Key_Escape, Escape},
-                 {Qt::Key_Left, Left},       {Qt::Key_Right, Right},    {Qt::Key_Up, Up},
-                 {Qt::Key_Down, Down},       {Qt::Key_Delete, Delete}};
+        int expected;
+    } cases[] = {{Qt::Key_Home, 1},      {Qt::Key_Enter, 3},  {Qt::Key_End, 4},     {Qt::Key_Backspace, 8},
+                 {Qt::Key_Tab, 9},       {Qt::Key_PageUp, 11}, {Qt::Key_PageDown, 12}, {Qt::Key_Return, 13},
+                 {Qt::Key_Escape, 27},   {Qt::Key_Left, 28},  {Qt::Key_Right, 29},  {Qt::Key_Up, 30},
+                 {Qt::Key_Down, 31},     {Qt::Key_Delete, 127}};
     for (const Case &c : cases) {
         QKeyEvent event(QEvent::KeyPress, c.qtKey, Qt::NoModifier);
         EXPECT_EQ(KeyText(event), QString(QChar(c.expected))) << c.qtKey;

@@ -1,5 +1,7 @@
 #include "ScriptedUi.h"
 
+#include <algorithm>
+
 void ScriptedUi::Reset()
 {
     messageAnswers.clear();
@@ -10,6 +12,9 @@ void ScriptedUi::Reset()
     calls.clear();
     messages.clear();
     beeps = 0;
+    whileMessageOpen = nullptr;
+    openMessages = 0;
+    mostOpenMessages = 0;
 }
 
 qsizetype ScriptedUi::CountOf(const QString &kind) const
@@ -26,6 +31,12 @@ platform::MessageAnswer ScriptedUi::ShowMessage(const platform::MessageDialog &d
 {
     calls.append({QStringLiteral("message"), dialog.message, dialog.explanation});
     messages.append(dialog);
+    mostOpenMessages = std::max(mostOpenMessages, ++openMessages);
+    if (whileMessageOpen) {
+        auto run = whileMessageOpen; // the hook may replace itself
+        run();
+    }
+    --openMessages;
     if (!messageAnswers.isEmpty())
         return messageAnswers.dequeue();
     return dialog.cancelText.isEmpty() ? platform::MessageAnswer::Action : platform::MessageAnswer::Cancel;

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/Ui.h"
@@ -22,9 +23,15 @@ public:
     QQueue<int> popupAnswers;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 
+    // Runs inside ShowMessage as a modal dialog's own event loop would, so a test can see what
+    // happens while a message is up.
+    std::function<void()> whileMessageOpen;
+
     QList<Call> calls;
     QList<platform::MessageDialog> messages;
     int beeps = 0;
+    int openMessages = 0;     // messages up right now
+    int mostOpenMessages = 0; // the most that were ever up at once
 
     void Reset();
     qsizetype CountOf(const QString &kind) const;

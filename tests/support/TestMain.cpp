@@ -1,5 +1,8 @@
+#include <QCursor>
 #include <QNetworkInterface>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -7,10 +10,34 @@
 #include "platform/Application.h"
 
 namespace {
-// Every test starts with an empty script, so one test's unanswered dialogs never leak into the next.
-class ResetUi : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo &) override { ScriptedUi::Instance().Reset(); }
+// Every test starts as if it ran alone: an empty script, so one test's unanswered dialogs never leak
+// into the next, and fresh input. Qt Test keeps the buttons it pressed and its event clock for the
+// whole process, and Qt drops a move to where the cursor already is, so a test that left a button
+// down or the cursor where the next one moves first would change what the next one sees.
+class ResetState : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo &) override
+    {
+        ScriptedUi::Instance().Reset();
+        QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval; // no double click across tests
+        QCursor::setPos(kParkedCursor);
+        QCoreApplication::processEvents();
+    }
+
+    // Outside every window the tests open.
+    static constexpr QPoint kParkedCursor{-5000, -5000};
 };
+
+// Tests run in a new order each time, so one that depends on another's leftovers shows; the seed
+// is printed, and BREVANT_TEST_SEED (or --gtest_random_seed) replays an order.
+void ShuffleTestOrder()
+{
+    GTEST_FLAG_SET(shuffle, true);
+    bool given = false;
+    const int seed = qEnvironmentVariableIntValue("BREVANT_TEST_SEED", &given);
+    // Google Test takes seeds from 1 to 99999; 0 would mean "from the clock", which it does not print.
+    GTEST_FLAG_SET(random_seed, given ? seed : int(QRandomGenerator::global()->bounded(1, 100000)));
+}
 } // namespace
 
 // The tests talk to multicast groups and fake devices; outside a loopback-only network namespace
@@ -34,9 +61,14 @@ int main(int argc, char **argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
-    testing::InitGoogleTest(&argc, argv);
+    ShuffleTestOrder();
+    testing::InitGoogleTest(&argc, argv); // flags on the command line win
+    if (GTEST_FLAG_GET(shuffle))
+        std::printf("Test order seed: %d (replay with BREVANT_TEST_SEED=%d)\n", int(GTEST_FLAG_GET(random_seed)),
+                    int(GTEST_FLAG_GET(random_seed)));
+    std::fflush(stdout);
     platform::Application app(argc, argv);
     platform::Ui::Install(&ScriptedUi::Instance());
-    testing::UnitTest::GetInstance()->listeners().Append(new ResetUi);
+    testing::UnitTest::GetInstance()->listeners().Append(new ResetState);
     return RUN_ALL_TESTS();
 }

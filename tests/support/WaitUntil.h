@@ -5,7 +5,8 @@
 #include <functional>
 
 // Spins the event loop until condition holds or timeoutMs passes; answers the condition's last value.
-inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
+// Its answer must be checked: a wait that timed out is a failure of the test, not a pause.
+[[nodiscard]] inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {

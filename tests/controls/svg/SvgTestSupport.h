@@ -1,4 +1,5 @@
 #pragma once
+#include "TestOutput.h"
 #include "controls/svg/DrawSVG.h"
 #include "platform/Graphics.h"
 
@@ -39,8 +40,7 @@ inline const DrawSVG::XMLNode &Element(const std::unique_ptr<DrawSVG::XMLNode> &
 // Saves a picture under the build folder, to look at while developing.
 inline void Save(const QImage &image, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("BREVANT_BUILD_DIR") + QStringLiteral("/svg-test-output");
-    QDir().mkpath(dir);
+    const QString dir = TestOutputFolder(QStringLiteral("svg-test-output"));
     image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     // An enlarged copy on grey, to see single pixels.
     QImage big(image.width() * 4, image.height() * 4, QImage::Format_ARGB32_Premultiplied);
