@@ -109,7 +109,7 @@ TEST_F(ShowConfigTest, AFolderInPlaceOfTheFileGivesAnEmptyTree)
 TEST_F(ShowConfigTest, AFileThatStopsAtAnErrorIsLoadedAndMarkedIncomplete)
 {
     WriteShowConfig("dmx = { universeCount = 2; };\n"
-                    "astro = { latitude = 40.5 };\n"
+                    "astro = { latitude 40.5; };\n"
                     "audio = { volume = 80; };\n");
     QVShowConfig loader(&mProject, mShowPath);
     Watch(loader);
