@@ -442,8 +442,11 @@ bool Config::Read(const QByteArray &text, Kind bodyKind)
 
 bool Config::AddDataToConfig(const QByteArray &text)
 {
-    // Elements of a list are not touched: members of a list node are neither found nor written.
-    return Read(text, Kind::Group);
+    const bool ok = Read(text, Kind::Group);
+    // An empty list or array that is given members is a group from then on, as with a setter.
+    if (mList.empty() && !mNames.empty())
+        mKind = Kind::Group;
+    return ok;
 }
 
 bool Config::AddListToConfig(const QByteArray &text)

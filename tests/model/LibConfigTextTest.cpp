@@ -174,11 +174,14 @@ TEST(LibConfigReader, AcceptsNestingUpToLibconfigsLimitAndRefusesDeeper)
     for (const auto &c : cases) {
         Config config;
         EXPECT_EQ(config.AddDataToConfig(c.text), c.ok) << c.text.size();
-        if (!c.ok) {
+        if (!c.ok)
             EXPECT_TRUE(config.readError().contains("nested")) << config.readError().toStdString();
-            continue;
-        }
-        // The deep tree writes and is read again to the same text.
+    }
+    // A deep tree writes and is read again to the same text (indented four spaces a level, the
+    // text of the deepest trees would run to a hundred megabytes).
+    for (const QByteArray &text : {nestedGroups(300), nestedLists(300)}) {
+        Config config;
+        ASSERT_TRUE(config.AddDataToConfig(text));
         const QByteArray written = config.StringValue(0);
         Config again;
         EXPECT_TRUE(again.AddDataToConfig(written)) << again.readError().toStdString();
