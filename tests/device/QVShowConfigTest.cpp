@@ -189,7 +189,8 @@ TEST(ShowConfigQueries, ListTheUniversesThatHaveChannels)
 TEST(ShowConfigQueries, ACorruptUniverseCountCostsNoMoreThanTheLimit)
 {
     QVShowConfig loader(nullptr, "/");
-    loader.UpdateConfigData("dmx = { universeCount = 9000000000000; };");
+    // Without L libconfig would read the low 32 bits of it.
+    loader.UpdateConfigData("dmx = { universeCount = 9000000000000L; };");
     EXPECT_EQ(loader.Universes(), 9000000000000);
     EXPECT_EQ(loader.UniverseChannels().size(), QVShowConfig::kMaxUniverses);
 }
