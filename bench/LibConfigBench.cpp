@@ -1,11 +1,15 @@
-// Reading and writing a show.cfg of about a megabyte: thousands of settings in nested groups and lists.
+// Reading and writing a show.cfg of 1 and 10 megabytes (thousands of settings in nested groups,
+// lists and arrays), against libconfig reading and writing the same text.
 #include "model/LibConfig.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <libconfig.h>
+#include <map>
 
 namespace {
 
-std::shared_ptr<LibConfig::Config> BuildShow()
+std::shared_ptr<LibConfig::Config> BuildShow(int variables)
 {
     auto show = std::make_shared<LibConfig::Config>();
     show->SetIntValue("dmx,universeCount", 64);
@@ -20,7 +24,7 @@ std::shared_ptr<LibConfig::Config> BuildShow()
     show->SetIntValue("dmx,playbackCount", 32);
     for (int p = 0; p < 32; ++p)
         show->SetStringValue(QStringLiteral("dmx,playbacks,%1,name").arg(p), QStringLiteral("Playback %1").arg(p + 1));
-    for (int v = 0; v < 4000; ++v) {
+    for (int v = 0; v < variables; ++v) {
         const QString variable = QStringLiteral("variables,%1,").arg(v);
         show->SetStringValue(variable + "name", QStringLiteral("variable_%1\twith a tab").arg(v));
         show->SetIntValue(variable + "value", v * 37 - 1000);
@@ -33,38 +37,81 @@ std::shared_ptr<LibConfig::Config> BuildShow()
     return show;
 }
 
-const QByteArray &ShowText()
+// The show's text of about megabytes MB.
+const QByteArray &ShowText(int megabytes)
 {
-    static const QByteArray text = BuildShow()->StringValue(0);
+    static std::map<int, QByteArray> texts;
+    QByteArray &text = texts[megabytes];
+    if (text.isEmpty())
+        text = BuildShow(4000 * megabytes)->StringValue(0);
     return text;
+}
+
+bool ReadWithLibconfig(config_t *config, const QByteArray &text)
+{
+    FILE *stream = fmemopen(const_cast<char *>(text.constData()), size_t(text.size()), "r");
+    const bool ok = config_read(config, stream) == CONFIG_TRUE;
+    std::fclose(stream);
+    return ok;
 }
 
 void BM_ReadShowConfig(benchmark::State &state)
 {
-    const QByteArray &text = ShowText();
+    const QByteArray &text = ShowText(int(state.range(0)));
     for (auto _ : state) {
         LibConfig::Config config;
         benchmark::DoNotOptimize(config.AddDataToConfig(text));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
-    state.counters["bytes"] = double(text.size());
 }
-BENCHMARK(BM_ReadShowConfig)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadShowConfig)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_ReadShowConfigLibconfig(benchmark::State &state)
+{
+    const QByteArray &text = ShowText(int(state.range(0)));
+    for (auto _ : state) {
+        config_t config;
+        config_init(&config);
+        if (!ReadWithLibconfig(&config, text))
+            state.SkipWithError("libconfig refused the text");
+        config_destroy(&config);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_ReadShowConfigLibconfig)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_WriteShowConfig(benchmark::State &state)
 {
     LibConfig::Config config;
-    config.AddDataToConfig(ShowText());
+    config.AddDataToConfig(ShowText(int(state.range(0))));
     for (auto _ : state)
         benchmark::DoNotOptimize(config.StringValue(0));
-    state.SetBytesProcessed(int64_t(state.iterations()) * ShowText().size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * ShowText(int(state.range(0))).size());
 }
-BENCHMARK(BM_WriteShowConfig)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteShowConfig)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_WriteShowConfigLibconfig(benchmark::State &state)
+{
+    config_t config;
+    config_init(&config);
+    ReadWithLibconfig(&config, ShowText(int(state.range(0))));
+    for (auto _ : state) {
+        char *buffer = nullptr;
+        size_t size = 0;
+        FILE *stream = open_memstream(&buffer, &size);
+        config_write(&config, stream);
+        std::fclose(stream);
+        std::free(buffer);
+    }
+    config_destroy(&config);
+    state.SetBytesProcessed(int64_t(state.iterations()) * ShowText(int(state.range(0))).size());
+}
+BENCHMARK(BM_WriteShowConfigLibconfig)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_GetSettingsByPath(benchmark::State &state)
 {
     LibConfig::Config config;
-    config.AddDataToConfig(ShowText());
+    config.AddDataToConfig(ShowText(1));
     int64_t sum = 0;
     for (auto _ : state) {
         for (int v = 0; v < 4000; v += 40)

@@ -8,8 +8,10 @@
 #include <vector>
 
 // The program's own reader and writer of the configuration files (show.cfg, station.cfg,
-// variables.cfg): a subset of the libconfig syntax held as a tree of nodes. Settings keep the
-// text they were written with; the typed getters and setters convert on the way out and in.
+// variables.cfg) in the libconfig syntax, held as a tree of nodes. The device reads these files with
+// libconfig 1.5, so the reader takes and refuses exactly what that version does and the typed
+// getters give the values it gives; the writer writes only text it reads back the same. Settings
+// keep the text they were written with; the typed getters and setters convert on the way out and in.
 namespace LibConfig {
 
 class Config;
@@ -40,27 +42,39 @@ private:
     std::variant<std::monostate, QByteArray, ConfigPtr> mData;
 };
 
-// Finds the next token of text, removes everything up to and including it from the front of
-// text, and answers it; the empty token when none is left.
+// Finds the next token of text (a name, a number, a Boolean, one string with its quotes, or one
+// punctuation sign; comments and blanks are passed over), removes everything up to and including it
+// from the front of text, and answers it; the empty token when none is left or the text holds a
+// byte no token starts with.
 QByteArray GetNextToken(QByteArray &text);
 // The text with 4 x level spaces in front of it.
 QByteArray Indent(const QByteArray &text, int64_t level);
 
-// Nesting deeper than this is refused by the reader: no real file comes near it, and a text of
-// nothing but brackets would otherwise cost a scan of the whole text per level.
-inline constexpr int MaxDepth = 64;
+// libconfig's parser refuses a text once its stack would hold this many entries (about 2,000 nested
+// groups or 5,000 nested lists); the reader counts the same entries to refuse the same texts.
+inline constexpr int64_t MaxParserStack = 10000;
 // A setter never lengthens a list past this many elements.
 inline constexpr int64_t MaxListLength = 1000000;
 
-// One node of the tree: a group (named members, in order) or a list (elements, in order).
-// A node with at least one list element is a list; an empty node is an empty group.
+// The kind of a node. An array holds scalars of one type only; a list holds any values.
+enum class Kind { Group, List, Array };
+
+// One node of the tree: a group (named members, in order), or a list or array (elements, in order).
+// A node keeps the kind it was read as, and is written as that kind, an empty one too. Storing an
+// element in a group turns it into a list; storing a member in an empty list or array turns it into
+// a group.
 class Config {
 public:
     Config() = default;
+    explicit Config(Kind kind) : mKind(kind) {}
+    Config(const Config &) = default;
+    Config &operator=(const Config &) = default;
+    // Frees nested nodes one after the other, so that a deep tree costs no deep recursion.
+    ~Config();
 
     // Reads the members of a group body (a whole file, or what lies between braces) and appends
-    // them. True when everything was read; false at the first error, keeping what came before it.
-    // An error inside a list, which the list keeps reading past, also makes the result false.
+    // them. True when everything was read; false at the first error, keeping the settings read
+    // completely before it (a group, list or array being read when the error came is dropped).
     bool AddDataToConfig(const QByteArray &text);
     // Reads the elements of a list body (what lies between parentheses) and appends them.
     // True when every element was read.
@@ -75,7 +89,9 @@ public:
     QByteArray StringValue(int64_t level = 0) const;
 
     int64_t listCount() const { return int64_t(mList.size()); }
-    bool IsList() const { return !mList.empty(); }
+    Kind kind() const { return mKind; }
+    // A list or an array: its elements count, its members (if any) are neither found nor written.
+    bool IsList() const { return mKind != Kind::Group; }
     // Member names and values, in order (for walking a group).
     const std::vector<QByteArray> &names() const { return mNames; }
     const std::vector<Value> &values() const { return mValues; }
@@ -88,6 +104,10 @@ public:
     int64_t GetIntValue(const QString &path, int64_t defaultValue) const;
     QString GetStringValue(const QString &path, const QString &defaultValue) const;
 
+    // A text value must be one value of the syntax (a number, a Boolean, strings) or empty (written
+    // as the empty string); a new member's name must be a name of the syntax; an array takes only
+    // scalars of its elements' type, and no empty slots. Otherwise the result is false and the tree
+    // stays as it was, since libconfig would refuse or change what the writer wrote.
     bool SetValue(const QString &path, const Value &value);
     bool SetBoolValue(const QString &path, bool value);
     bool SetDoubleValue(const QString &path, double value);
@@ -99,18 +119,24 @@ public:
     // The stored text for a text setting, and the text a stored string setting stands for.
     static QByteArray EscapeString(const QString &text);
     static QString UnescapeString(const QByteArray &stored);
-    // The stored text for a Double: shortest round-trip digits, an exponent only for very large
-    // or very small magnitudes; empty for infinities and NaN, which the syntax cannot hold.
+    // The bytes libconfig gives for a stored string (escapes decoded, a NUL byte cut as it cuts it).
+    static QByteArray StringBytes(const QByteArray &stored);
+    // The stored text for a Double: shortest round-trip digits with a point or an exponent, so that
+    // libconfig reads a float; empty for infinities and NaN, which the syntax cannot hold.
     static QByteArray DoubleText(double value);
-    // The longest decimal number at the start of text; 0 when there is none.
+    // Whether text is a name of the syntax, and whether it is one value of it.
+    static bool IsName(QByteArrayView text);
+    static bool IsScalar(QByteArrayView text);
+    // A stored number as libconfig reads it: an integer without L as a 32-bit int (decimal and
+    // hexadecimal alike keep their low 32 bits), with L as 64 bits, a float as a double. Any other
+    // text reads by its leading decimal number; 0 when there is none.
     static double NumberValue(const QByteArray &text);
-    // As NumberValue truncated toward zero, exact for plain integers of any 64-bit value.
+    // As NumberValue truncated toward zero, exact for integers of any 64-bit value.
     static int64_t IntegerValue(const QByteArray &text);
 
 private:
-    struct ReadState;
-    bool ReadGroup(QByteArrayView body, ReadState &state, int depth);
-    bool ReadList(QByteArrayView body, ReadState &state, int depth);
+    friend class Reader;
+    bool Read(const QByteArray &text, Kind bodyKind);
 
     static bool IsComment(QByteArrayView token);
     static QByteArray VariantStringValue(const Value &value, int64_t level);
@@ -122,7 +148,11 @@ private:
     // Stores value at index, or hands it to the node there along rest when last is false.
     bool SetListValue(double index, const QString &rest, bool last, const Value &value);
     bool LengthenTo(int64_t index);
+    // Whether value may be stored as element at of this node (arrays are strict).
+    bool Accepts(size_t at, const Value &value) const;
+    void AddMember(const QByteArray &name, const Value &value);
 
+    Kind mKind = Kind::Group;
     std::vector<Value> mList;
     std::vector<QByteArray> mNames;
     std::vector<Value> mValues;

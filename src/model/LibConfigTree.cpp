@@ -1,8 +1,10 @@
 #include "model/LibConfig.h"
 
+#include "model/LibConfigSyntax.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
+#include <QStringDecoder>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,27 +13,14 @@
 // Key paths and typed values of the configuration tree.
 namespace LibConfig {
 
+using namespace Syntax;
+
 namespace {
 
 bool IsAscii(QByteArrayView text)
 {
     for (char c : text)
         if (uchar(c) >= 0x80)
-            return false;
-    return true;
-}
-
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool SameAscii(QByteArrayView a, QByteArrayView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
             return false;
     return true;
 }
@@ -93,31 +82,65 @@ PathSplit Split(const QString &path)
     return {path.left(comma), path.mid(comma + 1), false};
 }
 
-bool IsDigit(char c)
+// A hexadecimal integer (0x1F, 0x1FL) as libconfig reads it: at most all 64 bits set.
+uint64_t HexValue(QByteArrayView text)
 {
-    return c >= '0' && c <= '9';
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// A libconfig hexadecimal integer (0x1F) at the start of text, as its 64-bit pattern.
-std::optional<uint64_t> HexNumber(QByteArrayView text)
-{
-    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X') || HexDigit(text[2]) < 0)
-        return std::nullopt;
     uint64_t value = 0;
-    for (qsizetype i = 2; i < text.size() && HexDigit(text[i]) >= 0; ++i)
+    for (qsizetype i = 2; i < text.size() && HexDigit(text[i]) >= 0; ++i) {
+        if (value > (std::numeric_limits<uint64_t>::max() >> 4))
+            return std::numeric_limits<uint64_t>::max();
         value = (value << 4) | uint64_t(HexDigit(text[i]));
+    }
     return value;
+}
+
+// A decimal integer (-12, +7, 100L) as libconfig reads it: held at the 64-bit limits.
+int64_t DecimalValue(QByteArrayView text)
+{
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == '-';
+    if (!text.isEmpty() && (text[0] == '-' || text[0] == '+'))
+        ++i;
+    uint64_t magnitude = 0;
+    constexpr uint64_t limit = uint64_t(std::numeric_limits<int64_t>::max()) + 1;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        const auto digit = uint64_t(text[i] - '0');
+        if (magnitude > (limit - digit) / 10) {
+            magnitude = limit;
+            break;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    if (negative)
+        return magnitude >= limit ? std::numeric_limits<int64_t>::min() : -int64_t(magnitude);
+    return magnitude >= limit ? std::numeric_limits<int64_t>::max() : int64_t(magnitude);
+}
+
+// An integer written without L is a 32-bit int to libconfig: it keeps the low 32 bits.
+int64_t LowBits(uint64_t value)
+{
+    return int64_t(int32_t(uint32_t(value)));
+}
+
+// A float token as libconfig reads it: the longest number at its start, 0 when there is none ("."),
+// infinite or 0 when out of range.
+double FloatValue(QByteArrayView text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (!text.isEmpty() && (text[0] == '-' || text[0] == '+'))
+        negative = text[i++] == '-';
+    QByteArray number = text.sliced(i).toByteArray();
+    number.replace("e+", "e");
+    number.replace("E+", "E");
+    bool negativeExponent = number.contains("e-") || number.contains("E-");
+    double value = 0;
+    const auto result = std::from_chars(number.constData(), number.constData() + number.size(), value);
+    if (result.ec == std::errc::invalid_argument)
+        return 0; // no digits at all: "." or "-.e5"
+    if (result.ec == std::errc::result_out_of_range)
+        value = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+    return negative ? -value : value;
 }
 
 int64_t Truncated(double value)
@@ -137,11 +160,11 @@ int64_t Truncated(double value)
 
 // Number reading
 
-double Config::NumberValue(const QByteArray &text)
+namespace {
+
+// Texts that are no single value of the syntax read by their leading decimal number.
+double LeadingNumber(const QByteArray &text)
 {
-    // Hexadecimal integers are valid configuration text; they read as their value, not as 0.
-    if (const auto hex = HexNumber(text))
-        return double(int64_t(*hex));
     qsizetype i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
@@ -157,35 +180,60 @@ double Config::NumberValue(const QByteArray &text)
     }
     if (digits == 0)
         return 0;
-    bool negativeExponent = false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         qsizetype j = i + 1;
         if (j < text.size() && (text[j] == '-' || text[j] == '+'))
-            negativeExponent = text[j++] == '-';
+            ++j;
         if (j < text.size() && IsDigit(text[j])) {
             while (j < text.size() && IsDigit(text[j]))
                 ++j;
             i = j;
-        } else {
-            negativeExponent = false;
         }
     }
-    // from_chars takes no '+' in the exponent; copy the number without it.
-    QByteArray number = text.mid(from, i - from);
-    number.replace('+', QByteArray());
-    if (number.startsWith('.'))
-        number.prepend('0');
-    double value = 0;
-    const auto result = std::from_chars(number.constData(), number.constData() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        value = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+    const double value = FloatValue(text.mid(from, i - from));
     return negative ? -value : value;
+}
+
+} // namespace
+
+double Config::NumberValue(const QByteArray &text)
+{
+    switch (WholeTokenKind(text)) {
+    case TokenKind::Integer:
+    case TokenKind::Integer64:
+    case TokenKind::Hex:
+    case TokenKind::Hex64:
+        return double(IntegerValue(text));
+    case TokenKind::Float:
+        return FloatValue(text);
+    case TokenKind::Boolean:
+    case TokenKind::String:
+        return 0;
+    default:
+        return LeadingNumber(text);
+    }
 }
 
 int64_t Config::IntegerValue(const QByteArray &text)
 {
-    if (const auto hex = HexNumber(text))
-        return int64_t(*hex);
+    switch (WholeTokenKind(text)) {
+    case TokenKind::Integer:
+        return LowBits(uint64_t(DecimalValue(text)));
+    case TokenKind::Integer64:
+        return DecimalValue(text);
+    case TokenKind::Hex:
+        return LowBits(HexValue(text));
+    case TokenKind::Hex64:
+        return int64_t(HexValue(text));
+    case TokenKind::Float:
+        return Truncated(FloatValue(text));
+    case TokenKind::Boolean:
+    case TokenKind::String:
+        return 0;
+    default:
+        break;
+    }
+    // Plain integers are read exactly: a Double on the way would lose the low digits above 2^53.
     qsizetype i = 0;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         ++i;
@@ -194,26 +242,26 @@ int64_t Config::IntegerValue(const QByteArray &text)
         ++i;
     const bool fraction = i < text.size() && (text[i] == '.' || text[i] == 'e' || text[i] == 'E');
     if (i == from || fraction)
-        return Truncated(NumberValue(text));
-    // Plain integers are read exactly: a Double on the way would lose the low digits above 2^53.
-    int64_t value = 0;
-    const bool negative = text[0] == '-';
-    const QByteArray digits = (negative ? QByteArray("-") : QByteArray()) + text.mid(from, i - from);
-    const auto result = std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    return value;
+        return Truncated(LeadingNumber(text));
+    return DecimalValue(text.first(i));
 }
 
 QByteArray Config::DoubleText(double value)
 {
     if (!std::isfinite(value))
         return {};
+    // A point or an exponent makes libconfig read a float: "3" would be an integer setting, and
+    // libconfig's float lookup of it fails.
+    if (value == 0)
+        return std::signbit(value) ? "-0.0" : "0.0";
     const double magnitude = std::fabs(value);
-    if (magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e15))
-        return platform::NumberText(value).toUtf8();
-    // Far from 1 the plain form would be hundreds of digits (and a whole one would read as an
-    // integer too large for the syntax); "+" is left out of the exponent, since it is no token.
+    if (magnitude >= 1e-6 && magnitude < 1e15) {
+        QByteArray text = platform::NumberText(value).toUtf8();
+        if (!text.contains('.') && !text.contains('e') && !text.contains('E'))
+            text += ".0";
+        return text;
+    }
+    // Far from 1 the plain form would be hundreds of digits.
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     QByteArray text(buffer, result.ptr - buffer);
@@ -221,89 +269,108 @@ QByteArray Config::DoubleText(double value)
     return text;
 }
 
+bool Config::IsName(QByteArrayView text)
+{
+    return WholeTokenKind(text) == TokenKind::Name;
+}
+
+bool Config::IsScalar(QByteArrayView text)
+{
+    switch (WholeTokenKind(text)) {
+    case TokenKind::Boolean:
+    case TokenKind::Integer:
+    case TokenKind::Integer64:
+    case TokenKind::Hex:
+    case TokenKind::Hex64:
+    case TokenKind::Float:
+    case TokenKind::String:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Strings
 
 QByteArray Config::EscapeString(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    return EscapeBytes(text.toUtf8());
+}
+
+QByteArray Config::StringBytes(const QByteArray &stored)
+{
+    QByteArrayView inner(stored);
+    if (inner.startsWith('"'))
+        inner = inner.sliced(1);
+    if (inner.endsWith('"'))
+        inner.chop(1);
     QByteArray out;
-    out.reserve(bytes.size() + 2);
-    out.append('"');
-    for (char c : bytes) {
-        switch (c) {
+    out.reserve(inner.size());
+    // One pass from left to right, so that an escaped backslash never joins the byte after it
+    // into a second escape ("\\t" is a backslash and a t, not a tab). libconfig takes a run of
+    // plain bytes only up to a NUL byte in it, and a "\x00" adds nothing.
+    qsizetype i = 0;
+    while (i < inner.size()) {
+        const char c = inner[i];
+        if (c != '\\') {
+            qsizetype runEnd = inner.indexOf('\\', i);
+            if (runEnd < 0)
+                runEnd = inner.size();
+            const QByteArrayView run = inner.sliced(i, runEnd - i);
+            const qsizetype nul = run.indexOf('\0');
+            out.append(nul < 0 ? run : run.first(nul));
+            i = runEnd;
+            continue;
+        }
+        const char next = i + 1 < inner.size() ? inner[i + 1] : '\0';
+        switch (next) {
         case '\\':
-            out.append("\\\\");
-            break;
-        case '\n':
-            out.append("\\x0A");
-            break;
-        case '\r':
-            out.append("\\x0D");
-            break;
         case '"':
-            out.append("\\\"");
+            out.append(next);
+            i += 2;
             break;
-        case '\t':
-            out.append("\\t");
+        case 't':
+            out.append('\t');
+            i += 2;
+            break;
+        case 'n':
+            out.append('\n');
+            i += 2;
+            break;
+        case 'r':
+            out.append('\r');
+            i += 2;
+            break;
+        case 'f':
+            out.append('\f');
+            i += 2;
+            break;
+        case 'x':
+        case 'X':
+            if (i + 3 < inner.size() && HexDigit(inner[i + 2]) >= 0 && HexDigit(inner[i + 3]) >= 0) {
+                const char byte = char(HexDigit(inner[i + 2]) * 16 + HexDigit(inner[i + 3]));
+                if (byte != '\0')
+                    out.append(byte);
+                i += 4;
+                break;
+            }
+            out.append(c);
+            ++i;
             break;
         default:
+            // Sequences the syntax does not know keep their backslash.
             out.append(c);
+            ++i;
         }
     }
-    out.append('"');
     return out;
 }
 
 QString Config::UnescapeString(const QByteArray &stored)
 {
-    const QByteArray inner = stored.size() < 2 ? QByteArray() : stored.mid(1, stored.size() - 2);
-    QByteArray out;
-    out.reserve(inner.size());
-    // One pass from left to right, so that an escaped backslash never joins the byte after it
-    // into a second escape ("\\t" is a backslash and a t, not a tab).
-    for (qsizetype i = 0; i < inner.size(); ++i) {
-        const char c = inner[i];
-        if (c != '\\' || i + 1 == inner.size()) {
-            out.append(c);
-            continue;
-        }
-        const char next = inner[i + 1];
-        switch (next) {
-        case '\\':
-        case '"':
-            out.append(next);
-            ++i;
-            break;
-        case 't':
-            out.append('\t');
-            ++i;
-            break;
-        case 'n':
-            out.append('\n');
-            ++i;
-            break;
-        case 'r':
-            out.append('\r');
-            ++i;
-            break;
-        case 'f':
-            out.append('\f');
-            ++i;
-            break;
-        case 'x':
-            if (i + 3 < inner.size() && HexDigit(inner[i + 2]) >= 0 && HexDigit(inner[i + 3]) >= 0) {
-                out.append(char(HexDigit(inner[i + 2]) * 16 + HexDigit(inner[i + 3])));
-                i += 3;
-            } else {
-                out.append(c);
-            }
-            break;
-        default:
-            // Sequences the syntax does not know stay as written.
-            out.append(c);
-        }
-    }
-    return QString::fromUtf8(out);
+    // A leading U+FEFF is part of the text, as it is to libconfig.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(StringBytes(stored));
 }
 
 // Looking up
@@ -380,7 +447,7 @@ QString Config::GetStringValue(const QString &path, const QString &defaultValue)
     if (!value.IsText())
         return defaultValue;
     const QByteArray text = value.Text();
-    if (text.startsWith('"') || text.startsWith('\''))
+    if (text.startsWith('"'))
         return UnescapeString(text);
     return QString::fromUtf8(text);
 }
@@ -396,6 +463,62 @@ bool Config::LengthenTo(int64_t index)
     return true;
 }
 
+namespace {
+
+// The element types libconfig tells apart in an array: an int, hexadecimal or not, is no 64-bit one.
+int ArrayType(QByteArrayView text)
+{
+    switch (WholeTokenKind(text)) {
+    case TokenKind::Integer:
+    case TokenKind::Hex:
+        return 1;
+    case TokenKind::Integer64:
+    case TokenKind::Hex64:
+        return 2;
+    case TokenKind::Float:
+        return 3;
+    case TokenKind::Boolean:
+        return 4;
+    case TokenKind::String:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+// What the writer can write: one value of the syntax, or the empty text (written as "").
+bool IsWritable(const Value &value)
+{
+    return !value.IsText() || value.Text().isEmpty() || Config::IsScalar(value.Text());
+}
+
+} // namespace
+
+bool Config::Accepts(size_t at, const Value &value) const
+{
+    if (mKind != Kind::Array)
+        return true;
+    // An array holds no nodes and no empty slots, and all its elements have one type.
+    if (!value.IsText() || at > mList.size())
+        return false;
+    const int type = ArrayType(value.Text());
+    if (type == 0)
+        return false;
+    for (size_t i = 0; i < mList.size(); ++i)
+        if (i != at)
+            return ArrayType(mList[i].Text()) == type;
+    return true;
+}
+
+void Config::AddMember(const QByteArray &name, const Value &value)
+{
+    // An empty list or array that is given a member is a group from then on.
+    if (mList.empty())
+        mKind = Kind::Group;
+    mNames.push_back(name);
+    mValues.push_back(value);
+}
+
 bool Config::SetListValue(double index, const QString &rest, bool last, const Value &value)
 {
     // index has been checked to be 0 or more; a failed change below leaves the list as it was.
@@ -404,14 +527,20 @@ bool Config::SetListValue(double index, const QString &rest, bool last, const Va
     const auto at = size_t(index);
     if (at < mList.size()) {
         if (last) {
+            if (!Accepts(at, value))
+                return false;
             mList[at] = value;
             return true;
         }
         const ConfigPtr node = mList[at].Node();
         return node && node->SetValue(rest, value);
     }
+    if (mKind == Kind::Array && (!last || !Accepts(at, value)))
+        return false;
     const size_t before = mList.size();
     LengthenTo(int64_t(at));
+    if (mKind == Kind::Group)
+        mKind = Kind::List;
     if (last) {
         mList[at] = value;
         return true;
@@ -422,15 +551,20 @@ bool Config::SetListValue(double index, const QString &rest, bool last, const Va
         return true;
     }
     mList.resize(before);
+    if (before == 0 && !mNames.empty())
+        mKind = Kind::Group;
     return false;
 }
 
 bool Config::SetValue(const QString &path, const Value &value)
 {
+    if (!IsWritable(value))
+        return false;
     const PathSplit split = Split(path);
     const std::optional<double> index = IndexValue(split.first);
+    const bool hasElements = !mList.empty();
     if (!split.last) {
-        if (!IsList()) {
+        if (!hasElements) {
             const QByteArray name = split.first.toUtf8();
             const qsizetype member = FindMember(name);
             if (member >= 0) {
@@ -443,18 +577,19 @@ bool Config::SetValue(const QString &path, const Value &value)
                     return false;
                 return SetListValue(*index, split.rest, false, value);
             }
+            if (!IsName(name))
+                return false;
             auto node = std::make_shared<Config>();
             if (!node->SetValue(split.rest, value))
                 return false;
-            mNames.push_back(name);
-            mValues.emplace_back(std::move(node));
+            AddMember(name, Value(std::move(node)));
             return true;
         }
         if (!index || *index < 0)
             return false;
         return SetListValue(*index, split.rest, false, value);
     }
-    const bool asList = IsList() || (mNames.empty() && index.has_value());
+    const bool asList = hasElements || (mNames.empty() && index.has_value());
     if (asList) {
         if (!index || *index < 0)
             return false;
@@ -464,10 +599,11 @@ bool Config::SetValue(const QString &path, const Value &value)
     const qsizetype member = FindMember(name);
     if (member >= 0) {
         mValues[size_t(member)] = value;
-    } else {
-        mNames.push_back(name);
-        mValues.push_back(value);
+        return true;
     }
+    if (!IsName(name))
+        return false;
+    AddMember(name, value);
     return true;
 }
 
@@ -496,6 +632,9 @@ bool Config::SetIntValue(const QString &path, int64_t value)
 
 bool Config::SetStringValue(const QString &path, const QString &value)
 {
+    // libconfig ends a string at a NUL character, however it is written.
+    if (value.contains(QChar(0)))
+        return false;
     return SetValue(path, Value(EscapeString(value)));
 }
 

@@ -109,7 +109,7 @@ TEST_F(ShowConfigTest, AFolderInPlaceOfTheFileGivesAnEmptyTree)
 TEST_F(ShowConfigTest, AFileThatStopsAtAnErrorIsLoadedAndMarkedIncomplete)
 {
     WriteShowConfig("dmx = { universeCount = 2; };\n"
-                    "astro = { latitude = 40.5 };\n"
+                    "astro = { latitude 40.5; };\n"
                     "audio = { volume = 80; };\n");
     QVShowConfig loader(&mProject, mShowPath);
     Watch(loader);
@@ -189,7 +189,8 @@ TEST(ShowConfigQueries, ListTheUniversesThatHaveChannels)
 TEST(ShowConfigQueries, ACorruptUniverseCountCostsNoMoreThanTheLimit)
 {
     QVShowConfig loader(nullptr, "/");
-    loader.UpdateConfigData("dmx = { universeCount = 9000000000000; };");
+    // Without L libconfig would read the low 32 bits of it.
+    loader.UpdateConfigData("dmx = { universeCount = 9000000000000L; };");
     EXPECT_EQ(loader.Universes(), 9000000000000);
     EXPECT_EQ(loader.UniverseChannels().size(), QVShowConfig::kMaxUniverses);
 }

@@ -2,6 +2,9 @@
 // read by libconfig to the same values, and what libconfig writes must be read to the same values.
 #include "model/LibConfig.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -13,9 +16,9 @@ using LibConfig::Value;
 
 namespace {
 
-// Values written in one canonical form, so that both readers can be compared: "i:" integers,
-// "f:" floats, "b:" Booleans, "s:" strings (hex), "{...}" groups, "(...)" lists. An empty list
-// and an empty group are the same thing to the tree.
+// Values written in one canonical form, so that both readers can be compared: "i:" 32-bit and
+// "I:" 64-bit integers, "f:" floats, "b:" Booleans, "s:" strings (hex), "{...}" groups, "(...)"
+// lists, "[...]" arrays.
 QByteArray FloatForm(double value)
 {
     char buffer[64];
@@ -44,13 +47,13 @@ QByteArray Canonical(const config_setting_t *setting)
     case CONFIG_TYPE_GROUP:
         return "{" + CanonicalChildren(setting, true) + "}";
     case CONFIG_TYPE_LIST:
-    case CONFIG_TYPE_ARRAY:
-        if (config_setting_length(setting) == 0)
-            return "{}";
         return "(" + CanonicalChildren(setting, false) + ")";
+    case CONFIG_TYPE_ARRAY:
+        return "[" + CanonicalChildren(setting, false) + "]";
     case CONFIG_TYPE_INT:
+        return "i:" + QByteArray::number(config_setting_get_int(setting));
     case CONFIG_TYPE_INT64:
-        return "i:" + QByteArray::number(config_setting_get_int64(setting));
+        return "I:" + QByteArray::number(config_setting_get_int64(setting));
     case CONFIG_TYPE_FLOAT:
         return "f:" + FloatForm(config_setting_get_float(setting));
     case CONFIG_TYPE_BOOL:
@@ -65,9 +68,9 @@ QByteArray Canonical(const ConfigPtr &node);
 
 QByteArray CanonicalScalar(const QByteArray &text)
 {
-    // An empty setting reads through every typed getter as the empty string does.
+    // An empty setting is written as the empty string.
     if (text.startsWith('"') || text.isEmpty())
-        return "s:" + Config::UnescapeString(text).toUtf8().toHex();
+        return "s:" + Config::StringBytes(text).toHex();
     if (text.compare("true", Qt::CaseInsensitive) == 0)
         return "b:1";
     if (text.compare("false", Qt::CaseInsensitive) == 0)
@@ -75,7 +78,7 @@ QByteArray CanonicalScalar(const QByteArray &text)
     const bool hex = text.startsWith("0x") || text.startsWith("0X");
     if (!hex && (text.contains('.') || text.contains('e') || text.contains('E')))
         return "f:" + FloatForm(Config::NumberValue(text));
-    return "i:" + QByteArray::number(Config::IntegerValue(text));
+    return (text.endsWith('L') ? "I:" : "i:") + QByteArray::number(Config::IntegerValue(text));
 }
 
 QByteArray CanonicalValue(const Value &value)
@@ -93,20 +96,26 @@ QByteArray Canonical(const ConfigPtr &node)
     if (node->IsList()) {
         for (int64_t i = 0; i < node->listCount(); ++i)
             out += CanonicalValue(node->GetValue(QString::number(i), true)) + ";";
-        return "(" + out + ")";
+        return node->kind() == LibConfig::Kind::Array ? "[" + out + "]" : "(" + out + ")";
     }
     for (size_t i = 0; i < node->names().size(); ++i)
         out += node->names()[i].toLower() + "=" + CanonicalValue(node->values()[i]) + ";";
     return "{" + out + "}";
 }
 
-// Reads text with libconfig; its canonical form, or the error libconfig gives.
+// Reads text with libconfig as the device reads a file; its canonical form, or the error libconfig gives.
 QByteArray ReadWithLibconfig(const QByteArray &text, QByteArray *error = nullptr)
 {
     config_t config;
     config_init(&config);
     QByteArray result;
-    if (config_read_string(&config, text.constData()) == CONFIG_TRUE) {
+    QByteArray copy = text;
+    FILE *stream = fmemopen(copy.data(), size_t(copy.size()), "r");
+    const bool read = stream ? config_read(&config, stream) == CONFIG_TRUE
+                             : config_read_string(&config, "") == CONFIG_TRUE; // no stream over no bytes
+    if (stream)
+        std::fclose(stream);
+    if (read) {
         result = Canonical(config_root_setting(&config));
     } else if (error) {
         *error = QByteArray("line ") + QByteArray::number(config_error_line(&config)) + ": "
@@ -210,34 +219,81 @@ TEST(LibConfigOracle, LibconfigReadsWhatTheReaderKeptOfValidText)
 
 namespace {
 
+int RandomInt(QRandomGenerator &random)
+{
+    const int limits[] = {0, -1, 1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    return random.bounded(3) == 0 ? limits[random.bounded(int(std::size(limits)))] : int(random.generate());
+}
+
+qint64 RandomInt64(QRandomGenerator &random)
+{
+    const qint64 limits[] = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), 2147483648LL,
+                             -2147483649LL, 0};
+    return random.bounded(3) == 0 ? limits[random.bounded(int(std::size(limits)))] : qint64(random.generate64());
+}
+
+double RandomFloat(QRandomGenerator &random)
+{
+    const double specials[] = {0.0, -0.0, 1e-300, 1e300, -1e300, 1e15, 0.1, 3.0};
+    if (random.bounded(3) == 0)
+        return specials[random.bounded(int(std::size(specials)))];
+    return (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-20, 21));
+}
+
+// A string of every kind of byte libconfig writes: escapes, UTF-8, control bytes.
+QByteArray RandomString(QRandomGenerator &random)
+{
+    if (random.bounded(2) == 0)
+        return TrickyText(int(random.generate())).toUtf8();
+    QByteArray bytes;
+    const int count = random.bounded(0, 16);
+    for (int i = 0; i < count; ++i)
+        bytes += char(random.bounded(1, 256));
+    return bytes;
+}
+
+void SetRandomScalar(config_setting_t *setting, int type, QRandomGenerator &random)
+{
+    switch (type) {
+    case CONFIG_TYPE_INT:
+        config_setting_set_int(setting, RandomInt(random));
+        break;
+    case CONFIG_TYPE_INT64:
+        config_setting_set_int64(setting, RandomInt64(random));
+        break;
+    case CONFIG_TYPE_FLOAT:
+        config_setting_set_float(setting, RandomFloat(random));
+        break;
+    case CONFIG_TYPE_BOOL:
+        config_setting_set_bool(setting, random.bounded(2));
+        break;
+    default:
+        config_setting_set_string(setting, RandomString(random).constData());
+    }
+    if ((type == CONFIG_TYPE_INT || type == CONFIG_TYPE_INT64) && random.bounded(3) == 0)
+        config_setting_set_format(setting, CONFIG_FORMAT_HEX);
+}
+
+// Nested groups, lists and arrays to depth 8 with every type of scalar.
 void AddRandomSettings(config_setting_t *parent, QRandomGenerator &random, int depth, int &serial)
 {
     const bool named = config_setting_type(parent) == CONFIG_TYPE_GROUP;
-    const int count = random.bounded(1, depth == 0 ? 12 : 5);
+    const int count = random.bounded(depth == 0 ? 1 : 0, depth == 0 ? 12 : 5);
+    const int types[] = {CONFIG_TYPE_INT, CONFIG_TYPE_INT64, CONFIG_TYPE_FLOAT, CONFIG_TYPE_BOOL, CONFIG_TYPE_STRING,
+                         CONFIG_TYPE_GROUP, CONFIG_TYPE_LIST, CONFIG_TYPE_ARRAY};
     for (int i = 0; i < count; ++i) {
-        const QByteArray name = "s" + QByteArray::number(serial++);
-        const int kind = random.bounded(depth >= 3 ? 5 : 7);
-        const int types[] = {CONFIG_TYPE_INT, CONFIG_TYPE_INT64, CONFIG_TYPE_FLOAT, CONFIG_TYPE_BOOL,
-                             CONFIG_TYPE_STRING, CONFIG_TYPE_GROUP, CONFIG_TYPE_LIST};
+        const QByteArray name = (random.bounded(4) == 0 ? "*s-" : "s_") + QByteArray::number(serial++);
+        const int kind = random.bounded(depth >= 8 ? 5 : 8);
         config_setting_t *child = config_setting_add(parent, named ? name.constData() : nullptr, types[kind]);
-        switch (types[kind]) {
-        case CONFIG_TYPE_INT:
-            config_setting_set_int(child, int(random.generate()));
-            break;
-        case CONFIG_TYPE_INT64:
-            config_setting_set_int64(child, qint64(random.generate64()));
-            break;
-        case CONFIG_TYPE_FLOAT:
-            config_setting_set_float(child, (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-8, 9)));
-            break;
-        case CONFIG_TYPE_BOOL:
-            config_setting_set_bool(child, random.bounded(2));
-            break;
-        case CONFIG_TYPE_STRING:
-            config_setting_set_string(child, TrickyText(int(random.generate())).toUtf8().constData());
-            break;
-        default:
+        if (types[kind] == CONFIG_TYPE_ARRAY) {
+            const int elementType = types[random.bounded(5)];
+            const int length = random.bounded(0, 5);
+            for (int e = 0; e < length; ++e)
+                SetRandomScalar(config_setting_add(child, nullptr, elementType), elementType, random);
+        } else if (types[kind] == CONFIG_TYPE_GROUP || types[kind] == CONFIG_TYPE_LIST) {
             AddRandomSettings(child, random, depth + 1, serial);
+        } else {
+            SetRandomScalar(child, types[kind], random);
         }
     }
 }
@@ -259,7 +315,7 @@ QByteArray WriteWithLibconfig(config_t *config)
 TEST(LibConfigOracle, ReadsWhatLibconfigWrites)
 {
     QRandomGenerator random(1234);
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 200; ++round) {
         config_t config;
         config_init(&config);
         int serial = 0;
@@ -274,4 +330,154 @@ TEST(LibConfigOracle, ReadsWhatLibconfigWrites)
         EXPECT_EQ(Canonical(root).toStdString(), theirs.toStdString()) << text.toStdString();
         ExpectLibconfigReadsTheSame(root);
     }
+}
+
+namespace {
+
+// Reads text with both readers: the same result, the same tree, and the program's text of that tree
+// read by libconfig to the same tree again.
+void ExpectSameAsLibconfig(const QByteArray &text, const std::string &label)
+{
+    QByteArray error;
+    const QByteArray theirs = ReadWithLibconfig(text, &error);
+    auto root = std::make_shared<Config>();
+    const bool ok = root->AddDataToConfig(text);
+    EXPECT_EQ(ok, error.isEmpty()) << label << "\nlibconfig: " << error.toStdString()
+                                   << "\nreader: " << root->readError().toStdString();
+    if (!ok) {
+        EXPECT_TRUE(root->readError().startsWith("Line ")) << label << root->readError().toStdString();
+        return;
+    }
+    if (!error.isEmpty())
+        return;
+    EXPECT_EQ(Canonical(root).toStdString(), theirs.toStdString()) << label;
+    ExpectLibconfigReadsTheSame(root);
+}
+
+} // namespace
+
+// libconfig's own test and example files: each is accepted or refused as libconfig does, and
+// read to libconfig's tree.
+TEST(LibConfigOracle, ReadsLibconfigsOwnTestFilesAsLibconfigDoes)
+{
+    const QString folder = QStringLiteral(LIBCONFIG_TESTDATA_DIR);
+    ASSERT_TRUE(QFileInfo(folder).isDir()) << "libconfig's test files are missing: " << folder.toStdString();
+    int files = 0;
+    QDirIterator it(folder, {QStringLiteral("*.cfg")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ExpectSameAsLibconfig(file.readAll(), path.toStdString());
+        ++files;
+    }
+    // The folder holds the files the test is about, not an empty stand-in.
+    EXPECT_GE(files, 30);
+}
+
+namespace {
+
+struct SmallCase {
+    QByteArray text;
+    bool ok;
+    const char *written;
+};
+
+} // namespace
+
+// The small cases where the reader and libconfig once parted: each read by both to one tree (or
+// refused by both, with the line named), and written as text libconfig reads back the same.
+TEST(LibConfigOracle, SmallCasesReadAndWriteAsLibconfigReadsThem)
+{
+    const SmallCase cases[] = {
+        // Floats with a "+" exponent, as libconfig writes every float of 1e15 or more.
+        {"a = 1e+5;", true, "a = 1e+5;\n"},
+        {"v = ( 3.89468996817223e+155 );", true, "v = (\n    3.89468996817223e+155\n);\n"},
+        // Arrays keep their kind, and so do empty lists.
+        {"a = [1, 2, 3];", true, "a = [ 1, 2, 3 ];\n"},
+        {"a = [];", true, "a = [];\n"},
+        {"a = [5];", true, "a = [ 5 ];\n"},
+        {"l = ( [1, 2], 3 );", true, "l = (\n    [ 1, 2 ],\n    3\n);\n"},
+        {"l = ( [ ] );", true, "l = (\n    []\n);\n"},
+        {"l = ();", true, "l = (\n);\n"},
+        {"a = [1, 2.5];", false, ""},
+        {"a = [1, 2L];", false, ""},
+        {"a = [[1]];", false, ""},
+        // Names with "*".
+        {"*a = 1;", true, "*a = 1;\n"},
+        {"a*b = 1;", true, "a*b = 1;\n"},
+        // What libconfig accepts.
+        {"a:{b:3;c:4;}", true, "a = {\n    b = 3;\n    c = 4;\n};\n"},
+        {"x = { string: \"orange\", number: 3 }", true, "x = {\n    string = \"orange\";\n    number = 3;\n};\n"},
+        {"s = \"Hello, \" \"world!\";", true, "s = \"Hello, world!\";\n"},
+        {"s = \"\\x4\" \"1\";", true, "s = \"\\\\x41\";\n"},
+        {"s = \"two\nlines\";", true, "s = \"two\nlines\";\n"},
+        {"a /* c */ = // d\n 1 # e\n ;", true, "a = 1;\n"},
+        {"a = 1; \"never closed", true, "a = 1;\n"},
+        // What libconfig refuses.
+        {"s = \"abc;", false, ""},
+        {"hello", false, ""},
+        {"a = nan;", false, ""},
+        {"a = 'x';", false, ""},
+        {"l = ( 1 2 );", false, ""},
+        {"l = (1, 2,);", false, ""},
+        {"l = ( , 5 );", false, ""},
+        {"a = 1; )", false, "a = 1;\n"},
+        {"a = 1;\n\x01", false, "a = 1;\n"},
+        {"a = 1; b = \xc3\xa9;", false, "a = 1;\n"},
+        {"a = 1; a = 2;", false, "a = 1;\n"},
+        {"1a = 1;", false, ""},
+        {"a.b = 1;", false, ""},
+        {"true = 1;", false, ""},
+        {"a = 100l;", false, "a = 100;\n"},
+        {"a = -0x10;", false, "a = -0;\n"},
+        {"a = 0x;", false, "a = 0;\n"},
+        {"a = 0b101;", false, "a = 0;\n"},
+        {"a = 1; ;", false, "a = 1;\n"},
+        {"a = 1 # a comment on a last line without a line feed", false, "a = 1;\n"},
+        {"@include \"other.cfg\"\n", false, ""},
+        {QByteArray(100000, '}'), false, ""},
+        // Hexadecimal and decimal integers without L are 32-bit ints; the text stays as written.
+        {"a = 0xFFFFFFFF; b = 0x100000000; c = 2147483648; d = 0xFFFFFFFFFL;", true,
+         "a = 0xFFFFFFFF;\nb = 0x100000000;\nc = 2147483648;\nd = 0xFFFFFFFFFL;\n"},
+        {"s = \"a\\x00b\";", true, "s = \"a\\x00b\";\n"},
+        {"s = \"\xef\xbb\xbf\xff\";", true, "s = \"\xef\xbb\xbf\xff\";\n"},
+    };
+    for (const SmallCase &c : cases) {
+        const std::string label = c.text.left(60).toStdString();
+        ExpectSameAsLibconfig(c.text, label);
+        Config config;
+        EXPECT_EQ(config.AddDataToConfig(c.text), c.ok) << label << " " << config.readError().toStdString();
+        EXPECT_EQ(config.StringValue(0), QByteArray(c.written)) << label;
+        if (!c.ok) {
+            EXPECT_TRUE(config.readError().startsWith("Line ")) << label;
+        }
+    }
+}
+
+// Values the program sets are written so that libconfig reads them with the same type.
+TEST(LibConfigOracle, TypedSettersWriteWhatLibconfigReadsWithTheirType)
+{
+    auto root = std::make_shared<Config>();
+    root->SetDoubleValue("fade", 3.0);
+    root->SetDoubleValue("negativeZero", -0.0);
+    root->SetDoubleValue("huge", 1e300);
+    root->SetIntValue("big", 4294967295LL);
+    root->SetIntValue("small", -2);
+    const QByteArray text = root->StringValue(0);
+    EXPECT_EQ(ReadWithLibconfig(text).toStdString(),
+              "{fade=f:3;negativezero=f:-0;huge=f:1.0000000000000001e+300;big=I:4294967295;small=i:-2;}")
+        << text.toStdString();
+
+    // A value an array cannot hold is refused, so the array stays one.
+    auto levels = std::make_shared<Config>();
+    ASSERT_TRUE(levels->AddDataToConfig("levels = [1, 2];"));
+    EXPECT_FALSE(levels->SetDoubleValue("levels,0", 2.5));
+    EXPECT_FALSE(levels->SetIntValue("levels,1", 4294967295LL));
+    EXPECT_FALSE(levels->SetIntValue("levels,5", 7));
+    EXPECT_FALSE(levels->SetIntValue("levels,2,x", 7));
+    EXPECT_TRUE(levels->SetIntValue("levels,2", 3));
+    EXPECT_TRUE(levels->SetIntValue("levels,0", 0x10));
+    EXPECT_EQ(levels->StringValue(0), "levels = [ 16, 2, 3 ];\n");
+    ExpectLibconfigReadsTheSame(levels);
 }

@@ -27,34 +27,26 @@ TEST(LibConfigTokens, SplitsTextIntoTokens)
 {
     const TokenCase cases[] = {
         {"", {}},
-        {" \t\r\n", {}},
+        {" \t\r\n\f", {}},
         {"a = 1;", {"a", "=", "1", ";"}},
-        {"dmx=(1,2)", {"dmx", "=", "(1,2)"}},
-        {"# c1\nx", {"# c1", "x"}},
-        {"// c2\r\nx", {"// c2", "x"}},
-        {"/* a\nb */x", {"/* a\nb */", "x"}},
-        // An asterisk inside a block comment does not end it early.
-        {"/* a * b **/x", {"/* a * b **/", "x"}},
-        {"/* never closed", {"never", "closed"}},
-        {"a/b", {"a", "b"}},
+        {"dmx=(1,2)", {"dmx", "=", "(", "1", ",", "2", ")"}},
+        {"a : [1]; g : { }", {"a", ":", "[", "1", "]", ";", "g", ":", "{", "}"}},
+        {"# c1\nx", {"x"}},
+        {"// c2\r\nx", {"x"}},
+        {"/* a\nb */x", {"x"}},
+        {"/* a * b **/x", {"x"}},
+        {"x /* never closed", {"x"}},
         {R"("a\"b" c)", {R"("a\"b")", "c"}},
-        // Each string ends at its own closing quote: two settings on one line stay two settings.
         {R"(a = "x"; b = "y";)", {"a", "=", "\"x\"", ";", "b", "=", "\"y\"", ";"}},
-        {"\"unclosed\nx\"", {"unclosed", "x"}},
-        {"0x1F 100L -2.5e-3 TRUE false", {"0x1F", "100L", "-2.5e-3", "TRUE", "false"}},
-        // "+", "[", "]", "@" and "'" start no token; ":" assigns like "=".
-        {"+5 [ ] @ ' }", {"5"}},
-        {"a : 1;", {"a", ":", "1", ";"}},
-        {"1e+5", {"1e", "5"}},
-        {"{ a { b } } rest", {"{ a { b } }", "rest"}},
-        {"( ( ) ) )", {"( ( ) )"}},
-        // Only brackets of the block's own kind count.
-        {"{ ( } x", {"{ ( }", "x"}},
-        // Brackets inside strings and comments are text.
-        {"{ s = \"}\"; } x", {"{ s = \"}\"; }", "x"}},
-        {"( # )\n ) x", {"( # )\n )", "x"}},
-        {"( /* ) */ ) x", {"( /* ) */ )", "x"}},
-        {"{ never closed", {"{ never closed"}},
+        {"\"two\nlines\" x", {"\"two\nlines\"", "x"}},
+        {"0x1F 100L 7LL -2.5e-3 1e+5 +5 . TRUE false", {"0x1F", "100L", "7LL", "-2.5e-3", "1e+5", "+5", ".", "TRUE", "false"}},
+        {"*a a*b a-b_c truex", {"*a", "a*b", "a-b_c", "truex"}},
+        // The longest token wins and the next one starts right after it.
+        {"1a 100l -0x10 0x 1.5.3", {"1", "a", "100", "l", "-0", "x10", "0", "x", "1.5", ".3"}},
+        // A byte that starts no token ends the tokens.
+        {"a @ b", {"a"}},
+        {"a 'x'", {"a"}},
+        {"a # comment on a last line without a line feed", {"a"}},
     };
     for (const TokenCase &c : cases)
         EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
@@ -66,8 +58,8 @@ TEST(LibConfigTokens, RemovesTheTokenAndWhatPrecedesIt)
     EXPECT_EQ(LibConfig::GetNextToken(text), "a");
     EXPECT_EQ(text, " = 1;");
     text = "{ x } tail";
-    EXPECT_EQ(LibConfig::GetNextToken(text), "{ x }");
-    EXPECT_EQ(text, " tail");
+    EXPECT_EQ(LibConfig::GetNextToken(text), "{");
+    EXPECT_EQ(text, " x } tail");
     text = " @ ] ";
     EXPECT_EQ(LibConfig::GetNextToken(text), "");
     EXPECT_EQ(text, " @ ] ");
@@ -90,55 +82,41 @@ struct ReadCase {
 
 } // namespace
 
-// Each text is read into a new node; the result and the node written back show what was kept.
+// Each text is read into a new node; the result and the node written back show what was kept:
+// the settings read completely before an error.
 TEST(LibConfigReader, ReadsTextAndKeepsWhatCameBeforeAnError)
 {
     const ReadCase cases[] = {
         {"", true, ""},
         {"  \n\t ", true, ""},
         {"a = 1; b = 2;", true, "a = 1;\nb = 2;\n"},
-        {"a = 1 b = 2;", false, ""},
-        {"a = 1; # note", true, "a = 1;\n"},
-        {"a # note\n= 1;", false, ""},
-        {"a : 1; g : { b : 2; };", true, "a = 1;\ng = {\n    b = 2;\n};\n"},
-        {"a = 1", false, ""},
-        {"a = 1,", false, ""},
-        {";", false, ""},
+        {"a = 1 b = 2", true, "a = 1;\nb = 2;\n"},
+        {"a = 1; # note\n", true, "a = 1;\n"},
+        {"a # note\n= 1;", true, "a = 1;\n"},
+        {"a : 1; g : { b : 2, c = 3 };", true, "a = 1;\ng = {\n    b = 2;\n    c = 3;\n};\n"},
         {"a = 1; ; b = 2;", false, "a = 1;\n"},
-        {"a = [5];", true, "a = 5;\n"},
-        {"a = [];", false, ""},
-        {"a = [1, 2];", false, ""},
-        {"g = { x = 1; };", true, "g = {\n    x = 1;\n};\n"},
-        {"g = { x = 1 };", false, ""},
-        {"a = 1; g = { x = 1 }; b = 2;", false, "a = 1;\n"},
+        {"a = 1; g = { x = 1; y }; b = 2;", false, "a = 1;\n"},
         {"g = { h = { }; };", true, "g = {\n    h = {\n    };\n};\n"},
-        {"l = ( 1, 2, );", true, "l = (\n    1,\n    2\n);\n"},
-        {"l = ( , 5 );", true, "l = (\n    {\n    },\n    5\n);\n"},
-        {"l = ( 1 2 );", true, "l = (\n    1,\n    2\n);\n"},
-        {"l = ( [1, 2], 3 );", true, "l = (\n    1,\n    2,\n    3\n);\n"},
-        {"l = ();", true, "l = {\n};\n"},
-        {"l = ( ( ), { } );", true, "l = (\n    {\n    },\n    {\n    }\n);\n"},
-        // A failing group in a list ends the list, which is kept; the error is no longer hidden.
-        {"l = ( { x = 1; }, { y = ; } ); z = 2;", false, "l = (\n    {\n        x = 1;\n    }\n);\nz = 2;\n"},
-        {"a = \"x\"; b = \"y\";", true, "a = \"x\";\nb = \"y\";\n"},
+        {"a = [5]; e = [];", true, "a = [ 5 ];\ne = [];\n"},
+        {"l = ( [1, 2], 3, (), { } );", true, "l = (\n    [ 1, 2 ],\n    3,\n    (\n    ),\n    {\n    }\n);\n"},
+        {"l = ();", true, "l = (\n);\n"},
+        {"l = ( 1, 2, );", false, ""},
         {"s = \"a}b\"; g = { t = \"c}d\"; u = \"(:\"; };", true,
          "s = \"a}b\";\ng = {\n    t = \"c}d\";\n    u = \"(:\";\n};\n"},
         {"l = ( 1, # one\n 2 /* two */ );", true, "l = (\n    1,\n    2\n);\n"},
-        {"/* head */ a = 1; // tail\nb = 2; # end", true, "a = 1;\nb = 2;\n"},
         {"a = 1;\r\nb = \"x\";\r\n", true, "a = 1;\nb = \"x\";\n"},
         {"a = +5; b = TRUE; c = 0x1F; d = 100L; e = -2.5e-3;", true,
-         "a = 5;\nb = TRUE;\nc = 0x1F;\nd = 100L;\ne = -2.5e-3;\n"},
-        {"a = 1e+5;", false, ""},
+         "a = +5;\nb = TRUE;\nc = 0x1F;\nd = 100L;\ne = -2.5e-3;\n"},
+        // Adjacent strings are one value, stored joined.
+        {"s = \"a\" /* c */ \"b\\\"\"\n \"c\";", true, "s = \"ab\\\"c\";\n"},
         {"@include \"other.cfg\"\na = 1;", false, ""},
-        // Punctuation and comments are no values and no names.
-        {"a = =;", false, ""},
-        {"a = ;;", false, ""},
-        {"a = # c\n;", false, ""},
-        {"\"a\" = 1;", false, ""},
-        {"l = ( 1, = );", false, "l = (\n    1\n);\n"},
-        // Unclosed blocks.
+        {"a = 1;\n@include \"other.cfg\"\n", false, "a = 1;\n"},
         {"g = { x = 1;", false, ""},
-        {"l = ( { x = 1; );", false, "l = (\n    {\n        x = 1;\n    }\n);\n"},
+        {"l = ( { x = 1; }, { y = ; } ); z = 2;", false, ""},
+        // libconfig ends the text at a string or comment that is never closed.
+        {"a = 1; \"never closed", true, "a = 1;\n"},
+        {"a = 1; /* never closed", true, "a = 1;\n"},
+        {"a = \"never closed;\nb = 2;", false, ""},
     };
     for (const ReadCase &c : cases) {
         Config config;
@@ -159,7 +137,9 @@ TEST(LibConfigReader, TellsWhereTheReadingStopped)
     Config nested;
     EXPECT_FALSE(nested.AddDataToConfig("dmx = {\n    ports = (\n        { speed = 1; },\n        { speed 2; }\n    );\n};\n"));
     EXPECT_TRUE(nested.readError().startsWith("Line 4:")) << nested.readError().toStdString();
-    EXPECT_EQ(nested.GetIntValue("dmx,ports,0,speed", -1), 1);
+    // The group being read when the error came is dropped with everything in it.
+    EXPECT_EQ(nested.GetIntValue("dmx,ports,0,speed", -1), -1);
+    EXPECT_EQ(nested.StringValue(0), "");
 }
 
 TEST(LibConfigReader, AppendsToWhatTheNodeHolds)
@@ -174,25 +154,39 @@ TEST(LibConfigReader, AppendsToWhatTheNodeHolds)
     EXPECT_EQ(list.GetIntValue("1,x", 0), 2);
 }
 
-TEST(LibConfigReader, AcceptsNestingUpToTheLimitAndRefusesDeeper)
+// libconfig's parser holds about five entries per nested group and two per nested list; the
+// deepest texts it still reads are read, one level more is refused.
+TEST(LibConfigReader, AcceptsNestingUpToLibconfigsLimitAndRefusesDeeper)
 {
     auto nestedGroups = [](int depth) {
-        QByteArray text = "v = 1;";
-        for (int i = 0; i < depth; ++i)
-            text = "g = { " + text + " };";
-        return text;
+        return "a = " + QByteArray("{ a = ").repeated(depth) + "1;" + QByteArray(" };").repeated(depth);
     };
-    Config fine;
-    EXPECT_TRUE(fine.AddDataToConfig(nestedGroups(LibConfig::MaxDepth)));
-    QString path;
-    for (int i = 0; i < LibConfig::MaxDepth; ++i)
-        path += "g,";
-    EXPECT_EQ(fine.GetIntValue(path + "v", 0), 1);
-
-    Config deep;
-    EXPECT_FALSE(deep.AddDataToConfig("a = 1;\n" + nestedGroups(LibConfig::MaxDepth + 1)));
-    EXPECT_TRUE(deep.readError().contains("nested")) << deep.readError().toStdString();
-    EXPECT_EQ(deep.StringValue(0), "a = 1;\n");
+    auto nestedLists = [](int depth) { return "a = " + QByteArray("(").repeated(depth) + QByteArray(")").repeated(depth) + ";"; };
+    const struct {
+        QByteArray text;
+        bool ok;
+    } cases[] = {
+        {nestedGroups(1998), true},
+        {nestedGroups(1999), false},
+        {nestedLists(4996), true},
+        {nestedLists(4997), false},
+    };
+    for (const auto &c : cases) {
+        Config config;
+        EXPECT_EQ(config.AddDataToConfig(c.text), c.ok) << c.text.size();
+        if (!c.ok)
+            EXPECT_TRUE(config.readError().contains("nested")) << config.readError().toStdString();
+    }
+    // A deep tree writes and is read again to the same text (indented four spaces a level, the
+    // text of the deepest trees would run to a hundred megabytes).
+    for (const QByteArray &text : {nestedGroups(300), nestedLists(300)}) {
+        Config config;
+        ASSERT_TRUE(config.AddDataToConfig(text));
+        const QByteArray written = config.StringValue(0);
+        Config again;
+        EXPECT_TRUE(again.AddDataToConfig(written)) << again.readError().toStdString();
+        EXPECT_EQ(again.StringValue(0), written);
+    }
 }
 
 namespace {

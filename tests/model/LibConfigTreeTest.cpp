@@ -51,7 +51,8 @@ TEST(LibConfigTree, FollowsKeyPathsIgnoringLetterCase)
 
 TEST(LibConfigTree, FirstMemberOfANameWinsButTextMembersArePassedOnTheWayDown)
 {
-    const Config config = Read("a = 1; a = { b = 2; }; a = { b = 3; };");
+    // Names differing only in letter case are two settings to libconfig.
+    const Config config = Read("a = 1; A = { b = 2; }; x = { b = 3; };");
     EXPECT_EQ(config.GetIntValue("a", -1), 1);
     EXPECT_EQ(config.GetIntValue("a,b", -1), 2);
 }
@@ -82,23 +83,29 @@ TEST(LibConfigTree, TypedGettersConvertTheStoredText)
         {"True", 0, 0, true, "True"},
         {"TRUE", 0, 0, true, "TRUE"},
         {"false", 0, 0, false, "false"},
-        {"yes", 0, 0, false, "yes"},
         {"1", 1, 1, false, "1"},
         {"\"5\"", 0, 0, false, "5"},
-        {"'x'", 0, 0, false, "x"},
-        // Hexadecimal integers read as their value.
+        {"1.", 1, 1, false, "1."},
+        {".", 0, 0, false, "."},
+        // Integers without L are 32-bit ints to libconfig, hexadecimal ones too: they keep their
+        // low 32 bits, as the device reads them.
         {"0x1F", 31, 31, false, "0x1F"},
+        {"0xFFFFFFFF", -1, -1, false, "0xFFFFFFFF"},
+        {"0x100000000", 0, 0, false, "0x100000000"},
         {"0xFFFFFFFFFFFFFFFF", -1, -1, false, "0xFFFFFFFFFFFFFFFF"},
-        // Plain integers are exact over the whole 64-bit range.
-        {"9007199254740993", 9007199254740993LL, 9007199254740992.0, false, "9007199254740993"},
-        {"9223372036854775807", std::numeric_limits<int64_t>::max(), 9223372036854775807.0, false, ""},
-        {"-9223372036854775808", std::numeric_limits<int64_t>::min(), -9223372036854775808.0, false, ""},
-        {"99999999999999999999", std::numeric_limits<int64_t>::max(), 1e20, false, ""},
+        {"2147483648", -2147483648LL, -2147483648.0, false, ""},
+        {"-2147483649", 2147483647, 2147483647.0, false, ""},
+        // With L they hold 64 bits, exactly; beyond them they are held at the limits.
+        {"0x1FFFFFFFFL", 8589934591LL, 8589934591.0, false, ""},
+        {"0x8000000000000000L", std::numeric_limits<int64_t>::min(), -9223372036854775808.0, false, ""},
+        {"0x10000000000000000L", -1, -1, false, ""},
+        {"9007199254740993L", 9007199254740993LL, 9007199254740992.0, false, "9007199254740993L"},
+        {"9223372036854775807L", std::numeric_limits<int64_t>::max(), 9223372036854775807.0, false, ""},
+        {"-9223372036854775808LL", std::numeric_limits<int64_t>::min(), -9223372036854775808.0, false, ""},
+        {"99999999999999999999L", std::numeric_limits<int64_t>::max(), 9223372036854775807.0, false, ""},
         {"1e300", std::numeric_limits<int64_t>::max(), 1e300, false, ""},
         {"-1e999", std::numeric_limits<int64_t>::min(), -std::numeric_limits<double>::infinity(), false, ""},
         {"1e-999", 0, 0, false, ""},
-        {"abc", 0, 0, false, "abc"},
-        {"-", 0, 0, false, "-"},
     };
     for (const TypedCase &c : cases) {
         Config config;
@@ -110,7 +117,14 @@ TEST(LibConfigTree, TypedGettersConvertTheStoredText)
             EXPECT_EQ(config.GetStringValue("v", "default"), c.asString) << c.stored;
         }
     }
+    // Text that is no value of the syntax is not stored: libconfig would refuse the file.
+    for (const char *text : {"yes", "'x'", "abc", "-", "1 2", "100l", "\"open", "1; b = 2"}) {
+        Config config;
+        EXPECT_FALSE(config.SetValue("v", Value(QByteArray(text)))) << text;
+        EXPECT_EQ(config.StringValue(0), "") << text;
+    }
 }
+
 
 TEST(LibConfigTree, TypedGettersAnswerTheDefaultOnlyForNothingOrANode)
 {
@@ -144,7 +158,7 @@ TEST(LibConfigTree, StringsComeBackExactlyAsTheyWereSet)
         "\"",
         "braces } { ) ( ] [ and ; = , : # // /* */",
         QString::fromUtf8("Bühne \u00e9 \u4e2d \U0001F3AD"),
-        QString(QChar(0)) + "nul",
+        QString(QChar(0xfeff)) + "after a byte order mark",
         QString(QChar(1)) + QChar(0x1b) + QChar(0x7f),
     };
     for (const QString &text : texts) {
@@ -156,6 +170,14 @@ TEST(LibConfigTree, StringsComeBackExactlyAsTheyWereSet)
         EXPECT_TRUE(again.AddDataToConfig(config.StringValue(0))) << text.toStdString();
         EXPECT_EQ(again.GetStringValue("g,s", "default"), text) << text.toStdString();
     }
+}
+
+TEST(LibConfigTree, RefusesATextWithANulCharacter)
+{
+    // libconfig ends a string at a NUL however it is written, so the text could not come back.
+    Config config;
+    EXPECT_FALSE(config.SetStringValue("s", QString(QChar(0)) + "nul"));
+    EXPECT_EQ(config.StringValue(0), "");
 }
 
 TEST(LibConfigTree, EscapesTextAsTheFileStoresIt)
@@ -177,9 +199,15 @@ TEST(LibConfigTree, ReadsTheEscapesOfTheSyntax)
         {R"("\q\x4")", "\\q\\x4"},
         {R"("unterminated\")", "unterminated\\"},
         {R"(")", ""},
+        {R"("\X41\x4")", "A\\x4"},
+        // libconfig adds nothing for a NUL escape and takes a run of bytes only up to a NUL in it.
+        {R"("a\x00b")", "ab"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Config::UnescapeString(c.stored), QString::fromUtf8(c.text)) << c.stored;
+    EXPECT_EQ(Config::StringBytes(QByteArray("\"a\0b\\tc\0d\"", 10)), "a\tc");
+    // A leading byte order mark is part of the text, as it is to libconfig.
+    EXPECT_EQ(Config::UnescapeString("\"\xef\xbb\xbfx\""), QString(QChar(0xfeff)) + "x");
 }
 
 TEST(LibConfigTree, DoublesKeepTheirValueThroughTheirText)
@@ -191,14 +219,18 @@ TEST(LibConfigTree, DoublesKeepTheirValueThroughTheirText)
         ASSERT_TRUE(config.SetDoubleValue("d", value));
         EXPECT_EQ(config.GetDoubleValue("d", -1), value) << value;
         const QByteArray text = config.GetValue("d", false).Text();
-        EXPECT_FALSE(text.contains('+')) << text.toStdString();
+        EXPECT_TRUE(text.contains('.') || text.contains('e')) << text.toStdString();
         // The text must survive the file: one word token.
         QByteArray rest = text;
         EXPECT_EQ(LibConfig::GetNextToken(rest), text);
     }
     Config config;
     EXPECT_EQ(Config::DoubleText(0.1), "0.1");
-    EXPECT_EQ(Config::DoubleText(3), "3");
+    // A point or an exponent in every one, so that libconfig reads a float.
+    EXPECT_EQ(Config::DoubleText(3), "3.0");
+    EXPECT_EQ(Config::DoubleText(-0.0), "-0.0");
+    EXPECT_EQ(Config::DoubleText(0), "0.0");
+    EXPECT_EQ(Config::DoubleText(1e20), "1e20");
     EXPECT_FALSE(config.SetDoubleValue("d", std::nan("")));
     EXPECT_FALSE(config.SetDoubleValue("d", std::numeric_limits<double>::infinity()));
     EXPECT_EQ(config.StringValue(0), "");
@@ -292,10 +324,11 @@ TEST(LibConfigTree, NumbersInPathsMakeListsOrMembers)
     EXPECT_EQ(empty.listCount(), 1);
     EXPECT_EQ(empty.GetStringValue("0,name", ""), "first");
 
-    // In a group with members a number as the last component is a member's name...
+    // In a group with members a number as the last component would be a member's name, which
+    // libconfig does not take...
     Config group = Read("a = 1;");
-    EXPECT_TRUE(group.SetIntValue("3", 4));
-    EXPECT_EQ(group.GetIntValue("3", -1), 4);
+    EXPECT_FALSE(group.SetIntValue("3", 4));
+    EXPECT_EQ(group.GetIntValue("3", -1), -1);
     EXPECT_EQ(group.listCount(), 0);
     // ...and as an inner component that names no member it turns the group into a list.
     EXPECT_TRUE(group.SetIntValue("1,x", 5));
