@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Graphics.h"
+#include <QFontMetricsF>
+
+#include "platform/Fonts.h"
 #include "platform/Text.h"
 
 QColor NQSourceListItem::BadgeColor() const
@@ -24,12 +26,15 @@ int64_t NQSourceListItem::BadgeWidth() const
         if (BadgeCount > 0)
             shown = BadgeCount;
     }
-    // Measured as a fresh off-screen picture measures it: in the system font at its own size.
-    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-    platform::Graphics g(&scratch);
-    g.SetTextFont(QStringLiteral("System"));
-    g.SetTextSize(0);
-    return int64_t(std::trunc(g.TextWidth(QString::number(shown)) + 15));
+    // Measured as a fresh off-screen picture measures it, in the system font at its own size; the
+    // metrics are made once, since every painted row asks several times.
+    static const QFontMetricsF metrics = [] {
+        const platform::Fonts::Face face = platform::Fonts::Lookup(QStringLiteral("System"));
+        QFont font(face.family);
+        font.setPixelSize(face.pixelSize);
+        return QFontMetricsF(font);
+    }();
+    return int64_t(std::trunc(metrics.horizontalAdvance(QString::number(shown)) + 15));
 }
 
 int64_t NQSourceListItem::NumberOfChildren() const
