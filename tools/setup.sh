@@ -9,6 +9,7 @@ packages=(
     libcurl4-openssl-dev libconfig-dev
     apache2 python3-aiosmtpd curl
     xvfb x11-utils iproute2 iputils-ping util-linux
+    fonts-dejavu-core
 )
 
 missing=()

@@ -51,8 +51,3 @@ void SuperRadioGroup::Event_Open()
         connect(button, &SuperRadioButton::UserSelected, this, [this, button] { HandleUserSelected(button); });
 }
 
-void SuperRadioGroup::showEvent(QShowEvent *event)
-{
-    OpenControl();
-    platform::Canvas::showEvent(event);
-}

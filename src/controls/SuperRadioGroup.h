@@ -2,14 +2,13 @@
 #include <cstdint>
 
 #include "platform/Canvas.h"
-#include "platform/Openable.h"
 
 class SuperRadioButton;
 
 // Holds the SuperRadioButtons whose parent it is and offers their choice as one value: the
 // selectedValue of the button that is on, -1 when none is. It keeps no list: the buttons are found
 // again, in window order, on every call.
-class SuperRadioGroup : public platform::Canvas, public platform::Openable {
+class SuperRadioGroup : public platform::Canvas {
     Q_OBJECT
 public:
     explicit SuperRadioGroup(QWidget *parent = nullptr);
@@ -25,8 +24,7 @@ signals:
 
 protected:
     virtual void Event_Open();
-    void RunOpen() override { Event_Open(); }
-    void showEvent(QShowEvent *event) override;
+    void Open() override { Event_Open(); }
 
 private:
     QList<SuperRadioButton *> Buttons() const;

@@ -32,6 +32,42 @@ void Canvas::MouseEnter() {}
 void Canvas::MouseExit() {}
 bool Canvas::KeyDown(const QString &) { return false; }
 void Canvas::DoubleClick(int, int) {}
+void Canvas::Open() {}
+void Canvas::Close() {}
+void Canvas::GotFocus() {}
+void Canvas::LostFocus() {}
+
+void Canvas::RunOpen()
+{
+    if (window() != this)
+        window()->installEventFilter(this);
+    Open();
+}
+
+void Canvas::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    OpenControl();
+}
+
+bool Canvas::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::Close)
+        Close();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Canvas::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    GotFocus();
+}
+
+void Canvas::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    LostFocus();
+}
 
 void Canvas::paintEvent(QPaintEvent *)
 {

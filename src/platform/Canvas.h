@@ -2,12 +2,15 @@
 #include <QWidget>
 
 #include "platform/Graphics.h"
+#include "platform/Openable.h"
 
 // A drawing widget with the program's event hooks. Only a press that MouseDown claims (returns
-// true) is followed by MouseDrag and MouseUp; keys arrive as one-character texts.
+// true) is followed by MouseDrag and MouseUp; keys arrive as one-character texts. Open runs once, when
+// the window opens its controls (WindowControls::OpenControls) or at the first show; Close when the
+// window that holds the canvas closes.
 namespace platform {
 
-class Canvas : public QWidget {
+class Canvas : public QWidget, public Openable {
     Q_OBJECT
 public:
     explicit Canvas(QWidget *parent = nullptr);
@@ -29,6 +32,10 @@ protected:
     virtual void MouseExit();
     virtual bool KeyDown(const QString &key);
     virtual void DoubleClick(int x, int y);
+    virtual void Open();
+    virtual void Close();
+    virtual void GotFocus();
+    virtual void LostFocus();
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -39,6 +46,11 @@ protected:
     void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void RunOpen() override;
 
 private:
     bool mPressClaimed = false;

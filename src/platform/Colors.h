@@ -13,4 +13,7 @@ int Transparency(const QColor &color);
 QColor ColorFromValue(uint32_t value);
 uint32_t ColorValue(const QColor &color);
 
+// Hue, saturation and value from 0 to 1, each channel truncated as the framework does (Qt rounds).
+QColor ColorFromHSV(double hue, double saturation, double value);
+
 } // namespace platform

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include "platform/Fonts.h"
+
 namespace platform {
 
 Graphics::Graphics(QPainter *painter, int width, int height) : mPainter(painter), mWidth(width), mHeight(height)
@@ -35,16 +37,20 @@ void Graphics::SetAntiAlias(bool on)
     mPainter->setRenderHint(QPainter::TextAntialiasing, on);
 }
 
-void Graphics::SetTextFont(const QString &family)
+void Graphics::SetTextFont(const QString &name)
 {
-    mFont.setFamily(family);
+    const Fonts::Face face = Fonts::Lookup(name);
+    mFont.setFamily(face.family);
+    mOwnPixelSize = face.pixelSize;
+    if (face.bold)
+        mFont.setBold(true);
     ApplyFont();
 }
 
 void Graphics::SetTextSize(double pixels)
 {
     // 0 means the system's size, as in the framework.
-    mFont.setPixelSize(pixels > 0 ? int(std::lround(pixels)) : 12);
+    mFont.setPixelSize(pixels > 0 ? int(std::lround(pixels)) : mOwnPixelSize);
     ApplyFont();
 }
 
@@ -252,6 +258,7 @@ std::unique_ptr<Graphics> Graphics::Clip(double x, double y, double w, double h)
     mPainter->translate(x, y);
     mPainter->setClipRect(QRectF(0, 0, w, h), Qt::IntersectClip);
     auto clipped = std::make_unique<ClippedGraphics>(mPainter, int(w), int(h));
+    static_cast<Graphics &>(*clipped).mOwnPixelSize = mOwnPixelSize;
     clipped->SetFont(mFont);
     clipped->SetDrawingColor(mColor);
     clipped->SetPenSize(mPenSize);

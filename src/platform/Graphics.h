@@ -33,7 +33,8 @@ public:
     void SetAntiAlias(bool on);
 
     QString TextFont() const { return mFont.family(); }
-    void SetTextFont(const QString &family);
+    // A name of the font table (Fonts.h) selects its installed face; size 0 then means its own size.
+    void SetTextFont(const QString &name);
     double TextSize() const { return mFont.pixelSize() > 0 ? mFont.pixelSize() : mFont.pointSizeF(); }
     void SetTextSize(double pixels);
     bool Bold() const { return mFont.bold(); }
@@ -85,6 +86,7 @@ private:
     QColor mColor = Qt::black;
     double mPenSize = 1;
     QFont mFont;
+    int mOwnPixelSize = 12;
 };
 
 } // namespace platform

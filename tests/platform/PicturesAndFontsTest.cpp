@@ -1,0 +1,162 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "WaitUntil.h"
+#include "platform/Canvas.h"
+#include "platform/Colors.h"
+#include "platform/Fonts.h"
+#include "platform/LcdFont.h"
+#include "platform/Pictures.h"
+#include "platform/WindowControls.h"
+
+using namespace platform;
+
+TEST(Pictures, ANamedPictureIsMadeOnceAndKept)
+{
+    int made = 0;
+    Pictures::Register(QStringLiteral("Test_Once"), [&made] {
+        ++made;
+        QImage image(3, 2, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        return image;
+    });
+    const QImage &first = Pictures::Named(QStringLiteral("Test_Once"));
+    const QImage &second = Pictures::Named(QStringLiteral("Test_Once"));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(first.size(), QSize(3, 2));
+    EXPECT_TRUE(Pictures::Named(QStringLiteral("No_Such_Picture")).isNull());
+    EXPECT_FALSE(Pictures::Exists(QStringLiteral("No_Such_Picture")));
+}
+
+TEST(Pictures, TheShippedPicturesExistInTheirSizes)
+{
+    EXPECT_EQ(Pictures::Named(QStringLiteral("LCD_5x8")).size(), QSize(160, 64));
+    EXPECT_EQ(Pictures::Named(QStringLiteral("LCD_10x16")).size(), QSize(320, 128));
+    EXPECT_EQ(Pictures::Named(QStringLiteral("LCD_15x24")).size(), QSize(480, 192));
+    EXPECT_FALSE(Pictures::Named(QStringLiteral("List_Control_Sprite")).isNull());
+}
+
+TEST(Pictures, LcdSheetsDrawTheSameDotsAtEveryScaleAndLeaveTheRestClear)
+{
+    // "A" (code 65): cell column 1, row 2.
+    const std::array<uint8_t, 5> a = LcdFont::Columns(65);
+    for (int scale = 1; scale <= 3; ++scale) {
+        const QImage &sheet = Pictures::Named(scale == 1 ? QStringLiteral("LCD_5x8")
+                                              : scale == 2 ? QStringLiteral("LCD_10x16")
+                                                           : QStringLiteral("LCD_15x24"));
+        const int left = 1 * 5 * scale, top = 2 * 8 * scale;
+        for (int x = 0; x < 5; ++x)
+            for (int y = 0; y < 8; ++y) {
+                const bool dot = a[size_t(x)] & (1 << y);
+                for (int sx = 0; sx < scale; ++sx)
+                    for (int sy = 0; sy < scale; ++sy)
+                        ASSERT_EQ(qAlpha(sheet.pixel(left + x * scale + sx, top + y * scale + sy)), dot ? 255 : 0)
+                            << "scale " << scale << " dot " << x << "," << y;
+            }
+    }
+    // The space has no dots at all.
+    for (uint8_t column : LcdFont::Columns(32))
+        EXPECT_EQ(column, 0);
+}
+
+TEST(Pictures, AGreyMaskGivesOpacityByItsLevel)
+{
+    QImage colour(4, 1, QImage::Format_RGB32);
+    colour.fill(QColor(10, 20, 30));
+    colour.setPixel(3, 0, qRgb(255, 255, 255));
+    QImage mask(4, 1, QImage::Format_RGB32);
+    mask.setPixel(0, 0, qRgb(0xFF, 0xFF, 0xFF));
+    mask.setPixel(1, 0, qRgb(0x44, 0x44, 0x44));
+    mask.setPixel(2, 0, qRgb(0x22, 0x22, 0x22));
+    mask.setPixel(3, 0, qRgb(0, 0, 0));
+    const QImage masked = Pictures::WithGreyMask(colour, mask);
+    EXPECT_EQ(qAlpha(masked.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(masked.pixel(1, 0)), 187);
+    EXPECT_EQ(qAlpha(masked.pixel(2, 0)), 221);
+    EXPECT_EQ(qAlpha(masked.pixel(3, 0)), 255);
+    EXPECT_EQ(qAlpha(Pictures::WithGreyMask(colour, mask, true).pixel(3, 0)), 0);
+}
+
+TEST(Colors, HsvChannelsAreTruncatedNotRounded)
+{
+    // 5/11 of full value: 115.9 truncates to 0x73 where Qt's own conversion rounds to 0x74.
+    EXPECT_EQ(ColorFromHSV(0, 0, 5.0 / 11).red(), 0x73);
+    EXPECT_EQ(QColor::fromHsvF(0, 0, 5.0 / 11).red(), 0x74);
+    EXPECT_EQ(ColorFromHSV(0, 0, 0.94), QColor(239, 239, 239));
+    struct Case {
+        double h, s, v;
+        QColor expected;
+    } cases[] = {
+        {0, 1, 1, QColor(255, 0, 0)},          {0.25, 1, 1, QColor(127, 255, 0)}, {0.5, 0.5, 1, QColor(127, 255, 255)},
+        {0.75, 1, 1, QColor(127, 0, 255)},     {1, 1, 1, QColor(255, 0, 0)},     {0, 0, 0, QColor(0, 0, 0)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ColorFromHSV(c.h, c.s, c.v), c.expected) << c.h << " " << c.s << " " << c.v;
+}
+
+TEST(Fonts, DrawingNamesMapToTheInstalledFaceAndTheirOwnSizes)
+{
+    QImage image(10, 10, QImage::Format_ARGB32);
+    Graphics g(&image);
+    for (const char *name : {"System", "SmallSystem", "Lucida Grande", "Geneva", "Arial Bold", "Helvetica Neue"}) {
+        g.SetTextFont(QLatin1String(name));
+        EXPECT_EQ(g.TextFont(), QStringLiteral("DejaVu Sans")) << name;
+        EXPECT_EQ(QFontInfo(g.Font()).family(), QStringLiteral("DejaVu Sans")) << name;
+    }
+    g.SetTextFont(QStringLiteral("smallsystem"));
+    g.SetTextSize(0);
+    EXPECT_EQ(g.TextSize(), 11);
+    g.SetTextFont(QStringLiteral("Arial Bold"));
+    EXPECT_TRUE(g.Bold());
+    EXPECT_EQ(Fonts::Lookup(QStringLiteral("Unknown Face")).family, QStringLiteral("Unknown Face"));
+}
+
+namespace {
+class HookCanvas : public Canvas {
+public:
+    using Canvas::Canvas;
+    QStringList events;
+
+protected:
+    void Open() override { events << QStringLiteral("Open"); }
+    void Close() override { events << QStringLiteral("Close"); }
+    void GotFocus() override { events << QStringLiteral("GotFocus"); }
+    void LostFocus() override { events << QStringLiteral("LostFocus"); }
+};
+} // namespace
+
+TEST(CanvasHooks, OpenRunsOnceAndCloseWithTheWindowAndFocusIsReported)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *canvas = new HookCanvas(&window);
+    auto *other = new HookCanvas(&window);
+    other->move(50, 0);
+    WindowControls::OpenControls(&window);
+    EXPECT_EQ(canvas->events, QStringList{QStringLiteral("Open")});
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 2000));
+    EXPECT_EQ(canvas->events, QStringList{QStringLiteral("Open")});
+
+    canvas->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return canvas->events.contains(QStringLiteral("GotFocus")); }));
+    other->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return canvas->events.contains(QStringLiteral("LostFocus")); }));
+    window.close();
+    EXPECT_EQ(canvas->events.last(), QStringLiteral("Close"));
+    EXPECT_EQ(canvas->events.count(QStringLiteral("Open")), 1);
+}
+
+TEST(CanvasHooks, ACanvasOpensAtItsFirstShowWhenNobodyOpenedIt)
+{
+    QWidget window;
+    auto *canvas = new HookCanvas(&window);
+    window.show();
+    EXPECT_EQ(canvas->events.count(QStringLiteral("Open")), 1);
+    window.hide();
+    window.show();
+    EXPECT_EQ(canvas->events.count(QStringLiteral("Open")), 1);
+}
