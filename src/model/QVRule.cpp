@@ -39,8 +39,8 @@ void QVRule::setStringValue(const QString &text)
     QList<QVRulePhrase> newConditions = PhrasesOf(sections.at(1));
     QList<QVRulePhrase> newActions = PhrasesOf(sections.at(2));
     whenever = first;
-    conditions.append(newConditions);
-    actions.append(newActions);
+    conditions = std::move(newConditions);
+    actions = std::move(newActions);
 }
 
 QString QVRule::StringValue() const
