@@ -7,8 +7,10 @@
 #include "platform/Colors.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace StringConversions {
 
@@ -371,7 +373,13 @@ uint64_t VersionStringToNumber(const QString &version)
             }
         }
     }
-    return uint64_t(major * 1000000000 + minor * 10000000 + build * 100000 + stage * 10000 + stageNumber);
+    // Parts spill into the next field up as they always have; a sum past either end of the range
+    // sorts as the lowest or highest version instead of wrapping.
+    const __int128 number = __int128(major) * 1000000000 + __int128(minor) * 10000000 + __int128(build) * 100000 +
+                            stage * 10000 + stageNumber;
+    if (number < 0)
+        return 0;
+    return number > std::numeric_limits<uint64_t>::max() ? std::numeric_limits<uint64_t>::max() : uint64_t(number);
 }
 
 QString LTCString(uint32_t timecode)
@@ -466,7 +474,10 @@ QString SecondsToMMSS(int64_t seconds)
 
 QString TimecodeString(float seconds, int64_t style)
 {
-    float t = seconds;
+    // A length from a damaged record may be anything: what is no number reads as 0, and the rest
+    // is kept to 10^15 hours so that hours and minutes fit their integers.
+    constexpr float kLongest = 3.6e18f;
+    float t = std::isfinite(seconds) ? std::clamp(seconds, -kLongest, kLongest) : 0.0f;
     int64_t h = int64_t(std::trunc(double(t) / 3600));
     t = float(double(t) - 3600.0 * double(h));
     int64_t m = int64_t(std::trunc(double(t) / 60));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "LocaleGuard.h"
 #include "ScriptedUi.h"
@@ -84,9 +85,15 @@ TEST(TimeText, CueLengths)
         {0, 1, "0.00 seconds"},
         {0, 0, "00:00:00.00"},
         {3600, 2, "1 hours 0 minutes 0.00 seconds"},
+        // Lengths from damaged records.
+        {std::numeric_limits<float>::quiet_NaN(), 0, "00:00:00.00"},
+        {std::numeric_limits<float>::infinity(), 1, "0.00 seconds"},
+        {-std::numeric_limits<float>::infinity(), 0, "00:00:00.00"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TimecodeString(c.seconds, c.style), c.expected) << c.seconds << " " << c.style;
+    // The largest lengths write their hours without wrapping.
+    EXPECT_EQ(TimecodeString(std::numeric_limits<float>::max(), 0), "1000000022484236:34:08.00");
 }
 
 TEST(TimeText, CueLengthSecondsFollowTheLocale)
