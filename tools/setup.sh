@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
+# "setup.sh fuzz" adds clang and libFuzzer's runtime, which only tools/fuzz.sh uses.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,10 @@ packages=(
     xvfb x11-utils iproute2 iputils-ping util-linux
     fonts-dejavu-core
 )
+if [ "${1:-}" = fuzz ]; then
+    # libclang-rt-dev is the runtime (libFuzzer included) of Debian's default clang.
+    packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -83,8 +83,11 @@ bool Utf8Character(const QString &text, qsizetype i, char32_t &code, qsizetype &
         bytes.append(char(next));
     }
     QList<uint> decoded = QString::fromUtf8(bytes).toUcs4();
-    if (decoded.size() != 1 || decoded.first() <= 255 || decoded.first() == 0xFFFD)
-        return false; // overlong or surrogate forms decode to a replacement
+    // Overlong and surrogate forms decode to a replacement character; the replacement character's
+    // own bytes are a character like any other (a name read from damaged bytes holds it).
+    const bool replacement = decoded.size() == 1 && decoded.first() == 0xFFFD && bytes != "\xEF\xBF\xBD";
+    if (decoded.size() != 1 || decoded.first() <= 255 || replacement)
+        return false;
     code = decoded.first();
     length = 3 * count;
     return true;

@@ -357,6 +357,21 @@ int64_t LeadingInteger(const QString &text)
         return int64_t(HexValue(scan.hexDigits));
     if (scan.number.isEmpty())
         return 0;
+    // Without an exponent the whole part is read digit by digit: a double would round whole
+    // numbers above 2^53, so a written integer would not read back as itself.
+    if (!scan.number.contains('e')) {
+        const qsizetype point = scan.number.indexOf('.');
+        uint64_t magnitude = 0;
+        bool overflow = false;
+        for (char digit : point < 0 ? scan.number : scan.number.left(point)) {
+            overflow = overflow || __builtin_mul_overflow(magnitude, uint64_t(10), &magnitude)
+                || __builtin_add_overflow(magnitude, uint64_t(digit - '0'), &magnitude);
+        }
+        constexpr uint64_t kMaxMagnitude = uint64_t(std::numeric_limits<int64_t>::max());
+        if (scan.negative)
+            return overflow || magnitude > kMaxMagnitude ? std::numeric_limits<int64_t>::min() : -int64_t(magnitude);
+        return overflow || magnitude > kMaxMagnitude ? std::numeric_limits<int64_t>::max() : int64_t(magnitude);
+    }
     double value = LeadingNumber(text);
     if (value >= 9.2e18)
         return std::numeric_limits<int64_t>::max();

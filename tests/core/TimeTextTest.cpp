@@ -85,6 +85,8 @@ TEST(TimeText, CueLengths)
         {0, 1, "0.00 seconds"},
         {0, 0, "00:00:00.00"},
         {3600, 2, "1 hours 0 minutes 0.00 seconds"},
+        // Lengths from damaged records.
+        {std::numeric_limits<float>::quiet_NaN(), 0, "00:00:00.00"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TimecodeString(c.seconds, c.style), c.expected) << c.seconds << " " << c.style;

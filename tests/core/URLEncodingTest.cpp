@@ -66,6 +66,8 @@ TEST(URLEncoding, CharactersAbove255TravelAsUtf8AndComeBack)
         QString::fromUtf8("/shows/Sh\u00f6w \u20ac \u0100\u07ff\u0800\uffee/1.cue"),
         QString::fromUtf8("Fade \U0001F3AD & 'stage' = 100% + \u00e9\u00ff"),
         QString::fromUtf8("\u3053\u3093\u306b\u3061\u306f"),
+        // The replacement character that damaged UTF-8 leaves in a name.
+        QString::fromUtf8("caf\xc3 \xd1\x0e.cue"),
     };
     for (const QString &text : texts) {
         EXPECT_EQ(URLDecode(URLEncodeString(text)), text) << text.toStdString();

@@ -137,6 +137,9 @@ TEST(ValueText, Versions)
         {"3.1.10", 3011030000ull},  {"3.1", 3010030000ull},     {"2", 2000030000ull},
         {"3.1.5a1", 3010510001ull}, {"3.1.5B2", 3010520002ull}, {"3.1.123b4", 3022330000ull},
         {"3.1.5b", 3010520000ull},  {"", 30000ull},             {"1.0.0", 1000030000ull},
+        // Past the ends of the range: the highest and the lowest version, never a wrapped number.
+        {"9999999999.9", 9999999999090030000ull}, {"99999999999999.1.2", 18446744073709551615ull},
+        {"-1.2.3", 0ull},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(VersionStringToNumber(text), expected) << text.toStdString();

@@ -166,3 +166,17 @@ TEST(QVRule, RefusedTextLeavesTheRuleAsItWas)
     EXPECT_NE(ErrorOf([&] { rule.setStringValue("W:" + GS + "A:1" + RS + GS); }), "(no error)");
     EXPECT_EQ(rule.StringValue(), full);
 }
+
+TEST(QVRule, ANewTextReplacesThePhrasesAndABadOneKeepsThem)
+{
+    QVRule rule("W:101" + GS + "A:501" + RS + "O:502" + GS + "T:901");
+    const QString replacement = "W:121" + US + "5" + GS + GS + "T:902" + RS + "T:903";
+    rule.setStringValue(replacement);
+    EXPECT_TRUE(rule.conditions.isEmpty());
+    ASSERT_EQ(rule.actions.size(), 2);
+    EXPECT_EQ(rule.actions[0].param, QStringList{"902"});
+    EXPECT_EQ(rule.StringValue(), replacement);
+
+    EXPECT_EQ(ErrorOf([&] { rule.setStringValue("W:1" + GS + "X:1" + GS); }), "Unknown RulePhrase Type X");
+    EXPECT_EQ(rule.StringValue(), replacement);
+}

@@ -158,3 +158,25 @@ TEST(LeadingInteger, KeepsAllHexBitsAndCutsFractions)
     EXPECT_EQ(LeadingInteger("1e30"), std::numeric_limits<int64_t>::max());
     EXPECT_EQ(LeadingInteger("nothing"), 0);
 }
+
+TEST(LeadingInteger, ReadsWholeNumbersExactlyToTheEndsOfTheRange)
+{
+    const std::pair<const char *, int64_t> cases[] = {
+        {"5063812098665367110", 5063812098665367110LL},
+        {"9007199254740993", 9007199254740993LL},
+        {"9223372036854775807", std::numeric_limits<int64_t>::max()},
+        {"9223372036854775808", std::numeric_limits<int64_t>::max()},
+        {"-9223372036854775808", std::numeric_limits<int64_t>::min()},
+        {"-9223372036854775809", std::numeric_limits<int64_t>::min()},
+        {"99999999999999999999999", std::numeric_limits<int64_t>::max()},
+        {"-4611686018427387905.9", -4611686018427387905LL},
+        {"+0012", 12},
+        {"-0.5", 0},
+        {"1.5e3", 1500},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(LeadingInteger(text), expected) << text;
+    for (int64_t value : {std::numeric_limits<int64_t>::min(), int64_t(-1234567890123456789), int64_t(0),
+                          std::numeric_limits<int64_t>::max()})
+        EXPECT_EQ(LeadingInteger(NumberText(value)), value);
+}
