@@ -9,6 +9,8 @@ packages=(
     libcurl4-openssl-dev libconfig-dev
     apache2 python3-aiosmtpd curl
     xvfb x11-utils iproute2 iputils-ping util-linux
+    librsvg2-bin
+    qt6-svg-dev adwaita-icon-theme
 )
 
 missing=()
