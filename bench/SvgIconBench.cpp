@@ -1,6 +1,13 @@
 #include "controls/svg/DrawSVG.h"
+#include "platform/Graphics.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 // The layout editor's palette draws every icon at 1x and 2x when it opens: a hundred icons of the
 // kinds a touch-screen page uses, each rendered through the whole entry.
@@ -90,3 +97,172 @@ void RenderLongPath(benchmark::State &state)
 } // namespace
 
 BENCHMARK(RenderLongPath)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A hundred icons of the installed icon themes, spread evenly over their sorted paths, each set to
+// be drawn at size x size pixels: the root's width and height say so, the viewBox stays.
+QList<QByteArray> ThemeIcons(int size)
+{
+    QStringList paths;
+    QDirIterator it(QStringLiteral("/usr/share/icons"), {QStringLiteral("*.svg")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    QList<QByteArray> icons;
+    if (paths.isEmpty())
+        return icons;
+    static const QRegularExpression sizeAttribute(QStringLiteral("\\s(width|height)\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+    for (int k = 0; k < 100; ++k) {
+        QFile file(paths[int(qsizetype(k) * paths.size() / 100)]);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QString text = QString::fromUtf8(file.readAll());
+        const qsizetype start = text.indexOf(QStringLiteral("<svg"));
+        const qsizetype end = start < 0 ? -1 : text.indexOf(QLatin1Char('>'), start);
+        if (end < 0)
+            continue;
+        QString tag = text.mid(start, end - start);
+        tag.remove(sizeAttribute);
+        tag += QStringLiteral(" width=\"%1\" height=\"%1\"").arg(size);
+        text.replace(start, end - start, tag);
+        icons << text.toUtf8();
+    }
+    return icons;
+}
+
+QImage NewImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void DrawOurs(const DrawSVG::XMLNode &document, int size)
+{
+    QImage image = NewImage(size);
+    platform::Graphics g(&image);
+    DrawSVG::renderXML(g, document, 0, 0, size, size, 0, 0, -10000, -10000, false);
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+void DrawQt(QSvgRenderer &renderer, int size)
+{
+    QImage image = NewImage(size);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(0, 0, size, size));
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+struct Timings {
+    std::vector<double> perIcon; // microseconds, summed over the iterations
+    void Add(size_t icon, std::chrono::steady_clock::duration d)
+    {
+        if (perIcon.size() <= icon)
+            perIcon.resize(icon + 1);
+        perIcon[icon] += std::chrono::duration<double, std::micro>(d).count();
+    }
+    double Median(double iterations) const
+    {
+        std::vector<double> v = perIcon;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2] / iterations;
+    }
+    double Total(double iterations) const
+    {
+        double sum = 0;
+        for (double t : perIcon)
+            sum += t;
+        return sum / iterations;
+    }
+};
+
+// The program's renderer and Qt's side by side on the same icons at the same size: argument 0 the
+// size, argument 1 whether reading the file is timed too (1) or only drawing it (0). Counters are
+// microseconds per icon (median) and per hundred icons (total), and the ratios ours / Qt's.
+void ThemeIconsSideBySide(benchmark::State &state)
+{
+    const int size = int(state.range(0));
+    const bool withParsing = state.range(1) != 0;
+    const QList<QByteArray> icons = ThemeIcons(size);
+    if (icons.isEmpty()) {
+        state.SkipWithError("no SVG icons under /usr/share/icons (tools/setup.sh installs a theme)");
+        return;
+    }
+    std::vector<std::unique_ptr<DrawSVG::XMLNode>> documents;
+    std::vector<std::unique_ptr<QSvgRenderer>> renderers;
+    for (const QByteArray &icon : icons) {
+        DrawSVG::XMLNode::ParseResult result;
+        documents.push_back(DrawSVG::XMLNode::ParseDocument(icon, &result));
+        renderers.push_back(std::make_unique<QSvgRenderer>(icon));
+    }
+    Timings ours, qt;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        for (size_t k = 0; k < size_t(icons.size()); ++k) {
+            auto start = Clock::now();
+            try {
+                if (withParsing) {
+                    DrawSVG::XMLNode::ParseResult result;
+                    auto document = DrawSVG::XMLNode::ParseDocument(icons[qsizetype(k)], &result);
+                    if (document)
+                        DrawOurs(*document, size);
+                } else if (documents[k]) {
+                    DrawOurs(*documents[k], size);
+                }
+            } catch (const std::exception &) {
+                // An icon the renderer refuses costs what it took to refuse it.
+            }
+            ours.Add(k, Clock::now() - start);
+            start = Clock::now();
+            if (withParsing) {
+                QSvgRenderer renderer(icons[qsizetype(k)]);
+                DrawQt(renderer, size);
+            } else {
+                DrawQt(*renderers[k], size);
+            }
+            qt.Add(k, Clock::now() - start);
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_median_us"] = ours.Median(n);
+    state.counters["qt_median_us"] = qt.Median(n);
+    state.counters["median_ratio"] = ours.Median(n) / qt.Median(n);
+    state.counters["ours_total_us"] = ours.Total(n);
+    state.counters["qt_total_us"] = qt.Total(n);
+    state.counters["total_ratio"] = ours.Total(n) / qt.Total(n);
+}
+
+} // namespace
+
+BENCHMARK(ThemeIconsSideBySide)
+    ->ArgNames({"px", "parse"})
+    ->Args({24, 1})
+    ->Args({48, 1})
+    ->Args({24, 0})
+    ->Args({48, 0})
+    ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A large picture with a wide pen: a few hundred segments, each covering a long band.
+void RenderWidePenOnLargePicture(benchmark::State &state)
+{
+    QString d = QStringLiteral("M 100 100");
+    for (int k = 0; k < 300; ++k)
+        d += QStringLiteral(" L %1 %2").arg(100 + (k * 37) % 1800).arg(100 + (k * 53) % 1800);
+    const QString svg = QStringLiteral("<svg width='2048' height='2048'><path d='%1' fill='none' stroke='red' "
+                                       "stroke-width='100'/></svg>")
+                            .arg(d);
+    const QString uri = QStringLiteral("data:image/svg+xml;base64,") + QString::fromLatin1(svg.toUtf8().toBase64());
+    for (auto _ : state) {
+        std::optional<DrawSVG::Picture> picture = DrawSVG::MimeDataToSVGPicture(uri);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
+} // namespace
+
+BENCHMARK(RenderWidePenOnLargePicture)->Unit(benchmark::kMillisecond);

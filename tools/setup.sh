@@ -10,7 +10,8 @@ packages=(
     libcurl4-openssl-dev libconfig-dev
     apache2 python3-aiosmtpd curl
     xvfb x11-utils iproute2 iputils-ping util-linux
-    fonts-dejavu-core
+    fonts-dejavu-core librsvg2-bin
+    qt6-svg-dev adwaita-icon-theme
 )
 if [ "${1:-}" = fuzz ]; then
     # libclang-rt-dev is the runtime (libFuzzer included) of Debian's default clang.

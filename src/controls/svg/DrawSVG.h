@@ -1,11 +1,11 @@
 #pragma once
-#include "controls/svg/FigureShape.h"
 #include "controls/svg/Picture.h"
 #include "controls/svg/XMLNode.h"
 
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QString>
 #include <array>
@@ -22,7 +22,7 @@ class Graphics;
 
 // The program's own SVG renderer: turns the small SVG documents of the touch-screen palette and the
 // layout inspector's image values into pictures. It covers a fixed subset of SVG (see the element
-// table in renderNode) and draws it the way the device's pages are laid out.
+// table in renderNode); what it draws of that subset follows the file's meaning.
 //
 // Rendering runs on the caller's thread. The style-sheet table is per thread, so renderings on
 // different threads do not meet; one thread renders one document at a time.
@@ -45,11 +45,7 @@ struct Point {
 // Corners in the order of the unit square's (0, 0), (1, 0), (1, 1), (0, 1).
 using Quad = std::array<Point, 4>;
 
-// Element 0 is a placeholder; x, y pairs in device pixels follow.
-using VertexList = std::vector<int64_t>;
-
-// The renderer's own error. Numbers: 1 a number where a path command is due ("Expected path command: "
-// and the token), 3 malformed XML ("Malformed SVG XML."), 4 a picture too large to make ("SVG picture
+// The renderer's own error. Numbers: 3 malformed XML ("Malformed SVG XML."), 4 a picture too large to make ("SVG picture
 // too large."), 5 a document too deep or too much drawing ("SVG drawing too complex.").
 class SVGException : public std::runtime_error {
 public:
@@ -58,8 +54,7 @@ public:
     QString Message;
 };
 
-// Any other failure of a rendering: path data cut short, an embedded image that does not decode, a
-// style sheet that cannot be read. It ends the rendering; nothing is returned.
+// Any other failure of a rendering: an embedded image that does not decode. It ends the rendering; nothing is returned.
 class RenderError : public std::runtime_error {
 public:
     explicit RenderError(const QString &message);
@@ -142,8 +137,6 @@ void transformPoint(int64_t &x, int64_t &y, const Matrix &m);
 
 // --- Drawing ---
 
-void drawPath(platform::Graphics &g, FigureShape &figure, bool fillOn, const QColor &fillColor, bool strokeOn,
-              const QColor &strokeColor, double strokeWidth, bool closed);
 void DrawTransformedPicture(platform::Graphics &g, const QImage &picture, const Matrix &matrix);
 
 // --- Element renderers ---
@@ -155,28 +148,24 @@ void render_line(const XMLNode &node, platform::Graphics &g, const Matrix &matri
 void render_polygon(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style);
 void render_polyline(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style);
 void render_g(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style);
+// The size that percentages of a nested svg refer to; the document renderer sets the root's.
+void SetViewport(double width, double height);
 void render_svg(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style);
 void render_image(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style);
 void render_text(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style);
 void render_path(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style);
 
-// --- Path data, the stages of render_path ---
+// --- Path data ---
 
-using PathTokens = std::vector<QString>;
-// "d" to tokens: one per command byte, one per number.
-PathTokens scanPathData(const QString &d);
-// Puts a line back to each subpath's start before its closepath, and the polygon of the subpath
-// starts in front when there are three or more. Returns how many tokens were put in front.
-// Throws RenderError when a group runs past the end.
-size_t closeSubpaths(PathTokens &tokens);
-// The drawing pass: builds figures from the tokens and hands each finished one to draw with its
-// closed flag. Throws SVGException 1 for a number where a command is due, RenderError for a group
-// cut short. Segments made by the first fillOnlyTokens tokens shape the fill only.
-void runPathCommands(const PathTokens &tokens, const Matrix &matrix,
-                     const std::function<void(FigureShape &figure, bool closed)> &draw, size_t fillOnlyTokens = 0);
+// Path data ("d") as a path in user units, arcs as cubic curves. Reading stops at the first error;
+// what came before it is the path, as SVG's error rule has it.
+QPainterPath parsePathData(const QString &d);
 
 // --- Number readings shared by the renderers ---
 
+// The numbers of a list separated by blanks or commas ("points", "viewBox"), up to the first that
+// cannot be read.
+std::vector<double> parseNumberList(const QString &text);
 // Whether the whole text (blanks around it allowed) is one decimal number.
 bool IsNumeric(const QString &text);
 // Double to whole number, truncated or rounded; not-a-number reads 0 and the range is capped.

@@ -1,6 +1,7 @@
-#include "controls/svg/DrawSVG.h"
+#include "controls/svg/DrawSVGElement.h"
 
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 
 namespace DrawSVG {
 
@@ -116,6 +117,113 @@ QColor colorFromHex(const QString &text)
     if (!ok)
         return Qt::black;
     return QColor::fromRgb(QRgb(rgb));
+}
+
+thread_local QHash<QString, const XMLNode *> tElementsById;
+
+void IndexElementIds(const XMLNode &document)
+{
+    tElementsById.clear();
+    std::vector<const XMLNode *> pending{&document};
+    while (!pending.empty()) {
+        const XMLNode *node = pending.back();
+        pending.pop_back();
+        const QString id = node->GetAttribute(QStringLiteral("id"));
+        // The first element of an id is the one referred to.
+        if (!id.isEmpty() && !tElementsById.contains(id))
+            tElementsById.insert(id, node);
+        for (int i = node->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(&node->Child(i));
+    }
+}
+
+namespace {
+
+const QString kNone = QStringLiteral("none");
+
+// The colour of a gradient's first stop, following the gradients it takes its stops from.
+QString FirstStopColor(const XMLNode *gradient)
+{
+    for (int depth = 0; gradient && depth < 16; ++depth) {
+        if (!gradient->Name.endsWith(QLatin1String("gradient"), Qt::CaseInsensitive))
+            return QString();
+        for (int i = 0; i < gradient->ChildCount(); ++i) {
+            const XMLNode &stop = gradient->Child(i);
+            if (platform::SameText(stop.Name, QStringLiteral("stop"))) {
+                const StyleItem item = buildStyleItem(stop);
+                const QString color = LookupString(item, QStringLiteral("stop-color"), QStringLiteral("black")).trimmed();
+                return platform::SameText(color, QStringLiteral("currentColor")) ? QStringLiteral("black") : color;
+            }
+        }
+        QString href = gradient->GetAttribute(QStringLiteral("xlink:href"));
+        if (href.isEmpty())
+            href = gradient->GetAttribute(QStringLiteral("href"));
+        if (!href.startsWith(QLatin1Char('#')))
+            return QString();
+        gradient = tElementsById.value(href.mid(1));
+    }
+    return QString();
+}
+
+// Paint as a colour text: a reference to a gradient is its first stop colour (else the fallback
+// after it, else none), "currentColor" is the inherited "color".
+QString ResolvePaint(const QString &value, const StyleItem &style)
+{
+    const QString v = value.trimmed();
+    if (v.startsWith(QLatin1String("url("), Qt::CaseInsensitive)) {
+        const qsizetype close = v.indexOf(QLatin1Char(')'));
+        if (close < 0)
+            return kNone;
+        QString id = v.mid(4, close - 4).trimmed();
+        if (id.size() >= 2 && (id.front() == QLatin1Char('\'') || id.front() == QLatin1Char('"')))
+            id = id.mid(1, id.size() - 2);
+        if (id.startsWith(QLatin1Char('#')))
+            id = id.mid(1);
+        const QString color = FirstStopColor(tElementsById.value(id));
+        if (!color.isEmpty())
+            return color;
+        const QString fallback = v.mid(close + 1).trimmed();
+        return fallback.isEmpty() ? kNone : fallback;
+    }
+    if (platform::SameText(v, QStringLiteral("currentColor"))) {
+        const QString color = LookupString(style, QStringLiteral("color"), QString()).trimmed();
+        return color.isEmpty() || platform::SameText(color, QStringLiteral("currentColor")) ? QStringLiteral("black")
+                                                                                          : color;
+    }
+    return v;
+}
+
+} // namespace
+
+QString EffectiveFill(const StyleItem &style)
+{
+    QString fill = ResolvePaint(LookupString(style, QStringLiteral("fill"), QStringLiteral("#000000")), style);
+    if (!platform::SameText(fill, kNone)) {
+        auto opacity = style.constFind(QStringLiteral("fill-opacity"));
+        // Of the opacities only a fill-opacity of 0 has an effect: it removes the fill.
+        if (opacity != style.constEnd() && platform::LeadingNumber(*opacity) == 0)
+            fill = kNone;
+    }
+    return fill;
+}
+
+ElementPaint ReadPaint(const ElementSetup &element)
+{
+    ElementPaint paint;
+    paint.fill = EffectiveFill(element.style);
+    paint.stroke = ResolvePaint(LookupString(element.style, QStringLiteral("stroke"), QString()), element.style);
+    paint.strokeWidth = LookupDouble(element.style, QStringLiteral("stroke-width"), 1);
+    return paint;
+}
+
+bool ElementPaint::FillOn() const
+{
+    return !platform::SameText(fill, kNone);
+}
+
+bool ElementPaint::StrokeOn() const
+{
+    return !platform::SameText(stroke, kNone) && !stroke.isEmpty() && strokeWidth > 0;
 }
 
 } // namespace DrawSVG

@@ -1,4 +1,4 @@
-#include "controls/svg/DrawSVG.h"
+#include "controls/svg/DrawSVGElement.h"
 
 #include "platform/Graphics.h"
 #include "platform/Numbers.h"
@@ -100,9 +100,17 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
         }
         root = matrixMultiply(root, initTranslationMatrix(tx, ty));
         root = matrixMultiply(root, initScaleMatrix(s, s));
+        // The viewBox's own origin is the top-left corner.
+        root = matrixMultiply(root, initTranslationMatrix(-platform::LeadingNumber(fields[0]),
+                                                          -platform::LeadingNumber(fields[1])));
+        SetViewport(vw, vh);
+    } else {
+        SetViewport(double(m), double(o));
     }
 
-    double k = doubleResolution ? 4 : 2;
+    // Drawn at size with antialiasing: supersampling would cost four times the pixels and a
+    // smoothing pass for edges no closer to the shapes' own.
+    const double k = doubleResolution ? 2 : 1;
     if (doubleResolution) {
         m *= 2;
         o *= 2;
@@ -112,18 +120,16 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
         return;
     if (m > 4 * kMaxPictureSide || o > 4 * kMaxPictureSide || m * o > kMaxIntermediatePixels)
         throw TooLarge();
-    // Supersample by two where the intermediate picture stays within bounds, else draw at size.
-    int64_t supersample = 4 * m * o <= kMaxIntermediatePixels ? 2 : 1;
-    if (supersample == 1)
-        k /= 2;
-
-    QImage intermediate = NewPicture(supersample * m, supersample * o);
+    QImage intermediate = NewPicture(m, o);
     {
         platform::Graphics gi(&intermediate);
         gi.SetAntiAlias(true);
-        renderNode(svg, gi, matrixMultiply(initScaleMatrix(k, k), root), StyleItem());
+        // The root's placement is made above; its children are drawn as a group's.
+        const ElementSetup element = SetUpElement(svg, matrixMultiply(initScaleMatrix(k, k), root), StyleItem());
+        for (int i = 0; i < svg.ChildCount(); ++i)
+            renderNode(svg.Child(i), gi, element.matrix, element.style);
     }
-    QImage scaled = supersample == 1 ? intermediate : ScalePicture(intermediate, m, o);
+    const QImage &scaled = intermediate;
     const double dw = destWidth == kOwnSize ? scaled.width() : double(destWidth);
     const double dh = destHeight == kOwnSize ? scaled.height() : double(destHeight);
     const double sw = sourceWidth == kOwnSize ? scaled.width() : double(sourceWidth);
@@ -157,6 +163,11 @@ void renderXML(platform::Graphics &g, const XMLNode &document, int64_t destX, in
 {
     mClasses = StyleSheet();
     resetWorkBudget();
+    // Paint may refer to any element of the document by its id, for as long as it is rendered.
+    IndexElementIds(document);
+    struct Forget {
+        ~Forget() { tElementsById.clear(); }
+    } forget;
     Matrix root = initIdentityMatrix();
     for (int i = 0; i < document.ChildCount(); ++i) {
         const XMLNode &node = document.Child(i);

@@ -6,43 +6,6 @@
 
 namespace DrawSVG {
 
-void drawPath(platform::Graphics &g, FigureShape &figure, bool fillOn, const QColor &fillColor, bool strokeOn,
-              const QColor &strokeColor, double strokeWidth, bool closed)
-{
-    if (figure.Count() <= 0)
-        return;
-    if (fillOn) {
-        figure.Fill = 100;
-        figure.FillColor = fillColor;
-        figure.Border = 0;
-        figure.BorderWidth = 0;
-        figure.Draw(g, 0, 0);
-    }
-    if (strokeOn) {
-        // The outline is the segments, each stroked on its own, without the edges that only shape
-        // the fill. Closed adds the line back to where the last subpath began: back to the figure's
-        // first point would draw a line between two subpaths of one figure.
-        std::vector<CurveShape> outlined;
-        outlined.reserve(size_t(figure.Count()));
-        for (const CurveShape &s : figure.Segments()) {
-            if (s.Outlined)
-                outlined.push_back(s);
-        }
-        if (outlined.empty())
-            return;
-        size_t runStart = outlined.size() - 1;
-        while (runStart > 0 && outlined[runStart].X == outlined[runStart - 1].X2
-               && outlined[runStart].Y == outlined[runStart - 1].Y2)
-            --runStart;
-        CurveShape closing;
-        closing.X = outlined.back().X2;
-        closing.Y = outlined.back().Y2;
-        closing.X2 = outlined[runStart].X;
-        closing.Y2 = outlined[runStart].Y;
-        FigureShape::StrokeSegments(g, outlined, closed ? &closing : nullptr, strokeColor, strokeWidth, 0, 0);
-    }
-}
-
 void DrawTransformedPicture(platform::Graphics &g, const QImage &picture, const Matrix &matrix)
 {
     const int64_t w = picture.width();

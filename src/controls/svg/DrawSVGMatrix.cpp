@@ -1,4 +1,4 @@
-#include "controls/svg/DrawSVG.h"
+#include "controls/svg/DrawSVGElement.h"
 
 #include "platform/Numbers.h"
 
@@ -107,38 +107,30 @@ Matrix mapQuadToQuad(const Quad &from, const Quad &to)
 
 namespace {
 
-void ApplyTransformItem(Matrix &result, const QString &name, const QStringList &args)
+// One item of a transform list; false when its name or its number of arguments is not one of SVG's.
+bool ApplyTransformItem(Matrix &result, const QString &name, const std::vector<double> &a)
 {
-    const qsizetype n = args.size();
-    auto a = [&](int k) { return platform::LeadingNumber(args[k - 1]); };
-    if (name == QLatin1String("matrix")) {
-        if (n == 6)
-            result = matrixMultiply(result, initMatrix(a(1), a(2), a(3), a(4), a(5), a(6)));
-    } else if (name == QLatin1String("rotate")) {
-        if (n == 1) {
-            result = matrixMultiply(result, initRotateMatrix(a(1)));
-        } else if (n == 3) {
-            result = matrixMultiply(result, initTranslationMatrix(a(2), a(3)));
-            result = matrixMultiply(result, initRotateMatrix(a(1)));
-            result = matrixMultiply(result, initTranslationMatrix(-a(2), -a(3)));
-        }
-    } else if (name == QLatin1String("scale")) {
-        if (n >= 2)
-            result = matrixMultiply(result, initScaleMatrix(a(1), a(2)));
-        else if (n == 1)
-            result = matrixMultiply(result, initScaleMatrix(a(1), a(1)));
-    } else if (name == QLatin1String("skewx")) {
-        if (n >= 1)
-            result = matrixMultiply(result, initSkewXMatrix(a(1)));
-    } else if (name == QLatin1String("skewy")) {
-        if (n >= 1)
-            result = matrixMultiply(result, initSkewYMatrix(a(1)));
-    } else if (name == QLatin1String("translate")) {
-        if (n >= 2)
-            result = matrixMultiply(result, initTranslationMatrix(a(1), a(2)));
-        else if (n == 1)
-            result = matrixMultiply(result, initTranslationMatrix(a(1), 0));
+    const size_t n = a.size();
+    if (name == QLatin1String("matrix") && n == 6) {
+        result = matrixMultiply(result, initMatrix(a[0], a[1], a[2], a[3], a[4], a[5]));
+    } else if (name == QLatin1String("rotate") && n == 1) {
+        result = matrixMultiply(result, initRotateMatrix(a[0]));
+    } else if (name == QLatin1String("rotate") && n == 3) {
+        result = matrixMultiply(result, initTranslationMatrix(a[1], a[2]));
+        result = matrixMultiply(result, initRotateMatrix(a[0]));
+        result = matrixMultiply(result, initTranslationMatrix(-a[1], -a[2]));
+    } else if (name == QLatin1String("scale") && (n == 1 || n == 2)) {
+        result = matrixMultiply(result, initScaleMatrix(a[0], n == 2 ? a[1] : a[0]));
+    } else if (name == QLatin1String("skewx") && n == 1) {
+        result = matrixMultiply(result, initSkewXMatrix(a[0]));
+    } else if (name == QLatin1String("skewy") && n == 1) {
+        result = matrixMultiply(result, initSkewYMatrix(a[0]));
+    } else if (name == QLatin1String("translate") && (n == 1 || n == 2)) {
+        result = matrixMultiply(result, initTranslationMatrix(a[0], n == 2 ? a[1] : 0));
+    } else {
+        return false;
     }
+    return true;
 }
 
 } // namespace
@@ -146,29 +138,38 @@ void ApplyTransformItem(Matrix &result, const QString &name, const QStringList &
 Matrix buildTransformationMatrix(const QString &text)
 {
     Matrix result = initIdentityMatrix();
-    const qsizetype length = text.size();
-    qsizetype position = -1; // zero-based: the character after the last ")"
-    while (true) {
-        ++position;
-        qsizetype open = text.indexOf(QLatin1Char('('), position);
-        if (open < 0)
-            break;
-        qsizetype close = text.indexOf(QLatin1Char(')'), open);
-        if (close < 0)
-            break;
-        QString name = text.mid(position, open - position).trimmed().toLower();
-        QString argumentText = text.mid(open + 1, close - open - 1);
-        argumentText.replace(QLatin1Char(','), QLatin1Char(' '));
-        while (argumentText.contains(QLatin1String("  ")))
-            argumentText.replace(QLatin1String("  "), QLatin1String(" "));
-        // "scale()" has no argument at all rather than one empty one, so it changes nothing.
-        QStringList args;
-        if (!argumentText.isEmpty())
-            args = argumentText.split(QLatin1Char(' '));
-        ApplyTransformItem(result, name, args);
-        position = close;
-        if (position + 1 >= length)
-            break;
+    NumberScanner scan(text);
+    scan.SkipBlanks();
+    bool first = true;
+    while (!scan.AtEnd()) {
+        if (!first)
+            scan.SkipSeparator();
+        first = false;
+        QString name;
+        while (!scan.AtEnd() && scan.Peek().isLetter()) {
+            name.append(scan.Peek().toLower());
+            scan.Advance();
+        }
+        scan.SkipBlanks();
+        if (name.isEmpty() || scan.Peek() != QLatin1Char('('))
+            return initIdentityMatrix();
+        scan.Advance();
+        scan.SkipBlanks();
+        std::vector<double> args;
+        double v = 0;
+        if (scan.ReadNumber(v)) {
+            args.push_back(v);
+            while (scan.NextNumber(v))
+                args.push_back(v);
+        }
+        scan.SkipBlanks();
+        if (scan.Peek() != QLatin1Char(')'))
+            return initIdentityMatrix();
+        scan.Advance();
+        // A list that cannot be read is no transform at all, as an attribute in error.
+        if (!ApplyTransformItem(result, name, args))
+            return initIdentityMatrix();
+        scan.SkipBlanks();
     }
     return result;
 }

@@ -4,135 +4,172 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
-#include <QPolygonF>
+#include <QPen>
 #include <cmath>
 
 namespace DrawSVG {
 
 namespace {
 
-constexpr double kCoordinateLimit = FigureShape::kCoordinateLimit;
+constexpr double kCoordinateLimit = 262144;
 constexpr double kMaxPenWidth = 65536;
-// Half a turn as the device's page renderer spells it, and the edges of a circle.
-constexpr double kHalfTurn = 3.1415927;
-constexpr int kCircleEdges = 128;
+// What one segment and one covered pixel cost against the document's allowance.
+constexpr int64_t kSegmentCost = 20;
+constexpr double kPixelsPerUnit = 8;
+// Outlines longer than this, in pixels, are drawn without antialiasing.
+constexpr double kLongOutline = 65536;
 
 const QString kNone = QStringLiteral("none");
 
-QPolygonF ToPolygon(const VertexList &vertices)
+// The viewport that percentages of a nested svg refer to.
+thread_local QSizeF tViewport(100, 100);
+
+double Clamp(double v)
 {
-    QPolygonF polygon;
-    polygon.reserve(qsizetype(vertices.size() / 2));
-    for (size_t k = 1; k + 1 < vertices.size(); k += 2)
-        polygon.append(QPointF(DrawableCoordinate(double(vertices[k])), DrawableCoordinate(double(vertices[k + 1]))));
-    return polygon;
+    return std::isnan(v) ? 0 : std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
 }
 
-// Fill first, then the outline, both from the same vertices.
-void PaintVertices(platform::Graphics &g, const VertexList &vertices, const ElementPaint &paint, bool fill)
+// The path in device coordinates, each point held within the frame. Only for shapes that reach far
+// beyond it, where the painter's own transform would hand the rasteriser numbers it cannot take.
+QPainterPath ClampedDevicePath(const QPainterPath &shape, const QTransform &t)
 {
-    spendWork(int64_t(vertices.size()));
-    const QPolygonF polygon = ToPolygon(vertices);
-    if (fill && paint.FillOn()) {
-        g.SetDrawingColor(determineColor(paint.fill));
-        g.FillPolygon(polygon);
-    }
-    if (paint.StrokeOn()) {
-        g.SetDrawingColor(determineColor(paint.stroke));
-        g.SetPenSize(std::min(paint.strokeWidth, kMaxPenWidth));
-        // SVG's miter join: a join sharper than the limit is bevelled, so the turn at either end of a
-        // line or a retraced polyline ends flat at the end point instead of running on past it.
-        QPen pen(g.DrawingColor(), g.PenSize(), Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
-        pen.setMiterLimit(4);
-        g.Painter()->setPen(pen);
-        g.Painter()->setBrush(Qt::NoBrush);
-        g.Painter()->drawPolygon(polygon);
-    }
-}
-
-void TransformVertices(VertexList &vertices, const Matrix &m)
-{
-    for (size_t k = 1; k + 1 < vertices.size(); k += 2)
-        transformPoint(vertices[k], vertices[k + 1], m);
-}
-
-void RenderOval(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style, bool circle)
-{
-    const ElementSetup element = SetUpElement(node, matrix, style);
-    const ElementPaint paint = ReadPaint(element);
-    const double cx = LookupDouble(element.style, QStringLiteral("cx"), 0);
-    const double cy = LookupDouble(element.style, QStringLiteral("cy"), 0);
-    double a, b;
-    if (circle) {
-        a = b = LookupDouble(element.style, QStringLiteral("r"), 0);
-        if (!(a > 0))
-            return;
-    } else {
-        a = LookupDouble(element.style, QStringLiteral("rx"), 0) - 2;
-        b = LookupDouble(element.style, QStringLiteral("ry"), 0) - 2;
-        if (!(a > 0) || !(b > 0))
-            return;
-    }
-    VertexList vertices;
-    vertices.reserve(1 + 2 * (kCircleEdges + 1));
-    vertices.push_back(0);
-    for (int i = 0; i <= kCircleEdges; ++i) {
-        const double theta = kHalfTurn * (double(i) / (kCircleEdges / 2));
-        double x = std::cos(theta) * a + cx;
-        double y = std::sin(theta) * b + cy;
-        transformPoint(x, y, element.matrix);
-        vertices.push_back(RoundToInteger(x));
-        vertices.push_back(RoundToInteger(y));
-    }
-    PaintVertices(g, vertices, paint, true);
-}
-
-void RenderPointList(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style,
-                     bool retrace)
-{
-    const ElementSetup element = SetUpElement(node, matrix, style);
-    const ElementPaint paint = ReadPaint(element);
-    const QString points = LookupString(element.style, QStringLiteral("points"), QString());
-    VertexList vertices{0};
-    for (const QString &entry : points.split(QLatin1Char(' '))) {
-        const QStringList pieces = entry.split(QLatin1Char(','));
-        if (pieces.size() != 2)
-            continue;
-        vertices.push_back(TruncateToInteger(platform::LeadingNumber(pieces[0])));
-        vertices.push_back(TruncateToInteger(platform::LeadingNumber(pieces[1])));
-    }
-    TransformVertices(vertices, element.matrix);
-    if (retrace) {
-        // Back along the same vertices, so the closed outline shows as the open line.
-        const int64_t last = int64_t(vertices.size()) - 1;
-        for (int64_t j = last - 3; j >= 3; j -= 2) {
-            vertices.push_back(vertices[size_t(j)]);
-            vertices.push_back(vertices[size_t(j + 1)]);
+    QPainterPath out;
+    out.setFillRule(shape.fillRule());
+    for (int i = 0; i < shape.elementCount(); ++i) {
+        const QPainterPath::Element e = shape.elementAt(i);
+        const QPointF p = t.map(QPointF(e.x, e.y));
+        const QPointF q(Clamp(p.x()), Clamp(p.y()));
+        if (e.isMoveTo()) {
+            out.moveTo(q);
+        } else if (e.isLineTo()) {
+            out.lineTo(q);
+        } else if (e.isCurveTo() && i + 2 < shape.elementCount()) {
+            const QPointF b = t.map(QPointF(shape.elementAt(i + 1).x, shape.elementAt(i + 1).y));
+            const QPointF c = t.map(QPointF(shape.elementAt(i + 2).x, shape.elementAt(i + 2).y));
+            out.cubicTo(q, QPointF(Clamp(b.x()), Clamp(b.y())), QPointF(Clamp(c.x()), Clamp(c.y())));
+            i += 2;
         }
     }
-    PaintVertices(g, vertices, paint, true);
+    // Closed subpaths end on their start; closing again changes nothing for the fill and joins the stroke.
+    return out;
 }
 
-void RenderContainer(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
+// Length of the path's control polygon in device pixels: at least the drawn length of its outline.
+double DeviceLength(const QPainterPath &shape, const QTransform &t)
 {
-    const ElementSetup element = SetUpElement(node, matrix, style);
+    double length = 0;
+    QPointF last;
+    for (int i = 0; i < shape.elementCount(); ++i) {
+        const QPainterPath::Element e = shape.elementAt(i);
+        const QPointF p = t.map(QPointF(e.x, e.y));
+        if (!e.isMoveTo())
+            length += std::hypot(p.x() - last.x(), p.y() - last.y());
+        last = p;
+    }
+    return length;
+}
+
+void RenderContainer(const XMLNode &node, platform::Graphics &g, const ElementSetup &element)
+{
     for (int i = 0; i < node.ChildCount(); ++i)
         renderNode(node.Child(i), g, element.matrix, element.style);
+}
+
+// A length of a nested svg: a number, or a percentage of the viewport's side.
+double Length(const StyleItem &own, const QString &key, double viewportSide, double defaultValue)
+{
+    const QString text = LookupString(own, key, QString()).trimmed();
+    if (text.isEmpty())
+        return defaultValue;
+    const double v = platform::LeadingNumber(text);
+    return text.endsWith(QLatin1Char('%')) ? viewportSide * v / 100 : v;
 }
 
 } // namespace
 
 double DrawableCoordinate(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    return std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
+    return Clamp(value);
+}
+
+QTransform ToTransform(const Matrix &m)
+{
+    return QTransform(m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]);
+}
+
+void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementSetup &element,
+                const ElementPaint &paint, bool fill)
+{
+    const bool fillOn = fill && paint.FillOn();
+    const bool strokeOn = paint.StrokeOn();
+    spendWork(int64_t(shape.elementCount()) * kSegmentCost);
+    if (!fillOn && !strokeOn)
+        return;
+    const QTransform t = ToTransform(element.matrix);
+    // A matrix that flattens the shape leaves nothing to see.
+    if (!t.isInvertible() || !std::isfinite(t.determinant()))
+        return;
+
+    // The work is what is drawn: the covered part of the picture, and for a stroke at most its
+    // length times its width.
+    const double penWidth = strokeOn ? std::min(paint.strokeWidth, kMaxPenWidth) : 0;
+    const double pad = 2 * penWidth; // room for mitred corners
+    const QRectF user = shape.controlPointRect().adjusted(-pad, -pad, pad, pad);
+    const QRectF device = t.mapRect(user);
+    const QRectF covered = device & QRectF(0, 0, g.Width(), g.Height());
+    if (!std::isfinite(device.width()) || !std::isfinite(device.height()) || covered.isEmpty())
+        return;
+    const double area = covered.width() * covered.height();
+    const double scale = std::sqrt(std::fabs(t.determinant()));
+    const double length = DeviceLength(shape, t);
+    double cost = fillOn ? area : 0;
+    if (strokeOn)
+        cost += std::min(area, length * std::max(1.0, penWidth * scale));
+    spendWork(int64_t(cost / kPixelsPerUnit));
+    QPainter *p = g.Painter();
+    p->save();
+    // The antialiasing rasteriser sums coverage along every pixel an edge crosses, and an outline
+    // of many long edges crossing a large picture takes it seconds; drawn plain, milliseconds. Such
+    // a drawing loses the smoothing of its edges, not their place.
+    const bool plain = length > kLongOutline;
+    if (plain)
+        p->setRenderHint(QPainter::Antialiasing, false);
+
+    QPainterPath path = shape;
+    path.setFillRule(platform::SameText(LookupString(element.style, QStringLiteral("fill-rule"), QString()).trimmed(),
+                                        QStringLiteral("evenodd"))
+                         ? Qt::OddEvenFill
+                         : Qt::WindingFill);
+    const bool far = device.left() < -kCoordinateLimit || device.top() < -kCoordinateLimit
+                     || device.right() > kCoordinateLimit || device.bottom() > kCoordinateLimit;
+    QPen pen(Qt::NoPen);
+    if (strokeOn) {
+        pen = QPen(determineColor(paint.stroke), penWidth, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+        pen.setMiterLimit(4);
+    }
+    if (far) {
+        path = ClampedDevicePath(path, t);
+        pen.setWidthF(std::min(penWidth * scale, kMaxPenWidth));
+    } else {
+        p->setTransform(t, true);
+    }
+    if (fillOn) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(determineColor(paint.fill));
+        p->drawPath(path);
+    }
+    if (strokeOn && pen.widthF() > 0) {
+        p->setBrush(Qt::NoBrush);
+        p->setPen(pen);
+        p->drawPath(path);
+    }
+    p->restore();
 }
 
 ElementSetup SetUpElement(const XMLNode &node, const Matrix &inherited, const StyleItem &inheritedStyle)
 {
     ElementSetup element;
-    ApplyValues(element.style, inheritedStyle);
+    element.style = inheritedStyle;
     element.own = buildStyleItem(node);
     ApplyValues(element.style, element.own);
     const Matrix own = buildTransformationMatrix(LookupString(element.own, QStringLiteral("transform"), QString()));
@@ -140,114 +177,185 @@ ElementSetup SetUpElement(const XMLNode &node, const Matrix &inherited, const St
     return element;
 }
 
-QString EffectiveFill(const StyleItem &style)
-{
-    QString fill = LookupString(style, QStringLiteral("fill"), QStringLiteral("#000000"));
-    if (!platform::SameText(fill, kNone)) {
-        auto opacity = style.constFind(QStringLiteral("fill-opacity"));
-        // Of the opacities only a fill-opacity of 0 has an effect: it removes the fill.
-        if (opacity != style.constEnd() && platform::LeadingNumber(*opacity) == 0)
-            fill = kNone;
-    }
-    return fill;
-}
-
-ElementPaint ReadPaint(const ElementSetup &element)
-{
-    ElementPaint paint;
-    paint.fill = EffectiveFill(element.style);
-    paint.stroke = LookupString(element.style, QStringLiteral("stroke"), QString());
-    paint.strokeWidth = LookupDouble(element.style, QStringLiteral("stroke-width"), 1) * element.matrix[0];
-    return paint;
-}
-
-bool ElementPaint::FillOn() const
-{
-    return !platform::SameText(fill, kNone);
-}
-
-bool ElementPaint::StrokeOn() const
-{
-    return !platform::SameText(stroke, kNone) && !stroke.isEmpty() && strokeWidth > 0;
-}
-
 void render_circle(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
 {
-    RenderOval(node, g, matrix, style, true);
+    const ElementSetup element = SetUpElement(node, matrix, style);
+    const double r = LookupDouble(element.own, QStringLiteral("r"), 0);
+    if (!(r > 0))
+        return;
+    QPainterPath path;
+    path.addEllipse(QPointF(LookupDouble(element.own, QStringLiteral("cx"), 0),
+                            LookupDouble(element.own, QStringLiteral("cy"), 0)),
+                    r, r);
+    PaintShape(g, path, element, ReadPaint(element));
 }
 
 void render_ellipse(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
 {
-    RenderOval(node, g, matrix, style, false);
+    const ElementSetup element = SetUpElement(node, matrix, style);
+    const double rx = LookupDouble(element.own, QStringLiteral("rx"), 0);
+    const double ry = LookupDouble(element.own, QStringLiteral("ry"), 0);
+    if (!(rx > 0) || !(ry > 0))
+        return;
+    QPainterPath path;
+    path.addEllipse(QPointF(LookupDouble(element.own, QStringLiteral("cx"), 0),
+                            LookupDouble(element.own, QStringLiteral("cy"), 0)),
+                    rx, ry);
+    PaintShape(g, path, element, ReadPaint(element));
 }
 
 void render_rect(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
 {
     const ElementSetup element = SetUpElement(node, matrix, style);
-    const ElementPaint paint = ReadPaint(element);
-    const double x = LookupDouble(element.style, QStringLiteral("x"), 0);
-    const double y = LookupDouble(element.style, QStringLiteral("y"), 0);
-    const double width = LookupDouble(element.style, QStringLiteral("width"), 0);
-    const double height = LookupDouble(element.style, QStringLiteral("height"), 0);
+    const double width = LookupDouble(element.own, QStringLiteral("width"), 0);
+    const double height = LookupDouble(element.own, QStringLiteral("height"), 0);
     if (!(width > 0) || !(height > 0))
         return;
-    const int64_t left = TruncateToInteger(x), top = TruncateToInteger(y);
-    const int64_t right = TruncateToInteger((x + width) - 1), bottom = TruncateToInteger((y + height) - 1);
-    VertexList vertices{0, left, top, left, bottom, right, bottom, right, top};
-    TransformVertices(vertices, element.matrix);
-    PaintVertices(g, vertices, paint, true);
+    QPainterPath path;
+    path.addRect(QRectF(LookupDouble(element.own, QStringLiteral("x"), 0), LookupDouble(element.own, QStringLiteral("y"), 0),
+                        width, height));
+    PaintShape(g, path, element, ReadPaint(element));
 }
 
 void render_line(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
 {
     const ElementSetup element = SetUpElement(node, matrix, style);
-    const ElementPaint paint = ReadPaint(element);
-    VertexList vertices{0,
-                        TruncateToInteger(LookupDouble(element.style, QStringLiteral("x1"), 0)),
-                        TruncateToInteger(LookupDouble(element.style, QStringLiteral("y1"), 0)),
-                        TruncateToInteger(LookupDouble(element.style, QStringLiteral("x2"), 0)),
-                        TruncateToInteger(LookupDouble(element.style, QStringLiteral("y2"), 0))};
-    TransformVertices(vertices, element.matrix);
-    PaintVertices(g, vertices, paint, false);
+    QPainterPath path;
+    path.moveTo(LookupDouble(element.own, QStringLiteral("x1"), 0), LookupDouble(element.own, QStringLiteral("y1"), 0));
+    path.lineTo(LookupDouble(element.own, QStringLiteral("x2"), 0), LookupDouble(element.own, QStringLiteral("y2"), 0));
+    PaintShape(g, path, element, ReadPaint(element), false);
 }
+
+namespace {
+void RenderPointList(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style,
+                     bool closed)
+{
+    const ElementSetup element = SetUpElement(node, matrix, style);
+    const std::vector<double> numbers = parseNumberList(LookupString(element.own, QStringLiteral("points"), QString()));
+    spendWork(int64_t(numbers.size()));
+    // An odd number out at the end has no partner and is dropped.
+    if (numbers.size() < 4)
+        return;
+    QPainterPath path;
+    path.moveTo(numbers[0], numbers[1]);
+    for (size_t k = 2; k + 1 < numbers.size(); k += 2)
+        path.lineTo(numbers[k], numbers[k + 1]);
+    if (closed)
+        path.closeSubpath();
+    PaintShape(g, path, element, ReadPaint(element));
+}
+} // namespace
 
 void render_polygon(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
-{
-    RenderPointList(node, g, matrix, style, false);
-}
-
-void render_polyline(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
 {
     RenderPointList(node, g, matrix, style, true);
 }
 
+void render_polyline(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
+{
+    RenderPointList(node, g, matrix, style, false);
+}
+
 void render_g(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
 {
-    RenderContainer(node, g, matrix, style);
+    RenderContainer(node, g, SetUpElement(node, matrix, style));
 }
 
 void render_svg(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
 {
-    RenderContainer(node, g, matrix, style);
+    ElementSetup element = SetUpElement(node, matrix, style);
+    const QSizeF outer = tViewport;
+    const double x = Length(element.own, QStringLiteral("x"), outer.width(), 0);
+    const double y = Length(element.own, QStringLiteral("y"), outer.height(), 0);
+    const double width = Length(element.own, QStringLiteral("width"), outer.width(), outer.width());
+    const double height = Length(element.own, QStringLiteral("height"), outer.height(), outer.height());
+    if (!(width > 0) || !(height > 0))
+        return;
+    element.matrix = matrixMultiply(element.matrix, initTranslationMatrix(x, y));
+    QSizeF inner(width, height);
+    const std::vector<double> box = parseNumberList(LookupString(element.own, QStringLiteral("viewbox"), QString()));
+    if (box.size() == 4) {
+        if (!(box[2] > 0) || !(box[3] > 0))
+            return;
+        // Fitted whole and centred, as without preserveAspectRatio.
+        const double s = std::min(width / box[2], height / box[3]);
+        element.matrix = matrixMultiply(element.matrix, initTranslationMatrix((width - box[2] * s) / 2 - box[0] * s,
+                                                                              (height - box[3] * s) / 2 - box[1] * s));
+        element.matrix = matrixMultiply(element.matrix, initScaleMatrix(s, s));
+        inner = QSizeF(box[2], box[3]);
+    }
+    // Its content shows only within its own rectangle.
+    QPainter *p = g.Painter();
+    p->save();
+    const QTransform saved = p->transform();
+    p->setTransform(ToTransform(matrixMultiply(matrix, buildTransformationMatrix(LookupString(
+                        element.own, QStringLiteral("transform"), QString())))),
+                    true);
+    p->setClipRect(QRectF(x, y, width, height), Qt::IntersectClip);
+    p->setTransform(saved);
+    struct Restore {
+        QPainter *painter;
+        QSizeF viewport;
+        ~Restore()
+        {
+            painter->restore();
+            tViewport = viewport;
+        }
+    } restore{p, outer};
+    tViewport = inner;
+    RenderContainer(node, g, element);
+}
+
+void SetViewport(double width, double height)
+{
+    tViewport = QSizeF(width, height);
 }
 
 void render_image(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
 {
     const ElementSetup element = SetUpElement(node, matrix, style);
-    const double x = LookupDouble(element.style, QStringLiteral("x"), 0);
-    const double y = LookupDouble(element.style, QStringLiteral("y"), 0);
-    // Width and height do not scale the picture: it is placed at one user unit per picture pixel.
     const QImage picture = loadImage(node.GetAttribute(QStringLiteral("xlink:href")));
     if (picture.isNull())
         return;
-    const Matrix placement = matrixMultiply(element.matrix, initTranslationMatrix(x, y));
-    if (isTranslationMatrix(placement)) {
-        spendWork(int64_t(picture.width()) * picture.height() / 16);
-        if (std::isfinite(placement[2]) && std::isfinite(placement[5]))
-            g.DrawPicture(picture, DrawableCoordinate(placement[2]), DrawableCoordinate(placement[5]));
+    const double x = LookupDouble(element.own, QStringLiteral("x"), 0);
+    const double y = LookupDouble(element.own, QStringLiteral("y"), 0);
+    const double pw = picture.width(), ph = picture.height();
+    // Without a width or a height the picture's own size; with both it is fitted whole and centred.
+    double width = LookupDouble(element.own, QStringLiteral("width"), pw);
+    double height = LookupDouble(element.own, QStringLiteral("height"), ph);
+    if (!element.own.contains(QStringLiteral("height")) && element.own.contains(QStringLiteral("width")))
+        height = width * ph / pw;
+    else if (!element.own.contains(QStringLiteral("width")) && element.own.contains(QStringLiteral("height")))
+        width = height * pw / ph;
+    if (!(width > 0) || !(height > 0))
+        return;
+    const double s = std::min(width / pw, height / ph);
+    const QRectF target(x + (width - pw * s) / 2, y + (height - ph * s) / 2, pw * s, ph * s);
+
+    const QTransform t = ToTransform(element.matrix);
+    if (!t.isInvertible())
+        return;
+    const QRectF device = t.mapRect(target);
+    const QRectF covered = device & QRectF(0, 0, g.Width(), g.Height());
+    if (!std::isfinite(device.width()) || !std::isfinite(device.height()) || covered.isEmpty())
+        return;
+    spendWork(int64_t(covered.width() * covered.height() / kPixelsPerUnit));
+    QPainter *p = g.Painter();
+    p->save();
+    if (device.left() < -kCoordinateLimit || device.top() < -kCoordinateLimit || device.right() > kCoordinateLimit
+        || device.bottom() > kCoordinateLimit) {
+        // Far beyond the picture: only the covered part is drawn, from the part of the picture behind it.
+        const QTransform back = QTransform::fromTranslate(-target.left(), -target.top())
+                                * QTransform::fromScale(pw / target.width(), ph / target.height());
+        const QRectF source = (t.inverted() * back).mapRect(covered);
+        p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p->drawImage(covered, picture, source);
     } else {
-        DrawTransformedPicture(g, picture, placement);
+        p->setTransform(t, true);
+        p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p->drawImage(target, picture);
     }
+    p->restore();
 }
 
 } // namespace DrawSVG

@@ -50,7 +50,7 @@ StyleItem buildStyleItem(const XMLNode &node)
             for (const QString &declaration : declarations) {
                 const QStringList parts = declaration.split(QLatin1Char(':'));
                 if (parts.size() == 2)
-                    item.insert(parts[0].trimmed().toLower(), parts[1]);
+                    item.insert(parts[0].trimmed().toLower(), parts[1].trimmed());
             }
         } else if (!name.contains(QLatin1Char(':'))) {
             item.insert(name.toLower(), value);
@@ -89,7 +89,12 @@ void loadCSS(const QString &text)
             // A declaration outside any rule has nowhere to go and is dropped.
             if (!name.isEmpty() && rule)
                 rule->insert(name.toLower(), value);
-            mClasses.insert(selector.trimmed().toLower(), rule);
+            // Each selector of a group gets the rule.
+            const QStringList selectors = selector.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (const QString &one : selectors)
+                mClasses.insert(one.toLower(), rule);
+            if (selectors.isEmpty())
+                mClasses.insert(selector.toLower(), rule);
             state = BeforeSelector;
         } else if (c == QLatin1Char(';')) {
             if (rule)
@@ -122,13 +127,39 @@ void loadCSS(const QString &text)
 
 void process_style(const XMLNode &node)
 {
-    if (!platform::SameText(GetCIAttribute(node, QStringLiteral("type")), QStringLiteral("text/css")))
+    // Without a type a style sheet is CSS.
+    const QString type = GetCIAttribute(node, QStringLiteral("type")).trimmed();
+    if (!type.isEmpty() && !platform::SameText(type, QStringLiteral("text/css")))
         return;
-    // An empty style element has no sheet to read.
-    const XMLNode *first = node.FirstChild();
-    if (first)
-        loadCSS(first->Value);
+    // The sheet may come in several text and CDATA pieces; an empty style element has none.
+    QString text;
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        const XMLNode &piece = node.Child(i);
+        if (piece.Name == QLatin1String("#text") || piece.Name == QLatin1String("#cdata-section"))
+            text += piece.Value;
+    }
+    if (!text.isEmpty())
+        loadCSS(text);
 }
+
+namespace {
+// Definitions draw nothing, but the style sheets among them apply to the whole document.
+void ReadStyleSheets(const XMLNode &node)
+{
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        const XMLNode &child = node.Child(i);
+        if (platform::SameText(child.Name, QStringLiteral("style")))
+            process_style(child);
+        else
+            ReadStyleSheets(child);
+    }
+}
+
+void render_defs(const XMLNode &node, platform::Graphics &, const Matrix &, const StyleItem &)
+{
+    ReadStyleSheets(node);
+}
+} // namespace
 
 void renderNode(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
 {
@@ -141,7 +172,7 @@ void renderNode(const XMLNode &node, platform::Graphics &g, const Matrix &matrix
         const char *name;
         Renderer render;
     } kElements[] = {
-        {"#comment", nullptr}, {"circle", render_circle}, {"defs", nullptr}, {"desc", nullptr},
+        {"#comment", nullptr}, {"circle", render_circle}, {"defs", render_defs}, {"desc", nullptr},
         {"ellipse", render_ellipse}, {"g", render_g}, {"image", render_image}, {"line", render_line},
         {"metadata", nullptr}, {"path", render_path}, {"polygon", render_polygon}, {"polyline", render_polyline},
         {"rect", render_rect}, {"svg", render_svg}, {"text", render_text},

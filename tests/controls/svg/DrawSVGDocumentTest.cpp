@@ -133,12 +133,14 @@ TEST(DrawSVGDocument, ViewBoxIsFittedWholeAndCentred)
     EXPECT_COLOR(two.pixelColor(100, 55), 0, 0, 255);
 }
 
-TEST(DrawSVGDocument, ViewBoxOriginIsNotRead)
+TEST(DrawSVGDocument, ViewBoxOriginIsTheTopLeftCorner)
 {
     auto picture = Picture(QStringLiteral("<svg width='24' height='24' viewBox='10 10 24 24'>"
-                                          "<rect width='12' height='24' fill='red'/></svg>"));
+                                          "<rect x='10' y='10' width='12' height='24' fill='red'/>"
+                                          "<rect width='10' height='10' fill='blue'/></svg>"));
     ASSERT_TRUE(picture);
     EXPECT_COLOR(picture->Bitmap(0).pixelColor(3, 12), 255, 0, 0);
+    EXPECT_COLOR(picture->Bitmap(0).pixelColor(0, 0), 255, 0, 0);
     EXPECT_CLEAR(picture->Bitmap(0).pixelColor(18, 12));
 }
 
@@ -168,20 +170,22 @@ TEST(DrawSVGDocument, Errors)
     EXPECT_EQ(ErrorNumberOf(QStringLiteral("data:image/svg+xml;base64,")), 3);
     EXPECT_EQ(ErrorNumberOf(QStringLiteral("data:image/svg+xml;base64,////AAAA7u7u")), 3);
     try {
-        Picture(QStringLiteral("<svg width='5' height='5'><path d='10 20 L 30 40'/></svg>"));
-        ADD_FAILURE() << "no exception";
-    } catch (const DrawSVG::SVGException &e) {
-        EXPECT_EQ(e.ErrorNumber, 1);
-        EXPECT_EQ(e.Message, QStringLiteral("Expected path command: 10"));
-    }
-    try {
         Picture(QStringLiteral("<svg><tag>&nbsp;</tag></svg>"));
         ADD_FAILURE() << "no exception";
     } catch (const DrawSVG::SVGException &e) {
         EXPECT_EQ(e.ErrorNumber, 3);
         EXPECT_EQ(e.Message, QStringLiteral("Malformed SVG XML."));
     }
-    EXPECT_THROW(Picture(QStringLiteral("<svg><path d='M 0 0 L 5'/></svg>")), DrawSVG::RenderError);
+    EXPECT_THROW(Picture(QStringLiteral("<svg><image xlink:href='data:image/png;base64,AAAA'/></svg>")),
+                 DrawSVG::RenderError);
+}
+
+TEST(DrawSVGDocument, PathDataInErrorDrawsWhatCameBefore)
+{
+    auto picture = Picture(QStringLiteral("<svg width='10' height='10'><path d='10 20 L 30 40' fill='blue'/>"
+                                          "<path d='M 0 0 H 10 V 10 H 0 L 5' fill='red'/></svg>"));
+    ASSERT_TRUE(picture);
+    EXPECT_COLOR(picture->Bitmap(0).pixelColor(5, 5), 255, 0, 0);
 }
 
 TEST(DrawSVGDocument, StyleSheetsBelongToOneDocument)

@@ -109,14 +109,37 @@ TEST(DrawSVGLimits, PathOfAHundredThousandCommands)
     EXPECT_LT(timer.elapsed(), 60000);
 }
 
-TEST(DrawSVGLimits, TooMuchDrawingEndsCleanly)
+TEST(DrawSVGLimits, WorkIsChargedByWhatIsDrawn)
 {
-    // Every arc is 360 segments; this many exceed what one document may draw.
+    // Ten thousand small arcs are little to draw.
     const QString arcs = QStringLiteral("M 0 0 ") + Repeat(QStringLiteral("A 5 5 0 0 1 10 0 A 5 5 0 0 1 0 0 "), 5000);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(Outcome(QStringLiteral("<svg width='16' height='16'><path d='%1'/></svg>").arg(arcs)), "svg 5");
-    EXPECT_LT(timer.elapsed(), 60000);
+    EXPECT_EQ(Outcome(QStringLiteral("<svg width='16' height='16'><path d='%1'/></svg>").arg(arcs)), "picture");
+    EXPECT_LT(timer.elapsed(), 10000);
+
+    // A few hundred segments crossing a large picture again and again, thin or wide, cost about what
+    // making the empty pictures does, not seconds of summing coverage.
+    QString zigzag = QStringLiteral("M 100 100");
+    for (int k = 0; k < 300; ++k)
+        zigzag += QStringLiteral(" L %1 %2").arg(100 + (k * 37) % 1800).arg(100 + (k * 53) % 1800);
+    auto timed = [&](const QString &content) {
+        timer.restart();
+        EXPECT_EQ(Outcome(QStringLiteral("<svg width='2048' height='2048'>%1</svg>").arg(content)), "picture");
+        return timer.elapsed();
+    };
+    const qint64 empty = timed(QString());
+    for (int width : {1, 100}) {
+        const qint64 drawn =
+            timed(QStringLiteral("<path d='%1' fill='none' stroke='red' stroke-width='%2'/>").arg(zigzag).arg(width));
+        EXPECT_LT(drawn, 3 * empty + 1000) << "width " << width << ", empty pictures " << empty << " ms";
+    }
+
+    // What covers the whole picture again and again is too much drawing, and is refused quickly.
+    const QString covers = Repeat(QStringLiteral("<rect width='1024' height='1024' fill='red'/>"), 2000);
+    timer.restart();
+    EXPECT_EQ(Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(covers)), "svg 5");
+    EXPECT_LT(timer.elapsed(), 10000);
 
     const QString images = Repeat(QStringLiteral("<text x='0' y='9' font-size='9' transform='rotate(1)'>Label text</text>"), 1000);
     const std::string outcome = Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(images));

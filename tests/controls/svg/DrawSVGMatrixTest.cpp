@@ -35,15 +35,19 @@ TEST(DrawSVGMatrix, TransformListsBecomeMatrices)
         {"rotate(45 10)", {1, 0, 0, 0, 1, 0, 0, 0, 1}},
         {"SkewX(30)", {1, 0.5773506, 0, 0, 1, 0, 0, 0, 1}},
         {"SCALE(3)", {3, 0, 0, 0, 3, 0, 0, 0, 1}},
-        {"translate(5,5),scale(2)", {1, 0, 5, 0, 1, 5, 0, 0, 1}},
-        {"scale(2) translate(5", {2, 0, 0, 0, 2, 0, 0, 0, 1}},
-        {"translate(abc, 7)", {1, 0, 0, 0, 1, 7, 0, 0, 1}},
-        {"scale( 2)", {0, 0, 0, 0, 2, 0, 0, 0, 1}},
-        {"scale(2 )", {2, 0, 0, 0, 0, 0, 0, 0, 1}},
-        {"rotate(30 )", {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"translate(5,5),scale(2)", {2, 0, 5, 0, 2, 5, 0, 0, 1}},
+        {"translate(-421.71-531.79)", {1, 0, -421.71, 0, 1, -531.79, 0, 0, 1}},
+        {"translate(4+5)scale(.5.25)", {0.5, 0, 4, 0, 0.25, 5, 0, 0, 1}},
+        {"scale( 2)", {2, 0, 0, 0, 2, 0, 0, 0, 1}},
+        {"scale(2 )", {2, 0, 0, 0, 2, 0, 0, 0, 1}},
+        {"rotate(30 )", {0.8660253, -0.5000002, 0, 0.5000002, 0.8660253, 0, 0, 0, 1}},
+        // A list that cannot be read whole is no transform.
+        {"scale(2) translate(5", {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"translate(abc, 7)", {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"translate(1,,2)", {1, 0, 0, 0, 1, 0, 0, 0, 1}},
         {"scale()", {1, 0, 0, 0, 1, 0, 0, 0, 1}},
         {"\n\ttranslate(1 2)\nscale(2,3)", {2, 0, 1, 0, 3, 2, 0, 0, 1}},
-        {"flip(2) translate(4 5) skewy(0)", {1, 0, 4, 0, 1, 5, 0, 0, 1}},
+        {"flip(2) translate(4 5) skewy(0)", {1, 0, 0, 0, 1, 0, 0, 0, 1}},
     };
     for (const TransformCase &c : cases)
         ExpectMatrix(DrawSVG::buildTransformationMatrix(QString::fromLatin1(c.text)), c.expected, 1e-6, c.text);

@@ -61,16 +61,27 @@ TEST(DrawSVGImage, PlainPlacementsDrawDirectly)
     EXPECT_CLEAR(inherited.Pixel(6, 9));
 }
 
-TEST(DrawSVGImage, ScaledPlacementsGoPixelByPixel)
+TEST(DrawSVGImage, ScaledPlacementsCoverTheWholePicture)
 {
     Canvas canvas;
     canvas.Draw(QStringLiteral("<g transform='scale(2)'><image x='10' y='20' xlink:href='%1'/></g>")
                     .arg(PngUri(Solid(4, 3, Qt::green))));
-    // Corners (0, 0) and (3, 2) of the picture land on (20, 40) and (26, 44).
+    // The 4 x 3 picture covers 8 x 6 pixels from (20, 40).
     EXPECT_COLOR(canvas.Pixel(20, 40), 0, 255, 0);
-    EXPECT_COLOR(canvas.Pixel(26, 44), 0, 255, 0);
+    EXPECT_COLOR(canvas.Pixel(27, 45), 0, 255, 0);
     EXPECT_CLEAR(canvas.Pixel(19, 40));
-    EXPECT_CLEAR(canvas.Pixel(27, 44));
+    EXPECT_CLEAR(canvas.Pixel(28, 44));
+    EXPECT_CLEAR(canvas.Pixel(27, 46));
+
+    // Width and height fit the picture in whole, centred: 16 x 12 within 16 x 16 leaves 2 above and below.
+    Canvas fitted;
+    fitted.Draw(QStringLiteral("<image x='10' y='10' width='16' height='16' xlink:href='%1'/>")
+                    .arg(PngUri(Solid(4, 3, Qt::green))));
+    EXPECT_COLOR(fitted.Pixel(10, 12), 0, 255, 0);
+    EXPECT_COLOR(fitted.Pixel(25, 23), 0, 255, 0);
+    EXPECT_CLEAR(fitted.Pixel(10, 11));
+    EXPECT_CLEAR(fitted.Pixel(25, 24));
+    EXPECT_CLEAR(fitted.Pixel(26, 20));
 
     Canvas rotated;
     rotated.Draw(QStringLiteral("<image x='20' y='20' transform='rotate(30 20 20)' xlink:href='%1'/>")
@@ -142,51 +153,6 @@ TEST(DrawSVGTransformedPicture, DegenerateAndFarPlacementsDrawNothing)
     Canvas canvas;
     DrawSVG::DrawTransformedPicture(*canvas.graphics, QImage(), DrawSVG::initIdentityMatrix());
     EXPECT_TRUE(Ink(canvas.image).isEmpty());
-}
-
-TEST(DrawSVGFigure, FillStrokeAndClose)
-{
-    auto figure = [] {
-        DrawSVG::FigureShape f;
-        f.Append({10, 10, 50, 10});
-        f.Append({50, 10, 50, 50});
-        f.Append({50, 50, 10, 50});
-        return f;
-    };
-    {
-        Canvas canvas;
-        DrawSVG::FigureShape empty;
-        DrawSVG::drawPath(*canvas.graphics, empty, true, Qt::blue, true, Qt::red, 2, true);
-        EXPECT_TRUE(Ink(canvas.image).isEmpty());
-    }
-    {
-        Canvas canvas;
-        DrawSVG::FigureShape f = figure();
-        DrawSVG::drawPath(*canvas.graphics, f, true, Qt::blue, false, Qt::red, 2, true);
-        EXPECT_COLOR(canvas.Pixel(30, 30), 0, 0, 255);
-        EXPECT_COLOR(canvas.Pixel(10, 30), 0, 0, 255); // filled as a closed shape, no outline
-    }
-    {
-        Canvas canvas;
-        DrawSVG::FigureShape f = figure();
-        DrawSVG::drawPath(*canvas.graphics, f, false, Qt::blue, true, Qt::red, 2, false);
-        EXPECT_COLOR(canvas.Pixel(30, 10), 255, 0, 0);
-        EXPECT_CLEAR(canvas.Pixel(10, 30)); // open
-        EXPECT_CLEAR(canvas.Pixel(30, 30));
-    }
-    {
-        Canvas canvas;
-        DrawSVG::FigureShape f = figure();
-        DrawSVG::drawPath(*canvas.graphics, f, false, Qt::blue, true, Qt::red, 2, true);
-        EXPECT_COLOR(canvas.Pixel(10, 30), 255, 0, 0);
-    }
-    {
-        Canvas canvas;
-        DrawSVG::FigureShape single;
-        single.Append({10, 30, 50, 30, 2, {20, 40}, {0, 0}});
-        DrawSVG::drawPath(*canvas.graphics, single, false, Qt::blue, true, Qt::red, 2, true);
-        EXPECT_COLOR(canvas.Pixel(30, 30), 255, 0, 0); // the closing line back along the chord
-    }
 }
 
 TEST(DrawSVGText, RunsAndAnchors)

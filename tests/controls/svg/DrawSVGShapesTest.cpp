@@ -25,7 +25,7 @@ TEST(DrawSVGShapes, ShapesWithoutSizeDrawNothing)
 {
     for (const char *element :
          {"<circle cx='32' cy='32' r='0'/>", "<circle cx='32' cy='32' r='-4'/>", "<circle cx='32' cy='32'/>",
-          "<circle cx='32' cy='32' r='ten'/>", "<ellipse cx='32' cy='32' rx='2' ry='20'/>",
+          "<circle cx='32' cy='32' r='ten'/>", "<ellipse cx='32' cy='32' rx='0' ry='20'/>",
           "<rect x='20' y='20' width='0' height='20'/>", "<rect x='20' y='20' width='' height='20'/>",
           "<line x1='0' y1='32' x2='64' y2='32'/>"}) {
         Canvas canvas;
@@ -34,33 +34,35 @@ TEST(DrawSVGShapes, ShapesWithoutSizeDrawNothing)
     }
 }
 
-TEST(DrawSVGShapes, EllipseRadiiAreTwoSmaller)
+TEST(DrawSVGShapes, EllipseRadiiAreAsGiven)
 {
     Canvas canvas;
     canvas.Draw(QStringLiteral("<ellipse cx='32' cy='32' rx='10' ry='5' fill='red'/>"));
-    EXPECT_COLOR(canvas.Pixel(38, 32), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(41, 32));
-    EXPECT_COLOR(canvas.Pixel(32, 33), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(32, 36));
+    EXPECT_COLOR(canvas.Pixel(41, 32), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(42, 32));
+    EXPECT_COLOR(canvas.Pixel(32, 36), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(32, 37));
 }
 
-TEST(DrawSVGShapes, RectFarEdgesAreOneInside)
+TEST(DrawSVGShapes, RectCoversItsWholeSize)
 {
     Canvas canvas;
     canvas.Draw(QStringLiteral("<rect x='10' y='20' width='5' height='3' fill='red'/>"));
     EXPECT_COLOR(canvas.Pixel(10, 20), 255, 0, 0);
-    EXPECT_COLOR(canvas.Pixel(13, 21), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(14, 21));
-    EXPECT_CLEAR(canvas.Pixel(12, 22));
+    EXPECT_COLOR(canvas.Pixel(14, 22), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(15, 21));
+    EXPECT_CLEAR(canvas.Pixel(12, 23));
     EXPECT_CLEAR(canvas.Pixel(9, 20));
 }
 
-TEST(DrawSVGShapes, RectDropsFractionsBeforeTheTransform)
+TEST(DrawSVGShapes, RectKeepsFractionsUnderTheTransform)
 {
     Canvas canvas;
     canvas.Draw(QStringLiteral("<rect x='0.9' y='0.9' width='3' height='3' transform='scale(10)' fill='red'/>"));
-    EXPECT_COLOR(canvas.Pixel(2, 2), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(32, 32));
+    EXPECT_COLOR(canvas.Pixel(9, 9), 255, 0, 0);
+    EXPECT_COLOR(canvas.Pixel(38, 38), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(8, 8));
+    EXPECT_CLEAR(canvas.Pixel(39, 39));
 }
 
 TEST(DrawSVGShapes, LineNeedsAStroke)
@@ -89,9 +91,9 @@ TEST(DrawSVGShapes, PaintNoneAndFillOpacity)
         {"<rect x='10' y='10' width='40' height='40' fill-opacity='0.5'/>", true, false},
         {"<g fill-opacity='0'><rect x='10' y='10' width='40' height='40'/></g>", false, false},
         {"<rect x='10' y='10' width='40' height='40' stroke='red' stroke-width='4' "
-         "transform='rotate(90 30 30)'/>", true, false},
+         "transform='rotate(90 30 30)'/>", true, true},
         {"<rect x='10' y='10' width='40' height='40' stroke='red' stroke-width='4' "
-         "transform='translate(60 0) scale(-1 1)'/>", true, false},
+         "transform='translate(60 0) scale(-1 1)'/>", true, true},
     };
     for (const Case &c : cases) {
         Canvas canvas;
@@ -105,24 +107,30 @@ TEST(DrawSVGShapes, PaintNoneAndFillOpacity)
     }
 }
 
-TEST(DrawSVGShapes, StrokeWidthScalesWithTheHorizontalScaleOnly)
+TEST(DrawSVGShapes, StrokeWidthScalesWithTheShape)
 {
+    // Stretched across the line: 2 units under scale(1, 3) are 6 pixels, from 27 to 33.
     Canvas canvas;
     canvas.Draw(QStringLiteral("<line x1='2' y1='10' x2='20' y2='10' stroke='red' stroke-width='2' transform='scale(1,3)'/>"));
-    EXPECT_COLOR(canvas.Pixel(10, 30), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(10, 33));
-    Canvas wide;
-    wide.Draw(QStringLiteral("<line x1='1' y1='5' x2='10' y2='5' stroke='red' stroke-width='2' transform='scale(3,3)'/>"));
-    EXPECT_COLOR(wide.Pixel(15, 17), 255, 0, 0);
-    EXPECT_CLEAR(wide.Pixel(15, 20));
+    EXPECT_COLOR(canvas.Pixel(10, 32), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(10, 34));
+    // Turned and mirrored, the width stays.
+    for (const char *transform : {"rotate(90 32 32)", "rotate(90 32 32) scale(-1 1) translate(-64 0)"}) {
+        Canvas turned;
+        turned.Draw(QStringLiteral("<line x1='10' y1='32' x2='54' y2='32' stroke='red' stroke-width='4' transform='%1'/>")
+                        .arg(QLatin1String(transform)));
+        EXPECT_COLOR(turned.Pixel(33, 20), 255, 0, 0) << transform;
+        EXPECT_COLOR(turned.Pixel(30, 20), 255, 0, 0) << transform;
+        EXPECT_CLEAR(turned.Pixel(35, 20)) << transform;
+        EXPECT_CLEAR(turned.Pixel(28, 20)) << transform;
+    }
 }
 
-TEST(DrawSVGShapes, GeometryIsInheritedFromAncestors)
+TEST(DrawSVGShapes, GeometryIsTheElementsOwn)
 {
     Canvas canvas;
     canvas.Draw(QStringLiteral("<g r='10' cx='32'><circle cy='32' fill='red'/></g>"));
-    EXPECT_COLOR(canvas.Pixel(32, 32), 255, 0, 0);
-    EXPECT_COLOR(canvas.Pixel(40, 32), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(32, 32));
 }
 
 TEST(DrawSVGShapes, PolygonPoints)
@@ -133,10 +141,12 @@ TEST(DrawSVGShapes, PolygonPoints)
     } cases[] = {
         {"10,10 50,10 30,50", true},
         {"10,10  50,10  30,50", true},
-        {"10 10 50 10 30 50", false},
-        {"10,10,50,10,30,50", false},
-        {"10, 10 50, 10 30, 50", false},
-        {"a,b 50,10 30,50", true},
+        {"10 10 50 10 30 50", true},
+        {"10,10,50,10,30,50", true},
+        {"10, 10 50, 10 30, 50", true},
+        {"10 10 50 10 30 50 40", true}, // the odd number out is dropped
+        {"10,10 50,10,,30,50", false},  // reading stops at the second comma: two points
+        {"a,b 50,10 30,50", false},
         {"", false},
     };
     for (const Case &c : cases) {
@@ -148,18 +158,16 @@ TEST(DrawSVGShapes, PolygonPoints)
     canvas.Draw(QStringLiteral("<polygon points='10,10 50,10 30,50'/>"));
     EXPECT_COLOR(canvas.Pixel(30, 20), 0, 0, 0);
     EXPECT_CLEAR(canvas.Pixel(12, 30));
-    // Pieces that are not numbers read 0.
-    Canvas origin;
-    origin.Draw(QStringLiteral("<polygon points='a,b 20,0 0,20'/>"));
-    EXPECT_COLOR(origin.Pixel(3, 3), 0, 0, 0);
 }
 
-TEST(DrawSVGShapes, PolygonFractionsAreDroppedBeforeTheTransform)
+TEST(DrawSVGShapes, PolygonKeepsFractionsUnderTheTransform)
 {
     Canvas canvas;
     canvas.Draw(QStringLiteral("<polygon points='1.9,1.9 5.9,1.9 5.9,5.9 1.9,5.9' transform='scale(10)' fill='red'/>"));
-    EXPECT_COLOR(canvas.Pixel(12, 12), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(55, 55));
+    EXPECT_COLOR(canvas.Pixel(19, 19), 255, 0, 0);
+    EXPECT_COLOR(canvas.Pixel(58, 58), 255, 0, 0);
+    EXPECT_CLEAR(canvas.Pixel(18, 18));
+    EXPECT_CLEAR(canvas.Pixel(59, 59));
 }
 
 TEST(DrawSVGShapes, PolylineHasNoClosingSegment)
@@ -169,10 +177,13 @@ TEST(DrawSVGShapes, PolylineHasNoClosingSegment)
     EXPECT_COLOR(canvas.Pixel(30, 10), 255, 0, 0);
     EXPECT_COLOR(canvas.Pixel(50, 30), 255, 0, 0);
     EXPECT_CLEAR(canvas.Pixel(30, 30));
-    // Its retraced list encloses nothing, so even a fill leaves the inside clear.
+    // Its fill closes it, as for any open shape; the outline stays open.
     Canvas filled;
-    filled.Draw(QStringLiteral("<polyline points='10,10 50,10 50,50' fill='blue'/>"));
-    EXPECT_CLEAR(filled.Pixel(40, 20));
+    filled.Draw(QStringLiteral("<polyline points='10,10 50,10 50,50' fill='blue' stroke='red' stroke-width='2'/>"));
+    EXPECT_COLOR(filled.Pixel(40, 20), 0, 0, 255);
+    EXPECT_COLOR(filled.Pixel(45, 30), 0, 0, 255);
+    EXPECT_CLEAR(filled.Pixel(20, 40));
+    EXPECT_FALSE(svgtest::IsColor(filled.Pixel(30, 30), 255, 0, 0));
 }
 
 TEST(DrawSVGShapes, PolygonOutlineOnly)
@@ -193,16 +204,28 @@ TEST(DrawSVGShapes, GroupTransformsComposeInnerFirst)
     EXPECT_CLEAR(canvas.Pixel(25, 10));
 }
 
-TEST(DrawSVGShapes, NestedSvgIsAGroup)
+TEST(DrawSVGShapes, NestedSvgPlacesAndScalesItsContent)
 {
+    // At (50, 50) plus the transform's 5, one unit of the viewBox to 10 pixels.
+    DrawSVG::SetViewport(64, 64);
     Canvas canvas;
     canvas.Draw(QStringLiteral("<svg><svg x='50' y='50' width='10' height='10' viewBox='0 0 1 1' transform='translate(5 0)'>"
-                               "<rect x='0' y='0' width='10' height='10' fill='red'/>"
-                               "<rect width='2' height='2' fill='blue'/></svg></svg>"));
-    EXPECT_COLOR(canvas.Pixel(7, 3), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(3, 3));
-    // Attributes of the svg element reach its children like any inherited property.
+                               "<rect width='0.5' height='0.5' fill='blue'/></svg></svg>"));
     EXPECT_COLOR(canvas.Pixel(55, 50), 0, 0, 255);
+    EXPECT_COLOR(canvas.Pixel(59, 54), 0, 0, 255);
+    EXPECT_CLEAR(canvas.Pixel(54, 50));
+    EXPECT_CLEAR(canvas.Pixel(60, 55));
+    // Its content shows only within its rectangle.
+    Canvas clipped;
+    clipped.Draw(QStringLiteral("<svg><svg x='10' y='10' width='20' height='20'><rect width='40' height='40' fill='red'/></svg></svg>"));
+    EXPECT_COLOR(clipped.Pixel(29, 29), 255, 0, 0);
+    EXPECT_CLEAR(clipped.Pixel(30, 20));
+    EXPECT_CLEAR(clipped.Pixel(20, 30));
+    // Its x and y are not handed down to the children as well.
+    Canvas plain;
+    plain.Draw(QStringLiteral("<svg><svg x='20' y='20' width='40' height='40'><rect width='5' height='5' fill='red'/></svg></svg>"));
+    EXPECT_COLOR(plain.Pixel(20, 20), 255, 0, 0);
+    EXPECT_CLEAR(plain.Pixel(26, 26));
 }
 
 TEST(DrawSVGShapes, LaterSiblingsCoverEarlierAndOwnPaintWins)
@@ -218,9 +241,10 @@ TEST(DrawSVGShapes, LaterSiblingsCoverEarlierAndOwnPaintWins)
 TEST(DrawSVGShapes, AnErrorStopsTheRemainingChildren)
 {
     Canvas canvas;
-    EXPECT_THROW(canvas.Draw(QStringLiteral("<g><rect width='10' height='10' fill='red'/><path d='5 5'/>"
+    EXPECT_THROW(canvas.Draw(QStringLiteral("<g><rect width='10' height='10' fill='red'/>"
+                                            "<image xlink:href='data:image/png;base64,AAAA'/>"
                                             "<rect x='20' width='10' height='10' fill='red'/></g>")),
-                 DrawSVG::SVGException);
+                 DrawSVG::RenderError);
     EXPECT_COLOR(canvas.Pixel(5, 5), 255, 0, 0);
     EXPECT_CLEAR(canvas.Pixel(25, 5));
 }
@@ -254,7 +278,7 @@ TEST(DrawSVGShapes, StrokedSubpathsAreNotJoined)
     EXPECT_COLOR(two.Pixel(40, 45), 255, 0, 0);
     EXPECT_CLEAR(two.Pixel(26, 26));
 
-    // Three subpaths: the polygon of their starts shapes the fill but is not stroked.
+    // Three subpaths: nothing joins their starts.
     Canvas three;
     three.Draw(QStringLiteral("<path d='M2 2 h6 v6 h-6 z M30 2 h6 v6 h-6 z M16 40 h6 v6 h-6 z' fill='none' "
                               "stroke='red' stroke-width='3'/>"));

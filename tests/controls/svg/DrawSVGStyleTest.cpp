@@ -57,13 +57,14 @@ TEST_F(DrawSVGStyle, ElementRulesComeFirst)
 TEST_F(DrawSVGStyle, StyleAttributeDeclarations)
 {
     StyleItem item = Build(QStringLiteral("<rect style=' Stroke-Width : 2 ;fill:;:x;a:b:c;;noColon;d: url(x) ' fill='red'/>"));
-    EXPECT_EQ(item.value(QStringLiteral("stroke-width")), QStringLiteral(" 2 "));
+    // Blanks around a value are no part of it: " none" is none.
+    EXPECT_EQ(item.value(QStringLiteral("stroke-width")), QStringLiteral("2"));
     // The later plain attribute wins over the empty declaration.
     EXPECT_EQ(item.value(QStringLiteral("fill")), QStringLiteral("red"));
     EXPECT_EQ(item.value(QStringLiteral("")), QStringLiteral("x"));
     EXPECT_FALSE(item.contains(QStringLiteral("a")));
     EXPECT_FALSE(item.contains(QStringLiteral("noColon")));
-    EXPECT_EQ(item.value(QStringLiteral("d")), QStringLiteral(" url(x) "));
+    EXPECT_EQ(item.value(QStringLiteral("d")), QStringLiteral("url(x)"));
     EXPECT_FALSE(item.contains(QStringLiteral("style")));
     EXPECT_EQ(Build(QStringLiteral("<rect fill='red' style='fill:'/>")).value(QStringLiteral("fill")), QString());
 }
@@ -118,7 +119,8 @@ TEST_F(DrawSVGStyle, SelectorKeys)
 {
     DrawSVG::loadCSS(QStringLiteral("rect, circle {fill:red} g rect {fill:red} rect.a {fill:red} #id {fill:red}"
                                     "/* note */ path {fill:red} a:hover {fill:red}"));
-    for (const char *key : {"rect,circle", "grect", "rect.a", "#id", "/*note*/path", "a"})
+    // Each selector of a group has the rule; a compound selector stays one key.
+    for (const char *key : {"rect", "circle", "grect", "rect.a", "#id", "/*note*/path", "a"})
         EXPECT_EQ(Rule(QLatin1String(key), QStringLiteral("fill")), QStringLiteral("red")) << key;
 }
 
@@ -134,7 +136,7 @@ TEST_F(DrawSVGStyle, StrayDeclarationsOutsideRulesAreDropped)
     EXPECT_TRUE(Build(QStringLiteral("<b/>")).isEmpty());
 }
 
-TEST_F(DrawSVGStyle, StyleElementsOfTypeTextCssOnly)
+TEST_F(DrawSVGStyle, StyleElementsOfCssWhereverTheyStand)
 {
     struct Case {
         const char *element;
@@ -142,11 +144,14 @@ TEST_F(DrawSVGStyle, StyleElementsOfTypeTextCssOnly)
     } cases[] = {
         {"<style type='text/css'>r1{fill:red}</style>", true},
         {"<style TYPE='TEXT/CSS'><![CDATA[r1{fill:red}]]></style>", true},
-        {"<style>r1{fill:red}</style>", false},
-        {"<style type='text/css '>r1{fill:red}</style>", false},
-        {"<style type='text/css'><!-- c --><![CDATA[r1{fill:red}]]></style>", false},
-        {"<style type='text/css'>  <![CDATA[r1{fill:red}]]></style>", false},
+        {"<style>r1{fill:red}</style>", true},
+        {"<style type='text/css '>r1{fill:red}</style>", true},
+        {"<style type='text/css'><!-- c --><![CDATA[r1{fill:red}]]></style>", true},
+        {"<style type='text/css'>  <![CDATA[r1{fill:red}]]></style>", true},
+        {"<defs><style>r1{fill:red}</style></defs>", true},
+        {"<defs><g><style>r1{fill:red}</style></g></defs>", true},
         {"<style type='text/css'/>", false},
+        {"<style type='text/x-other'>r1{fill:red}</style>", false},
     };
     for (const Case &c : cases) {
         DrawSVG::mClasses.clear();
