@@ -92,7 +92,7 @@ signals:
 protected:
     void Event_Open() override;
     bool Event_CellBackgroundPaint(platform::Graphics &g, int row, int column) override;
-    bool Event_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y) override;
+    bool Event_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y, bool dragImage) override;
     bool Event_CellClick(int row, int column, int x, int y) override;
     bool Event_MouseDown(int x, int y) override;
     void Event_MouseMove(int x, int y) override;

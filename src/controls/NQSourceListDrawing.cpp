@@ -93,7 +93,7 @@ void NQSourceList::HighlightRow(platform::Graphics &g)
     g.DrawLine(0, 0, g.Width(), 0);
 }
 
-bool NQSourceList::Event_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
+bool NQSourceList::Event_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y, bool)
 {
     const Item item = ItemAtRowNumber(row);
     if (!item) {

@@ -55,7 +55,7 @@ protected:
         connect(&NQSourceList::DoubleClickedItem, record("Double"));
         host.window.Show();
         list()->setFocus();
-        waitUntil([this] { return list()->hasFocus(); }, 2000);
+        EXPECT_TRUE(waitUntil([this] { return list()->hasFocus(); }, 2000));
     }
 
     template <typename Signal, typename Slot>

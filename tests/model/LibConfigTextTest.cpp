@@ -174,8 +174,9 @@ TEST(LibConfigReader, AcceptsNestingUpToLibconfigsLimitAndRefusesDeeper)
     for (const auto &c : cases) {
         Config config;
         EXPECT_EQ(config.AddDataToConfig(c.text), c.ok) << c.text.size();
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_TRUE(config.readError().contains("nested")) << config.readError().toStdString();
+        }
     }
     // A deep tree writes and is read again to the same text (indented four spaces a level, the
     // text of the deepest trees would run to a hundred megabytes).
