@@ -161,6 +161,8 @@ TEST_F(SourceListInput, Style0ShowHideCaptionRaisesTwiceAndAContextualClickSelec
     events.clear();
     QTest::mouseDClick(Surface(), Qt::LeftButton, {}, At(2, 60));
     EXPECT_EQ(events.last(), QStringLiteral("Double:Leaf"));
+    // A double click ends with a release; without it Qt would still hold the button for the next test.
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, At(2, 60));
 }
 
 TEST_F(SourceListInput, APressWithoutAMoveBeforeItFindsItsRowAndEmptySpaceKeepsTheSelection)

@@ -322,8 +322,9 @@ RuleScriptPopup *OpenEditor(ShownView &s, const QVRulePhrase &phrase)
 {
     s.Click(s.Part(phrase, 1, QVRulePart::ScriptButton));
     auto *popup = qobject_cast<RuleScriptPopup *>(s.view->ScriptWindow());
-    if (popup)
+    if (popup) {
         EXPECT_TRUE(waitUntil([popup] { return QApplication::activeWindow() == popup; }, 2000));
+    }
     return popup;
 }
 

@@ -355,6 +355,7 @@ TEST_F(ListBoxTest, DoubleClickFollowsThePress)
     QObject::connect(list.get(), &ListBox::DoubleClick, [&] { log.append(QStringLiteral("DoubleClick %1").arg(list->ListIndex())); });
     QTest::mouseDClick(Surface(), Qt::LeftButton, {}, At(1));
     EXPECT_EQ(log.last(), "DoubleClick 1");
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, At(1)); // a double click ends with a release
     EXPECT_EQ(log.first(), "Change");
 }
 

@@ -76,6 +76,8 @@ struct Canvas {
         // Style sheets and the work allowance of an earlier document must not reach this one.
         DrawSVG::mClasses.clear();
         DrawSVG::resetWorkBudget();
+        // Percentages and nested documents measure against the canvas, as a document would set it.
+        DrawSVG::SetViewport(width, height);
         graphics = std::make_unique<platform::Graphics>(&image);
         graphics->SetAntiAlias(false);
     }
