@@ -110,6 +110,8 @@ private:
     void Initialise();
     void ResetErrors();
     void SetError(int64_t code, const QString &message);
+    void SetExpandedAtIndex(bool expanded, bool includeChildren, const QString &sectionName, int64_t level1Index,
+                            int64_t level2Index);
 
     void AddToSourceList(const Item &item, int depth);
     void ExpandRow(const Item &node, int depth);

@@ -179,27 +179,17 @@ void NQSourceList::CollapseSection(const QString &name)
 void NQSourceList::ExpandItemAtIndex(bool includeChildren, const QString &sectionName, int64_t level1Index,
                                      int64_t level2Index)
 {
-    ResetErrors();
-    if (!SectionWithNameExists(sectionName))
-        return SetError(4, QStringLiteral("There is no section named ") + Quoted(sectionName) +
-                               QStringLiteral(" in the source list."));
-    const Item section = GetSection(sectionName);
-    if (level1Index < 0 || level1Index >= int64_t(section->Children.size()))
-        return SetError(10, QStringLiteral("Invalid Level1Index."));
-    Item target = section->Children[size_t(level1Index)];
-    if (level2Index != -1) {
-        if (level2Index < -1 || level2Index >= int64_t(target->Children.size()))
-            return SetError(10, QStringLiteral("Invalid Level1Index."));
-        target = target->Children[size_t(level2Index)];
-    }
-    target->Expanded(true);
-    if (includeChildren)
-        target->ExpandChildren();
-    Rebuild();
+    SetExpandedAtIndex(true, includeChildren, sectionName, level1Index, level2Index);
 }
 
 void NQSourceList::CollapseItemAtIndex(bool includeChildren, const QString &sectionName, int64_t level1Index,
                                        int64_t level2Index)
+{
+    SetExpandedAtIndex(false, includeChildren, sectionName, level1Index, level2Index);
+}
+
+void NQSourceList::SetExpandedAtIndex(bool expanded, bool includeChildren, const QString &sectionName,
+                                      int64_t level1Index, int64_t level2Index)
 {
     ResetErrors();
     if (!SectionWithNameExists(sectionName))
@@ -214,9 +204,13 @@ void NQSourceList::CollapseItemAtIndex(bool includeChildren, const QString &sect
             return SetError(10, QStringLiteral("Invalid Level1Index."));
         target = target->Children[size_t(level2Index)];
     }
-    target->Expanded(false);
-    if (includeChildren)
-        target->CollapseChildren();
+    target->Expanded(expanded);
+    if (includeChildren) {
+        if (expanded)
+            target->ExpandChildren();
+        else
+            target->CollapseChildren();
+    }
     Rebuild();
 }
 

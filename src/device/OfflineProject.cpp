@@ -94,6 +94,18 @@ bool CopyItem(const QString &from, const QString &to)
     return true;
 }
 
+// What a device would answer: the acknowledgement, or the failure's code.
+void Answer(QVWebDAVListener *listener, qint64 failure, const QString &path, qint64 ack, const QVariant &userData)
+{
+    ListenerPointer<QVWebDAVListener> target(listener);
+    if (!target)
+        return;
+    if (failure)
+        target->FILE_ReceiveError(failure, path, userData);
+    else
+        target->FILE_ReceiveACK(path, ack, userData);
+}
+
 } // namespace
 
 OfflineProject::OfflineProject(QObject *parent) : QObject(parent)
@@ -152,13 +164,7 @@ void OfflineProject::CreateDirectory(const QString &showPath, const QString &pat
     const bool ok = folder.isEmpty() || QDir().mkpath(folder);
     if (!ok)
         qCWarning(lcOffline) << "could not create the folder" << folder;
-    ListenerPointer<QVWebDAVListener> target(listener);
-    if (!target)
-        return;
-    if (ok)
-        target->FILE_ReceiveACK(path, DeviceCodes::Ack::FolderCreated, userData);
-    else
-        target->FILE_ReceiveError(DeviceCodes::Forbidden, path, userData);
+    Answer(listener, ok ? 0 : DeviceCodes::Forbidden, path, DeviceCodes::Ack::FolderCreated, userData);
 }
 
 void OfflineProject::DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
@@ -219,13 +225,7 @@ void OfflineProject::StoreFile(const QString &showPath, const QString &path, con
     }
     if (failure)
         qCWarning(lcOffline) << "could not store" << info.filePath() << "code" << failure;
-    ListenerPointer<QVWebDAVListener> target(listener);
-    if (!target)
-        return;
-    if (failure)
-        target->FILE_ReceiveError(failure, path, userData);
-    else
-        target->FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, userData);
+    Answer(listener, failure, path, DeviceCodes::Ack::Stored, userData);
 }
 
 void OfflineProject::CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
@@ -244,14 +244,7 @@ void OfflineProject::CopyFile(const QString &showPath, const QString &fromPath, 
         failure = DeviceCodes::Forbidden;
     if (failure)
         qCWarning(lcOffline) << "could not copy" << from << "to" << to << "code" << failure;
-    ListenerPointer<QVWebDAVListener> target(listener);
-    if (!target)
-        return;
-    const QString both = fromPath + u',' + toPath;
-    if (failure)
-        target->FILE_ReceiveError(failure, both, userData);
-    else
-        target->FILE_ReceiveACK(both, DeviceCodes::Ack::Copied, userData);
+    Answer(listener, failure, fromPath + u',' + toPath, DeviceCodes::Ack::Copied, userData);
 }
 
 void OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
@@ -273,14 +266,7 @@ void OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, 
     }
     if (failure)
         qCWarning(lcOffline) << "could not move" << from << "to" << to << "code" << failure;
-    ListenerPointer<QVWebDAVListener> target(listener);
-    if (!target)
-        return;
-    const QString both = fromPath + u',' + toPath;
-    if (failure)
-        target->FILE_ReceiveError(failure, both, userData);
-    else
-        target->FILE_ReceiveACK(both, DeviceCodes::Ack::Moved, userData);
+    Answer(listener, failure, fromPath + u',' + toPath, DeviceCodes::Ack::Moved, userData);
 }
 
 void OfflineProject::StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
