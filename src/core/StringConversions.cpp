@@ -63,14 +63,24 @@ constexpr int64_t kMaxChannel = 16384;
 constexpr qsizetype kMaskBytes = kMaxChannel / 8;
 
 // One half of a fade text: "time" or "delay-time"; further pieces are ignored.
+// A typed time too large for a float is held at the largest one, so that it is written back as read.
+float FadeValue(const QString &text)
+{
+    const double value = platform::LeadingNumber(text);
+    if (!std::isfinite(value))
+        return 0;
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return float(std::clamp(value, -kLargest, kLargest));
+}
+
 void ReadFadePart(const QString &part, float &delay, float &time)
 {
     const QStringList pieces = part.split(QLatin1Char('-'));
     if (pieces.size() == 1) {
-        time = float(platform::LeadingNumber(pieces[0]));
+        time = FadeValue(pieces[0]);
     } else {
-        delay = float(platform::LeadingNumber(pieces[0]));
-        time = float(platform::LeadingNumber(pieces[1]));
+        delay = FadeValue(pieces[0]);
+        time = FadeValue(pieces[1]);
     }
 }
 
