@@ -21,6 +21,7 @@ void NQSourceList::Rebuild()
 {
     if (!mRoot)
         return;
+    const RowBatch batch(*this);
     DeleteAllRows();
     if (SectionCount() == 0)
         return;

@@ -183,9 +183,24 @@ void ListBox::InsertRowObject(int row, Row &&object)
     mLastIndex = row;
     if (mAnchorRow >= row)
         ++mAnchorRow;
-    UpdateScrollRange();
-    PlaceEditor();
+    if (mRowBatch == 0) {
+        UpdateScrollRange();
+        PlaceEditor();
+    }
     viewport()->update();
+}
+
+ListBox::RowBatch::RowBatch(ListBox &list) : mList(list)
+{
+    ++mList.mRowBatch;
+}
+
+ListBox::RowBatch::~RowBatch()
+{
+    if (--mList.mRowBatch == 0) {
+        mList.UpdateScrollRange();
+        mList.PlaceEditor();
+    }
 }
 
 void ListBox::AddRow(const QString &text)

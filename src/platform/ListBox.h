@@ -182,6 +182,18 @@ signals:
     void DropObject(const platform::DragItem &drag, Qt::DropAction action);
 
 protected:
+    // Rows added within one batch update the scroll range once, at its end, instead of per row.
+    class RowBatch {
+    public:
+        explicit RowBatch(ListBox &list);
+        ~RowBatch();
+        RowBatch(const RowBatch &) = delete;
+        RowBatch &operator=(const RowBatch &) = delete;
+
+    private:
+        ListBox &mList;
+    };
+
     // The framework's notifications; each default raises the event of the same name.
     virtual bool Event_CellBackgroundPaint(Graphics &g, int row, int column);
     virtual bool Event_CellTextPaint(Graphics &g, int row, int column, int x, int y, bool dragImage);
@@ -331,6 +343,7 @@ private:
     int mResizeStartX = 0;
     int mResizeStartWidth = 0;
     int mAnchorRow = -1;
+    int mRowBatch = 0;
 
     QLineEdit *mEditor = nullptr;
     quint64 mEditRowId = 0;
