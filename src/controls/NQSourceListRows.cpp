@@ -135,11 +135,7 @@ void NQSourceList::ExpandItem(const Item &item)
 
 void NQSourceList::ExpandItemAtRow(int64_t row)
 {
-    const Item item = ItemAtRowNumber(row);
-    if (item)
-        item->Expanded(true);
-    Rebuild();
-    emit ExpandedItem(item);
+    ExpandItem(ItemAtRowNumber(row));
 }
 
 void NQSourceList::CollapseItemAtRow(int64_t row)
