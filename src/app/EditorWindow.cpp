@@ -1,7 +1,12 @@
 #include "app/EditorWindow.h"
 
+#include <QCloseEvent>
+
+#include "app/App.h"
 #include "app/ConfigChangedObserver.h"
+#include "app/IdentifyWindow.h"
 #include "app/WarningsChangedObserver.h"
+#include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/BrevantExceptions.h"
 #include "device/QVShowConfig.h"
@@ -9,23 +14,84 @@
 #include "panels/QVEditorPanel.h"
 #include "platform/Anchors.h"
 
-EditorWindow::EditorWindow(Brevant *device, const QString &showPath, std::shared_ptr<QVShowConfig> config,
-                           QWidget *parent)
-    : QMainWindow(parent), mBrevant(device), mShowPath(showPath), mConfig(std::move(config))
+EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showPath,
+                           std::shared_ptr<QVShowConfig> config, QWidget *parent)
+    : QMainWindow(parent), mBrevant(std::move(device)), mShowPath(showPath), mConfig(std::move(config))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 600);
     auto *content = new QWidget(this);
     setCentralWidget(content);
-    resize(800, 600);
     EditorPanel = new EditorPanelView(content);
-    EditorPanel->setGeometry(0, 0, 800, 600);
+    EditorPanel->setGeometry(0, 0, 900, 600);
     platform::Anchors::Lock(EditorPanel, platform::Anchors::Left | platform::Anchors::Top |
                                              platform::Anchors::Right | platform::Anchors::Bottom);
-    EditorPanel->brevant = mBrevant;
+    EditorPanel->brevant = mBrevant.get();
     EditorPanel->editorWindow = this;
+    UpdateTitle();
 }
 
-EditorWindow::~EditorWindow() = default;
+EditorWindow::~EditorWindow()
+{
+    // A window destroyed without closing (at quit) still leaves the registry.
+    CloseWindow();
+}
+
+void EditorWindow::setShowPath(const QString &showPath)
+{
+    mShowPath = showPath;
+    UpdateTitle();
+}
+
+void EditorWindow::UpdateTitle()
+{
+    const QString show = StringExtensions::PathLeaf(mShowPath);
+    setWindowTitle(mBrevant && !mBrevant->deviceName.isEmpty() ? mBrevant->deviceName + " - " + show : show);
+}
+
+void EditorWindow::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        CloseWindow();
+}
+
+void EditorWindow::CloseWindow()
+{
+    if (mClosed)
+        return;
+    mClosed = true;
+    if (App *app = App::Instance())
+        app->HandleEditorWindowClosed(this);
+    if (!mBrevant)
+        return;
+    mBrevant->NotifyEditorWindowClosed(this);
+    const App *app = App::Instance();
+    if (!app || app->EditorWindowsOf(mBrevant.get()) == 0)
+        mBrevant->httpAuthCache.clear();
+}
+
+void EditorWindow::HandleOnlineStatus(bool online)
+{
+    Q_UNUSED(online);
+}
+
+void EditorWindow::HandleIdentify()
+{
+    if (!mBrevant || !mBrevant->online)
+        return;
+    Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|1");
+    IdentifyWindow dialog(this);
+    connect(&dialog, &IdentifyWindow::IdentifyStop, this, [this, &dialog] { HandleIdentifyStop(&dialog); });
+    dialog.exec();
+}
+
+void EditorWindow::HandleIdentifyStop(IdentifyWindow *dialog)
+{
+    Q_UNUSED(dialog);
+    if (mBrevant && mBrevant->online)
+        Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|0");
+}
 
 void EditorWindow::DisplayPanelForSourceListItem(const QString &item, const QVariant &data)
 {
@@ -43,7 +109,7 @@ void EditorWindow::DisplayPanelForSourceListItem(const QString &item, const QVar
     platform::Anchors::Lock(panel, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
                                        platform::Anchors::Bottom);
     if (!panel->initialized) {
-        panel->brevant(mBrevant);
+        panel->brevant(mBrevant.get());
         // Embedded where the view lies, in its parent's coordinates, with the panel's own size.
         panel->setParent(EditorPanel->parentWidget());
         panel->move(EditorPanel->pos());
@@ -62,13 +128,9 @@ void EditorWindow::SourceList_SelectedItem(const QString &item, const QVariant &
     try {
         DisplayPanelForSourceListItem(item, data);
     } catch (const BrevantExceptions::CloseEditorWindow &) {
-        CloseWindow();
+        // Closing runs CloseWindow through the close event.
+        close();
     }
-}
-
-void EditorWindow::CloseWindow()
-{
-    close();
 }
 
 bool EditorWindow::RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData)

@@ -80,10 +80,10 @@ protected:
         show = dir.path() + "/Demo/";
         QDir().mkpath(show);
         WriteAll(show + "show.cfg", "a = 1;\nname = \"x\";\n");
-        editor = new CountingEditorWindow(&project, show, std::make_shared<QVShowConfig>(&project, show));
+        editor = new CountingEditorWindow(project, show, std::make_shared<QVShowConfig>(project.get(), show));
         page = new NumberPage("/show.cfg");
         page->editorWindow(editor);
-        page->brevant(&project);
+        page->brevant(project.get());
     }
     void TearDown() override
     {
@@ -93,7 +93,7 @@ protected:
     }
     QTemporaryDir dir;
     QString show;
-    Brevant project; // no address: an offline project
+    std::shared_ptr<Brevant> project = Brevant::MakeShared(); // no address: an offline project
     CountingEditorWindow *editor = nullptr;
     NumberPage *page = nullptr;
 };
@@ -191,12 +191,12 @@ protected:
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(fake.Start());
         fake.Script("/exe.cgi", QByteArray("OK"));
-        device = std::make_unique<Brevant>();
+        device = Brevant::MakeShared();
         device->ipAddress = fake.Address();
         device->isRemote = true;
         device->model = -1;
         // The show's folder without its trailing slash: the file paths bring their own.
-        editor = new CountingEditorWindow(device.get(), "shows/Demo",
+        editor = new CountingEditorWindow(device, "shows/Demo",
                                           std::make_shared<QVShowConfig>(device.get(), "shows/Demo"));
     }
     void TearDown() override
@@ -226,7 +226,7 @@ protected:
                              [](const FakeDevice::Request &r) { return r.method == "PUT"; });
     }
     FakeDevice fake;
-    std::unique_ptr<Brevant> device;
+    std::shared_ptr<Brevant> device;
     CountingEditorWindow *editor = nullptr;
 };
 

@@ -78,8 +78,9 @@ TEST_F(EditorPanelTest, TouchedChangesAreTheOnlyEvents)
 
 TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedContainers)
 {
-    Brevant device;
-    EditorWindow editor(&device, "shows/Demo/", nullptr);
+    std::shared_ptr<Brevant> shared = Brevant::MakeShared();
+    Brevant &device = *shared;
+    EditorWindow editor(shared, "shows/Demo/", nullptr);
     auto *panel = new ProbePanel("panel", &log, &window);
     auto *canvas = new ProbeCanvas("canvas", &log, panel);
     auto *both = new ProbeCanvasController("both", &log, panel);

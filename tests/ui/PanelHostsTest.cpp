@@ -145,9 +145,10 @@ TEST_F(PanelHostsTest, NothingHappensWithoutAPanelOrForTheCurrentOneWithEqualDat
 
 TEST_F(PanelHostsTest, PanelsLieOverTheViewAndOnlyMissingLinksAreFilled)
 {
-    Brevant device;
+    std::shared_ptr<Brevant> shared = Brevant::MakeShared();
+    Brevant &device = *shared;
     Brevant other;
-    EditorWindow editor(&device, "shows/Demo/", nullptr);
+    EditorWindow editor(shared, "shows/Demo/", nullptr);
     ProbePanel owner("owner", nullptr);
     view->brevant = &device;
     view->editorWindow = &editor;
@@ -188,8 +189,9 @@ TEST_F(PanelHostsTest, AnActivationThatClosesTheWindowReachesTheCallerWithNoClos
 
 TEST_F(PanelHostsTest, TheEditorWindowClosesWhenAChosenPanelFindsTheShowGone)
 {
-    Brevant device;
-    QPointer<EditorWindow> editor = new EditorWindow(&device, "shows/Demo/", nullptr);
+    std::shared_ptr<Brevant> shared = Brevant::MakeShared();
+    Brevant &device = *shared;
+    QPointer<EditorWindow> editor = new EditorWindow(shared, "shows/Demo/", nullptr);
     int made = 0;
     editor->PanelForItem = [&](const QString &item) -> QVEditorPanel * {
         ++made;
