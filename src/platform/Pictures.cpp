@@ -80,6 +80,61 @@ QImage FlashPicture(uint8_t mask)
     return picture;
 }
 
+// The empty panel area's placeholder: a framed pale card with a struck-through sheet, 128 x 64.
+QImage NoEditor()
+{
+    QImage picture(128, 64, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(232, 232, 232));
+    QPainter painter(&picture);
+    painter.setPen(QColor(210, 210, 210));
+    painter.drawRect(0, 0, 127, 63);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(200, 200, 200), 2));
+    painter.setBrush(QColor(230, 230, 230));
+    painter.drawRoundedRect(QRectF(40, 4, 48, 56), 4, 4);
+    painter.drawLine(QPointF(48, 52), QPointF(80, 12));
+    return picture;
+}
+
+// A 16 x 16 arrow pointing up or down.
+QImage FadeArrow(bool up)
+{
+    QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(up ? QColor(60, 140, 60) : QColor(170, 60, 50));
+    QPolygonF arrow;
+    if (up)
+        arrow << QPointF(8, 1) << QPointF(15, 9) << QPointF(11, 9) << QPointF(11, 15) << QPointF(5, 15)
+              << QPointF(5, 9) << QPointF(1, 9);
+    else
+        arrow << QPointF(8, 15) << QPointF(15, 7) << QPointF(11, 7) << QPointF(11, 1) << QPointF(5, 1)
+              << QPointF(5, 7) << QPointF(1, 7);
+    painter.drawPolygon(arrow);
+    return picture;
+}
+
+// A list button's three looks (normal, pressed, disabled), 26 x 21 each, stacked: a plus or a minus.
+QImage ListButtonSprite(bool add)
+{
+    QImage sprite(26, 63, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&sprite);
+    const QColor faces[3] = {QColor(0xF4, 0xF4, 0xF4), QColor(0xC8, 0xC8, 0xC8), QColor(0xF4, 0xF4, 0xF4)};
+    const QColor marks[3] = {QColor(0x30, 0x30, 0x30), QColor(0x10, 0x10, 0x10), QColor(0xB0, 0xB0, 0xB0)};
+    for (int look = 0; look < 3; ++look) {
+        const int top = look * 21;
+        painter.fillRect(0, top, 26, 21, faces[look]);
+        painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+        painter.drawRect(0, top, 25, 20);
+        painter.fillRect(9, top + 10, 9, 2, marks[look]);
+        if (add)
+            painter.fillRect(12, top + 6, 2, 10, marks[look]);
+    }
+    return sprite;
+}
+
 QHash<QString, Entry> &Registry()
 {
     static QHash<QString, Entry> registry = [] {
@@ -95,6 +150,11 @@ QHash<QString, Entry> &Registry()
             const uint8_t mask = flashMasks[n];
             builtIn.insert(QStringLiteral("Flash_%1").arg(n), {[mask] { return FlashPicture(mask); }, {}, false});
         }
+        builtIn.insert(QStringLiteral("No_Editor"), {NoEditor, {}, false});
+        builtIn.insert(QStringLiteral("Fade_Up"), {[] { return FadeArrow(true); }, {}, false});
+        builtIn.insert(QStringLiteral("Fade_Down"), {[] { return FadeArrow(false); }, {}, false});
+        builtIn.insert(QStringLiteral("List_Add_Sprite"), {[] { return ListButtonSprite(true); }, {}, false});
+        builtIn.insert(QStringLiteral("List_Remove_Sprite"), {[] { return ListButtonSprite(false); }, {}, false});
         return builtIn;
     }();
     return registry;
