@@ -73,7 +73,9 @@ private:
 };
 
 // Looked up when paint refers to another element ("url(#id)"): the document's elements by id.
-extern thread_local QHash<QString, const XMLNode *> tElementsById;
-void IndexElementIds(const XMLNode &document);
+// The document being rendered is named first; its index is made at the first lookup, since most
+// documents never refer to anything. A null document forgets it.
+void IndexElementIds(const XMLNode *document);
+const XMLNode *ElementById(const QString &id);
 
 } // namespace DrawSVG

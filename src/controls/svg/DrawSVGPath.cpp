@@ -244,11 +244,18 @@ void render_path(const XMLNode &node, platform::Graphics &g, const Matrix &matri
 {
     const ElementSetup element = SetUpElement(node, matrix, style);
     const QString d = LookupString(element.own, QStringLiteral("d"), QString());
+    // Charged alike whether the data is read now or was read at an earlier drawing.
     spendWork(d.size());
-    const QPainterPath path = parsePathData(d);
-    if (path.elementCount() < 2)
+    // The data may come from the attribute, the style or a style sheet, so the text itself is the key.
+    std::unique_ptr<XMLNode::PathCache> &cache = node.RenderedPath;
+    if (!cache || cache->data != d) {
+        cache = std::make_unique<XMLNode::PathCache>(XMLNode::PathCache{d, parsePathData(d)});
+        // The default fill rule, so that drawing it usually needs no copy.
+        cache->path.setFillRule(Qt::WindingFill);
+    }
+    if (cache->path.elementCount() < 2)
         return;
-    PaintShape(g, path, element, ReadPaint(element));
+    PaintShape(g, cache->path, element, ReadPaint(element));
 }
 
 } // namespace DrawSVG

@@ -58,6 +58,22 @@ QPainterPath ClampedDevicePath(const QPainterPath &shape, const QTransform &t)
 double DeviceLength(const QPainterPath &shape, const QTransform &t)
 {
     double length = 0;
+    if (t.type() <= QTransform::TxShear) {
+        // Affine: each step maps through the linear part alone.
+        const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22();
+        double lastX = 0, lastY = 0;
+        for (int i = 0; i < shape.elementCount(); ++i) {
+            const QPainterPath::Element &e = shape.elementAt(i);
+            if (!e.isMoveTo()) {
+                const double dx = e.x - lastX, dy = e.y - lastY;
+                const double x = m11 * dx + m21 * dy, y = m12 * dx + m22 * dy;
+                length += std::sqrt(x * x + y * y);
+            }
+            lastX = e.x;
+            lastY = e.y;
+        }
+        return length;
+    }
     QPointF last;
     for (int i = 0; i < shape.elementCount(); ++i) {
         const QPainterPath::Element e = shape.elementAt(i);
@@ -127,7 +143,22 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
         cost += std::min(area, length * std::max(1.0, penWidth * scale));
     spendWork(int64_t(cost / kPixelsPerUnit));
     QPainter *p = g.Painter();
-    p->save();
+    // What this drawing changes is put back by hand: a whole saved state costs more than the drawing
+    // of a small shape.
+    struct Restore {
+        QPainter *painter;
+        QTransform transform;
+        QPen pen;
+        QBrush brush;
+        bool antialias;
+        ~Restore()
+        {
+            painter->setTransform(transform);
+            painter->setPen(pen);
+            painter->setBrush(brush);
+            painter->setRenderHint(QPainter::Antialiasing, antialias);
+        }
+    } restore{p, p->transform(), p->pen(), p->brush(), p->testRenderHint(QPainter::Antialiasing)};
     // The antialiasing rasteriser sums coverage along every pixel an edge crosses, and an outline
     // of many long edges crossing a large picture takes it seconds; drawn plain, milliseconds. Such
     // a drawing loses the smoothing of its edges, not their place.
@@ -135,11 +166,15 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
     if (plain)
         p->setRenderHint(QPainter::Antialiasing, false);
 
+    const Qt::FillRule rule =
+        platform::SameText(LookupString(element.style, QStringLiteral("fill-rule"), QString()).trimmed(),
+                           QStringLiteral("evenodd"))
+            ? Qt::OddEvenFill
+            : Qt::WindingFill;
+    // Shapes usually come with the rule they need: a copy only when not.
     QPainterPath path = shape;
-    path.setFillRule(platform::SameText(LookupString(element.style, QStringLiteral("fill-rule"), QString()).trimmed(),
-                                        QStringLiteral("evenodd"))
-                         ? Qt::OddEvenFill
-                         : Qt::WindingFill);
+    if (path.fillRule() != rule)
+        path.setFillRule(rule);
     const bool far = device.left() < -kCoordinateLimit || device.top() < -kCoordinateLimit
                      || device.right() > kCoordinateLimit || device.bottom() > kCoordinateLimit;
     QPen pen(Qt::NoPen);
@@ -163,15 +198,19 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
         p->setPen(pen);
         p->drawPath(path);
     }
-    p->restore();
 }
 
 ElementSetup SetUpElement(const XMLNode &node, const Matrix &inherited, const StyleItem &inheritedStyle)
 {
     ElementSetup element;
-    element.style = inheritedStyle;
     element.own = buildStyleItem(node);
-    ApplyValues(element.style, element.own);
+    // Shared rather than copied where one side adds nothing.
+    if (inheritedStyle.isEmpty()) {
+        element.style = element.own;
+    } else {
+        element.style = inheritedStyle;
+        ApplyValues(element.style, element.own);
+    }
     const Matrix own = buildTransformationMatrix(LookupString(element.own, QStringLiteral("transform"), QString()));
     element.matrix = matrixMultiply(inherited, own);
     return element;

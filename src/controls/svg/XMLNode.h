@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <QPainterPath>
 #include <QPair>
 #include <QString>
 #include <memory>
@@ -40,6 +41,15 @@ public:
     // The value of the attribute of exactly that name; empty when there is none.
     QString GetAttribute(const QString &name) const;
     void SetAttribute(const QString &name, const QString &value);
+
+    // The renderer's reading of this element's path data, with the text it was read from, so that
+    // drawing a document again does not read it again. Dropped when an attribute changes; a
+    // document is drawn by one thread at a time.
+    struct PathCache {
+        QString data;
+        QPainterPath path;
+    };
+    mutable std::unique_ptr<PathCache> RenderedPath;
 
 private:
     std::vector<std::unique_ptr<XMLNode>> mChildren;
