@@ -45,6 +45,41 @@ QStringList ViewBoxFields(const QString &viewBox)
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char(' '));
 }
 
+// A number read as LeadingNumber reads it, without its copies when the text is one plain number.
+double FieldNumber(QStringView field)
+{
+    NumberScanner scan(field);
+    double value = 0;
+    if (scan.ReadNumber(value) && scan.AtEnd())
+        return value;
+    return platform::LeadingNumber(field.toString());
+}
+
+// The viewBox's four numbers, read from the fields of ViewBoxFields; false for any other count.
+bool ViewBoxNumbers(const QString &viewBox, std::array<double, 4> &box)
+{
+    auto separator = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+               || c == QLatin1Char('\r');
+    };
+    const QStringView text = QStringView(viewBox).trimmed();
+    int count = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        while (i < text.size() && separator(text[i]))
+            ++i;
+        if (i >= text.size())
+            break;
+        qsizetype end = i;
+        while (end < text.size() && !separator(text[end]))
+            ++end;
+        if (count == 4)
+            return false;
+        box[size_t(count++)] = FieldNumber(text.mid(i, end - i));
+        i = end;
+    }
+    return count == 4;
+}
+
 const XMLNode *FirstSvgElement(const XMLNode &document)
 {
     for (int i = 0; i < document.ChildCount(); ++i) {
@@ -62,7 +97,7 @@ int64_t RenderedSize(const QString &attribute, int targetSize)
     if (text.isEmpty())
         size = 0;
     else if (IsNumeric(text))
-        size = TruncateToInteger(platform::LeadingNumber(text));
+        size = TruncateToInteger(FieldNumber(text));
     else if (text.endsWith(QLatin1Char('%')))
         size = TruncateToInteger(targetSize * (platform::LeadingNumber(text.left(text.size() - 1)) / 100));
     if (size == 0)
@@ -162,10 +197,10 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
     int64_t m = RenderedSize(GetCIAttribute(svg, QStringLiteral("width")), g.Width());
     int64_t o = RenderedSize(GetCIAttribute(svg, QStringLiteral("height")), g.Height());
 
-    QStringList fields = ViewBoxFields(GetCIAttribute(svg, QStringLiteral("viewbox")));
-    if (fields.size() == 4) {
-        const double vw = platform::LeadingNumber(fields[2]);
-        const double vh = platform::LeadingNumber(fields[3]);
+    std::array<double, 4> box{};
+    if (ViewBoxNumbers(GetCIAttribute(svg, QStringLiteral("viewbox")), box)) {
+        const double vw = box[2];
+        const double vh = box[3];
         // An empty or negative viewBox shows nothing, as in SVG; it would divide by zero below.
         if (!(vw > 0) || !(vh > 0))
             return;
@@ -184,8 +219,7 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
         root = matrixMultiply(root, initTranslationMatrix(tx, ty));
         root = matrixMultiply(root, initScaleMatrix(s, s));
         // The viewBox's own origin is the top-left corner.
-        root = matrixMultiply(root, initTranslationMatrix(-platform::LeadingNumber(fields[0]),
-                                                          -platform::LeadingNumber(fields[1])));
+        root = matrixMultiply(root, initTranslationMatrix(-box[0], -box[1]));
         SetViewport(vw, vh);
     } else {
         SetViewport(double(m), double(o));
@@ -228,10 +262,23 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
             QPainter *painter;
             ~Restore() { painter->restore(); }
         } restore{p};
+        // A picture that fills all of g is drawn on g itself, with no clip: quicker to set up and to draw.
+        if (destX == 0 && destY == 0 && m == g.Width() && o == g.Height() && !p->hasClipping()) {
+            const QFont font = g.Font();
+            struct RestoreFont {
+                platform::Graphics &g;
+                const QFont &font;
+                ~RestoreFont()
+                {
+                    if (g.Font() != font)
+                        g.SetFont(font);
+                }
+            } restoreFont{g, font};
+            renderChildren(g);
+            return;
+        }
         p->translate(double(destX), double(destY));
-        // A picture that fills all of g needs no clip, and drawing is quicker without one.
-        if (destX != 0 || destY != 0 || m != g.Width() || o != g.Height() || p->hasClipping())
-            p->setClipRect(QRectF(0, 0, double(m), double(o)), Qt::IntersectClip);
+        p->setClipRect(QRectF(0, 0, double(m), double(o)), Qt::IntersectClip);
         platform::Graphics direct(p, int(m), int(o));
         renderChildren(direct);
         return;

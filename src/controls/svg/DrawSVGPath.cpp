@@ -247,15 +247,17 @@ void render_path(const XMLNode &node, platform::Graphics &g, const Matrix &matri
     // Charged alike whether the data is read now or was read at an earlier drawing.
     spendWork(d.size());
     // The data may come from the attribute, the style or a style sheet, so the text itself is the key.
-    std::unique_ptr<XMLNode::PathCache> &cache = node.RenderedPath;
-    if (!cache || cache->data != d) {
-        cache = std::make_unique<XMLNode::PathCache>(XMLNode::PathCache{d, parsePathData(d)});
+    XMLNode::RenderCache &cache = node.Cache();
+    if (!cache.pathRead || cache.pathData != d) {
+        cache.pathData = d;
+        cache.path = parsePathData(d);
         // The default fill rule, so that drawing it usually needs no copy.
-        cache->path.setFillRule(Qt::WindingFill);
+        cache.path.setFillRule(Qt::WindingFill);
+        cache.pathRead = true;
     }
-    if (cache->path.elementCount() < 2)
+    if (cache.path.elementCount() < 2)
         return;
-    PaintShape(g, cache->path, element, ReadPaint(element));
+    PaintShape(g, cache.path, element, ReadPaint(element));
 }
 
 } // namespace DrawSVG

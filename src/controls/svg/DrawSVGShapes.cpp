@@ -85,6 +85,55 @@ double DeviceLength(const QPainterPath &shape, const QTransform &t)
     return length;
 }
 
+// The antialiasing rasteriser's time grows with the square of the edges that cross one row, and a
+// wide pen drawn along many segments makes a great many: a few hundred such segments take it most
+// of a second. Long open outlines under a wide pen are therefore stroked in pieces of this many
+// segments, each piece taking one more, so that every join is drawn; the overlap is where a seam
+// could show, and with opaque paint it shows only in the smoothing of that segment's edges.
+constexpr int kPieceSegments = 16;
+constexpr double kWidePen = 4; // device pixels
+
+void StrokeInPieces(QPainter *p, const QPainterPath &path)
+{
+    QPainterPath whole;
+    const int n = path.elementCount();
+    auto point = [&](int k) { return QPointF(path.elementAt(k).x, path.elementAt(k).y); };
+    // Appends segment starting at element k (a line, or a curve of three elements).
+    auto append = [&](QPainterPath &to, int k) {
+        if (path.elementAt(k).isCurveTo() && k + 2 < n)
+            to.cubicTo(point(k), point(k + 1), point(k + 2));
+        else
+            to.lineTo(point(k));
+    };
+    std::vector<int> starts;
+    for (int i = 0; i < n;) {
+        int end = i + 1;
+        while (end < n && !path.elementAt(end).isMoveTo())
+            ++end;
+        starts.clear();
+        for (int k = i + 1; k < end; k += path.elementAt(k).isCurveTo() ? 3 : 1)
+            starts.push_back(k);
+        // A closed outline keeps its join at the start: drawn whole.
+        if (point(i) == point(end - 1) || starts.size() <= size_t(2 * kPieceSegments)) {
+            whole.moveTo(point(i));
+            for (int k : starts)
+                append(whole, k);
+        } else {
+            for (size_t first = 0; first < starts.size(); first += kPieceSegments) {
+                QPainterPath piece;
+                piece.moveTo(point(starts[first] - 1));
+                const size_t stop = std::min(starts.size(), first + kPieceSegments + 1);
+                for (size_t t = first; t < stop; ++t)
+                    append(piece, starts[t]);
+                p->drawPath(piece);
+            }
+        }
+        i = end;
+    }
+    if (!whole.isEmpty())
+        p->drawPath(whole);
+}
+
 void RenderContainer(const XMLNode &node, platform::Graphics &g, const ElementSetup &element)
 {
     for (int i = 0; i < node.ChildCount(); ++i)
@@ -196,7 +245,10 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
     if (strokeOn && pen.widthF() > 0) {
         p->setBrush(Qt::NoBrush);
         p->setPen(pen);
-        p->drawPath(path);
+        if (!plain && !far && penWidth * scale >= kWidePen && path.elementCount() > 2 * kPieceSegments)
+            StrokeInPieces(p, path);
+        else
+            p->drawPath(path);
     }
 }
 
@@ -204,15 +256,28 @@ ElementSetup SetUpElement(const XMLNode &node, const Matrix &inherited, const St
 {
     ElementSetup element;
     element.own = buildStyleItem(node);
-    // Shared rather than copied where one side adds nothing.
+    if (!mClasses.isEmpty()) {
+        element.style = inheritedStyle;
+        ApplyValues(element.style, element.own);
+        const Matrix own = buildTransformationMatrix(LookupString(element.own, QStringLiteral("transform"), QString()));
+        element.matrix = matrixMultiply(inherited, own);
+        return element;
+    }
+    // Without style sheets the element keeps what it read, and the combined style while its
+    // parent hands down the same one (as it does each time the document is drawn again).
+    XMLNode::RenderCache &cache = node.Cache();
     if (inheritedStyle.isEmpty()) {
         element.style = element.own;
+    } else if (cache.combinedRead && cache.inheritedStyle.isSharedWith(inheritedStyle)) {
+        element.style = cache.combinedStyle;
     } else {
         element.style = inheritedStyle;
         ApplyValues(element.style, element.own);
+        cache.inheritedStyle = inheritedStyle;
+        cache.combinedStyle = element.style;
+        cache.combinedRead = true;
     }
-    const Matrix own = buildTransformationMatrix(LookupString(element.own, QStringLiteral("transform"), QString()));
-    element.matrix = matrixMultiply(inherited, own);
+    element.matrix = matrixMultiply(inherited, cache.ownMatrix);
     return element;
 }
 

@@ -48,7 +48,26 @@ QStringView Trimmed(QStringView text)
 
 } // namespace
 
+namespace {
+StyleItem ReadStyleItem(const XMLNode &node);
+}
+
 StyleItem buildStyleItem(const XMLNode &node)
+{
+    // Without style sheets the item depends on the attributes alone, which the element keeps.
+    if (!mClasses.isEmpty())
+        return ReadStyleItem(node);
+    XMLNode::RenderCache &cache = node.Cache();
+    if (!cache.ownStyleRead) {
+        cache.ownStyle = ReadStyleItem(node);
+        cache.ownMatrix = buildTransformationMatrix(LookupString(cache.ownStyle, QStringLiteral("transform"), QString()));
+        cache.ownStyleRead = true;
+    }
+    return cache.ownStyle;
+}
+
+namespace {
+StyleItem ReadStyleItem(const XMLNode &node)
 {
     StyleItem item;
     if (!mClasses.isEmpty())
@@ -91,6 +110,7 @@ StyleItem buildStyleItem(const XMLNode &node)
     }
     return item;
 }
+} // namespace
 
 double LookupDouble(const StyleItem &style, const QString &key, double defaultValue)
 {

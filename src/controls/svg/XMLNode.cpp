@@ -21,7 +21,7 @@ QString XMLNode::GetAttribute(const QString &name) const
 
 void XMLNode::SetAttribute(const QString &name, const QString &value)
 {
-    RenderedPath.reset();
+    mCache.reset();
     for (auto &attribute : mAttributes) {
         if (attribute.first == name) {
             attribute.second = value;

@@ -1,9 +1,11 @@
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPainterPath>
 #include <QPair>
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -42,18 +44,33 @@ public:
     QString GetAttribute(const QString &name) const;
     void SetAttribute(const QString &name, const QString &value);
 
-    // The renderer's reading of this element's path data, with the text it was read from, so that
-    // drawing a document again does not read it again. Dropped when an attribute changes; a
-    // document is drawn by one thread at a time.
-    struct PathCache {
-        QString data;
+    // What the renderer read from this element's attributes, so that drawing a document again does
+    // not read them again: its own style and transform when there are no style sheets, that style
+    // over the inherited one, and its path data with the text
+    // it was read from. Dropped when an attribute changes; a document is drawn by one thread at a time.
+    struct RenderCache {
+        bool ownStyleRead = false;
+        QHash<QString, QString> ownStyle;
+        std::array<double, 9> ownMatrix{};
+        // The inherited style last combined with the own one, and the result.
+        bool combinedRead = false;
+        QHash<QString, QString> inheritedStyle;
+        QHash<QString, QString> combinedStyle;
+        bool pathRead = false;
+        QString pathData;
         QPainterPath path;
     };
-    mutable std::unique_ptr<PathCache> RenderedPath;
+    RenderCache &Cache() const
+    {
+        if (!mCache)
+            mCache = std::make_unique<RenderCache>();
+        return *mCache;
+    }
 
 private:
     std::vector<std::unique_ptr<XMLNode>> mChildren;
     QList<QPair<QString, QString>> mAttributes;
+    mutable std::unique_ptr<RenderCache> mCache;
 };
 
 } // namespace DrawSVG
