@@ -250,6 +250,44 @@ ElementPaint ReadPaint(const ElementSetup &element)
     paint.fill = EffectiveFill(element.style);
     paint.stroke = ResolvePaint(LookupString(element.style, QStringLiteral("stroke"), QString()), element.style);
     paint.strokeWidth = LookupDouble(element.style, QStringLiteral("stroke-width"), 1);
+    if (paint.FillOn())
+        paint.fillColor = determineColor(paint.fill);
+    if (paint.StrokeOn())
+        paint.strokeColor = determineColor(paint.stroke);
+    paint.fillRule = platform::SameText(LookupString(element.style, QStringLiteral("fill-rule"), QString()).trimmed(),
+                                        QStringLiteral("evenodd"))
+                         ? Qt::OddEvenFill
+                         : Qt::WindingFill;
+    return paint;
+}
+
+ElementPaint ReadPaint(const XMLNode &node, const ElementSetup &element)
+{
+    XMLNode::RenderCache &cache = node.Cache();
+    if (cache.paintRead && !element.style.isEmpty() && cache.paintStyle.isSharedWith(element.style)) {
+        ElementPaint paint;
+        paint.fill = cache.fill;
+        paint.stroke = cache.stroke;
+        paint.strokeWidth = cache.strokeWidth;
+        paint.fillColor = cache.fillColor;
+        paint.strokeColor = cache.strokeColor;
+        paint.fillRule = cache.evenOdd ? Qt::OddEvenFill : Qt::WindingFill;
+        return paint;
+    }
+    const ElementPaint paint = ReadPaint(element);
+    // A gradient referred to may have changed since.
+    const bool refers = LookupString(element.style, QStringLiteral("fill"), QString()).contains(QLatin1String("url("), Qt::CaseInsensitive)
+                        || LookupString(element.style, QStringLiteral("stroke"), QString()).contains(QLatin1String("url("), Qt::CaseInsensitive);
+    cache.paintRead = !refers;
+    if (!refers) {
+        cache.paintStyle = element.style;
+        cache.fill = paint.fill;
+        cache.stroke = paint.stroke;
+        cache.strokeWidth = paint.strokeWidth;
+        cache.fillColor = paint.fillColor;
+        cache.strokeColor = paint.strokeColor;
+        cache.evenOdd = paint.fillRule == Qt::OddEvenFill;
+    }
     return paint;
 }
 

@@ -257,7 +257,7 @@ void render_path(const XMLNode &node, platform::Graphics &g, const Matrix &matri
     }
     if (cache.path.elementCount() < 2)
         return;
-    PaintShape(g, cache.path, element, ReadPaint(element));
+    PaintShape(g, cache.path, element, ReadPaint(node, element));
 }
 
 } // namespace DrawSVG

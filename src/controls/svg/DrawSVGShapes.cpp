@@ -215,11 +215,7 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
     if (plain)
         p->setRenderHint(QPainter::Antialiasing, false);
 
-    const Qt::FillRule rule =
-        platform::SameText(LookupString(element.style, QStringLiteral("fill-rule"), QString()).trimmed(),
-                           QStringLiteral("evenodd"))
-            ? Qt::OddEvenFill
-            : Qt::WindingFill;
+    const Qt::FillRule rule = paint.fillRule;
     // Shapes usually come with the rule they need: a copy only when not.
     QPainterPath path = shape;
     if (path.fillRule() != rule)
@@ -228,7 +224,7 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
                      || device.right() > kCoordinateLimit || device.bottom() > kCoordinateLimit;
     QPen pen(Qt::NoPen);
     if (strokeOn) {
-        pen = QPen(determineColor(paint.stroke), penWidth, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+        pen = QPen(paint.strokeColor, penWidth, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
         pen.setMiterLimit(4);
     }
     if (far) {
@@ -239,7 +235,7 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
     }
     if (fillOn) {
         p->setPen(Qt::NoPen);
-        p->setBrush(determineColor(paint.fill));
+        p->setBrush(paint.fillColor);
         p->drawPath(path);
     }
     if (strokeOn && pen.widthF() > 0) {
@@ -291,7 +287,7 @@ void render_circle(const XMLNode &node, platform::Graphics &g, const Matrix &mat
     path.addEllipse(QPointF(LookupDouble(element.own, QStringLiteral("cx"), 0),
                             LookupDouble(element.own, QStringLiteral("cy"), 0)),
                     r, r);
-    PaintShape(g, path, element, ReadPaint(element));
+    PaintShape(g, path, element, ReadPaint(node, element));
 }
 
 void render_ellipse(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
@@ -305,7 +301,7 @@ void render_ellipse(const XMLNode &node, platform::Graphics &g, const Matrix &ma
     path.addEllipse(QPointF(LookupDouble(element.own, QStringLiteral("cx"), 0),
                             LookupDouble(element.own, QStringLiteral("cy"), 0)),
                     rx, ry);
-    PaintShape(g, path, element, ReadPaint(element));
+    PaintShape(g, path, element, ReadPaint(node, element));
 }
 
 void render_rect(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
@@ -318,7 +314,7 @@ void render_rect(const XMLNode &node, platform::Graphics &g, const Matrix &matri
     QPainterPath path;
     path.addRect(QRectF(LookupDouble(element.own, QStringLiteral("x"), 0), LookupDouble(element.own, QStringLiteral("y"), 0),
                         width, height));
-    PaintShape(g, path, element, ReadPaint(element));
+    PaintShape(g, path, element, ReadPaint(node, element));
 }
 
 void render_line(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
@@ -327,7 +323,7 @@ void render_line(const XMLNode &node, platform::Graphics &g, const Matrix &matri
     QPainterPath path;
     path.moveTo(LookupDouble(element.own, QStringLiteral("x1"), 0), LookupDouble(element.own, QStringLiteral("y1"), 0));
     path.lineTo(LookupDouble(element.own, QStringLiteral("x2"), 0), LookupDouble(element.own, QStringLiteral("y2"), 0));
-    PaintShape(g, path, element, ReadPaint(element), false);
+    PaintShape(g, path, element, ReadPaint(node, element), false);
 }
 
 namespace {
@@ -346,7 +342,7 @@ void RenderPointList(const XMLNode &node, platform::Graphics &g, const Matrix &m
         path.lineTo(numbers[k], numbers[k + 1]);
     if (closed)
         path.closeSubpath();
-    PaintShape(g, path, element, ReadPaint(element));
+    PaintShape(g, path, element, ReadPaint(node, element));
 }
 } // namespace
 

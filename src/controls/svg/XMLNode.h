@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QPainterPath>
@@ -56,6 +57,15 @@ public:
         bool combinedRead = false;
         QHash<QString, QString> inheritedStyle;
         QHash<QString, QString> combinedStyle;
+        // The paint last read from a combined style, while the element is given that same style.
+        bool paintRead = false;
+        QHash<QString, QString> paintStyle;
+        QString fill;
+        QString stroke;
+        double strokeWidth = 0;
+        QColor fillColor;
+        QColor strokeColor;
+        bool evenOdd = false;
         bool pathRead = false;
         QString pathData;
         QPainterPath path;

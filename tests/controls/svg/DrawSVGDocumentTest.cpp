@@ -243,6 +243,14 @@ TEST(DrawSVGDocument, DrawnAgainAfterItsPathDataChanges)
     EXPECT_COLOR(image.pixelColor(2, 5), 128, 128, 128);
     EXPECT_COLOR(image.pixelColor(7, 5), 255, 0, 0);
 
+    // Paint changed on the element, or on a group it takes its paint from.
+    path.SetAttribute(QStringLiteral("fill"), QStringLiteral("blue"));
+    EXPECT_COLOR(DrawnAt(*document, 10, 0, 0).pixelColor(7, 5), 0, 0, 255);
+    auto grouped = svgtest::Parse(QStringLiteral("<svg width='10' height='10'><g fill='red'><rect width='10' height='10'/></g></svg>"));
+    EXPECT_COLOR(DrawnAt(*grouped, 10, 0, 0).pixelColor(5, 5), 255, 0, 0);
+    const_cast<DrawSVG::XMLNode &>(grouped->Child(0).Child(0)).SetAttribute(QStringLiteral("fill"), QStringLiteral("#00ff00"));
+    EXPECT_COLOR(DrawnAt(*grouped, 10, 0, 0).pixelColor(5, 5), 0, 255, 0);
+
     // Path data given by a style sheet is read from there, whatever was drawn before.
     auto styled = svgtest::Parse(QStringLiteral("<svg width='10' height='10'><style>.a{fill:blue}</style>"
                                                 "<path class='a' d='M 0 0 H 10 V 5 H 0 z'/></svg>"));
