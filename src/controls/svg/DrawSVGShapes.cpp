@@ -93,6 +93,29 @@ double DeviceLength(const QPainterPath &shape, const QTransform &t)
 constexpr int kPieceSegments = 16;
 constexpr double kWidePen = 4; // device pixels
 
+// The rectangle a path outlines when it is one closed axis-aligned rectangle, as rect elements
+// give: the painter fills those without the general rasteriser.
+bool IsRectangle(const QPainterPath &path, QRectF &rect)
+{
+    if (path.elementCount() != 5 || !path.elementAt(0).isMoveTo())
+        return false;
+    QPointF p[5];
+    for (int i = 0; i < 5; ++i) {
+        const QPainterPath::Element &e = path.elementAt(i);
+        if (i > 0 && !e.isLineTo())
+            return false;
+        p[i] = QPointF(e.x, e.y);
+    }
+    if (p[4] != p[0])
+        return false;
+    const bool across = p[0].y() == p[1].y() && p[1].x() == p[2].x() && p[2].y() == p[3].y() && p[3].x() == p[0].x();
+    const bool down = p[0].x() == p[1].x() && p[1].y() == p[2].y() && p[2].x() == p[3].x() && p[3].y() == p[0].y();
+    if (!across && !down)
+        return false;
+    rect = QRectF(p[0], p[2]).normalized();
+    return true;
+}
+
 void StrokeInPieces(QPainter *p, const QPainterPath &path)
 {
     QPainterPath whole;
@@ -236,7 +259,11 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
     if (fillOn) {
         p->setPen(Qt::NoPen);
         p->setBrush(paint.fillColor);
-        p->drawPath(path);
+        QRectF rect;
+        if (IsRectangle(path, rect))
+            p->drawRect(rect);
+        else
+            p->drawPath(path);
     }
     if (strokeOn && pen.widthF() > 0) {
         p->setBrush(Qt::NoBrush);
