@@ -1,5 +1,7 @@
 #include "controls/UniverseVisualizer.h"
 
+#include <QPainter>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
@@ -32,8 +34,21 @@ void UniverseVisualizer::Paint(platform::Graphics &g)
     const int last = int(std::min<qsizetype>(mData.size(), maxChannels)) - 1;
     const auto *levels = reinterpret_cast<const uint8_t *>(mData.constData());
     if (mMode == LevelBars) {
-        for (int i = 0; i <= last; ++i)
-            g.DrawLine(i + 2, 36, i + 2, 36 - levels[i] / 8.0);
+        // One pen and one call for the whole universe: this repaints for every packet. The lines are
+        // the ones DrawLine would draw (pixel-centred, square caps); a level of 0 is a single point.
+        QVarLengthArray<QLineF, maxChannels> lines;
+        QPainter *painter = g.Painter();
+        for (int i = 0; i <= last; ++i) {
+            const double x = i + 2 + 0.5;
+            if (levels[i] == 0)
+                painter->fillRect(QRectF(i + 2, 36, 1, 1), Qt::black);
+            else
+                lines.append(QLineF(x, 36 + 0.5, x, 36 - levels[i] / 8.0 + 0.5));
+        }
+        QPen pen(Qt::black, 1);
+        pen.setCapStyle(Qt::SquareCap);
+        painter->setPen(pen);
+        painter->drawLines(lines.constData(), int(lines.size()));
     } else if (mMode == RGBPixels) {
         for (int o = 0; o < last; o += 3) {
             const int green = o + 1 <= last ? levels[o + 1] : 0;
