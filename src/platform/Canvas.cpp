@@ -166,7 +166,10 @@ void Canvas::keyPressEvent(QKeyEvent *event)
 
 bool Canvas::focusNextPrevChild(bool next)
 {
-    // Refusing the move makes Qt hand the Tab key to keyPressEvent.
+    // Refusing the move makes Qt hand the Tab key to keyPressEvent. A canvas being hidden always lets
+    // the focus go on, or it would keep it while out of sight.
+    if (!isVisible())
+        return QWidget::focusNextPrevChild(next);
     return !mAcceptTabs && QWidget::focusNextPrevChild(next);
 }
 

@@ -104,6 +104,11 @@ void Graphics::DrawLine(double x1, double y1, double x2, double y2)
 {
     // Pixel-centred so a 1-pixel line covers the pixels from (x1, y1) to (x2, y2) inclusive.
     double half = mPenSize / 2;
+    if (x1 == x2 && y1 == y2) {
+        // Qt draws nothing for a line without length; the framework covers its one point.
+        mPainter->fillRect(QRectF(x1, y1, mPenSize, mPenSize), mColor);
+        return;
+    }
     mPainter->setPen(OutlinePen());
     mPainter->setBrush(Qt::NoBrush);
     mPainter->drawLine(QPointF(x1 + half, y1 + half), QPointF(x2 + half, y2 + half));

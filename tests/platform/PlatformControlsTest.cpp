@@ -321,3 +321,35 @@ TEST(ScriptedUiPopups, RecordsPositionsEntriesAndIcons)
     EXPECT_EQ(ui.popups[1].entries[1].text, QStringLiteral("-"));
     EXPECT_EQ(ui.CountOf(QStringLiteral("popup")), 2);
 }
+
+TEST(GraphicsLines, ALineFromAPointToItselfCoversThatPixel)
+{
+    QImage image(6, 6, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        Graphics g(&image);
+        g.SetDrawingColor(Qt::black);
+        g.DrawLine(2, 3, 2, 3);
+    }
+    EXPECT_EQ(image.pixelColor(2, 3), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(3, 3), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(2, 4), QColor(Qt::white));
+}
+
+TEST(CanvasFocus, AHiddenCanvasThatTakesTabsLetsTheFocusGo)
+{
+    QWidget window;
+    auto *canvas = new TraceCanvas(&window);
+    canvas->setFocusPolicy(Qt::StrongFocus);
+    canvas->SetAcceptTabs(true);
+    auto *other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->move(0, 50);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 2000));
+    canvas->setFocus();
+    ASSERT_TRUE(canvas->hasFocus());
+    canvas->hide();
+    EXPECT_TRUE(other->hasFocus());
+}
