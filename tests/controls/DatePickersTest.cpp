@@ -119,17 +119,28 @@ TEST_F(DateWindowTest, TheSelectMenuOpensOnAClick)
     EXPECT_EQ(ScriptedUi::Instance().calls.last().detail, "Every Day of the Week\n-\nWeekdays\nWeekends\n-\nNone");
     EXPECT_EQ(w->mDate, 0x7Cu);
     EXPECT_EQ(w->SelectButton()->MenuValue(), 2);
+
+    // Opened again, the menu shows the marked row; dismissing it changes nothing.
+    QTest::mouseClick(w->SelectButton(), Qt::LeftButton);
+    const QList<platform::PopupEntry> &entries = ScriptedUi::Instance().popups.last().entries;
+    ASSERT_EQ(entries.size(), 6);
+    EXPECT_TRUE(entries[2].checked);
+    EXPECT_FALSE(entries[0].checked);
+    EXPECT_EQ(w->mDate, 0x7Cu);
+    EXPECT_EQ(w->SelectButton()->MenuValue(), 2);
+    w->SelectButton()->ChooseMenuRow(1);
+    EXPECT_EQ(w->SelectButton()->MenuValue(), 2) << "a separator cannot be chosen";
 }
 
 TEST_F(DateWindowTest, AnEmptyDayListCannotBeConfirmedAndAClickOutsideDropsIt)
 {
     QPointer<QVDateWindow> w = Open(0, 0x210); // Wednesday, 2nd
     EXPECT_EQ(w->FrequencyPopupMenu()->ListIndex(), 3);
-    QTest::mouseClick(w->CheckboxTemplate(3), Qt::LeftButton);
+    QTest::mouseClick(w->CheckboxTemplate(3), Qt::LeftButton, {}, QPoint(6, 10));
     EXPECT_FALSE(w->OKButton()->isEnabled()) << "the ordinal alone does not count";
-    QTest::mouseClick(w->CheckboxTemplate(3), Qt::LeftButton);
+    QTest::mouseClick(w->CheckboxTemplate(3), Qt::LeftButton, {}, QPoint(6, 10));
     EXPECT_TRUE(w->OKButton()->isEnabled());
-    QTest::mouseClick(w->CheckboxTemplate(3), Qt::LeftButton);
+    QTest::mouseClick(w->CheckboxTemplate(3), Qt::LeftButton, {}, QPoint(6, 10));
     w->Deactivate();
     EXPECT_EQ(log, QStringList({"Closing"}));
 }
@@ -151,7 +162,7 @@ TEST_F(DateWindowTest, EachKindHasItsBoxesAndSets)
         ASSERT_EQ(w->BoxCount(), 12);
         EXPECT_FALSE(w->FrequencyPopupMenu()->isVisible());
         for (int month : {0, 1, 2})
-            QTest::mouseClick(w->CheckboxTemplate(month), Qt::LeftButton);
+            QTest::mouseClick(w->CheckboxTemplate(month), Qt::LeftButton, {}, QPoint(6, 10));
         EXPECT_EQ(w->SelectButton()->MenuValue(), 5);
         QTest::mouseClick(w->OKButton(), Qt::LeftButton);
         EXPECT_EQ(log.first(), "e000");

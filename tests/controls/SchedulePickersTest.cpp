@@ -188,7 +188,7 @@ TEST_F(ScheduleWindowTest, DeletingEscapeAndAClickOutside)
 {
     {
         QPointer<QVHourlyScheduleWindow> w = Open({60, 120});
-        QTest::mouseClick(w->List->viewport(), Qt::LeftButton, {}, QPoint(20, 22 + 5));
+        QTest::mouseClick(w->List->viewport(), Qt::LeftButton, {}, QPoint(20, w->List->HeadingHeight() + 22 + 5));
         EXPECT_EQ(w->List->selectedRow(), 1);
         EXPECT_TRUE(w->DeleteButton->isEnabled());
         QTest::mouseClick(w->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
