@@ -120,8 +120,13 @@ bool QVEditorPanel::NotifyPanelWillBeSuspended()
 
 void QVEditorPanel::RunOpen()
 {
-    // Its controls open with it, while it is still hidden: a canvas then hears of its visibility
-    // only when the panel is shown.
+    // A hidden panel keeps its live children hidden too, as they open: a canvas then hears of its
+    // visibility only when the panel is shown, and starts no work before.
+    if (isHidden()) {
+        for (QWidget *control : OwnControls())
+            if (qobject_cast<QVCanvas *>(control) || qobject_cast<QVResourceListBox *>(control))
+                control->setVisible(false);
+    }
     platform::WindowControls::OpenControls(this);
     if (!isHidden()) {
         DebugExtensions::Assert(QStringLiteral(

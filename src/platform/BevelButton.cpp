@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include "platform/Ui.h"
+
 namespace platform {
 
 BevelButton::BevelButton(const QString &text, QWidget *parent) : QToolButton(parent)
@@ -13,7 +15,12 @@ BevelButton::BevelButton(const QString &text, QWidget *parent) : QToolButton(par
     // Always checkable, so code can set the value of a plain push button too (Qt ignores setChecked
     // on a button that is not).
     setCheckable(true);
-    connect(this, &QAbstractButton::clicked, this, [this] { Event_Action(); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (mMenuRows.isEmpty())
+            Event_Action();
+        else
+            ShowMenu();
+    });
 }
 
 void BevelButton::showEvent(QShowEvent *event)
@@ -39,6 +46,51 @@ void BevelButton::nextCheckState()
 {
     if (mSticky)
         QToolButton::nextCheckState();
+}
+
+void BevelButton::AddMenuRow(const QString &text)
+{
+    mMenuRows.append(text);
+}
+
+void BevelButton::DeleteAllMenuRows()
+{
+    mMenuRows.clear();
+    mMenuValue = -1;
+}
+
+bool BevelButton::IsChoosable(int row) const
+{
+    return row >= 0 && row < mMenuRows.size() && mMenuRows.at(row) != QLatin1String("-");
+}
+
+void BevelButton::SetMenuValue(int row)
+{
+    mMenuValue = IsChoosable(row) ? row : -1;
+}
+
+void BevelButton::ChooseMenuRow(int row)
+{
+    if (!IsChoosable(row))
+        return;
+    mMenuValue = row;
+    Event_Action();
+}
+
+void BevelButton::ShowMenu()
+{
+    QList<PopupEntry> entries;
+    for (int row = 0; row < mMenuRows.size(); ++row) {
+        PopupEntry entry;
+        entry.text = mMenuRows.at(row);
+        entry.checked = row == mMenuValue;
+        entries.append(entry);
+    }
+    QPointer<BevelButton> self(this);
+    const int chosen = Ui::Current().PopupMenuEntries(entries, mapToGlobal(QPoint(0, height())));
+    // The choice may have closed the window that holds the button.
+    if (self)
+        ChooseMenuRow(chosen);
 }
 
 } // namespace platform

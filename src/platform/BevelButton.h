@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <QToolButton>
 #include <functional>
 
@@ -23,6 +24,18 @@ public:
     // The owner's press handler; true: handled.
     std::function<bool(int x, int y)> MouseDown;
 
+    // The drop-down menu: rows ("-" is a separator) and the marked row (-1 none). With rows, a click
+    // opens the menu instead of raising Action; choosing a row marks it and then raises Action.
+    void AddMenuRow(const QString &text);
+    void DeleteAllMenuRows();
+    int MenuRowCount() const { return int(mMenuRows.size()); }
+    QString MenuRowText(int row) const { return mMenuRows.value(row); }
+    int MenuValue() const { return mMenuValue; }
+    // Marks row (-1 none, as does any row that is not a choosable one); raises nothing.
+    void SetMenuValue(int row);
+    // As the user choosing row from the open menu; a separator or a row out of range does nothing.
+    void ChooseMenuRow(int row);
+
 signals:
     void Open();
     void Action();
@@ -39,7 +52,12 @@ protected:
     void nextCheckState() override;
 
 private:
+    void ShowMenu();
+    bool IsChoosable(int row) const;
+
     bool mSticky = false;
+    QStringList mMenuRows;
+    int mMenuValue = -1;
 };
 
 } // namespace platform

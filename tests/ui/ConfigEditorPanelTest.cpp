@@ -245,8 +245,9 @@ TEST_F(ConfigPanelOnADevice, AStoredShowConfigIsReloadedOnceAndOtherFilesAreNot)
         const bool isShow = QByteArray(file) == "show.cfg";
         EXPECT_EQ(editor->updates.size(), isShow ? 1 : 0) << "told at once, before the acknowledgement";
         ASSERT_TRUE(waitUntil([&] { return Puts() == 1 && device->BusyWebDAVSockets() == 0; }));
-        if (isShow)
+        if (isShow) {
             ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty(); }));
+        }
         // Let anything else that would follow arrive.
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
         EXPECT_EQ(Commands(), isShow ? QList<QByteArray>({"/exe.cgi?usr=-1&cmd=LOAD+CONFIG"}) : QList<QByteArray>());

@@ -108,10 +108,12 @@ TEST_F(PanelHostsTest, SwitchingPanelsRunsTheProtocolInOrder)
         EXPECT_EQ(p1.isNull(), c.p1Closed);
         QVEditorPanel *current = c.current == 1 ? p1.data() : c.current == 2 ? p2.data() : nullptr;
         EXPECT_EQ(view->CurrentPanel(), current);
-        if (p1 && c.p1Suspends && c.show != 1)
+        if (p1 && c.p1Suspends && c.show != 1) {
             EXPECT_TRUE(p1->suspended);
-        if (p1 && c.show == 1 && c.p1Suspends)
+        }
+        if (p1 && c.show == 1 && c.p1Suspends) {
             EXPECT_EQ(p1->data, QVariant(QString("one"))) << "a resumed panel keeps its data";
+        }
         view->ShowPanel(nullptr, {});
         delete p1;
         delete p2;

@@ -90,7 +90,7 @@ TEST_F(ResourceBundleTest, AnEmptyBundleLeavesTheClipboardAndEmptyDataStillGives
 
 TEST_F(ResourceBundleTest, ReadingEndsAtTheFirstIncompleteOrUnknownEntry)
 {
-    const QByteArray macro = Macro(1, "m", "a").StringValue();
+    const QByteArray macro = Macro(1, "m", "a")->StringValue();
     const QByteArray entry = "MacroResource,1,0," + QByteArray::number(macro.size()) + "," + macro;
     struct Case {
         const char *name;
@@ -121,8 +121,9 @@ TEST_F(ResourceBundleTest, ReadingEndsAtTheFirstIncompleteOrUnknownEntry)
         EXPECT_EQ(bundle.resID.size(), classes.size());
         const auto logged = capture.In("brevant.core");
         ASSERT_EQ(logged.size(), c.logLines);
-        if (c.logLines)
+        if (c.logLines) {
             EXPECT_EQ(logged[0].text, "Unknown ResourceBundle Class Bogus");
+        }
     }
 
     ResourceBundle exact;

@@ -73,7 +73,7 @@ TEST_F(ScrollContainerTest, TheWheelAndTheBarMoveTheEmbeddedPanel)
     for (const Wheel &w : {Wheel{-100, 702}, Wheel{1000, 0}, Wheel{0, 0}, Wheel{-40, 40}}) {
         QWheelEvent event(QPointF(10, 10), view->mapToGlobal(QPointF(10, 10)), QPoint(0, 0), QPoint(0, w.qtDelta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(view->ScrollCanvas(), &event);
+        QApplication::sendEvent(view, &event);
         EXPECT_TRUE(event.isAccepted());
         EXPECT_EQ(view->ScrollBarV()->value(), w.value) << w.qtDelta;
         EXPECT_EQ(view->currentValue, w.value);
