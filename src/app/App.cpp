@@ -94,6 +94,10 @@ void App::Event_Open()
     PreferencesModule::Initialize(QString::fromLatin1(kPackageInfo));
     PreferencesModule::Preferences->Load(); // a missing or broken file leaves every default
 
+    brevantVersionStr.clear();
+    brevantVersion = 0;
+    tesselVersionStr.clear();
+    tesselVersion = 0;
     brevantFirmwareFile = FirmwareExtensions::GetFirmwareFile(QStringLiteral("brevant"), QStringLiteral(".b2f"));
     if (!brevantFirmwareFile.isEmpty()) {
         brevantVersionStr = FirmwareExtensions::GetVersionStrFromFileName(QFileInfo(brevantFirmwareFile).fileName());

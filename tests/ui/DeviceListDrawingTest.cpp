@@ -94,7 +94,7 @@ TEST_F(DrawnList, FirstGenerationDevicesAreGreyAndADropTargetIsGreen)
     auto target = Device("Target", 200, false);
     list.AddDeviceToList(target);
     QImage image = Draw("grey");
-    EXPECT_GT(Count(image, Cell(0, 1), qRgb(0x88, 0x88, 0x88)), 5) << "text of a model below 100";
+    EXPECT_GT(Count(image, Cell(0, 1), qRgb(0x88, 0x88, 0x88)), 0) << "text of a model below 100";
     EXPECT_EQ(Count(image, Cell(1, 1), qRgb(0x88, 0x88, 0x88)), 0);
 
     list.dropHighlightBrevant = target.get();

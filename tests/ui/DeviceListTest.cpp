@@ -146,8 +146,9 @@ struct PingServer {
 // A reply of the device's discovery form: "#PING" and the fields up to the active show.
 QByteArray PingReply(int fields, const QString &name = "Upstairs", int model = 200, const QString &show = "shows/A/")
 {
-    QStringList parts = {"#PING", "QV2-55", "2.4.1", name, "x", "x", "x", "x", QString::number(model), "x", "x", "x",
-                         show};
+    // Serial, address, firmware, name, mask, gateway, DHCP, model, -, time, password flag, active show.
+    QStringList parts = {"#PING", "QV2-55", "10.0.0.9", "2.4.1", name, "255.0.0.0", "10.0.0.1", "0",
+                         QString::number(model), "x", "12:00", "N", show};
     return parts.mid(0, fields).join('|').toUtf8();
 }
 

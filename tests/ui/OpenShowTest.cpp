@@ -118,7 +118,7 @@ TEST_F(OpenShowTest, ACardStateStopsTheFlowWithItsDialog)
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.card));
         FakeDevice fake;
-        PolledDevice(fake, c.card);
+        ASSERT_NO_FATAL_FAILURE(PolledDevice(fake, c.card));
         ScriptedUi::Instance().Reset();
         ScriptedUi::Instance().messageAnswers.enqueue(c.answer);
         TheApp().InvokeEditorWindow(device, "shows/Demo/");
@@ -137,7 +137,7 @@ TEST_F(OpenShowTest, ACardStateStopsTheFlowWithItsDialog)
 
 TEST_F(OpenShowTest, AShowOpensOnceAndIsFoundAgainInAnyLetterCase)
 {
-    ServeShow();
+    ASSERT_NO_FATAL_FAILURE(ServeShow());
     TheApp().InvokeEditorWindow(device, "shows/Demo/");
     // Asked again while it loads: the load under way counts as open.
     TheApp().InvokeEditorWindow(device, "SHOWS/demo/");
@@ -163,7 +163,7 @@ TEST_F(OpenShowTest, OlderFirmwareAsksFirst)
     const Case cases[] = {{MessageAnswer::Cancel, false, 0},
                           {MessageAnswer::Action, false, 1},
                           {MessageAnswer::Alternate, true, 0}};
-    ServeShow();
+    ASSERT_NO_FATAL_FAILURE(ServeShow());
     device->firmware = "3.1.4";
     TheApp().brevantVersion = 3'010'530'000ULL;
     TheApp().brevantVersionStr = "3.1.5";
@@ -250,7 +250,7 @@ TEST_F(OpenShowTest, AnOfflineProjectOpensWithoutNetworkOrFirmwareChecks)
 
 TEST_F(OpenShowTest, ARefusedCredentialAsksForThePasswordUntilItIsRight)
 {
-    ServeShow("admin", "secret");
+    ASSERT_NO_FATAL_FAILURE(ServeShow("admin", "secret"));
     struct Prompt {
         QString text;
         QColor colour;
@@ -282,7 +282,7 @@ TEST_F(OpenShowTest, ARefusedCredentialAsksForThePasswordUntilItIsRight)
 
 TEST_F(OpenShowTest, CancelOnThePasswordEndsTheAttempt)
 {
-    ServeShow("admin", "secret");
+    ASSERT_NO_FATAL_FAILURE(ServeShow("admin", "secret"));
     UiTesting::WhenModalUp<PasswordWindow>([](PasswordWindow *dialog) {
         QTest::keyClick(dialog->PasswordField(), Qt::Key_Escape);
         return false;

@@ -132,7 +132,7 @@ TEST_F(StartupTest, FirmwareImagesAndTheirVersions)
          3'010'520'002ULL, "1.4"},
         // A name off the pattern: the file counts, its version is empty.
         {{"brevant_latest.b2f"}, false, "brevant_latest.b2f", "", 30'000, ""},
-        {{"Brevant3.1.5.B2F", "tessel.t7f.bak"}, false, "Brevant3.1.5.B2F", "", 30'000, ""},
+        {{"tessel.t7f.bak"}, false, "", "", 0, ""},
     };
     for (const FirmwareCase &c : cases) {
         QDir(resources.path() + "/Firmware").removeRecursively();

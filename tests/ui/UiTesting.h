@@ -39,11 +39,12 @@ template <typename Dialog> void WhenModalUp(std::function<bool(Dialog *)> action
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, last = (Dialog *)nullptr]() mutable {
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog == last || !dialog->isVisible())
+        // A later dialog may sit at the address of an earlier one: the mark is on the object.
+        if (!dialog || !dialog->isVisible() || dialog->property("testSeen").toBool())
             return;
-        last = dialog;
+        dialog->setProperty("testSeen", true);
         if (!action(dialog)) {
             timer->stop();
             timer->deleteLater();
