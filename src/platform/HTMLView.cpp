@@ -39,3 +39,6 @@ HTMLView::HTMLView(QWidget *parent) : QWebEngineView(parent), mPage(new HTMLPage
 }
 
 } // namespace platform
+
+// Compiled here, where the web engine's headers are known.
+#include "moc_HTMLView.cpp"

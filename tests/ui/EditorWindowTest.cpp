@@ -36,7 +36,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto &item : App::Instance()->mEditorWindowList)
+        const auto windows = App::Instance()->mEditorWindowList; // closing changes the registry
+        for (const auto &item : windows)
             delete item.editorWindow.data();
         App::Instance()->mEditorWindowList.clear();
         device.reset();
