@@ -1,10 +1,13 @@
 #pragma once
 #include <QToolButton>
+#include <functional>
 
 #include "platform/Openable.h"
 
-// The framework's bevel button: a flat button with a caption or an icon, optionally sticky (toggles
-// its value on each click); Action when clicked.
+// The framework's bevel button: a flat button with a caption or an icon; Action when clicked. Its
+// value (drawn pressed while true) is set by code; a click flips it only when the button is sticky.
+// A press goes first to Event_MouseDown, which may handle it: then the button neither shows the press
+// nor clicks.
 namespace platform {
 
 class BevelButton : public QToolButton, public Openable {
@@ -14,7 +17,11 @@ public:
 
     bool Value() const { return isChecked(); }
     void SetValue(bool value) { setChecked(value); }
-    void SetSticky(bool sticky) { setCheckable(sticky); }
+    bool Sticky() const { return mSticky; }
+    void SetSticky(bool sticky) { mSticky = sticky; }
+
+    // The owner's press handler; true: handled.
+    std::function<bool(int x, int y)> MouseDown;
 
 signals:
     void Open();
@@ -23,9 +30,16 @@ signals:
 protected:
     virtual void Event_Open() { emit Open(); }
     virtual void Event_Action() { emit Action(); }
+    virtual bool Event_MouseDown(int x, int y) { return MouseDown && MouseDown(x, y); }
 
     void RunOpen() override { Event_Open(); }
     void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    // Qt's checkable button flips on every click; only a sticky one does here.
+    void nextCheckState() override;
+
+private:
+    bool mSticky = false;
 };
 
 } // namespace platform

@@ -19,8 +19,32 @@ QImage Canvas::Render()
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     Graphics g(&image);
-    Paint(g);
+    PaintWithBackdrop(g);
     return image;
+}
+
+void Canvas::SetBackdrop(const QImage &picture)
+{
+    mBackdrop = picture;
+    update();
+}
+
+void Canvas::PaintWithBackdrop(Graphics &g)
+{
+    if (!mBackdrop.isNull())
+        g.DrawPicture(mBackdrop, 0, 0);
+    Paint(g);
+}
+
+void Canvas::TrackInside(bool inside)
+{
+    if (inside == mInside)
+        return;
+    mInside = inside;
+    if (inside)
+        MouseEnter();
+    else
+        MouseExit();
 }
 
 void Canvas::Paint(Graphics &) {}
@@ -73,7 +97,7 @@ void Canvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     Graphics g(&painter, width(), height());
-    Paint(g);
+    PaintWithBackdrop(g);
 }
 
 void Canvas::mousePressEvent(QMouseEvent *event)
@@ -83,6 +107,7 @@ void Canvas::mousePressEvent(QMouseEvent *event)
         return;
     }
     QPoint p = event->position().toPoint();
+    mInside = true; // the pointer is in, whether or not an Enter came first
     mPressClaimed = MouseDown(p.x(), p.y());
     if (!mPressClaimed)
         event->ignore();
@@ -92,9 +117,12 @@ void Canvas::mouseMoveEvent(QMouseEvent *event)
 {
     QPoint p = event->position().toPoint();
     if (event->buttons() & Qt::LeftButton) {
-        if (mPressClaimed)
+        if (mPressClaimed) {
+            TrackInside(rect().contains(p));
             MouseDrag(p.x(), p.y());
+        }
     } else {
+        TrackInside(true);
         MouseMove(p.x(), p.y());
     }
 }
@@ -106,6 +134,9 @@ void Canvas::mouseReleaseEvent(QMouseEvent *event)
     mPressClaimed = false;
     QPoint p = event->position().toPoint();
     MouseUp(p.x(), p.y());
+    // Qt sends its Leave after a release outside only when the pointer moves; say it now.
+    if (!rect().contains(p))
+        TrackInside(false);
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent *event)
@@ -118,12 +149,12 @@ void Canvas::mouseDoubleClickEvent(QMouseEvent *event)
 
 void Canvas::enterEvent(QEnterEvent *)
 {
-    MouseEnter();
+    TrackInside(true);
 }
 
 void Canvas::leaveEvent(QEvent *)
 {
-    MouseExit();
+    TrackInside(false);
 }
 
 void Canvas::keyPressEvent(QKeyEvent *event)

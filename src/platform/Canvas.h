@@ -7,7 +7,9 @@
 // A drawing widget with the program's event hooks. Only a press that MouseDown claims (returns
 // true) is followed by MouseDrag and MouseUp; keys arrive as one-character texts. Open runs once, when
 // the window opens its controls (WindowControls::OpenControls) or at the first show; Close when the
-// window that holds the canvas closes.
+// window that holds the canvas closes. MouseExit and MouseEnter also arrive while a claimed press is
+// held and the pointer leaves or comes back (Qt holds its own back until the release). The backdrop
+// picture is drawn at the top-left corner, in its own size, before Paint.
 namespace platform {
 
 class Canvas : public QWidget, public Openable {
@@ -21,6 +23,9 @@ public:
     // Tab and Shift-Tab go to KeyDown instead of moving the focus to the next control.
     void SetAcceptTabs(bool accept) { mAcceptTabs = accept; }
     bool AcceptTabs() const { return mAcceptTabs; }
+
+    const QImage &Backdrop() const { return mBackdrop; }
+    void SetBackdrop(const QImage &picture);
 
 protected:
     virtual void Paint(Graphics &g);
@@ -53,6 +58,12 @@ protected:
     void RunOpen() override;
 
 private:
+    void PaintWithBackdrop(Graphics &g);
+    // Raises MouseEnter or MouseExit when the pointer's side of the edge changed.
+    void TrackInside(bool inside);
+
+    QImage mBackdrop;
+    bool mInside = false;
     bool mPressClaimed = false;
     bool mAcceptTabs = false;
 };

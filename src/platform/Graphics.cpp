@@ -1,5 +1,7 @@
 #include "platform/Graphics.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -10,6 +12,7 @@ namespace platform {
 
 Graphics::Graphics(QPainter *painter, int width, int height) : mPainter(painter), mWidth(width), mHeight(height)
 {
+    mTransparency = (1 - painter->opacity()) * 100;
     mFont = painter->font();
     if (mFont.pixelSize() <= 0)
         mFont.setPixelSize(12);
@@ -35,6 +38,12 @@ void Graphics::SetAntiAlias(bool on)
 {
     mPainter->setRenderHint(QPainter::Antialiasing, on);
     mPainter->setRenderHint(QPainter::TextAntialiasing, on);
+}
+
+void Graphics::SetTransparency(double percent)
+{
+    mTransparency = std::clamp(percent, 0.0, 100.0);
+    mPainter->setOpacity(1 - mTransparency / 100);
 }
 
 void Graphics::SetTextFont(const QString &name)

@@ -4,8 +4,10 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace platform {
@@ -139,6 +141,8 @@ int QtUi::PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globa
         action->setEnabled(entry.enabled);
         action->setCheckable(entry.checked);
         action->setChecked(entry.checked);
+        if (!entry.icon.isNull())
+            action->setIcon(QIcon(QPixmap::fromImage(entry.icon)));
         actions.append(action);
     }
     QAction *chosen = menu.exec(globalPosition);

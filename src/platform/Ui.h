@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -34,11 +35,12 @@ struct FileType {
 
 enum class MessageAnswer { Action, Cancel, Alternate };
 
-// One entry of a contextual menu that shows enabled states and check marks ("-" is a separator).
+// One entry of a contextual menu that shows enabled states, check marks and icons ("-" is a separator).
 struct PopupEntry {
     QString text;
     bool enabled = true;
     bool checked = false;
+    QImage icon; // none when null
 };
 
 class Ui {

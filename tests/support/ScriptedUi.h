@@ -27,8 +27,17 @@ public:
     // Runs inside ShowMessage as a modal dialog's own event loop would, so a test can see what
     // happens while a message is up.
     std::function<void()> whileMessageOpen;
+    // The same for the colour picker.
+    std::function<void()> whileColorOpen;
+
+    // Every pop-up menu shown, plain or with entries, where it was asked to appear.
+    struct Popup {
+        QPoint position;
+        QList<platform::PopupEntry> entries;
+    };
 
     QList<Call> calls;
+    QList<Popup> popups;
     QList<platform::MessageDialog> messages;
     int beeps = 0;
     int openMessages = 0;     // messages up right now
@@ -48,6 +57,7 @@ public:
     QString ChooseFolder(const QString &title, const QString &startFolder) override;
     std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) override;
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
+    int PopupMenuEntries(const QList<platform::PopupEntry> &entries, const QPoint &globalPosition) override;
     void OpenUrl(const QUrl &url) override;
     Qt::KeyboardModifiers AsyncModifiers() override { return modifiers; }
 
