@@ -12,7 +12,13 @@
 
 namespace {
 QPointer<NetworkWindow> gWindow;
+int gChecksRunning = 0;
 } // namespace
+
+int NetworkWindow::ChecksRunning()
+{
+    return gChecksRunning;
+}
 
 std::function<QList<NetworkWindow::Interface>()> NetworkWindow::InterfaceSource = &NetworkWindow::SystemInterfaces;
 std::optional<QStringList> NetworkWindow::CheckerHosts;
@@ -126,6 +132,8 @@ void NetworkWindow::Event_Open()
                     window->InternetReachableHandler(reachable);
                 checker->deleteLater();
             });
+    ++gChecksRunning;
+    connect(checker, &QObject::destroyed, [] { --gChecksRunning; });
     checker->StartChecking();
     mNetworkTextArea->SetText(InterfaceList(InterfaceSource ? InterfaceSource() : QList<Interface>()));
 }

@@ -32,6 +32,9 @@ public:
     static std::optional<QStringList> CheckerHosts; // none: the internet test's default hosts
     static int CheckerDelayMs;
 
+    // How many internet tests of these windows have not reported yet.
+    static int ChecksRunning();
+
     // The system's interfaces in the system's order, with their first IPv4 address.
     static QList<Interface> SystemInterfaces();
     // The list as the window writes it.

@@ -5,11 +5,11 @@
 #include <QPointer>
 
 #include "controls/SuperPushButton.h"
+#include "platform/HTMLView.h"
 #include "platform/Screen.h"
 #include "platform/Ui.h"
 #include "support/PictureCanvas.h"
 #include "support/SupportLogging.h"
-#include "support/UpdateHTMLView.h"
 
 namespace {
 QPointer<UpdateWindow> gWindow;
@@ -36,9 +36,10 @@ UpdateWindow::UpdateWindow() : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint
     const QSize screen = platform::Screen::MainSize();
     move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
 
-    mViewer = new UpdateHTMLView(this);
+    mViewer = new platform::HTMLView(this);
     mViewer->setGeometry(96, 20, 484, 158);
-    mViewer->CancelLoad = [this](const QUrl &url) { return Viewer_CancelLoad(url); };
+    mViewer->setContextMenuPolicy(Qt::NoContextMenu);
+    mViewer->CancelLoad = [this](const QString &url) { return Viewer_CancelLoad(url); };
     mOKButton = new SuperPushButton(QStringLiteral("OK"), this);
     mOKButton->setGeometry(500, 190, 80, 20);
     mOKButton->setDefault(true);
@@ -89,16 +90,24 @@ void UpdateWindow::HTML(const QString &body)
     const QString head = QStringLiteral("<html><head><style>body{font-family:-apple-system,") + QLatin1Char('"') +
                          QStringLiteral("Segoe UI") + QLatin1Char('"') +
                          QStringLiteral(",sans-serif; font-size:10pt}</style></head><body bgcolor=#ECECEC>");
-    mViewer->LoadPage(head + body + QStringLiteral("</body></html>"));
+    mPageHTML = head + body + QStringLiteral("</body></html>");
+    ++mLoadingPage;
+    mViewer->setHtml(mPageHTML, QUrl());
 }
 
-bool UpdateWindow::Viewer_CancelLoad(const QUrl &url)
+bool UpdateWindow::Viewer_CancelLoad(const QString &url)
 {
+    // The window's own page comes as text, so it loads from a data address.
+    if (mLoadingPage > 0 && url.startsWith(QLatin1String("data:"))) {
+        --mLoadingPage;
+        return false;
+    }
     // Only a web address leaves for the browser; anything else a reply may hold is not opened at all.
-    const QString scheme = url.scheme().toLower();
+    const QUrl location(url);
+    const QString scheme = location.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        platform::Ui::Current().OpenUrl(url);
+        platform::Ui::Current().OpenUrl(location);
     else
-        qCWarning(lcSupport).noquote() << "Link not opened:" << url.toString();
+        qCWarning(lcSupport).noquote() << "Link not opened:" << url.left(200);
     return true;
 }

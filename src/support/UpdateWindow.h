@@ -3,7 +3,9 @@
 
 class SuperPushButton;
 class PictureCanvas;
-class UpdateHTMLView;
+namespace platform {
+class HTMLView;
+}
 
 // The update check's result: its message as an HTML page beside the program's icon, and OK. A link
 // in the message opens in the user's browser (only web addresses), never inside the view, and the
@@ -18,13 +20,16 @@ public:
     // Replaces the message with body, an HTML fragment.
     void HTML(const QString &body);
 
-    UpdateHTMLView *Viewer() const { return mViewer; }
+    platform::HTMLView *Viewer() const { return mViewer; }
+    // The page last put into the view.
+    QString PageHTML() const { return mPageHTML; }
     SuperPushButton *OKButton() const { return mOKButton; }
     PictureCanvas *AppIcon() const { return mAppIcon; }
     QWidget *ViewScrollPreventer() const { return mScrollPreventer; }
 
-    // Whether to keep the view from loading url; a web address goes to the browser instead.
-    bool Viewer_CancelLoad(const QUrl &url);
+    // Whether to keep the view from loading url: every location but the window's own page is
+    // cancelled, and a web address goes to the browser instead.
+    bool Viewer_CancelLoad(const QString &url);
     // How many wheel turns over the message were taken.
     int WheelTurnsTaken() const { return mWheelTurnsTaken; }
 
@@ -36,7 +41,11 @@ private:
     UpdateWindow();
     void WatchForWheel(QObject *object);
 
-    UpdateHTMLView *mViewer;
+    platform::HTMLView *mViewer;
+    QString mPageHTML;
+    // Loads of the window's own page still to come: the view may ask about one during the load
+    // call or later.
+    int mLoadingPage = 0;
     SuperPushButton *mOKButton;
     PictureCanvas *mAppIcon;
     QWidget *mScrollPreventer;

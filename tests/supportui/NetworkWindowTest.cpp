@@ -23,6 +23,8 @@ struct NetworkScene {
     {
         if (NetworkWindow::Exists())
             delete NetworkWindow::Instance();
+        // Every check reports and goes before the next test.
+        EXPECT_TRUE(waitUntil([] { return NetworkWindow::ChecksRunning() == 0; }, 15000));
         NetworkWindow::InterfaceSource = &NetworkWindow::SystemInterfaces;
         NetworkWindow::CheckerHosts.reset();
         NetworkWindow::CheckerDelayMs = 2500;

@@ -7,12 +7,12 @@
 #include "SupportTesting.h"
 #include "WaitUntil.h"
 #include "controls/SuperPushButton.h"
-#include "support/UpdateHTMLView.h"
+#include "platform/HTMLView.h"
 #include "support/UpdateWindow.h"
 
 namespace {
 
-QString PageText(UpdateHTMLView *view)
+QString PageText(platform::HTMLView *view)
 {
     QString text;
     bool done = false;
@@ -45,8 +45,6 @@ TEST(UpdateWindow, AClickedLinkGoesToTheBrowserAndThePageStays)
     window->HTML("Get it from <a id=\"web\" href=\"https://example.invalid/dl\">here</a> or "
                  "<a id=\"file\" href=\"file:///etc/passwd\">there</a>.");
     window->show();
-    bool loaded = false;
-    QObject::connect(window->Viewer(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(waitUntil([&] { return PageText(window->Viewer()).contains("Get it from"); }, 20000));
     EXPECT_FALSE(PageText(window->Viewer()).contains("first body"));
 
@@ -59,7 +57,6 @@ TEST(UpdateWindow, AClickedLinkGoesToTheBrowserAndThePageStays)
     QTest::qWait(300);
     EXPECT_EQ(ui.CountOf("url"), 1);
     EXPECT_TRUE(PageText(window->Viewer()).contains("Get it from"));
-    (void)loaded;
 }
 
 TEST(UpdateWindow, TheWheelDoesNotScrollTheMessage)

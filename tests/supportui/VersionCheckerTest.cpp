@@ -6,7 +6,7 @@
 #include "SupportTesting.h"
 #include "WaitUntil.h"
 #include "core/PreferencesModule.h"
-#include "support/UpdateHTMLView.h"
+#include "platform/HTMLView.h"
 #include "support/UpdateWindow.h"
 #include "support/VersionChecker.h"
 
@@ -153,7 +153,7 @@ TEST(VersionChecker, AsksForTheFileOfItsVersionAndShowsTheVerdict)
     UpdateWindow *window = UpdateWindow::Instance();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Software Update");
-    EXPECT_TRUE(window->Viewer()->PageHTML().contains("A new version <b>3.1.6</b>"));
+    EXPECT_TRUE(window->PageHTML().contains("A new version <b>3.1.6</b>"));
 
     // An error page is read like any reply: lacking the keys, it gives the box, in quiet mode too.
     scene.server.Set("/_update/qvs2.version", HttpFixture::Reply::Body("<html>gone</html>", 404));
