@@ -27,7 +27,8 @@ struct Transfer {
     QList<QByteArray> to;
     QByteArray wire;
     qsizetype sent = 0;
-    QByteArray lastReply; // the server's lines since the last command
+    QByteArray refusal;   // the server's last refusing reply (code 400 and above)
+    bool commandSent = false;
     std::atomic<bool> abort{false};
 };
 
@@ -52,10 +53,15 @@ size_t ReadBody(char *buffer, size_t size, size_t count, void *user)
 int Trace(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
     auto *transfer = static_cast<Transfer *>(user);
-    if (type == CURLINFO_HEADER_OUT)
-        transfer->lastReply.clear();
-    else if (type == CURLINFO_HEADER_IN)
-        transfer->lastReply.append(data, qsizetype(size));
+    // The refusal is kept past the QUIT that follows it, so its text is the one shown.
+    if (type == CURLINFO_HEADER_OUT) {
+        transfer->commandSent = true;
+    } else if (type == CURLINFO_HEADER_IN && size >= 3 && data[0] >= '4' && data[0] <= '9') {
+        if (transfer->commandSent)
+            transfer->refusal.clear();
+        transfer->commandSent = false;
+        transfer->refusal.append(data, qsizetype(size));
+    }
     return 0;
 }
 
@@ -145,7 +151,7 @@ Outcome Perform(Transfer &transfer)
         return {Outcome::Kind::Error, platform::SocketErrors::OpenDriverError, {}};
     qCWarning(lcSupport).noquote() << "Mail not sent:" << curl_easy_strerror(result) << "reply" << reply;
     if (reply >= 400)
-        return {Outcome::Kind::ServerError, int(reply), ReplyText(transfer.lastReply)};
+        return {Outcome::Kind::ServerError, int(reply), ReplyText(transfer.refusal)};
     return {Outcome::Kind::Error, SocketCode(result), {}};
 }
 

@@ -12,7 +12,8 @@ SmtpServer::SmtpServer(const Options &options)
     QString source = qEnvironmentVariable("BREVANT_SOURCE_DIR");
     const QString script = source.isEmpty() ? QStringLiteral(BREVANT_TESTS_DIR "/support/smtp_server.py")
                                             : source + QStringLiteral("/tests/support/smtp_server.py");
-    QStringList arguments = {script, QStringLiteral("--folder"), mFolder.path()};
+    QStringList arguments = {QStringLiteral("-W"), QStringLiteral("ignore"), script, QStringLiteral("--folder"),
+                             mFolder.path()};
     if (!options.user.isEmpty())
         arguments << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;
     for (const QString &mechanism : options.excludeMechanisms)
@@ -22,7 +23,10 @@ SmtpServer::SmtpServer(const Options &options)
     if (options.dataDelaySeconds > 0)
         arguments << QStringLiteral("--data-delay") << QString::number(options.dataDelaySeconds);
     mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    mProcess.start(QStringLiteral("python3"), arguments);
+    // The system's Python, which has the Debian aiosmtpd package; another python3 may come first on PATH.
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                            : QStringLiteral("python3");
+    mProcess.start(python, arguments);
     if (!mProcess.waitForStarted(10000))
         return;
     QDeadlineTimer deadline(20000);

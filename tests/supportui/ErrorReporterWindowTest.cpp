@@ -193,7 +193,10 @@ TEST(ErrorReporterWindow, KeypadEnterSubmitsOnlyWhenIdleAndReturnDoesNot)
     ErrorReporterWindow window;
     window.error(KnownError(1, "x", {}));
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.UserMessage()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return window.UserMessage()->hasFocus(); }));
 
     QTest::keyClick(window.UserMessage(), Qt::Key_Return);
     EXPECT_EQ(window.State(), ErrorReporterWindow::SubmitState::Idle);
