@@ -246,6 +246,11 @@ void AbortAll()
         r.transfer->abort = true;
     for (const auto &r : running)
         r.thread->wait();
+    // Stopped sends no longer count; each thread object still goes through its finished handler.
+    QMutexLocker lock(&gMutex);
+    gRunning.removeIf([&](const Job &job) {
+        return std::any_of(running.cbegin(), running.cend(), [&](const Job &r) { return r.thread == job.thread; });
+    });
 }
 
 } // namespace Smtp

@@ -130,7 +130,7 @@ void TypeDetails(ErrorReporterWindow *window)
 
 } // namespace
 
-TEST(CrashReportMail, DISABLED_AcceptedReportArrivesByteForByteLogsInAndClosesAfterOneSecond)
+TEST(CrashReportMail, AcceptedReportArrivesByteForByteLogsInAndClosesAfterOneSecond)
 {
     struct Case {
         QStringList excluded;
@@ -166,7 +166,7 @@ TEST(CrashReportMail, DISABLED_AcceptedReportArrivesByteForByteLogsInAndClosesAf
     }
 }
 
-TEST(CrashReportMail, DISABLED_RefusalsShowTheServersTextAndReturnToIdle)
+TEST(CrashReportMail, RefusalsShowTheServersTextAndReturnToIdle)
 {
     struct Case {
         SmtpServer::Options server;
@@ -200,7 +200,7 @@ TEST(CrashReportMail, DISABLED_RefusalsShowTheServersTextAndReturnToIdle)
     }
 }
 
-TEST(CrashReportMail, DISABLED_AClosedPortEndsInAnErrorAndIdleAndNothingIsLost)
+TEST(CrashReportMail, AClosedPortEndsInAnErrorAndIdleAndNothingIsLost)
 {
     MailScene scene;
     QTcpServer closed;
@@ -224,7 +224,7 @@ TEST(CrashReportMail, DISABLED_AClosedPortEndsInAnErrorAndIdleAndNothingIsLost)
     EXPECT_EQ(scene.smtp.Messages().size(), 1);
 }
 
-TEST(CrashReportMail, DISABLED_WithoutTheWebServerNothingIsSent)
+TEST(CrashReportMail, WithoutTheWebServerNothingIsSent)
 {
     for (const HttpFixture::Reply &robots : {HttpFixture::Reply::Body(""), HttpFixture::Reply::Silent()}) {
         MailScene scene;
@@ -243,7 +243,7 @@ TEST(CrashReportMail, DISABLED_WithoutTheWebServerNothingIsSent)
     }
 }
 
-TEST(CrashReportMail, DISABLED_LookUpsInOrderSlowPaddedAndSilent)
+TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
 {
     struct Case {
         const char *name;
@@ -293,7 +293,7 @@ TEST(CrashReportMail, DISABLED_LookUpsInOrderSlowPaddedAndSilent)
     }
 }
 
-TEST(CrashReportMail, DISABLED_IgnoreWhileSendingDropsTheOutcomeButTheAcceptedReportLeavesTheDisk)
+TEST(CrashReportMail, IgnoreWhileSendingDropsTheOutcomeButTheAcceptedReportLeavesTheDisk)
 {
     MailScene scene(Delaying(1.0));
     QPointer<ErrorReporterWindow> window = scene.NewWindow();
@@ -308,7 +308,7 @@ TEST(CrashReportMail, DISABLED_IgnoreWhileSendingDropsTheOutcomeButTheAcceptedRe
     EXPECT_LT(scene.LongestGapMs(), 1000);
 }
 
-TEST(CrashReportMail, DISABLED_QuittingAbortsASendUnderWay)
+TEST(CrashReportMail, QuittingAbortsASendUnderWay)
 {
     MailScene scene(Delaying(10.0));
     ErrorReporterWindow *window = scene.NewWindow();
