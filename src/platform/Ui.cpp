@@ -37,6 +37,11 @@ int Ui::PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalP
     return PopupMenu(texts, globalPosition);
 }
 
+QString Ui::ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &)
+{
+    return ChooseSaveFile(title, suggestedName, QString());
+}
+
 void Ui::Message(const QString &message, const QString &explanation)
 {
     MessageDialog dialog;
@@ -84,6 +89,20 @@ QString QtUi::ChooseSaveFile(const QString &title, const QString &suggestedName,
 {
     QString start = startFolder.isEmpty() ? suggestedName : startFolder + QLatin1Char('/') + suggestedName;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start);
+}
+
+QString QtUi::ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(suggestedName);
+    if (!type.extension.isEmpty()) {
+        dialog.setDefaultSuffix(type.extension);
+        dialog.setNameFilters({QStringLiteral("%1 (*.%2)").arg(type.name, type.extension), QStringLiteral("* (*)")});
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 QString QtUi::ChooseFolder(const QString &title, const QString &startFolder)

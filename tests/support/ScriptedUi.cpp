@@ -56,6 +56,13 @@ QString ScriptedUi::ChooseSaveFile(const QString &title, const QString &suggeste
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
+QString ScriptedUi::ChooseSaveFileOfType(const QString &title, const QString &suggestedName,
+                                         const platform::FileType &type)
+{
+    calls.append({QStringLiteral("save"), title, suggestedName, type});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
 QString ScriptedUi::ChooseFolder(const QString &title, const QString &)
 {
     calls.append({QStringLiteral("folder"), title, {}});

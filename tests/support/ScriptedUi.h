@@ -15,6 +15,7 @@ public:
         QString kind; // "message", "open", "save", "folder", "color", "popup", "url"
         QString text; // message text, title, or URL
         QString detail; // explanation, filter, suggested name, menu items joined by '\n'
+        std::optional<platform::FileType> fileType = std::nullopt; // a save dialog for one kind of file
     };
 
     QQueue<platform::MessageAnswer> messageAnswers;
@@ -51,6 +52,8 @@ public:
     void Beep() override { ++beeps; }
     QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder) override;
     QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) override;
+    QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName,
+                                 const platform::FileType &type) override;
     QString ChooseFolder(const QString &title, const QString &startFolder) override;
     std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) override;
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
