@@ -200,6 +200,15 @@ void Send(const Account &account, const Message &message, QObject *context, std:
         transfer->to.append(to.toUtf8());
     transfer->wire = message.Wire();
 
+    // The first send sets up the stop at the application's end: created before any worker, it goes
+    // before them, so every send is stopped and waited for before its thread object is deleted.
+    static const bool reaperMade = [] {
+        auto *reaper = new QObject(qApp);
+        QObject::connect(reaper, &QObject::destroyed, [] { AbortAll(); });
+        return true;
+    }();
+    Q_UNUSED(reaperMade);
+
     QPointer<QObject> receiver(context);
     QThread *thread = QThread::create([transfer, receiver, done = std::move(done)] {
         const Outcome outcome = Perform(*transfer);
@@ -226,6 +235,9 @@ void Send(const Account &account, const Message &message, QObject *context, std:
         }
         thread->deleteLater();
     });
+    // Owned by the application as well, so a finished send whose deletion is still queued at the end
+    // goes with it.
+    thread->setParent(qApp);
     thread->start();
 }
 
