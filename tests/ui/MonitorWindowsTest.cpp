@@ -57,10 +57,10 @@ protected:
     {
         return qobject_cast<QWidget *>(device.MonitorWindowOf(kind));
     }
-    static QVLiveViewPanel *PanelOf(QWidget *window)
+    static QVEditorPanel *PanelOf(QWidget *window)
     {
         auto *monitor = qobject_cast<QVMonitorWindow *>(window);
-        return monitor ? qobject_cast<QVLiveViewPanel *>(monitor->Panel()) : nullptr;
+        return monitor ? monitor->Panel() : nullptr;
     }
     FakeDevice fake;
     std::unique_ptr<Brevant> device;
@@ -75,7 +75,7 @@ TEST_F(MonitorWindowsTest, EachKindOpensOnceAndIsForgottenWhenClosed)
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->windowTitle(), QString(c.title) + "Stage Left)");
-        QVLiveViewPanel *panel = PanelOf(window);
+        QVEditorPanel *panel = PanelOf(window);
         ASSERT_TRUE(panel);
         EXPECT_EQ(panel->brevant(), device.get());
         EXPECT_TRUE(panel->isVisible());
