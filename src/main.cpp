@@ -1,11 +1,6 @@
-#include "app/App.h"
-#include "app/NavigatorWindow.h"
+#include "app/Startup.h"
 
 int main(int argc, char **argv)
 {
-    App app(argc, argv);
-    app.QuitOnTerminationSignals();
-    NavigatorWindow window;
-    window.show();
-    return app.exec();
+    return Startup::_Main(argc, argv);
 }

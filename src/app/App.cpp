@@ -1,22 +1,452 @@
 #include "app/App.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/EditorWindow.h"
+#include "app/FirmwareUpdateWindow.h"
+#include "app/LegalWindow.h"
+#include "app/MainMenuBar.h"
+#include "app/MonitorStandIns.h"
+#include "app/NavigatorWindow.h"
+#include "app/PasswordWindow.h"
+#include "app/PreferencesWindow.h"
+#include "app/SupportStandIns.h"
+#include "core/DebugExtensions.h"
+#include "core/FirmwareExtensions.h"
+#include "core/Logging.h"
+#include "core/PreferencesModule.h"
+#include "core/StringConversions.h"
+#include "device/Brevant.h"
+#include "device/QVShowConfig.h"
 #include "live/MonitorWindows.h"
+#include "platform/MenuDispatcher.h"
+#include "platform/RuntimeException.h"
+#include "platform/Text.h"
 #include "platform/Ui.h"
+
+namespace {
+const QString kReportFailure = QStringLiteral("Error originating in GenerateErrorText()");
+
+// A loader shared between its attempt and the editor window; deleted from the event loop, never
+// inside its own signal.
+std::shared_ptr<QVShowConfig> MakeConfig(Brevant *device, const QString &showPath)
+{
+    return std::shared_ptr<QVShowConfig>(new QVShowConfig(device, showPath),
+                                         [](QVShowConfig *config) { config->deleteLater(); });
+}
+} // namespace
 
 App::App(int &argc, char **argv) : platform::Application(argc, argv)
 {
-    setApplicationName(QStringLiteral("Brevant Studio 2"));
-    setApplicationVersion(QStringLiteral(BREVANT_VERSION));
+    setApplicationName(QString::fromLatin1(kPackageInfo));
+    setApplicationVersion(QString::fromLatin1(kShortVersion));
     setOrganizationName(QStringLiteral("Brevant"));
-    UnhandledException = [this](const QString &description) { HandleError(description); };
+    UnhandledException = [this](const QString &description) {
+        Event_UnhandledException(std::make_exception_ptr(platform::RuntimeException(0, description)));
+    };
+    connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
     MonitorWindows::Install();
 }
 
-void App::HandleError(const QString &description)
+App::~App()
 {
-    platform::MessageDialog dialog;
-    dialog.message = QStringLiteral("An unexpected error occurred.");
-    dialog.explanation = description;
-    dialog.icon = platform::MessageDialog::Icon::Stop;
-    platform::Ui::Current().ShowMessage(dialog);
+    // Windows still open at the end leave the registry before it goes.
+    const QList<NavigatorEditorWindowListItem> windows = mEditorWindowList;
+    for (const NavigatorEditorWindowListItem &item : windows)
+        delete item.editorWindow.data();
+}
+
+App *App::Instance()
+{
+    return qobject_cast<App *>(QCoreApplication::instance());
+}
+
+QString App::LongVersion()
+{
+    return QString::fromLatin1(kShortVersion) + QStringLiteral(", © Brevant Studio developers");
+}
+
+QDateTime App::BuildDate()
+{
+    return QDateTime::fromString(QStringLiteral(__DATE__ " " __TIME__).simplified(),
+                                 QStringLiteral("MMM d yyyy HH:mm:ss"));
+}
+
+QString App::DocumentationServer() const
+{
+    const auto &prefs = PreferencesModule::Preferences;
+    return prefs ? prefs->StringValue(QStringLiteral("DocumentationServer"), QStringLiteral("docs.brevant.invalid"))
+                 : QStringLiteral("docs.brevant.invalid");
+}
+
+QString App::WebServer() const
+{
+    const auto &prefs = PreferencesModule::Preferences;
+    return prefs ? prefs->StringValue(QStringLiteral("WebServer"), QStringLiteral("www.brevant.invalid"))
+                 : QStringLiteral("www.brevant.invalid");
+}
+
+// ---- start-up ----
+
+void App::Event_Open()
+{
+    PreferencesModule::Initialize(QString::fromLatin1(kPackageInfo));
+    PreferencesModule::Preferences->Load(); // a missing or broken file leaves every default
+
+    brevantVersionStr.clear();
+    brevantVersion = 0;
+    tesselVersionStr.clear();
+    tesselVersion = 0;
+    brevantFirmwareFile = FirmwareExtensions::GetFirmwareFile(QStringLiteral("brevant"), QStringLiteral(".b2f"));
+    if (!brevantFirmwareFile.isEmpty()) {
+        brevantVersionStr = FirmwareExtensions::GetVersionStrFromFileName(QFileInfo(brevantFirmwareFile).fileName());
+        brevantVersion = StringConversions::VersionStringToNumber(brevantVersionStr);
+    } else {
+        DebugExtensions::Log(QStringLiteral("brevantFirmwareFile is nil"));
+    }
+    tesselFirmwareFile = FirmwareExtensions::GetFirmwareFile(QStringLiteral("tessel"), QStringLiteral(".t7f"));
+    if (!tesselFirmwareFile.isEmpty()) {
+        tesselVersionStr = FirmwareExtensions::GetVersionStrFromFileName(QFileInfo(tesselFirmwareFile).fileName());
+        tesselVersion = StringConversions::VersionStringToNumber(tesselVersionStr);
+    } else {
+        DebugExtensions::Log(QStringLiteral("tesselFirmwareItem is nil"));
+    }
+
+    const QStringList hosts = PreferencesModule::Preferences->StringArrayValue(QStringLiteral("InternetTestHosts"));
+    if (!hosts.isEmpty())
+        internetTestHosts = hosts;
+    internetIsReachable = NetworkUtilities::IsInternetReachable(internetTestHosts, pingHost);
+}
+
+void App::Event_Close()
+{
+    if (!PreferencesModule::Preferences || !PreferencesModule::Preferences->Save())
+        platform::Ui::Current().Message(QStringLiteral("Could not save application preferences."));
+}
+
+bool App::Event_UnhandledException(std::exception_ptr error)
+{
+    HandleError(error, QString());
+    return true;
+}
+
+void App::HandleError(std::exception_ptr error, const QString &message)
+{
+    const bool reportFailure = message == kReportFailure;
+    if (reportFailure && mReportFailureDepth > 0) {
+        // The window made for a failed report failed as well; another would fail the same way.
+        qCWarning(lcUi).noquote() << "A crash report could not be built:" << Describe(error);
+        return;
+    }
+    if (reportFailure)
+        ++mReportFailureDepth;
+    ErrorReporterWindow::Report(error);
+    if (reportFailure)
+        --mReportFailureDepth;
+}
+
+void App::HandleShowNetworkInfo()
+{
+    NetworkWindow *window = NetworkWindow::Instance();
+    window->show();
+    window->raise();
+}
+
+void App::FinishStartup()
+{
+    if (mStartupFinished)
+        return;
+    mStartupFinished = true;
+    if (internetIsReachable)
+        new VersionChecker(false);
+    NavigatorWindow *navigator = NavigatorWindow::Instance();
+    navigator->show();
+    navigator->raise();
+}
+
+// ---- menu handlers ----
+
+void App::AddMenuHandlers()
+{
+    using platform::MenuDispatcher::Register;
+    Register(this, QStringLiteral("AboutMenuItem"), [this] { return _AboutMenuItem_Action(); });
+    Register(this, QStringLiteral("DiagnosticsMerrow"), [this] { return _DiagnosticsMerrow_Action(); });
+    Register(this, QStringLiteral("DiagnosticsSACN"), [this] { return _DiagnosticsSACN_Action(); });
+    Register(this, QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
+    Register(this, QStringLiteral("HelpCheckUpdates"), [this] { return _HelpCheckUpdates_Action(); });
+    Register(this, QStringLiteral("HelpLegalNotices"), [this] { return _HelpLegalNotices_Action(); });
+    Register(this, QStringLiteral("HelpPreferences"), [this] { return _HelpPreferences_Action(); });
+    Register(this, QStringLiteral("HelpReleaseNotes"), [this] { return _HelpReleaseNotes_Action(); });
+    Register(this, QStringLiteral("HelpShowNetworkInfo"), [this] { return _HelpShowNetworkInfo_Action(); });
+    Register(this, QStringLiteral("HelpSupport"), [this] { return _HelpSupport_Action(); });
+    Register(this, QStringLiteral("HelpUsersManual"), [this] { return _HelpUsersManual_Action(); });
+    // The framework's quit item.
+    Register(this, QStringLiteral("FileQuit"), [this] {
+        closeAllWindows();
+        quit();
+        return true;
+    });
+}
+
+bool App::_AboutMenuItem_Action()
+{
+    SplashWindow *splash = SplashWindow::Instance();
+    splash->show();
+    splash->raise();
+    splash->aboutMode(true);
+    return true;
+}
+
+bool App::_DiagnosticsMerrow_Action()
+{
+    QWidget *window = MerrowMonitorWindow::Instance();
+    window->show();
+    window->raise();
+    return true;
+}
+
+bool App::_DiagnosticsSACN_Action()
+{
+    QWidget *window = SACNMonitorWindow::Instance();
+    window->show();
+    window->raise();
+    return true;
+}
+
+bool App::_FileOpen_Action()
+{
+    const QString folder = platform::Ui::Current().ChooseFolder(QStringLiteral("Open Show"), QString());
+    if (folder.isEmpty())
+        return true;
+    NavigatorWindow::Instance()->HandleOpenShow(folder);
+    return true;
+}
+
+bool App::_HelpCheckUpdates_Action()
+{
+    new VersionChecker(true);
+    return true;
+}
+
+bool App::_HelpLegalNotices_Action()
+{
+    LegalWindow *window = LegalWindow::Instance();
+    window->show();
+    window->raise();
+    return true;
+}
+
+bool App::_HelpPreferences_Action()
+{
+    PreferencesWindow *window = PreferencesWindow::Instance();
+    window->show();
+    window->raise();
+    return true;
+}
+
+bool App::_HelpReleaseNotes_Action()
+{
+    platform::Ui::Current().OpenUrl(QUrl("http://" + DocumentationServer() + "/qv2/1.0/en/topic/release-notes"));
+    return true;
+}
+
+bool App::_HelpShowNetworkInfo_Action()
+{
+    HandleShowNetworkInfo();
+    return true;
+}
+
+bool App::_HelpSupport_Action()
+{
+    platform::Ui::Current().OpenUrl(QUrl("http://" + WebServer() + "/support/"));
+    return true;
+}
+
+bool App::_HelpUsersManual_Action()
+{
+    platform::Ui::Current().OpenUrl(QUrl("http://" + DocumentationServer() + "/qv2/"));
+    return true;
+}
+
+// ---- open-show flow ----
+
+void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QString &showPath)
+{
+    if (!device)
+        return;
+    QWidget *navigator = NavigatorWindow::Instance();
+    auto &ui = platform::Ui::Current();
+
+    if (device->sdCardStatus() == 3) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("There is no SD Card in this Brevant.");
+        dialog.explanation = QStringLiteral("This Brevant can not be edited without an SD Card. Try inserting or "
+                                            "replacing the SD Card and reboot the Brevant.");
+        dialog.actionText = QStringLiteral("Reboot Brevant");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action)
+            device->SendKelscript(QStringLiteral("reboot"), nullptr, QVariant(), -1);
+        return;
+    }
+    if (device->sdCardStatus() == 2) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("The SD Card in this Brevant is \"read-only\".");
+        dialog.explanation = QStringLiteral("The show in this Brevant can not be edited while the card is in "
+                                            "read-only mode. Do you want to try to switch it to read-write mode?");
+        dialog.actionText = QStringLiteral("Try Switching to Read-Write");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action)
+            device->RequestSetSDCard(1, nullptr, 0);
+        return;
+    }
+    if (EditorWindow *window = EditorWindowForShow(device.get(), showPath, QString())) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    // A show still loading counts as open: its window comes when it has loaded.
+    if (IsShowLoading(device.get(), showPath))
+        return;
+    // An offline project (a folder, no address) needs neither the network nor new firmware.
+    if (!device->ipAddress.isEmpty()) {
+        if (!IsBrevantReachable(device.get()))
+            return;
+        if (StringConversions::VersionStringToNumber(device->firmware) < brevantVersion) {
+            platform::MessageDialog dialog;
+            dialog.icon = platform::MessageDialog::Icon::Stop;
+            dialog.message = QStringLiteral("Do you want to update the firmware on this Brevant before opening?");
+            dialog.explanation = "This Brevant currently has firmware version " + device->firmware
+                                 + ". It is recommended to update this Brevant to firmware version "
+                                 + brevantVersionStr + " before opening or unexpected behavior may occur.";
+            dialog.actionText = QStringLiteral("Update");
+            dialog.alternateText = QStringLiteral("Open Anyway");
+            dialog.cancelText = QStringLiteral("Cancel");
+            const platform::MessageAnswer answer = ui.ShowMessage(dialog, navigator);
+            if (answer == platform::MessageAnswer::Cancel)
+                return;
+            if (answer == platform::MessageAnswer::Action) {
+                FirmwareUpdateWindow::StartFirmwareUpdate(device, navigator);
+                return;
+            }
+        }
+    }
+    Attempt attempt{device, MakeConfig(device.get(), showPath), device->serialNumber};
+    QVShowConfig *config = attempt.config.get();
+    mAttempts.append(attempt);
+    connect(config, &QVShowConfig::ConfigLoaded, this, [this, config] { ConfigLoadedHandler(config); });
+    connect(config, &QVShowConfig::ConfigError, this, [this, config](qint64 code) { ConfigErrorHandler(config, code); });
+    config->ReadConfig();
+}
+
+bool App::IsBrevantReachable(const Brevant *device)
+{
+    if (device->isRemote)
+        return internetIsReachable;
+    const QList<NetworkUtilities::NetworkInterface> interfaces = systemInterfaces();
+    if (NetworkUtilities::IsHostReachable(device->ipAddress, interfaces))
+        return true;
+    QString list;
+    QString plural;
+    for (const NetworkUtilities::NetworkInterface &iface : interfaces) {
+        if (!list.isEmpty()) {
+            list += QStringLiteral(", ");
+            plural = QStringLiteral("es");
+        }
+        list += iface.address;
+    }
+    platform::Ui::Current().Message("This Brevant has an IP Address of " + device->ipAddress
+                                    + " which is not reachable from this computer.\n\nThis computer has IP Address"
+                                    + plural + " " + list
+                                    + ".\n\nEither change the IP Address of the Brevant or computer and try again.");
+    return false;
+}
+
+App::Attempt App::TakeAttempt(QVShowConfig *config)
+{
+    for (qsizetype i = 0; i < mAttempts.size(); ++i) {
+        if (mAttempts[i].config.get() == config)
+            return mAttempts.takeAt(i);
+    }
+    return {};
+}
+
+bool App::IsShowLoading(const Brevant *device, const QString &showPath) const
+{
+    for (const Attempt &attempt : mAttempts) {
+        if (platform::SameText(attempt.serialNumber, device->serialNumber)
+            && platform::SameText(attempt.config->showPath, showPath))
+            return true;
+    }
+    return false;
+}
+
+void App::ConfigLoadedHandler(QVShowConfig *config)
+{
+    const Attempt attempt = TakeAttempt(config);
+    if (!attempt.config)
+        return;
+    auto *window = new EditorWindow(attempt.device, attempt.config->showPath, attempt.config);
+    window->navigatorWindow = NavigatorWindow::Instance();
+    mEditorWindowList.append({window, attempt.device->serialNumber, attempt.config->showPath});
+    window->show();
+}
+
+void App::ConfigErrorHandler(QVShowConfig *config, qint64 code)
+{
+    const Attempt attempt = TakeAttempt(config);
+    if (!attempt.config || code != 401)
+        return;
+    // The refusal arrives inside the file connection's reply handler, which counts it only after
+    // this returns: the prompt takes the count as it stands now and opens from the event loop.
+    const qint64 failCount = attempt.device->authFailCount;
+    const QString showPath = attempt.config->showPath;
+    QTimer::singleShot(0, this, [this, device = attempt.device, showPath, failCount] {
+        AskForPassword(device, showPath, failCount);
+    });
+}
+
+void App::AskForPassword(const std::shared_ptr<Brevant> &device, const QString &showPath, qint64 failCount)
+{
+    PasswordWindow dialog(device, showPath, failCount, activeWindow());
+    ++timerSemaphore;
+    dialog.exec();
+    --timerSemaphore;
+}
+
+// ---- registry ----
+
+EditorWindow *App::EditorWindowForShow(const Brevant *device, const QString &showPath, const QString &newShowPath)
+{
+    const QString serial = device ? device->serialNumber : QString();
+    for (NavigatorEditorWindowListItem &item : mEditorWindowList) {
+        if (!item.editorWindow || !platform::SameText(item.serialNumber, serial)
+            || !platform::SameText(item.showPath, showPath))
+            continue;
+        if (!newShowPath.isEmpty())
+            item.showPath = newShowPath;
+        return item.editorWindow;
+    }
+    return nullptr;
+}
+
+void App::HandleEditorWindowClosed(const EditorWindow *window)
+{
+    for (qsizetype i = mEditorWindowList.size() - 1; i >= 0; --i) {
+        if (mEditorWindowList[i].editorWindow.data() == window || !mEditorWindowList[i].editorWindow)
+            mEditorWindowList.removeAt(i);
+    }
+}
+
+int App::EditorWindowsOf(const Brevant *device) const
+{
+    int count = 0;
+    for (const NavigatorEditorWindowListItem &item : mEditorWindowList) {
+        if (item.editorWindow && item.editorWindow->brevant() == device)
+            ++count;
+    }
+    return count;
 }

@@ -1,13 +1,118 @@
 #pragma once
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "core/NetworkUtilities.h"
 #include "platform/Application.h"
 
-// The one application object of the program.
+class Brevant;
+class EditorWindow;
+class QVShowConfig;
+
+// One open editor window: the device's serial number when it opened and the show it shows.
+struct NavigatorEditorWindowListItem {
+    QPointer<EditorWindow> editorWindow;
+    QString serialNumber;
+    QString showPath;
+};
+
+// The one application object: start-up state shared by every part of the program, the open-show
+// flow with its registry of editor windows, and the application's own menu handlers.
 class App : public platform::Application {
     Q_OBJECT
 public:
-    App(int &argc, char **argv);
+    static constexpr const char *kShortVersion = "3.1.5";
+    static constexpr int kMajorVersion = 3, kMinorVersion = 1, kBugVersion = 5, kNonReleaseVersion = 0;
+    static constexpr int kStageCode = 3; // final release
+    static constexpr const char *kPackageInfo = "Brevant Studio 2";
 
-    // Anything thrown by a handler ends here, from the event loop and one error at a time (the
-    // application object holds back the others while this window is up); the program keeps running.
-    void HandleError(const QString &description);
+    App(int &argc, char **argv);
+    ~App() override;
+
+    // The running application object; null when the running one is not this program's.
+    static App *Instance();
+    static QString LongVersion();
+    // When this program was built.
+    static QDateTime BuildDate();
+
+    // Start-up state, set once by Event_Open.
+    QString brevantFirmwareFile;
+    quint64 brevantVersion = 0;
+    QString brevantVersionStr;
+    QString tesselFirmwareFile;
+    quint64 tesselVersion = 0;
+    QString tesselVersionStr;
+    bool internetIsReachable = false;
+
+    // The internet test's hosts: the preference "InternetTestHosts" when set, else these.
+    QStringList internetTestHosts = NetworkUtilities::DefaultInternetHosts();
+    std::function<bool(const QString &)> pingHost = NetworkUtilities::PingHost;
+    // The computer's interfaces, for the subnet test and its message.
+    std::function<QList<NetworkUtilities::NetworkInterface>()> systemInterfaces = NetworkUtilities::SystemInterfaces;
+    // Hosts of the maker's web sites (settings "DocumentationServer", "WebServer").
+    QString DocumentationServer() const;
+    QString WebServer() const;
+
+    void Event_Open();
+    void Event_Close();
+    bool Event_UnhandledException(std::exception_ptr error);
+    // A new crash report window for error. A report that fails to build is reported by one more
+    // window at most: a failure of that window's own report is only logged.
+    void HandleError(std::exception_ptr error, const QString &message);
+    void HandleShowNetworkInfo();
+    // The rest of start-up, once the splash has been up its time: the update check when the internet
+    // answered, then the navigator. Runs once, however the splash was used meanwhile.
+    void FinishStartup();
+    bool startupFinished() const { return mStartupFinished; }
+
+    // The application's menu handlers, bound by item name.
+    void AddMenuHandlers();
+    bool _AboutMenuItem_Action();
+    bool _DiagnosticsMerrow_Action();
+    bool _DiagnosticsSACN_Action();
+    bool _FileOpen_Action();
+    bool _HelpCheckUpdates_Action();
+    bool _HelpLegalNotices_Action();
+    bool _HelpPreferences_Action();
+    bool _HelpReleaseNotes_Action();
+    bool _HelpShowNetworkInfo_Action();
+    bool _HelpSupport_Action();
+    bool _HelpUsersManual_Action();
+
+    // The open-show flow: card checks, reuse, subnet, firmware, then show.cfg and the editor window.
+    void InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QString &showPath);
+    bool IsBrevantReachable(const Brevant *device);
+    void ConfigLoadedHandler(QVShowConfig *config);
+    void ConfigErrorHandler(QVShowConfig *config, qint64 code);
+
+    // Registry of open editor windows, in the order they opened.
+    QList<NavigatorEditorWindowListItem> mEditorWindowList;
+    // The window open on device's showPath (letter case ignored), moved to newShowPath when that is
+    // not empty; null when none.
+    EditorWindow *EditorWindowForShow(const Brevant *device, const QString &showPath, const QString &newShowPath);
+    // Removes every entry of that very window.
+    void HandleEditorWindowClosed(const EditorWindow *window);
+    // How many registered editor windows work on that very device object.
+    int EditorWindowsOf(const Brevant *device) const;
+    // Whether show.cfg of device's showPath is being loaded now.
+    bool IsShowLoading(const Brevant *device, const QString &showPath) const;
+
+private:
+    // One attempt to open a show: the device and the loader, kept until the loader reports.
+    struct Attempt {
+        std::shared_ptr<Brevant> device;
+        std::shared_ptr<QVShowConfig> config;
+        QString serialNumber;
+    };
+    Attempt TakeAttempt(QVShowConfig *config);
+    void AskForPassword(const std::shared_ptr<Brevant> &device, const QString &showPath, qint64 failCount);
+
+    QList<Attempt> mAttempts;
+    bool mStartupFinished = false;
+    int mReportFailureDepth = 0;
 };

@@ -5,9 +5,24 @@
 
 namespace DebugExtensions {
 
+namespace {
+std::function<void(const QString &)> &LineSink()
+{
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+} // namespace
+
 void Log(const QString &text)
 {
     qCWarning(lcCore).noquote() << text;
+    if (const auto &sink = LineSink())
+        sink(text);
+}
+
+void SetLineSink(std::function<void(const QString &)> sink)
+{
+    LineSink() = std::move(sink);
 }
 
 void Assert(bool condition, const QString &message)

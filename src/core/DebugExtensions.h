@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 #include "platform/RuntimeException.h"
 
@@ -16,6 +17,9 @@ public:
 // A diagnostic line, as a warning of the core category (brevant.core). Layers above write to their
 // own category from core/Logging.h instead, so each can be switched off on its own.
 void Log(const QString &text);
+// Where each logged line goes besides the log: the debug log window, in a build with that window
+// switched on. Empty: nowhere else.
+void SetLineSink(std::function<void(const QString &)> sink);
 
 // When condition is false: logs, asks "Should I continue?" and throws AssertionError on No.
 void Assert(bool condition, const QString &message);

@@ -10,10 +10,16 @@
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 #include "platform/SocketErrors.h"
+#include "platform/SocketIO.h"
 
 namespace {
 
 constexpr qsizetype kMaxHeaderBlock = 64 * 1024;
+// While a body is read, Qt buffers at most this much; the rest goes from the connection straight into
+// place. It stays above the longest chunk size line, which is looked for in Qt's buffer.
+constexpr qint64 kBodyReadBuffer = 16 * 1024;
+// A stated body this large asks for large pages.
+constexpr qint64 kLargeBody = 4 * 1024 * 1024;
 const QString kDAV = QStringLiteral("DAV:");
 
 const QByteArray kPropfindBody = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -390,7 +396,12 @@ void QVWebDAVSocket::RefuseReply(qint64 code, const char *why)
 bool QVWebDAVSocket::ReadHeaderBlock()
 {
     while (canReadLine()) {
-        QByteArray line = readLine(kMaxHeaderBlock + 1);
+        // The line is buffered whole: room for what is buffered is enough. (Qt's readLine(max) would
+        // make room for the longest allowed line on every call, a fresh mapping each time.)
+        const qint64 room = qMin(bytesAvailable(), qint64(kMaxHeaderBlock) + 1);
+        QByteArray line(qsizetype(room) + 1, Qt::Uninitialized);
+        const qint64 got = readLine(line.data(), room + 1);
+        line.truncate(qsizetype(qMax(got, qint64(0))));
         mHeaderBlockSize += line.size();
         if (mHeaderBlockSize > kMaxHeaderBlock) {
             RefuseReply(TransportCodes::MalformedReply, "header block too long");
@@ -459,6 +470,7 @@ bool QVWebDAVSocket::BeginBody()
 {
     if (mReceivedHeaders.Value("Transfer-Encoding").trimmed().compare("chunked", Qt::CaseInsensitive) == 0) {
         mFraming = Framing::Chunked;
+        setReadBufferSize(kBodyReadBuffer);
         return true;
     }
     // Every length the reply states, however written, must be the same one.
@@ -479,7 +491,12 @@ bool QVWebDAVSocket::BeginBody()
     if (length) {
         mExpectedLength = *length;
         mFraming = *length == 0 ? Framing::Empty : Framing::Length;
-        return mFraming == Framing::Empty || GrowBody(*length);
+        if (mFraming == Framing::Empty)
+            return true;
+        if (!GrowBody(*length))
+            return false;
+        setReadBufferSize(kBodyReadBuffer);
+        return true;
     }
     bool closes = mHTTPVersion == "HTTP/1.0";
     for (const QByteArray &option : mReceivedHeaders.Value("Connection").split(','))
@@ -511,6 +528,9 @@ bool QVWebDAVSocket::GrowBody(qint64 size)
         RefuseReply(TransportCodes::BodyTooLarge, "no memory for the body");
         return false;
     }
+    // Only a body allocated once: a growing one is moved by the system as a whole, which large pages prevent.
+    if (mFraming == Framing::Length && room >= kLargeBody)
+        platform::SocketIO::PreferLargePages(mBody.data(), room);
     return true;
 }
 
@@ -522,9 +542,7 @@ bool QVWebDAVSocket::ReadBody()
         return true;
     case Framing::Length: {
         // Bytes beyond the stated length are not part of this reply and stay unread.
-        const qint64 got = read(mBody.data() + mBodySize, mExpectedLength - mBodySize);
-        if (got > 0)
-            mBodySize += got;
+        mBodySize += platform::SocketIO::ReadInto(*this, mBody.data() + mBodySize, mExpectedLength - mBodySize);
         return mBodySize == mExpectedLength;
     }
     case Framing::Chunked:
@@ -569,7 +587,7 @@ bool QVWebDAVSocket::ReadChunked()
             break;
         }
         case ChunkPart::Data: {
-            const qint64 got = read(mBody.data() + mBodySize, mChunkLeft);
+            const qint64 got = platform::SocketIO::ReadInto(*this, mBody.data() + mBodySize, mChunkLeft);
             if (got <= 0)
                 return false;
             mBodySize += got;

@@ -1,6 +1,7 @@
 #include "live/LiveContainer.h"
 
-#include "live/LiveCanvas.h"
+#include "app/EditorWindow.h"
+#include "panels/QVCanvas.h"
 
 LiveContainer::LiveContainer(QWidget *parent) : QWidget(parent)
 {
@@ -10,7 +11,17 @@ LiveContainer::LiveContainer(QWidget *parent) : QWidget(parent)
 
 LiveContainer::~LiveContainer() = default;
 
-void LiveContainer::SetView(LiveCanvas *view)
+EditorWindow *LiveContainer::editorWindow() const
+{
+    return mEditorWindow;
+}
+
+void LiveContainer::editorWindow(EditorWindow *window)
+{
+    mEditorWindow = window;
+}
+
+void LiveContainer::SetView(QVCanvas *view)
 {
     mView = view;
     mView->setParent(this);
@@ -29,7 +40,7 @@ void LiveContainer::Event_Open()
 {
     mView->brevant = brevant();
     mView->editorWindow = editorWindow();
-    mView->SetVisible(true);
+    mView->Visible(true);
 }
 
 void LiveContainer::Close()
@@ -38,7 +49,7 @@ void LiveContainer::Close()
         return;
     mClosed = true;
     Event_Close();
-    mView->CloseView();
+    mView->Visible(false); // stops its polling
     hide();
     deleteLater();
 }

@@ -5,7 +5,8 @@
 #include "device/Brevant.h"
 #include "panels/QVController.h"
 
-class LiveCanvas;
+class EditorWindow;
+class QVCanvas;
 
 // The container of one live view: it hands the device to its view once, when it opens, and takes
 // the view's height as its own.
@@ -17,11 +18,11 @@ public:
 
     Brevant *brevant() const override { return mBrevant; }
     // Stored only: the view gets the device when the container opens.
-    void setBrevant(Brevant *device) override { mBrevant = device; }
-    QObject *editorWindow() const override { return mEditorWindow; }
-    void setEditorWindow(QObject *window) override { mEditorWindow = window; }
+    void brevant(Brevant *device) override { mBrevant = device; }
+    EditorWindow *editorWindow() const override;
+    void editorWindow(EditorWindow *window) override;
 
-    LiveCanvas *View() const { return mView; }
+    QVCanvas *View() const { return mView; }
 
     // Runs once, after the container is embedded: the view gets the device and is shown.
     void Open();
@@ -37,7 +38,7 @@ signals:
 
 protected:
     // The view is made by the subclass, invisible, at (0, 0) with the container's width.
-    void SetView(LiveCanvas *view);
+    void SetView(QVCanvas *view);
     void ViewSizeChanged();
     virtual void Event_Open();
     virtual void Event_Close() {}
@@ -45,8 +46,8 @@ protected:
 
 private:
     QPointer<Brevant> mBrevant;
-    QPointer<QObject> mEditorWindow;
-    LiveCanvas *mView = nullptr;
+    QPointer<EditorWindow> mEditorWindow;
+    QVCanvas *mView = nullptr;
     bool mOpened = false;
     bool mClosed = false;
 };

@@ -20,6 +20,6 @@ public:
     // Removes observer; nothing happens when it is not in the list.
     virtual void ConfigChangedObserverRemove(ConfigChangedObserver *observer) = 0;
 
-    // The editor window behind object, or none.
-    static LiveEditorWindow *From(QObject *object) { return dynamic_cast<LiveEditorWindow *>(object); }
+    // The editor window behind object (the program's own, or any implementer), or none.
+    static LiveEditorWindow *From(QObject *object);
 };

@@ -2,9 +2,9 @@
 
 #include "live/LiveContainer.h"
 #include "live/LiveEditorWindow.h"
-#include "live/LiveScrollContainer.h"
+#include "panels/ScrollContainer.h"
 
-LiveMonitorPanel::LiveMonitorPanel(QWidget *parent) : QVEditorPanel(parent), mScrollView(new LiveScrollContainer(this))
+LiveMonitorPanel::LiveMonitorPanel(QWidget *parent) : QVEditorPanel(parent), mScrollView(new ScrollContainer(this))
 {
     resize(620, 400);
     setAutoFillBackground(true);
@@ -34,7 +34,7 @@ void LiveMonitorPanel::Event_PanelDidBecomeActive()
     CloseContainer();
     LiveContainer *container = MakeContainer();
     panel = container;
-    container->setBrevant(brevant());
+    container->brevant(brevant());
     connect(container, &LiveContainer::SizeChanged, this, &LiveMonitorPanel::DoPanelSizeChanged);
     mScrollView->EmbedPanel(container, 0, 0, true);
     container->Open();
@@ -44,7 +44,7 @@ void LiveMonitorPanel::Event_PanelDidBecomeActive()
         window->CommandFieldSetFocus();
 }
 
-void LiveMonitorPanel::Event_PanelDidBecomeInactive()
+void LiveMonitorPanel::Event_PanelWillBecomeInactive()
 {
     CloseContainer();
 }
@@ -59,15 +59,5 @@ void LiveMonitorPanel::CloseContainer()
 void LiveMonitorPanel::DoPanelSizeChanged(LiveContainer *)
 {
     if (panel)
-        mScrollView->setContentHeight(panel->height());
-}
-
-void LiveMonitorPanel::Invalidate(bool)
-{
-    update();
-}
-
-void LiveMonitorPanel::Refresh(bool)
-{
-    repaint();
+        mScrollView->contentHeight(panel->height());
 }

@@ -4,7 +4,7 @@
 #include "panels/QVEditorPanel.h"
 
 class LiveContainer;
-class LiveScrollContainer;
+class ScrollContainer;
 
 // A live monitor page: a scroll area that holds one container, made anew at each activation, whose
 // view polls the device while it is shown.
@@ -13,17 +13,14 @@ class LiveMonitorPanel : public QVEditorPanel {
 public:
     explicit LiveMonitorPanel(QWidget *parent = nullptr);
 
-    LiveScrollContainer *ScrollView() const { return mScrollView; }
+    ScrollContainer *ScrollView() const { return mScrollView; }
     LiveContainer *Container() const { return panel; }
-
-    void Invalidate(bool eraseBackground = false);
-    void Refresh(bool eraseBackground = false);
 
 protected:
     // Each activation makes, wires and embeds a new container; one left from an earlier activation
     // is closed first, so it stops polling.
     void Event_PanelDidBecomeActive() override;
-    void Event_PanelDidBecomeInactive() override;
+    void Event_PanelWillBecomeInactive() override;
     void CloseContainer();
     // A new container for this page, not yet given anything.
     virtual LiveContainer *MakeContainer() = 0;
@@ -37,6 +34,6 @@ protected:
     QPointer<LiveContainer> panel;
 
 private:
-    LiveScrollContainer *mScrollView;
+    ScrollContainer *mScrollView;
     QRect mScrollMargins;
 };

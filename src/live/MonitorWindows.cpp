@@ -38,10 +38,10 @@ QWidget *Make(Brevant::MonitorWindow kind, Brevant *device, const QString &title
         return nullptr;
     window->setWindowTitle(title);
     QVEditorPanel *panel = window->Panel();
-    panel->setBrevant(device);
+    panel->brevant(device);
     window->show();
-    panel->show();
-    panel->ActivatePanel();
+    panel->Visible(true);
+    panel->NotifyPanelDidBecomeActive();
     return window;
 }
 

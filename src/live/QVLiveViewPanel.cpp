@@ -16,7 +16,8 @@ QVLiveViewPanel::QVLiveViewPanel(bool observesStatus, Poll poll, int pollPeriodM
 QVLiveViewPanel::~QVLiveViewPanel()
 {
     // A panel that goes while live leaves no pair behind at its device.
-    DeactivatePanel();
+    if (mActive)
+        Event_PanelWillBecomeInactive();
 }
 
 QString QVLiveViewPanel::ShownText() const
@@ -26,6 +27,9 @@ QString QVLiveViewPanel::ShownText() const
 
 void QVLiveViewPanel::Event_PanelDidBecomeActive()
 {
+    if (mActive)
+        return;
+    mActive = true;
     Brevant *device = brevant();
     if (!device)
         return;
@@ -39,8 +43,9 @@ void QVLiveViewPanel::Event_PanelDidBecomeActive()
     }
 }
 
-void QVLiveViewPanel::Event_PanelDidBecomeInactive()
+void QVLiveViewPanel::Event_PanelWillBecomeInactive()
 {
+    mActive = false;
     mPollTimer.stop();
     if (mObserved)
         mObserved->SystemStatusObserverRemove(this);

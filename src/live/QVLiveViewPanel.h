@@ -22,6 +22,7 @@ public:
                               qint64 errorCode) override;
 
     bool ObservesStatus() const { return mObservesStatus; }
+    bool IsActive() const { return mActive; }
     bool IsPolling() const { return mPollTimer.isActive(); }
     int statusCount = 0;
     int replyCount = 0;
@@ -29,12 +30,13 @@ public:
 
 protected:
     void Event_PanelDidBecomeActive() override;
-    void Event_PanelDidBecomeInactive() override;
+    void Event_PanelWillBecomeInactive() override;
 
 private:
     void PollTimerAction();
 
     bool mObservesStatus;
+    bool mActive = false;
     Poll mPoll;
     QTimer mPollTimer;
     QLabel *mText = nullptr;

@@ -15,7 +15,7 @@ QVMonitorWindow::QVMonitorWindow(QVEditorPanel *panel, bool deactivateOnClose)
 void QVMonitorWindow::closeEvent(QCloseEvent *event)
 {
     if (mDeactivateOnClose)
-        mPanel->DeactivatePanel();
+        mPanel->NotifyPanelWillBecomeInactive();
     event->accept();
     deleteLater();
 }

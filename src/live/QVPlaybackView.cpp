@@ -114,10 +114,13 @@ std::optional<QVPlaybackView::Reply> QVPlaybackView::DecodeReply(const QByteArra
     return reply;
 }
 
-QVPlaybackView::QVPlaybackView(QWidget *parent) : LiveCanvas(parent), mPoller([this] { return TimerSend(); })
+QVPlaybackView::QVPlaybackView(QWidget *parent) : QVCanvas(parent), mPoller([this] { return TimerSend(); })
 {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
     LiveDrawing::RegisterPictures();
-    connect(&mPoller, &LivePoller::StaleChanged, this, [this] { Invalidate(); });
+    connect(&mPoller, &LivePoller::StaleChanged, this, [this] { update(); });
 }
 
 QVPlaybackView::~QVPlaybackView()
@@ -133,7 +136,7 @@ void QVPlaybackView::Event_VisibilityChanged(bool visible)
         StopPolling();
 }
 
-void QVPlaybackView::Event_Close()
+void QVPlaybackView::Close()
 {
     StopPolling();
 }
@@ -188,7 +191,7 @@ void QVPlaybackView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const 
     mPortData = std::move(reply->ports);
     mPoller.ReplyArrived(true);
     RecalculateContentHeight();
-    Invalidate();
+    update();
 }
 
 void QVPlaybackView::SystemStatusChanged(Brevant::SystemStatus status, bool)

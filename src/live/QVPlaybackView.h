@@ -5,13 +5,13 @@
 
 #include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
-#include "live/LiveCanvas.h"
+#include "panels/QVCanvas.h"
 #include "live/LivePoller.h"
 
 // The live signal path of a device: its DMX inputs, one band per playback with its current and next
 // cue, running fade, follow and stream and its status, and its outputs, from one fade-engine reply
 // per poll.
-class QVPlaybackView : public LiveCanvas, public QVHTTPListener, public SystemStatusObserver {
+class QVPlaybackView : public QVCanvas, public QVHTTPListener, public SystemStatusObserver {
     Q_OBJECT
 public:
     // The head of the fade-engine reply.
@@ -118,7 +118,7 @@ signals:
 
 protected:
     void Event_VisibilityChanged(bool visible) override;
-    void Event_Close() override;
+    void Close() override;
     void Paint(platform::Graphics &g) override;
 
 private:

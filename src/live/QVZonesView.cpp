@@ -72,9 +72,12 @@ QString QVZonesView::JoinCommand(const QByteArray &name, int join)
     return QStringLiteral("ZONE \"") + QString::fromUtf8(name) + QStringLiteral("\" JOIN ") + QString::number(join);
 }
 
-QVZonesView::QVZonesView(QWidget *parent) : LiveCanvas(parent), mPoller([this] { return TimerSend(); })
+QVZonesView::QVZonesView(QWidget *parent) : QVCanvas(parent), mPoller([this] { return TimerSend(); })
 {
-    connect(&mPoller, &LivePoller::StaleChanged, this, [this] { Invalidate(); });
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+    connect(&mPoller, &LivePoller::StaleChanged, this, [this] { update(); });
 }
 
 QVZonesView::~QVZonesView()
@@ -90,7 +93,7 @@ void QVZonesView::Event_VisibilityChanged(bool visible)
         StopPolling();
 }
 
-void QVZonesView::Event_Close()
+void QVZonesView::Close()
 {
     StopPolling();
 }
@@ -138,7 +141,7 @@ void QVZonesView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVa
     BuildJoinMatrix();
     mPoller.ReplyArrived(true);
     RecalculateContentHeight();
-    Invalidate();
+    update();
 }
 
 void QVZonesView::BuildJoinMatrix()
@@ -186,7 +189,7 @@ bool QVZonesView::MouseDown(int x, int y)
     if (mHighlighted.size() < mZoneCount)
         mHighlighted.resize(mZoneCount);
     mHighlighted[index] = true;
-    Invalidate();
+    update();
 
     QList<platform::PopupEntry> entries;
     entries.append({QStringLiteral("None"), true, zone.joinNumber == 0});
@@ -213,5 +216,5 @@ void QVZonesView::MouseUp(int, int)
 void QVZonesView::ClearHighlights()
 {
     mHighlighted = QList<bool>(mZoneCount, false);
-    Invalidate();
+    update();
 }

@@ -6,12 +6,12 @@
 
 #include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
-#include "live/LiveCanvas.h"
+#include "panels/QVCanvas.h"
 #include "live/LivePoller.h"
 
 // The live zones of a device: each zone with its active presets and their state, its join number
 // and the columns of zones joined together; a zone's join number is changed from its join menu.
-class QVZonesView : public LiveCanvas, public QVHTTPListener, public SystemStatusObserver {
+class QVZonesView : public QVCanvas, public QVHTTPListener, public SystemStatusObserver {
     Q_OBJECT
 public:
     // The head of the zones reply.
@@ -62,7 +62,7 @@ signals:
 
 protected:
     void Event_VisibilityChanged(bool visible) override;
-    void Event_Close() override;
+    void Close() override;
     void Paint(platform::Graphics &g) override;
     bool MouseDown(int x, int y) override;
     void MouseUp(int x, int y) override;

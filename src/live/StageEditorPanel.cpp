@@ -3,13 +3,13 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "live/StageMenuButton.h"
+#include "controls/QVMenuButton.h"
 #include "core/BrevantUIHelpers.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
 #include "live/LiveDrawing.h"
 #include "live/LiveEditorWindow.h"
-#include "live/LiveScrollContainer.h"
+#include "panels/ScrollContainer.h"
 #include "platform/Pictures.h"
 
 namespace {
@@ -17,8 +17,8 @@ const QString kCR = QStringLiteral("\r");
 }
 
 StageEditorPanel::StageEditorPanel(QWidget *parent)
-    : LiveMonitorPanel(parent), mRectangle1(new QWidget(this)), mLayerMenu(new StageMenuButton(mRectangle1)),
-      mDisplayMenu(new StageMenuButton(mRectangle1)), mViewMenu(new StageMenuButton(mRectangle1))
+    : LiveMonitorPanel(parent), mRectangle1(new QWidget(this)), mLayerMenu(new QVMenuButton(mRectangle1)),
+      mDisplayMenu(new QVMenuButton(mRectangle1)), mViewMenu(new QVMenuButton(mRectangle1))
 {
     LiveDrawing::RegisterPictures();
     // Children of the bar stand at their window places less the bar's corner (12, 12).
@@ -41,7 +41,7 @@ StageEditorPanel::StageEditorPanel(QWidget *parent)
                                              "1|Decimal (0..255)\r2|Hexadecimal (00..FF)");
     mDisplayMenu->SetSelectedID(0);
 
-    connect(mLayerMenu, &StageMenuButton::BuildMenu, this, &StageEditorPanel::LayerMenu_BuildMenu);
+    connect(mLayerMenu, &QVMenuButton::BuildMenu, this, &StageEditorPanel::LayerMenu_BuildMenu);
     mLayerMenu->ItemIcon = [this](const QString &label, int64_t id) { return LayerMenu_ItemIcon(label, id); };
     mLayerMenu->UserSelected = [this](int64_t id) { return LayerMenu_UserSelected(id); };
     mDisplayMenu->UserSelected = [this](int64_t id) { return DisplayMenu_UserSelected(id); };
@@ -49,7 +49,7 @@ StageEditorPanel::StageEditorPanel(QWidget *parent)
     mDisplayMenu->ItemState = [this](int64_t id, bool &enabled, bool &checked) {
         return DisplayMenu_ItemState(id, enabled, checked);
     };
-    connect(mViewMenu, &StageMenuButton::BuildMenu, this, &StageEditorPanel::ViewMenu_BuildMenu);
+    connect(mViewMenu, &QVMenuButton::BuildMenu, this, &StageEditorPanel::ViewMenu_BuildMenu);
     mViewMenu->UserSelected = [this](int64_t id) { return ViewMenu_UserSelected(id); };
 
     PlaceScrollView(12, 40, 596, 348);

@@ -5,7 +5,7 @@
 #include "live/StageContainer.h"
 
 class QLabel;
-class StageMenuButton;
+class QVMenuButton;
 class QVShowConfig;
 
 // The live DMX levels of the show's channels: a bar of three menus (universes, layer, display)
@@ -18,9 +18,9 @@ public:
     StageView *View() const { return Panel() ? Panel()->GetStageView() : nullptr; }
 
     QWidget *Rectangle1() const { return mRectangle1; }
-    StageMenuButton *LayerMenu() const { return mLayerMenu; }
-    StageMenuButton *DisplayMenu() const { return mDisplayMenu; }
-    StageMenuButton *ViewMenu() const { return mViewMenu; }
+    QVMenuButton *LayerMenu() const { return mLayerMenu; }
+    QVMenuButton *DisplayMenu() const { return mDisplayMenu; }
+    QVMenuButton *ViewMenu() const { return mViewMenu; }
 
     void LayerMenu_BuildMenu();
     QImage LayerMenu_ItemIcon(const QString &label, int64_t id);
@@ -42,7 +42,7 @@ private:
     QLabel *MakeLabel(const QString &text, int x, int y, int w, int h);
 
     QWidget *mRectangle1;
-    StageMenuButton *mLayerMenu;
-    StageMenuButton *mDisplayMenu;
-    StageMenuButton *mViewMenu;
+    QVMenuButton *mLayerMenu;
+    QVMenuButton *mDisplayMenu;
+    QVMenuButton *mViewMenu;
 };

@@ -8,7 +8,12 @@
 #include "device/QVShowConfig.h"
 #include "live/LiveEditorWindow.h"
 
-StageView::StageView(QWidget *parent) : LiveCanvas(parent), mPoller([this] { return TimerSend(); }) {}
+StageView::StageView(QWidget *parent) : QVCanvas(parent), mPoller([this] { return TimerSend(); })
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+}
 
 StageView::~StageView()
 {
@@ -23,7 +28,7 @@ void StageView::Event_VisibilityChanged(bool visible)
         StopPolling();
 }
 
-void StageView::Event_Close()
+void StageView::Close()
 {
     StopPolling();
 }
@@ -129,7 +134,7 @@ void StageView::RefreshChannelList()
     mPatchedChannels = mChannelOffset.last() + mChannelList.last();
 }
 
-void StageView::ConfigChanged(const LibConfig::Config *)
+void StageView::ConfigChanged(const std::shared_ptr<LibConfig::Config> &)
 {
     mChannelList.clear();
     mNameList.clear();

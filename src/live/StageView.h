@@ -8,15 +8,15 @@
 #include <optional>
 
 #include "device/QVHTTPListener.h"
-#include "live/ConfigChangedObserver.h"
-#include "live/LiveCanvas.h"
+#include "app/ConfigChangedObserver.h"
+#include "panels/QVCanvas.h"
 #include "live/LivePoller.h"
 
 class QVShowConfig;
 
 // The live level grid: one box per DMX channel of the show's universes, showing the level that the
 // device receives on its inputs, that one playback holds, or that it outputs.
-class StageView : public LiveCanvas, public QVHTTPListener, public ConfigChangedObserver {
+class StageView : public QVCanvas, public QVHTTPListener, public ConfigChangedObserver {
     Q_OBJECT
 public:
     static constexpr int kPitch = 32;
@@ -40,7 +40,7 @@ public:
 
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
-    void ConfigChanged(const LibConfig::Config *config) override;
+    void ConfigChanged(const std::shared_ptr<LibConfig::Config> &config) override;
 
     void StartPolling();
     void StopPolling();
@@ -71,7 +71,7 @@ signals:
 
 protected:
     void Event_VisibilityChanged(bool visible) override;
-    void Event_Close() override;
+    void Close() override;
     void Paint(platform::Graphics &g) override;
     void DrawCell(platform::Graphics &g, int x, int y, qint64 number, int level, int flags, int kind);
 

@@ -11,6 +11,7 @@ class ZoneResource;
 // its cue number times 100 (cue 1.5 is 150); a preset's is a plain integer.
 class CueResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("CueResource"); }
     enum Type : int64_t { kCue = 0, kStream = 1, kPreset = 2 };
 
     // The 64-byte header, CueMemoryBlock.

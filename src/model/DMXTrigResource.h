@@ -7,6 +7,7 @@
 // submaster that follows the level (1), or a script run when the level changes (2).
 class DMXTrigResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("DMXTrigResource"); }
     // The 16-byte header, DMXTrigMemoryBlock.
     struct DMXTrigMemoryBlock {
         static constexpr qsizetype kSize = 16;

@@ -4,6 +4,7 @@
 // A named set of DMX channels.
 class GroupResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("GroupResource"); }
     // The 16-byte header, GroupMemoryBlock: letter, version, mask length.
     static constexpr qsizetype kHeaderSize = 16;
     static constexpr qsizetype kMaskBytes = 2;

@@ -4,6 +4,7 @@
 // A named command-language script, which the device may also offer in its front-panel menu.
 class MacroResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("MacroResource"); }
     // The 16-byte header, MacroMemoryBlock: letter, version, showInMenu.
     static constexpr qsizetype kHeaderSize = 16;
     static constexpr qsizetype kShowInMenu = 2;

@@ -4,6 +4,7 @@
 // One output of a station; its record holds only its name.
 class OutputResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("OutputResource"); }
     // The 32-byte header, OutputMemoryBlock: letter and version, the rest reserved.
     static constexpr qsizetype kHeaderSize = 32;
 

@@ -7,6 +7,7 @@
 // is always 0.page.
 class PageResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("PageResource"); }
     // The 32-byte header, PageMemoryBlock.
     static constexpr qsizetype kHeaderSize = 32;
     static constexpr qsizetype kPinOffset = 8;

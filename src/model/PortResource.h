@@ -4,6 +4,7 @@
 // One serial port of a station: bit rate, data format, receive protocol and options.
 class PortResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("PortResource"); }
     // The 32-byte header, PortMemoryBlock.
     struct PortMemoryBlock {
         static constexpr qsizetype kSize = 32;

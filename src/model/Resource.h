@@ -37,6 +37,8 @@ public:
     // changes nothing else.
     virtual void StringValue(const QByteArray &record);
 
+    // The kind's class name, as the clipboard bundle writes it and FromClassName reads it.
+    virtual QString ClassName() const { return QStringLiteral("Resource"); }
     // An empty object of the kind with that class name (any letter case); null for an unknown name.
     static std::shared_ptr<Resource> FromClassName(const QString &name);
 

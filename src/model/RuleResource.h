@@ -4,6 +4,7 @@
 // A show-wide rule, kept in the rule model's text form.
 class RuleResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("RuleResource"); }
     // The 32-byte header, RuleMemoryBlock: letter and version, the rest reserved.
     static constexpr qsizetype kHeaderSize = 32;
 

@@ -8,6 +8,7 @@
 // property reads or writes its top-level key of the tree when used; nothing is cached.
 class StationResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("StationResource"); }
     static constexpr int kIndicatorCount = 8;
 
     // Constructor(): number -1 and an empty tree.

@@ -5,6 +5,7 @@
 // position as the digits HHMMSSFF (01:02:30:45 is 1023045).
 class TimecodeResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("TimecodeResource"); }
     // The 16-byte header, TimecodeMemoryBlock: letter and version, the rest reserved.
     static constexpr qsizetype kHeaderSize = 16;
 

@@ -7,6 +7,7 @@
 // pair, repeatedly, or on an hourly schedule; every day, between two dates or on day patterns.
 class TimerResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("TimerResource"); }
     // The 48-byte header, TimerMemoryBlock. The six date fields are big-endian under the
     // pattern day type and little-endian otherwise, as the device expects.
     struct TimerMemoryBlock {

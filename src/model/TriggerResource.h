@@ -9,6 +9,7 @@
 // level, fade, playback, indicator and press-and-hold options. resType 0 is a button, 1 a contact.
 class TriggerResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("TriggerResource"); }
     // The 64-byte header, TriggerMemoryBlock.
     struct TriggerMemoryBlock {
         static constexpr qsizetype kSize = 64;

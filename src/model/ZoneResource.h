@@ -4,6 +4,7 @@
 // A set of channels with a playback of its own, on which the zone's presets play.
 class ZoneResource : public Resource {
 public:
+    QString ClassName() const override { return QStringLiteral("ZoneResource"); }
     // Record header: letter, version, playback, reserved up to the mask at 32.
     static constexpr qsizetype kHeaderSize = 2080;
     static constexpr qsizetype kMaskOffset = 32;

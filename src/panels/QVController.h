@@ -1,14 +1,15 @@
 #pragma once
 
 class Brevant;
-class QObject;
+class EditorWindow;
 
-// Child controls of a panel that take the panel's device object and editor window.
+// Child controls of a panel that take the panel's device object and editor window. Each setter
+// only stores the value; the panel calls them after it has stored its own.
 class QVController {
 public:
     virtual ~QVController() = default;
     virtual Brevant *brevant() const = 0;
-    virtual void setBrevant(Brevant *device) = 0;
-    virtual QObject *editorWindow() const = 0;
-    virtual void setEditorWindow(QObject *window) = 0;
+    virtual void brevant(Brevant *device) = 0;
+    virtual EditorWindow *editorWindow() const = 0;
+    virtual void editorWindow(EditorWindow *window) = 0;
 };

@@ -1,36 +1,147 @@
 #include "panels/QVEditorPanel.h"
 
-#include "device/Brevant.h"
-#include "panels/QVController.h"
+#include <QEvent>
 
-QVEditorPanel::QVEditorPanel(QWidget *parent) : QWidget(parent) {}
+#include "app/EditorWindow.h"
+#include "core/DebugExtensions.h"
+#include "device/Brevant.h"
+#include "panels/QVCanvas.h"
+#include "panels/QVController.h"
+#include "panels/QVResourceListBox.h"
+#include "platform/WindowControls.h"
+
+QVEditorPanel::QVEditorPanel(QWidget *parent) : QWidget(parent)
+{
+    // The panel keeps a control list of its own: its setters and visibility stop at nested panels
+    // and embedded containers.
+    platform::WindowControls::MarkAsContainer(this);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+}
+
+QVEditorPanel::~QVEditorPanel() = default;
 
 Brevant *QVEditorPanel::brevant() const
 {
-    return mBrevant;
+    return _brevant;
 }
 
-void QVEditorPanel::setBrevant(Brevant *device)
+EditorWindow *QVEditorPanel::editorWindow() const
 {
-    mBrevant = device;
-    for (QWidget *child : findChildren<QWidget *>()) {
-        if (auto *controller = dynamic_cast<QVController *>(child))
-            controller->setBrevant(device);
-    }
+    return mEditorWindow;
 }
 
-void QVEditorPanel::ActivatePanel()
+QList<QWidget *> QVEditorPanel::OwnControls()
 {
-    if (mActive)
+    return platform::WindowControls::ControlsOf(this);
+}
+
+void QVEditorPanel::brevant(Brevant *device)
+{
+    _brevant = device;
+    // The list is read again at every step: a child may add or remove controls when told.
+    for (qsizetype i = 0; i < OwnControls().size(); ++i)
+        if (auto *canvas = qobject_cast<QVCanvas *>(OwnControls().at(i)))
+            canvas->brevant = device;
+    for (qsizetype i = 0; i < OwnControls().size(); ++i)
+        if (auto *controller = dynamic_cast<QVController *>(OwnControls().at(i)))
+            controller->brevant(_brevant);
+}
+
+void QVEditorPanel::editorWindow(EditorWindow *window)
+{
+    mEditorWindow = window;
+    for (qsizetype i = 0; i < OwnControls().size(); ++i)
+        if (auto *canvas = qobject_cast<QVCanvas *>(OwnControls().at(i)))
+            canvas->editorWindow = window;
+    for (qsizetype i = 0; i < OwnControls().size(); ++i)
+        if (auto *controller = dynamic_cast<QVController *>(OwnControls().at(i)))
+            controller->editorWindow(mEditorWindow);
+}
+
+void QVEditorPanel::touched(bool value)
+{
+    if (value == _touched)
         return;
-    mActive = true;
+    _touched = value;
+    Event_TouchedChanged(value);
+}
+
+void QVEditorPanel::Visible(bool visible)
+{
+    // A panel made inside its parent, never embedded, opens before it is first shown.
+    OpenControl();
+    if (!isHidden() == visible)
+        return;
+    Event_VisibilityChanged(visible);
+    _NotifyChildren(visible);
+    setVisible(visible);
+}
+
+void QVEditorPanel::_NotifyChildren(bool visible)
+{
+    for (qsizetype i = 0; i < OwnControls().size(); ++i)
+        if (auto *canvas = qobject_cast<QVCanvas *>(OwnControls().at(i)))
+            canvas->Visible(visible);
+    for (qsizetype i = 0; i < OwnControls().size(); ++i)
+        if (auto *list = qobject_cast<QVResourceListBox *>(OwnControls().at(i)))
+            list->setVisible(visible);
+}
+
+void QVEditorPanel::Invalidate(bool)
+{
+    update();
+}
+
+void QVEditorPanel::Refresh(bool)
+{
+    repaint();
+}
+
+void QVEditorPanel::NotifyPanelDidBecomeActive()
+{
     Event_PanelDidBecomeActive();
 }
 
-void QVEditorPanel::DeactivatePanel()
+void QVEditorPanel::NotifyPanelDidResume()
 {
-    if (!mActive)
-        return;
-    mActive = false;
-    Event_PanelDidBecomeInactive();
+    Event_PanelDidResume();
+}
+
+void QVEditorPanel::NotifyPanelWillBecomeInactive()
+{
+    Event_PanelWillBecomeInactive();
+}
+
+bool QVEditorPanel::NotifyPanelWillBeSuspended()
+{
+    return Event_PanelWillBeSuspended();
+}
+
+void QVEditorPanel::RunOpen()
+{
+    // A hidden panel keeps its live children hidden too, as they open: a canvas then hears of its
+    // visibility only when the panel is shown, and starts no work before.
+    if (isHidden()) {
+        for (QWidget *control : OwnControls())
+            if (qobject_cast<QVCanvas *>(control) || qobject_cast<QVResourceListBox *>(control))
+                control->setVisible(false);
+    }
+    platform::WindowControls::OpenControls(this);
+    if (!isHidden()) {
+        DebugExtensions::Assert(QStringLiteral(
+            "A subclass of QVEditorPanel was visible when instantiated.  You probably need to make it not "
+            "visible in the EditorWindow so it can be properly activated only after the user clicks on the "
+            "corresponding navigation item."));
+        Event_VisibilityChanged(true);
+    }
+    Event_Open();
+}
+
+bool QVEditorPanel::event(QEvent *event)
+{
+    // The framework opens a panel when it is first embedded.
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        OpenControl();
+    return QWidget::event(event);
 }

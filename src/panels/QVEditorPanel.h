@@ -1,31 +1,84 @@
 #pragma once
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
+#include "platform/Openable.h"
 
 class Brevant;
+class EditorWindow;
 
-// The base of every editor and view panel: the device object it works with, handed on to its
-// child controls, and the activation that starts and stops its live work.
-class QVEditorPanel : public QWidget {
+// The base of every editor and view panel: its links to the device object and to the editor window
+// (handed on to its child controls), its unsaved-edits flag, and the activation protocol through
+// which a host shows, suspends, resumes and closes it. A panel is created hidden; it is shown only
+// through Visible, so that its live child views hear of it.
+class QVEditorPanel : public QWidget, public platform::Openable {
     Q_OBJECT
 public:
     explicit QVEditorPanel(QWidget *parent = nullptr);
+    ~QVEditorPanel() override;
 
     Brevant *brevant() const;
-    // Stores the device and hands it to every child control that takes it, nil included.
-    void setBrevant(Brevant *device);
+    // Stores the device and hands it on to every canvas (as a field) and then every controller
+    // among the panel's own controls; nil too, and on every call.
+    void brevant(Brevant *device);
+    EditorWindow *editorWindow() const;
+    void editorWindow(EditorWindow *window);
+    bool touched() const { return _touched; }
+    // TouchedChanged only on a change.
+    void touched(bool value);
 
-    void ActivatePanel();
-    void DeactivatePanel();
-    bool IsActive() const { return mActive; }
+    // Does nothing when unchanged; otherwise VisibilityChanged, then the children, then the panel.
+    virtual void Visible(bool visible);
+
+    // Redraws never erase the background first, whatever is asked.
+    virtual void Invalidate(bool eraseBackground = false);
+    virtual void Refresh(bool eraseBackground = false);
+
+    virtual void ApplyChanges() {}
+    virtual void ClearFields() {}
+    virtual void CopyFromFields(const QVariant &data) { Q_UNUSED(data) }
+    // refresh false: show data; refresh true: refill from what is shown, changed in place.
+    virtual void CopyToFields(const QVariant &data, bool refresh)
+    {
+        Q_UNUSED(data)
+        Q_UNUSED(refresh)
+    }
+    virtual void NotifyPanelDidBecomeActive();
+    virtual void NotifyPanelDidResume();
+    virtual void NotifyPanelWillBecomeInactive();
+    // False when the panel does not answer: it is then deactivated and closed.
+    virtual bool NotifyPanelWillBeSuspended();
+
+    // Written by the hosts just before activation.
+    QVariant data;
+    // Only the editor window reads and writes it.
+    bool initialized = false;
+    QPointer<QVEditorPanel> parentPanel;
+    // Only the hosts write it.
+    bool suspended = false;
+
+signals:
+    void TouchedChanged(bool touched);
 
 protected:
-    // The panel's own start and stop of its live work.
+    // The events a subclass handles; an unhandled one does nothing.
+    virtual void Event_Open() {}
     virtual void Event_PanelDidBecomeActive() {}
-    virtual void Event_PanelDidBecomeInactive() {}
+    virtual void Event_PanelDidResume() {}
+    virtual void Event_PanelWillBecomeInactive() {}
+    virtual bool Event_PanelWillBeSuspended() { return false; }
+    virtual void Event_TouchedChanged(bool value) { emit TouchedChanged(value); }
+    virtual void Event_VisibilityChanged(bool visible) { Q_UNUSED(visible) }
+
+    void RunOpen() override;
+    bool event(QEvent *event) override;
 
 private:
-    QPointer<Brevant> mBrevant;
-    bool mActive = false;
+    void _NotifyChildren(bool visible);
+    QList<QWidget *> OwnControls();
+
+    QPointer<Brevant> _brevant;
+    QPointer<EditorWindow> mEditorWindow;
+    bool _touched = false;
 };

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -60,13 +61,15 @@ void Application::Report(std::exception_ptr error)
     const QString text = Describe(error);
     qCWarning(lcPlatform).noquote() << "Unhandled error:" << text;
     // The same error again while it is on screen or waiting adds nothing the user has not seen.
-    if ((mErrorWindowUp && text == mShownError) || mWaitingErrors.contains(text))
+    const bool waiting = std::any_of(mWaitingErrors.cbegin(), mWaitingErrors.cend(),
+                                     [&](const Waiting &entry) { return entry.text == text; });
+    if ((mErrorWindowUp && text == mShownError) || waiting)
         return;
     if (mWaitingErrors.size() >= kMaxWaitingErrors) {
         qCWarning(lcPlatform) << "Too many errors waiting for the error window; this one is only logged";
         return;
     }
-    mWaitingErrors.append(text);
+    mWaitingErrors.append({text, error});
     // The window opens from the event loop: a modal loop inside the handler that threw (a socket's
     // readyRead, a poll) would run that handler's other events under it.
     if (!mErrorWindowUp && !mErrorWindowScheduled) {
@@ -80,11 +83,15 @@ void Application::ShowNextError()
     mErrorWindowScheduled = false;
     if (mErrorWindowUp || mWaitingErrors.isEmpty())
         return;
-    mShownError = mWaitingErrors.takeFirst();
+    const Waiting next = mWaitingErrors.takeFirst();
+    mShownError = next.text;
     mErrorWindowUp = true;
-    if (UnhandledException) {
+    if (UnhandledError || UnhandledException) {
         try {
-            UnhandledException(mShownError);
+            if (UnhandledError)
+                UnhandledError(next.error);
+            else
+                UnhandledException(mShownError);
         } catch (...) {
             // The error handler itself failed; there is nobody left to tell but the log.
             qCWarning(lcPlatform).noquote() << "The error handler failed:" << Describe(std::current_exception());

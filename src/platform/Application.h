@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <QList>
 #include <QStringList>
 #include <exception>
 #include <functional>
@@ -20,6 +21,9 @@ public:
 
     // Called with the error's description; by default shows it through the Ui seam.
     std::function<void(const QString &)> UnhandledException;
+    // When set, called in its place with the very exception that was thrown (its class, number and
+    // stack), so a report can show more than the text.
+    std::function<void(std::exception_ptr)> UnhandledError;
 
     // How many different errors wait for the window that is up; further ones are only logged.
     static constexpr int kMaxWaitingErrors = 8;
@@ -37,7 +41,11 @@ private:
     void Report(std::exception_ptr error);
     void ShowNextError();
 
-    QStringList mWaitingErrors;
+    struct Waiting {
+        QString text;
+        std::exception_ptr error;
+    };
+    QList<Waiting> mWaitingErrors;
     QString mShownError;
     bool mErrorWindowUp = false;
     bool mErrorWindowScheduled = false;

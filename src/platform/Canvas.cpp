@@ -21,9 +21,33 @@ QImage Canvas::Render(const QList<QRect> &areas)
     image.fill(Qt::transparent);
     Graphics g(&image);
     mRepaintAreas = areas;
-    Paint(g);
+    PaintWithBackdrop(g);
     mRepaintAreas.clear();
     return image;
+}
+
+void Canvas::SetBackdrop(const QImage &picture)
+{
+    mBackdrop = picture;
+    update();
+}
+
+void Canvas::PaintWithBackdrop(Graphics &g)
+{
+    if (!mBackdrop.isNull())
+        g.DrawPicture(mBackdrop, 0, 0);
+    Paint(g);
+}
+
+void Canvas::TrackInside(bool inside)
+{
+    if (inside == mInside)
+        return;
+    mInside = inside;
+    if (inside)
+        MouseEnter();
+    else
+        MouseExit();
 }
 
 void Canvas::Paint(Graphics &) {}
@@ -78,7 +102,7 @@ void Canvas::paintEvent(QPaintEvent *event)
     Graphics g(&painter, width(), height());
     const QRegion &region = event->region();
     mRepaintAreas = QList<QRect>(region.begin(), region.end());
-    Paint(g);
+    PaintWithBackdrop(g);
     mRepaintAreas.clear();
 }
 
@@ -89,6 +113,7 @@ void Canvas::mousePressEvent(QMouseEvent *event)
         return;
     }
     QPoint p = event->position().toPoint();
+    mInside = true; // the pointer is in, whether or not an Enter came first
     mPressClaimed = MouseDown(p.x(), p.y());
     if (!mPressClaimed)
         event->ignore();
@@ -98,9 +123,12 @@ void Canvas::mouseMoveEvent(QMouseEvent *event)
 {
     QPoint p = event->position().toPoint();
     if (event->buttons() & Qt::LeftButton) {
-        if (mPressClaimed)
+        if (mPressClaimed) {
+            TrackInside(rect().contains(p));
             MouseDrag(p.x(), p.y());
+        }
     } else {
+        TrackInside(true);
         MouseMove(p.x(), p.y());
     }
 }
@@ -112,6 +140,9 @@ void Canvas::mouseReleaseEvent(QMouseEvent *event)
     mPressClaimed = false;
     QPoint p = event->position().toPoint();
     MouseUp(p.x(), p.y());
+    // Qt sends its Leave after a release outside only when the pointer moves; say it now.
+    if (!rect().contains(p))
+        TrackInside(false);
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent *event)
@@ -124,12 +155,12 @@ void Canvas::mouseDoubleClickEvent(QMouseEvent *event)
 
 void Canvas::enterEvent(QEnterEvent *)
 {
-    MouseEnter();
+    TrackInside(true);
 }
 
 void Canvas::leaveEvent(QEvent *)
 {
-    MouseExit();
+    TrackInside(false);
 }
 
 void Canvas::keyPressEvent(QKeyEvent *event)
@@ -141,7 +172,10 @@ void Canvas::keyPressEvent(QKeyEvent *event)
 
 bool Canvas::focusNextPrevChild(bool next)
 {
-    // Refusing the move makes Qt hand the Tab key to keyPressEvent.
+    // Refusing the move makes Qt hand the Tab key to keyPressEvent. A canvas being hidden always lets
+    // the focus go on, or it would keep it while out of sight.
+    if (!isVisible())
+        return QWidget::focusNextPrevChild(next);
     return !mAcceptTabs && QWidget::focusNextPrevChild(next);
 }
 

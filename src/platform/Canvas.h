@@ -7,7 +7,9 @@
 // A drawing widget with the program's event hooks. Only a press that MouseDown claims (returns
 // true) is followed by MouseDrag and MouseUp; keys arrive as one-character texts. Open runs once, when
 // the window opens its controls (WindowControls::OpenControls) or at the first show; Close when the
-// window that holds the canvas closes.
+// window that holds the canvas closes. MouseExit and MouseEnter also arrive while a claimed press is
+// held and the pointer leaves or comes back (Qt holds its own back until the release). The backdrop
+// picture is drawn at the top-left corner, in its own size, before Paint.
 namespace platform {
 
 class Canvas : public QWidget, public Openable {
@@ -24,8 +26,11 @@ public:
     bool AcceptTabs() const { return mAcceptTabs; }
 
     // While Paint runs from a paint event: the areas to repaint, in the canvas's coordinates. Empty
-    // when the whole canvas is drawn (Render, or no paint in progress).
+    // when the whole canvas is drawn (no paint in progress, or Render without areas).
     const QList<QRect> &RepaintAreas() const { return mRepaintAreas; }
+
+    const QImage &Backdrop() const { return mBackdrop; }
+    void SetBackdrop(const QImage &picture);
 
 protected:
     virtual void Paint(Graphics &g);
@@ -58,6 +63,12 @@ protected:
     void RunOpen() override;
 
 private:
+    void PaintWithBackdrop(Graphics &g);
+    // Raises MouseEnter or MouseExit when the pointer's side of the edge changed.
+    void TrackInside(bool inside);
+
+    QImage mBackdrop;
+    bool mInside = false;
     bool mPressClaimed = false;
     bool mAcceptTabs = false;
     QList<QRect> mRepaintAreas;

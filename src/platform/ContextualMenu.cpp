@@ -15,7 +15,7 @@ const ContextualMenu::Item *ContextualMenu::Popup(const QPoint &globalPosition) 
         return nullptr;
     QList<PopupEntry> entries;
     for (const Item &item : mItems)
-        entries.append({item.text, item.enabled && !item.IsSeparator(), item.checked});
+        entries.append({item.text, item.enabled && !item.IsSeparator(), item.checked, {}});
     int chosen = Ui::Current().PopupMenuEntries(entries, globalPosition);
     if (chosen < 0 || chosen >= mItems.size())
         return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/Graphics.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -10,6 +12,7 @@ namespace platform {
 
 Graphics::Graphics(QPainter *painter, int width, int height) : mPainter(painter), mWidth(width), mHeight(height)
 {
+    mTransparency = (1 - painter->opacity()) * 100;
     mFont = painter->font();
     if (mFont.pixelSize() <= 0)
         mFont.setPixelSize(12);
@@ -35,6 +38,12 @@ void Graphics::SetAntiAlias(bool on)
 {
     mPainter->setRenderHint(QPainter::Antialiasing, on);
     mPainter->setRenderHint(QPainter::TextAntialiasing, on);
+}
+
+void Graphics::SetTransparency(double percent)
+{
+    mTransparency = std::clamp(percent, 0.0, 100.0);
+    mPainter->setOpacity(1 - mTransparency / 100);
 }
 
 void Graphics::SetTextFont(const QString &name)
@@ -95,6 +104,11 @@ void Graphics::DrawLine(double x1, double y1, double x2, double y2)
 {
     // Pixel-centred so a 1-pixel line covers the pixels from (x1, y1) to (x2, y2) inclusive.
     double half = mPenSize / 2;
+    if (x1 == x2 && y1 == y2) {
+        // Qt draws nothing for a line without length; the framework covers its one point.
+        mPainter->fillRect(QRectF(x1, y1, mPenSize, mPenSize), mColor);
+        return;
+    }
     mPainter->setPen(OutlinePen());
     mPainter->setBrush(Qt::NoBrush);
     mPainter->drawLine(QPointF(x1 + half, y1 + half), QPointF(x2 + half, y2 + half));

@@ -31,6 +31,10 @@ public:
     void SetPenSize(double size) { mPenSize = size; }
     bool AntiAlias() const;
     void SetAntiAlias(bool on);
+    // Transparency of everything this context draws from now on, in percent: 0 opaque, 100 clear.
+    // A clipped context starts with its parent's.
+    double Transparency() const { return mTransparency; }
+    void SetTransparency(double percent);
 
     QString TextFont() const { return mFont.family(); }
     // A name of the font table (Fonts.h) selects its installed face; size 0 then means its own size.
@@ -85,6 +89,7 @@ private:
     int mHeight = 0;
     QColor mColor = Qt::black;
     double mPenSize = 1;
+    double mTransparency = 0;
     QFont mFont;
     int mOwnPixelSize = 12;
 };

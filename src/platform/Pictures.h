@@ -7,6 +7,13 @@
 // for and then kept for the program's life, so painting never builds or loads one.
 namespace platform::Pictures {
 
+// The flash pattern pictures "Flash_0" to "Flash_15" show the pattern's eight steps from left to
+// right, each flashStepWidth wide starting at x 1: an on step is a dark bar from y 1 to the height
+// less 2, an off step a grey line along the bottom.
+inline constexpr int flashPictureWidth = 34;
+inline constexpr int flashPictureHeight = 12;
+inline constexpr int flashStepWidth = 4;
+
 // The picture of that name; a null image for a name nobody registered.
 const QImage &Named(const QString &name);
 bool Exists(const QString &name);

@@ -4,8 +4,10 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace platform {
@@ -33,6 +35,11 @@ int Ui::PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalP
     for (const PopupEntry &entry : entries)
         texts.append(entry.text);
     return PopupMenu(texts, globalPosition);
+}
+
+QString Ui::ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &)
+{
+    return ChooseSaveFile(title, suggestedName, QString());
 }
 
 void Ui::Message(const QString &message, const QString &explanation)
@@ -84,6 +91,20 @@ QString QtUi::ChooseSaveFile(const QString &title, const QString &suggestedName,
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start);
 }
 
+QString QtUi::ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(suggestedName);
+    if (!type.extension.isEmpty()) {
+        dialog.setDefaultSuffix(type.extension);
+        dialog.setNameFilters({QStringLiteral("%1 (*.%2)").arg(type.name, type.extension), QStringLiteral("* (*)")});
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
 QString QtUi::ChooseFolder(const QString &title, const QString &startFolder)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
@@ -120,6 +141,8 @@ int QtUi::PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globa
         action->setEnabled(entry.enabled);
         action->setCheckable(entry.checked);
         action->setChecked(entry.checked);
+        if (!entry.icon.isNull())
+            action->setIcon(QIcon(QPixmap::fromImage(entry.icon)));
         actions.append(action);
     }
     QAction *chosen = menu.exec(globalPosition);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -23,13 +24,23 @@ struct MessageDialog {
     bool cancelIsDefault = false; // Return presses the cancel button instead of the action button
 };
 
+// A kind of file the save dialog offers: its name, the classic type and creator codes, and the extension
+// (without the dot) that a chosen name gets when it has none.
+struct FileType {
+    QString name;
+    QString macType;
+    QString macCreator;
+    QString extension;
+};
+
 enum class MessageAnswer { Action, Cancel, Alternate };
 
-// One entry of a contextual menu that shows enabled states and check marks ("-" is a separator).
+// One entry of a contextual menu that shows enabled states, check marks and icons ("-" is a separator).
 struct PopupEntry {
     QString text;
     bool enabled = true;
     bool checked = false;
+    QImage icon; // none when null
 };
 
 class Ui {
@@ -41,6 +52,8 @@ public:
     // An empty text when the user cancelled.
     virtual QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder) = 0;
     virtual QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) = 0;
+    // The save dialog for one kind of file, in the system's default folder; empty when cancelled.
+    virtual QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type);
     virtual QString ChooseFolder(const QString &title, const QString &startFolder) = 0;
     virtual std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) = 0;
     // A contextual menu of texts ("-" is a separator); the chosen index, or -1 when dismissed.
@@ -65,6 +78,7 @@ public:
     void Beep() override;
     QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder) override;
     QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) override;
+    QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type) override;
     QString ChooseFolder(const QString &title, const QString &startFolder) override;
     std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) override;
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;

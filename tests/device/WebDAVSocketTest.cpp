@@ -564,6 +564,44 @@ TEST(WebDAVReplies, AChunkedBodyIsDecodedAsItArrivesWhateverTheSplits)
     EXPECT_TRUE(listener.calls[0].data.toByteArray() == body) << "the decoded bytes differ";
 }
 
+TEST(WebDAVReplies, AStatedLengthBodyIsWholeWhateverTheSplitsAndNoMore)
+{
+    // Large enough to be read past Qt's buffer into place; the reply is followed by bytes of no reply.
+    QByteArray body(6 * 1024 * 1024 + 12345, Qt::Uninitialized);
+    for (qsizetype k = 0; k < body.size(); ++k)
+        body[k] = char((k * 31 + k / 4093) & 0xff);
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    struct Case {
+        const char *name;
+        bool closesEarly; // the server closes after half the body
+    };
+    for (const Case c : {Case{"Whole", false}, Case{"ClosedHalfway", true}}) {
+        SCOPED_TRACE(c.name);
+        const QByteArray wire = head + (c.closesEarly ? body.left(body.size() / 2) : body + "HTTP/1.1 200 OK\r\n");
+        RawServer raw;
+        for (qsizetype at = 0, i = 0; at < wire.size(); ++i) {
+            const qsizetype piece = i % 2 ? 1 + i % 7 : 30000 + (i * 104729) % 700000;
+            raw.pieces << wire.mid(at, piece);
+            at += piece;
+        }
+        raw.pieceGapMs = 1;
+        raw.closeAfter = c.closesEarly;
+        auto device = DeviceAt(raw.Address());
+        RecordingListener listener;
+        ASSERT_TRUE(device->RequestLoadFile("", "big.bin", &listener, {}));
+        ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }, 20000));
+        ASSERT_EQ(listener.calls.size(), 1);
+        if (c.closesEarly) {
+            EXPECT_EQ(listener.calls[0].kind, "error");
+            EXPECT_EQ(listener.calls[0].code, 102);
+        } else {
+            ASSERT_EQ(listener.calls[0].kind, "data");
+            EXPECT_EQ(listener.calls[0].data.toByteArray().size(), body.size());
+            EXPECT_TRUE(listener.calls[0].data.toByteArray() == body) << "the bytes differ";
+        }
+    }
+}
+
 TEST(WebDAVReplies, ABodyUpToTheLimitIsDeliveredAndOneByteMoreIsRefused)
 {
     struct Case {

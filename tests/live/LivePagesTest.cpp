@@ -1,6 +1,8 @@
 #include "LiveTesting.h"
 #include "WaitUntil.h"
-#include "live/LiveScrollContainer.h"
+#include <QScrollBar>
+
+#include "panels/ScrollContainer.h"
 #include "live/MonitorWindows.h"
 #include "live/PlaybacksEditorPanel.h"
 #include "live/PlaybacksWindow.h"
@@ -31,16 +33,16 @@ TEST_F(LivePagesTest, PlaybacksPageFollowsItsViewsHeightBothWays)
 {
     Silence();
     PlaybacksEditorPanel page;
-    page.setBrevant(device.get());
+    page.brevant(device.get());
     page.show();
-    page.ActivatePanel();
+    page.NotifyPanelDidBecomeActive();
     ASSERT_TRUE(page.Panel());
     EXPECT_EQ(page.ScrollView()->contentHeight(), 300);
     EXPECT_TRUE(page.ScrollView()->scrollBarVisible());
     QVPlaybackView *view = page.Panel()->PlaybackView();
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->brevant, device.get());
-    EXPECT_EQ(view->width(), page.ScrollView()->Canvas()->width());
+    EXPECT_EQ(view->width(), page.ScrollView()->ScrollCanvas()->width());
 
     Playback tall;
     tall.curCueID = 100;
@@ -56,7 +58,7 @@ TEST_F(LivePagesTest, PlaybacksPageFollowsItsViewsHeightBothWays)
     // Widths follow the page, heights stay.
     page.resize(900, 500);
     EXPECT_EQ(page.ScrollView()->width(), 876);
-    EXPECT_EQ(view->width(), 876 - LiveScrollContainer::kScrollBarWidth);
+    EXPECT_EQ(view->width(), 876 - page.ScrollView()->ScrollBarV()->width());
     EXPECT_EQ(page.ScrollView()->contentHeight(), 168);
 }
 
@@ -64,9 +66,9 @@ TEST_F(LivePagesTest, ZonesPageStartsAt1600ThenTakesTheViewsHeight)
 {
     Silence();
     ZonesEditorPanel page;
-    page.setBrevant(device.get());
+    page.brevant(device.get());
     page.show();
-    page.ActivatePanel();
+    page.NotifyPanelDidBecomeActive();
     EXPECT_EQ(page.ScrollView()->contentHeight(), 1600);
     QVZonesView *view = page.Panel()->ZonesView();
     view->HTTP_ReceiveResponse(Zones({Zone{"A"}, Zone{"B", 0, {{1, 1}, {2, 1}}}}), 24, {}, 0);
@@ -81,9 +83,9 @@ TEST_F(LivePagesTest, StagePageStartsAt1600AndAsksForTheOutputFirst)
     device->activeEditorWindow = &window;
     fake.Script("/get.cgi?req=po", QByteArray(80, '\0'));
     StageEditorPanel page;
-    page.setBrevant(device.get());
+    page.brevant(device.get());
     page.show();
-    page.ActivatePanel();
+    page.NotifyPanelDidBecomeActive();
     EXPECT_EQ(page.ScrollView()->contentHeight(), 1600);
     StageView *view = page.View();
     ASSERT_TRUE(view);
@@ -115,14 +117,14 @@ TEST_F(LivePagesTest, LeavingAPageStopsItsViewAndComingBackMakesANewOne)
 {
     fake.Script("/get.cgi?req=po", QByteArray(8, '\0'));
     StageEditorPanel page;
-    page.setBrevant(device.get());
+    page.brevant(device.get());
     page.show();
-    page.ActivatePanel();
+    page.NotifyPanelDidBecomeActive();
     QPointer<StageView> first = page.View();
     ASSERT_TRUE(waitUntil([&] { return first->Poller().LastGoodReply().isValid(); }));
-    page.DeactivatePanel(); // the window shows another page
+    page.NotifyPanelWillBecomeInactive(); // the window shows another page
     EXPECT_FALSE(first->Poller().IsRunning());
-    page.ActivatePanel();
+    page.NotifyPanelDidBecomeActive();
     ASSERT_TRUE(page.View());
     EXPECT_NE(page.View(), first.data());
     EXPECT_TRUE(page.View()->Poller().IsRunning());
@@ -133,28 +135,28 @@ TEST_F(LivePagesTest, ActivatingAgainClosesTheContainerBeforeIt)
 {
     Silence();
     Reactivatable<PlaybacksEditorPanel> page;
-    page.setBrevant(device.get());
+    page.brevant(device.get());
     page.show();
-    page.ActivatePanel();
+    page.NotifyPanelDidBecomeActive();
     QPointer<QVPlaybackView> first = page.Panel()->PlaybackView();
     page.Event_PanelDidBecomeActive();
     EXPECT_FALSE(first->Poller().IsRunning());
     EXPECT_NE(page.Panel()->PlaybackView(), first.data());
     ASSERT_TRUE(waitUntil([&] { return first.isNull(); }));
-    EXPECT_EQ(page.ScrollView()->Canvas()->findChildren<LiveContainer *>().size(), 1);
+    EXPECT_EQ(page.ScrollView()->ScrollCanvas()->findChildren<LiveContainer *>().size(), 1);
 }
 
 TEST_F(LivePagesTest, TheViewGetsTheDeviceOnlyWhenTheContainerOpens)
 {
     Silence();
     PlaybackContainer container;
-    container.setBrevant(device.get());
+    container.brevant(device.get());
     EXPECT_EQ(container.PlaybackView()->brevant, nullptr);
     container.show();
     container.Open();
     EXPECT_EQ(container.PlaybackView()->brevant, device.get());
     Brevant other;
-    container.setBrevant(&other);
+    container.brevant(&other);
     EXPECT_EQ(container.PlaybackView()->brevant, device.get());
 }
 
@@ -169,9 +171,9 @@ TEST_F(LivePagesTest, InsideAnEditorWindowTheCommandLineKeepsTheFocus)
         int focus = 0;
     } host;
     auto *page = new ZonesEditorPanel(&host);
-    page->setBrevant(device.get());
+    page->brevant(device.get());
     host.show();
-    page->ActivatePanel();
+    page->NotifyPanelDidBecomeActive();
     EXPECT_EQ(host.focus, 1);
 }
 
@@ -182,9 +184,9 @@ TEST_F(LivePagesTest, TheStageViewLeavesTheWindowItJoined)
     FakeEditorWindow second("dmx = { universeCount = 1; };");
     device->activeEditorWindow = &first;
     auto page = std::make_unique<StageEditorPanel>();
-    page->setBrevant(device.get());
+    page->brevant(device.get());
     page->show();
-    page->ActivatePanel();
+    page->NotifyPanelDidBecomeActive();
     ASSERT_EQ(first.observers.size(), 1);
     device->activeEditorWindow = &second; // another window opens the device's show meanwhile
     page.reset();
@@ -198,9 +200,9 @@ TEST_F(LivePagesTest, AConfigurationChangeReachesTheViewUntilThePageCloses)
     FakeEditorWindow window("dmx = { universeCount = 1; universes = ( { channels = 10; } ); };");
     device->activeEditorWindow = &window;
     StageEditorPanel page;
-    page.setBrevant(device.get());
+    page.brevant(device.get());
     page.show();
-    page.ActivatePanel();
+    page.NotifyPanelDidBecomeActive();
     StageView *view = page.View();
     view->HTTP_ReceiveResponse(QByteArray(20, '\0'), 5, qint64(0), 0);
     EXPECT_EQ(view->mPatchedChannels, 10);
@@ -208,7 +210,7 @@ TEST_F(LivePagesTest, AConfigurationChangeReachesTheViewUntilThePageCloses)
     EXPECT_EQ(view->mPatchedChannels, -1);
     view->RefreshChannelList();
     EXPECT_EQ(view->mPatchedChannels, 20);
-    page.DeactivatePanel();
+    page.NotifyPanelWillBecomeInactive();
     EXPECT_TRUE(window.observers.isEmpty());
 }
 

@@ -76,8 +76,8 @@ TEST(LivePollerTest, ADeviceThatAnswersInsideTheCallLeavesNothingOutstanding)
 // One row per live view: how to make it, what it asks for, and a good answer.
 struct ViewKind {
     const char *name;
-    std::function<LiveCanvas *(QWidget *host)> make;
-    std::function<LivePoller &(LiveCanvas *)> poller;
+    std::function<QVCanvas *(QWidget *host)> make;
+    std::function<LivePoller &(QVCanvas *)> poller;
     QByteArray target;
     QByteArray good;
 };
@@ -86,13 +86,13 @@ QList<ViewKind> Kinds()
 {
     return {
         {"playbacks", [](QWidget *h) { return new QVPlaybackView(h); },
-         [](LiveCanvas *v) -> LivePoller & { return static_cast<QVPlaybackView *>(v)->Poller(); },
+         [](QVCanvas *v) -> LivePoller & { return static_cast<QVPlaybackView *>(v)->Poller(); },
          "/get.cgi?req=fed", LiveReplies::FadeEngine({LiveReplies::Playback()})},
         {"zones", [](QWidget *h) { return new QVZonesView(h); },
-         [](LiveCanvas *v) -> LivePoller & { return static_cast<QVZonesView *>(v)->Poller(); },
+         [](QVCanvas *v) -> LivePoller & { return static_cast<QVZonesView *>(v)->Poller(); },
          "/get.cgi?req=zones", LiveReplies::Zones({LiveReplies::Zone{"A"}})},
         {"stage", [](QWidget *h) { auto *v = new StageView(h); v->viewSource = 255; return v; },
-         [](LiveCanvas *v) -> LivePoller & { return static_cast<StageView *>(v)->Poller(); },
+         [](QVCanvas *v) -> LivePoller & { return static_cast<StageView *>(v)->Poller(); },
          "/get.cgi?req=po", QByteArray(8, '\x20')},
     };
 }
@@ -121,13 +121,13 @@ TEST_F(LivePollTest, EachViewPollsAtOnceThenCloseAfterGoodRepliesAndSlowlyAfterF
         times.clear();
         QWidget host;
         host.resize(600, 400);
-        LiveCanvas *view = kind.make(&host);
+        QVCanvas *view = kind.make(&host);
         view->brevant = device.get();
         host.show();
         fake.Script(kind.target, kind.good);
         Record(kind.target);
         EXPECT_EQ(kind.poller(view).PendingPeriod(), 1);
-        view->SetVisible(true);
+        view->Visible(true);
         // The first poll goes out at once (the first connection may take the transport a while).
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() > 0 || !times.isEmpty(); }));
         EXPECT_LT(clock.elapsed(), 300) << "the first poll follows the show";
@@ -141,7 +141,7 @@ TEST_F(LivePollTest, EachViewPollsAtOnceThenCloseAfterGoodRepliesAndSlowlyAfterF
         for (qsizetype i = failing; i < times.size(); ++i)
             EXPECT_GE(times[i] - times[i - 1], 500) << "after a failure the retry period stands";
         EXPECT_TRUE(kind.poller(view).IsStale());
-        view->SetVisible(false);
+        view->Visible(false);
         QObject::disconnect(&fake, &FakeDevice::RequestReceived, &fake, nullptr);
     }
 }
@@ -151,14 +151,14 @@ TEST_F(LivePollTest, HidingDropsTheReplyOnItsWay)
     for (const ViewKind &kind : Kinds()) {
         SCOPED_TRACE(kind.name);
         QWidget host;
-        LiveCanvas *view = kind.make(&host);
+        QVCanvas *view = kind.make(&host);
         view->brevant = device.get();
         host.show();
         fake.Script(kind.target, FakeDevice::Reply::Late(kind.good, 150));
         const int before = CountOf(kind.target);
-        view->SetVisible(true);
+        view->Visible(true);
         ASSERT_TRUE(waitUntil([&] { return CountOf(kind.target) > before; }));
-        view->SetVisible(false);
+        view->Visible(false);
         EXPECT_EQ(device->BusyHTTPSockets(), 0);
         EXPECT_FALSE(kind.poller(view).IsRunning());
         ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(kind.target) == 0; }));
@@ -174,15 +174,15 @@ TEST_F(LivePollTest, ASlowDeviceNeverHasTwoRequestsFromOneView)
     for (const ViewKind &kind : Kinds()) {
         SCOPED_TRACE(kind.name);
         QWidget host;
-        LiveCanvas *view = kind.make(&host);
+        QVCanvas *view = kind.make(&host);
         view->brevant = device.get();
         host.show();
         fake.Script(kind.target, FakeDevice::Reply::Late(kind.good, 250));
         const int before = CountOf(kind.target);
-        view->SetVisible(true);
+        view->Visible(true);
         ASSERT_TRUE(waitUntil([&] { return CountOf(kind.target) >= before + 3; }, 8000));
         EXPECT_EQ(fake.peakInFlight.value(kind.target), 1);
-        view->SetVisible(false);
+        view->Visible(false);
         ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(kind.target) == 0; }));
     }
 }
@@ -198,7 +198,7 @@ TEST_F(LivePollTest, AStageReplyIsFiledUnderTheLayerItsPollAskedFor)
     host.show();
     fake.Script("/get.cgi?req=p3", FakeDevice::Reply::Late(QByteArray("\x40\x41\x01\x01", 4), 120));
     fake.Script("/get.cgi?req=po", QByteArray("\x10\x00", 2));
-    view->SetVisible(true);
+    view->Visible(true);
     ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=p3") == 1; }));
     view->viewSource = 255; // switched while the reply is on its way
     ASSERT_TRUE(waitUntil([&] { return view->Poller().LastGoodReply().isValid(); }));
@@ -215,7 +215,7 @@ TEST_F(LivePollTest, AStageLayerOutsideTheDevicesPollsNothing)
     view->brevant = device.get();
     view->viewSource = 40;
     host.show();
-    view->SetVisible(true);
+    view->Visible(true);
     ASSERT_TRUE(waitUntil([&] { return view->Poller().IsStale(); }));
     EXPECT_TRUE(fake.requests.isEmpty());
     EXPECT_EQ(view->Poller().PendingPeriod(), periods.retryMs);

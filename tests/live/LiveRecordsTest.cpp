@@ -340,7 +340,7 @@ TEST(StageRecordsTest, ChannelListFromTheActiveEditorWindow)
     EXPECT_EQ(view.GetUniverseIndex(613), 2);
     EXPECT_EQ(view.GetUniverseIndex(2000), 3);
 
-    view.ConfigChanged(nullptr);
+    view.ConfigChanged({});
     EXPECT_EQ(view.mPatchedChannels, -1);
     EXPECT_TRUE(view.mChannelList.isEmpty());
     device.activeEditorWindow = nullptr;

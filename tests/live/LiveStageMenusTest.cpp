@@ -2,7 +2,7 @@
 
 #include "LiveTesting.h"
 #include "ScriptedUi.h"
-#include "live/StageMenuButton.h"
+#include "controls/QVMenuButton.h"
 #include "live/StageEditorPanel.h"
 
 namespace {
@@ -45,11 +45,11 @@ protected:
         window = std::make_unique<FakeEditorWindow>(config);
         device->activeEditorWindow = window.get();
         page = std::make_unique<StageEditorPanel>();
-        page->setBrevant(device.get());
+        page->brevant(device.get());
         page->show();
-        page->ActivatePanel();
+        page->NotifyPanelDidBecomeActive();
     }
-    void Click(StageMenuButton *menu, int answer)
+    void Click(QVMenuButton *menu, int answer)
     {
         ui.answers = {answer};
         QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(10, 10));
@@ -80,14 +80,14 @@ TEST_F(LiveStageMenusTest, LayerMenuOffersTheShowsPlaybacksWithTheirColours)
     Click(page->LayerMenu(), 3);
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.Texts(0), (QStringList{"Input", "-", "Playback 1", "Playback 2", "Playback 3", "-", "Output"}));
-    const QImage icon = page->LayerMenu()->Icons().value(3);
+    const QImage icon = ui.shown[0][3].icon;
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.size(), QSize(16, 16));
     EXPECT_EQ(icon.pixel(8, 8) & 0xFFFFFF, 0x56FF40u);
     EXPECT_GT(qAlpha(icon.pixel(8, 0)), 200);
     EXPECT_LT(qGray(icon.pixel(8, 0)), 40) << "black outline";
-    EXPECT_FALSE(page->LayerMenu()->Icons().value(0).isNull()) << "the input's picture";
-    EXPECT_FALSE(page->LayerMenu()->Icons().value(6).isNull()) << "the output's picture";
+    EXPECT_FALSE(ui.shown[0][0].icon.isNull()) << "the input's picture";
+    EXPECT_FALSE(ui.shown[0][6].icon.isNull()) << "the output's picture";
     EXPECT_EQ(page->View()->viewSource, 2);
     EXPECT_EQ(page->LayerMenu()->selectedID(), 2);
 }
@@ -98,8 +98,8 @@ TEST_F(LiveStageMenusTest, LayerMenuWithFortyPlaybacksOrNone)
     Click(page->LayerMenu(), -1);
     ASSERT_EQ(ui.shown[0].size(), 44);
     EXPECT_EQ(ui.shown[0][41].text, "Playback 40");
-    EXPECT_FALSE(page->LayerMenu()->Icons().value(33).isNull()) << "playback 32";
-    EXPECT_TRUE(page->LayerMenu()->Icons().value(34).isNull()) << "playback 33 has no colour";
+    EXPECT_FALSE(ui.shown[0][33].icon.isNull()) << "playback 32";
+    EXPECT_TRUE(ui.shown[0][34].icon.isNull()) << "playback 33 has no colour";
     EXPECT_EQ(page->View()->viewSource, 255) << "dismissed";
 
     window->hasConfig = false;

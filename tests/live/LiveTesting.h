@@ -9,7 +9,7 @@
 #include "FakeDevice.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
-#include "live/ConfigChangedObserver.h"
+#include "app/ConfigChangedObserver.h"
 #include "live/LiveEditorWindow.h"
 #include "live/LivePoller.h"
 #include "platform/Bytes.h"
@@ -194,7 +194,7 @@ public:
     void ConfigChangedObserverAdd(ConfigChangedObserver *observer) override
     {
         if (mConfig->config)
-            observer->ConfigChanged(mConfig->config.get());
+            observer->ConfigChanged(mConfig->config);
         observers.append(observer);
     }
     void ConfigChangedObserverRemove(ConfigChangedObserver *observer) override { observers.removeOne(observer); }
@@ -202,7 +202,7 @@ public:
     {
         mConfig->UpdateConfigData(text);
         for (ConfigChangedObserver *o : QList<ConfigChangedObserver *>(observers))
-            o->ConfigChanged(mConfig->config.get());
+            o->ConfigChanged(mConfig->config);
     }
 
     bool hasConfig = true;

@@ -10,9 +10,11 @@ void ScriptedUi::Reset()
     popupAnswers.clear();
     modifiers = Qt::NoModifier;
     calls.clear();
+    popups.clear();
     messages.clear();
     beeps = 0;
     whileMessageOpen = nullptr;
+    whileColorOpen = nullptr;
     openMessages = 0;
     mostOpenMessages = 0;
 }
@@ -54,6 +56,13 @@ QString ScriptedUi::ChooseSaveFile(const QString &title, const QString &suggeste
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
+QString ScriptedUi::ChooseSaveFileOfType(const QString &title, const QString &suggestedName,
+                                         const platform::FileType &type)
+{
+    calls.append({QStringLiteral("save"), title, suggestedName, type});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
 QString ScriptedUi::ChooseFolder(const QString &title, const QString &)
 {
     calls.append({QStringLiteral("folder"), title, {}});
@@ -63,12 +72,30 @@ QString ScriptedUi::ChooseFolder(const QString &title, const QString &)
 std::optional<QColor> ScriptedUi::ChooseColor(const QColor &, const QString &title)
 {
     calls.append({QStringLiteral("color"), title, {}});
+    if (whileColorOpen) {
+        auto run = whileColorOpen;
+        run();
+    }
     return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
 }
 
-int ScriptedUi::PopupMenu(const QStringList &items, const QPoint &)
+int ScriptedUi::PopupMenu(const QStringList &items, const QPoint &globalPosition)
 {
     calls.append({QStringLiteral("popup"), {}, items.join(QLatin1Char('\n'))});
+    Popup popup{globalPosition, {}};
+    for (const QString &text : items)
+        popup.entries.append(platform::PopupEntry{text, true, false, {}});
+    popups.append(popup);
+    return popupAnswers.isEmpty() ? -1 : popupAnswers.dequeue();
+}
+
+int ScriptedUi::PopupMenuEntries(const QList<platform::PopupEntry> &entries, const QPoint &globalPosition)
+{
+    QStringList texts;
+    for (const platform::PopupEntry &entry : entries)
+        texts.append(entry.text);
+    calls.append({QStringLiteral("popup"), {}, texts.join(QLatin1Char('\n'))});
+    popups.append({globalPosition, entries});
     return popupAnswers.isEmpty() ? -1 : popupAnswers.dequeue();
 }
 

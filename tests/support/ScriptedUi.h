@@ -15,6 +15,7 @@ public:
         QString kind; // "message", "open", "save", "folder", "color", "popup", "url"
         QString text; // message text, title, or URL
         QString detail; // explanation, filter, suggested name, menu items joined by '\n'
+        std::optional<platform::FileType> fileType = std::nullopt; // a save dialog for one kind of file
     };
 
     QQueue<platform::MessageAnswer> messageAnswers;
@@ -26,8 +27,17 @@ public:
     // Runs inside ShowMessage as a modal dialog's own event loop would, so a test can see what
     // happens while a message is up.
     std::function<void()> whileMessageOpen;
+    // The same for the colour picker.
+    std::function<void()> whileColorOpen;
+
+    // Every pop-up menu shown, plain or with entries, where it was asked to appear.
+    struct Popup {
+        QPoint position;
+        QList<platform::PopupEntry> entries;
+    };
 
     QList<Call> calls;
+    QList<Popup> popups;
     QList<platform::MessageDialog> messages;
     int beeps = 0;
     int openMessages = 0;     // messages up right now
@@ -42,9 +52,12 @@ public:
     void Beep() override { ++beeps; }
     QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder) override;
     QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) override;
+    QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName,
+                                 const platform::FileType &type) override;
     QString ChooseFolder(const QString &title, const QString &startFolder) override;
     std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) override;
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
+    int PopupMenuEntries(const QList<platform::PopupEntry> &entries, const QPoint &globalPosition) override;
     void OpenUrl(const QUrl &url) override;
     Qt::KeyboardModifiers AsyncModifiers() override { return modifiers; }
 

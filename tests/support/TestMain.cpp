@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedUi.h"
+#include "TestApplication.h"
 #include "platform/Application.h"
 
 namespace {
@@ -67,7 +68,7 @@ int main(int argc, char **argv)
         std::printf("Test order seed: %d (replay with BREVANT_TEST_SEED=%d)\n", int(GTEST_FLAG_GET(random_seed)),
                     int(GTEST_FLAG_GET(random_seed)));
     std::fflush(stdout);
-    platform::Application app(argc, argv);
+    const std::unique_ptr<platform::Application> app = MakeTestApplication(argc, argv);
     platform::Ui::Install(&ScriptedUi::Instance());
     testing::UnitTest::GetInstance()->listeners().Append(new ResetState);
     return RUN_ALL_TESTS();

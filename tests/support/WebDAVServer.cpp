@@ -34,7 +34,9 @@ bool PortAnswers(quint16 port)
 
 } // namespace
 
-WebDAVServer::WebDAVServer()
+// The default template carries the application's name, which may hold blanks that Apache's
+// configuration would split.
+WebDAVServer::WebDAVServer() : mDir(QDir::tempPath() + QStringLiteral("/brevant-webdav-XXXXXX"))
 {
     mDir.setAutoRemove(true);
 }

@@ -66,6 +66,17 @@ const QHash<QString, QColor> &ColorTable()
     return table;
 }
 
+int HexDigit(char16_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 int Component(const QString &piece)
 {
     // Out-of-range components are held to the range rather than making an invalid colour.
@@ -76,6 +87,18 @@ int Component(const QString &piece)
 
 QColor determineColor(const QString &text)
 {
+    // The common form, "#rrggbb" as written, read without copying the text.
+    if (text.size() == 7 && text.front() == QLatin1Char('#')) {
+        uint rgb = 0;
+        bool hex = true;
+        for (qsizetype i = 1; i < 7 && hex; ++i) {
+            const int digit = HexDigit(text[i].unicode());
+            hex = digit >= 0;
+            rgb = rgb << 4 | uint(digit);
+        }
+        if (hex)
+            return QColor::fromRgb(QRgb(rgb));
+    }
     const QHash<QString, QColor> &table = ColorTable();
     const QString value = text.trimmed().toLower();
     auto named = table.constFind(value);
@@ -119,12 +142,25 @@ QColor colorFromHex(const QString &text)
     return QColor::fromRgb(QRgb(rgb));
 }
 
+namespace {
 thread_local QHash<QString, const XMLNode *> tElementsById;
+thread_local const XMLNode *tIndexedDocument = nullptr;
+thread_local bool tIndexMade = false;
+} // namespace
 
-void IndexElementIds(const XMLNode &document)
+void IndexElementIds(const XMLNode *document)
 {
     tElementsById.clear();
-    std::vector<const XMLNode *> pending{&document};
+    tIndexedDocument = document;
+    tIndexMade = false;
+}
+
+const XMLNode *ElementById(const QString &id)
+{
+    if (tIndexMade || !tIndexedDocument)
+        return tElementsById.value(id);
+    tIndexMade = true;
+    std::vector<const XMLNode *> pending{tIndexedDocument};
     while (!pending.empty()) {
         const XMLNode *node = pending.back();
         pending.pop_back();
@@ -135,6 +171,7 @@ void IndexElementIds(const XMLNode &document)
         for (int i = node->ChildCount() - 1; i >= 0; --i)
             pending.push_back(&node->Child(i));
     }
+    return tElementsById.value(id);
 }
 
 namespace {
@@ -160,7 +197,7 @@ QString FirstStopColor(const XMLNode *gradient)
             href = gradient->GetAttribute(QStringLiteral("href"));
         if (!href.startsWith(QLatin1Char('#')))
             return QString();
-        gradient = tElementsById.value(href.mid(1));
+        gradient = ElementById(href.mid(1));
     }
     return QString();
 }
@@ -179,7 +216,7 @@ QString ResolvePaint(const QString &value, const StyleItem &style)
             id = id.mid(1, id.size() - 2);
         if (id.startsWith(QLatin1Char('#')))
             id = id.mid(1);
-        const QString color = FirstStopColor(tElementsById.value(id));
+        const QString color = FirstStopColor(ElementById(id));
         if (!color.isEmpty())
             return color;
         const QString fallback = v.mid(close + 1).trimmed();
@@ -213,6 +250,44 @@ ElementPaint ReadPaint(const ElementSetup &element)
     paint.fill = EffectiveFill(element.style);
     paint.stroke = ResolvePaint(LookupString(element.style, QStringLiteral("stroke"), QString()), element.style);
     paint.strokeWidth = LookupDouble(element.style, QStringLiteral("stroke-width"), 1);
+    if (paint.FillOn())
+        paint.fillColor = determineColor(paint.fill);
+    if (paint.StrokeOn())
+        paint.strokeColor = determineColor(paint.stroke);
+    paint.fillRule = platform::SameText(LookupString(element.style, QStringLiteral("fill-rule"), QString()).trimmed(),
+                                        QStringLiteral("evenodd"))
+                         ? Qt::OddEvenFill
+                         : Qt::WindingFill;
+    return paint;
+}
+
+ElementPaint ReadPaint(const XMLNode &node, const ElementSetup &element)
+{
+    XMLNode::RenderCache &cache = node.Cache();
+    if (cache.paintRead && !element.style.isEmpty() && cache.paintStyle.isSharedWith(element.style)) {
+        ElementPaint paint;
+        paint.fill = cache.fill;
+        paint.stroke = cache.stroke;
+        paint.strokeWidth = cache.strokeWidth;
+        paint.fillColor = cache.fillColor;
+        paint.strokeColor = cache.strokeColor;
+        paint.fillRule = cache.evenOdd ? Qt::OddEvenFill : Qt::WindingFill;
+        return paint;
+    }
+    const ElementPaint paint = ReadPaint(element);
+    // A gradient referred to may have changed since.
+    const bool refers = LookupString(element.style, QStringLiteral("fill"), QString()).contains(QLatin1String("url("), Qt::CaseInsensitive)
+                        || LookupString(element.style, QStringLiteral("stroke"), QString()).contains(QLatin1String("url("), Qt::CaseInsensitive);
+    cache.paintRead = !refers;
+    if (!refers) {
+        cache.paintStyle = element.style;
+        cache.fill = paint.fill;
+        cache.stroke = paint.stroke;
+        cache.strokeWidth = paint.strokeWidth;
+        cache.fillColor = paint.fillColor;
+        cache.strokeColor = paint.strokeColor;
+        cache.evenOdd = paint.fillRule == Qt::OddEvenFill;
+    }
     return paint;
 }
 

@@ -4,6 +4,13 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
+#include <cstring>
+#include <mutex>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace DrawSVG {
 
 SVGException::SVGException(int errorNumber, const QString &message)
@@ -38,6 +45,41 @@ QStringList ViewBoxFields(const QString &viewBox)
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char(' '));
 }
 
+// A number read as LeadingNumber reads it, without its copies when the text is one plain number.
+double FieldNumber(QStringView field)
+{
+    NumberScanner scan(field);
+    double value = 0;
+    if (scan.ReadNumber(value) && scan.AtEnd())
+        return value;
+    return platform::LeadingNumber(field.toString());
+}
+
+// The viewBox's four numbers, read from the fields of ViewBoxFields; false for any other count.
+bool ViewBoxNumbers(const QString &viewBox, std::array<double, 4> &box)
+{
+    auto separator = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+               || c == QLatin1Char('\r');
+    };
+    const QStringView text = QStringView(viewBox).trimmed();
+    int count = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        while (i < text.size() && separator(text[i]))
+            ++i;
+        if (i >= text.size())
+            break;
+        qsizetype end = i;
+        while (end < text.size() && !separator(text[end]))
+            ++end;
+        if (count == 4)
+            return false;
+        box[size_t(count++)] = FieldNumber(text.mid(i, end - i));
+        i = end;
+    }
+    return count == 4;
+}
+
 const XMLNode *FirstSvgElement(const XMLNode &document)
 {
     for (int i = 0; i < document.ChildCount(); ++i) {
@@ -55,7 +97,7 @@ int64_t RenderedSize(const QString &attribute, int targetSize)
     if (text.isEmpty())
         size = 0;
     else if (IsNumeric(text))
-        size = TruncateToInteger(platform::LeadingNumber(text));
+        size = TruncateToInteger(FieldNumber(text));
     else if (text.endsWith(QLatin1Char('%')))
         size = TruncateToInteger(targetSize * (platform::LeadingNumber(text.left(text.size() - 1)) / 100));
     if (size == 0)
@@ -63,8 +105,84 @@ int64_t RenderedSize(const QString &attribute, int targetSize)
     return size;
 }
 
+// From this size on a picture takes memory of its own from the system, in large pages: the first
+// touch of each fresh page costs a fault, and for a picture a few thousand pixels a side those
+// faults are most of its rendering. For the same reason the memory of the last large pictures to
+// go is kept for the next ones; meanwhile the system may take it back if it runs short.
+constexpr size_t kOwnMemoryBytes = size_t(4) << 20;
+constexpr size_t kSpareBlocks = 2;
+
+#ifdef __linux__
+struct Block {
+    void *memory = nullptr;
+    size_t bytes = 0;
+};
+
+std::mutex sSpareMutex;
+std::vector<Block> &SpareBlocks()
+{
+    static std::vector<Block> spare;
+    return spare;
+}
+
+// A cleared block of at least bytes; null when the system has none.
+void *TakeBlock(size_t bytes, size_t &mapped)
+{
+    {
+        std::lock_guard<std::mutex> lock(sSpareMutex);
+        std::vector<Block> &spare = SpareBlocks();
+        // A spare block fits when it is not much larger than asked for.
+        auto fit = spare.end();
+        for (auto it = spare.begin(); it != spare.end(); ++it) {
+            if (it->bytes >= bytes && it->bytes <= 2 * bytes && (fit == spare.end() || it->bytes < fit->bytes))
+                fit = it;
+        }
+        if (fit != spare.end()) {
+            const Block block = *fit;
+            spare.erase(fit);
+            mapped = block.bytes;
+            // Pages the system took back read as zero; the others still hold the old picture.
+            std::memset(block.memory, 0, bytes);
+            return block.memory;
+        }
+    }
+    void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return nullptr;
+    madvise(memory, bytes, MADV_HUGEPAGE);
+    mapped = bytes;
+    return memory;
+}
+
+void GiveBlock(void *info)
+{
+    std::unique_ptr<Block> block(static_cast<Block *>(info));
+    std::lock_guard<std::mutex> lock(sSpareMutex);
+    std::vector<Block> &spare = SpareBlocks();
+    if (spare.size() >= kSpareBlocks) {
+        munmap(spare.front().memory, spare.front().bytes);
+        spare.erase(spare.begin());
+    }
+    madvise(block->memory, block->bytes, MADV_FREE);
+    spare.push_back(*block);
+}
+#endif
+
 QImage NewPicture(int64_t width, int64_t height)
 {
+#ifdef __linux__
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    size_t mapped = 0;
+    if (width > 0 && height > 0 && bytes >= kOwnMemoryBytes) {
+        if (void *memory = TakeBlock(bytes, mapped)) {
+            QImage picture(static_cast<uchar *>(memory), int(width), int(height), qsizetype(width) * 4,
+                           QImage::Format_ARGB32_Premultiplied, GiveBlock, new Block{memory, mapped});
+            if (!picture.isNull())
+                return picture;
+            GiveBlock(new Block{memory, mapped});
+        }
+    }
+#endif
     QImage picture(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         throw TooLarge();
@@ -79,10 +197,10 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
     int64_t m = RenderedSize(GetCIAttribute(svg, QStringLiteral("width")), g.Width());
     int64_t o = RenderedSize(GetCIAttribute(svg, QStringLiteral("height")), g.Height());
 
-    QStringList fields = ViewBoxFields(GetCIAttribute(svg, QStringLiteral("viewbox")));
-    if (fields.size() == 4) {
-        const double vw = platform::LeadingNumber(fields[2]);
-        const double vh = platform::LeadingNumber(fields[3]);
+    std::array<double, 4> box{};
+    if (ViewBoxNumbers(GetCIAttribute(svg, QStringLiteral("viewbox")), box)) {
+        const double vw = box[2];
+        const double vh = box[3];
         // An empty or negative viewBox shows nothing, as in SVG; it would divide by zero below.
         if (!(vw > 0) || !(vh > 0))
             return;
@@ -101,8 +219,7 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
         root = matrixMultiply(root, initTranslationMatrix(tx, ty));
         root = matrixMultiply(root, initScaleMatrix(s, s));
         // The viewBox's own origin is the top-left corner.
-        root = matrixMultiply(root, initTranslationMatrix(-platform::LeadingNumber(fields[0]),
-                                                          -platform::LeadingNumber(fields[1])));
+        root = matrixMultiply(root, initTranslationMatrix(-box[0], -box[1]));
         SetViewport(vw, vh);
     } else {
         SetViewport(double(m), double(o));
@@ -120,20 +237,58 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
         return;
     if (m > 4 * kMaxPictureSide || o > 4 * kMaxPictureSide || m * o > kMaxIntermediatePixels)
         throw TooLarge();
+    // The root's placement is made above; its children are drawn as a group's.
+    auto renderChildren = [&](platform::Graphics &target) {
+        target.SetAntiAlias(true);
+        // Text starts from the font of a new picture, whatever g's is.
+        QFont font;
+        font.setPixelSize(12);
+        if (target.Font() != font)
+            target.SetFont(font);
+        const ElementSetup element = SetUpElement(svg, matrixMultiply(initScaleMatrix(k, k), root), StyleItem());
+        for (int i = 0; i < svg.ChildCount(); ++i)
+            renderNode(svg.Child(i), target, element.matrix, element.style);
+    };
+    const double dw = destWidth == kOwnSize ? double(m) : double(destWidth);
+    const double dh = destHeight == kOwnSize ? double(o) : double(destHeight);
+    const double sw = sourceWidth == kOwnSize ? double(m) : double(sourceWidth);
+    const double sh = sourceHeight == kOwnSize ? double(o) : double(sourceHeight);
+    if (sourceX == 0 && sourceY == 0 && sw == double(m) && sh == double(o) && dw == double(m) && dh == double(o)) {
+        // The picture would be copied pixel for pixel: drawn straight onto g within its rectangle,
+        // the same result without a second picture to make, clear and copy.
+        QPainter *p = g.Painter();
+        p->save();
+        struct Restore {
+            QPainter *painter;
+            ~Restore() { painter->restore(); }
+        } restore{p};
+        // A picture that fills all of g is drawn on g itself, with no clip: quicker to set up and to draw.
+        if (destX == 0 && destY == 0 && m == g.Width() && o == g.Height() && !p->hasClipping()) {
+            const QFont font = g.Font();
+            struct RestoreFont {
+                platform::Graphics &g;
+                const QFont &font;
+                ~RestoreFont()
+                {
+                    if (g.Font() != font)
+                        g.SetFont(font);
+                }
+            } restoreFont{g, font};
+            renderChildren(g);
+            return;
+        }
+        p->translate(double(destX), double(destY));
+        p->setClipRect(QRectF(0, 0, double(m), double(o)), Qt::IntersectClip);
+        platform::Graphics direct(p, int(m), int(o));
+        renderChildren(direct);
+        return;
+    }
     QImage intermediate = NewPicture(m, o);
     {
         platform::Graphics gi(&intermediate);
-        gi.SetAntiAlias(true);
-        // The root's placement is made above; its children are drawn as a group's.
-        const ElementSetup element = SetUpElement(svg, matrixMultiply(initScaleMatrix(k, k), root), StyleItem());
-        for (int i = 0; i < svg.ChildCount(); ++i)
-            renderNode(svg.Child(i), gi, element.matrix, element.style);
+        renderChildren(gi);
     }
     const QImage &scaled = intermediate;
-    const double dw = destWidth == kOwnSize ? scaled.width() : double(destWidth);
-    const double dh = destHeight == kOwnSize ? scaled.height() : double(destHeight);
-    const double sw = sourceWidth == kOwnSize ? scaled.width() : double(sourceWidth);
-    const double sh = sourceHeight == kOwnSize ? scaled.height() : double(sourceHeight);
     g.Painter()->setRenderHint(QPainter::SmoothPixmapTransform, true);
     g.DrawPicture(scaled, double(destX), double(destY), dw, dh, double(sourceX), double(sourceY), sw, sh);
 }
@@ -164,9 +319,9 @@ void renderXML(platform::Graphics &g, const XMLNode &document, int64_t destX, in
     mClasses = StyleSheet();
     resetWorkBudget();
     // Paint may refer to any element of the document by its id, for as long as it is rendered.
-    IndexElementIds(document);
+    IndexElementIds(&document);
     struct Forget {
-        ~Forget() { tElementsById.clear(); }
+        ~Forget() { IndexElementIds(nullptr); }
     } forget;
     Matrix root = initIdentityMatrix();
     for (int i = 0; i < document.ChildCount(); ++i) {

@@ -19,6 +19,9 @@ struct ElementPaint {
     QString fill;
     QString stroke;
     double strokeWidth = 0; // in user units: the element's matrix scales it with the shape
+    QColor fillColor;       // of fill and stroke when they are on
+    QColor strokeColor;
+    Qt::FillRule fillRule = Qt::WindingFill;
     bool FillOn() const;
     bool StrokeOn() const;
 };
@@ -27,6 +30,9 @@ struct ElementPaint {
 // ("stroke-width", default 1). Paint that refers to a gradient is its first stop colour;
 // "currentColor" is the inherited "color".
 ElementPaint ReadPaint(const ElementSetup &element);
+// The same, kept by the element for as long as it is given the same style and its paint refers to
+// no other element.
+ElementPaint ReadPaint(const XMLNode &node, const ElementSetup &element);
 
 // Whether fill is "none" after a fill-opacity of 0 has been taken into account.
 QString EffectiveFill(const StyleItem &style);
@@ -73,7 +79,9 @@ private:
 };
 
 // Looked up when paint refers to another element ("url(#id)"): the document's elements by id.
-extern thread_local QHash<QString, const XMLNode *> tElementsById;
-void IndexElementIds(const XMLNode &document);
+// The document being rendered is named first; its index is made at the first lookup, since most
+// documents never refer to anything. A null document forgets it.
+void IndexElementIds(const XMLNode *document);
+const XMLNode *ElementById(const QString &id);
 
 } // namespace DrawSVG

@@ -244,11 +244,20 @@ void render_path(const XMLNode &node, platform::Graphics &g, const Matrix &matri
 {
     const ElementSetup element = SetUpElement(node, matrix, style);
     const QString d = LookupString(element.own, QStringLiteral("d"), QString());
+    // Charged alike whether the data is read now or was read at an earlier drawing.
     spendWork(d.size());
-    const QPainterPath path = parsePathData(d);
-    if (path.elementCount() < 2)
+    // The data may come from the attribute, the style or a style sheet, so the text itself is the key.
+    XMLNode::RenderCache &cache = node.Cache();
+    if (!cache.pathRead || cache.pathData != d) {
+        cache.pathData = d;
+        cache.path = parsePathData(d);
+        // The default fill rule, so that drawing it usually needs no copy.
+        cache.path.setFillRule(Qt::WindingFill);
+        cache.pathRead = true;
+    }
+    if (cache.path.elementCount() < 2)
         return;
-    PaintShape(g, path, element, ReadPaint(element));
+    PaintShape(g, cache.path, element, ReadPaint(node, element));
 }
 
 } // namespace DrawSVG

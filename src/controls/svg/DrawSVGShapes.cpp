@@ -58,6 +58,22 @@ QPainterPath ClampedDevicePath(const QPainterPath &shape, const QTransform &t)
 double DeviceLength(const QPainterPath &shape, const QTransform &t)
 {
     double length = 0;
+    if (t.type() <= QTransform::TxShear) {
+        // Affine: each step maps through the linear part alone.
+        const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22();
+        double lastX = 0, lastY = 0;
+        for (int i = 0; i < shape.elementCount(); ++i) {
+            const QPainterPath::Element &e = shape.elementAt(i);
+            if (!e.isMoveTo()) {
+                const double dx = e.x - lastX, dy = e.y - lastY;
+                const double x = m11 * dx + m21 * dy, y = m12 * dx + m22 * dy;
+                length += std::sqrt(x * x + y * y);
+            }
+            lastX = e.x;
+            lastY = e.y;
+        }
+        return length;
+    }
     QPointF last;
     for (int i = 0; i < shape.elementCount(); ++i) {
         const QPainterPath::Element e = shape.elementAt(i);
@@ -67,6 +83,78 @@ double DeviceLength(const QPainterPath &shape, const QTransform &t)
         last = p;
     }
     return length;
+}
+
+// The antialiasing rasteriser's time grows with the square of the edges that cross one row, and a
+// wide pen drawn along many segments makes a great many: a few hundred such segments take it most
+// of a second. Long open outlines under a wide pen are therefore stroked in pieces of this many
+// segments, each piece taking one more, so that every join is drawn; the overlap is where a seam
+// could show, and with opaque paint it shows only in the smoothing of that segment's edges.
+constexpr int kPieceSegments = 16;
+constexpr double kWidePen = 4; // device pixels
+
+// The rectangle a path outlines when it is one closed axis-aligned rectangle, as rect elements
+// give: the painter fills those without the general rasteriser.
+bool IsRectangle(const QPainterPath &path, QRectF &rect)
+{
+    if (path.elementCount() != 5 || !path.elementAt(0).isMoveTo())
+        return false;
+    QPointF p[5];
+    for (int i = 0; i < 5; ++i) {
+        const QPainterPath::Element &e = path.elementAt(i);
+        if (i > 0 && !e.isLineTo())
+            return false;
+        p[i] = QPointF(e.x, e.y);
+    }
+    if (p[4] != p[0])
+        return false;
+    const bool across = p[0].y() == p[1].y() && p[1].x() == p[2].x() && p[2].y() == p[3].y() && p[3].x() == p[0].x();
+    const bool down = p[0].x() == p[1].x() && p[1].y() == p[2].y() && p[2].x() == p[3].x() && p[3].y() == p[0].y();
+    if (!across && !down)
+        return false;
+    rect = QRectF(p[0], p[2]).normalized();
+    return true;
+}
+
+void StrokeInPieces(QPainter *p, const QPainterPath &path)
+{
+    QPainterPath whole;
+    const int n = path.elementCount();
+    auto point = [&](int k) { return QPointF(path.elementAt(k).x, path.elementAt(k).y); };
+    // Appends segment starting at element k (a line, or a curve of three elements).
+    auto append = [&](QPainterPath &to, int k) {
+        if (path.elementAt(k).isCurveTo() && k + 2 < n)
+            to.cubicTo(point(k), point(k + 1), point(k + 2));
+        else
+            to.lineTo(point(k));
+    };
+    std::vector<int> starts;
+    for (int i = 0; i < n;) {
+        int end = i + 1;
+        while (end < n && !path.elementAt(end).isMoveTo())
+            ++end;
+        starts.clear();
+        for (int k = i + 1; k < end; k += path.elementAt(k).isCurveTo() ? 3 : 1)
+            starts.push_back(k);
+        // A closed outline keeps its join at the start: drawn whole.
+        if (point(i) == point(end - 1) || starts.size() <= size_t(2 * kPieceSegments)) {
+            whole.moveTo(point(i));
+            for (int k : starts)
+                append(whole, k);
+        } else {
+            for (size_t first = 0; first < starts.size(); first += kPieceSegments) {
+                QPainterPath piece;
+                piece.moveTo(point(starts[first] - 1));
+                const size_t stop = std::min(starts.size(), first + kPieceSegments + 1);
+                for (size_t t = first; t < stop; ++t)
+                    append(piece, starts[t]);
+                p->drawPath(piece);
+            }
+        }
+        i = end;
+    }
+    if (!whole.isEmpty())
+        p->drawPath(whole);
 }
 
 void RenderContainer(const XMLNode &node, platform::Graphics &g, const ElementSetup &element)
@@ -127,7 +215,22 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
         cost += std::min(area, length * std::max(1.0, penWidth * scale));
     spendWork(int64_t(cost / kPixelsPerUnit));
     QPainter *p = g.Painter();
-    p->save();
+    // What this drawing changes is put back by hand: a whole saved state costs more than the drawing
+    // of a small shape.
+    struct Restore {
+        QPainter *painter;
+        QTransform transform;
+        QPen pen;
+        QBrush brush;
+        bool antialias;
+        ~Restore()
+        {
+            painter->setTransform(transform);
+            painter->setPen(pen);
+            painter->setBrush(brush);
+            painter->setRenderHint(QPainter::Antialiasing, antialias);
+        }
+    } restore{p, p->transform(), p->pen(), p->brush(), p->testRenderHint(QPainter::Antialiasing)};
     // The antialiasing rasteriser sums coverage along every pixel an edge crosses, and an outline
     // of many long edges crossing a large picture takes it seconds; drawn plain, milliseconds. Such
     // a drawing loses the smoothing of its edges, not their place.
@@ -135,16 +238,16 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
     if (plain)
         p->setRenderHint(QPainter::Antialiasing, false);
 
+    const Qt::FillRule rule = paint.fillRule;
+    // Shapes usually come with the rule they need: a copy only when not.
     QPainterPath path = shape;
-    path.setFillRule(platform::SameText(LookupString(element.style, QStringLiteral("fill-rule"), QString()).trimmed(),
-                                        QStringLiteral("evenodd"))
-                         ? Qt::OddEvenFill
-                         : Qt::WindingFill);
+    if (path.fillRule() != rule)
+        path.setFillRule(rule);
     const bool far = device.left() < -kCoordinateLimit || device.top() < -kCoordinateLimit
                      || device.right() > kCoordinateLimit || device.bottom() > kCoordinateLimit;
     QPen pen(Qt::NoPen);
     if (strokeOn) {
-        pen = QPen(determineColor(paint.stroke), penWidth, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+        pen = QPen(paint.strokeColor, penWidth, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
         pen.setMiterLimit(4);
     }
     if (far) {
@@ -155,25 +258,49 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
     }
     if (fillOn) {
         p->setPen(Qt::NoPen);
-        p->setBrush(determineColor(paint.fill));
-        p->drawPath(path);
+        p->setBrush(paint.fillColor);
+        QRectF rect;
+        if (IsRectangle(path, rect))
+            p->drawRect(rect);
+        else
+            p->drawPath(path);
     }
     if (strokeOn && pen.widthF() > 0) {
         p->setBrush(Qt::NoBrush);
         p->setPen(pen);
-        p->drawPath(path);
+        if (!plain && !far && penWidth * scale >= kWidePen && path.elementCount() > 2 * kPieceSegments)
+            StrokeInPieces(p, path);
+        else
+            p->drawPath(path);
     }
-    p->restore();
 }
 
 ElementSetup SetUpElement(const XMLNode &node, const Matrix &inherited, const StyleItem &inheritedStyle)
 {
     ElementSetup element;
-    element.style = inheritedStyle;
     element.own = buildStyleItem(node);
-    ApplyValues(element.style, element.own);
-    const Matrix own = buildTransformationMatrix(LookupString(element.own, QStringLiteral("transform"), QString()));
-    element.matrix = matrixMultiply(inherited, own);
+    if (!mClasses.isEmpty()) {
+        element.style = inheritedStyle;
+        ApplyValues(element.style, element.own);
+        const Matrix own = buildTransformationMatrix(LookupString(element.own, QStringLiteral("transform"), QString()));
+        element.matrix = matrixMultiply(inherited, own);
+        return element;
+    }
+    // Without style sheets the element keeps what it read, and the combined style while its
+    // parent hands down the same one (as it does each time the document is drawn again).
+    XMLNode::RenderCache &cache = node.Cache();
+    if (inheritedStyle.isEmpty()) {
+        element.style = element.own;
+    } else if (cache.combinedRead && cache.inheritedStyle.isSharedWith(inheritedStyle)) {
+        element.style = cache.combinedStyle;
+    } else {
+        element.style = inheritedStyle;
+        ApplyValues(element.style, element.own);
+        cache.inheritedStyle = inheritedStyle;
+        cache.combinedStyle = element.style;
+        cache.combinedRead = true;
+    }
+    element.matrix = matrixMultiply(inherited, cache.ownMatrix);
     return element;
 }
 
@@ -187,7 +314,7 @@ void render_circle(const XMLNode &node, platform::Graphics &g, const Matrix &mat
     path.addEllipse(QPointF(LookupDouble(element.own, QStringLiteral("cx"), 0),
                             LookupDouble(element.own, QStringLiteral("cy"), 0)),
                     r, r);
-    PaintShape(g, path, element, ReadPaint(element));
+    PaintShape(g, path, element, ReadPaint(node, element));
 }
 
 void render_ellipse(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
@@ -201,7 +328,7 @@ void render_ellipse(const XMLNode &node, platform::Graphics &g, const Matrix &ma
     path.addEllipse(QPointF(LookupDouble(element.own, QStringLiteral("cx"), 0),
                             LookupDouble(element.own, QStringLiteral("cy"), 0)),
                     rx, ry);
-    PaintShape(g, path, element, ReadPaint(element));
+    PaintShape(g, path, element, ReadPaint(node, element));
 }
 
 void render_rect(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
@@ -214,7 +341,7 @@ void render_rect(const XMLNode &node, platform::Graphics &g, const Matrix &matri
     QPainterPath path;
     path.addRect(QRectF(LookupDouble(element.own, QStringLiteral("x"), 0), LookupDouble(element.own, QStringLiteral("y"), 0),
                         width, height));
-    PaintShape(g, path, element, ReadPaint(element));
+    PaintShape(g, path, element, ReadPaint(node, element));
 }
 
 void render_line(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
@@ -223,7 +350,7 @@ void render_line(const XMLNode &node, platform::Graphics &g, const Matrix &matri
     QPainterPath path;
     path.moveTo(LookupDouble(element.own, QStringLiteral("x1"), 0), LookupDouble(element.own, QStringLiteral("y1"), 0));
     path.lineTo(LookupDouble(element.own, QStringLiteral("x2"), 0), LookupDouble(element.own, QStringLiteral("y2"), 0));
-    PaintShape(g, path, element, ReadPaint(element), false);
+    PaintShape(g, path, element, ReadPaint(node, element), false);
 }
 
 namespace {
@@ -242,7 +369,7 @@ void RenderPointList(const XMLNode &node, platform::Graphics &g, const Matrix &m
         path.lineTo(numbers[k], numbers[k + 1]);
     if (closed)
         path.closeSubpath();
-    PaintShape(g, path, element, ReadPaint(element));
+    PaintShape(g, path, element, ReadPaint(node, element));
 }
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
+#include <QVarLengthArray>
+
 namespace DrawSVG {
 
 thread_local StyleSheet mClasses;
@@ -36,28 +38,79 @@ void ApplyRule(StyleItem &item, const QString &key)
 
 } // namespace
 
+namespace {
+
+// Text without the blanks around it, as trimmed() has it, without a copy.
+QStringView Trimmed(QStringView text)
+{
+    return text.trimmed();
+}
+
+} // namespace
+
+namespace {
+StyleItem ReadStyleItem(const XMLNode &node);
+}
+
 StyleItem buildStyleItem(const XMLNode &node)
 {
+    // Without style sheets the item depends on the attributes alone, which the element keeps.
+    if (!mClasses.isEmpty())
+        return ReadStyleItem(node);
+    XMLNode::RenderCache &cache = node.Cache();
+    if (!cache.ownStyleRead) {
+        cache.ownStyle = ReadStyleItem(node);
+        cache.ownMatrix = buildTransformationMatrix(LookupString(cache.ownStyle, QStringLiteral("transform"), QString()));
+        cache.ownStyleRead = true;
+    }
+    return cache.ownStyle;
+}
+
+namespace {
+StyleItem ReadStyleItem(const XMLNode &node)
+{
     StyleItem item;
-    ApplyRule(item, node.Name.toLower());
-    for (int i = 0; i < node.AttributeCount(); ++i) {
+    if (!mClasses.isEmpty())
+        ApplyRule(item, node.Name.toLower());
+    const int count = node.AttributeCount();
+    // Lower-case names: an attribute takes the value of the first one of the same name, ignoring case.
+    QVarLengthArray<QString, 16> lowered;
+    for (int i = 0; i < count; ++i) {
         const QString name = node.AttributeName(i);
-        const QString value = GetCIAttribute(node, name);
-        if (platform::SameText(name, QStringLiteral("class"))) {
-            ApplyRule(item, QLatin1Char('.') + value.toLower().trimmed());
-        } else if (platform::SameText(name, QStringLiteral("style"))) {
-            const QStringList declarations = value.split(QLatin1Char(';'));
-            for (const QString &declaration : declarations) {
-                const QStringList parts = declaration.split(QLatin1Char(':'));
-                if (parts.size() == 2)
-                    item.insert(parts[0].trimmed().toLower(), parts[1].trimmed());
+        QString lower = name.toLower();
+        QString value = node.AttributeValue(i);
+        for (int j = 0; j < i; ++j) {
+            if (lowered[j] == lower) {
+                value = node.AttributeValue(j);
+                break;
+            }
+        }
+        lowered.append(lower);
+        if (lower == QLatin1String("class")) {
+            if (!mClasses.isEmpty())
+                ApplyRule(item, QLatin1Char('.') + value.toLower().trimmed());
+        } else if (lower == QLatin1String("style")) {
+            // Declarations "name: value" separated by ";"; one with no ":" or more than one is skipped.
+            QStringView rest(value);
+            while (!rest.isEmpty()) {
+                qsizetype end = rest.indexOf(QLatin1Char(';'));
+                if (end < 0)
+                    end = rest.size();
+                const QStringView declaration = rest.left(end);
+                rest = end < rest.size() ? rest.mid(end + 1) : QStringView();
+                const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+                if (colon < 0 || declaration.indexOf(QLatin1Char(':'), colon + 1) >= 0)
+                    continue;
+                item.insert(Trimmed(declaration.left(colon)).toString().toLower(),
+                            Trimmed(declaration.mid(colon + 1)).toString());
             }
         } else if (!name.contains(QLatin1Char(':'))) {
-            item.insert(name.toLower(), value);
+            item.insert(lower, value);
         }
     }
     return item;
 }
+} // namespace
 
 double LookupDouble(const StyleItem &style, const QString &key, double defaultValue)
 {
@@ -165,7 +218,7 @@ void renderNode(const XMLNode &node, platform::Graphics &g, const Matrix &matrix
 {
     spendWork(1);
     const QString &name = node.Name;
-    if (platform::SameText(name.left(9), QStringLiteral("sodipodi:")))
+    if (name.startsWith(QLatin1String("sodipodi:"), Qt::CaseInsensitive))
         return;
     using Renderer = void (*)(const XMLNode &, platform::Graphics &, const Matrix &, const StyleItem &);
     static const struct {
@@ -177,12 +230,15 @@ void renderNode(const XMLNode &node, platform::Graphics &g, const Matrix &matrix
         {"metadata", nullptr}, {"path", render_path}, {"polygon", render_polygon}, {"polyline", render_polyline},
         {"rect", render_rect}, {"svg", render_svg}, {"text", render_text},
     };
-    if (platform::SameText(name, QStringLiteral("style"))) {
+    // Text and comments are the most common nodes and draw nothing.
+    if (name.startsWith(QLatin1Char('#')))
+        return;
+    if (name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0) {
         process_style(node);
         return;
     }
     for (const auto &element : kElements) {
-        if (platform::SameText(name, QLatin1String(element.name))) {
+        if (name.compare(QLatin1String(element.name), Qt::CaseInsensitive) == 0) {
             if (element.render)
                 element.render(node, g, matrix, style);
             return;

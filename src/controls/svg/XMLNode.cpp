@@ -21,6 +21,7 @@ QString XMLNode::GetAttribute(const QString &name) const
 
 void XMLNode::SetAttribute(const QString &name, const QString &value)
 {
+    mCache.reset();
     for (auto &attribute : mAttributes) {
         if (attribute.first == name) {
             attribute.second = value;

@@ -1,8 +1,12 @@
 #pragma once
 #include <QByteArray>
+#include <QColor>
+#include <QHash>
 #include <QList>
+#include <QPainterPath>
 #include <QPair>
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -41,9 +45,42 @@ public:
     QString GetAttribute(const QString &name) const;
     void SetAttribute(const QString &name, const QString &value);
 
+    // What the renderer read from this element's attributes, so that drawing a document again does
+    // not read them again: its own style and transform when there are no style sheets, that style
+    // over the inherited one, and its path data with the text
+    // it was read from. Dropped when an attribute changes; a document is drawn by one thread at a time.
+    struct RenderCache {
+        bool ownStyleRead = false;
+        QHash<QString, QString> ownStyle;
+        std::array<double, 9> ownMatrix{};
+        // The inherited style last combined with the own one, and the result.
+        bool combinedRead = false;
+        QHash<QString, QString> inheritedStyle;
+        QHash<QString, QString> combinedStyle;
+        // The paint last read from a combined style, while the element is given that same style.
+        bool paintRead = false;
+        QHash<QString, QString> paintStyle;
+        QString fill;
+        QString stroke;
+        double strokeWidth = 0;
+        QColor fillColor;
+        QColor strokeColor;
+        bool evenOdd = false;
+        bool pathRead = false;
+        QString pathData;
+        QPainterPath path;
+    };
+    RenderCache &Cache() const
+    {
+        if (!mCache)
+            mCache = std::make_unique<RenderCache>();
+        return *mCache;
+    }
+
 private:
     std::vector<std::unique_ptr<XMLNode>> mChildren;
     QList<QPair<QString, QString>> mAttributes;
+    mutable std::unique_ptr<RenderCache> mCache;
 };
 
 } // namespace DrawSVG

@@ -213,3 +213,89 @@ TEST(DrawSVGDocument, EmbeddedImageData)
     EXPECT_TRUE(DrawSVG::loadImage(QStringLiteral("picture.png")).isNull());
     EXPECT_THROW(DrawSVG::loadImage(QStringLiteral("data:image/png;base64,AAAA")), DrawSVG::RenderError);
 }
+
+namespace {
+
+// The document drawn at its own size onto a size x size picture already holding a grey frame.
+QImage DrawnAt(const DrawSVG::XMLNode &document, int size, int x, int y)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(128, 128, 128));
+    platform::Graphics g(&image);
+    DrawSVG::renderXML(g, document, x, y, -10000, -10000, 0, 0, -10000, -10000, false);
+    return image;
+}
+
+} // namespace
+
+TEST(DrawSVGDocument, DrawnAgainAfterItsPathDataChanges)
+{
+    auto document = svgtest::Parse(QStringLiteral("<svg width='10' height='10'><path d='M 0 0 H 5 V 10 H 0 z' fill='red'/></svg>"));
+    QImage image = DrawnAt(*document, 10, 0, 0);
+    EXPECT_COLOR(image.pixelColor(2, 5), 255, 0, 0);
+    EXPECT_COLOR(image.pixelColor(7, 5), 128, 128, 128);
+    // The same document again draws the same.
+    EXPECT_EQ(DrawnAt(*document, 10, 0, 0), image);
+
+    DrawSVG::XMLNode &path = const_cast<DrawSVG::XMLNode &>(document->Child(0).Child(0));
+    path.SetAttribute(QStringLiteral("d"), QStringLiteral("M 5 0 H 10 V 10 H 5 z"));
+    image = DrawnAt(*document, 10, 0, 0);
+    EXPECT_COLOR(image.pixelColor(2, 5), 128, 128, 128);
+    EXPECT_COLOR(image.pixelColor(7, 5), 255, 0, 0);
+
+    // Paint changed on the element, or on a group it takes its paint from.
+    path.SetAttribute(QStringLiteral("fill"), QStringLiteral("blue"));
+    EXPECT_COLOR(DrawnAt(*document, 10, 0, 0).pixelColor(7, 5), 0, 0, 255);
+    auto grouped = svgtest::Parse(QStringLiteral("<svg width='10' height='10'><g fill='red'><rect width='10' height='10'/></g></svg>"));
+    EXPECT_COLOR(DrawnAt(*grouped, 10, 0, 0).pixelColor(5, 5), 255, 0, 0);
+    const_cast<DrawSVG::XMLNode &>(grouped->Child(0).Child(0)).SetAttribute(QStringLiteral("fill"), QStringLiteral("#00ff00"));
+    EXPECT_COLOR(DrawnAt(*grouped, 10, 0, 0).pixelColor(5, 5), 0, 255, 0);
+
+    // Path data given by a style sheet is read from there, whatever was drawn before.
+    auto styled = svgtest::Parse(QStringLiteral("<svg width='10' height='10'><style>.a{fill:blue}</style>"
+                                                "<path class='a' d='M 0 0 H 10 V 5 H 0 z'/></svg>"));
+    image = DrawnAt(*styled, 10, 0, 0);
+    EXPECT_COLOR(image.pixelColor(5, 2), 0, 0, 255);
+    EXPECT_COLOR(image.pixelColor(5, 7), 128, 128, 128);
+}
+
+TEST(DrawSVGDocument, DrawnOverWhatTheTargetHoldsAtItsPlace)
+{
+    // Half-covered, so what lies under the picture must still show through where it draws nothing.
+    auto document = svgtest::Parse(QStringLiteral("<svg width='10' height='10'><rect width='5' height='10' fill='blue'/>"
+                                                  "<rect x='5' width='5' height='10' fill='red' fill-opacity='0'/></svg>"));
+    const QImage image = DrawnAt(*document, 20, 6, 4);
+    EXPECT_COLOR(image.pixelColor(8, 8), 0, 0, 255);
+    EXPECT_COLOR(image.pixelColor(13, 8), 128, 128, 128);
+    // Nothing beyond the picture's own rectangle.
+    EXPECT_COLOR(image.pixelColor(4, 8), 128, 128, 128);
+    EXPECT_COLOR(image.pixelColor(8, 15), 128, 128, 128);
+
+    // Shapes reaching beyond the document stop at its edge.
+    auto wide = svgtest::Parse(QStringLiteral("<svg width='10' height='10'><rect x='-50' y='-50' width='200' height='200' fill='red'/></svg>"));
+    const QImage covered = DrawnAt(*wide, 20, 6, 4);
+    EXPECT_COLOR(covered.pixelColor(10, 10), 255, 0, 0);
+    for (const QPoint &outside : {QPoint(5, 10), QPoint(16, 10), QPoint(10, 3), QPoint(10, 14)})
+        EXPECT_COLOR(covered.pixelColor(outside), 128, 128, 128) << outside.x() << "," << outside.y();
+}
+
+TEST(DrawSVGDocument, LargePicturesStartClear)
+{
+    auto picture = Picture(QStringLiteral("<svg width='2048' height='1024'><rect x='1000' y='500' width='10' height='10' fill='red'/></svg>"));
+    ASSERT_TRUE(picture);
+    const QImage &small = picture->Bitmap(0);
+    const QImage &large = picture->Bitmap(1);
+    ASSERT_EQ(large.size(), QSize(4096, 2048));
+    EXPECT_COLOR(small.pixelColor(1005, 505), 255, 0, 0);
+    EXPECT_COLOR(large.pixelColor(2010, 1010), 255, 0, 0);
+    for (const QImage *bitmap : {&small, &large}) {
+        EXPECT_CLEAR(bitmap->pixelColor(0, 0));
+        EXPECT_CLEAR(bitmap->pixelColor(bitmap->width() - 1, bitmap->height() - 1));
+        EXPECT_CLEAR(bitmap->pixelColor(bitmap->width() / 3, bitmap->height() / 7));
+    }
+    // The bitmaps outlive the rendering and can be copied and changed like any other.
+    QImage copy = large;
+    copy.setPixelColor(0, 0, Qt::blue);
+    EXPECT_CLEAR(large.pixelColor(0, 0));
+    EXPECT_EQ(large.devicePixelRatio(), 2.0);
+}

@@ -119,7 +119,7 @@ TEST(DrawSVGLimits, WorkIsChargedByWhatIsDrawn)
     EXPECT_LT(timer.elapsed(), 10000);
 
     // A few hundred segments crossing a large picture again and again, thin or wide, cost about what
-    // making the empty pictures does, not seconds of summing coverage.
+    // making the pictures and covering them once does, not seconds of summing coverage.
     QString zigzag = QStringLiteral("M 100 100");
     for (int k = 0; k < 300; ++k)
         zigzag += QStringLiteral(" L %1 %2").arg(100 + (k * 37) % 1800).arg(100 + (k * 53) % 1800);
@@ -128,11 +128,12 @@ TEST(DrawSVGLimits, WorkIsChargedByWhatIsDrawn)
         EXPECT_EQ(Outcome(QStringLiteral("<svg width='2048' height='2048'>%1</svg>").arg(content)), "picture");
         return timer.elapsed();
     };
-    const qint64 empty = timed(QString());
+    // New pictures are cleared memory that costs its time when first drawn on, so the yardstick draws on all of it.
+    const qint64 covered = timed(QStringLiteral("<rect width='2048' height='2048' fill='blue'/>"));
     for (int width : {1, 100}) {
         const qint64 drawn =
             timed(QStringLiteral("<path d='%1' fill='none' stroke='red' stroke-width='%2'/>").arg(zigzag).arg(width));
-        EXPECT_LT(drawn, 3 * empty + 1000) << "width " << width << ", empty pictures " << empty << " ms";
+        EXPECT_LT(drawn, 3 * covered + 1000) << "width " << width << ", covered pictures " << covered << " ms";
     }
 
     // What covers the whole picture again and again is too much drawing, and is refused quickly.

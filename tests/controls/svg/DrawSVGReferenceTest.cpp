@@ -141,6 +141,8 @@ const ReferenceCase kGeometryCases[] = {
     {"stroke-width-rotated-90", "<line x1='4' y1='12' x2='20' y2='12' stroke='#0030a0' stroke-width='3' transform='rotate(90 12 12)'/>"},
     {"stroke-width-mirrored", "<polyline fill='none' stroke='#006000' stroke-width='2' points='4 4 20 12 4 20' transform='matrix(-1 0 0 1 24 0)'/>"},
     {"stroke-width-stretched", "<circle cx='6' cy='12' r='4' fill='none' stroke='black' transform='scale(2 1)'/>"},
+    // Long open outlines under a wide pen, lines and curves, with sharp joins all along.
+    {"wide-pen-along-many-segments", "<path fill='none' stroke='#2060a0' stroke-width='2' stroke-linejoin='miter' d='M2 2 l2 3 l2 -3 l2 3 l2 -3 l2 3 l2 -3 l2 3 l2 -3 l2 3 l2 -3 l0 5 l-2 3 l-2 -3 l-2 3 l-2 -3 l-2 3 l-2 -3 l-2 3 l-2 -3 l-2 3 l-2 -3 l0 5 l2 3 l2 -3 l2 3 l2 -3 l2 3 l2 -3 l2 3 l2 -3 l2 3 l2 -3 l0 5 c1 0 1 3 -2 3 c-1 0 -1 -3 -2 -3 c1 0 1 3 -2 3 c-1 0 -1 -3 -2 -3 c1 0 1 3 -2 3 c-1 0 -1 -3 -2 -3 c1 0 1 3 -2 3 c-1 0 -1 -3 -2 -3 c1 0 1 3 -2 3 c-1 0 -1 -3 -2 -3'/>"},
     {"rect-fractions", "<rect x='2.5' y='3.5' width='10.25' height='7.5' fill='#903090'/><rect x='13.5' y='13.25' width='8.5' height='8.5' fill='none' stroke='black' stroke-width='0.5'/>"},
     {"ellipse-radii", "<ellipse cx='12' cy='12' rx='10' ry='6' fill='#c08020'/><ellipse cx='12' cy='12' rx='3.5' ry='2.5' fill='white'/>"},
     {"line-and-polygon-fractions", "<line x1='2.5' y1='3.5' x2='21.5' y2='9.5' stroke='black' stroke-width='1.5'/>"

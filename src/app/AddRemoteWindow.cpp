@@ -1,0 +1,137 @@
+#include "app/AddRemoteWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include "app/NavigatorWindow.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextField.h"
+#include "device/Brevant.h"
+
+namespace {
+QPointer<AddRemoteWindow> gAddRemoteWindow;
+
+const QRegularExpression kHostName(QStringLiteral(
+    "^(([a-zA-Z]{1})|([a-zA-Z]{1}[a-zA-Z]{1})|([a-zA-Z]{1}[0-9]{1})|([0-9]{1}[a-zA-Z]{1})|([a-zA-Z0-9][-_\\.a-zA-Z0-9]"
+    "{1,61}[a-zA-Z0-9]))\\.([a-zA-Z]{2,13}|[a-zA-Z0-9-]{2,30}\\.[a-zA-Z]{2,3})$"));
+const QRegularExpression kIPv4(QStringLiteral(
+    "^(([0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])\\.){3}([0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])$"));
+} // namespace
+
+AddRemoteWindow::AddRemoteWindow(QWidget *parent)
+    : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      mLabel1(new QLabel(QStringLiteral("Address:"), this)), mIPField(new QLineEdit(this)),
+      mOKButton(new SuperPushButton(QStringLiteral("Add"), this)),
+      mCancelButton(new SuperPushButton(QStringLiteral("Cancel"), this)),
+      mLabel2(new QLabel(QStringLiteral("Add a remote Brevant"), this)),
+      mLabel3(new QLabel(QStringLiteral("Port:"), this)), mPortField(new SuperTextField(this)),
+      mTextArea1(new QPlainTextEdit(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Add Remote Brevant"));
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(436, 219);
+
+    mLabel1->setGeometry(44, 111, 76, 20);
+    mIPField->setObjectName(QStringLiteral("IPField"));
+    mIPField->setGeometry(132, 110, 284, 22);
+    mIPField->setPlaceholderText(QStringLiteral("IP Address or Domain Name"));
+    mOKButton->setObjectName(QStringLiteral("OKButton"));
+    mOKButton->setGeometry(336, 178, 80, 20);
+    mOKButton->setDefault(true);
+    mCancelButton->setObjectName(QStringLiteral("CancelButton"));
+    mCancelButton->setGeometry(244, 179, 80, 20);
+    mCancelButton->setAutoDefault(false);
+    QFont bold = mLabel2->font();
+    bold.setBold(true);
+    mLabel2->setFont(bold);
+    mLabel2->setGeometry(20, 14, 396, 20);
+    mLabel3->setGeometry(44, 143, 76, 20);
+    mPortField->setObjectName(QStringLiteral("PortField"));
+    mPortField->setGeometry(132, 142, 72, 22);
+    mPortField->setPlaceholderText(QStringLiteral("80"));
+    mPortField->allowNumbersOnly = true;
+    mPortField->allowDecimals = false;
+    mPortField->allowHexadecimal = false;
+    mPortField->allowNegatives = false;
+    mPortField->pinMin = 0;
+    mPortField->pinMax = 65535;
+    mPortField->pinDuringEntry = false;
+    mPortField->selectAllOnFocus = false;
+    mTextArea1->setGeometry(20, 46, 396, 53);
+    mTextArea1->setPlainText(QStringLiteral("Use this function to add a Brevant to the list that is not on your local "
+                                            "network.  Specify the IP or Host Name and optional port number that is "
+                                            "forwarded to the remote Brevant."));
+    mTextArea1->setReadOnly(true);
+    mTextArea1->setEnabled(false);
+    mTextArea1->setFrameShape(QFrame::NoFrame);
+    mTextArea1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mTextArea1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = mTextArea1->palette();
+    palette.setColor(QPalette::Base, QColor(0xE8, 0xE8, 0xE8));
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(0xE8, 0xE8, 0xE8));
+    mTextArea1->setPalette(palette);
+
+    setTabOrder(mIPField, mOKButton);
+    setTabOrder(mOKButton, mCancelButton);
+    setTabOrder(mCancelButton, mPortField);
+    mOKButton->setEnabled(false);
+    connect(mIPField, &QLineEdit::textChanged, this, &AddRemoteWindow::IPField_TextChange);
+    connect(mOKButton, &SuperPushButton::Action, this, &AddRemoteWindow::OKButton_Action);
+    connect(mCancelButton, &SuperPushButton::Action, this, &AddRemoteWindow::CancelButton_Action);
+}
+
+AddRemoteWindow *AddRemoteWindow::Instance()
+{
+    if (!gAddRemoteWindow)
+        gAddRemoteWindow = new AddRemoteWindow(NavigatorWindow::Instance());
+    return gAddRemoteWindow;
+}
+
+bool AddRemoteWindow::Exists()
+{
+    return gAddRemoteWindow;
+}
+
+bool AddRemoteWindow::IsValidAddress(const QString &text)
+{
+    return kHostName.match(text).hasMatch() || kIPv4.match(text).hasMatch();
+}
+
+void AddRemoteWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    mOKButton->setEnabled(IsValidAddress(mIPField->text()));
+    mIPField->setFocus();
+}
+
+void AddRemoteWindow::IPField_TextChange()
+{
+    mOKButton->setEnabled(IsValidAddress(mIPField->text()));
+}
+
+void AddRemoteWindow::OKButton_Action()
+{
+    QString address = mIPField->text();
+    if (address.isEmpty())
+        return;
+    if (!mPortField->text().isEmpty()) {
+        const int64_t port = mPortField->numericValue();
+        if (port != 0 && port != 80)
+            address += QLatin1Char(':') + QString::number(port);
+    }
+    auto device = Brevant::MakeShared();
+    device->ipAddress = address;
+    device->model = -1;
+    device->isRemote = true;
+    NavigatorWindow::Instance()->AddBrevantToList(device, true);
+    close();
+}
+
+void AddRemoteWindow::CancelButton_Action()
+{
+    close();
+}

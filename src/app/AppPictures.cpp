@@ -1,0 +1,153 @@
+#include "app/AppPictures.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/Pictures.h"
+
+namespace AppPictures {
+
+namespace {
+bool gRegistered = false;
+
+QImage Canvas(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// A round bullet of 14 x 14 in colour, with an optional white sign in it.
+QImage Bullet(const QColor &colour, QChar sign = {})
+{
+    QImage image = Canvas(14, 14);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(colour.darker(140));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(1, 1, 12, 12));
+    if (!sign.isNull()) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(10);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(1, 1, 12, 12), Qt::AlignCenter, QString(sign));
+    }
+    return image;
+}
+
+QImage Lock()
+{
+    QImage image = Canvas(14, 14);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.5));
+    p.drawArc(QRectF(4, 1, 6, 8), 0, 180 * 16);
+    p.fillRect(QRectF(2.5, 6, 9, 7), QColor(0xC8, 0x9B, 0x2E));
+    return image;
+}
+
+QImage Warning()
+{
+    QImage image = Canvas(14, 14);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath triangle;
+    triangle.moveTo(7, 1);
+    triangle.lineTo(13, 13);
+    triangle.lineTo(1, 13);
+    triangle.closeSubpath();
+    p.fillPath(triangle, QColor(0xF2, 0xB1, 0x1D));
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawLine(QPointF(7, 5), QPointF(7, 9));
+    p.drawPoint(QPointF(7, 11));
+    return image;
+}
+
+// A sheet of paper of 16 x 16 with a coloured band.
+QImage Sheet(const QColor &band)
+{
+    QImage image = Canvas(16, 16);
+    QPainter p(&image);
+    p.setPen(QColor(0x70, 0x70, 0x70));
+    p.setBrush(Qt::white);
+    p.drawRect(QRect(2, 1, 11, 13));
+    p.fillRect(QRect(3, 2, 10, 4), band);
+    return image;
+}
+
+QImage Letter(const QColor &colour, const QString &letter)
+{
+    QImage image = Canvas(12, 12);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(0, 0, 12, 12), 3, 3);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, 12, 12), Qt::AlignCenter, letter);
+    return image;
+}
+
+// A toolbar icon of 32 x 32: a rounded tile with a sign.
+QImage Tool(const QColor &colour, const QString &sign)
+{
+    QImage image = Canvas(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour);
+    p.setPen(colour.darker(130));
+    p.drawRoundedRect(QRectF(2, 2, 28, 28), 6, 6);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(15);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(2, 2, 28, 28), Qt::AlignCenter, sign);
+    return image;
+}
+} // namespace
+
+void Register()
+{
+    if (gRegistered)
+        return;
+    gRegistered = true;
+    using platform::Pictures::Register;
+    Register(QStringLiteral("Bullet_Red"), [] { return Bullet(QColor(0xD9, 0x30, 0x25)); });
+    Register(QStringLiteral("Bullet_Green"), [] { return Bullet(QColor(0x2E, 0xB8, 0x3C)); });
+    Register(QStringLiteral("Bullet_Question"), [] { return Bullet(QColor(0x8A, 0x8A, 0x8A), '?'); });
+    Register(QStringLiteral("Bullet_Exclamation"), [] { return Bullet(QColor(0xE0, 0x6A, 0x10), '!'); });
+    Register(QStringLiteral("Bullet_Lock"), Lock);
+    Register(QStringLiteral("Bullet_Warning"), Warning);
+    Register(QStringLiteral("File_Remote"), [] { return Letter(QColor(0x3A, 0x6E, 0xC8), QStringLiteral("R")); });
+    Register(QStringLiteral("File_Show"), [] { return Sheet(QColor(0x9C, 0xB8, 0xDE)); });
+    Register(QStringLiteral("File_Show_Active"), [] { return Sheet(QColor(0x2E, 0xB8, 0x3C)); });
+    Register(QStringLiteral("Interface_A"), [] { return Letter(QColor(0x55, 0x55, 0x55), QStringLiteral("A")); });
+    Register(QStringLiteral("Interface_B"), [] { return Letter(QColor(0x55, 0x55, 0x55), QStringLiteral("B")); });
+    const QColor tool(0x4A, 0x6F, 0x9C);
+    Register(QStringLiteral("Tool_Edit"), [tool] { return Tool(tool, QStringLiteral("E")); });
+    Register(QStringLiteral("Tool_Web"), [tool] { return Tool(tool, QStringLiteral("W")); });
+    Register(QStringLiteral("Tool_Remote"), [tool] { return Tool(tool, QStringLiteral("+")); });
+    Register(QStringLiteral("Tool_Show_New"), [tool] { return Tool(tool, QStringLiteral("N")); });
+    Register(QStringLiteral("Tool_Show_Delete"), [tool] { return Tool(tool, QStringLiteral("−")); });
+    Register(QStringLiteral("Tool_Show_Active"), [tool] { return Tool(tool, QStringLiteral("✓")); });
+    Register(QStringLiteral("Tool_Identify"), [tool] { return Tool(tool, QStringLiteral("!")); });
+    Register(QStringLiteral("Tool_Network"), [tool] { return Tool(tool, QStringLiteral("@")); });
+    Register(QStringLiteral("Tool_Clock"), [tool] { return Tool(tool, QStringLiteral("◷")); });
+    Register(QStringLiteral("Prefs_Update"), [tool] { return Tool(tool, QStringLiteral("↻")); });
+}
+
+QIcon Icon(const QString &name)
+{
+    Register();
+    return QIcon(QPixmap::fromImage(platform::Pictures::Named(name)));
+}
+
+} // namespace AppPictures

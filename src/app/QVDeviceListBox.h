@@ -1,0 +1,118 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <memory>
+
+#include "app/QVDeviceListRowData.h"
+#include "controls/SuperListBox.h"
+#include "device/QVWebDAVListener.h"
+
+class Brevant;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The navigator's list of devices: one row per device, found by discovery or added by address, with
+// the shows of a device that holds them as child rows. Rows of silent devices age and go offline but
+// stay; remote devices are pinged over HTTP and remembered in the preferences.
+class QVDeviceListBox : public SuperListBox, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    static constexpr qint64 kRefreshTicks = 3;
+    static constexpr qint64 kRemotePingTicks = 5;
+    static constexpr qint64 kPingAtTick = 4;
+    static constexpr int kPingReplyFields = 12;
+    // Ticks after which an unanswered remote ping is given up.
+    static constexpr int kPingLifetimeTicks = 4;
+
+    explicit QVDeviceListBox(QWidget *parent = nullptr);
+    ~QVDeviceListBox() override;
+
+    // The device whose rows are the target of the drag in progress.
+    QPointer<Brevant> dropHighlightBrevant;
+
+    // Rows and lookups.
+    QVDeviceListRowDataPtr AddDeviceToList(const std::shared_ptr<Brevant> &device);
+    static QString GetCellText(const QVDeviceListRowData &rowData, int column);
+    void RefreshRow(int row);
+    QVDeviceListRowDataPtr rowData(int row);
+    void rowData(int row, const QVDeviceListRowDataPtr &value);
+    Brevant *FindBrevantByIPAddress(const QString &address);
+    Brevant *FindBrevantBySerial(const QString &serial);
+    Brevant *FindParentBrevantForRow(int row);
+    int RowForDevice(const Brevant *device);
+    int RowForDeviceBySerial(const QString &serial);
+    // The shared owner of a listed device (null when not listed).
+    std::shared_ptr<Brevant> SharedDevice(const Brevant *device);
+
+    // Show listing.
+    void RequestGetShowDirectoryListing(int row);
+    void UpdateShowListForBrevant(Brevant *device);
+    void MarkRowsForDelete(Brevant *device);
+    void DeleteMarkedRows();
+    int FindShowForDevice(Brevant *device, const QString &name);
+    int FindSortRowForNewShow(int deviceRow, const QString &name);
+    void RequestStoreActiveShow(Brevant *device, const QString &text, const QVariant &userData);
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+    // Ageing and remote devices.
+    void HandleTimerTick();
+    void HandleRowTimeout(int row);
+    void SendRemotePing(const QString &address);
+    void HandlePingReplyReceived(const QString &url, int status, const QByteArray &content);
+    void HandlePingReplyError(int code);
+    void UpdateRemoteDevicePreferences(const Brevant *device);
+    void HandleRemoveRow(int row);
+    // Pings still waiting for their reply.
+    int PendingPings() const { return int(mPings.size()); }
+    // Where pings go: "http://" and the device's address; tests keep the default.
+    QNetworkAccessManager *network() const { return mNetwork; }
+
+    // Drag and drop.
+    static bool ShouldAcceptDrag(const platform::DragItem &drag);
+
+signals:
+    void DeleteShow();
+    void ListBecameEmpty(bool isEmpty);
+    void ToolbarItemsMayNeedUpdating();
+
+protected:
+    void Event_Open() override;
+    void Event_ExpandRow(int row) override;
+    void Event_CollapseRow(int row) override;
+    bool Event_DragOver(int x, int y, const platform::DragItem &drag, Qt::DropAction action) override;
+    void Event_DragExit() override;
+
+private:
+    // One expansion of a device row: its .activeshow check may write the file once.
+    struct Expansion {
+        QPointer<Brevant> device;
+        bool wroteActiveShow = false;
+    };
+    struct Ping {
+        QPointer<QNetworkReply> reply;
+        QString address;
+        int ticksLeft = kPingLifetimeTicks;
+    };
+
+    bool HandleCellBackgroundPaint(platform::Graphics &g, int row, int column);
+    bool HandleCellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
+    bool HandleKeyDown(const QString &key);
+    void ListShowsOfExpansion(const QVariant &userData);
+    int ShowRunEnd(int deviceRow) const;
+    void MakeRowKind(int row, bool folder, bool keepSelection);
+    void EndPings(const QString &address);
+    void AgePings();
+
+    QHash<quint64, Expansion> mExpansions;
+    quint64 mNextExpansion = 1;
+    QList<Ping> mPings;
+    QNetworkAccessManager *mNetwork;
+    // Where RowForDevice last found a device; checked before the list is walked.
+    mutable int mLastDeviceRow = -1;
+};

@@ -1,0 +1,207 @@
+// The show rows of a device: the .activeshow check on expansion, the listing of "shows/", sorted
+// insertion and the sweep of shows that are gone.
+#include "app/App.h"
+#include "app/QVDeviceListBox.h"
+#include "core/Logging.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "platform/Text.h"
+
+namespace {
+const QString kShows = QStringLiteral("shows/");
+const QString kActiveShow = QStringLiteral(".activeshow");
+} // namespace
+
+void QVDeviceListBox::Event_ExpandRow(int row)
+{
+    SuperListBox::Event_ExpandRow(row);
+    const QVDeviceListRowDataPtr data = rowData(row);
+    if (!data || !data->brevant)
+        return;
+    App *app = App::Instance();
+    if (app && !app->IsBrevantReachable(data->brevant.get())) {
+        SetExpanded(row, false);
+        return;
+    }
+    // The replies carry this expansion, not the row: rows move while they travel.
+    const quint64 id = mNextExpansion++;
+    mExpansions.insert(id, Expansion{data->brevant.get(), false});
+    data->brevant->RequestLoadFile(kShows, kActiveShow, this, QVariant::fromValue(id));
+}
+
+void QVDeviceListBox::Event_CollapseRow(int row)
+{
+    // Replies of this row's expansion that are still on their way find nothing to add to.
+    if (const QVDeviceListRowDataPtr data = rowData(row); data && data->brevant) {
+        for (auto it = mExpansions.begin(); it != mExpansions.end();) {
+            if (!it->device || it->device == data->brevant.get())
+                it = mExpansions.erase(it);
+            else
+                ++it;
+        }
+    }
+    SuperListBox::Event_CollapseRow(row);
+}
+
+void QVDeviceListBox::ListShowsOfExpansion(const QVariant &userData)
+{
+    const Expansion expansion = mExpansions.take(userData.value<quint64>());
+    if (!expansion.device)
+        return;
+    const int row = RowForDevice(expansion.device);
+    if (row >= 0 && Expanded(row))
+        RequestGetShowDirectoryListing(row);
+}
+
+void QVDeviceListBox::FILE_ReceiveObjectData(const QVariant &, const QVariant &userData)
+{
+    ListShowsOfExpansion(userData);
+}
+
+void QVDeviceListBox::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
+{
+    if (path == kActiveShow && ackType == 4)
+        ListShowsOfExpansion(userData);
+}
+
+void QVDeviceListBox::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+{
+    if (path != kActiveShow)
+        return;
+    const quint64 id = userData.value<quint64>();
+    auto it = mExpansions.find(id);
+    if (it == mExpansions.end() || !it->device)
+        return;
+    if (it->wroteActiveShow) {
+        // Written once for this expansion and refused again: the row stays without shows.
+        qCWarning(lcUi) << "The device refused to write .activeshow:" << errorCode;
+        mExpansions.erase(it);
+        return;
+    }
+    it->wroteActiveShow = true;
+    RequestStoreActiveShow(it->device, QString(), userData);
+}
+
+void QVDeviceListBox::RequestStoreActiveShow(Brevant *device, const QString &text, const QVariant &userData)
+{
+    if (device)
+        device->RequestStoreFile(kShows, kActiveShow, text.toUtf8(), this, userData);
+}
+
+void QVDeviceListBox::RequestGetShowDirectoryListing(int row)
+{
+    const QVDeviceListRowDataPtr data = rowData(row);
+    if (!data || data->isShow || !data->brevant)
+        return;
+    data->brevant->GetDirectoryListingFromPath(QString(), kShows, this,
+                                               QVariant::fromValue(QPointer<Brevant>(data->brevant.get())));
+}
+
+void QVDeviceListBox::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool,
+                                                const QVariant &userData)
+{
+    if (path.isEmpty()) {
+        DeleteMarkedRows();
+        emit ToolbarItemsMayNeedUpdating();
+        return;
+    }
+    if (!path.startsWith(kShows))
+        return;
+    const QString rest = path.mid(kShows.size());
+    if (rest.isEmpty() || rest.startsWith(QLatin1Char('.')))
+        return;
+    const QString name = StringExtensions::PathStripTrailingSlash(rest);
+    Brevant *device = userData.value<QPointer<Brevant>>();
+    const int deviceRow = RowForDevice(device);
+    // A row that collapsed or timed out meanwhile shows no shows until it is expanded again.
+    if (deviceRow < 0 || !Expanded(deviceRow))
+        return;
+    const int existing = FindShowForDevice(device, name);
+    if (existing >= 0) {
+        rowData(existing)->markedForDelete = false;
+        return;
+    }
+    const int at = FindSortRowForNewShow(deviceRow, name);
+    if (at < 0)
+        return;
+    InsertRow(at, QString(), 1);
+    SetCell(at, 1, name);
+    const QVDeviceListRowDataPtr data = rowData(at);
+    data->isShow = true;
+    data->showPath = path;
+}
+
+// Show rows lie directly under their device row (indent 1) and stay in name order, so both lookups
+// search that run by halves: a listing of many shows stays quick.
+int QVDeviceListBox::ShowRunEnd(int deviceRow) const
+{
+    int end = deviceRow + 1;
+    while (end < ListCount() && RowIndent(end) > 0)
+        ++end;
+    return end;
+}
+
+int QVDeviceListBox::FindShowForDevice(Brevant *device, const QString &name)
+{
+    const int deviceRow = RowForDevice(device);
+    if (deviceRow < 0)
+        return -1;
+    int low = deviceRow + 1;
+    int high = ShowRunEnd(deviceRow);
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (platform::CompareText(Cell(middle, 1), name) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low < ListCount() && RowIndent(low) > 0 && platform::SameText(Cell(low, 1), name) && rowData(low)->isShow)
+        return low;
+    return -1;
+}
+
+int QVDeviceListBox::FindSortRowForNewShow(int deviceRow, const QString &name)
+{
+    const QVDeviceListRowDataPtr device = rowData(deviceRow);
+    if (!device || !device->brevant)
+        return -1;
+    int low = deviceRow + 1;
+    int high = ShowRunEnd(deviceRow);
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (platform::CompareText(Cell(middle, 1), name) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void QVDeviceListBox::UpdateShowListForBrevant(Brevant *device)
+{
+    const int row = RowForDevice(device);
+    if (row < 0)
+        return;
+    MarkRowsForDelete(device);
+    RequestGetShowDirectoryListing(row);
+}
+
+void QVDeviceListBox::MarkRowsForDelete(Brevant *device)
+{
+    const int deviceRow = RowForDevice(device);
+    if (deviceRow < 0)
+        return;
+    const int end = ShowRunEnd(deviceRow);
+    for (int row = deviceRow + 1; row < end; ++row)
+        rowData(row)->markedForDelete = true;
+}
+
+void QVDeviceListBox::DeleteMarkedRows()
+{
+    RowBatch batch(*this);
+    for (int row = ListCount() - 1; row >= 0; --row) {
+        const QVDeviceListRowDataPtr data = rowData(row);
+        if (data && data->markedForDelete)
+            RemoveRow(row);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QMetaType>
+#include <QString>
+#include <memory>
+
+class Brevant;
+
+// The record in the tag of every device-list row: a device row's device, countdowns and state, or a
+// show row's path. A device row's record keeps its device alive.
+class QVDeviceListRowData {
+public:
+    std::shared_ptr<Brevant> brevant;
+    bool isActive = false;
+    bool isHierarchical = false;
+    bool isRemote = false;
+    bool isShow = false;
+    bool markedForDelete = false;
+    qint64 refreshTimeout = 0;
+    qint64 remotePingTimeout = 0;
+    QString showPath;
+    bool stateUnknown = true;
+};
+
+using QVDeviceListRowDataPtr = std::shared_ptr<QVDeviceListRowData>;
+Q_DECLARE_METATYPE(QVDeviceListRowDataPtr)

@@ -1,0 +1,54 @@
+#include "panels/PanelHosting.h"
+
+#include "app/EditorWindow.h"
+#include "device/Brevant.h"
+#include "panels/QVEditorPanel.h"
+
+namespace PanelHosting {
+
+bool IsUnchanged(const QVEditorPanel *current, const QVEditorPanel *panel, const QVariant &data)
+{
+    return panel == current && (!current || data == current->data);
+}
+
+void SuspendOrClose(QVEditorPanel *leaving, const QVEditorPanel *coming)
+{
+    if (!leaving)
+        return;
+    if (leaving->NotifyPanelWillBeSuspended()) {
+        leaving->Visible(false);
+        leaving->suspended = true;
+        return;
+    }
+    leaving->NotifyPanelWillBecomeInactive();
+    // The current panel shown again with new data stays: it is activated anew with that data
+    // instead of being shown after its close.
+    if (leaving == coming)
+        return;
+    leaving->close();
+    leaving->deleteLater();
+}
+
+void FillLinks(QVEditorPanel *panel, Brevant *device, EditorWindow *window, QVEditorPanel *parentPanel)
+{
+    if (!panel->brevant() && device)
+        panel->brevant(device);
+    if (!panel->editorWindow() && window)
+        panel->editorWindow(window);
+    if (!panel->parentPanel && parentPanel)
+        panel->parentPanel = parentPanel;
+}
+
+void ResumeOrActivate(QVEditorPanel *panel, const QVariant &data)
+{
+    if (panel->suspended) {
+        panel->suspended = false;
+        panel->NotifyPanelDidResume();
+        return;
+    }
+    panel->data = data;
+    panel->NotifyPanelDidBecomeActive();
+    panel->CopyToFields(data, false);
+}
+
+} // namespace PanelHosting

@@ -1,0 +1,22 @@
+#pragma once
+#include <QVariant>
+
+class Brevant;
+class EditorWindow;
+class QVEditorPanel;
+
+// The activation protocol that both panel hosts run between the panel that leaves and the one
+// that comes.
+namespace PanelHosting {
+
+// Whether a host's ShowPanel has nothing to do: the current panel (or none) again with equal data.
+bool IsUnchanged(const QVEditorPanel *current, const QVEditorPanel *panel, const QVariant &data);
+// Asks the leaving panel: one that agrees is hidden and marked suspended; any other is told it
+// becomes inactive and is closed, unless it is coming straight back (keep is the coming panel).
+void SuspendOrClose(QVEditorPanel *leaving, const QVEditorPanel *coming);
+// Fills only the links the panel lacks.
+void FillLinks(QVEditorPanel *panel, Brevant *device, EditorWindow *window, QVEditorPanel *parentPanel);
+// Resumes a suspended panel; otherwise stores data, activates it and then fills its fields.
+void ResumeOrActivate(QVEditorPanel *panel, const QVariant &data);
+
+} // namespace PanelHosting

@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+
+#include "device/QVWebDAVListener.h"
+#include "panels/QVEditorPanel.h"
+
+namespace LibConfig {
+class Config;
+}
+
+// The base of the panels that edit one configuration file of the show: every activation loads the
+// file, Apply stores the whole tree through the editor window, Revert goes back to what was last
+// loaded or stored. A stored "/show.cfg" is handed to the editor window at once and, once the device
+// acknowledges it, the device reloads its configuration.
+class QVConfigEditorPanel : public QVEditorPanel, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    explicit QVConfigEditorPanel(QWidget *parent = nullptr);
+    ~QVConfigEditorPanel() override;
+
+    // What the controls show and edit; replaced, never edited in place, by this class.
+    std::shared_ptr<LibConfig::Config> config;
+    // What Revert returns to; parsed afresh from text, never the same object as config.
+    std::shared_ptr<LibConfig::Config> configBackup;
+    // The file inside the show, with a leading "/"; set by the subclass's constructor.
+    QString path;
+
+    void ApplyChanges() override;
+    virtual void LoadConfig();
+    virtual void RevertConfig();
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+signals:
+    // Raised for the subclass right after the file was requested.
+    void PanelDidBecomeActive();
+
+protected:
+    void Event_PanelDidBecomeActive() final;
+    // Swallowed here: it never reaches a subclass.
+    void Event_VisibilityChanged(bool) final {}
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend class ConfigStoreFollowUp;
+    void StoreFailed(qint64 errorCode);
+    static void TellStoreFailed(QWidget *window, const QString &path, qint64 errorCode);
+
+    // Why the last text loaded stopped short; such a tree lacks whatever followed and is never stored.
+    QString mReadError;
+    bool mStoreFailedDuringRequest = false;
+    // A closed panel waits for its deletion; replies that still arrive are dropped.
+    bool mClosed = false;
+};

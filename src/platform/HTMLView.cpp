@@ -1,0 +1,44 @@
+#include "platform/HTMLView.h"
+
+namespace platform {
+
+HTMLPage::HTMLPage(HTMLView *view) : QWebEnginePage(view), mView(view) {}
+
+bool HTMLPage::AcceptNavigation(const QUrl &url)
+{
+    if (mView->CancelLoad && mView->CancelLoad(url.toString()))
+        return false;
+    return true;
+}
+
+QWebEnginePage *HTMLPage::NewWindowPage()
+{
+    if (!mView->NewWindow)
+        return nullptr;
+    HTMLView *target = mView->NewWindow();
+    return target ? target->page() : nullptr;
+}
+
+bool HTMLPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    // Frames inside the page are the page's own business; only what replaces the page is asked.
+    if (!isMainFrame)
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    return AcceptNavigation(url);
+}
+
+QWebEnginePage *HTMLPage::createWindow(WebWindowType type)
+{
+    Q_UNUSED(type);
+    return NewWindowPage();
+}
+
+HTMLView::HTMLView(QWidget *parent) : QWebEngineView(parent), mPage(new HTMLPage(this))
+{
+    setPage(mPage);
+}
+
+} // namespace platform
+
+// Compiled here, where the web engine's headers are known.
+#include "moc_HTMLView.cpp"

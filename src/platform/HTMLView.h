@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <functional>
+
+namespace platform {
+
+class HTMLView;
+
+// The page of an HTMLView: asks its view before any navigation and for any new window.
+class HTMLPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    explicit HTMLPage(HTMLView *view);
+
+    // What a navigation to url does: false when the view's CancelLoad cancels it.
+    bool AcceptNavigation(const QUrl &url);
+    // The page that shows a new window the page asked for; null refuses it.
+    QWebEnginePage *NewWindowPage();
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
+
+private:
+    HTMLView *mView;
+};
+
+// An HTML view with the framework's events: CancelLoad before a URL loads (true cancels it) and
+// NewWindow when the page opens a window (the view to show it in; none refuses it).
+class HTMLView : public QWebEngineView {
+    Q_OBJECT
+public:
+    explicit HTMLView(QWidget *parent = nullptr);
+
+    std::function<bool(const QString &url)> CancelLoad;
+    std::function<HTMLView *()> NewWindow;
+
+    HTMLPage *htmlPage() const { return mPage; }
+    void LoadURL(const QString &url) { load(QUrl(url)); }
+    void LoadFile(const QString &path) { load(QUrl::fromLocalFile(path)); }
+
+private:
+    HTMLPage *mPage;
+};
+
+} // namespace platform

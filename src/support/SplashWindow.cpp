@@ -1,0 +1,232 @@
+#include "support/SplashWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include "core/DebugExtensions.h"
+#include "core/FileExtensions.h"
+#include "platform/Clock.h"
+#include "platform/Pictures.h"
+#include "platform/Screen.h"
+#include "support/PictureCanvas.h"
+#include "support/SplashBackdrops.h"
+#include "support/SupportPictures.h"
+#include "support/SupportSettings.h"
+#include "support/VersionChecker.h"
+
+namespace {
+
+QPointer<SplashWindow> gWindow;
+// The hand-over to the main window happens once per run, even when the About box took over the
+// start-up splash before its time was up.
+bool gStartupDone = false;
+
+QLabel *MakeLabel(QWidget *parent, const QRect &place, bool bold, int points, const QColor &color)
+{
+    auto *label = new QLabel(parent);
+    label->setGeometry(place);
+    QFont font = label->font();
+    font.setBold(bold);
+    font.setPointSize(points);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Clicks on the labels are clicks on the window.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+SplashWindow *SplashWindow::Instance()
+{
+    if (!gWindow) {
+        gWindow = new SplashWindow;
+        gWindow->show();
+    }
+    return gWindow;
+}
+
+bool SplashWindow::Exists()
+{
+    return !gWindow.isNull();
+}
+
+void SplashWindow::ResetStartup()
+{
+    gStartupDone = false;
+}
+
+QString SplashWindow::VersionTemplate()
+{
+    return QStringLiteral("Version [version] ([date])\n"
+                          "Copyright \u00a9 2009-[year] Brevant Show Systems.\n"
+                          "All rights reserved.\n"
+                          "Brevant and Brevant Studio are trademarks of Brevant Show Systems.");
+}
+
+SplashWindow::SplashWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    SupportPictures::Register();
+    setWindowTitle(QStringLiteral("Splash"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(600, 400);
+    const QSize screen = platform::Screen::MainSize();
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+
+    const QColor grey(0xB3, 0xB3, 0xB3);
+    mPreReleaseBanner = new PictureCanvas(QStringLiteral("PreRelease"), this);
+    mPreReleaseBanner->setGeometry(493, 0, 107, 107);
+    mPreReleaseBanner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mPreReleaseBanner->hide();
+    mVersionLabel = MakeLabel(this, {10, 338, 180, 62}, false, 11, grey);
+    mVersionLabel->setWordWrap(true);
+    mVersionLabel->setText(VersionTemplate());
+    mProjectLabel = MakeLabel(this, {384, 338, 216, 14}, true, 11, grey);
+    mProjectLabel->setText(QStringLiteral("Featured Project:"));
+    mProjectCaption = MakeLabel(this, {384, 352, 216, 48}, false, 11, grey);
+    mProjectCaption->setWordWrap(true);
+    mDeveloperLabel = MakeLabel(this, {50, 150, 500, 100}, true, 48, QColor(0xFB, 0x01, 0x06));
+    mDeveloperLabel->setAlignment(Qt::AlignCenter);
+    mDeveloperLabel->setText(QStringLiteral("DEVELOPER BUILD"));
+    mDeveloperLabel->hide();
+    Event_Open();
+}
+
+void SplashWindow::Event_Open()
+{
+    const QDateTime now = platform::Clock::Current().LocalNow();
+    ShowSplashBackdrop(now.time().second() % SplashBackdrops::kCount);
+    const SupportSettings::AppFacts &app = SupportSettings::App();
+    mPreReleaseBanner->setVisible(app.stageCode != 3);
+    QString text = mVersionLabel->text();
+    text.replace(QStringLiteral("[version]"), app.shortVersion);
+    text.replace(QStringLiteral("[date]"), QLocale().toString(app.buildDate.date(), QLocale::ShortFormat));
+    text.replace(QStringLiteral("[year]"), QString::number(now.date().year()));
+    mVersionLabel->setText(text);
+    mDeveloperLabel->setVisible(DeveloperBuild());
+    mTimer = new QTimer(this);
+    mTimer->setSingleShot(true);
+    connect(mTimer, &QTimer::timeout, this, &SplashWindow::TimerAction);
+    mTimer->start(SupportSettings::Timing().splashMs);
+}
+
+bool SplashWindow::DeveloperBuild() const
+{
+    // A build with the layout editor's released page is no developer build; every failure on the
+    // way leaves the label shown.
+    const QString folder = FileExtensions::GetResourcesFolder();
+    if (folder.isEmpty())
+        return true;
+    QFile page(folder + QStringLiteral("/layouteditor/merrow.html"));
+    if (!page.open(QIODevice::ReadOnly))
+        return true;
+    return !QString::fromUtf8(page.readAll()).contains(QStringLiteral("Brevant"), Qt::CaseInsensitive);
+}
+
+void SplashWindow::ShowSplashBackdrop(int64_t index)
+{
+    mSplash = index;
+    if (index < 0 || index >= SplashBackdrops::kCount) {
+        DebugExtensions::Log(QStringLiteral("Missing backdrop ") + QString::number(index + 1));
+        return;
+    }
+    const SplashBackdrops::Row row = SplashBackdrops::At(int(index));
+    if (mBackdrop != row.picture) {
+        mBackdrop = row.picture;
+        update();
+    }
+    mProjectCaption->setText(row.installation + QLatin1Char('\n') + row.place + QLatin1Char('\n') + row.credit);
+}
+
+void SplashWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, platform::Pictures::Named(mBackdrop));
+}
+
+void SplashWindow::aboutMode(bool value)
+{
+    mAboutMode = value;
+    if (!value || !mTimer)
+        return;
+    // The start-up splash taken over by the About box still hands over at its time.
+    if (!gStartupDone && mTimer->isActive() && mTimer->isSingleShot()) {
+        const int remaining = std::max(0, mTimer->remainingTime());
+        // On the application, not the window: the About box may close long before.
+        QTimer::singleShot(remaining, qApp, [window = QPointer<SplashWindow>(this)] { StartupStep(window); });
+    }
+    mTimer->setSingleShot(false);
+    mTimer->start(SupportSettings::Timing().aboutStepMs);
+}
+
+void SplashWindow::TimerAction()
+{
+    if (mClosed)
+        return;
+    if (mAboutMode) {
+        int64_t next = mSplash + 1;
+        if (next >= SplashBackdrops::kCount)
+            next = 0;
+        ShowSplashBackdrop(next);
+        return;
+    }
+    StartupStep(this);
+}
+
+void SplashWindow::StartupStep(SplashWindow *window)
+{
+    if (gStartupDone)
+        return;
+    gStartupDone = true;
+    SupportSettings::AppFacts &app = SupportSettings::App();
+    if (app.internetIsReachable)
+        new VersionChecker(false); // frees itself once it has its answer
+    if (window && !window->mAboutMode)
+        window->close();
+    if (app.showNavigator)
+        app.showNavigator();
+}
+
+void SplashWindow::Event_Deactivate()
+{
+    if (mAboutMode)
+        close();
+}
+
+bool SplashWindow::Event_MouseDown(int, int)
+{
+    if (mAboutMode)
+        close();
+    return false;
+}
+
+void SplashWindow::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (!Event_MouseDown(at.x(), at.y()))
+        QWidget::mousePressEvent(event);
+}
+
+void SplashWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        Event_Deactivate();
+}
+
+void SplashWindow::closeEvent(QCloseEvent *event)
+{
+    mClosed = true;
+    if (mTimer)
+        mTimer->stop();
+    event->accept();
+}

@@ -1,0 +1,328 @@
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+#include "HttpFixture.h"
+#include "ScriptedUi.h"
+#include "SmtpServer.h"
+#include "SupportTesting.h"
+#include "WaitUntil.h"
+#include "controls/SuperPushButton.h"
+#include "core/PreferencesModule.h"
+#include "platform/Canvas.h"
+#include "platform/ProgressWheel.h"
+#include "platform/TextArea.h"
+#include "platform/TextField.h"
+
+namespace {
+
+const QString kMailbox = QStringLiteral("crash@test.invalid");
+const QString kPassword = QStringLiteral("quay-of-lanterns");
+
+// The web server, the three address services and the mail server, all on loopback, set as the
+// preferences a user would set; and a 50 ms timer that must keep ticking while a report goes out.
+class MailScene : public SupportScene {
+public:
+    explicit MailScene(const SmtpServer::Options &options = SmtpServer::Options::Login(kMailbox, kPassword))
+        : smtp(options)
+    {
+        mPrevious = std::move(PreferencesModule::Preferences);
+        PreferencesModule::Initialize(QStringLiteral("Brevant Studio 2 Mail Tests"));
+        auto &prefs = *PreferencesModule::Preferences;
+        prefs.SetStringValue("CrashReportWebServer", web.Url());
+        prefs.SetStringValue("PublicAddressService1", web.Url() + "/first");
+        prefs.SetStringValue("PublicAddressService2", web.Url() + "/second");
+        prefs.SetStringValue("PublicAddressService3", web.Url() + "/text");
+        prefs.SetStringValue("CrashReportMailServer", "127.0.0.1");
+        prefs.SetIntegerValue("CrashReportMailPort", smtp.Port());
+        prefs.SetStringValue("CrashReportMailbox", kMailbox);
+        prefs.SetStringValue("CrashReportMailPassword", kPassword);
+        web.Set("/robots.txt", HttpFixture::Reply::Body("User-agent: *\nDisallow:\n"));
+        web.Set("/first", HttpFixture::Reply::Body("198.51.100.7"));
+        auto &limits = SupportSettings::Timing();
+        limits.lookupMs = 400;
+        limits.reachabilityMs = 2000;
+        limits.mailMs = 20000;
+        QObject::connect(&ticker, &QTimer::timeout, [this] {
+            mLongestGapMs = std::max(mLongestGapMs, mSinceTick.restart());
+        });
+        mSinceTick.start();
+        ticker.start(50);
+    }
+    ~MailScene()
+    {
+        PreferencesModule::Preferences = std::move(mPrevious);
+        // Nothing may be left running into the next test.
+        Smtp::AbortAll();
+    }
+
+    qint64 LongestGapMs() const { return std::max(mLongestGapMs, mSinceTick.elapsed()); }
+
+    ErrorReporterWindow *NewWindow()
+    {
+        ErrorReporterWindow *window = ErrorReporterWindow::Report(
+            KnownError(3, "cue file unreadable", {QStringLiteral("Cue.Load%%o<Cue>s"), QStringLiteral("_Main")}));
+        return window;
+    }
+
+    HttpFixture web;
+    SmtpServer smtp;
+    QTimer ticker;
+
+private:
+    std::unique_ptr<PreferencesModule::Prefs> mPrevious;
+    QElapsedTimer mSinceTick;
+    qint64 mLongestGapMs = 0;
+};
+
+QByteArray ExpectedWire(const MailScene &scene, const ErrorReporterWindow &window, const QString &address)
+{
+    QByteArray wire = "Date: " + scene.clock.moment.toString(Qt::RFC2822Date).toUtf8() +
+                      "\r\n"
+                      "From: <crash@test.invalid>\r\n"
+                      "To: <crash@test.invalid>\r\n"
+                      "Subject: Crash Report from Brevant Studio 3.1.5\r\n"
+                      "MIME-Version: 1.0\r\n"
+                      "Content-Type: text/plain; charset=utf-8\r\n"
+                      "Content-Transfer-Encoding: 8bit\r\n"
+                      "X-Mailer: SMTP Bug Reporter\r\n"
+                      "\r\n";
+    QByteArray body = ("Name:        Ana Lumen\n"
+                       "Email:       ana@example.invalid\n"
+                       "IP Address:  " +
+                       address +
+                       "\n"
+                       "\n"
+                       "Description: Pressed Apply\ntwice\n"
+                       "\n"
+                       "--------------------------------\n" +
+                       window.ErrorLogField()->Text() + "--------------------------------\n")
+                          .toUtf8();
+    body.replace("\n", "\r\n");
+    return wire + body;
+}
+
+SmtpServer::Options Rejecting(const QString &reply)
+{
+    SmtpServer::Options options = SmtpServer::Options::Login(kMailbox, kPassword);
+    options.rejectRecipient = reply;
+    return options;
+}
+
+SmtpServer::Options Delaying(double seconds)
+{
+    SmtpServer::Options options = SmtpServer::Options::Login(kMailbox, kPassword);
+    options.dataDelaySeconds = seconds;
+    return options;
+}
+
+void TypeDetails(ErrorReporterWindow *window)
+{
+    window->NameField()->SetText("Ana Lumen");
+    window->EmailAddress()->SetText("ana@example.invalid");
+    // As the focus handler leaves it once the user has typed.
+    QPalette palette = window->UserMessage()->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    window->UserMessage()->setPalette(palette);
+    window->UserMessage()->SetText("Pressed Apply\ntwice");
+}
+
+} // namespace
+
+TEST(CrashReportMail, AcceptedReportArrivesByteForByteLogsInAndClosesAfterOneSecond)
+{
+    struct Case {
+        QStringList excluded;
+        QString mechanism;
+    };
+    for (const Case &c : {Case{{}, "PLAIN"}, Case{{"PLAIN"}, "LOGIN"}}) {
+        SCOPED_TRACE(c.mechanism.toStdString());
+        SmtpServer::Options options = SmtpServer::Options::Login(kMailbox, kPassword);
+        options.excludeMechanisms = c.excluded;
+        MailScene scene(options);
+        ASSERT_TRUE(scene.smtp.Started());
+        QPointer<ErrorReporterWindow> window = scene.NewWindow();
+        const QString kept = window->KeptFile();
+        ASSERT_TRUE(QFile::exists(kept));
+        TypeDetails(window);
+        window->SubmitButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return window->State() == ErrorReporterWindow::SubmitState::Sent; }, 20000));
+        EXPECT_TRUE(window->ProgressIndicator()->isHidden());
+        EXPECT_FALSE(window->SuccessIcon()->isHidden());
+        EXPECT_TRUE(window->SubmitButton()->isHidden());
+        EXPECT_FALSE(QFile::exists(kept)); // accepted: no longer kept
+        const auto messages = scene.smtp.Messages();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].mechanism, c.mechanism);
+        EXPECT_EQ(messages[0].bytes, ExpectedWire(scene, *window, "198.51.100.7"));
+
+        QElapsedTimer shown;
+        shown.start();
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 5000));
+        EXPECT_GE(shown.elapsed(), 800);
+        EXPECT_LT(scene.LongestGapMs(), 1000);
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    }
+}
+
+TEST(CrashReportMail, RefusalsShowTheServersTextAndReturnToIdle)
+{
+    struct Case {
+        SmtpServer::Options server;
+        QString start;
+        QString serverText;
+    };
+    const Case cases[] = {
+        {SmtpServer::Options::Login(kMailbox, "another password"), "An server error 535 occurred while submitting the report.\n\n",
+         "Authentication credentials invalid"},
+        {Rejecting("550 No such mailbox here"),
+         "An server error 550 occurred while submitting the report.\n\n", "No such mailbox here"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start.toStdString());
+        MailScene scene(c.server);
+        ASSERT_TRUE(scene.smtp.Started());
+        // The server checks the password it was given; the program sends the one it is set to.
+        PreferencesModule::Preferences->SetStringValue("CrashReportMailPassword", kPassword);
+        ErrorReporterWindow *window = scene.NewWindow();
+        auto &ui = ScriptedUi::Instance();
+        ui.Reset();
+        window->SubmitReport();
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 20000));
+        EXPECT_TRUE(ui.LastMessage().startsWith(c.start)) << qPrintable(ui.LastMessage());
+        EXPECT_TRUE(ui.LastMessage().contains(c.serverText)) << qPrintable(ui.LastMessage());
+        EXPECT_EQ(window->State(), ErrorReporterWindow::SubmitState::Idle);
+        EXPECT_FALSE(window->SubmitButton()->isHidden());
+        EXPECT_TRUE(window->ProgressIndicator()->isHidden());
+        EXPECT_TRUE(QFile::exists(window->KeptFile()));
+        EXPECT_TRUE(scene.smtp.Messages().isEmpty());
+    }
+}
+
+TEST(CrashReportMail, AClosedPortEndsInAnErrorAndIdleAndNothingIsLost)
+{
+    MailScene scene;
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const int port = closed.serverPort();
+    closed.close();
+    PreferencesModule::Preferences->SetIntegerValue("CrashReportMailPort", port);
+    ErrorReporterWindow *window = scene.NewWindow();
+    window->SubmitReport();
+    auto &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 20000));
+    EXPECT_EQ(ui.LastMessage(), "An error 102 occurred while submitting the report.");
+    EXPECT_EQ(window->State(), ErrorReporterWindow::SubmitState::Idle);
+    EXPECT_FALSE(window->SubmitButton()->isHidden());
+    EXPECT_TRUE(QFile::exists(window->KeptFile()));
+
+    // A second press tries the whole submission anew, and this time the server is there.
+    PreferencesModule::Preferences->SetIntegerValue("CrashReportMailPort", scene.smtp.Port());
+    window->SubmitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return window->State() == ErrorReporterWindow::SubmitState::Sent; }, 20000));
+    EXPECT_EQ(scene.smtp.Messages().size(), 1);
+}
+
+TEST(CrashReportMail, WithoutTheWebServerNothingIsSent)
+{
+    for (const HttpFixture::Reply &robots : {HttpFixture::Reply::Body(""), HttpFixture::Reply::Silent()}) {
+        MailScene scene;
+        SupportSettings::Timing().reachabilityMs = 300;
+        scene.web.Set("/robots.txt", robots);
+        ErrorReporterWindow *window = scene.NewWindow();
+        window->SubmitReport();
+        auto &ui = ScriptedUi::Instance();
+        ui.Reset();
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 10000));
+        EXPECT_TRUE(ui.LastMessage().startsWith("The report could not be submitted.\n\n"));
+        EXPECT_EQ(window->State(), ErrorReporterWindow::SubmitState::Idle);
+        EXPECT_EQ(Smtp::Running(), 0);
+        EXPECT_TRUE(scene.smtp.Messages().isEmpty());
+        EXPECT_EQ(scene.web.requestLines.size(), 1); // no look-up either
+    }
+}
+
+TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
+{
+    struct Case {
+        const char *name;
+        std::function<void(MailScene &)> script;
+        QString address;
+        int requests; // the robots test and the look-ups
+    };
+    const Case cases[] = {
+        {"second answers padded",
+         [](MailScene &s) {
+             s.web.Set("/first", HttpFixture::Reply::Silent());
+             s.web.Set("/second", HttpFixture::Reply::Body(" \t203.0.113.9 \r\n"));
+         },
+         "203.0.113.9", 3},
+        {"slow but within its time",
+         [](MailScene &s) { s.web.Set("/first", HttpFixture::Reply::Delayed("192.0.2.44", 250)); }, "192.0.2.44", 2},
+        {"all three silent",
+         [](MailScene &s) {
+             for (const char *path : {"/first", "/second", "/text"})
+                 s.web.Set(path, HttpFixture::Reply::Silent());
+         },
+         "Unknown", 4},
+        {"over the size limit",
+         [](MailScene &s) { s.web.Set("/first", HttpFixture::Reply::Padded("192.0.2.1", 200 * 1024, false)); }, "", 2},
+        {"refused",
+         [](MailScene &s) {
+             QTcpServer closed;
+             closed.listen(QHostAddress::LocalHost, 0);
+             PreferencesModule::Preferences->SetStringValue(
+                 "PublicAddressService1", QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
+             s.web.Set("/second", HttpFixture::Reply::Body("203.0.113.9"));
+         },
+         "", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MailScene scene;
+        c.script(scene);
+        ErrorReporterWindow *window = scene.NewWindow();
+        window->SubmitReport();
+        ASSERT_TRUE(waitUntil([&] { return scene.smtp.Messages().size() == 1; }, 20000));
+        const QByteArray message = scene.smtp.Messages()[0].bytes;
+        EXPECT_TRUE(message.contains("\r\nIP Address:  " + c.address.toUtf8() + "\r\n\r\nDescription: \r\n"))
+            << message.left(700).toStdString();
+        EXPECT_EQ(scene.web.requestLines.size(), c.requests);
+        EXPECT_LT(scene.LongestGapMs(), 1000);
+    }
+}
+
+TEST(CrashReportMail, IgnoreWhileSendingDropsTheOutcomeButTheAcceptedReportLeavesTheDisk)
+{
+    MailScene scene(Delaying(1.0));
+    QPointer<ErrorReporterWindow> window = scene.NewWindow();
+    const QString kept = window->KeptFile();
+    window->SubmitReport();
+    ASSERT_TRUE(waitUntil([&] { return window->State() == ErrorReporterWindow::SubmitState::Sending; }, 10000));
+    window->IgnoreButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return scene.smtp.Messages().size() == 1 && Smtp::Running() == 0; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !QFile::exists(kept); }));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    EXPECT_LT(scene.LongestGapMs(), 1000);
+}
+
+TEST(CrashReportMail, QuittingAbortsASendUnderWay)
+{
+    MailScene scene(Delaying(10.0));
+    ErrorReporterWindow *window = scene.NewWindow();
+    window->SubmitReport();
+    ASSERT_TRUE(waitUntil([&] { return window->State() == ErrorReporterWindow::SubmitState::Sending; }, 10000));
+    ASSERT_TRUE(waitUntil([] { return Smtp::Running() == 1; }));
+    QElapsedTimer took;
+    took.start();
+    Smtp::AbortAll(); // what quitting runs
+    EXPECT_EQ(Smtp::Running(), 0);
+    EXPECT_LT(took.elapsed(), 5000);
+    // No outcome follows the abort; the report stays on disk.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->State(), ErrorReporterWindow::SubmitState::Sending);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    EXPECT_TRUE(QFile::exists(window->KeptFile()));
+}

@@ -1,0 +1,288 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "FakeDevice.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "app/EditorWindow.h"
+#include "device/Brevant.h"
+#include "device/QVShowConfig.h"
+#include "model/LibConfig.h"
+#include "panels/ApplyRevertDelegate.h"
+#include "panels/QVConfigEditorPanel.h"
+
+namespace {
+
+// An editor window whose stores can be refused and whose configuration updates are counted.
+class CountingEditorWindow : public EditorWindow {
+public:
+    using EditorWindow::EditorWindow;
+    bool refuseStores = false;
+    QList<QByteArray> updates;
+    bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+                          const QVariant &userData) override
+    {
+        return !refuseStores && EditorWindow::RequestStoreFile(path, data, listener, userData);
+    }
+    void UpdateShowConfig(const QByteArray &text) override
+    {
+        updates.append(text);
+        EditorWindow::UpdateShowConfig(text);
+    }
+};
+
+// A settings page with one number field bound to "a".
+class NumberPage : public QVConfigEditorPanel, public ApplyRevertDelegate {
+public:
+    explicit NumberPage(const QString &file) { path = file; }
+    int64_t field = 0;
+    QStringList log;
+    void CopyToFields(const QVariant &, bool) override
+    {
+        field = config->GetIntValue("a", -1);
+        log.append("CopyToFields");
+    }
+    void CopyFromFields(const QVariant &) override
+    {
+        config->SetIntValue("a", field);
+        log.append("CopyFromFields");
+    }
+    void DoApply() override { log.append("DoApply"); }
+    void DoRevert() override { log.append("DoRevert"); }
+    void Edit(int64_t value)
+    {
+        field = value;
+        touched(true);
+    }
+};
+
+QByteArray ReadAll(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString &file, const QByteArray &data)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+class ConfigPanelOffline : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        show = dir.path() + "/Demo/";
+        QDir().mkpath(show);
+        WriteAll(show + "show.cfg", "a = 1;\nname = \"x\";\n");
+        editor = new CountingEditorWindow(project, show, std::make_shared<QVShowConfig>(project.get(), show));
+        page = new NumberPage("/show.cfg");
+        page->editorWindow(editor);
+        page->brevant(project.get());
+    }
+    void TearDown() override
+    {
+        delete page;
+        delete editor;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QTemporaryDir dir;
+    QString show;
+    std::shared_ptr<Brevant> project = Brevant::MakeShared(); // no address: an offline project
+    CountingEditorWindow *editor = nullptr;
+    NumberPage *page = nullptr;
+};
+
+TEST_F(ConfigPanelOffline, ActivationLoadsApplyStoresTheWholeTreeAndTellsTheWindowOnce)
+{
+    page->NotifyPanelDidBecomeActive();
+    EXPECT_EQ(page->field, 1) << "offline the file is shown before activation returns";
+    page->Edit(5);
+    page->log.clear();
+    page->ApplyChanges();
+    EXPECT_EQ(page->log, QStringList({"CopyFromFields", "DoApply"}));
+    const QByteArray stored = ReadAll(show + "show.cfg");
+    EXPECT_EQ(stored, page->config->StringValue(0));
+    EXPECT_TRUE(stored.contains("a = 5;"));
+    EXPECT_TRUE(stored.contains("name = \"x\";"));
+    ASSERT_EQ(editor->updates.size(), 1);
+    EXPECT_EQ(editor->updates[0], stored);
+    EXPECT_EQ(editor->config()->config->GetIntValue("a", -1), 5);
+    EXPECT_FALSE(page->touched());
+
+    // Revert goes back to what was stored, not to what was first loaded.
+    page->Edit(9);
+    page->log.clear();
+    page->RevertConfig();
+    EXPECT_EQ(page->log, QStringList({"DoRevert", "CopyToFields"}));
+    EXPECT_EQ(page->field, 5);
+    EXPECT_FALSE(page->touched());
+
+    // Untouched: nothing is stored.
+    page->ApplyChanges();
+    EXPECT_EQ(editor->updates.size(), 1);
+}
+
+TEST_F(ConfigPanelOffline, ApplyBeforeAnythingArrivedAndRevertBeforeLoadingDoNothingHarmful)
+{
+    page->Edit(3);
+    page->ApplyChanges();
+    EXPECT_EQ(ReadAll(show + "show.cfg"), "a = 1;\nname = \"x\";\n");
+    page->RevertConfig();
+    ASSERT_TRUE(page->config);
+    EXPECT_EQ(page->field, -1) << "an empty tree: the page's defaults";
+}
+
+TEST_F(ConfigPanelOffline, ATreeReadOnlyUpToAnErrorIsNeverStored)
+{
+    const QByteArray broken = "a = 1;\nbroken line\nlater = 2;\n";
+    WriteAll(show + "show.cfg", broken);
+    page->NotifyPanelDidBecomeActive();
+    page->Edit(7);
+    page->ApplyChanges();
+    EXPECT_EQ(ReadAll(show + "show.cfg"), broken) << "the settings after the error are not lost";
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(editor->updates.isEmpty());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be applied"));
+}
+
+TEST_F(ConfigPanelOffline, ARefusedOrFailedStoreKeepsTheEditsAndIsTold)
+{
+    page->NotifyPanelDidBecomeActive();
+    page->Edit(5);
+    editor->refuseStores = true;
+    page->ApplyChanges();
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(editor->updates.isEmpty());
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be stored"));
+
+    // The show folder has gone: the offline store fails inside the request.
+    editor->refuseStores = false;
+    QDir(show).removeRecursively();
+    page->ApplyChanges();
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(editor->updates.isEmpty());
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 2; }));
+    page->RevertConfig();
+    EXPECT_EQ(page->field, 1) << "the backup is still the text last loaded";
+}
+
+TEST_F(ConfigPanelOffline, EveryActivationRequestsTheFileAgain)
+{
+    page->NotifyPanelDidBecomeActive();
+    WriteAll(show + "show.cfg", "a = 4;\n");
+    page->Edit(8);
+    page->NotifyPanelDidBecomeActive();
+    EXPECT_EQ(page->field, 4);
+    EXPECT_TRUE(page->touched()) << "a load leaves touched as it was";
+}
+
+class ConfigPanelOnADevice : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        ASSERT_TRUE(fake.Start());
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        device = Brevant::MakeShared();
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        device->model = -1;
+        // The show's folder without its trailing slash: the file paths bring their own.
+        editor = new CountingEditorWindow(device, "shows/Demo",
+                                          std::make_shared<QVShowConfig>(device.get(), "shows/Demo"));
+    }
+    void TearDown() override
+    {
+        delete editor;
+        device.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::unique_ptr<NumberPage> Page(const QString &file)
+    {
+        auto page = std::make_unique<NumberPage>(file);
+        page->editorWindow(editor);
+        page->brevant(device.get());
+        return page;
+    }
+    QList<QByteArray> Commands() const
+    {
+        QList<QByteArray> found;
+        for (const FakeDevice::Request &r : fake.requests)
+            if (r.target.startsWith("/exe.cgi"))
+                found.append(r.target);
+        return found;
+    }
+    qsizetype Puts() const
+    {
+        return std::count_if(fake.requests.begin(), fake.requests.end(),
+                             [](const FakeDevice::Request &r) { return r.method == "PUT"; });
+    }
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+    CountingEditorWindow *editor = nullptr;
+};
+
+TEST_F(ConfigPanelOnADevice, AStoredShowConfigIsReloadedOnceAndOtherFilesAreNot)
+{
+    for (const char *file : {"show.cfg", "variables.cfg"}) {
+        SCOPED_TRACE(file);
+        fake.requests.clear();
+        editor->updates.clear();
+        fake.Script(QByteArray("/sdcard/shows/Demo/") + file, QByteArray("a = 1;\n"));
+        auto page = Page(QString("/") + file);
+        page->NotifyPanelDidBecomeActive();
+        ASSERT_TRUE(waitUntil([&] { return page->field == 1; }));
+        page->Edit(2);
+        page->ApplyChanges();
+        const bool isShow = QByteArray(file) == "show.cfg";
+        EXPECT_EQ(editor->updates.size(), isShow ? 1 : 0) << "told at once, before the acknowledgement";
+        ASSERT_TRUE(waitUntil([&] { return Puts() == 1 && device->BusyWebDAVSockets() == 0; }));
+        if (isShow) {
+            ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty(); }));
+        }
+        // Let anything else that would follow arrive.
+        ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+        EXPECT_EQ(Commands(), isShow ? QList<QByteArray>({"/exe.cgi?usr=-1&cmd=LOAD+CONFIG"}) : QList<QByteArray>());
+        EXPECT_FALSE(page->touched());
+    }
+}
+
+TEST_F(ConfigPanelOnADevice, AReplyForAClosedPanelIsDropped)
+{
+    fake.Script("/sdcard/shows/Demo/show.cfg", FakeDevice::Reply::Late("a = 1;\n", 150));
+    auto *page = new NumberPage("/show.cfg");
+    page->editorWindow(editor);
+    page->brevant(device.get());
+    page->NotifyPanelDidBecomeActive();
+    page->close();
+    ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }));
+    EXPECT_TRUE(page->log.isEmpty());
+    EXPECT_FALSE(page->config);
+    delete page;
+}
+
+TEST_F(ConfigPanelOnADevice, AStoreThatFailsOnTheDeviceMarksTheEditsAgain)
+{
+    fake.Script("/sdcard/shows/Demo/show.cfg", QByteArray("a = 1;\n"));
+    auto page = Page("/show.cfg");
+    page->NotifyPanelDidBecomeActive();
+    ASSERT_TRUE(waitUntil([&] { return page->field == 1; }));
+    fake.Script("/sdcard/shows/Demo/show.cfg", FakeDevice::Reply("denied", 403));
+    page->Edit(2);
+    page->ApplyChanges();
+    EXPECT_FALSE(page->touched());
+    ASSERT_TRUE(waitUntil([&] { return page->touched(); }));
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_TRUE(Commands().isEmpty());
+}
+
+} // namespace

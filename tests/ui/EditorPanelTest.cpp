@@ -1,0 +1,138 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "PanelProbe.h"
+#include "ScriptedUi.h"
+#include "panels/QVResourceListBox.h"
+#include "platform/WindowControls.h"
+
+namespace {
+
+class EditorPanelTest : public testing::Test {
+protected:
+    QStringList log;
+    QWidget window;
+};
+
+TEST_F(EditorPanelTest, VisibleTellsThePanelThenItsChildrenThenChanges)
+{
+    auto *panel = new ProbePanel("panel", &log);
+    auto *canvas = new ProbeCanvas("canvas", &log, panel);
+    auto *list = new QVResourceListBox(panel);
+    list->hide();
+    // Embedding opens the panel and its controls while hidden.
+    panel->setParent(&window);
+    window.show();
+    EXPECT_EQ(log, QStringList({"panel: Open"}));
+    log.clear();
+
+    panel->Visible(true);
+    EXPECT_EQ(log, QStringList({"panel: Visibility(true) hidden=yes", "canvas: Visibility(true) hidden=yes"}));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(list->isHidden()) << "a hidden resource list comes with its panel";
+
+    log.clear();
+    panel->Visible(true);
+    EXPECT_TRUE(log.isEmpty()) << "an unchanged value tells nobody";
+
+    panel->Visible(false);
+    EXPECT_EQ(log, QStringList({"panel: Visibility(false) hidden=no", "canvas: Visibility(false) hidden=no"}));
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_TRUE(canvas->isHidden());
+}
+
+TEST_F(EditorPanelTest, APanelStartsHiddenAndOpensOnceWhenEmbedded)
+{
+    ScriptedUi::Instance().Reset();
+    auto *panel = new ProbePanel("panel", &log);
+    EXPECT_TRUE(panel->isHidden());
+    panel->setParent(&window);
+    panel->setParent(nullptr);
+    panel->setParent(&window);
+    EXPECT_EQ(log, QStringList({"panel: Open"}));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+TEST_F(EditorPanelTest, AVisiblePanelAtItsOpenIsReportedAndContinuesOnYes)
+{
+    ScriptedUi::Instance().Reset();
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+    // A panel its design left visible, opened with its window's controls.
+    auto *panel = new ProbePanel("panel", &log, &window);
+    panel->show();
+    platform::WindowControls::OpenControls(&window);
+    ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("A subclass of QVEditorPanel was visible when instantiated.  You"));
+    EXPECT_EQ(log, QStringList({"panel: Visibility(true) hidden=no", "panel: Open"}));
+}
+
+TEST_F(EditorPanelTest, TouchedChangesAreTheOnlyEvents)
+{
+    ProbePanel panel("panel", &log);
+    panel.touched(false);
+    panel.touched(true);
+    panel.touched(true);
+    panel.touched(false);
+    EXPECT_EQ(log, QStringList({"panel: Touched(true)", "panel: Touched(false)"}));
+}
+
+TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedContainers)
+{
+    std::shared_ptr<Brevant> shared = Brevant::MakeShared();
+    Brevant &device = *shared;
+    EditorWindow editor(shared, "shows/Demo/", nullptr);
+    auto *panel = new ProbePanel("panel", &log, &window);
+    auto *canvas = new ProbeCanvas("canvas", &log, panel);
+    auto *both = new ProbeCanvasController("both", &log, panel);
+    auto *list = new QVResourceListBox(panel);
+    // A canvas inside a plain group of the panel is still one of its own controls.
+    auto *group = new QWidget(panel);
+    auto *grouped = new ProbeCanvas("grouped", &log, group);
+    // Inside an embedded container and inside a nested panel nothing is touched.
+    auto *container = new QWidget(panel);
+    platform::WindowControls::MarkAsContainer(container);
+    auto *contained = new ProbeCanvas("contained", &log, container);
+    auto *containedList = new QVResourceListBox(container);
+    auto *nested = new ProbePanel("nested", &log, panel);
+    auto *nestedCanvas = new ProbeCanvas("nestedCanvas", &log, nested);
+
+    panel->brevant(&device);
+    EXPECT_EQ(log, QStringList({"both: controller device, field was set"}));
+    EXPECT_EQ(canvas->brevant.data(), &device);
+    EXPECT_EQ(grouped->brevant.data(), &device);
+    EXPECT_EQ(list->brevant(), &device);
+    EXPECT_EQ(contained->brevant.data(), nullptr);
+    EXPECT_EQ(containedList->brevant(), nullptr);
+    EXPECT_EQ(nested->brevant(), nullptr);
+    EXPECT_EQ(nestedCanvas->brevant.data(), nullptr);
+
+    panel->editorWindow(&editor);
+    EXPECT_EQ(canvas->editorWindow.data(), &editor);
+    EXPECT_EQ(both->editorWindow(), &editor);
+    EXPECT_EQ(list->editorWindow(), &editor);
+    EXPECT_EQ(contained->editorWindow.data(), nullptr);
+
+    log.clear();
+    panel->brevant(&device);
+    EXPECT_EQ(log, QStringList({"both: controller device, field was set"})) << "the same value runs both passes again";
+    panel->brevant(nullptr);
+    EXPECT_EQ(canvas->brevant.data(), nullptr);
+    EXPECT_EQ(list->brevant(), nullptr);
+    EXPECT_EQ(both->brevant(), nullptr);
+}
+
+TEST_F(EditorPanelTest, UnansweredSuspensionIsFalseAndNotifyOperationsRaiseTheirEvents)
+{
+    ProbePanel panel("panel", &log);
+    EXPECT_FALSE(panel.NotifyPanelWillBeSuspended());
+    panel.answersSuspend = true;
+    panel.answerSuspend = true;
+    EXPECT_TRUE(panel.NotifyPanelWillBeSuspended());
+    panel.NotifyPanelDidBecomeActive();
+    panel.NotifyPanelDidResume();
+    panel.NotifyPanelWillBecomeInactive();
+    EXPECT_EQ(log, QStringList({"panel: WillSuspend", "panel: WillSuspend", "panel: Active", "panel: Resume",
+                                "panel: Inactive"}));
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "FakeDevice.h"
+#include "ScriptedUi.h"
+#include "UiTesting.h"
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
+#include "app/App.h"
+#include "app/EditorWindow.h"
+#include "app/FirmwareUpdateWindow.h"
+#include "app/PasswordWindow.h"
+#include "controls/SuperPushButton.h"
+#include "device/Brevant.h"
+
+using platform::MessageAnswer;
+using UiTesting::TheApp;
+
+namespace {
+
+QList<EditorWindow *> EditorWindows()
+{
+    QList<EditorWindow *> windows;
+    for (const auto &item : TheApp().mEditorWindowList)
+        if (item.editorWindow)
+            windows << item.editorWindow;
+    return windows;
+}
+
+class OpenShowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        App &app = TheApp();
+        saved = {app.internetIsReachable, app.brevantVersion, app.brevantVersionStr};
+        savedInterfaces = app.systemInterfaces;
+        app.internetIsReachable = true;
+        app.brevantVersion = 0;
+        app.brevantVersionStr.clear();
+    }
+    void TearDown() override
+    {
+        App &app = TheApp();
+        app.internetIsReachable = saved.reachable;
+        app.brevantVersion = saved.version;
+        app.brevantVersionStr = saved.versionStr;
+        app.systemInterfaces = savedInterfaces;
+        UiTesting::CloseAllWindows();
+        device.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A remote device on the WebDAV server holding show "shows/Demo/".
+    void ServeShow(const QString &user = {}, const QString &password = {})
+    {
+        ASSERT_TRUE(server.Start(user, password)) << server.ErrorText().toStdString();
+        server.WriteFile("shows/Demo/show.cfg", "name = \"Demo\";\n");
+        device = Brevant::MakeShared();
+        device->ipAddress = server.Address();
+        device->isRemote = true;
+        device->model = -1; // never polled
+        device->serialNumber = "QV2-7";
+        device->deviceName = "Rack";
+    }
+    // A device whose status polls are answered with a storage-card state.
+    void PolledDevice(FakeDevice &fake, uint8_t card)
+    {
+        ASSERT_TRUE(fake.Start());
+        Brevant::SystemStatus status;
+        status.PutAt(Brevant::SystemStatus::kSignature, QByteArray("QV"));
+        status.PutAt(Brevant::SystemStatus::kVersion, QByteArray("\x02\x00", 2));
+        status.PutAt(Brevant::SystemStatus::kSdCardStatus, QByteArray(1, char(card)));
+        fake.Script("/get.cgi?req=ss", status.StringValue());
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        fake.Script("/set.cgi", QByteArray("OK"));
+        device = Brevant::MakeShared();
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        device->model = 200;
+        device->serialNumber = "QV2-9";
+        ASSERT_TRUE(waitUntil([&] { return device->sdCardStatus() == card; }));
+    }
+    static bool Sent(const FakeDevice &fake, const QByteArray &prefix)
+    {
+        for (const QByteArray &target : fake.Targets())
+            if (target.startsWith(prefix))
+                return true;
+        return false;
+    }
+
+    struct {
+        bool reachable;
+        quint64 version;
+        QString versionStr;
+    } saved;
+    std::function<QList<NetworkUtilities::NetworkInterface>()> savedInterfaces;
+    WebDAVServer server;
+    std::shared_ptr<Brevant> device;
+};
+
+TEST_F(OpenShowTest, ACardStateStopsTheFlowWithItsDialog)
+{
+    struct Case {
+        uint8_t card;
+        MessageAnswer answer;
+        const char *message;
+        const char *request; // sent on the wire, or null
+    };
+    const Case cases[] = {
+        {3, MessageAnswer::Action, "There is no SD Card in this Brevant.", "/exe.cgi?usr=-1&cmd=reboot"},
+        {3, MessageAnswer::Cancel, "There is no SD Card in this Brevant.", nullptr},
+        {2, MessageAnswer::Action, "The SD Card in this Brevant is \"read-only\".", "/set.cgi?dst=sdcard&mode=1"},
+        {2, MessageAnswer::Cancel, "The SD Card in this Brevant is \"read-only\".", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.card));
+        FakeDevice fake;
+        ASSERT_NO_FATAL_FAILURE(PolledDevice(fake, c.card));
+        ScriptedUi::Instance().Reset();
+        ScriptedUi::Instance().messageAnswers.enqueue(c.answer);
+        TheApp().InvokeEditorWindow(device, "shows/Demo/");
+        EXPECT_EQ(ScriptedUi::Instance().LastMessage(), c.message);
+        ASSERT_EQ(ScriptedUi::Instance().messages.size(), 1);
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].icon, platform::MessageDialog::Icon::Stop);
+        if (c.request) {
+            EXPECT_TRUE(waitUntil([&] { return Sent(fake, c.request); })) << c.request;
+        }
+        EXPECT_FALSE(Sent(fake, "/sdcard/")) << "the show is not loaded";
+        EXPECT_TRUE(EditorWindows().isEmpty());
+        device.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(OpenShowTest, AShowOpensOnceAndIsFoundAgainInAnyLetterCase)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeShow());
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    // Asked again while it loads: the load under way counts as open.
+    TheApp().InvokeEditorWindow(device, "SHOWS/demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+    EXPECT_EQ(EditorWindows()[0]->showPath(), "shows/Demo/");
+    const int busyBefore = device->BusyWebDAVSockets();
+    auto twin = Brevant::MakeShared();
+    twin->serialNumber = "qv2-7";
+    twin->ipAddress = "203.0.113.9"; // would fail the subnet test if it were reached
+    TheApp().InvokeEditorWindow(twin, "Shows/DEMO/");
+    EXPECT_EQ(EditorWindows().size(), 1);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    EXPECT_EQ(device->BusyWebDAVSockets(), busyBefore);
+}
+
+TEST_F(OpenShowTest, OlderFirmwareAsksFirst)
+{
+    struct Case {
+        MessageAnswer answer;
+        bool opens;
+        int updates;
+    };
+    const Case cases[] = {{MessageAnswer::Cancel, false, 0},
+                          {MessageAnswer::Action, false, 1},
+                          {MessageAnswer::Alternate, true, 0}};
+    ASSERT_NO_FATAL_FAILURE(ServeShow());
+    device->firmware = "3.1.4";
+    TheApp().brevantVersion = 3'010'530'000ULL;
+    TheApp().brevantVersionStr = "3.1.5";
+    for (const Case &c : cases) {
+        ScriptedUi::Instance().Reset();
+        ScriptedUi::Instance().messageAnswers.enqueue(c.answer);
+        const int updatesBefore = FirmwareUpdateWindow::Started();
+        TheApp().InvokeEditorWindow(device, "shows/Demo/");
+        ASSERT_GE(ScriptedUi::Instance().messages.size(), 1);
+        const platform::MessageDialog &dialog = ScriptedUi::Instance().messages[0];
+        EXPECT_EQ(dialog.message, "Do you want to update the firmware on this Brevant before opening?");
+        EXPECT_EQ(dialog.explanation, "This Brevant currently has firmware version 3.1.4. It is recommended to update "
+                                      "this Brevant to firmware version 3.1.5 before opening or unexpected behavior "
+                                      "may occur.");
+        EXPECT_EQ(dialog.alternateText, "Open Anyway");
+        EXPECT_EQ(FirmwareUpdateWindow::Started() - updatesBefore, c.updates);
+        if (c.opens) {
+            EXPECT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+        } else {
+            EXPECT_TRUE(EditorWindows().isEmpty());
+        }
+    }
+}
+
+TEST_F(OpenShowTest, ADeviceOffTheSubnetsIsExplained)
+{
+    struct Case {
+        QList<NetworkUtilities::NetworkInterface> interfaces;
+        const char *second;
+    };
+    const Case cases[] = {
+        {{{"127.0.0.1", "255.0.0.0"}}, "This computer has IP Address 127.0.0.1."},
+        {{{"127.0.0.1", "255.0.0.0"}, {"192.168.7.2", "255.255.255.0"}},
+         "This computer has IP Addresses 127.0.0.1, 192.168.7.2."},
+    };
+    for (const Case &c : cases) {
+        ScriptedUi::Instance().Reset();
+        TheApp().systemInterfaces = [&] { return c.interfaces; };
+        auto local = Brevant::MakeShared();
+        local->ipAddress = "10.20.30.40";
+        local->model = 200;
+        TheApp().InvokeEditorWindow(local, "shows/Demo/");
+        EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+                  QString("This Brevant has an IP Address of 10.20.30.40 which is not reachable from this computer.\n\n")
+                      + c.second + "\n\nEither change the IP Address of the Brevant or computer and try again.");
+        EXPECT_TRUE(EditorWindows().isEmpty());
+    }
+    // A remote device follows the start-up test, silently.
+    ScriptedUi::Instance().Reset();
+    TheApp().internetIsReachable = false;
+    auto remote = Brevant::MakeShared();
+    remote->ipAddress = "10.20.30.40";
+    remote->isRemote = true;
+    TheApp().InvokeEditorWindow(remote, "shows/Demo/");
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+TEST_F(OpenShowTest, AnOfflineProjectOpensWithoutNetworkOrFirmwareChecks)
+{
+    QTemporaryDir folder;
+    QFile cfg(folder.path() + "/show.cfg");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("name = \"Offline\";\n");
+    cfg.close();
+    TheApp().brevantVersion = 3'010'530'000ULL; // a device would be asked about its firmware
+    TheApp().systemInterfaces = [] { return QList<NetworkUtilities::NetworkInterface>(); };
+    auto project = Brevant::MakeShared();
+    project->online = false;
+    project->localFile = QDir(folder.path());
+    TheApp().InvokeEditorWindow(project, folder.path() + "/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+
+    // Without show.cfg nothing opens and nothing is said.
+    QTemporaryDir empty;
+    auto other = Brevant::MakeShared();
+    other->online = false;
+    other->localFile = QDir(empty.path());
+    TheApp().InvokeEditorWindow(other, empty.path() + "/");
+    QApplication::processEvents();
+    EXPECT_EQ(EditorWindows().size(), 1);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+TEST_F(OpenShowTest, ARefusedCredentialAsksForThePasswordUntilItIsRight)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeShow("admin", "secret"));
+    struct Prompt {
+        QString text;
+        QColor colour;
+        int semaphore;
+    };
+    QList<Prompt> prompts;
+    QStringList passwords = {"wrong", "secret"};
+    UiTesting::WhenModalUp<PasswordWindow>([&](PasswordWindow *dialog) {
+        prompts << Prompt{dialog->TitleLabel()->text(), dialog->TitleLabel()->palette().color(QPalette::WindowText),
+                          TheApp().timerSemaphore};
+        EXPECT_FALSE(dialog->OKButton()->isEnabled());
+        QTest::keyClicks(dialog->PasswordField(), passwords.takeFirst());
+        EXPECT_TRUE(dialog->OKButton()->isEnabled());
+        QTest::keyClick(dialog->PasswordField(), Qt::Key_Return);
+        return !passwords.isEmpty();
+    });
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    ASSERT_EQ(prompts.size(), 2);
+    EXPECT_EQ(prompts[0].text, "Password for Rack (" + server.Address() + "):");
+    EXPECT_NE(prompts[0].colour, QColor(0xDD, 0, 0));
+    EXPECT_EQ(prompts[1].text, "Password rejected. Please try again.");
+    EXPECT_EQ(prompts[1].colour, QColor(0xDD, 0, 0));
+    EXPECT_EQ(prompts[0].semaphore, 1) << "no tick work while the prompt is up";
+    EXPECT_EQ(TheApp().timerSemaphore, 0);
+    EXPECT_EQ(device->httpAuthCache, PasswordWindow::Credential("secret"));
+    EXPECT_EQ(device->authFailCount, 0);
+}
+
+TEST_F(OpenShowTest, CancelOnThePasswordEndsTheAttempt)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeShow("admin", "secret"));
+    UiTesting::WhenModalUp<PasswordWindow>([](PasswordWindow *dialog) {
+        QTest::keyClick(dialog->PasswordField(), Qt::Key_Escape);
+        return false;
+    });
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([&] { return device->authFailCount == 1 && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(EditorWindows().isEmpty());
+    EXPECT_EQ(device->httpAuthCache, PasswordWindow::Credential(""));
+}
+
+TEST(PasswordCredential, IsOneLineOfBase64)
+{
+    EXPECT_EQ(PasswordWindow::Credential("secret"), "YWRtaW46c2VjcmV0");
+    EXPECT_EQ(PasswordWindow::Credential("ünïcödé"), QString::fromLatin1(QByteArray("admin:ünïcödé").toBase64()));
+    EXPECT_FALSE(PasswordWindow::Credential(QString(300, 'x')).contains('\n'));
+}
+
+} // namespace

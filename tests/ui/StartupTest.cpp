@@ -1,0 +1,218 @@
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "ScriptedUi.h"
+#include "UiTesting.h"
+#include "WaitUntil.h"
+#include "app/App.h"
+#include "app/MainMenuBar.h"
+#include "app/NavigatorDropTypes.h"
+#include "app/NavigatorWindow.h"
+#include "app/Startup.h"
+#include "app/SupportStandIns.h"
+#include "platform/MenuDispatcher.h"
+#include "core/FileExtensions.h"
+#include "core/PreferencesModule.h"
+
+using UiTesting::TheApp;
+
+namespace {
+
+class StartupTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(resources.isValid());
+        FileExtensions::SetResourcesFolder(resources.path());
+        QFile::remove(UiTesting::PreferencesFile());
+        App &app = TheApp();
+        app.brevantFirmwareFile.clear();
+        app.brevantVersionStr.clear();
+        app.brevantVersion = 0;
+        app.tesselFirmwareFile.clear();
+        app.tesselVersionStr.clear();
+        app.tesselVersion = 0;
+        savedPing = app.pingHost;
+        savedHosts = app.internetTestHosts;
+        app.pingHost = [this](const QString &host) {
+            pinged << host;
+            return host == answering;
+        };
+    }
+    void TearDown() override
+    {
+        TheApp().pingHost = savedPing;
+        TheApp().internetTestHosts = savedHosts;
+        UiTesting::CloseAllWindows();
+        QFile::remove(UiTesting::PreferencesFile());
+        QDir(UiTesting::PreferencesFile()).removeRecursively();
+    }
+    void Firmware(const QStringList &names)
+    {
+        QDir(resources.path()).mkpath("Firmware");
+        for (const QString &name : names) {
+            QFile file(resources.path() + "/Firmware/" + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("image");
+        }
+    }
+    static QList<ErrorReporterWindow *> ReportWindows()
+    {
+        QList<ErrorReporterWindow *> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *report = qobject_cast<ErrorReporterWindow *>(w); report && report->isVisible())
+                windows << report;
+        return windows;
+    }
+
+    QTemporaryDir resources;
+    QStringList pinged;
+    QString answering;
+    std::function<bool(const QString &)> savedPing;
+    QStringList savedHosts;
+};
+
+TEST_F(StartupTest, AFirstStartHasDefaultsAndQuittingWritesThePreferences)
+{
+    TheApp().Event_Open();
+    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("UpdateAuto", 1), 1);
+    PreferencesModule::Preferences->SetIntegerValue("UpdateType", 1);
+    TheApp().Event_Close();
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    QFile file(UiTesting::PreferencesFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(file.readAll())["UpdateType"].toInt(), 1);
+}
+
+TEST_F(StartupTest, PreferencesThatAreNoJSONAreReplacedAtQuit)
+{
+    QDir().mkpath(QFileInfo(UiTesting::PreferencesFile()).path());
+    QFile file(UiTesting::PreferencesFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"UpdateType\": 1, broken");
+    file.close();
+    TheApp().Event_Open();
+    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("UpdateType", 0), 0);
+    TheApp().Event_Close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonParseError error;
+    QJsonDocument::fromJson(file.readAll(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+TEST_F(StartupTest, PreferencesThatCannotBeWrittenAreReportedAtQuit)
+{
+    TheApp().Event_Open();
+    // A folder where the file should be: nothing can replace it.
+    QDir().mkpath(UiTesting::PreferencesFile());
+    TheApp().Event_Close();
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "Could not save application preferences.");
+}
+
+struct FirmwareCase {
+    QStringList files; // empty list and noFolder: no folder at all
+    bool noFolder;
+    QString brevantLeaf;
+    QString brevantVersionStr;
+    quint64 brevantVersion;
+    QString tesselVersionStr;
+};
+
+TEST_F(StartupTest, FirmwareImagesAndTheirVersions)
+{
+    const FirmwareCase cases[] = {
+        {{}, true, "", "", 0, ""},
+        {{}, false, "", "", 0, ""},
+        {{"brevant3.2.0.b2f", "brevant3.1.5b2.b2f", "tessel1.4.t7f"}, false, "brevant3.1.5b2.b2f", "3.1.5b2",
+         3'010'520'002ULL, "1.4"},
+        // A name off the pattern: the file counts, its version is empty.
+        {{"brevant_latest.b2f"}, false, "brevant_latest.b2f", "", 30'000, ""},
+        {{"tessel.t7f.bak"}, false, "", "", 0, ""},
+    };
+    for (const FirmwareCase &c : cases) {
+        QDir(resources.path() + "/Firmware").removeRecursively();
+        if (!c.noFolder)
+            Firmware(c.files);
+        App &app = TheApp();
+        app.Event_Open();
+        SCOPED_TRACE(c.files.join(", ").toStdString());
+        EXPECT_EQ(QFileInfo(app.brevantFirmwareFile).fileName(), c.brevantLeaf);
+        EXPECT_EQ(app.brevantVersionStr, c.brevantVersionStr);
+        EXPECT_EQ(app.brevantVersion, c.brevantVersion);
+        EXPECT_EQ(app.tesselVersionStr, c.tesselVersionStr);
+    }
+}
+
+TEST_F(StartupTest, TheInternetTestPingsTheHostsOfTheSetting)
+{
+    TheApp().internetTestHosts = {"192.0.2.1"};
+    TheApp().Event_Open();
+    EXPECT_EQ(pinged, QStringList({"192.0.2.1"}));
+    EXPECT_FALSE(TheApp().internetIsReachable);
+
+    PreferencesModule::Preferences->StringArrayValue("InternetTestHosts", {"127.0.0.2", "127.0.0.1"});
+    PreferencesModule::Preferences->Save();
+    pinged.clear();
+    answering = "127.0.0.2";
+    TheApp().Event_Open();
+    EXPECT_EQ(pinged, QStringList({"127.0.0.2"})) << "the first that answers ends the test";
+    EXPECT_TRUE(TheApp().internetIsReachable);
+}
+
+TEST_F(StartupTest, TheDropTypesAcceptAnyFile)
+{
+    EXPECT_EQ(NavigatorDropTypes::All(), "special/any;");
+    EXPECT_EQ(NavigatorDropTypes::Any().macType, "????");
+}
+
+TEST_F(StartupTest, AnExceptionOpensAReportAndTheProgramGoesOn)
+{
+    QTimer::singleShot(0, &TheApp(), [] { throw std::runtime_error("first failure"); });
+    ASSERT_TRUE(waitUntil([] { return ReportWindows().size() == 1; }));
+    EXPECT_TRUE(ReportWindows()[0]->ReportText().contains("first failure"));
+    bool ranLater = false;
+    QTimer::singleShot(0, &TheApp(), [&] { ranLater = true; });
+    ASSERT_TRUE(waitUntil([&] { return ranLater; }));
+    QTimer::singleShot(0, &TheApp(), [] { throw std::runtime_error("second failure"); });
+    ASSERT_TRUE(waitUntil([] { return ReportWindows().size() == 2; }));
+}
+
+TEST_F(StartupTest, AReportThatFailsToBuildIsReportedOnceMore)
+{
+    const auto saved = ErrorReporterWindow::GenerateErrorText;
+    int builds = 0;
+    ErrorReporterWindow::GenerateErrorText = [&](std::exception_ptr) -> QString {
+        ++builds;
+        throw std::runtime_error("no text");
+    };
+    TheApp().HandleError(std::make_exception_ptr(std::runtime_error("boom")), QString());
+    ErrorReporterWindow::GenerateErrorText = saved;
+    EXPECT_EQ(builds, 2) << "the report, and one report of its failure";
+    EXPECT_EQ(ReportWindows().size(), 2);
+}
+
+TEST_F(StartupTest, TheSplashHandsOverToTheNavigatorEvenWhenUsedAsTheAboutBox)
+{
+    if (TheApp().startupFinished())
+        GTEST_SKIP() << "start-up already ran in this process";
+    UiTesting::CloseAllWindows();
+    const int saved = SplashWindow::StartupMs;
+    SplashWindow::StartupMs = 200;
+    TheApp().Event_Open();
+    Startup::_LateStartup();
+    SplashWindow::StartupMs = saved;
+    ASSERT_TRUE(SplashWindow::Exists());
+    EXPECT_FALSE(NavigatorWindow::Exists());
+    // About while the splash is still up: the same window becomes the About box.
+    ASSERT_TRUE(platform::MenuDispatcher::Dispatch("AboutMenuItem"));
+    EXPECT_TRUE(SplashWindow::Instance()->aboutMode());
+    ASSERT_TRUE(waitUntil([] { return NavigatorWindow::Exists(); }));
+    EXPECT_TRUE(TheApp().startupFinished());
+}
+
+} // namespace

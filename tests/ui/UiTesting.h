@@ -1,0 +1,66 @@
+#pragma once
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "app/App.h"
+#include "core/PreferencesModule.h"
+
+// What the ui tests share: the running App, a clean preferences store, and a way to act on a modal
+// dialog from inside its own loop.
+namespace UiTesting {
+
+inline App &TheApp()
+{
+    return *App::Instance();
+}
+
+// The preferences file of the running program (test mode keeps it away from the user's).
+inline QString PreferencesFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/Brevant Studio 2/Brevant Studio 2.pref");
+}
+
+// A fresh, empty, loaded store, as after a first start.
+inline void FreshPreferences()
+{
+    QFile::remove(PreferencesFile());
+    PreferencesModule::Initialize(QStringLiteral("Brevant Studio 2"));
+    PreferencesModule::Preferences->Load();
+}
+
+// Runs action on the first modal dialog of type Dialog that comes up; action may leave it open (then
+// it is offered the next one as well while it answers true).
+template <typename Dialog> void WhenModalUp(std::function<bool(Dialog *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        // A later dialog may sit at the address of an earlier one: the mark is on the object.
+        if (!dialog || !dialog->isVisible() || dialog->property("testSeen").toBool())
+            return;
+        dialog->setProperty("testSeen", true);
+        if (!action(dialog)) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+// Closes every top-level window and lets the deletions run.
+inline void CloseAllWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            w->close();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace UiTesting
