@@ -11,7 +11,6 @@
 #include "app/NavigatorWindow.h"
 #include "app/PasswordWindow.h"
 #include "app/PreferencesWindow.h"
-#include "app/SupportStandIns.h"
 #include "core/DebugExtensions.h"
 #include "core/FirmwareExtensions.h"
 #include "core/Logging.h"
@@ -24,10 +23,14 @@
 #include "platform/RuntimeException.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
+#include "support/DebugWindow.h"
+#include "support/ErrorReporterWindow.h"
+#include "support/NetworkWindow.h"
+#include "support/SplashWindow.h"
+#include "support/SupportSettings.h"
+#include "support/VersionChecker.h"
 
 namespace {
-const QString kReportFailure = QStringLiteral("Error originating in GenerateErrorText()");
-
 // A loader shared between its attempt and the editor window; deleted from the event loop, never
 // inside its own signal.
 std::shared_ptr<QVShowConfig> MakeConfig(Brevant *device, const QString &showPath)
@@ -42,9 +45,7 @@ App::App(int &argc, char **argv) : platform::Application(argc, argv)
     setApplicationName(QString::fromLatin1(kPackageInfo));
     setApplicationVersion(QString::fromLatin1(kShortVersion));
     setOrganizationName(QStringLiteral("Brevant"));
-    UnhandledException = [this](const QString &description) {
-        Event_UnhandledException(std::make_exception_ptr(platform::RuntimeException(0, description)));
-    };
+    UnhandledError = [this](std::exception_ptr error) { Event_UnhandledException(error); };
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
     MonitorWindows::Install();
 }
@@ -117,6 +118,15 @@ void App::Event_Open()
     if (!hosts.isEmpty())
         internetTestHosts = hosts;
     internetIsReachable = NetworkUtilities::IsInternetReachable(internetTestHosts, pingHost);
+
+    SupportSettings::AppFacts &facts = SupportSettings::App();
+    facts.shortVersion = QString::fromLatin1(kShortVersion);
+    facts.stageCode = 3;
+    facts.buildDate = BuildDate();
+    facts.internetIsReachable = internetIsReachable;
+    facts.showNavigator = [this] { FinishStartup(); };
+    facts.handleError = [this](std::exception_ptr error, const QString &message) { HandleError(error, message); };
+    DebugWindow::InstallIfSwitchedOn();
 }
 
 void App::Event_Close()
@@ -131,19 +141,10 @@ bool App::Event_UnhandledException(std::exception_ptr error)
     return true;
 }
 
-void App::HandleError(std::exception_ptr error, const QString &message)
+void App::HandleError(std::exception_ptr error, const QString &)
 {
-    const bool reportFailure = message == kReportFailure;
-    if (reportFailure && mReportFailureDepth > 0) {
-        // The window made for a failed report failed as well; another would fail the same way.
-        qCWarning(lcUi).noquote() << "A crash report could not be built:" << Describe(error);
-        return;
-    }
-    if (reportFailure)
-        ++mReportFailureDepth;
+    // The report window itself stops a report that keeps failing to build.
     ErrorReporterWindow::Report(error);
-    if (reportFailure)
-        --mReportFailureDepth;
 }
 
 void App::HandleShowNetworkInfo()
@@ -158,8 +159,6 @@ void App::FinishStartup()
     if (mStartupFinished)
         return;
     mStartupFinished = true;
-    if (internetIsReachable)
-        new VersionChecker(false);
     NavigatorWindow *navigator = NavigatorWindow::Instance();
     navigator->show();
     navigator->raise();

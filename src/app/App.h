@@ -65,8 +65,8 @@ public:
     // window at most: a failure of that window's own report is only logged.
     void HandleError(std::exception_ptr error, const QString &message);
     void HandleShowNetworkInfo();
-    // The rest of start-up, once the splash has been up its time: the update check when the internet
-    // answered, then the navigator. Runs once, however the splash was used meanwhile.
+    // The rest of start-up once the splash has been up its time (the splash starts the update check):
+    // the navigator. Runs once, however the splash was used meanwhile.
     void FinishStartup();
     bool startupFinished() const { return mStartupFinished; }
 
@@ -114,5 +114,4 @@ private:
 
     QList<Attempt> mAttempts;
     bool mStartupFinished = false;
-    int mReportFailureDepth = 0;
 };

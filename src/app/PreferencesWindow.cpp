@@ -6,13 +6,13 @@
 #include <QStackedWidget>
 
 #include "app/AppPictures.h"
-#include "app/SupportStandIns.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
 #include "core/PreferencesModule.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
+#include "support/VersionChecker.h"
 
 namespace {
 QPointer<PreferencesWindow> gPreferencesWindow;

@@ -6,7 +6,7 @@
 #include "app/AppPictures.h"
 #include "app/MainMenuBar.h"
 #include "app/NavigatorDropTypes.h"
-#include "app/SupportStandIns.h"
+#include "support/SplashWindow.h"
 
 namespace Startup {
 

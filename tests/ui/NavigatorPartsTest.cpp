@@ -17,7 +17,7 @@
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
-#include "app/SupportStandIns.h"
+#include "support/VersionChecker.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
 #include "device/Brevant.h"
@@ -150,7 +150,7 @@ TEST(ApplicationMenu, TheElevenItemsWorkWithNoWindowOpen)
 {
     UiTesting::CloseAllWindows();
     ScriptedUi &ui = ScriptedUi::Instance();
-    const int checks = VersionChecker::Started();
+    const int checks = VersionChecker::InFlight();
     for (const char *item : {"HelpUsersManual", "HelpSupport", "HelpReleaseNotes"})
         EXPECT_TRUE(platform::MenuDispatcher::Dispatch(item, nullptr)) << item;
     ASSERT_EQ(ui.CountOf("url"), 3);
@@ -160,7 +160,7 @@ TEST(ApplicationMenu, TheElevenItemsWorkWithNoWindowOpen)
 
     EXPECT_TRUE(platform::MenuDispatcher::Dispatch("HelpCheckUpdates", nullptr));
     EXPECT_TRUE(platform::MenuDispatcher::Dispatch("HelpCheckUpdates", nullptr));
-    EXPECT_EQ(VersionChecker::Started() - checks, 2);
+    EXPECT_EQ(VersionChecker::InFlight() - checks, 2);
 
     for (int twice = 0; twice < 2; ++twice) {
         for (const char *item : {"DiagnosticsMerrow", "DiagnosticsSACN", "HelpShowNetworkInfo", "HelpLegalNotices"})

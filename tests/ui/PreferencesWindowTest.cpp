@@ -6,7 +6,7 @@
 
 #include "UiTesting.h"
 #include "app/PreferencesWindow.h"
-#include "app/SupportStandIns.h"
+#include "support/VersionChecker.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
@@ -60,10 +60,10 @@ TEST_F(PreferencesWindowTest, ChangesGoToThePreferencesAndClosingWritesThem)
     // The pushed pane button clicked again stays pushed.
     window->ToolbarObject_Action(window->ToolbarObject()->UpdateItem);
     EXPECT_TRUE(window->ToolbarObject()->UpdateItem->pushed());
-    const int checks = VersionChecker::Started();
+    const int checks = VersionChecker::InFlight();
     QTest::mouseClick(window->CheckNowButton(), Qt::LeftButton);
     QTest::mouseClick(window->CheckNowButton(), Qt::LeftButton);
-    EXPECT_EQ(VersionChecker::Started() - checks, 2);
+    EXPECT_EQ(VersionChecker::InFlight() - checks, 2);
     EXPECT_FALSE(QFile::exists(UiTesting::PreferencesFile()));
     window->close();
     EXPECT_TRUE(QFile::exists(UiTesting::PreferencesFile()));

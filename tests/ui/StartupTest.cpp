@@ -13,8 +13,12 @@
 #include "app/NavigatorDropTypes.h"
 #include "app/NavigatorWindow.h"
 #include "app/Startup.h"
-#include "app/SupportStandIns.h"
 #include "platform/MenuDispatcher.h"
+#include "platform/RuntimeException.h"
+#include "support/ErrorReporterWindow.h"
+#include "support/OSVersion.h"
+#include "support/SplashWindow.h"
+#include "support/SupportSettings.h"
 #include "core/FileExtensions.h"
 #include "core/PreferencesModule.h"
 
@@ -174,7 +178,7 @@ TEST_F(StartupTest, AnExceptionOpensAReportAndTheProgramGoesOn)
 {
     QTimer::singleShot(0, &TheApp(), [] { throw std::runtime_error("first failure"); });
     ASSERT_TRUE(waitUntil([] { return ReportWindows().size() == 1; }));
-    EXPECT_TRUE(ReportWindows()[0]->ReportText().contains("first failure"));
+    EXPECT_TRUE(ReportWindows()[0]->ErrorLogField()->Text().contains("first failure"));
     bool ranLater = false;
     QTimer::singleShot(0, &TheApp(), [&] { ranLater = true; });
     ASSERT_TRUE(waitUntil([&] { return ranLater; }));
@@ -184,14 +188,19 @@ TEST_F(StartupTest, AnExceptionOpensAReportAndTheProgramGoesOn)
 
 TEST_F(StartupTest, AReportThatFailsToBuildIsReportedOnceMore)
 {
-    const auto saved = ErrorReporterWindow::GenerateErrorText;
+    // Every report fails at the same line, so the window reporting the first failure fails too.
     int builds = 0;
-    ErrorReporterWindow::GenerateErrorText = [&](std::exception_ptr) -> QString {
+    OSVersion::SystemFacts failing;
+    failing.versionText = [&]() -> QString {
         ++builds;
-        throw std::runtime_error("no text");
+        throw platform::RuntimeException(5, QStringLiteral("no system facts"));
     };
+    failing.productType = [] { return QString(); };
+    failing.productVersion = [] { return QString(); };
+    failing.model = [] { return QString(); };
+    OSVersion::SetSystemFacts(failing);
     TheApp().HandleError(std::make_exception_ptr(std::runtime_error("boom")), QString());
-    ErrorReporterWindow::GenerateErrorText = saved;
+    OSVersion::SetSystemFacts({});
     EXPECT_EQ(builds, 2) << "the report, and one report of its failure";
     EXPECT_EQ(ReportWindows().size(), 2);
 }
@@ -201,11 +210,12 @@ TEST_F(StartupTest, TheSplashHandsOverToTheNavigatorEvenWhenUsedAsTheAboutBox)
     if (TheApp().startupFinished())
         GTEST_SKIP() << "start-up already ran in this process";
     UiTesting::CloseAllWindows();
-    const int saved = SplashWindow::StartupMs;
-    SplashWindow::StartupMs = 200;
+    const int saved = SupportSettings::Timing().splashMs;
+    SupportSettings::Timing().splashMs = 200;
+    SplashWindow::ResetStartup();
     TheApp().Event_Open();
     Startup::_LateStartup();
-    SplashWindow::StartupMs = saved;
+    SupportSettings::Timing().splashMs = saved;
     ASSERT_TRUE(SplashWindow::Exists());
     EXPECT_FALSE(NavigatorWindow::Exists());
     // About while the splash is still up: the same window becomes the About box.
