@@ -192,9 +192,9 @@ bool QVZonesView::MouseDown(int x, int y)
     update();
 
     QList<platform::PopupEntry> entries;
-    entries.append({QStringLiteral("None"), true, zone.joinNumber == 0});
+    entries.append({QStringLiteral("None"), true, zone.joinNumber == 0, {}});
     for (int n = 1; n <= 32; ++n)
-        entries.append({QString::number(n), true, zone.joinNumber == n});
+        entries.append({QString::number(n), true, zone.joinNumber == n, {}});
     const int chosen = platform::Ui::Current().PopupMenuEntries(entries, mapToGlobal(QPoint(x, y)));
     if (chosen >= 0 && chosen <= 32) {
         const QString command = JoinCommand(zone.name, chosen);
