@@ -1,7 +1,5 @@
 #include "controls/QVDateButton.h"
 
-#include <algorithm>
-
 #include "controls/QVDateWindow.h"
 #include "core/StringConversions.h"
 
@@ -30,7 +28,7 @@ QString Lines(int first, int last, bool ordinals)
 }
 } // namespace
 
-QVDateButton::QVDateButton(QWidget *parent) : platform::Canvas(parent) {}
+QVDateButton::QVDateButton(QWidget *parent) : PillButton(parent) {}
 
 // The editor is let go, not closed: it reports to nobody once the button has gone.
 QVDateButton::~QVDateButton() = default;
@@ -107,24 +105,10 @@ QString QVDateButton::GetDateString() const
     }
 }
 
-QString QVDateButton::Truncate(platform::Graphics &g, const QString &text, int64_t maxWidth) const
-{
-    if (g.TextWidth(text) <= maxWidth)
-        return text;
-    const QString ellipsis = QStringLiteral("\u2026");
-    for (qsizetype n = text.size() - 2; n >= 0; --n) {
-        const QString candidate = text.left(n) + ellipsis;
-        if (g.TextWidth(candidate) <= maxWidth)
-            return candidate;
-    }
-    return ellipsis;
-}
-
 void QVDateButton::Event_Paint(platform::Graphics &g)
 {
     QString text = GetDateString();
     double hue = 0.6;
-    double factor = 1;
     const bool any = text.isEmpty();
     if (!any) {
         text.replace(u'\n', QStringLiteral(", "));
@@ -134,24 +118,8 @@ void QVDateButton::Event_Paint(platform::Graphics &g)
         static const char *const anyTexts[] = {"Any Day of the Week", "Any Month", "Any Day", "Any Year"};
         text = dateType >= 0 && dateType < 4 ? QLatin1String(anyTexts[dateType]) : QString();
         g.SetItalic(true);
-        factor = 0.25;
     }
-    const int64_t w = std::min<int64_t>(int64_t(g.TextWidth(text) + 20), width());
-    mPreferredWidth = w;
-    const bool enabled = isEnabled();
-    const double saturation = (mHighlighted ? 0.6 : 0.15) * factor;
-    g.SetDrawingColor(enabled ? QColor::fromHsvF(hue, saturation, 1.0) : QColor::fromHsvF(0, 0, 0.9));
-    g.FillRoundRect(0, 0, w, height(), 16, 16);
-    g.SetDrawingColor(enabled ? QColor::fromHsvF(hue, saturation, 0.7) : QColor::fromHsvF(0, 0, 0.8));
-    g.DrawRoundRect(0, 0, w, height(), 16, 16);
-    const QString shown = Truncate(g, text, w - 16);
-    if (!enabled)
-        g.SetDrawingColor(QColor::fromHsvF(0, 0, 0.7));
-    else if (any)
-        g.SetDrawingColor(QColor::fromHsvF(hue, 0.15, 0.7));
-    else
-        g.SetDrawingColor(QColor::fromHsvF(hue, 1.0, 0.2));
-    g.DrawText(shown, 8, int(g.TextAscent() + (height() - g.TextHeight()) / 2));
+    DrawPill(g, text, hue, any);
 }
 
 void QVDateButton::OpenDateEditor()
@@ -175,34 +143,7 @@ void QVDateButton::ChangeDate(QVDateWindow *, quint32 value)
 
 void QVDateButton::ScriptEditorClosing(QVDateWindow *)
 {
-    mHighlighted = false;
     mDateWindow = nullptr;
-    update();
+    EditorClosed();
 }
 
-bool QVDateButton::Event_MouseDown(int x, int)
-{
-    if (x > mPreferredWidth)
-        return false;
-    if (!mDateWindow) {
-        mHighlighted = true;
-        update();
-    }
-    return true;
-}
-
-void QVDateButton::Event_MouseUp(int, int)
-{
-    if (mHighlighted) {
-        OpenDateEditor();
-        update();
-    }
-}
-
-void QVDateButton::Event_MouseExit()
-{
-    if (mHighlighted && !mDateWindow) {
-        mHighlighted = false;
-        update();
-    }
-}

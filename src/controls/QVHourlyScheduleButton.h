@@ -3,13 +3,13 @@
 #include <QPointer>
 #include <optional>
 
-#include "platform/Canvas.h"
+#include "controls/PillButton.h"
 
 class QVHourlyScheduleWindow;
 
 // A timer's hourly schedule shown as one line of text in a pill; a click opens the schedule editor
 // below it, and a list it reports becomes the button's schedule (UserChanged).
-class QVHourlyScheduleButton : public platform::Canvas {
+class QVHourlyScheduleButton : public PillButton {
     Q_OBJECT
 public:
     explicit QVHourlyScheduleButton(QWidget *parent = nullptr);
@@ -23,30 +23,19 @@ public:
     void OpenScheduleEditor();
     void ChangeScheduleHandler(QObject *sender, const QList<qint16> &values);
     void ScheduleEditorClosingHandler(QVHourlyScheduleWindow *window);
-    QString Truncate(platform::Graphics &g, const QString &text, int64_t maxWidth) const;
     QString Text() const;
 
     QVHourlyScheduleWindow *ScheduleWindow() const { return mScheduleWindow; }
-    bool Highlighted() const { return mHighlighted; }
-    int64_t PreferredWidth() const { return mPreferredWidth; }
 
 signals:
     void UserChanged();
 
 protected:
-    virtual bool Event_MouseDown(int x, int y);
-    virtual void Event_MouseExit();
-    virtual void Event_MouseUp(int x, int y);
-    virtual void Event_Paint(platform::Graphics &g);
-
-    bool MouseDown(int x, int y) override { return Event_MouseDown(x, y); }
-    void MouseExit() override { Event_MouseExit(); }
-    void MouseUp(int x, int y) override { Event_MouseUp(x, y); }
-    void Paint(platform::Graphics &g) override { Event_Paint(g); }
+    void OpenEditor() override { OpenScheduleEditor(); }
+    bool EditorOpen() const override { return mScheduleWindow; }
+    void Event_Paint(platform::Graphics &g) override;
 
 private:
     QList<qint16> mSchedule;
-    bool mHighlighted = false;
-    int64_t mPreferredWidth = 0;
     QPointer<QVHourlyScheduleWindow> mScheduleWindow;
 };

@@ -254,9 +254,20 @@ void ErrorReporterWindow::SaveButton_Action()
                                          QStringLiteral("Could not write \"%1\": %2").arg(path, file.errorString()));
 }
 
+namespace {
+QString gKeptReportsFolder;
+} // namespace
+
 QString ErrorReporterWindow::KeptReportsFolder()
 {
+    if (!gKeptReportsFolder.isEmpty())
+        return gKeptReportsFolder;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Crash Reports");
+}
+
+void ErrorReporterWindow::OverrideKeptReportsFolder(const QString &folder)
+{
+    gKeptReportsFolder = folder;
 }
 
 void ErrorReporterWindow::KeepReport()

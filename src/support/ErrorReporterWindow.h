@@ -59,6 +59,8 @@ public:
     QString KeptFile() const { return mKeptFile; }
     // The folder where reports are kept.
     static QString KeptReportsFolder();
+    // Keeps reports in folder instead (empty: the usual one); tests running side by side each use their own.
+    static void OverrideKeptReportsFolder(const QString &folder);
 
     // Builds the report text from the stored exception into the report field.
     void GenerateErrorText();

@@ -1,6 +1,7 @@
 #include "support/NetworkWindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QNetworkInterface>
 #include <QPointer>
 
@@ -122,8 +123,9 @@ NetworkWindow::NetworkWindow() : QWidget(nullptr, Qt::Window)
 
 void NetworkWindow::Event_Open()
 {
+    // Owned by the application, so a check still running at quitting goes with it.
     auto *checker = new NetworkUtilities::InternetReachabilityChecker(
-        nullptr, CheckerHosts.value_or(NetworkUtilities::DefaultInternetHosts()), CheckerDelayMs);
+        QCoreApplication::instance(), CheckerHosts.value_or(NetworkUtilities::DefaultInternetHosts()), CheckerDelayMs);
     // The checker keeps no window alive: its report finds out whether the window is still there,
     // and the checker goes once it has reported.
     connect(checker, &NetworkUtilities::InternetReachabilityChecker::InternetReachable, checker,

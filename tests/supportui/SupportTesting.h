@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <exception>
 
@@ -30,6 +31,8 @@ public:
           mPreviousLimits(SupportSettings::Timing())
     {
         platform::Screen::OverrideMainSize(QSize(1440, 900));
+        // Each test process keeps its reports apart, so side-by-side runs don't delete each other's.
+        ErrorReporterWindow::OverrideKeptReportsFolder(mReports.path() + QStringLiteral("/Crash Reports"));
         OSVersion::SystemFacts facts;
         facts.versionText = [] { return QStringLiteral("Version 10.11.6 (Build 15G31)"); };
         facts.productType = [] { return QStringLiteral("macos"); };
@@ -48,8 +51,7 @@ public:
     {
         for (ErrorReporterWindow *window : ErrorReporterWindow::OpenWindows())
             delete window;
-        // Reports kept by the test's windows live in the test-mode data folder.
-        QDir(ErrorReporterWindow::KeptReportsFolder()).removeRecursively();
+        ErrorReporterWindow::OverrideKeptReportsFolder(QString());
         platform::Clock::Install(mPreviousClock);
         platform::Screen::OverrideMainSize(QSize());
         OSVersion::SetSystemFacts({});
@@ -60,6 +62,7 @@ public:
     FixedClock clock;
 
 private:
+    QTemporaryDir mReports;
     const platform::Clock *mPreviousClock;
     SupportSettings::AppFacts mPreviousFacts;
     SupportSettings::Limits mPreviousLimits;

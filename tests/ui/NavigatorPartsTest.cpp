@@ -17,6 +17,7 @@
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
+#include "support/NetworkWindow.h"
 #include "support/VersionChecker.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"

@@ -15,6 +15,7 @@
 #include "app/Startup.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/RuntimeException.h"
+#include "platform/TextArea.h"
 #include "support/ErrorReporterWindow.h"
 #include "support/OSVersion.h"
 #include "support/SplashWindow.h"
