@@ -1,5 +1,7 @@
 #include "live/LiveMonitorPanel.h"
 
+#include <QScrollBar>
+
 #include "live/LiveContainer.h"
 #include "live/LiveEditorWindow.h"
 #include "panels/ScrollContainer.h"
@@ -27,6 +29,11 @@ void LiveMonitorPanel::resizeEvent(QResizeEvent *event)
     mScrollView->setGeometry(mScrollMargins.x(), mScrollMargins.y(),
                              std::max(0, width() - mScrollMargins.x() - mScrollMargins.width()),
                              std::max(0, height() - mScrollMargins.y() - mScrollMargins.height()));
+    // The scroll view keeps the widths of what it holds; the live view follows the page's.
+    if (panel) {
+        const int bar = mScrollView->scrollBarVisible() ? mScrollView->ScrollBarV()->width() : 0;
+        panel->resize(std::max(0, mScrollView->width() - bar), panel->height());
+    }
 }
 
 void LiveMonitorPanel::Event_PanelDidBecomeActive()
