@@ -1,6 +1,8 @@
 #include "live/PlaybacksEditorPanel.h"
 
-PlaybacksEditorPanel::PlaybacksEditorPanel(QWidget *parent)
-    : QVLiveViewPanel(true, [](Brevant &device, QVHTTPListener *listener) { return device.RequestFadeEngineData(listener); }, 500, parent)
+PlaybacksEditorPanel::PlaybacksEditorPanel(QWidget *parent) : LiveMonitorPanel(parent) {}
+
+LiveContainer *PlaybacksEditorPanel::MakeContainer()
 {
+    return new PlaybackContainer;
 }

@@ -1,9 +1,14 @@
 #pragma once
-#include "live/QVLiveViewPanel.h"
+#include "live/LiveMonitorPanel.h"
+#include "live/PlaybackContainer.h"
 
-// The device's playbacks and their levels.
-class PlaybacksEditorPanel : public QVLiveViewPanel {
+// The device's signal path: inputs, every playback and outputs, live.
+class PlaybacksEditorPanel : public LiveMonitorPanel {
     Q_OBJECT
 public:
     explicit PlaybacksEditorPanel(QWidget *parent = nullptr);
+    PlaybackContainer *Panel() const { return static_cast<PlaybackContainer *>(Container()); }
+
+protected:
+    LiveContainer *MakeContainer() override;
 };

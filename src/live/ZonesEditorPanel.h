@@ -1,9 +1,14 @@
 #pragma once
-#include "live/QVLiveViewPanel.h"
+#include "live/LiveMonitorPanel.h"
+#include "live/ZonesContainer.h"
 
-// The device's zones.
-class ZonesEditorPanel : public QVLiveViewPanel {
+// The device's zones, their presets and joins, live.
+class ZonesEditorPanel : public LiveMonitorPanel {
     Q_OBJECT
 public:
     explicit ZonesEditorPanel(QWidget *parent = nullptr);
+    ZonesContainer *Panel() const { return static_cast<ZonesContainer *>(Container()); }
+
+protected:
+    LiveContainer *MakeContainer() override;
 };

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/Keys.h"
@@ -14,12 +15,14 @@ Canvas::Canvas(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::ClickFocus);
 }
 
-QImage Canvas::Render()
+QImage Canvas::Render(const QList<QRect> &areas)
 {
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     Graphics g(&image);
+    mRepaintAreas = areas;
     PaintWithBackdrop(g);
+    mRepaintAreas.clear();
     return image;
 }
 
@@ -93,11 +96,14 @@ void Canvas::focusOutEvent(QFocusEvent *event)
     LostFocus();
 }
 
-void Canvas::paintEvent(QPaintEvent *)
+void Canvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     Graphics g(&painter, width(), height());
+    const QRegion &region = event->region();
+    mRepaintAreas = QList<QRect>(region.begin(), region.end());
     PaintWithBackdrop(g);
+    mRepaintAreas.clear();
 }
 
 void Canvas::mousePressEvent(QMouseEvent *event)

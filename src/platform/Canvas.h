@@ -17,12 +17,17 @@ class Canvas : public QWidget, public Openable {
 public:
     explicit Canvas(QWidget *parent = nullptr);
 
-    // Draws the canvas into an image of its size, as it would appear on screen.
-    QImage Render();
+    // Draws the canvas into an image of its size, as it would appear on screen; areas stand for the
+    // repaint areas of a paint event (empty: the whole canvas).
+    QImage Render(const QList<QRect> &areas = {});
 
     // Tab and Shift-Tab go to KeyDown instead of moving the focus to the next control.
     void SetAcceptTabs(bool accept) { mAcceptTabs = accept; }
     bool AcceptTabs() const { return mAcceptTabs; }
+
+    // While Paint runs from a paint event: the areas to repaint, in the canvas's coordinates. Empty
+    // when the whole canvas is drawn (no paint in progress, or Render without areas).
+    const QList<QRect> &RepaintAreas() const { return mRepaintAreas; }
 
     const QImage &Backdrop() const { return mBackdrop; }
     void SetBackdrop(const QImage &picture);
@@ -66,6 +71,7 @@ private:
     bool mInside = false;
     bool mPressClaimed = false;
     bool mAcceptTabs = false;
+    QList<QRect> mRepaintAreas;
 };
 
 } // namespace platform

@@ -20,6 +20,7 @@ bool FakeDevice::Start()
         while (QTcpSocket *socket = mServer->nextPendingConnection()) {
             socket->setParent(this);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Serve(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] { Finished(socket, true); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
@@ -73,6 +74,9 @@ void FakeDevice::Serve(QTcpSocket *socket)
         request.body = buffer.mid(headerEnd + 4, length);
         buffer.remove(0, headerEnd + 4 + length);
         requests.append(request);
+        mOpen[socket].append(request.target);
+        int &now = ++inFlight[request.target];
+        peakInFlight[request.target] = std::max(peakInFlight.value(request.target), now);
 
         Reply reply(QByteArray("Not found"), 404);
         qsizetype best = -1;
@@ -109,10 +113,12 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
     case Mode::Never:
         return;
     case Mode::Malformed:
+        Finished(socket);
         socket->write("NOT HTTP AT ALL\r\n\r\n");
         socket->disconnectFromHost();
         return;
     case Mode::CloseMidBody:
+        Finished(socket);
         socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n"
                       + reply.body.left(reply.body.size() / 2));
         socket->flush();
@@ -123,6 +129,7 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
     }
     const QByteArray status = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
     if (reply.pieces.isEmpty()) {
+        Finished(socket);
         socket->write(status + "Content-Type: application/octet-stream\r\nContent-Length: "
                       + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body);
         return;
@@ -147,6 +154,18 @@ void FakeDevice::WritePieces(QTcpSocket *socket, QList<QByteArray> rest, bool cl
         if (guard)
             WritePieces(guard, rest, close);
     });
+}
+
+void FakeDevice::Finished(QTcpSocket *socket, bool all)
+{
+    auto it = mOpen.find(socket);
+    while (it != mOpen.end() && !it->isEmpty()) {
+        --inFlight[it->takeFirst()];
+        if (!all)
+            return;
+    }
+    if (it != mOpen.end())
+        mOpen.erase(it);
 }
 
 bool FakeDevice::StartDiscoveryResponder(const QHostAddress &group, quint16 port, const QByteArray &reply)

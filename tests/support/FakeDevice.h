@@ -78,6 +78,10 @@ public:
     QString uploadMismatch;
 
     QList<Request> requests;
+    // Requests received and not yet answered (or dropped by the client), by target, and the most
+    // there ever were at once.
+    QHash<QByteArray, int> inFlight;
+    QHash<QByteArray, int> peakInFlight;
     // The targets of the requests so far, in order.
     QList<QByteArray> Targets() const;
 
@@ -94,10 +98,13 @@ private:
     QString CheckUpload(const Request &request) const;
     void Answer(QTcpSocket *socket, const Reply &reply);
     void WritePieces(QTcpSocket *socket, QList<QByteArray> rest, bool close);
+    // The oldest unanswered request on socket is done (all of them with all).
+    void Finished(QTcpSocket *socket, bool all = false);
 
     std::unique_ptr<QTcpServer> mServer;
     std::unique_ptr<QUdpSocket> mUdp;
     QMap<QByteArray, Reply> mScript;
     QByteArray mDiscoveryReply;
     QHash<QTcpSocket *, QByteArray> mPending;
+    QHash<QTcpSocket *, QList<QByteArray>> mOpen;
 };

@@ -4,6 +4,7 @@
 #include "FakeDevice.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
+#include "live/LiveMonitorPanel.h"
 #include "live/MonitorWindows.h"
 #include "live/QVMonitorWindow.h"
 #include "live/QVLiveViewPanel.h"
@@ -57,10 +58,19 @@ protected:
     {
         return qobject_cast<QWidget *>(device.MonitorWindowOf(kind));
     }
-    static QVLiveViewPanel *PanelOf(QWidget *window)
+    static QVEditorPanel *PanelOf(QWidget *window)
     {
         auto *monitor = qobject_cast<QVMonitorWindow *>(window);
-        return monitor ? qobject_cast<QVLiveViewPanel *>(monitor->Panel()) : nullptr;
+        return monitor ? monitor->Panel() : nullptr;
+    }
+    // A live page is active while it holds a container; the others say so themselves.
+    static bool Active(QVEditorPanel *panel)
+    {
+        if (auto *live = qobject_cast<QVLiveViewPanel *>(panel))
+            return live->IsActive();
+        if (auto *monitor = qobject_cast<LiveMonitorPanel *>(panel))
+            return monitor->Container() != nullptr;
+        return false;
     }
     FakeDevice fake;
     std::unique_ptr<Brevant> device;
@@ -75,11 +85,11 @@ TEST_F(MonitorWindowsTest, EachKindOpensOnceAndIsForgottenWhenClosed)
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->windowTitle(), QString(c.title) + "Stage Left)");
-        QVLiveViewPanel *panel = PanelOf(window);
+        QVEditorPanel *panel = PanelOf(window);
         ASSERT_TRUE(panel);
         EXPECT_EQ(panel->brevant(), device.get());
         EXPECT_TRUE(panel->isVisible());
-        EXPECT_TRUE(panel->IsActive());
+        EXPECT_TRUE(Active(panel));
 
         // Asked again: the same window, shown again.
         window->hide();
@@ -89,7 +99,7 @@ TEST_F(MonitorWindowsTest, EachKindOpensOnceAndIsForgottenWhenClosed)
 
         window->close();
         EXPECT_EQ(WindowOf(*device, c.kind), nullptr);
-        EXPECT_EQ(panel->IsActive(), !c.deactivatesOnClose);
+        EXPECT_EQ(Active(panel), !c.deactivatesOnClose);
         ASSERT_TRUE(waitUntil([&] { return window.isNull(); })) << "a closed window is deleted";
 
         // After a close the next call makes a fresh window with the device's current name.

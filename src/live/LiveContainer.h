@@ -1,0 +1,53 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+#include "device/Brevant.h"
+#include "panels/QVController.h"
+
+class EditorWindow;
+class QVCanvas;
+
+// The container of one live view: it hands the device to its view once, when it opens, and takes
+// the view's height as its own.
+class LiveContainer : public QWidget, public QVController {
+    Q_OBJECT
+public:
+    explicit LiveContainer(QWidget *parent = nullptr);
+    ~LiveContainer() override;
+
+    Brevant *brevant() const override { return mBrevant; }
+    // Stored only: the view gets the device when the container opens.
+    void brevant(Brevant *device) override { mBrevant = device; }
+    EditorWindow *editorWindow() const override;
+    void editorWindow(EditorWindow *window) override;
+
+    QVCanvas *View() const { return mView; }
+
+    // Runs once, after the container is embedded: the view gets the device and is shown.
+    void Open();
+    // Closes the view (its polling stops) and lets the container go.
+    void Close();
+    bool IsClosed() const { return mClosed; }
+
+    void Invalidate(bool eraseBackground = false);
+    void Refresh(bool eraseBackground = false);
+
+signals:
+    void SizeChanged(LiveContainer *sender);
+
+protected:
+    // The view is made by the subclass, invisible, at (0, 0) with the container's width.
+    void SetView(QVCanvas *view);
+    void ViewSizeChanged();
+    virtual void Event_Open();
+    virtual void Event_Close() {}
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPointer<Brevant> mBrevant;
+    QPointer<EditorWindow> mEditorWindow;
+    QVCanvas *mView = nullptr;
+    bool mOpened = false;
+    bool mClosed = false;
+};

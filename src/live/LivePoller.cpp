@@ -1,0 +1,75 @@
+#include "live/LivePoller.h"
+
+LivePollPeriods &LivePollPeriods::Defaults()
+{
+    static LivePollPeriods periods;
+    return periods;
+}
+
+LivePoller::LivePoller(std::function<bool()> send, QObject *parent)
+    : QObject(parent), mSend(std::move(send)), mPeriods(LivePollPeriods::Defaults())
+{
+    mTimer.setSingleShot(true);
+    mTimer.setInterval(mPeriods.firstMs);
+    connect(&mTimer, &QTimer::timeout, this, &LivePoller::TimerAction);
+}
+
+void LivePoller::SetPeriods(const LivePollPeriods &periods)
+{
+    mPeriods = periods;
+    if (!mTimer.isActive())
+        mTimer.setInterval(periods.firstMs);
+}
+
+void LivePoller::Start()
+{
+    if (!mTimer.isActive())
+        mTimer.start();
+}
+
+void LivePoller::Stop()
+{
+    mTimer.stop();
+    mOutstanding = false;
+}
+
+void LivePoller::TimerAction()
+{
+    mTimer.start(mPeriods.retryMs);
+    if (mOutstanding) {
+        // The last request is still on its way: asking again would only queue another behind it.
+        SetStale(true);
+        return;
+    }
+    if (!mSend)
+        return;
+    // Set before sending: a device that cannot be reached answers inside the call.
+    mOutstanding = true;
+    const bool sent = mSend();
+    if (!sent) {
+        mOutstanding = false;
+        SetStale(true);
+    }
+}
+
+void LivePoller::ReplyArrived(bool good)
+{
+    mOutstanding = false;
+    if (good) {
+        mLastGoodReply = QDateTime::currentDateTime();
+        // Setting the period restarts the pending single shot from now.
+        if (mTimer.isActive())
+            mTimer.start(mPeriods.afterReplyMs);
+        else
+            mTimer.setInterval(mPeriods.afterReplyMs);
+    }
+    SetStale(!good);
+}
+
+void LivePoller::SetStale(bool stale)
+{
+    if (mStale == stale)
+        return;
+    mStale = stale;
+    emit StaleChanged();
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+// The poll periods of the live views: the first poll after showing, the next after a good reply, and
+// the retry while replies fail or do not come.
+struct LivePollPeriods {
+    int firstMs = 1;
+    int afterReplyMs = 50;
+    int retryMs = 2000;
+
+    // The periods new views take; tests shorten them.
+    static LivePollPeriods &Defaults();
+};
+
+// The poll cycle of one live view: one single-shot timer that every tick re-arms for the retry
+// period, and at most one request on its way. A tick that finds its last request unanswered sends
+// nothing, so a slow device never gets a pile of them.
+class LivePoller : public QObject {
+    Q_OBJECT
+public:
+    // send: sends the view's one request and answers whether the device sent it.
+    explicit LivePoller(std::function<bool()> send, QObject *parent = nullptr);
+
+    void SetPeriods(const LivePollPeriods &periods);
+    const LivePollPeriods &Periods() const { return mPeriods; }
+
+    // Starting arms the timer with the period it last had (the first period at the start).
+    void Start();
+    // Stopping forgets the request on its way: the caller has its device drop it.
+    void Stop();
+    bool IsRunning() const { return mTimer.isActive(); }
+    // The period the timer is armed with.
+    int PendingPeriod() const { return mTimer.interval(); }
+
+    // A reply arrived: good ones move the next poll to the after-reply period.
+    void ReplyArrived(bool good);
+
+    bool Outstanding() const { return mOutstanding; }
+    // True while what the view shows is older than its last poll: a reply failed, or a poll found no
+    // answer to the previous one, or could not be sent. A good reply clears it.
+    bool IsStale() const { return mStale; }
+    // When the last good reply came; invalid before the first.
+    QDateTime LastGoodReply() const { return mLastGoodReply; }
+
+signals:
+    void StaleChanged();
+
+private:
+    void TimerAction();
+    void SetStale(bool stale);
+
+    std::function<bool()> mSend;
+    LivePollPeriods mPeriods;
+    QTimer mTimer;
+    bool mOutstanding = false;
+    bool mStale = false;
+    QDateTime mLastGoodReply;
+};

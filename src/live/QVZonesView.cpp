@@ -1,0 +1,220 @@
+#include "live/QVZonesView.h"
+
+#include <algorithm>
+
+#include "core/DebugExtensions.h"
+#include "device/Brevant.h"
+#include "live/LiveDrawing.h"
+#include "platform/Bytes.h"
+#include "platform/ContextualMenu.h"
+#include "platform/Ui.h"
+
+std::optional<QList<QVZonesView::ZoneRecord>> QVZonesView::DecodeReply(const QByteArray &body)
+{
+    if (body.size() < ZonesDataV1::kSize)
+        return std::nullopt;
+    platform::ByteReader r(body);
+    ZonesDataV1 header;
+    header.signature = r.At<uint16_t>(0);
+    header.version = r.At<int16_t>(2);
+    header.zoneCount = r.At<uint16_t>(6);
+    if (header.signature != ZonesDataV1::kSignature || header.version != 1)
+        return std::nullopt;
+    QList<ZoneRecord> zones;
+    qsizetype offset = ZonesDataV1::kSize;
+    for (int i = 0; i < header.zoneCount; ++i) {
+        // A record the body cuts short makes the whole reply no picture of the device.
+        if (body.size() - offset < ZoneRecord::kHeadSize)
+            return std::nullopt;
+        ZoneRecord zone;
+        zone.name = platform::FieldText(body.mid(offset, 16));
+        zone.joinNumber = r.At<uint8_t>(offset + 17);
+        zone.activePresetCount = r.At<uint16_t>(offset + 18);
+        const qsizetype size = ZoneRecord::kHeadSize + ZoneRecord::kEntrySize * zone.activePresetCount;
+        if (body.size() - offset < size)
+            return std::nullopt;
+        zone.statusData.reserve(2 * zone.activePresetCount);
+        for (int k = 0; k < 2 * zone.activePresetCount; ++k)
+            zone.statusData.append(r.At<uint32_t>(offset + ZoneRecord::kHeadSize + 4 * k));
+        zones.append(std::move(zone));
+        offset += size;
+    }
+    return zones;
+}
+
+QStringList QVZonesView::JoinMatrix(const QList<ZoneRecord> &zones)
+{
+    QStringList matrix;
+    auto three = [](qsizetype n) { return QStringLiteral("%1,").arg(n, 3, 10, QLatin1Char('0')); };
+    for (qsizetype i = 0; i < zones.size(); ++i) {
+        const int j = zones[i].joinNumber;
+        if (j == 0)
+            continue;
+        auto entry = std::find_if(matrix.begin(), matrix.end(), [j](const QString &t) { return t.left(3).toInt() == j; });
+        if (entry == matrix.end()) {
+            matrix.append(three(j));
+            entry = matrix.end() - 1;
+        }
+        *entry += three(i);
+    }
+    std::sort(matrix.begin(), matrix.end());
+    return matrix;
+}
+
+QString QVZonesView::JoinCommand(const QByteArray &name, int join)
+{
+    // The name goes between quotes as it stands, so a quote, a backslash or a line break in it
+    // would end the name early and make the rest another command.
+    for (char c : name) {
+        if (c == '"' || c == '\\' || uint8_t(c) < 0x20 || c == 0x7F)
+            return {};
+    }
+    return QStringLiteral("ZONE \"") + QString::fromUtf8(name) + QStringLiteral("\" JOIN ") + QString::number(join);
+}
+
+QVZonesView::QVZonesView(QWidget *parent) : QVCanvas(parent), mPoller([this] { return TimerSend(); })
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+    connect(&mPoller, &LivePoller::StaleChanged, this, [this] { update(); });
+}
+
+QVZonesView::~QVZonesView()
+{
+    StopPolling();
+}
+
+void QVZonesView::Event_VisibilityChanged(bool visible)
+{
+    if (visible)
+        StartPolling();
+    else
+        StopPolling();
+}
+
+void QVZonesView::Close()
+{
+    StopPolling();
+}
+
+void QVZonesView::StartPolling()
+{
+    mPoller.Start();
+    if (brevant && !mObserved) {
+        mObserved = brevant;
+        brevant->SystemStatusObserverAdd(this, window());
+    }
+}
+
+void QVZonesView::StopPolling()
+{
+    mPoller.Stop();
+    if (brevant)
+        brevant->DequeueRequestsForListener(this);
+    if (mObserved)
+        mObserved->SystemStatusObserverRemove(this);
+    mObserved = nullptr;
+}
+
+bool QVZonesView::TimerSend()
+{
+    return brevant && brevant->RequestZoneData(this, QVariant());
+}
+
+void QVZonesView::SystemStatusChanged(Brevant::SystemStatus, bool) {}
+
+void QVZonesView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
+{
+    if (errorCode != 0) {
+        DebugExtensions::Log(QStringLiteral("Received error %1 in QVZonesView HTTP_ReceiveResponse").arg(errorCode));
+        mPoller.ReplyArrived(false);
+        return;
+    }
+    std::optional<QList<ZoneRecord>> zones = DecodeReply(text);
+    if (!zones) {
+        mPoller.ReplyArrived(false);
+        return;
+    }
+    mZoneData = std::move(*zones);
+    mZoneCount = int(mZoneData.size());
+    BuildJoinMatrix();
+    mPoller.ReplyArrived(true);
+    RecalculateContentHeight();
+    update();
+}
+
+void QVZonesView::BuildJoinMatrix()
+{
+    mJoinColumn = JoinMatrix(mZoneData);
+}
+
+int QVZonesView::GetZoneHeight(int index) const
+{
+    return 38 + 14 * std::max<int>(mZoneData[index].activePresetCount, 1);
+}
+
+void QVZonesView::RecalculateContentHeight()
+{
+    int h = 0;
+    for (int i = 0; i < mZoneCount; ++i)
+        h += GetZoneHeight(i);
+    ApplyHeight((mZoneCount == 0 ? 150 : h) + 4);
+}
+
+void QVZonesView::ApplyHeight(int height)
+{
+    if (height == mLastHeight)
+        return;
+    mLastHeight = height;
+    resize(width(), height);
+    emit SizeChanged();
+}
+
+bool QVZonesView::MouseDown(int x, int y)
+{
+    // Rectangles are kept from the last paint; a reply since may have removed their zones.
+    const int count = int(std::min<qsizetype>(mJoinMenus.size(), mZoneCount));
+    int index = -1;
+    for (int i = 0; i < count; ++i) {
+        if (mJoinMenus[i] && mJoinMenus[i]->contains(x, y)) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0)
+        return false;
+    // The zone as it is now: polls go on while the menu is open and may replace the zones.
+    const ZoneRecord zone = mZoneData[index];
+    if (mHighlighted.size() < mZoneCount)
+        mHighlighted.resize(mZoneCount);
+    mHighlighted[index] = true;
+    update();
+
+    QList<platform::PopupEntry> entries;
+    entries.append({QStringLiteral("None"), true, zone.joinNumber == 0, {}});
+    for (int n = 1; n <= 32; ++n)
+        entries.append({QString::number(n), true, zone.joinNumber == n, {}});
+    const int chosen = platform::Ui::Current().PopupMenuEntries(entries, mapToGlobal(QPoint(x, y)));
+    if (chosen >= 0 && chosen <= 32) {
+        const QString command = JoinCommand(zone.name, chosen);
+        if (command.isEmpty())
+            platform::Ui::Current().Beep();
+        else if (brevant)
+            brevant->SendKelscript(command, nullptr, QVariant(), -1);
+    }
+    // The menu takes the release of the press, so the button is let go here as well.
+    ClearHighlights();
+    return true;
+}
+
+void QVZonesView::MouseUp(int, int)
+{
+    ClearHighlights();
+}
+
+void QVZonesView::ClearHighlights()
+{
+    mHighlighted = QList<bool>(mZoneCount, false);
+    update();
+}

@@ -1,0 +1,34 @@
+#include "live/StageContainer.h"
+
+#include "device/Brevant.h"
+#include "live/LiveEditorWindow.h"
+
+StageContainer::StageContainer(QWidget *parent) : LiveContainer(parent), mStageView(new StageView)
+{
+    SetView(mStageView);
+    mStageView->setCurPlayback(0);
+    connect(mStageView, &StageView::SizeChanged, this, &StageContainer::ViewSizeChanged);
+}
+
+StageContainer::~StageContainer()
+{
+    Event_Close();
+}
+
+void StageContainer::Event_Open()
+{
+    LiveContainer::Event_Open();
+    if (!brevant() || !brevant()->activeEditorWindow)
+        return;
+    if (LiveEditorWindow *window = LiveEditorWindow::From(brevant()->activeEditorWindow)) {
+        mObservedWindow = brevant()->activeEditorWindow;
+        window->ConfigChangedObserverAdd(mStageView);
+    }
+}
+
+void StageContainer::Event_Close()
+{
+    if (LiveEditorWindow *window = LiveEditorWindow::From(mObservedWindow))
+        window->ConfigChangedObserverRemove(mStageView);
+    mObservedWindow = nullptr;
+}

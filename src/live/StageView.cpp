@@ -1,0 +1,191 @@
+#include "live/StageView.h"
+
+#include <cmath>
+
+#include "core/BrevantUIHelpers.h"
+#include "core/DebugExtensions.h"
+#include "device/Brevant.h"
+#include "device/QVShowConfig.h"
+#include "live/LiveEditorWindow.h"
+
+StageView::StageView(QWidget *parent) : QVCanvas(parent), mPoller([this] { return TimerSend(); })
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+}
+
+StageView::~StageView()
+{
+    StopPolling();
+}
+
+void StageView::Event_VisibilityChanged(bool visible)
+{
+    if (visible)
+        StartPolling();
+    else
+        StopPolling();
+}
+
+void StageView::Close()
+{
+    StopPolling();
+}
+
+void StageView::StartPolling()
+{
+    mPoller.Start();
+}
+
+void StageView::StopPolling()
+{
+    mPoller.Stop();
+    if (brevant)
+        brevant->DequeueRequestsForListener(this);
+}
+
+bool StageView::TimerSend()
+{
+    if (!brevant)
+        return false;
+    if (viewSource == 0)
+        return brevant->RequestDMXInput(this, 0);
+    if (viewSource >= 1 && viewSource <= 32)
+        return brevant->RequestPlaybackValues(this, viewSource);
+    if (viewSource == 255)
+        return brevant->RequestPlaybackOutput(this, 0);
+    return false;
+}
+
+std::optional<QByteArray> StageView::ParseDMXInputData(const QByteArray &block)
+{
+    if (block.isEmpty())
+        return std::nullopt;
+    return block + QByteArray(block.size(), '\1');
+}
+
+void StageView::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
+                                     qint64 errorCode)
+{
+    if (text.contains("500 Internal"))
+        errorCode = 500;
+    const std::optional<QByteArray> before = mData;
+    const qint64 sourceBefore = mDataSource;
+    if (errorCode != 0) {
+        DebugExtensions::Log(QStringLiteral("Received error %1 in StageView HTTP_ReceiveResponse").arg(errorCode));
+        mData.reset();
+        mPoller.ReplyArrived(false);
+    } else {
+        switch (requestType) {
+        case 6:
+            mData = ParseDMXInputData(text);
+            mDataSource = 0;
+            break;
+        case 3:
+            // The reply belongs to the playback its poll asked for, whatever the layer is now.
+            mData = text;
+            mDataSource = userData.toLongLong();
+            break;
+        case 5:
+            mData = text;
+            mDataSource = 255;
+            break;
+        default:
+            break;
+        }
+        mPoller.ReplyArrived(true);
+    }
+    const int heightBefore = mLastHeight;
+    RecalculateContentHeight();
+    if (heightBefore != mLastHeight) {
+        mLastInvalidated.clear();
+        update();
+    } else {
+        InvalidateChanges(before, sourceBefore);
+    }
+}
+
+QVShowConfig *StageView::ActiveConfig() const
+{
+    if (!brevant)
+        return nullptr;
+    LiveEditorWindow *window = LiveEditorWindow::From(brevant->activeEditorWindow);
+    return window ? window->config() : nullptr;
+}
+
+void StageView::RefreshChannelList()
+{
+    if (!mChannelList.isEmpty())
+        return;
+    QVShowConfig *config = ActiveConfig();
+    if (!config)
+        return;
+    mChannelList = config->UniverseChannels();
+    mNameList = config->UniverseNames();
+    mChannelOffset.resize(mChannelList.size());
+    if (mChannelList.isEmpty()) {
+        mPatchedChannels = 0;
+        return;
+    }
+    mChannelOffset[0] = 0;
+    for (qsizetype k = 1; k < mChannelList.size(); ++k)
+        mChannelOffset[k] = mChannelOffset[k - 1] + mChannelList[k - 1];
+    mPatchedChannels = mChannelOffset.last() + mChannelList.last();
+}
+
+void StageView::ConfigChanged(const std::shared_ptr<LibConfig::Config> &)
+{
+    mChannelList.clear();
+    mNameList.clear();
+    mChannelOffset.clear();
+    mPatchedChannels = -1;
+}
+
+int StageView::GetUniverseIndex(qint64 position) const
+{
+    int index = 0;
+    qint64 remaining = position;
+    while (index < mChannelList.size() && mChannelList[index] < remaining) {
+        remaining -= mChannelList[index];
+        ++index;
+    }
+    return index;
+}
+
+void StageView::setCurPlayback(qint64 value)
+{
+    if (value == mCurPlayback)
+        return;
+    mCurPlayback = value;
+    const QColor c = BrevantUIHelpers::GetSourceColor(uint8_t((value + 1) % 256)).toHsv();
+    mPlaybackColor = QColor::fromHsvF(c.hsvHueF() < 0 ? 0 : c.hsvHueF(), c.hsvSaturationF() * 0.75,
+                                      c.valueF() * 0.75).toRgb();
+    mPlaybackColorDim = QColor::fromHsvF(c.hsvHueF() < 0 ? 0 : c.hsvHueF(), c.hsvSaturationF() * 0.5,
+                                         c.valueF() * 0.33).toRgb();
+}
+
+void StageView::RecalculateContentHeight()
+{
+    qint64 count = 0;
+    if (mData)
+        count = universe == 0 ? mData->size() / 2 : 512;
+    qint64 rows = 2;
+    if (count >= 1) {
+        const qint64 columns = std::max(1, (width() - 2) / kPitch);
+        RefreshChannelList();
+        if (showUniverseGroups && !mChannelList.isEmpty()) {
+            rows = 0;
+            for (qint64 channels : mChannelList)
+                rows += (channels + columns - 1) / columns + 1;
+        } else {
+            rows = (count + columns - 1) / columns;
+        }
+    }
+    const int height = int(std::min<qint64>(rows * kPitch + 2, 1 << 24));
+    if (height == mLastHeight)
+        return;
+    mLastHeight = height;
+    resize(width(), height);
+    emit SizeChanged();
+}

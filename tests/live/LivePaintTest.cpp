@@ -1,0 +1,267 @@
+#include "LiveTesting.h"
+#include "core/BrevantUIHelpers.h"
+#include "live/LiveDrawing.h"
+#include "live/QVPlaybackView.h"
+#include "live/QVZonesView.h"
+#include "live/StageView.h"
+
+namespace {
+
+using LiveReplies::FadeEngine;
+using LiveReplies::Playback;
+using LiveReplies::Port;
+using LiveReplies::Universe;
+using LiveReplies::Zone;
+using LiveReplies::Zones;
+
+QRgb At(const QImage &image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
+// Pixels in rect within a small distance of colour: text is drawn smoothed.
+int CountNear(const QImage &image, const QRect &area, QRgb colour, int tolerance = 24)
+{
+    const QRect rect = area & image.rect();
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance
+                && std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+class StagePaintTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        device.context.maskBuf.fill('\xff');
+        device.activeEditorWindow = &window;
+        view.brevant = &device;
+        view.resize(100, 300);
+    }
+    Brevant device;
+    FakeEditorWindow window{"dmx = { universeCount = 2; universes = ( { channels = 3; name = \"Front\"; }, "
+                            "{ channels = 2; name = \"Back\"; } ); };"};
+    StageView view;
+};
+
+TEST_F(StagePaintTest, TheWidth100ExampleLaysOutHeadersAndBoxes)
+{
+    view.HTTP_ReceiveResponse(QByteArray("\x00\x80\xff\x0a\x00" "\x01\x02\xff\x21\x04", 10), 5, qint64(0), 0);
+    ASSERT_EQ(view.height(), 130);
+    const QImage image = view.Render();
+    EXPECT_EQ(At(image, 2, 2), 0x666666u) << "first header frame";
+    EXPECT_EQ(At(image, 95, 31), 0x666666u) << "header is 94 wide";
+    EXPECT_EQ(At(image, 96, 20), 0x000000u);
+    EXPECT_EQ(At(image, 93, 29), 0x262626u);
+    for (int x : {2, 34, 66})
+        EXPECT_EQ(At(image, x + 1, 35), 0x262626u) << "box at " << x;
+    EXPECT_EQ(At(image, 33, 40), 0x000000u) << "boxes stand 2 apart";
+    EXPECT_EQ(At(image, 2, 66), 0x666666u) << "second header";
+    EXPECT_EQ(At(image, 3, 99), 0x262626u);
+    EXPECT_EQ(At(image, 35, 99), 0x262626u);
+    EXPECT_EQ(At(image, 67, 99), 0x000000u) << "the second universe has two channels";
+
+    // Output levels in the colour of each channel's source; a level of 0 shows "-".
+    auto value = [](int x, int y) { return QRect(x, y + 14, 30, 15); };
+    EXPECT_GT(CountNear(image, value(2, 34), 0x40DBFF), 0) << "level 0 from playback 1";
+    EXPECT_GT(CountNear(image, value(34, 34), 0x56FF40), 0) << "playback 2";
+    EXPECT_GT(CountNear(image, value(66, 34), 0xFFFFFF, 8), 0) << "source 255 is white";
+    EXPECT_GT(CountNear(image, value(2, 98), 0xFF0000), 0) << "source 33 is red";
+    EXPECT_EQ(CountNear(image, value(2, 98), 0x40DBFF), 0);
+}
+
+TEST_F(StagePaintTest, SelectionAndMaskFills)
+{
+    device.context.playback = 0;
+    device.context.selectChannels = 1;
+    device.context.selectBuf[0] = char(0x80 | 0x20); // positions 0 and 2
+    device.context.maskBuf[0] = char(0xFF & ~0x40 & ~0x20); // positions 1 and 2 outside the mask
+    view.HTTP_ReceiveResponse(QByteArray(10, '\x01'), 3, qint64(1), 0);
+    const QImage image = view.Render();
+    EXPECT_EQ(At(image, 2, 34), view.mPlaybackColor.rgb() & 0xFFFFFF) << "selected: frame";
+    EXPECT_EQ(At(image, 3, 35), view.mPlaybackColorDim.rgb() & 0xFFFFFF) << "selected: fill";
+    EXPECT_EQ(At(image, 35, 35), 0x131313u) << "outside the mask";
+    EXPECT_EQ(At(image, 66, 34), view.mPlaybackColor.rgb() & 0xFFFFFF) << "selected outside the mask: frame";
+    EXPECT_EQ(At(image, 67, 35), 0x131313u);
+
+    device.context.selectChannels = 0;
+    const QImage unselected = view.Render();
+    EXPECT_EQ(At(unselected, 3, 35), 0x262626u) << "no selection shown while the flag is 0";
+}
+
+TEST_F(StagePaintTest, MessagesForFailuresAndShowsWithoutChannels)
+{
+    view.HTTP_ReceiveResponse({}, 5, qint64(0), 110);
+    EXPECT_GT(CountNear(view.Render(), QRect(20, 28, 200, 14), 0xFF0000), 10) << "error message";
+    window.ChangeConfig("dmx = { universeCount = 1; universes = ( { channels = 0; } ); };");
+    view.HTTP_ReceiveResponse(QByteArray(4, '\0'), 5, qint64(0), 0);
+    EXPECT_EQ(view.mPatchedChannels, 0);
+    EXPECT_GT(CountNear(view.Render(), QRect(20, 28, 200, 14), 0xFF0000), 10) << "no channels";
+}
+
+TEST_F(StagePaintTest, EveryRepaintAreaIsDrawn)
+{
+    view.HTTP_ReceiveResponse(QByteArray(10, '\x01'), 3, qint64(1), 0);
+    // Two areas: the first box of each universe. Both are drawn, nothing else.
+    const QImage image = view.Render({QRect(2, 34, 30, 30), QRect(2, 98, 30, 30)});
+    EXPECT_EQ(At(image, 3, 35), 0x262626u);
+    EXPECT_EQ(At(image, 3, 99), 0x262626u);
+    EXPECT_EQ(At(image, 35, 35), 0x000000u);
+}
+
+class PlaybackPaintTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.brevant = &device;
+        view.resize(600, 300);
+    }
+    Brevant device;
+    QVPlaybackView view;
+};
+
+TEST_F(PlaybackPaintTest, InputDisabledStandsBelowTheInputs)
+{
+    view.HTTP_ReceiveResponse(FadeEngine({Playback(), Playback()}), 18, {}, 0);
+    const int ih = view.GetInputHeight();
+    view.mDMXInputEnabled = false;
+    QImage image = view.Render();
+    EXPECT_GT(CountNear(image, QRect(200, ih, 200, 16), 0xFF0000), 20);
+    view.mDMXInputEnabled = true;
+    image = view.Render();
+    EXPECT_EQ(CountNear(image, QRect(200, ih, 200, 16), 0xFF0000), 0);
+    EXPECT_EQ(At(image, 300, ih + 8), 0x222222u) << "the connector";
+    EXPECT_EQ(At(image, 294, ih + 8), 0x000000u);
+}
+
+TEST_F(PlaybackPaintTest, TheActivePlaybackWearsItsBadge)
+{
+    Playback p;
+    view.HTTP_ReceiveResponse(FadeEngine({p, p}), 18, {}, 0);
+    const int top = view.GetInputHeight() + 16;
+    const QRect header(8, top + 2, 300, 18);
+    device.context.playback = 5;
+    const int without = CountNear(view.Render(), header, 0x40DBFF, 0);
+    device.context.playback = 0;
+    const int with = CountNear(view.Render(), header, 0x40DBFF, 0);
+    EXPECT_GT(with, without + 80) << "a pill in playback 1's colour";
+    const int second = CountNear(view.Render(), header.translated(0, view.GetPlaybackHeight(1)), 0x56FF40, 0);
+    device.context.playback = 1;
+    EXPECT_GT(CountNear(view.Render(), header.translated(0, view.GetPlaybackHeight(1)), 0x56FF40, 0), second + 80);
+}
+
+TEST_F(PlaybackPaintTest, FadeBarsShowThePartDone)
+{
+    Playback p;
+    p.curCueID = 0;
+    p.fadeElapsed = 20;
+    p.fadeTotal = 40;
+    view.HTTP_ReceiveResponse(FadeEngine({p}), 18, {}, 0);
+    const int top = view.GetInputHeight() + 16;
+    const QImage image = view.Render();
+    // Column 1 starts at 8; the bar at 116 in it, on the second line (baseline 30), 192 - 120 wide.
+    EXPECT_EQ(At(image, 8 + 116, top + 24 + 21 + 5), 0xEEEEEEu) << "outline";
+    EXPECT_EQ(At(image, 8 + 119, top + 24 + 21 + 5), 0x56FF40u) << "done part";
+    EXPECT_EQ(At(image, 8 + 118 + 34 + 4, top + 24 + 21 + 5), 0x333333u) << "the half to go";
+}
+
+TEST_F(PlaybackPaintTest, FourUniversePanelsStandAt8_155_302_449)
+{
+    view.HTTP_ReceiveResponse(FadeEngine({}, QList<Universe>(4, Universe{512, 1})), 18, {}, 0);
+    const QImage image = view.Render();
+    for (int x : {8, 155, 302, 449}) {
+        EXPECT_EQ(At(image, x, 25), 0x333333u) << x;
+        EXPECT_EQ(At(image, x - 1, 25), 0x222222u) << x;
+        EXPECT_EQ(At(image, x + 142, 25), 0x333333u) << x;
+    }
+    EXPECT_EQ(At(image, 592, 25), 0x222222u);
+    EXPECT_GT(CountNear(image, QRect(8, 24 + 21, 30, 10), 0x00FF44, 0), 20) << "receiving dot";
+}
+
+TEST_F(PlaybackPaintTest, TwentyUniversesShowDotsOnly)
+{
+    view.HTTP_ReceiveResponse(FadeEngine({}, QList<Universe>(20, Universe{512, 1})), 18, {}, 0);
+    EXPECT_EQ(view.GetUniverseString(7, 25), "7");
+    const QImage image = view.Render();
+    EXPECT_EQ(At(image, 8 + 12, 24 + 25), 0x00FF44u) << "a centred dot for the receive line";
+    EXPECT_EQ(At(image, 8 + 2, 24 + 25), 0x333333u);
+}
+
+TEST_F(PlaybackPaintTest, APictureTheDeviceStoppedConfirmingIsMarked)
+{
+    view.HTTP_ReceiveResponse(FadeEngine({}), 18, {}, 0);
+    const QImage live = view.Render();
+    EXPECT_EQ(At(live, 6, 40), 0x222222u);
+    view.HTTP_ReceiveResponse({}, 18, {}, 110);
+    const QImage stale = view.Render();
+    EXPECT_LT(qGray(stale.pixel(6, 40)), qGray(live.pixel(6, 40))) << "dimmed";
+    EXPECT_GT(CountNear(stale, QRect(300, 4, 300, 18), 0xFF4040, 40), 10) << "when the last good reply came";
+    EXPECT_TRUE(LiveDrawing::StaleText(view.Poller().LastGoodReply()).startsWith("No reply since "));
+    view.HTTP_ReceiveResponse(FadeEngine({}), 18, {}, 0);
+    EXPECT_EQ(view.Render(), live);
+}
+
+TEST(ZonesPaintTest, JoinLinesRunFromTheFirstMemberToTheLast)
+{
+    QVZonesView view;
+    view.resize(600, 300);
+    view.HTTP_ReceiveResponse(Zones({Zone{"A", 3}, Zone{"B", 0}, Zone{"C", 3}, Zone{"D", 3}}), 24, {}, 0);
+    ASSERT_EQ(view.mJoinColumn, QStringList{"003,000,002,003,"});
+    const QImage image = view.Render();
+    const QRgb group = BrevantUIHelpers::GetSourceColor(3).rgb() & 0xFFFFFF;
+    const int x = 300 + 120; // the join area's left, then the column's centre
+    struct Case {
+        int zone;
+        bool up;
+        bool down;
+    } cases[] = {{0, false, true}, {1, true, true}, {2, true, true}, {3, true, false}};
+    for (const Case &c : cases) {
+        const int top = 52 * c.zone;
+        EXPECT_EQ(At(image, x, top + 10) == group, c.up) << "zone " << c.zone << " up";
+        EXPECT_EQ(At(image, x, top + 46) == group, c.down) << "zone " << c.zone << " down";
+    }
+    EXPECT_EQ(At(image, x - 4, 36 + 52), 0x222222u) << "zone 1's dot is dark";
+    EXPECT_EQ(At(image, x - 4, 36), group) << "zone 0's dot is coloured";
+    EXPECT_EQ(view.mJoinMenus.value(1), QRect(288 + 52, 52 + 26, 56, 20));
+}
+
+TEST(ZonesPaintTest, NoZonesShowTheHint)
+{
+    QVZonesView view;
+    view.resize(600, 300);
+    view.HTTP_ReceiveResponse(Zones({}), 24, {}, 0);
+    const QImage image = view.Render();
+    EXPECT_EQ(view.height(), 154);
+    EXPECT_EQ(At(image, 5, 5), 0x222222u);
+    EXPECT_GT(CountNear(image, QRect(150, 53, 300, 14), 0xAAAAAA, 16), 10);
+}
+
+TEST(ZonesPaintTest, FortyPresetsAreAllListed)
+{
+    QVZonesView view;
+    view.resize(600, 300);
+    QList<std::pair<uint32_t, uint32_t>> forty(40, {1, 1});
+    view.HTTP_ReceiveResponse(Zones({Zone{"Big", 0, forty}}), 24, {}, 0);
+    const QImage image = view.Render();
+    // The last entry's pill stands on baseline 16 + 39 * 14 of the status area.
+    EXPECT_GT(CountNear(image, QRect(8, 24 + 16 + 39 * 14 - 10, 288, 11), 0x00FF44, 0), 30);
+}
+
+TEST(ZonesPaintTest, EveryRepaintAreaIsDrawn)
+{
+    QVZonesView view;
+    view.resize(600, 300);
+    view.HTTP_ReceiveResponse(Zones({Zone{"A"}, Zone{"B"}, Zone{"C"}, Zone{"D"}}), 24, {}, 0);
+    (void)view.Render();
+    const QImage image = view.Render({QRect(0, 10, 10, 10), QRect(0, 52 * 3 + 10, 10, 10)});
+    for (int zone = 0; zone < 4; ++zone)
+        EXPECT_EQ(At(image, 5, 52 * zone + 10), 0x222222u) << zone;
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include <QElapsedTimer>
+#include <functional>
+
+#include "LiveTesting.h"
+#include "WaitUntil.h"
+#include "live/QVPlaybackView.h"
+#include "live/QVZonesView.h"
+#include "live/StageView.h"
+
+namespace {
+
+TEST(LivePollerTest, TheRealPeriodsAreOneFiftyAndTwoThousand)
+{
+    const LivePollPeriods real;
+    EXPECT_EQ(real.firstMs, 1);
+    EXPECT_EQ(real.afterReplyMs, 50);
+    EXPECT_EQ(real.retryMs, 2000);
+
+    int sends = 0;
+    LivePoller poller([&] { return ++sends, true; });
+    poller.SetPeriods(real);
+    EXPECT_EQ(poller.PendingPeriod(), 1);
+    poller.Start();
+    ASSERT_TRUE(waitUntil([&] { return sends == 1; }));
+    EXPECT_EQ(poller.PendingPeriod(), 2000) << "each tick re-arms for the retry";
+    poller.ReplyArrived(true);
+    EXPECT_EQ(poller.PendingPeriod(), 50) << "a good reply moves the next poll close";
+    ASSERT_TRUE(waitUntil([&] { return sends == 2; }));
+    poller.ReplyArrived(false);
+    EXPECT_EQ(poller.PendingPeriod(), 2000) << "a failed reply leaves the retry standing";
+    EXPECT_TRUE(poller.IsRunning());
+    poller.Stop();
+    EXPECT_FALSE(poller.IsRunning());
+}
+
+TEST(LivePollerTest, OneRequestOnItsWayAndUnsentOnesDoNotCount)
+{
+    int sends = 0;
+    bool deviceSends = true;
+    LivePoller poller([&] { return ++sends, deviceSends; });
+    poller.SetPeriods({1, 5, 15});
+    poller.Start();
+    ASSERT_TRUE(waitUntil([&] { return sends == 1; }));
+    // Unanswered: the ticks that follow send nothing and say the picture is old.
+    ASSERT_TRUE(waitUntil([&] { return poller.IsStale(); }));
+    EXPECT_EQ(sends, 1);
+    EXPECT_TRUE(poller.Outstanding());
+    poller.ReplyArrived(true);
+    EXPECT_FALSE(poller.IsStale());
+    EXPECT_TRUE(poller.LastGoodReply().isValid());
+    ASSERT_TRUE(waitUntil([&] { return sends == 2; }));
+    poller.ReplyArrived(true);
+    // A request the device did not send is not waited for.
+    deviceSends = false;
+    ASSERT_TRUE(waitUntil([&] { return sends >= 5; }));
+    EXPECT_FALSE(poller.Outstanding());
+    EXPECT_TRUE(poller.IsStale());
+}
+
+TEST(LivePollerTest, ADeviceThatAnswersInsideTheCallLeavesNothingOutstanding)
+{
+    LivePoller *self = nullptr;
+    int sends = 0;
+    LivePoller poller([&] {
+        ++sends;
+        self->ReplyArrived(false); // an unreachable device calls back at once, then answers False
+        return false;
+    });
+    self = &poller;
+    poller.SetPeriods({1, 5, 10});
+    poller.Start();
+    ASSERT_TRUE(waitUntil([&] { return sends >= 3; }));
+    EXPECT_FALSE(poller.Outstanding());
+}
+
+// One row per live view: how to make it, what it asks for, and a good answer.
+struct ViewKind {
+    const char *name;
+    std::function<QVCanvas *(QWidget *host)> make;
+    std::function<LivePoller &(QVCanvas *)> poller;
+    QByteArray target;
+    QByteArray good;
+};
+
+QList<ViewKind> Kinds()
+{
+    return {
+        {"playbacks", [](QWidget *h) { return new QVPlaybackView(h); },
+         [](QVCanvas *v) -> LivePoller & { return static_cast<QVPlaybackView *>(v)->Poller(); },
+         "/get.cgi?req=fed", LiveReplies::FadeEngine({LiveReplies::Playback()})},
+        {"zones", [](QWidget *h) { return new QVZonesView(h); },
+         [](QVCanvas *v) -> LivePoller & { return static_cast<QVZonesView *>(v)->Poller(); },
+         "/get.cgi?req=zones", LiveReplies::Zones({LiveReplies::Zone{"A"}})},
+        {"stage", [](QWidget *h) { auto *v = new StageView(h); v->viewSource = 255; return v; },
+         [](QVCanvas *v) -> LivePoller & { return static_cast<StageView *>(v)->Poller(); },
+         "/get.cgi?req=po", QByteArray(8, '\x20')},
+    };
+}
+
+class LivePollTest : public LiveTest {
+protected:
+    // The times (ms since start) at which target was asked for.
+    void Record(const QByteArray &target)
+    {
+        clock.start();
+        QObject::connect(&fake, &FakeDevice::RequestReceived, &fake, [this, target] {
+            if (fake.requests.last().target == target)
+                times.append(clock.elapsed());
+        });
+    }
+    QElapsedTimer clock;
+    QList<qint64> times;
+};
+
+TEST_F(LivePollTest, EachViewPollsAtOnceThenCloseAfterGoodRepliesAndSlowlyAfterFailures)
+{
+    periods = {1, 20, 600};
+    LivePollPeriods::Defaults() = periods;
+    for (const ViewKind &kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        times.clear();
+        QWidget host;
+        host.resize(600, 400);
+        QVCanvas *view = kind.make(&host);
+        view->brevant = device.get();
+        host.show();
+        fake.Script(kind.target, kind.good);
+        Record(kind.target);
+        EXPECT_EQ(kind.poller(view).PendingPeriod(), 1);
+        view->Visible(true);
+        // The first poll goes out at once (the first connection may take the transport a while).
+        ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() > 0 || !times.isEmpty(); }));
+        EXPECT_LT(clock.elapsed(), 300) << "the first poll follows the show";
+        ASSERT_TRUE(waitUntil([&] { return times.size() >= 4; }));
+        EXPECT_LT(times[3] - times[1], 600) << "polls follow shortly after good replies";
+        EXPECT_TRUE(kind.poller(view).LastGoodReply().isValid());
+
+        fake.Script(kind.target, FakeDevice::Reply("<html>500 Internal Server Error</html>", 500));
+        const qsizetype failing = times.size() + 1; // the first poll that gets the error
+        ASSERT_TRUE(waitUntil([&] { return times.size() >= failing + 2; }, 5000));
+        for (qsizetype i = failing; i < times.size(); ++i)
+            EXPECT_GE(times[i] - times[i - 1], 500) << "after a failure the retry period stands";
+        EXPECT_TRUE(kind.poller(view).IsStale());
+        view->Visible(false);
+        QObject::disconnect(&fake, &FakeDevice::RequestReceived, &fake, nullptr);
+    }
+}
+
+TEST_F(LivePollTest, HidingDropsTheReplyOnItsWay)
+{
+    for (const ViewKind &kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        QWidget host;
+        QVCanvas *view = kind.make(&host);
+        view->brevant = device.get();
+        host.show();
+        fake.Script(kind.target, FakeDevice::Reply::Late(kind.good, 150));
+        const int before = CountOf(kind.target);
+        view->Visible(true);
+        ASSERT_TRUE(waitUntil([&] { return CountOf(kind.target) > before; }));
+        view->Visible(false);
+        EXPECT_EQ(device->BusyHTTPSockets(), 0);
+        EXPECT_FALSE(kind.poller(view).IsRunning());
+        ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(kind.target) == 0; }));
+        ASSERT_FALSE(waitUntil([&] { return kind.poller(view).LastGoodReply().isValid(); }, 300));
+        EXPECT_EQ(CountOf(kind.target), before + 1) << "nothing more was asked";
+    }
+}
+
+TEST_F(LivePollTest, ASlowDeviceNeverHasTwoRequestsFromOneView)
+{
+    periods = {1, 5, 60};
+    LivePollPeriods::Defaults() = periods;
+    for (const ViewKind &kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        QWidget host;
+        QVCanvas *view = kind.make(&host);
+        view->brevant = device.get();
+        host.show();
+        fake.Script(kind.target, FakeDevice::Reply::Late(kind.good, 250));
+        const int before = CountOf(kind.target);
+        view->Visible(true);
+        ASSERT_TRUE(waitUntil([&] { return CountOf(kind.target) >= before + 3; }, 8000));
+        EXPECT_EQ(fake.peakInFlight.value(kind.target), 1);
+        view->Visible(false);
+        ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(kind.target) == 0; }));
+    }
+}
+
+TEST_F(LivePollTest, AStageReplyIsFiledUnderTheLayerItsPollAskedFor)
+{
+    periods = {1, 400, 1000};
+    LivePollPeriods::Defaults() = periods;
+    QWidget host;
+    auto *view = new StageView(&host);
+    view->brevant = device.get();
+    view->viewSource = 3;
+    host.show();
+    fake.Script("/get.cgi?req=p3", FakeDevice::Reply::Late(QByteArray("\x40\x41\x01\x01", 4), 120));
+    fake.Script("/get.cgi?req=po", QByteArray("\x10\x00", 2));
+    view->Visible(true);
+    ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=p3") == 1; }));
+    view->viewSource = 255; // switched while the reply is on its way
+    ASSERT_TRUE(waitUntil([&] { return view->Poller().LastGoodReply().isValid(); }));
+    EXPECT_EQ(view->mDataSource, 3);
+    EXPECT_EQ(*view->mData, QByteArray("\x40\x41\x01\x01", 4));
+    ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=po") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return view->mDataSource == 255; }));
+}
+
+TEST_F(LivePollTest, AStageLayerOutsideTheDevicesPollsNothing)
+{
+    QWidget host;
+    auto *view = new StageView(&host);
+    view->brevant = device.get();
+    view->viewSource = 40;
+    host.show();
+    view->Visible(true);
+    ASSERT_TRUE(waitUntil([&] { return view->Poller().IsStale(); }));
+    EXPECT_TRUE(fake.requests.isEmpty());
+    EXPECT_EQ(view->Poller().PendingPeriod(), periods.retryMs);
+}
+
+} // namespace
