@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -12,7 +13,13 @@
 namespace platform::WindowControls {
 
 namespace {
-const char *const containerProperty = "brevantContainer";
+// Marked containers, looked up on every walk of a window's controls: a hash, because a dynamic
+// property lookup first searches every static property by name.
+QSet<const QWidget *> &Containers()
+{
+    static QSet<const QWidget *> containers;
+    return containers;
+}
 
 // The tab or page panel whose page widget is w, or nullptr.
 QWidget *PanelOfPage(const QWidget *w)
@@ -72,12 +79,15 @@ void Collect(QWidget *holder, QList<QWidget *> &list)
 
 void MarkAsContainer(QWidget *widget)
 {
-    widget->setProperty(containerProperty, true);
+    if (Containers().contains(widget))
+        return;
+    Containers().insert(widget);
+    QObject::connect(widget, &QObject::destroyed, [widget] { Containers().remove(widget); });
 }
 
 bool IsContainer(const QWidget *widget)
 {
-    return widget->property(containerProperty).toBool();
+    return Containers().contains(widget);
 }
 
 QWidget *WindowOf(const QWidget *control)
