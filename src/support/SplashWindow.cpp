@@ -1,6 +1,7 @@
 #include "support/SplashWindow.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
@@ -97,6 +98,12 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindow
     mDeveloperLabel = MakeLabel(this, {50, 150, 500, 100}, true, 48, QColor(0xFB, 0x01, 0x06));
     mDeveloperLabel->setAlignment(Qt::AlignCenter);
     mDeveloperLabel->setText(QStringLiteral("DEVELOPER BUILD"));
+    // The system's bold face is wider than the one the layout was drawn for: shrink it to fit.
+    QFont banner = mDeveloperLabel->font();
+    while (banner.pointSize() > 8 &&
+           QFontMetrics(banner).horizontalAdvance(mDeveloperLabel->text()) > mDeveloperLabel->width() - 8)
+        banner.setPointSize(banner.pointSize() - 1);
+    mDeveloperLabel->setFont(banner);
     mDeveloperLabel->hide();
     Event_Open();
 }
