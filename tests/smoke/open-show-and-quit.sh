@@ -27,15 +27,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
+# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed; by the
+# clock, since a check itself can take a while on a loaded machine.
 wait_for() {
-    local tenths=$1
+    local deadline=$(($(date +%s%N) / 100000000 + $1))
     shift
-    for _ in $(seq 1 "$tenths"); do
-        "$@" && return 0
+    until "$@"; do
+        [ $(($(date +%s%N) / 100000000)) -ge $deadline ] && return 1
         sleep 0.1
     done
-    return 1
 }
 
 multicast_on_lo() { ip route get 239.255.204.2 2>/dev/null | grep -q 'dev lo'; }
@@ -85,7 +85,7 @@ before=$(config_reads)
 config_read() { [ "$(config_reads)" -gt "$before" ]; }
 for y in $(seq $((HEIGHT - 150)) -9 $((HEIGHT - 370))); do
     DISPLAY=$display xdotool mousemove --window "$wid" 150 "$y" click --repeat 2 --delay 80 1
-    wait_for 5 config_read && break
+    wait_for 10 config_read && break
     running || break
 done
 wait_for 100 config_read || fail "double-clicking the device's row never loaded \"$show\" from the device"
