@@ -1,0 +1,122 @@
+// A device on loopback as its own process, for the whole-program test: it answers discovery on the
+// multicast group, serves the cgi replies of a second-generation controller on its HTTP port and its
+// storage card through a real WebDAV server at the same address. Every request and datagram it
+// gets is written to standard output, one line each, for the test script to wait on.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "FakeDevice.h"
+#include "WebDAVServer.h"
+
+namespace {
+
+int gSignalFd = -1;
+
+void OnTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(gSignalFd, &byte, 1);
+}
+
+// The 256-byte status record of a controller with its storage card in read-write order. Written out
+// here rather than with the program's own record type, so a fault there shows.
+QByteArray StatusRecord()
+{
+    constexpr qsizetype kSize = 256;
+    constexpr qsizetype kVersion = 2;        // little-endian 16 bits, after the "QV" signature
+    constexpr qsizetype kSdCardStatus = 145; // 0: present and writable
+    QByteArray record(kSize, '\0');
+    record[0] = 'Q';
+    record[1] = 'V';
+    record[kVersion] = 2;
+    record[kSdCardStatus] = 0;
+    return record;
+}
+
+void Print(const QByteArray &line)
+{
+    static QTextStream out(stdout);
+    out << QString::fromUtf8(line) << '\n';
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A fake controller on loopback."));
+    parser.addHelpOption();
+    const QCommandLineOption httpPort(QStringLiteral("http-port"), QStringLiteral("HTTP port (80)."),
+                                      QStringLiteral("port"), QStringLiteral("80"));
+    const QCommandLineOption group(QStringLiteral("group"), QStringLiteral("Discovery group."), QStringLiteral("address"),
+                                   QStringLiteral("239.255.204.2"));
+    const QCommandLineOption discoveryPort(QStringLiteral("discovery-port"), QStringLiteral("Discovery port."),
+                                           QStringLiteral("port"), QStringLiteral("52737"));
+    const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("Serial number."), QStringLiteral("text"),
+                                    QStringLiteral("QV2-E2E"));
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Device name."), QStringLiteral("text"),
+                                  QStringLiteral("Stage"));
+    const QCommandLineOption show(QStringLiteral("show"), QStringLiteral("The one show on the card."),
+                                  QStringLiteral("name"), QStringLiteral("Demo"));
+    parser.addOptions({httpPort, group, discoveryPort, serial, name, show});
+    parser.process(app);
+
+    int pipe[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipe) != 0)
+        return 1;
+    gSignalFd = pipe[1];
+    QSocketNotifier notifier(pipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGTERM, OnTerminationSignal);
+    std::signal(SIGINT, OnTerminationSignal);
+
+    WebDAVServer webDAV;
+    if (!webDAV.Start()) {
+        Print("error WebDAV server: " + webDAV.ErrorText().toUtf8());
+        return 1;
+    }
+    const QString showName = parser.value(show);
+    webDAV.WriteFile(QStringLiteral("shows/") + showName + QStringLiteral("/show.cfg"),
+                     "name = \"" + showName.toUtf8() + "\";\n");
+
+    FakeDevice device;
+    if (!device.Start(quint16(parser.value(httpPort).toUInt()))) {
+        Print("error no HTTP port " + parser.value(httpPort).toUtf8());
+        return 1;
+    }
+    device.PassSdCardTo(webDAV);
+    device.Script("/get.cgi?req=ss", StatusRecord());
+    // An empty page: the program keeps no command context from it.
+    device.Script("/get.cgi?req=ecc", QByteArray());
+    device.Script("/get.cgi", QByteArray("OK"));
+    device.Script("/set.cgi", QByteArray("OK"));
+    device.Script("/exe.cgi", QByteArray("OK"));
+    QObject::connect(&device, &FakeDevice::RequestReceived, &app, [&device] {
+        const FakeDevice::Request &r = device.requests.last();
+        Print("request " + r.method + ' ' + r.target);
+    });
+    QObject::connect(&device, &FakeDevice::DatagramReceived, &app,
+                     [](const QByteArray &datagram) { Print("datagram " + datagram.left(200)); });
+
+    // Fields after "#PING": serial, address, firmware, name, mask, gateway, DHCP, model, (unused),
+    // time, password flag, active show, physical interfaces, interfaces in use.
+    const QByteArray reply = "#PING|" + parser.value(serial).toUtf8() + "|127.0.0.1|2.0.0|"
+                             + parser.value(name).toUtf8() + "|255.0.0.0|127.0.0.1|0|200|x|12:00:00|N|shows/"
+                             + showName.toUtf8() + "/|1|1";
+    if (!device.StartDiscoveryResponder(QHostAddress(parser.value(group)),
+                                        quint16(parser.value(discoveryPort).toUInt()), reply)) {
+        Print("error no discovery socket");
+        return 1;
+    }
+    Print("ready");
+    const int status = app.exec();
+    Print("stopped");
+    return status;
+}
