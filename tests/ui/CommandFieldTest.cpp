@@ -71,7 +71,7 @@ TEST_F(CommandFieldTest, ALineGoesOutAsTypedAndItsReplyShowsUnderIt)
     Connect();
     fake.Script("/exe.cgi", QByteArray("OK 1"));
     QStringList submitted;
-    connect(field, &QVCommandField::CommandSubmitted, [&](const QString &text) { submitted.append(text); });
+    QObject::connect(field, &QVCommandField::CommandSubmitted, [&](const QString &text) { submitted.append(text); });
 
     Submit("GO 1");
     EXPECT_EQ(submitted, QStringList{"GO 1"});
@@ -100,7 +100,7 @@ TEST_F(CommandFieldTest, AfterACommandTheContextIsPolledAgainAndFillsTheHeader)
     playing[1] = 2; // playback byte 2: shown as 3
     fake.Script("/get.cgi?req=ecc", playing);
     // What the editor window does when a line goes out.
-    connect(field, &QVCommandField::CommandSubmitted, [&](const QString &) { device->RefreshContextAfterDelay(100); });
+    QObject::connect(field, &QVCommandField::CommandSubmitted, [&](const QString &) { device->RefreshContextAfterDelay(100); });
 
     QElapsedTimer clock;
     clock.start();
@@ -174,7 +174,7 @@ TEST_F(CommandFieldTest, AnUnreachableDeviceAnswersError110InRed)
 TEST_F(CommandFieldTest, WithoutADeviceALineScrollsUpUnsentAndEntersTheHistory)
 {
     int submitted = 0;
-    connect(field, &QVCommandField::CommandSubmitted, [&](const QString &) { ++submitted; });
+    QObject::connect(field, &QVCommandField::CommandSubmitted, [&](const QString &) { ++submitted; });
     Submit("GO 1");
     EXPECT_EQ(submitted, 0);
     EXPECT_EQ(field->Line(1).command, "GO 1");
@@ -186,7 +186,7 @@ TEST_F(CommandFieldTest, AnEmptyLineTakesATagButSendsNothingAndLeavesTheHistory)
 {
     Connect();
     int submitted = 0;
-    connect(field, &QVCommandField::CommandSubmitted, [&](const QString &) { ++submitted; });
+    QObject::connect(field, &QVCommandField::CommandSubmitted, [&](const QString &) { ++submitted; });
     Key(Qt::Key_Return);
     Submit("A");
     EXPECT_EQ(submitted, 1);
@@ -357,7 +357,7 @@ TEST_F(CommandFieldTest, FocusFollowsTheMouseAndLosingItIsReported)
     window.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
     int lost = 0;
-    connect(field, &QVCommandField::LostFocus, [&] { ++lost; });
+    QObject::connect(field, &QVCommandField::LostFocus, [&] { ++lost; });
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(300, 100));
     ASSERT_TRUE(waitUntil([&] { return field->HasFocus(); }));
     EXPECT_EQ(field->CaratPosition(), 0);

@@ -200,7 +200,7 @@ protected:
         button->setGeometry(20, 30, 300, 22);
         top.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-        connect(button, &QVScriptButton::UserChanged, [this] { ++changes; });
+        QObject::connect(button, &QVScriptButton::UserChanged, [this] { ++changes; });
     }
     void TearDown() override
     {
