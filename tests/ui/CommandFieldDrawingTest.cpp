@@ -1,5 +1,7 @@
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
+#include <iostream>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStandardPaths>
@@ -23,6 +25,24 @@ int Count(const QImage &image, const QRect &area, QRgb colour)
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             n += image.valid(x, y) && Rgb(image, x, y) == (colour & 0xFFFFFF);
+    return n;
+}
+
+// Pixels of area whose colour is mostly the given one: text is drawn smoothed, so only its core
+// pixels are exactly the colour.
+int CountLike(const QImage &image, const QRect &area, bool red, bool green, bool blue)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!image.valid(x, y))
+                continue;
+            const QRgb c = image.pixel(x, y);
+            auto high = [](int v) { return v > 150; };
+            auto low = [](int v) { return v < 80; };
+            n += (red ? high(qRed(c)) : low(qRed(c))) && (green ? high(qGreen(c)) : low(qGreen(c)))
+                 && (blue ? high(qBlue(c)) : low(qBlue(c)));
+        }
     return n;
 }
 
@@ -163,6 +183,24 @@ TEST_F(CommandFieldDrawing, AWideTargetIsCutSoTheHeaderStaysInside)
     EXPECT_GT(Count(image, QRect(W / 2, 3, W / 2 - 3, 18), 0x888888), 10) << "the later labels are drawn";
 }
 
+// The caret repaints the field four times a second: thousands of target items must not make each
+// repaint cost seconds. The bound is loose for the sanitizers; the benchmark holds the real figure.
+TEST_F(CommandFieldDrawing, ARepaintWithThousandsOfTargetItemsStaysQuick)
+{
+    device->context.targetType = 1;
+    device->context.selectBuf = QByteArray(Brevant::CmdContext::kSelectSize, char(0xAA)); // 8,192 items
+    field.Render();
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kRepaints = 10;
+    for (int i = 0; i < kRepaints; ++i)
+        field.Render();
+    const double each = double(clock.nsecsElapsed()) / 1e6 / kRepaints;
+    RecordProperty("repaint_ms", QString::number(each, 'f', 2).toStdString());
+    std::cout << "one repaint with 8,192 target items: " << each << " ms\n";
+    EXPECT_LT(each, 100);
+}
+
 TEST_F(CommandFieldDrawing, CaretStylesAndPosition)
 {
     // Unfocused: a steady outline 8 wide from x 8 of the lines area (11 in the control).
@@ -182,8 +220,9 @@ TEST_F(CommandFieldDrawing, CaretStylesAndPosition)
     QTest::keyClick(&field, Qt::Key_Right); // beeps; the caret shows at once
     EXPECT_EQ(field.CaratPosition(), 2);
     image = Draw("caret-filled");
-    const int left = Rightmost(image, QRect(0, base - 14, W, 18), 0x00FF00) + 1;
-    EXPECT_GT(Count(image, QRect(left, base - 5, 6, 3), 0xFFFF00), 6) << "a solid block after the text";
+    // An outline of 8 by about 14 covers some 40 pixels; the block more than 80.
+    EXPECT_GT(CountLike(image, QRect(0, base - 14, W, 18), true, true, false), 80) << "a solid block";
+    EXPECT_GT(Rightmost(image, QRect(0, base - 14, W, 18), 0xFFFF00), 11 + 8) << "after the text";
 }
 
 TEST_F(CommandFieldDrawing, ResponsesInGreyOrRed)
@@ -205,7 +244,7 @@ TEST_F(CommandFieldDrawing, ResponsesInGreyOrRed)
         f.HTTP_ReceiveResponse(c.response, 1, QVariant::fromValue<qint64>(1), 0);
         ASSERT_EQ(f.Line(1).response, c.response);
         const QImage image = f.Render();
-        const int red = Count(image, QRect(3, 25, W - 6, H - 28), 0xFF0000);
+        const int red = CountLike(image, QRect(3, 25, W - 6, H - 28), true, false, false);
         if (c.red)
             EXPECT_GT(red, 5);
         else
@@ -223,7 +262,7 @@ TEST_F(CommandFieldDrawing, WithoutTheHelperTheLinesSitLowerAndNoFooterIsDrawn)
     image = Draw("footer-hidden");
     EXPECT_NE(Rgb(image, 10, H - 23), 0x888888u);
     EXPECT_EQ(Count(image, QRect(3, H - 22, W - 6, 19), 0x444444), 0);
-    EXPECT_GT(Count(image, QRect(3, H - 22, W - 6, 19), 0x00FF00), 5) << "record 0 moved down to H - 9";
+    EXPECT_GT(CountLike(image, QRect(3, H - 22, W - 6, 19), false, true, false), 5) << "record 0 moved down to H - 9";
 }
 
 } // namespace

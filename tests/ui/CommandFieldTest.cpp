@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -156,8 +157,9 @@ TEST_F(CommandFieldTest, AReplyAfterFifteenMoreLinesIsDropped)
 TEST_F(CommandFieldTest, AnUnreachableDeviceAnswersError110InRed)
 {
     device = Brevant::MakeShared();
-    device->ipAddress = QStringLiteral("192.0.2.77"); // on no subnet here: answered at once, never sent
-    device->isRemote = true;
+    // Found by discovery (not added by address) and on no subnet here: answered at once, never sent.
+    device->ipAddress = QStringLiteral("192.0.2.77");
+    device->isRemote = false;
     device->model = -1;
     field->brevant = device.get();
     Submit("GO 1");
@@ -166,8 +168,10 @@ TEST_F(CommandFieldTest, AnUnreachableDeviceAnswersError110InRed)
     const QImage image = field->Render();
     int red = 0;
     for (int y = 25; y < image.height() - 3; ++y)
-        for (int x = 0; x < image.width(); ++x)
-            red += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            red += qRed(c) > 150 && qGreen(c) < 80 && qBlue(c) < 80;
+        }
     EXPECT_GT(red, 20);
 }
 
@@ -247,15 +251,15 @@ TEST_F(CommandFieldTest, HistoryEditsEscapeAndTheSavedLine)
 TEST_F(CommandFieldTest, CaretMovesAndDeletions)
 {
     struct Case {
-        const char *keys; // l left, r right, b backspace, d delete, other characters typed
+        const char *keys; // L left, R right, B backspace, D delete, lower-case letters typed
         const char *text;
         int caret;
         int beeps;
     };
     const Case cases[] = {
-        {"abc", "abc", 3, 0},     {"abcll", "abc", 1, 0},  {"abcllb", "bc", 0, 0}, {"abclld", "ac", 1, 0},
-        {"abcd", "abc", 3, 1},    {"abcr", "abc", 3, 1},   {"b", "", 0, 1},        {"al", "a", 0, 0},
-        {"all", "a", 0, 1},       {"abllX", "Xab", 1, 0},
+        {"abc", "abc", 3, 0},     {"abcLL", "abc", 1, 0},  {"abcLLB", "bc", 0, 0}, {"abcLLD", "ac", 1, 0},
+        {"abcD", "abc", 3, 1},    {"abcR", "abc", 3, 1},   {"B", "", 0, 1},        {"aL", "a", 0, 0},
+        {"aLL", "a", 0, 1},       {"abLLx", "xab", 1, 0},  {"aLR", "a", 1, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.keys);
@@ -263,10 +267,10 @@ TEST_F(CommandFieldTest, CaretMovesAndDeletions)
         QVCommandField f;
         for (const char *k = c.keys; *k; ++k) {
             switch (*k) {
-            case 'l': QTest::keyClick(&f, Qt::Key_Left); break;
-            case 'r': QTest::keyClick(&f, Qt::Key_Right); break;
-            case 'b': QTest::keyClick(&f, Qt::Key_Backspace); break;
-            case 'd': QTest::keyClick(&f, Qt::Key_Delete); break;
+            case 'L': QTest::keyClick(&f, Qt::Key_Left); break;
+            case 'R': QTest::keyClick(&f, Qt::Key_Right); break;
+            case 'B': QTest::keyClick(&f, Qt::Key_Backspace); break;
+            case 'D': QTest::keyClick(&f, Qt::Key_Delete); break;
             default: QTest::keyClicks(&f, QString(QChar(*k))); break;
             }
         }
@@ -334,7 +338,8 @@ TEST_F(CommandFieldTest, LongTextsAreCutBetweenCharactersWithTheCaretInside)
     EXPECT_EQ(Beeps(), 1);
     Key(Qt::Key_Backspace);
     EXPECT_EQ(field->Line(0).command.size(), 1022) << "Backspace removes at once";
-    Type(QString::fromUtf8("€"));
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_currency, Qt::NoModifier, QString::fromUtf8("€"));
+    QApplication::sendEvent(field, &euro);
     EXPECT_EQ(field->Line(0).command.size(), 1022) << "three more bytes do not fit";
     EXPECT_EQ(field->CaratPosition(), 1022);
 

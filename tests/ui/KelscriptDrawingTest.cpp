@@ -228,7 +228,9 @@ TEST(KelscriptDisplay, TheLabelTheCommandsAndTheMessage)
     display.resize(300, 22);
     display.lineNumber(12);
     QImage image = Show(display, "display-label");
-    EXPECT_EQ(Count(image, image.rect(), 0xDDDDDD), 0);
+    // A box would fill the row 12 above the baseline; the label's letters do not reach it.
+    const QRect boxRow(1, 22 - 7 - 12, 298, 1);
+    EXPECT_EQ(Count(image, boxRow, 0xDDDDDD), 0);
     EXPECT_TRUE(Near(Extreme(image, QRect(8, 1, 60, 20), true), 0x888888));
     EXPECT_EQ(Count(image, QRect(1, 1, 7, 20), 0x888888), 0) << "the label starts at x 8";
 
@@ -240,10 +242,10 @@ TEST(KelscriptDisplay, TheLabelTheCommandsAndTheMessage)
 
     display.overrideString("Multiple Line Selection");
     image = Show(display, "display-message");
-    EXPECT_EQ(Count(image, image.rect(), 0xDDDDDD), 0) << "the message hides the line";
+    EXPECT_EQ(Count(image, boxRow, 0xDDDDDD), 0) << "the message hides the line";
     display.overrideString(QString());
     image = Show(display, "display-again");
-    EXPECT_GT(Count(image, image.rect(), 0xDDDDDD), 0);
+    EXPECT_GT(Count(image, boxRow, 0xDDDDDD), 20);
 }
 
 TEST(KelscriptDisplay, TheLineOfTheCaretOrANoticeForASelectionOverLines)

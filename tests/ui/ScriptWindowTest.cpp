@@ -60,7 +60,11 @@ protected:
         host.Attach(window);
         return window;
     }
-    void Activate() { QApplication::sendEvent(window, new QEvent(QEvent::WindowActivate)); }
+    void Activate()
+    {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(window, &activate);
+    }
 
     QWidget top;
     QWidget *outer = nullptr;
@@ -324,10 +328,20 @@ TEST_F(ScriptButtonTest, AClickOpensTheEditorAndTheConfirmedTextBecomesTheScript
 
 TEST_F(ScriptButtonTest, ClicksRightOfTheBoxAreNotTheButtons)
 {
+    {
+        QVScriptButton unpainted;
+        unpainted.resize(200, 22);
+        unpainted.script("Go");
+        QTest::mousePress(&unpainted, Qt::LeftButton, {}, QPoint(5, 10));
+        EXPECT_FALSE(unpainted.Highlighted()) << "before the first paint only x 0 is the button's";
+        QTest::mouseRelease(&unpainted, Qt::LeftButton, {}, QPoint(5, 10));
+        QTest::mousePress(&unpainted, Qt::LeftButton, {}, QPoint(0, 10));
+        EXPECT_TRUE(unpainted.Highlighted());
+        QTest::mouseMove(&unpainted, QPoint(100, 40));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&unpainted, &leave);
+    }
     button->script("Go");
-    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 10));
-    EXPECT_FALSE(button->Highlighted()) << "before the first paint only x 0 is the button's";
-    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 10));
     Draw("measured");
     const int right = int(button->PreferredWidth());
     Click(right + 1);
@@ -357,7 +371,8 @@ TEST_F(ScriptButtonTest, OptionClickTestsTheScript)
     ScriptedUi::Instance().modifiers = Qt::NoModifier;
     Click(5);
     ASSERT_NE(button->ScriptWindow(), nullptr);
-    QApplication::sendEvent(button->ScriptWindow(), new QEvent(QEvent::WindowActivate));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(button->ScriptWindow(), &activate);
     EXPECT_EQ(tested.last(), "");
     EXPECT_TRUE(button->ScriptWindow()->TestButton()->isEnabled());
     button->ScriptWindow()->TestButton()->click();
