@@ -33,7 +33,8 @@ public:
         QColor colour; // of every value: the current playback's
         bool noTime = false, noTarget = false, noStack = false, noZone = false, noStation = false, noPage = false;
     };
-    static HeaderTexts ContextTexts(const Brevant::CmdContext &context);
+    // maxTargetLength >= 0 builds the target only as far as that many characters can show.
+    static HeaderTexts ContextTexts(const Brevant::CmdContext &context, int64_t maxTargetLength = -1);
 
     static constexpr int kLineCount = 16;
     static constexpr int kHistorySize = 100;

@@ -94,7 +94,29 @@ void QVCommandField::Event_Paint(platform::Graphics &g)
     }
 }
 
-QVCommandField::HeaderTexts QVCommandField::ContextTexts(const Brevant::CmdContext &context)
+namespace {
+
+// The item list of a target selection, or at least its first maxLength characters (all of it when
+// maxLength is negative). Thousands of separate items make tens of thousands of characters, of
+// which a header shows a few dozen: the list is read from growing beginnings of the bit set until
+// its text runs well past what can show. A run cut at the end of a beginning changes only the
+// last item, which then lies beyond that.
+QString TargetList(const QByteArray &selection, int64_t base, int64_t maxLength)
+{
+    constexpr qsizetype kLongestItem = 32;
+    if (maxLength >= 0) {
+        for (qsizetype bytes = 64; bytes < selection.size(); bytes *= 2) {
+            QString text = StringConversions::GroupString(selection.left(bytes), base);
+            if (text.size() > maxLength + kLongestItem)
+                return text;
+        }
+    }
+    return StringConversions::GroupString(selection, base);
+}
+
+} // namespace
+
+QVCommandField::HeaderTexts QVCommandField::ContextTexts(const Brevant::CmdContext &context, int64_t maxTargetLength)
 {
     HeaderTexts t;
     t.playback = QString::number(int(context.playback) + 1);
@@ -110,7 +132,7 @@ QVCommandField::HeaderTexts QVCommandField::ContextTexts(const Brevant::CmdConte
     // Type 7 lists channels as the starred kind, numbered from 1.
     const int64_t type = context.targetType == 7 ? 999 : context.targetType;
     t.target = BrevantUIHelpers::GetTargetName(type) + QLatin1Char(' ')
-               + StringConversions::GroupString(context.selectBuf, BrevantUIHelpers::GetTargetBaseIndex(type));
+               + TargetList(context.selectBuf, BrevantUIHelpers::GetTargetBaseIndex(type), maxTargetLength);
     t.stack = context.stackName();
     t.zone = context.zoneName();
     t.station = StringConversions::GroupString(context.stationBuf, 0);
@@ -131,29 +153,33 @@ void QVCommandField::DrawContextHeader(platform::Graphics &g)
 {
     using namespace GraphicsExtensions;
     PrintOrigin(g, 8, 14, 99999);
-    const HeaderTexts t = ContextTexts(brevant ? brevant->context : Brevant::CmdContext());
+    const Brevant::CmdContext &context = brevant ? brevant->context : Brevant::CmdContext();
+    HeaderTexts t = ContextTexts(context, 0);
+
+    g.SetBold(true);
+    g.SetItalic(false);
+    auto width = [&g](const QString &text) { return Whole(g.TextWidth(text)); };
+    const int64_t playbackWidth = width(t.playback);
+    const int64_t timeWidth = width(t.noTime ? QStringLiteral("None") : t.time);
+    const int64_t stackWidth = width(t.noStack ? QStringLiteral("Default") : t.stack);
+    const int64_t zoneWidth = width(t.noZone ? QStringLiteral("None") : t.zone);
+    const int64_t stationWidth = width(t.noStation ? QStringLiteral("Default") : t.station);
+    const int64_t pageWidth = width(t.noPage ? QStringLiteral("None") : t.page);
+
+    // What the inner area leaves for the target once every other field has its room. A wider
+    // target is cut to it; when nothing is left (below 1) it is printed in full and the header runs
+    // off the edge. The target itself is never measured whole: with thousands of items it runs to
+    // tens of thousands of characters, of which only the start can show (no character of the
+    // list is narrower than a pixel).
+    const int64_t targetLimit =
+        g.Width() - (kHeaderAllowance + playbackWidth + timeWidth + stackWidth + zoneWidth + stationWidth);
+    t.target = ContextTexts(context, targetLimit >= 1 ? targetLimit + 2 : -1).target;
+
     const QString &playback = t.playback, &time = t.time, &target = t.target, &stack = t.stack, &zone = t.zone,
                   &station = t.station, &page = t.page;
     const bool noTime = t.noTime, noTarget = t.noTarget, noStack = t.noStack, noZone = t.noZone,
                noStation = t.noStation, noPage = t.noPage;
     const QColor valueColour = t.colour;
-
-    g.SetBold(true);
-    g.SetItalic(false);
-    auto width = [&g](const QString &text) { return Whole(g.TextWidth(text)); };
-    const int64_t playbackWidth = width(playback);
-    const int64_t timeWidth = width(noTime ? QStringLiteral("None") : time);
-    const int64_t stackWidth = width(noStack ? QStringLiteral("Default") : stack);
-    const int64_t zoneWidth = width(noZone ? QStringLiteral("None") : zone);
-    const int64_t stationWidth = width(noStation ? QStringLiteral("Default") : station);
-    const int64_t pageWidth = width(noPage ? QStringLiteral("None") : page);
-
-    // What the inner area leaves for the target once every other field has its room. A wider
-    // target is cut to it; when nothing is left (below 1) it is printed in full and the header runs
-    // off the edge. The target itself is never measured whole: with thousands of items it runs to
-    // tens of thousands of characters, of which only the start can show.
-    const int64_t targetLimit =
-        g.Width() - (kHeaderAllowance + playbackWidth + timeWidth + stackWidth + zoneWidth + stationWidth);
 
     bool first = true;
     auto field = [&](const QString &label, const QString &value, bool placeholder, const QString &placeholderText,

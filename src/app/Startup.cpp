@@ -6,6 +6,7 @@
 #include "app/AppPictures.h"
 #include "app/MainMenuBar.h"
 #include "app/NavigatorDropTypes.h"
+#include "app/QVScriptWindow.h"
 #include "support/SplashWindow.h"
 
 namespace Startup {
@@ -28,6 +29,8 @@ std::unique_ptr<App> _NewAppInstance(int &argc, char **argv)
     auto app = std::make_unique<App>(argc, argv);
     MainMenuBar::Instance();
     AppPictures::Register();
+    // Rule views and script buttons edit their scripts in the program's script window.
+    QVScriptWindow::InstallAsScriptEditor();
     _ApplicationAddMenuHandlers(*app);
     return app;
 }

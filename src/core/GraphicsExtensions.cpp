@@ -2,6 +2,7 @@
 
 #include "platform/Graphics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GraphicsExtensions {
@@ -27,6 +28,44 @@ QString FirstCharacters(const QString &text, qsizetype count)
     return text.left(i);
 }
 
+bool Fits(platform::Graphics &g, const QString &text)
+{
+    return double(cursor.printX) + g.TextWidth(text) < double(cursor.limitX);
+}
+
+// -1 when the whole text fits before the limit; otherwise how many of its first characters fit
+// with an ellipsis after them (0 when none do, the ellipsis then standing alone). A piece can hold
+// tens of thousands of characters (a target list): growing beginnings are measured first so that
+// it is never measured whole when only its start can show, then the length is found by halving.
+qsizetype FittingBeginning(platform::Graphics &g, const QString &text)
+{
+    const qsizetype count = qsizetype(text.toUcs4().size());
+    if (count == 0)
+        return -1;
+    qsizetype tooLong = count;
+    for (qsizetype probe = 64; probe < count; probe *= 2) {
+        if (!Fits(g, FirstCharacters(text, probe))) {
+            tooLong = probe;
+            break;
+        }
+    }
+    if (tooLong == count && Fits(g, text))
+        return -1;
+    // A beginning that does not fit alone does not fit with the ellipsis either.
+    qsizetype low = 0;
+    qsizetype high = std::min(tooLong, count) - 1;
+    if (!Fits(g, kEllipsis))
+        return 0;
+    while (low < high) {
+        const qsizetype middle = low + (high - low + 1) / 2;
+        if (Fits(g, FirstCharacters(text, middle) + kEllipsis))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
 void PrintPiece(platform::Graphics &g, const QString &text, int64_t maxWidth, int64_t wrapWidth)
 {
     const QStringList lines = text.split(kLineMarker);
@@ -45,11 +84,9 @@ void PrintPiece(platform::Graphics &g, const QString &text, int64_t maxWidth, in
     if (maxWidth >= 1)
         cursor.limitX = cursor.printX + maxWidth + 1;
 
-    // Ever shorter beginnings of the piece plus an ellipsis, down to the ellipsis alone.
     QString drawn = text;
-    qsizetype keep = qsizetype(text.toUcs4().size());
-    while (keep >= 1 && double(cursor.printX) + g.TextWidth(drawn) >= double(cursor.limitX)) {
-        --keep;
+    const qsizetype keep = FittingBeginning(g, text);
+    if (keep >= 0) {
         drawn = FirstCharacters(text, keep) + kEllipsis;
         if (maxWidth < 0)
             cursor.truncated = true;

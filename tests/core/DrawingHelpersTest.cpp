@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -248,4 +249,41 @@ TEST(DrawingHelpers, PackedColours)
     EXPECT_EQ(Colors::ColorToUInt32(clear), 0xFF030201u);
     EXPECT_EQ(Colors::UInt32ToColor(0xFF030201u), clear);
     EXPECT_EQ(Colors::UInt32ToColor(0xFF000000u), platform::ColorFromValue(0xFF000000u));
+}
+
+// A target list of thousands of items is one piece of tens of thousands of characters: the fitting
+// beginning is found without shortening it a character at a time.
+TEST_F(DrawingTest, AVeryLongPieceKeepsTheLongestFittingBeginning)
+{
+    QString items;
+    for (int i = 1; i <= 16384; i += 2)
+        items += (items.isEmpty() ? "" : ", ") + QString::number(i);
+    ASSERT_GT(items.size(), 40000);
+    for (const int64_t limit : {int64_t(1), int64_t(37), int64_t(300)}) {
+        SCOPED_TRACE(limit);
+        Texts().clear();
+        PrintOrigin(g, 8, 14, 99999);
+        QElapsedTimer clock;
+        clock.start();
+        PrintBold(g, items, limit);
+        EXPECT_LT(clock.elapsed(), 500);
+        ASSERT_EQ(Texts().size(), 1);
+        const QString drawn = Texts()[0].text;
+        ASSERT_TRUE(drawn.endsWith(kEllipsis));
+        const QString kept = drawn.chopped(1);
+        EXPECT_TRUE(items.startsWith(kept));
+        if (limit == 1) {
+            EXPECT_EQ(drawn, kEllipsis) << "too narrow for anything: the ellipsis alone";
+            continue;
+        }
+        // It fits before x + limit + 1, and one character more would not.
+        EXPECT_LT(8 + g.TextWidth(drawn), 8 + limit + 1);
+        EXPECT_GE(8 + g.TextWidth(items.left(kept.size() + 1) + kEllipsis), 8 + limit + 1);
+    }
+    // A short piece that fits is drawn whole.
+    Texts().clear();
+    PrintOrigin(g, 8, 14, 99999);
+    Print(g, "1-3, 5", 300);
+    ASSERT_EQ(Texts().size(), 1);
+    EXPECT_EQ(Texts()[0].text, "1-3, 5");
 }

@@ -111,6 +111,12 @@ TEST(Fonts, DrawingNamesMapToTheInstalledFaceAndTheirOwnSizes)
     g.SetTextFont(QStringLiteral("Arial Bold"));
     EXPECT_TRUE(g.Bold());
     EXPECT_EQ(Fonts::Lookup(QStringLiteral("Unknown Face")).family, QStringLiteral("Unknown Face"));
+
+    // The console's monospaced face, with every character as wide as the next.
+    g.SetTextFont(QStringLiteral("Bitstream Vera Sans Mono"));
+    g.SetTextSize(12);
+    EXPECT_EQ(QFontInfo(g.Font()).family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(g.TextWidth(QStringLiteral("iiii")), g.TextWidth(QStringLiteral("MMMM")));
 }
 
 namespace {

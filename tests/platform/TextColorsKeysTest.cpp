@@ -49,6 +49,11 @@ TEST(Keys, TableGivesTheOneCharacterKeys)
         QKeyEvent event(QEvent::KeyPress, c.qtKey, Qt::NoModifier);
         EXPECT_EQ(KeyText(event), QString(QChar(c.expected))) << c.qtKey;
     }
+    // The keypad's Enter carries a carriage return as its text, as Return does: told apart by the key.
+    QKeyEvent keypad(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, "\r");
+    EXPECT_EQ(KeyText(keypad), QString(QChar(3)));
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(KeyText(ret), QString(QChar(13)));
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A");
     EXPECT_EQ(KeyText(typed), "A");
     QKeyEvent shiftAlone(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);

@@ -12,7 +12,7 @@ RuleScriptEditor::Factory &InstalledFactory()
 
 } // namespace
 
-RuleScriptEditor::RuleScriptEditor(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+RuleScriptEditor::RuleScriptEditor(QWidget *parent) : platform::PopupWindow(parent) {}
 
 RuleScriptEditor *RuleScriptEditor::Make(const Placement &placement)
 {

@@ -2,11 +2,13 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/PopupWindow.h"
+
 // The pop-up editor of one script that a rule view opens below a script button. The application
 // installs a factory for the full script window; without one a plain pop-up is made.
 // Each editor reports ChangeScript (on OK, and when it loses activation) and then Closing exactly
 // once, and deletes itself after closing.
-class RuleScriptEditor : public QWidget {
+class RuleScriptEditor : public platform::PopupWindow {
     Q_OBJECT
 public:
     struct Placement {
@@ -36,5 +38,6 @@ signals:
     void Closing(RuleScriptEditor *window);
 
 protected:
-    RuleScriptEditor(QWidget *parent, Qt::WindowFlags flags);
+    // A borderless pop-up in front of parent.
+    explicit RuleScriptEditor(QWidget *parent);
 };

@@ -13,8 +13,7 @@ constexpr int kHeight = 170;
 } // namespace
 
 RuleScriptPopup::RuleScriptPopup(const Placement &placement)
-    : RuleScriptEditor(placement.anchor ? placement.anchor->window() : nullptr,
-                       Qt::Tool | Qt::FramelessWindowHint)
+    : RuleScriptEditor(placement.anchor ? placement.anchor->window() : nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(kWidth, kHeight);
