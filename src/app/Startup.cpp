@@ -6,6 +6,7 @@
 #include "app/AppPictures.h"
 #include "app/MainMenuBar.h"
 #include "app/NavigatorDropTypes.h"
+#include "panels/QVFileBrowserDropTypes.h"
 #include "support/SplashWindow.h"
 
 namespace Startup {
@@ -21,6 +22,7 @@ void _EarlyStartup()
 void _InitFileTypes()
 {
     NavigatorDropTypes::_Initialize();
+    QVFileBrowserDropTypes::_Initialize();
 }
 
 std::unique_ptr<App> _NewAppInstance(int &argc, char **argv)
