@@ -114,16 +114,12 @@ void QVFileBrowserListBox::editorWindow(EditorWindow *window)
 
 EditorWindowRequests *QVFileBrowserListBox::fileRequests() const
 {
-    if (mRequestsTracked && !mRequestsObject)
-        return nullptr;
-    return mRequests;
+    return mRequests.Get();
 }
 
 void QVFileBrowserListBox::fileRequests(EditorWindowRequests *requests)
 {
-    mRequests = requests;
-    mRequestsObject = dynamic_cast<QObject *>(requests);
-    mRequestsTracked = mRequestsObject != nullptr;
+    mRequests.Set(requests);
 }
 
 // ---------------------------------------------------------------- rows and records

@@ -7,6 +7,7 @@
 
 #include "controls/SuperListBox.h"
 #include "device/QVWebDAVListener.h"
+#include "panels/FileRequestsLink.h"
 #include "panels/QVController.h"
 #include "panels/QVFileBrowserRowData.h"
 
@@ -87,10 +88,7 @@ private:
 
     QPointer<Brevant> mBrevant;
     QPointer<EditorWindow> mEditorWindow;
-    EditorWindowRequests *mRequests = nullptr;
-    // Set when the owner of the requests is a QObject, so a dead one is never called.
-    QPointer<QObject> mRequestsObject;
-    bool mRequestsTracked = false;
+    FileRequestsLink mRequests;
     int64_t mDragOverRow = -1;
     // Entries of a listing are sorted once at its end (or when the event loop comes round), which
     // gives the order that sorting after every entry would: each new row goes in front of its

@@ -50,16 +50,12 @@ void QVPageMenu::editorWindow(EditorWindow *window)
 
 EditorWindowRequests *QVPageMenu::fileRequests() const
 {
-    if (mRequestsTracked && !mRequestsObject)
-        return nullptr;
-    return mRequests;
+    return mRequests.Get();
 }
 
 void QVPageMenu::fileRequests(EditorWindowRequests *requests)
 {
-    mRequests = requests;
-    mRequestsObject = dynamic_cast<QObject *>(requests);
-    mRequestsTracked = mRequestsObject != nullptr;
+    mRequests.Set(requests);
 }
 
 // ---------------------------------------------------------------- listing

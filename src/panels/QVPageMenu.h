@@ -8,6 +8,7 @@
 
 #include "controls/SuperPopupMenu.h"
 #include "device/QVWebDAVListener.h"
+#include "panels/FileRequestsLink.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
 
@@ -93,9 +94,6 @@ private:
 
     QPointer<Brevant> mBrevant;
     QPointer<EditorWindow> mEditorWindow;
-    EditorWindowRequests *mRequests = nullptr;
-    // Set when the owner of the requests is a QObject, so a dead one is never called.
-    QPointer<QObject> mRequestsObject;
-    bool mRequestsTracked = false;
+    FileRequestsLink mRequests;
     mutable QList<RowData> mRowData;
 };
