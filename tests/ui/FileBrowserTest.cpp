@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "ScriptedUi.h"
@@ -327,6 +329,8 @@ TEST_F(FileBrowserTest, AListingSortedOnceIsInTheOrderOfSortingAfterEveryEntry)
     device->GetDirectoryListingFromPath(show, "audio/loops/", &loops, {});
     QVFileBrowserListBox oneByOne;
     oneByOne.path = "audio/";
+    oneByOne.SetSortedColumn(0);
+    oneByOne.SetColumnSortDirection(0, QVFileBrowserListBox::SortAscending);
     for (const auto &e : root.entries + loops.entries) {
         if (!e.path.isEmpty() && e.path != "audio/")
             oneByOne.AddItemWithPath(e.path, e.date, e.size, e.folder);
@@ -338,7 +342,7 @@ TEST_F(FileBrowserTest, AListingSortedOnceIsInTheOrderOfSortingAfterEveryEntry)
     for (int row = 0; row < List().ListCount(); ++row)
         listed << List().rowData(row)->path;
     EXPECT_EQ(listed, expected);
-    EXPECT_EQ(listed.size(), 17);
+    EXPECT_EQ(listed.size(), 15) << "a.wav and A.WAV are one path, as are b.wav and B.wav";
 }
 
 // Where a file dropped on a row (or below the last) lands.
@@ -434,8 +438,28 @@ protected:
         device->model = 200;
         browser = std::make_unique<Browser>(device, "shows/Demo/", "web/");
     }
-    void TearDown() override { browser.reset(); }
+    void TearDown() override
+    {
+        browser.reset();
+        // A name the fixture's folder can't spell in UTF-8 would keep it from being removed.
+        for (const QString &stored : std::as_const(storedNames))
+            std::remove(Native("shows/Demo/web/" + stored).c_str());
+    }
+    // The device keeps a name's characters up to 255 as single bytes (they travel as one escape
+    // each), so its files are read by those bytes.
+    std::string Native(const QString &path) const
+    {
+        return (server.SdCard() + "/").toStdString() + path.toLatin1().toStdString();
+    }
+    QByteArray DeviceFile(const QString &path)
+    {
+        std::ifstream in(Native(path), std::ios::binary);
+        if (!in)
+            return {};
+        return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
 
+    QStringList storedNames;
     WebDAVServer server;
     std::shared_ptr<Brevant> device;
     std::unique_ptr<Browser> browser;
@@ -452,9 +476,10 @@ TEST_F(FileBrowserWebDAVTest, ListsNewFilesWithAwkwardNamesAndDeletes)
     for (const QString &name : {QString("my page.html"), QString("#top.html"), QString::fromUtf8("caf\xc3\xa9.html")}) {
         WriteLocal(local.path() + "/" + name, name.toUtf8());
         ScriptedUi::Instance().fileAnswers.enqueue(local.path() + "/" + name);
+        storedNames << name;
         browser->list.DoNew();
         ASSERT_TRUE(waitUntil([&] { return browser->Row(name) >= 0; }, 5000)) << name.toStdString();
-        EXPECT_EQ(server.ReadFile("shows/Demo/web/" + name), name.toUtf8());
+        EXPECT_EQ(DeviceFile("shows/Demo/web/" + name), name.toUtf8());
         EXPECT_EQ(browser->list.RowIndent(browser->Row(name)), 0);
     }
     EXPECT_EQ(browser->Names(),

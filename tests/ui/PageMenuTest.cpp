@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "ScriptedUi.h"
 #include "ShowFilesProbe.h"
@@ -116,7 +117,8 @@ protected:
     std::unique_ptr<QVPageMenu> menu;
 };
 
-// Each folder (or file) of a station folder and the page it makes, -1 for none.
+// Each folder (or file) of a station folder and the page it makes, kNone for none.
+constexpr int64_t kNone = std::numeric_limits<int64_t>::min();
 struct EntryCase {
     const char *entry;
     bool folder;
@@ -136,7 +138,7 @@ TEST_P(PageEntryTest, AnEntryMakesThePageItsNameSays)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     ASSERT_TRUE(ListAndWait());
-    if (c.page < 0) {
+    if (c.page == kNone) {
         EXPECT_EQ(menu->PageCount(), 0) << c.entry;
         return;
     }
@@ -156,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, PageEntryTest,
                          testing::Values(EntryCase{"p3", true, 3}, EntryCase{"P3", true, 3},
                                          EntryCase{"p", true, 0}, EntryCase{"pages", true, 0},
                                          EntryCase{"p2.9", true, 2}, EntryCase{"p-4", true, -4},
-                                         EntryCase{"p07", true, 7}, EntryCase{"p5", false, -1},
-                                         EntryCase{"q1", true, -1}, EntryCase{"1", true, -1}));
+                                         EntryCase{"p07", true, 7}, EntryCase{"p5", false, kNone},
+                                         EntryCase{"q1", true, kNone}, EntryCase{"1", true, kNone}));
 
 TEST_F(PageMenuTest, PagesAreInNumberOrderAndTwinsMakeOneRow)
 {
