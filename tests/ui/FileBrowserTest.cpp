@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "FakeDevice.h"
 #include "ScriptedUi.h"
 #include "ShowFilesProbe.h"
 #include "WaitUntil.h"
@@ -520,6 +521,47 @@ TEST_F(FileBrowserWebDAVTest, AnUploadIntoAFolderThatExistsKeepsWhatIsInIt)
     EXPECT_EQ(collapsed, QStringList{"shows/Demo/web/img/"});
     EXPECT_FALSE(browser->list.Expanded(browser->Row("img"))) << "the folder's open row was closed";
     EXPECT_EQ(browser->files.log.last(), "list web/");
+}
+
+} // namespace
+
+namespace {
+
+// A device at one address: its HTTP interface faked, its "/sdcard/" tree a real WebDAV server.
+TEST(FileBrowserFakeDeviceTest, BrowsesAddsAndDeletesOnTheDevicesCard)
+{
+    ScriptedUi::Instance().Reset();
+    WebDAVServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+    server.WriteFile("shows/Demo/audio/intro.wav", QByteArray(2500, 'i'));
+    server.WriteFile("shows/Demo/audio/cues/1.wav", "1");
+    FakeDevice fake;
+    ASSERT_TRUE(fake.Start());
+    fake.PassSdCardTo(server);
+    auto device = Brevant::MakeShared();
+    device->ipAddress = fake.Address();
+    device->isRemote = true;
+    device->model = 200;
+    Browser browser(device, "shows/Demo/", "audio/");
+    ASSERT_TRUE(browser.Refresh());
+    EXPECT_EQ(browser.Names(), QStringList({"cues/", "intro.wav"}));
+    EXPECT_EQ(browser.list.Cell(browser.Row("intro.wav"), 1), "2.5KB");
+    ASSERT_TRUE(browser.Expand("cues"));
+    EXPECT_EQ(browser.Names(), QStringList({"cues/", "  1.wav", "intro.wav"}));
+
+    QTemporaryDir local;
+    WriteLocal(local.path() + "/outro.wav", "outro");
+    ScriptedUi::Instance().fileAnswers.enqueue(local.path() + "/outro.wav");
+    browser.list.DoNew();
+    ASSERT_TRUE(waitUntil([&] { return browser.Row("outro.wav") >= 0; }, 5000));
+    EXPECT_EQ(server.ReadFile("shows/Demo/audio/outro.wav"), "outro");
+
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+    browser.list.setSelectedRow(browser.Row("cues"));
+    browser.list.DoDelete();
+    ASSERT_TRUE(waitUntil([&] { return browser.Row("cues") < 0; }, 5000));
+    EXPECT_FALSE(server.Exists("shows/Demo/audio/cues"));
+    EXPECT_EQ(browser.Names(), QStringList({"intro.wav", "outro.wav"}));
 }
 
 } // namespace
