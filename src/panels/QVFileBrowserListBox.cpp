@@ -181,7 +181,8 @@ void QVFileBrowserListBox::RefreshRow(int row)
     QString date;
     if (record->lastModified.isValid()) {
         const QDateTime local = record->lastModified.toLocalTime();
-        const QLocale locale = QLocale::system();
+        // Made once: asking the system for its locale at every row is the slowest part of a fill.
+        static const QLocale locale = QLocale::system();
         date = locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ')
                + locale.toString(local.time(), QLocale::ShortFormat);
     }
@@ -277,6 +278,8 @@ void QVFileBrowserListBox::RefreshListing(const QString &folder, int64_t)
     emit Loading(true);
     if (folder.isEmpty())
         return;
+    // An offline project lists inside the call: its rows then update the scroll range once.
+    RowBatch batch(*this);
     if (EditorWindowRequests *requests = fileRequests())
         requests->GetDirectoryListingFromPath(folder, this, folder);
 }
