@@ -7,6 +7,7 @@
 #include "app/MainMenuBar.h"
 #include "app/NavigatorDropTypes.h"
 #include "app/QVScriptWindow.h"
+#include "panels/QVFileBrowserDropTypes.h"
 #include "support/SplashWindow.h"
 
 namespace Startup {
@@ -22,6 +23,7 @@ void _EarlyStartup()
 void _InitFileTypes()
 {
     NavigatorDropTypes::_Initialize();
+    QVFileBrowserDropTypes::_Initialize();
 }
 
 std::unique_ptr<App> _NewAppInstance(int &argc, char **argv)

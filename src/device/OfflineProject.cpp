@@ -136,7 +136,11 @@ void OfflineProject::ListDirectory(const QString &showPath, const QString &path,
         emit ShowFolderGone(showPath);
         return;
     }
-    if (target)
+    // A listed file is reported as the file it is, as a controller's server reports it; anything
+    // else, even a missing folder, as a folder.
+    if (target && info.isFile())
+        target->FILE_ReceiveDirectoryItem(path, info.lastModified().toUTC(), info.size(), false, userData);
+    else if (target)
         target->FILE_ReceiveDirectoryItem(path, QDateTime(), 0, true, userData);
     if (info.isDir()) {
         const QFileInfoList entries =

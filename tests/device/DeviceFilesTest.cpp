@@ -84,6 +84,19 @@ TEST_F(OfflineProjectFiles, ListsAFolderInsideTheCallEndingWithAnEmptyPath)
     EXPECT_FALSE(listener.calls.last().isFolder);
 }
 
+TEST_F(OfflineProjectFiles, AListingOfAFileReportsThatFileNotAFolder)
+{
+    QDir().mkpath(show + "audio");
+    Write(show + "audio/a b#é.wav", "12345");
+    EXPECT_TRUE(project.GetDirectoryListingFromPath(show, "audio/a b#é.wav", &listener, 2));
+    ASSERT_EQ(listener.calls.size(), 2);
+    EXPECT_EQ(listener.calls[0].path, "audio/a b#é.wav");
+    EXPECT_FALSE(listener.calls[0].isFolder);
+    EXPECT_EQ(listener.calls[0].size, 5);
+    EXPECT_TRUE(listener.calls[0].date.isValid());
+    EXPECT_EQ(listener.calls[1].path, "");
+}
+
 TEST_F(OfflineProjectFiles, AListingOfAShowFolderThatIsGoneIsReportedUpwardWithoutAsking)
 {
     QDir(show).removeRecursively();

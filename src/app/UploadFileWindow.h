@@ -1,0 +1,60 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "device/QVWebDAVListener.h"
+
+class Brevant;
+class QLabel;
+
+// Uploads local files and folders into one device folder, one request at a time: a new folder for
+// each folder, a store for each file, each at dstPath followed by its path below the folder that
+// holds the first item. dstPath carries the show path in front; the requests go to the device with
+// no separate show path. A folder that exists already (405) is reported through CollapseRowForPath
+// and then filled as it is: nothing on the device is deleted.
+class UploadFileWindow : public QDialog, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    UploadFileWindow(Brevant *device, const QString &dstPath, const QStringList &items, QWidget *parent = nullptr);
+    ~UploadFileWindow() override;
+
+    // Runs the upload modally; returns when the window has closed.
+    int ShowModal();
+    // How long "Done" stays up before the window closes by itself.
+    int closeDelayMs = 1000;
+    // The device paths still to be made or stored, in order.
+    QStringList PendingPaths() const;
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+signals:
+    // A folder the upload creates exists already on the device.
+    void CollapseRowForPath(UploadFileWindow *window, const QString &path);
+    // The upload went through and the window closed by itself; path is dstPath.
+    void NotifyUploadFinished(UploadFileWindow *window, const QString &path);
+
+private:
+    struct Step {
+        QString devicePath; // a folder's ends with "/"
+        QString localFile;  // empty for a folder
+    };
+    void AddItem(const QString &localPath, const QString &localRoot);
+    void Next();
+    void Advance(const QVariant &userData);
+    void Fail(const QString &text);
+    void Finish();
+
+    QPointer<Brevant> mBrevant;
+    QString mDstPath;
+    QList<Step> mSteps;
+    qsizetype mCurrent = -1;
+    bool mFailed = false;
+    QLabel *mStatus = nullptr;
+};

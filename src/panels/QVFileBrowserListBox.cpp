@@ -1,0 +1,506 @@
+#include "panels/QVFileBrowserListBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include "app/EditorWindow.h"
+#include "app/UploadFileWindow.h"
+#include "core/DebugExtensions.h"
+#include "core/StringConversions.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "device/EditorWindowRequests.h"
+#include "panels/QVFileBrowserDropTypes.h"
+#include "platform/Pictures.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
+namespace {
+
+// The drop target's outline.
+const QColor kDragOverColour(0xAC, 0xD8, 0xFD);
+constexpr int kPictureLeft = 3;
+constexpr int kTextLeft = 24;
+
+QImage FolderPicture()
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(QColor(0x3C, 0x7F, 0xC0));
+    p.setBrush(QColor(0x8C, 0xC4, 0xF2));
+    p.drawRect(QRect(1, 3, 5, 2));
+    p.drawRect(QRect(1, 5, 13, 9));
+    return image;
+}
+
+QImage DocumentPicture()
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(QColor(0x70, 0x70, 0x70));
+    p.setBrush(Qt::white);
+    p.drawRect(QRect(3, 1, 10, 13));
+    p.drawLine(5, 5, 11, 5);
+    p.drawLine(5, 8, 11, 8);
+    p.drawLine(5, 11, 9, 11);
+    return image;
+}
+
+void RegisterPictures()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    if (!platform::Pictures::Exists(QStringLiteral("File_Folder")))
+        platform::Pictures::Register(QStringLiteral("File_Folder"), FolderPicture);
+    if (!platform::Pictures::Exists(QStringLiteral("File_Document")))
+        platform::Pictures::Register(QStringLiteral("File_Document"), DocumentPicture);
+}
+
+QString Folded(const QString &text)
+{
+    return text.toCaseFolded();
+}
+
+} // namespace
+
+QVFileBrowserListBox::QVFileBrowserListBox(QWidget *parent) : SuperListBox(parent)
+{
+    RegisterPictures();
+    // As both hosts lay it out.
+    SetColumnCount(4);
+    SetColumnWidths(QStringLiteral("40%,10%,25%,25%"));
+    ColumnsResizable = false;
+    SetHasHeading(true);
+    SetHeading(0, QStringLiteral("Name"));
+    SetHeading(1, QStringLiteral("Size"));
+    SetHeading(2, QStringLiteral("Kind"));
+    SetHeading(3, QStringLiteral("Date"));
+    Hierarchical = true;
+    SelectionType = SelectionTypes::Single;
+    connect(this, &SuperListBox::UserChanged, this, [this] { UpdateListCaption(); });
+}
+
+QVFileBrowserListBox::~QVFileBrowserListBox() = default;
+
+Brevant *QVFileBrowserListBox::brevant() const
+{
+    return mBrevant.data();
+}
+
+void QVFileBrowserListBox::brevant(Brevant *device)
+{
+    mBrevant = device;
+}
+
+EditorWindow *QVFileBrowserListBox::editorWindow() const
+{
+    return mEditorWindow.data();
+}
+
+void QVFileBrowserListBox::editorWindow(EditorWindow *window)
+{
+    mEditorWindow = window;
+    fileRequests(window);
+}
+
+EditorWindowRequests *QVFileBrowserListBox::fileRequests() const
+{
+    return mRequests.Get();
+}
+
+void QVFileBrowserListBox::fileRequests(EditorWindowRequests *requests)
+{
+    mRequests.Set(requests);
+}
+
+// ---------------------------------------------------------------- rows and records
+
+QVFileBrowserListBox::RowData QVFileBrowserListBox::rowData(int row)
+{
+    if (row < 0 || row >= ListCount())
+        return nullptr;
+    RowData record = RowTag(row).value<RowData>();
+    if (!record) {
+        record = std::make_shared<QVFileBrowserRowData>();
+        SetRowTag(row, QVariant::fromValue(record));
+    }
+    return record;
+}
+
+void QVFileBrowserListBox::rowData(int row, const RowData &record)
+{
+    if (row < 0 || row >= ListCount())
+        return;
+    SetRowTag(row, QVariant::fromValue(record));
+    if (record)
+        mKnownPaths.insert(Folded(record->path));
+}
+
+const QVFileBrowserRowData *QVFileBrowserListBox::RecordAt(int row) const
+{
+    const QVariant tag = RowTag(row);
+    if (tag.metaType() != QMetaType::fromType<RowData>())
+        return nullptr;
+    return static_cast<const RowData *>(tag.constData())->get();
+}
+
+int QVFileBrowserListBox::RowWithPath(const QString &itemPath) const
+{
+    if (!mKnownPaths.contains(Folded(itemPath)))
+        return -1;
+    for (int row = 0; row < ListCount(); ++row) {
+        const QVFileBrowserRowData *record = RecordAt(row);
+        if (record && platform::SameText(record->path, itemPath))
+            return row;
+    }
+    return -1;
+}
+
+int QVFileBrowserListBox::ParentRowForPath(const QString &itemPath) const
+{
+    return RowWithPath(StringExtensions::PathDir(itemPath));
+}
+
+void QVFileBrowserListBox::RefreshRow(int row)
+{
+    if (row < 0 || row >= ListCount())
+        return;
+    const RowData record = rowData(row);
+    SetCell(row, 0, StringExtensions::PathLeaf(record->path));
+    SetCell(row, 1, record->isDirectory ? QStringLiteral("-") : StringConversions::FileSizeString(record->fileSize));
+    SetCell(row, 2, StringConversions::FileTypeFromPath(record->path));
+    QString date;
+    if (record->lastModified.isValid()) {
+        const QDateTime local = record->lastModified.toLocalTime();
+        // Made once: asking the system for its locale at every row is the slowest part of a fill.
+        static const QLocale locale = QLocale::system();
+        date = locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+               + locale.toString(local.time(), QLocale::ShortFormat);
+    }
+    SetCell(row, 3, date);
+}
+
+void QVFileBrowserListBox::RefreshRowWithPath(const QString &itemPath)
+{
+    RefreshRow(RowWithPath(itemPath));
+}
+
+void QVFileBrowserListBox::AddItemWithPath(const QString &itemPath, const QDateTime &modified, int64_t size,
+                                           bool isFolder)
+{
+    AddItem(itemPath, modified, size, isFolder);
+    mSortPending = false;
+    SortWithNoUpdates();
+}
+
+void QVFileBrowserListBox::AddItem(const QString &itemPath, const QDateTime &modified, int64_t size, bool isFolder)
+{
+    QString entry = itemPath;
+    if (isFolder)
+        entry = StringExtensions::PathForceTrailingSlash(entry);
+    int row = RowWithPath(entry);
+    RowData record;
+    if (row < 0) {
+        const int folderRow = ParentRowForPath(StringExtensions::PathStripTrailingSlash(entry));
+        const int level = folderRow < 0 ? 0 : int(rowData(folderRow)->indentLevel) + 1;
+        if (isFolder)
+            InsertFolder(folderRow + 1, QString(), level);
+        else
+            InsertRow(folderRow + 1, QString(), level);
+        row = LastIndex();
+        record = rowData(row);
+        record->path = entry;
+        record->indentLevel = level;
+        record->dirty = true;
+        mKnownPaths.insert(Folded(entry));
+    } else {
+        record = rowData(row);
+    }
+    record->visited = true;
+    record->lastModified = modified;
+    record->fileSize = size;
+    record->isDirectory = isFolder;
+    RefreshRow(row);
+    mSortPending = true;
+}
+
+void QVFileBrowserListBox::SortPending()
+{
+    if (!mSortPending)
+        return;
+    mSortPending = false;
+    SortWithNoUpdates();
+}
+
+void QVFileBrowserListBox::UnvisitAllRows()
+{
+    mKnownPaths.clear();
+    for (int row = 0; row < ListCount(); ++row) {
+        const RowData record = rowData(row);
+        record->visited = false;
+        mKnownPaths.insert(Folded(record->path));
+    }
+}
+
+void QVFileBrowserListBox::DeleteUnvisitedRows(const QString &folder)
+{
+    for (int row = ListCount() - 1; row >= 0; --row) {
+        if (row >= ListCount())
+            continue; // closing a folder row below took rows with it
+        const RowData record = rowData(row);
+        if (record->visited)
+            continue;
+        const QString dir = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(record->path));
+        if (!platform::SameText(dir, folder))
+            continue;
+        SetExpanded(row, false);
+        RemoveRow(row);
+    }
+}
+
+// ---------------------------------------------------------------- listing
+
+void QVFileBrowserListBox::RefreshListing(const QString &folder, int64_t)
+{
+    DebugExtensions::Assert(brevant() != nullptr, QString());
+    UnvisitAllRows();
+    SetSortedColumn(0);
+    SetColumnSortDirection(0, SortAscending);
+    emit Loading(true);
+    if (folder.isEmpty())
+        return;
+    // An offline project lists inside the call: its rows then update the scroll range once.
+    RowBatch batch(*this);
+    if (EditorWindowRequests *requests = fileRequests())
+        requests->GetDirectoryListingFromPath(folder, this, folder);
+}
+
+void QVFileBrowserListBox::FILE_ReceiveDirectoryItem(const QString &itemPath, const QDateTime &modified, qint64 size,
+                                                     bool isFolder, const QVariant &userData)
+{
+    if (itemPath.isEmpty()) {
+        SortPending();
+        DeleteUnvisitedRows(userData.toString());
+        emit DirectoryUpdated();
+        emit Loading(false);
+        UpdateListCaption();
+        return;
+    }
+    // The listed root folder itself has no row.
+    if (platform::SameText(itemPath, path))
+        return;
+    const bool scheduled = mSortPending;
+    AddItem(itemPath, modified, size, isFolder);
+    // Sorted once per batch: at the end of the listing, or when the event loop comes round first.
+    if (!scheduled)
+        QTimer::singleShot(0, this, &QVFileBrowserListBox::SortPending);
+}
+
+void QVFileBrowserListBox::FILE_ReceiveACK(const QString &, qint64 ackType, const QVariant &userData)
+{
+    if (ackType == 2 || ackType == 4)
+        RefreshListing(userData.toString(), -1);
+}
+
+// A failed listing, store or delete leaves the rows as they are.
+void QVFileBrowserListBox::FILE_ReceiveError(qint64, const QString &, const QVariant &)
+{
+    SortPending();
+}
+
+void QVFileBrowserListBox::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
+
+void QVFileBrowserListBox::Event_ExpandRow(int row)
+{
+    SuperListBox::Event_ExpandRow(row);
+    const QString folder = rowData(row)->path;
+    if (EditorWindowRequests *requests = fileRequests())
+        requests->GetDirectoryListingFromPath(folder, this, folder);
+}
+
+void QVFileBrowserListBox::Event_DoubleClick()
+{
+    SuperListBox::Event_DoubleClick();
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    SetExpanded(row, !Expanded(row));
+}
+
+void QVFileBrowserListBox::UpdateListCaption()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        emit UpdateListCaption(QString());
+        return;
+    }
+    emit UpdateListCaption(QStringLiteral("/show/") + rowData(row)->path);
+}
+
+// ---------------------------------------------------------------- new and delete
+
+void QVFileBrowserListBox::DoNew()
+{
+    const QString chosen = platform::Ui::Current().ChooseOpenFile(
+        QStringLiteral("Select a File to Add"), QString(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (chosen.isEmpty())
+        return;
+    QFile file(chosen);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return;
+    file.close();
+    const QString name = QFileInfo(chosen).fileName();
+    // Always into the root folder, whatever row is selected.
+    if (EditorWindowRequests *requests = fileRequests())
+        requests->RequestStoreFile(QStringLiteral("/") + path + name, data, this, QString(path + name));
+}
+
+void QVFileBrowserListBox::DoDelete()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const QString entry = rowData(row)->path;
+    const bool optionDown = platform::Ui::Current().AsyncModifiers().testFlag(Qt::AltModifier);
+    if (!optionDown) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("Do you want to delete the ")
+                         + (StringExtensions::PathIsDirectory(entry) ? QStringLiteral("directory ")
+                                                                      : QStringLiteral("file "))
+                         + QLatin1Char('"') + StringExtensions::PathLeaf(entry) + QStringLiteral("\"?");
+        dialog.explanation = QStringLiteral("This operation cannot be undone.");
+        dialog.actionText = QStringLiteral("Delete");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
+            return;
+    }
+    // The row goes when the listing that follows the acknowledgement no longer has it.
+    const QString folder = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(entry));
+    if (EditorWindowRequests *requests = fileRequests())
+        requests->RequestDeletePath(entry, this, folder);
+}
+
+bool QVFileBrowserListBox::Event_KeyDown(const QString &key)
+{
+    if (key == QString(QChar(8))) {
+        DoDelete();
+        return true;
+    }
+    return SuperListBox::Event_KeyDown(key);
+}
+
+// ---------------------------------------------------------------- drawing
+
+bool QVFileBrowserListBox::Event_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y,
+                                               bool dragImage)
+{
+    if (column != 0)
+        return SuperListBox::Event_CellTextPaint(g, row, column, x, y, dragImage);
+    if (row == mDragOverRow) {
+        const QColor pen = g.DrawingColor();
+        const double size = g.PenSize();
+        g.SetDrawingColor(kDragOverColour);
+        g.SetPenSize(2);
+        g.DrawRoundRect(0, 0, g.Width(), g.Height(), 5, 5);
+        g.SetPenSize(size);
+        g.SetDrawingColor(pen);
+    }
+    const RowData record = rowData(row);
+    const QString picture = record && record->isDirectory ? QStringLiteral("File_Folder") : QStringLiteral("File_Document");
+    g.DrawPicture(platform::Pictures::Named(picture), x + kPictureLeft, 1);
+    g.DrawText(Cell(row, column), x + kTextLeft, y);
+    return true;
+}
+
+// ---------------------------------------------------------------- drag and drop
+
+void QVFileBrowserListBox::Event_Open()
+{
+    SuperListBox::Event_Open();
+    // Any file or folder (QVFileBrowserDropTypes::All()).
+    SetAcceptDrops(true);
+}
+
+bool QVFileBrowserListBox::Event_DragOver(int x, int y, const platform::DragItem &, Qt::DropAction)
+{
+    const int row = RowFromXY(x, y);
+    int target = -1;
+    if (row >= 0)
+        target = ParentRowForPath(StringExtensions::PathDir(rowData(row)->path));
+    if (target != mDragOverRow) {
+        if (mDragOverRow >= 0)
+            InvalidateCell(int(mDragOverRow), -1);
+        if (target >= 0)
+            InvalidateCell(target, -1);
+        mDragOverRow = target;
+    }
+    return false;
+}
+
+void QVFileBrowserListBox::Event_DropObject(const platform::DragItem &drag, Qt::DropAction)
+{
+    EditorWindowRequests *requests = fileRequests();
+    const QString showPath = requests ? requests->showPath() : QString();
+    const QString folder = mDragOverRow >= 0 ? StringExtensions::PathDir(rowData(int(mDragOverRow))->path) : path;
+    QStringList files;
+    for (const QUrl &url : drag.FolderItems()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    const QString destination = showPath + folder;
+    // The upload window is modal: it runs once the drop itself has been answered.
+    QTimer::singleShot(0, this, [this, destination, files] {
+        if (!files.isEmpty())
+            DoUploadFiles(destination, files);
+        if (mDragOverRow >= 0)
+            InvalidateCell(int(mDragOverRow), -1);
+        mDragOverRow = -1;
+    });
+}
+
+void QVFileBrowserListBox::DoUploadFiles(const QString &destination, const QStringList &files)
+{
+    UploadFileWindow upload(brevant(), destination, files, window());
+    connect(&upload, &UploadFileWindow::NotifyUploadFinished, this, &QVFileBrowserListBox::HandleUploadFinished);
+    connect(&upload, &UploadFileWindow::CollapseRowForPath, this, &QVFileBrowserListBox::HandleCollapseRowForPath);
+    if (UploadWindowMade)
+        UploadWindowMade(&upload);
+    upload.ShowModal();
+}
+
+QString QVFileBrowserListBox::WithoutShowPath(const QString &itemPath) const
+{
+    EditorWindowRequests *requests = fileRequests();
+    const QString showPath = requests ? requests->showPath() : QString();
+    QString rest = itemPath;
+    const qsizetype at = showPath.isEmpty() ? -1 : platform::IndexOfText(rest, showPath);
+    if (at >= 0)
+        rest.remove(at, showPath.size());
+    return rest;
+}
+
+void QVFileBrowserListBox::HandleUploadFinished(UploadFileWindow *, const QString &itemPath)
+{
+    RefreshListing(WithoutShowPath(itemPath), -1);
+}
+
+void QVFileBrowserListBox::HandleCollapseRowForPath(UploadFileWindow *, const QString &itemPath)
+{
+    const int row = RowWithPath(WithoutShowPath(itemPath));
+    if (row >= 0)
+        SetExpanded(row, false);
+}

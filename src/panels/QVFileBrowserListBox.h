@@ -1,0 +1,101 @@
+#pragma once
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "controls/SuperListBox.h"
+#include "device/QVWebDAVListener.h"
+#include "panels/FileRequestsLink.h"
+#include "panels/QVController.h"
+#include "panels/QVFileBrowserRowData.h"
+
+class EditorWindowRequests;
+class UploadFileWindow;
+
+// The files and folders below one folder of the show (path: "audio/", "web/"), with name, size,
+// kind and date; a folder row lists its contents when it opens. It adds a local file, uploads what
+// is dropped on it and deletes the selected entry after asking. Every request goes through the
+// show's file requests; the replies come back through the listener calls.
+class QVFileBrowserListBox : public SuperListBox, public QVController, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    using RowData = std::shared_ptr<QVFileBrowserRowData>;
+
+    explicit QVFileBrowserListBox(QWidget *parent = nullptr);
+    ~QVFileBrowserListBox() override;
+
+    // The root folder, relative to the show and ending with "/".
+    QString path;
+
+    Brevant *brevant() const override;
+    void brevant(Brevant *device) override;
+    EditorWindow *editorWindow() const override;
+    void editorWindow(EditorWindow *window) override;
+    // Where the file requests go: the editor window, or any other owner of the show's files.
+    EditorWindowRequests *fileRequests() const;
+    void fileRequests(EditorWindowRequests *requests);
+
+    virtual void AddItemWithPath(const QString &itemPath, const QDateTime &modified, int64_t size, bool isFolder);
+    virtual void DoDelete();
+    virtual void DoNew();
+    virtual void HandleCollapseRowForPath(UploadFileWindow *window, const QString &itemPath);
+    virtual void HandleUploadFinished(UploadFileWindow *window, const QString &itemPath);
+    virtual int ParentRowForPath(const QString &itemPath) const;
+    virtual void RefreshListing(const QString &folder, int64_t unused = -1);
+    virtual void RefreshRow(int row);
+    virtual void RefreshRowWithPath(const QString &itemPath);
+    virtual RowData rowData(int row);
+    virtual void rowData(int row, const RowData &record);
+    virtual int RowWithPath(const QString &itemPath) const;
+    // The row marked as the drop target; -1 for none.
+    int dragOverRow() const { return int(mDragOverRow); }
+
+    void FILE_ReceiveACK(const QString &itemPath, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &itemPath, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+    // Made before a drop's upload window is shown, so a test can drive it.
+    std::function<void(UploadFileWindow *window)> UploadWindowMade;
+
+signals:
+    void DirectoryUpdated();
+    void Loading(bool loading);
+    void UpdateListCaption(const QString &caption);
+
+protected:
+    bool Event_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y, bool dragImage) override;
+    void Event_DoubleClick() override;
+    bool Event_DragOver(int x, int y, const platform::DragItem &drag, Qt::DropAction action) override;
+    void Event_DropObject(const platform::DragItem &drag, Qt::DropAction action) override;
+    void Event_ExpandRow(int row) override;
+    bool Event_KeyDown(const QString &key) override;
+    void Event_Open() override;
+
+private:
+    // Adds or updates the row and leaves the sort to the end of the batch.
+    void AddItem(const QString &itemPath, const QDateTime &modified, int64_t size, bool isFolder);
+    void DeleteUnvisitedRows(const QString &folder);
+    void DoUploadFiles(const QString &destination, const QStringList &files);
+    void UnvisitAllRows();
+    void UpdateListCaption();
+    void SortPending();
+    QString WithoutShowPath(const QString &itemPath) const;
+    const QVFileBrowserRowData *RecordAt(int row) const;
+
+    QPointer<Brevant> mBrevant;
+    QPointer<EditorWindow> mEditorWindow;
+    FileRequestsLink mRequests;
+    int64_t mDragOverRow = -1;
+    // Entries of a listing are sorted once at its end (or when the event loop comes round), which
+    // gives the order that sorting after every entry would: each new row goes in front of its
+    // siblings and the sort is stable.
+    bool mSortPending = false;
+    // The case-folded paths of the rows added since the last refresh began, and of the rows then:
+    // a path not in it has no row, so filling a folder doesn't scan the rows for every entry.
+    // A path in it may have gone; a scan then tells.
+    QSet<QString> mKnownPaths;
+};

@@ -1,0 +1,99 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "controls/SuperPopupMenu.h"
+#include "device/QVWebDAVListener.h"
+#include "panels/FileRequestsLink.h"
+#include "panels/QVController.h"
+#include "panels/QVResourceListRowData.h"
+
+class EditorWindowRequests;
+class Resource;
+
+// The pop-up menu of one station's pages: one row per page folder ("p" and the page number) found
+// below path, in ascending page number, each with its record. A listing marks the rows it sees and
+// drops the others at its end; the owner then has the dirty pages read one at a time.
+//
+// Rows are counted over the pages only. While the menu shows its two leading rows for a value that
+// matches no page (rowOffset 2), page row r is menu row r + rowOffset, so each record stays with
+// the row of its page.
+class QVPageMenu : public SuperPopupMenu, public QVController, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    using RowData = std::shared_ptr<QVResourceListRowData>;
+
+    explicit QVPageMenu(QWidget *parent = nullptr);
+    ~QVPageMenu() override;
+
+    // The station's folder, relative to the show and ending with "/".
+    QString path;
+    // The page to select when the next listing ends; -1 for none.
+    int64_t selectIDAfterRefresh = -1;
+
+    Brevant *brevant() const override;
+    void brevant(Brevant *device) override;
+    EditorWindow *editorWindow() const override;
+    void editorWindow(EditorWindow *window) override;
+    // Where the file requests go: the editor window, or any other owner of the show's files.
+    EditorWindowRequests *fileRequests() const;
+    void fileRequests(EditorWindowRequests *requests);
+
+    virtual void AddResourceWithID(int64_t id, const std::shared_ptr<Resource> &res, const QString &category,
+                                   int64_t unused = 0, const QDateTime &lastModified = {});
+    virtual void DeleteRow(int64_t row);
+    virtual std::shared_ptr<Resource> GetResourceByID(int64_t id) const;
+    virtual int64_t HighestID() const;
+    virtual int64_t PageCount() const;
+    virtual int64_t PageNumberByIndex(int64_t row) const;
+    virtual void RefreshListing(int64_t selectID);
+    virtual void RefreshRow(int64_t row, bool loading);
+    virtual void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool loading);
+    virtual void RemoveAllRows();
+    // Asks for the record of the first dirty page; false (and Loading(false)) when none is left.
+    virtual bool RequestNextDirtyRow(QVWebDAVListener *listener);
+    virtual RowData rowData(int64_t row) const;
+    virtual void rowData(int64_t row, const RowData &record);
+    virtual int64_t RowWithID(int64_t id, const QString &category = {}, int64_t unused = 0) const;
+    virtual int64_t RowWithResource(const std::shared_ptr<Resource> &res) const;
+    virtual RowData SelectedRowData() const;
+    virtual void SelectRowWithID(int64_t id);
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+    // The row's text, for a row that is not loading; empty when unset.
+    std::function<QString(const std::shared_ptr<Resource> &res)> GetRowText;
+    // True when the owner holds unsaved edits of res; false when unset.
+    std::function<bool(const std::shared_ptr<Resource> &res)> IsResourceUnsaved;
+
+signals:
+    void DirectoryUpdated();
+    void Loading(bool loading);
+
+protected:
+    // The rows come from listings only: opening the menu builds nothing from itemList.
+    void Event_Open() override;
+
+private:
+    void DeleteUnvisitedRows();
+    int64_t RowToInsertID(int64_t id) const;
+    void UnvisitAllRows();
+    void EndOfListing();
+    bool Unsaved(const std::shared_ptr<Resource> &res) const;
+    // Keeps one record per page row, dropping those past the end and leaving new places empty.
+    void FitRecords() const;
+    int MenuRow(int64_t row) const { return int(row + rowOffset()); }
+
+    QPointer<Brevant> mBrevant;
+    QPointer<EditorWindow> mEditorWindow;
+    FileRequestsLink mRequests;
+    mutable QList<RowData> mRowData;
+};

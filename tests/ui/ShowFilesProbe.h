@@ -1,0 +1,70 @@
+#pragma once
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+#include "device/Brevant.h"
+#include "device/EditorWindowRequests.h"
+#include "model/Resource.h"
+
+// An owner of a show's files as an editor window is one: each request gets the show path and goes
+// to the device (an offline project or a WebDAV server), and is written to a log first.
+class ShowFilesProbe : public QObject, public EditorWindowRequests {
+public:
+    ShowFilesProbe(std::shared_ptr<Brevant> device, QString showPath)
+        : mDevice(std::move(device)), mShowPath(std::move(showPath))
+    {
+    }
+
+    QStringList log;
+    // Loads asked for and not yet answered, and the most there ever were at once.
+    int loadsInFlight = 0;
+    int mostLoadsInFlight = 0;
+
+    QString showPath() const override { return mShowPath; }
+    bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
+                                     const QVariant &userData) override
+    {
+        log << "list " + path;
+        return mDevice->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
+    }
+    bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                             const QVariant &userData) override
+    {
+        log << "load " + resource->Path();
+        mostLoadsInFlight = std::max(mostLoadsInFlight, ++loadsInFlight);
+        return mDevice->RequestLoadResource(mShowPath, resource, listener, userData);
+    }
+    bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    {
+        log << "mkdir " + path;
+        return mDevice->RequestCreateDirectory(mShowPath, path, listener, userData);
+    }
+    bool RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    {
+        log << "delete " + path;
+        return mDevice->RequestDeletePath(mShowPath, path, listener, userData);
+    }
+    bool RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+                         const QVariant &userData) override
+    {
+        log << "move " + fromPath;
+        return mDevice->RequestMoveFile(mShowPath, fromPath, toPath, listener, userData);
+    }
+    bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+                          const QVariant &userData) override
+    {
+        log << "store " + path;
+        return mDevice->RequestStoreFile(mShowPath, path, data, listener, userData);
+    }
+    bool RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                              const QVariant &userData) override
+    {
+        log << "store " + resource->Path();
+        return mDevice->RequestStoreResource(mShowPath, resource, listener, userData);
+    }
+
+private:
+    std::shared_ptr<Brevant> mDevice;
+    QString mShowPath;
+};
