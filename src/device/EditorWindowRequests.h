@@ -12,6 +12,12 @@ class Resource;
 class EditorWindowRequests {
 public:
     virtual ~EditorWindowRequests() = default;
+    // The entries of a folder of the show, then a closing call with an empty path.
+    virtual bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
+                                             const QVariant &userData) = 0;
+    // Reads the object's file into that same object, which then comes back to the listener.
+    virtual bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                                     const QVariant &userData) = 0;
     virtual bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData) = 0;
     virtual bool RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) = 0;
     virtual bool RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,

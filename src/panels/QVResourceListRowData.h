@@ -1,0 +1,28 @@
+#pragma once
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class Resource;
+
+// What a row of an object list (or of the station menu) stands for: its object, the copy last read
+// from or written to the device, its number and category, and how far its loading has got.
+class QVResourceListRowData {
+public:
+    QString category;
+    bool dirty = false;
+    bool folder = false;
+    // Invalid: no date.
+    QDateTime lastModified;
+    bool loading = false;
+    int64_t refreshSeed = 0;
+    std::shared_ptr<Resource> res;
+    std::shared_ptr<Resource> resCopy;
+    int64_t resID = 0;
+    bool visited = false;
+};
+
+using QVResourceListRowDataPtr = std::shared_ptr<QVResourceListRowData>;
+Q_DECLARE_METATYPE(QVResourceListRowDataPtr)
