@@ -65,13 +65,14 @@ protected:
         window.setCentralWidget(list);
         list->SetColumnCount(3);
         list->columnToSort = 1;
+        list->SetSortedColumn(1);
         list->path = "timers/";
         list->className = "TimerResource";
         list->resourceName = "Timer";
         list->brevant(&project);
         list->fileRequests(owner.get());
         list->GetCellText = [](const std::shared_ptr<Resource> &res, int64_t column) {
-            return column == 1 ? QStringLiteral("%1").arg(res->resID, 8, 10, QLatin1Char('0')) : QString();
+            return column == 1 && res ? QStringLiteral("%1").arg(res->resID, 8, 10, QLatin1Char('0')) : QString();
         };
         window.show();
         window.activateWindow();

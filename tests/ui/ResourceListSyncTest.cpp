@@ -172,11 +172,13 @@ TEST_F(OfflineListEditor, AnObjectThatCannotBeReadDoesNotHoldUpTheOthers)
 {
     WriteFile(show + "macros/1.macro", MacroRecord("One"));
     WriteFile(show + "macros/2.macro", MacroRecord("Two"));
+    WriteFile(show + "macros/3.macro", MacroRecord("Three"));
     panel->NotifyPanelDidBecomeActive();
-    // The first file goes between its listing and its load.
-    ASSERT_TRUE(QFile::remove(show + "macros/1.macro"));
-    ASSERT_TRUE(waitUntil([&] { return list()->Cell(1, 2) == "Two"; }));
-    EXPECT_EQ(owner->Count("load macros/1.macro"), 1);
+    // The second file goes between its listing and its load.
+    ASSERT_TRUE(QFile::remove(show + "macros/2.macro"));
+    ASSERT_TRUE(waitUntil([&] { return list()->Cell(2, 2) == "Three"; }));
+    EXPECT_EQ(owner->Count("load macros/2.macro"), 1) << "asked for once, not again and again";
+    EXPECT_EQ(Rows(), QStringList({"1:One", "2:", "3:Three"}));
 }
 
 // ---------------------------------------------------------------- on a controller

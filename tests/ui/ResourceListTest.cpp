@@ -31,6 +31,7 @@ protected:
         list.SetColumnCount(4);
         list.path = "timers/";
         list.columnToSort = 1;
+        list.SetSortedColumn(1);
     }
     // A row with a record of that number and object, as a host that adds its own rows makes it.
     int Add(int64_t id, const std::shared_ptr<Resource> &res, const QString &category = {}, bool folder = false)
@@ -199,6 +200,9 @@ protected:
             return accept.isEmpty() || relative.endsWith("." + accept, Qt::CaseInsensitive);
         };
         list.MakeNewResource = [](int64_t id, int64_t kind) { return Timer(id, kind); };
+        list.GetCellText = [](const std::shared_ptr<Resource> &res, int64_t column) {
+            return column == 1 && res ? QStringLiteral("%1").arg(res->resID, 8, 10, QLatin1Char('0')) : QString();
+        };
         QObject::connect(&list, &QVResourceListBox::DirectoryUpdated, [this] { events.append("updated"); });
         QObject::connect(&list, &QVResourceListBox::Loading, [this](bool on) { events.append(on ? "loading" : "idle"); });
     }
