@@ -14,6 +14,12 @@
 
 namespace {
 
+// The menu with its mouse-down handling reachable, as a press that opens it would run it.
+class PressableStationMenu : public QVStationMenu {
+public:
+    bool Press() { return Event_MouseDown(1, 1); }
+};
+
 class StationMenuTest : public testing::Test {
 protected:
     void SetUp() override
@@ -48,7 +54,7 @@ protected:
                 numbers.append(record->resID);
         return numbers;
     }
-    QVStationMenu menu;
+    PressableStationMenu menu;
     int userChanges = 0;
     QStringList events;
 };
@@ -165,10 +171,10 @@ TEST_F(StationMenuTest, LookupsOfAnEmptyMenu)
 
 TEST_F(StationMenuTest, RenumberingThenSortingKeepsEachRecordWithItsTagAndTheSelectionQuietly)
 {
+    menu.GetRowText = [](const std::shared_ptr<Resource> &res) { return QString::number(res->resID); };
     List({"stations/1/", "stations/2/", "stations/3/"});
     for (int row = 0; row < 3; ++row)
         menu.rowData(row)->resCopy = menu.rowData(row)->res->Clone();
-    menu.GetRowText = [](const std::shared_ptr<Resource> &res) { return QString::number(res->resID); };
     menu.SelectRowWithID(1);
     userChanges = 0;
 
@@ -198,9 +204,7 @@ TEST_F(StationMenuTest, RecordsStayWithTheirStationsWhileTheUndefinedRowsAreShow
 {
     List({"stations/1/", "stations/2/", "stations/5/"});
     menu.itemIndex(7); // a value no row has: the menu shows it as undefined when pressed
-    menu.show();
-    QTest::mousePress(&menu, Qt::LeftButton);
-    menu.hidePopup();
+    menu.Press();
     ASSERT_EQ(menu.rowOffset(), 2);
     ASSERT_EQ(menu.ListCount(), 5);
 
