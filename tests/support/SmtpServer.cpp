@@ -56,6 +56,10 @@ SmtpServer::~SmtpServer()
 
 QList<SmtpServer::Received> SmtpServer::Messages()
 {
+    // The server writes its line before it answers the client, but the line may still wait in the
+    // pipe when no event loop has run since: take what is there without blocking.
+    while (mProcess.waitForReadyRead(0)) {
+    }
     mOutput += mProcess.readAllStandardOutput();
     QList<Received> messages;
     for (const QByteArray &line : mOutput.split('\n')) {
