@@ -166,6 +166,18 @@ bool EditorWindow::RequestStoreResource(const std::shared_ptr<Resource> &resourc
     return mBrevant && mBrevant->RequestStoreResource(mShowPath, resource, listener, userData);
 }
 
+bool EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
+                                               const QVariant &userData)
+{
+    return mBrevant && mBrevant->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
+}
+
+bool EditorWindow::RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                                       const QVariant &userData)
+{
+    return mBrevant && mBrevant->RequestLoadResource(mShowPath, resource, listener, userData);
+}
+
 void EditorWindow::UpdateShowConfig(const QByteArray &text)
 {
     if (!mConfig)

@@ -66,6 +66,10 @@ public:
                          const QVariant &userData) override;
     bool RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                               const QVariant &userData) override;
+    bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
+                                     const QVariant &userData) override;
+    bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                             const QVariant &userData) override;
 
     // A new /show.cfg text: the configuration observers, then the warnings observers, hear of it.
     virtual void UpdateShowConfig(const QByteArray &text);

@@ -15,20 +15,12 @@ public:
     virtual ~EditorWindowRequests() = default;
     // The show's folder: a path on the device, or the project folder on disk.
     virtual QString showPath() const { return {}; }
-    // The entries of a folder, the folder itself among them, then an entry with an empty path.
+    // The entries of a folder of the show, then a closing call with an empty path.
     virtual bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
-                                             const QVariant &userData)
-    {
-        (void)path, (void)listener, (void)userData;
-        return false;
-    }
-    // The object's record is read into it; the object itself comes back as the object data.
+                                             const QVariant &userData) = 0;
+    // Reads the object's file into that same object, which then comes back to the listener.
     virtual bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                                     const QVariant &userData)
-    {
-        (void)resource, (void)listener, (void)userData;
-        return false;
-    }
+                                     const QVariant &userData) = 0;
     virtual bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData) = 0;
     virtual bool RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) = 0;
     virtual bool RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,

@@ -2,8 +2,22 @@
 
 #include "app/EditorWindow.h"
 #include "device/Brevant.h"
+#include "model/Resource.h"
+#include "platform/MenuDispatcher.h"
+#include "platform/Text.h"
 
-QVResourceListBox::QVResourceListBox(QWidget *parent) : SuperListBox(parent) {}
+// Rows, records and lookups. Every lookup scans the rows from the first; the first match wins.
+
+QVResourceListBox::QVResourceListBox(QWidget *parent) : SuperListBox(parent)
+{
+    HandleEditCopy = [this] { return Event_HandleEditCopy(); };
+    HandleEditCut = [this] { return Event_HandleEditCut(); };
+    HandleEditPaste = [this] { return Event_HandleEditPaste(); };
+    platform::MenuDispatcher::Register(this, QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("EditCut"), [this] { return _EditCut_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("EditPaste"), [this] { return _EditPaste_Action(); });
+    platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
+}
 
 QVResourceListBox::~QVResourceListBox() = default;
 
@@ -25,4 +39,159 @@ EditorWindow *QVResourceListBox::editorWindow() const
 void QVResourceListBox::editorWindow(EditorWindow *window)
 {
     mEditorWindow = window;
+    mRequests = window;
+}
+
+QVResourceListRowDataPtr QVResourceListBox::rowData(int row)
+{
+    if (row < 0 || row >= ListCount())
+        return nullptr;
+    const QVariant tag = RowTag(row);
+    if (tag.canConvert<QVResourceListRowDataPtr>()) {
+        if (auto record = tag.value<QVResourceListRowDataPtr>())
+            return record;
+    }
+    auto record = std::make_shared<QVResourceListRowData>();
+    SetRowTag(row, QVariant::fromValue(record));
+    return record;
+}
+
+void QVResourceListBox::rowData(int row, const QVResourceListRowDataPtr &record)
+{
+    if (row < 0 || row >= ListCount())
+        return;
+    SetRowTag(row, QVariant::fromValue(record));
+}
+
+QString QVResourceListBox::CellText(const std::shared_ptr<Resource> &res, int64_t column)
+{
+    return GetCellText ? GetCellText(res, column) : QString();
+}
+
+int64_t QVResourceListBox::HighestID(const QString &category)
+{
+    int64_t highest = -1;
+    for (int row = 0; row < ListCount(); ++row) {
+        auto record = rowData(row);
+        bool counts = true;
+        if (showHierarchical)
+            counts = category.isEmpty() ? record->folder : platform::SameText(record->category, category);
+        if (counts)
+            highest = std::max(highest, record->resID);
+    }
+    return highest;
+}
+
+int QVResourceListBox::ListCountFolders()
+{
+    int count = 0;
+    for (int row = 0; row < ListCount(); ++row)
+        count += rowData(row)->folder ? 1 : 0;
+    return count;
+}
+
+void QVResourceListBox::RefreshRow(int row, bool sortColumnOnly)
+{
+    if (row < 0 || row >= ListCount())
+        return;
+    for (int column = 0; column < ColumnCount(); ++column) {
+        if ((sortColumnOnly && column != columnToSort) || !GetCellText) {
+            SetCell(row, column, QString());
+            continue;
+        }
+        // A host's handler that fails for one cell leaves that cell as it was; the others still fill.
+        try {
+            SetCell(row, column, GetCellText(rowData(row)->res, column));
+        } catch (...) {
+        }
+    }
+}
+
+void QVResourceListBox::RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool sortColumnOnly)
+{
+    RefreshRow(RowWithResource(res), sortColumnOnly);
+}
+
+int QVResourceListBox::RowWithCategory(const QString &category)
+{
+    if (category.isEmpty())
+        return -1;
+    for (int row = 0; row < ListCount(); ++row) {
+        auto record = rowData(row);
+        if (record->folder && platform::SameText(record->category, category))
+            return row;
+    }
+    return -1;
+}
+
+int QVResourceListBox::RowWithID(int64_t id, const QString &category, int64_t resType)
+{
+    if (id < 0)
+        return -1;
+    const bool wantFolder = showHierarchical && category.isEmpty();
+    for (int row = 0; row < ListCount(); ++row) {
+        auto record = rowData(row);
+        if (record->folder != wantFolder || record->resID != id || !record->res || record->res->resType != resType)
+            continue;
+        if (!wantFolder && !platform::SameText(record->category, category))
+            continue;
+        return row;
+    }
+    return -1;
+}
+
+int QVResourceListBox::RowWithResource(const std::shared_ptr<Resource> &res)
+{
+    for (int row = 0; row < ListCount(); ++row)
+        if (rowData(row)->res == res)
+            return row;
+    return -1;
+}
+
+int QVResourceListBox::RowWithResourceItem(const std::shared_ptr<Resource> &res, const QString &category)
+{
+    if (!res)
+        return -1;
+    const QString name = res->ClassName();
+    for (int row = 0; row < ListCount(); ++row) {
+        auto record = rowData(row);
+        if (record->resID == res->resID && platform::SameText(record->category, category) && record->res &&
+            record->res->resType == res->resType && record->res->ClassName() == name)
+            return row;
+    }
+    return -1;
+}
+
+void QVResourceListBox::SelectCategoryWithID(int64_t id)
+{
+    for (int row = 0; row < ListCount(); ++row) {
+        auto record = rowData(row);
+        SetSelected(row, record->folder && record->resID == id);
+    }
+}
+
+void QVResourceListBox::SelectRowWithID(int64_t id)
+{
+    for (int row = 0; row < ListCount(); ++row) {
+        auto record = rowData(row);
+        if (record->resID == id && record->category.isEmpty()) {
+            setSelectedRow(row);
+            return;
+        }
+    }
+    setSelectedRow(-1);
+}
+
+void QVResourceListBox::SelectRowWithIDAndCategory(int64_t id, const QString &category)
+{
+    for (int row = 0; row < ListCount(); ++row) {
+        auto record = rowData(row);
+        const bool match = id != 0 ? !record->folder && record->resID == id
+                                   : record->folder;
+        if (match && platform::SameText(record->category, category)) {
+            setSelectedRow(row);
+            return;
+        }
+    }
+    setSelectedRow(-1);
 }

@@ -1,23 +1,141 @@
 #pragma once
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
 #include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "controls/SuperListBox.h"
+#include "device/EditorWindowRequests.h"
+#include "device/ListenerPointer.h"
+#include "device/QVWebDAVListener.h"
 #include "panels/QVController.h"
+#include "panels/QVResourceListRowData.h"
 
-// The list of the show objects of one device folder. Its panel sets its plain visibility and hands
-// it the panel's links, which it keeps.
-class QVResourceListBox : public SuperListBox, public QVController {
+class Resource;
+
+// The list of the show objects of one folder of a show. Each row stands for one object file, its
+// number taken from the file name, and keeps a QVResourceListRowData in its row tag. The list keeps
+// itself in step with the folder through its editor window's file requests: a refresh lists the
+// folder, new and changed files become dirty rows, rows whose file has gone are removed, and the
+// host then has the dirty rows loaded one at a time. It also carries the Edit menu's Cut, Copy and
+// Paste of show objects through the clipboard.
+class QVResourceListBox : public SuperListBox, public QVController, public QVWebDAVListener {
     Q_OBJECT
 public:
     explicit QVResourceListBox(QWidget *parent = nullptr);
     ~QVResourceListBox() override;
 
+    // QVController. Setting the editor window also makes it the target of the list's file requests.
     Brevant *brevant() const override;
     void brevant(Brevant *device) override;
     EditorWindow *editorWindow() const override;
     void editorWindow(EditorWindow *window) override;
+    // Where the list's file requests go: the editor window, or any other owner of the forwarders
+    // (a QObject, so that the list notices when it goes).
+    EditorWindowRequests *fileRequests() const { return mRequests.get(); }
+    void fileRequests(EditorWindowRequests *requests) { mRequests = requests; }
+
+    // The show folder the list mirrors, relative to the show and ending with "/".
+    QString path;
+    QString className;
+    int64_t columnToSort = 0;
+    QString resourceName;
+    QString selectCategoryAfterRefresh;
+    int64_t selectIDAfterRefresh = -1;
+    bool showHierarchical = false;
+
+    // Events with a result, raised only when set; the defaults are those of an unhandled event.
+    std::function<bool(const QString &relativePath)> ValidateFilePath;
+    std::function<int64_t(const QString &relativePath)> ResTypeFromPath;
+    std::function<std::shared_ptr<Resource>(int64_t number, int64_t kind)> MakeNewResource;
+    std::function<std::shared_ptr<Resource>(const QString &category)> MakeNewCategoryResource;
+    std::function<bool(const std::shared_ptr<Resource> &res)> IsResourceUnsaved;
+    std::function<QString(const std::shared_ptr<Resource> &res, int64_t column)> GetCellText;
+    std::function<bool()> EnableMenuItems;
+    // True: the host pasted the object itself.
+    std::function<bool(const std::shared_ptr<Resource> &res)> PasteResource;
+
+    // Rows and lookups.
+    QVResourceListRowDataPtr rowData(int row);
+    void rowData(int row, const QVResourceListRowDataPtr &record);
+    // Raises GetCellText; a failure of the handler reaches the caller.
+    QString CellText(const std::shared_ptr<Resource> &res, int64_t column);
+    int64_t HighestID(const QString &category);
+    int ListCountFolders();
+    // Fills the row's cells from the host's texts; a handler that fails leaves that cell as it was.
+    void RefreshRow(int row, bool sortColumnOnly);
+    void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool sortColumnOnly);
+    int RowWithCategory(const QString &category);
+    int RowWithID(int64_t id, const QString &category, int64_t resType);
+    int RowWithResource(const std::shared_ptr<Resource> &res);
+    int RowWithResourceItem(const std::shared_ptr<Resource> &res, const QString &category);
+    void SelectCategoryWithID(int64_t id);
+    void SelectRowWithID(int64_t id);
+    void SelectRowWithIDAndCategory(int64_t id, const QString &category);
+
+    // Synchronisation with the folder.
+    void RefreshListing(int64_t selectID);
+    void RefreshCategoryListing(const QString &folder, int64_t selectID, const QString &category);
+    void AddResourceWithID(int64_t number, const std::shared_ptr<Resource> &res, const QString &category,
+                           int64_t resType, const QDateTime &modified);
+    void AddCategory(const QString &name, const std::shared_ptr<Resource> &res);
+    void RemoveNilRows();
+    // Asks for the object of the first dirty row, to come back to listener; false when none is left.
+    bool RequestNextDirtyRow(QVWebDAVListener *listener);
+
+    // The overwrite questions of a duplicate and a renumbering; true to go ahead.
+    bool VerifyResourceCopy(int64_t targetID, const QString &sourceName, const QString &targetName,
+                            const QString &category);
+    bool VerifyResourceMove(const std::shared_ptr<Resource> &res, const QString &oldName, const QString &newName,
+                            const QString &category);
+
+    // QVWebDAVListener: the replies to the list's own requests.
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+signals:
+    void Loading(bool isLoading);
+    void DirectoryUpdated();
+    void DeleteSelectedItems();
+
+protected:
+    void Event_EnableMenuItems();
+    bool Event_HandleEditCopy();
+    bool Event_HandleEditCut();
+    bool Event_HandleEditPaste();
+    void Event_ExpandRow(int row) override;
+    bool Event_KeyDown(const QString &key) override;
 
 private:
+    bool CopyResource(bool cut);
+    void _PasteResource(const std::shared_ptr<Resource> &res);
+    void DeleteUnvisitedRows(const QString &category);
+    void UnvisitAllRows();
+    QString DirectoryFor(const QString &category) const;
+    void SortPendingRows();
+    // The record of the file row of a number, category and kind while a listing runs: found through
+    // an index instead of a scan, so long folders list quickly. The index lives for one listing and
+    // is made again when the row count shows that rows came or went behind its back.
+    QVResourceListRowDataPtr ListedRecord(int64_t number, const QString &category, int64_t resType);
+    // AddResourceWithID; listed: for an entry of a listing.
+    void AddResourceRow(int64_t number, const std::shared_ptr<Resource> &res, const QString &category,
+                        int64_t resType, const QDateTime &modified, bool listed);
+
     QPointer<Brevant> mBrevant;
     QPointer<EditorWindow> mEditorWindow;
+    ListenerPointer<EditorWindowRequests> mRequests;
+    bool mDoNoRefreshOnExpand = false;
+
+    // Rows added by a listing are sorted once, at its end.
+    bool mSortPending = false;
+    QMultiHash<int64_t, QVResourceListRowDataPtr> mListedRecords;
+    bool mListedValid = false;
+    int mListedCount = 0;
 };

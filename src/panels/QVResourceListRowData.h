@@ -1,27 +1,28 @@
 #pragma once
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
 class Resource;
 
-// What a list of show objects keeps beside each of its rows: the object's number and, once read,
-// the object itself, with the marks of the listing that keeps the rows in step with the device.
-struct QVResourceListRowData {
-    int64_t resID = 0;
-    std::shared_ptr<Resource> res;
-    // A copy of the loaded object that its editor changes until it applies.
-    std::shared_ptr<Resource> resCopy;
+// What a row of an object list (or of the station menu) stands for: its object, the copy last read
+// from or written to the device, its number and category, and how far its loading has got.
+class QVResourceListRowData {
+public:
     QString category;
-    QString folder;
-    int64_t refreshSeed = 0;
-    // Seen by the listing running now.
-    bool visited = false;
-    // The object's record still has to be read.
     bool dirty = false;
-    // Added without an object: the row shows "*" until one arrives.
-    bool loading = false;
-    // Invalid when no date is known.
+    bool folder = false;
+    // Invalid: no date.
     QDateTime lastModified;
+    bool loading = false;
+    int64_t refreshSeed = 0;
+    std::shared_ptr<Resource> res;
+    std::shared_ptr<Resource> resCopy;
+    int64_t resID = 0;
+    bool visited = false;
 };
+
+using QVResourceListRowDataPtr = std::shared_ptr<QVResourceListRowData>;
+Q_DECLARE_METATYPE(QVResourceListRowDataPtr)

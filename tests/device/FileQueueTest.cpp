@@ -15,6 +15,14 @@ namespace {
 class ShowWindow : public EditorWindowRequests {
 public:
     ShowWindow(Brevant &device, QString showPath) : mDevice(device), mShow(std::move(showPath)) {}
+    bool GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
+    }
+    bool RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return mDevice.RequestLoadResource(mShow, r, l, u);
+    }
     bool RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
         return mDevice.RequestCreateDirectory(mShow, p, l, u);

@@ -1,0 +1,162 @@
+#include "device/EditorWindowRequests.h"
+#include "model/CueResource.h"
+#include "model/Resource.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/ResourceBundle.h"
+#include "platform/Keys.h"
+#include "platform/MenuModel.h"
+#include "platform/Ui.h"
+
+// The Edit menu's Cut, Copy and Paste of show objects, the delete keys, and the two overwrite
+// questions.
+
+namespace {
+
+platform::MessageAnswer AskCaution(QWidget *parent, const QString &message, const QString &explanation,
+                                   const QString &action, const QString &alternate = {})
+{
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    dialog.message = message;
+    dialog.explanation = explanation;
+    dialog.actionText = action;
+    dialog.cancelText = QStringLiteral("Cancel");
+    dialog.alternateText = alternate;
+    return platform::Ui::Current().ShowMessage(dialog, parent);
+}
+
+} // namespace
+
+void QVResourceListBox::Event_EnableMenuItems()
+{
+    if (EnableMenuItems && EnableMenuItems())
+        return;
+    platform::MenuModel &menu = platform::MenuModel::Shared();
+    menu.SetEnabled(QStringLiteral("EditCut"), SelCount() > 0);
+    menu.SetEnabled(QStringLiteral("EditCopy"), SelCount() > 0);
+    menu.SetEnabled(QStringLiteral("EditPaste"), ResourceBundle::IsClassAvailable(className));
+}
+
+bool QVResourceListBox::Event_HandleEditCopy()
+{
+    return CopyResource(false);
+}
+
+bool QVResourceListBox::Event_HandleEditCut()
+{
+    return CopyResource(true);
+}
+
+bool QVResourceListBox::CopyResource(bool cut)
+{
+    const int row = selectedRow();
+    auto record = rowData(row);
+    // A row still loading holds an empty object: copying it would put a blank on the clipboard,
+    // and cutting it would delete the real file.
+    if (!record || !record->res || record->loading) {
+        platform::Ui::Current().Beep();
+        return true;
+    }
+    const std::shared_ptr<Resource> res = record->res;
+    if (res->PartiallyLoaded()) {
+        platform::Ui::Current().Beep();
+        platform::Ui::Current().Message(QStringLiteral("Copying large streaming cues is not currently implemented."));
+        return true;
+    }
+    ResourceBundle bundle;
+    bundle.AddResource(res, record->resID, res->resType);
+    bundle.CopyToClipboard();
+    if (cut) {
+        // The row goes when the delete's acknowledgement has the folder listed again.
+        if (EditorWindowRequests *window = fileRequests())
+            window->RequestDeletePath(res->Path(), this, QVariant());
+    }
+    return true;
+}
+
+bool QVResourceListBox::Event_HandleEditPaste()
+{
+    std::unique_ptr<ResourceBundle> bundle = ResourceBundle::GetFromClipboard();
+    if (!bundle)
+        return false;
+    for (const auto &entry : bundle->res) {
+        if (entry)
+            _PasteResource(entry);
+    }
+    return true;
+}
+
+void QVResourceListBox::_PasteResource(const std::shared_ptr<Resource> &res)
+{
+    if (PasteResource && PasteResource(res))
+        return;
+    // Only objects of this list's kind belong in its folder; others in a mixed bundle are left out.
+    if (className.isEmpty() || res->ClassName() != className)
+        return;
+
+    if (RowWithID(res->resID, QString(), 0) >= 0) {
+        const platform::MessageAnswer answer =
+            AskCaution(window(), resourceName + u' ' + res->IDString() + QStringLiteral(" already exists."),
+                       QStringLiteral("Do you want to replace it with the one being pasted, or paste as a new ") +
+                           resourceName.toLower() + u'?',
+                       QStringLiteral("Replace"), QStringLiteral("Paste as New"));
+        if (answer == platform::MessageAnswer::Cancel)
+            return;
+        if (answer == platform::MessageAnswer::Alternate) {
+            int64_t number = HighestID(QString()) + 1;
+            auto *cue = dynamic_cast<CueResource *>(res.get());
+            if (cue && cue->type != CueResource::kPreset)
+                number = (number + 99) / 100 * 100;
+            res->resID = number;
+        } else {
+            // A listing may have moved or removed the row while the question was up: find it again.
+            // Gone, the object is filed as a new row below.
+            if (auto record = rowData(RowWithID(res->resID, QString(), 0))) {
+                record->res = res;
+                record->resCopy = res->Clone();
+            }
+        }
+    }
+    AddResourceWithID(res->resID, res, QString(), 0, QDateTime());
+    if (EditorWindowRequests *window = fileRequests())
+        window->RequestStoreResource(res, this, QVariant());
+    setSelectedRow(RowWithID(res->resID, QString(), 0));
+    selectIDAfterRefresh = res->resID;
+}
+
+bool QVResourceListBox::Event_KeyDown(const QString &key)
+{
+    const char16_t code = key.isEmpty() ? 0 : key.at(0).unicode();
+    if (code == platform::Keys::Backspace || code == platform::Keys::Delete) {
+        emit DeleteSelectedItems();
+        return true;
+    }
+    return SuperListBox::Event_KeyDown(key);
+}
+
+bool QVResourceListBox::VerifyResourceCopy(int64_t targetID, const QString &sourceName, const QString &targetName,
+                                           const QString &category)
+{
+    if (RowWithID(targetID, category, 0) < 0)
+        return true;
+    return AskCaution(window(),
+                      QStringLiteral("Are you sure you want to copy ") + sourceName + QStringLiteral(" to ") +
+                          targetName + QStringLiteral(" which will overwrite the existing ") + targetName + u'?',
+                      QStringLiteral("This operation cannot be undone."),
+                      QStringLiteral("Overwrite")) == platform::MessageAnswer::Action;
+}
+
+bool QVResourceListBox::VerifyResourceMove(const std::shared_ptr<Resource> &res, const QString &oldName,
+                                           const QString &newName, const QString &category)
+{
+    if (!res || res->resID == res->newResID)
+        return true;
+    if (RowWithID(res->newResID, category, 0) < 0)
+        return true;
+    return AskCaution(window(),
+                      QStringLiteral("Are you sure you want to change the number of ") + oldName +
+                          QStringLiteral(" to ") + newName + QStringLiteral(" which will overwrite the existing ") +
+                          newName + u'?',
+                      QStringLiteral("This operation cannot be undone."),
+                      QStringLiteral("Overwrite")) == platform::MessageAnswer::Action;
+}

@@ -1,0 +1,370 @@
+#include <QTimer>
+
+#include "core/DebugExtensions.h"
+#include "core/StringExtensions.h"
+#include "device/EditorWindowRequests.h"
+#include "model/Resource.h"
+#include "panels/QVResourceListBox.h"
+#include "platform/Text.h"
+
+// Keeping the rows in step with the folder: listings, new and vanished rows, and the loading of
+// dirty rows one at a time.
+
+namespace {
+
+// The whole number at the start of text (sign and digits); 0 when it starts with none.
+int64_t LeadingInteger(const QString &text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (value > (INT64_MAX - 9) / 10)
+            break;
+        value = value * 10 + (text[i].unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
+// The text with the first occurrence of part (letter case ignored) taken out.
+QString RemoveFirst(const QString &text, const QString &part)
+{
+    if (part.isEmpty())
+        return text;
+    const qsizetype at = text.indexOf(part, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return text;
+    return text.left(at) + text.mid(at + part.size());
+}
+
+bool SameTime(const QDateTime &a, const QDateTime &b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    return a == b;
+}
+
+} // namespace
+
+QString QVResourceListBox::DirectoryFor(const QString &category) const
+{
+    return category.isEmpty() ? path : path + category + u'/';
+}
+
+void QVResourceListBox::UnvisitAllRows()
+{
+    for (int row = 0; row < ListCount(); ++row)
+        rowData(row)->visited = false;
+}
+
+void QVResourceListBox::RefreshListing(int64_t selectID)
+{
+    if (!brevant()) {
+        DebugExtensions::Assert(QStringLiteral("brevant is nil"));
+        return;
+    }
+    UnvisitAllRows();
+    mListedValid = false;
+    SetColumnSortDirection(int(columnToSort), SortAscending);
+    SetSortedColumn(int(columnToSort));
+    if (selectID != -1)
+        selectIDAfterRefresh = selectID;
+    emit Loading(true);
+    if (!path.isEmpty()) {
+        if (EditorWindowRequests *window = fileRequests())
+            window->GetDirectoryListingFromPath(path, this, QVariant());
+    }
+}
+
+void QVResourceListBox::RefreshCategoryListing(const QString &folder, int64_t selectID, const QString &category)
+{
+    if (!brevant()) {
+        DebugExtensions::Assert(QStringLiteral("brevant is nil"));
+        return;
+    }
+    UnvisitAllRows();
+    if (selectID != -1) {
+        selectIDAfterRefresh = selectID;
+        selectCategoryAfterRefresh = category;
+    }
+    emit Loading(true);
+    if (EditorWindowRequests *window = fileRequests())
+        window->GetDirectoryListingFromPath(folder, this, folder);
+}
+
+QVResourceListRowDataPtr QVResourceListBox::ListedRecord(int64_t number, const QString &category, int64_t resType)
+{
+    if (!mListedValid || mListedCount != ListCount()) {
+        mListedRecords.clear();
+        // Last row first: a key's values then come back in row order.
+        for (int row = ListCount() - 1; row >= 0; --row) {
+            auto record = rowData(row);
+            mListedRecords.insert(record->resID, record);
+        }
+        mListedValid = true;
+        mListedCount = ListCount();
+    }
+    if (number < 0)
+        return nullptr;
+    for (auto it = mListedRecords.constFind(number); it != mListedRecords.cend() && it.key() == number; ++it) {
+        const auto &record = it.value();
+        if (!record->folder && record->res && record->res->resType == resType &&
+            platform::SameText(record->category, category))
+            return record;
+    }
+    return nullptr;
+}
+
+void QVResourceListBox::AddResourceWithID(int64_t number, const std::shared_ptr<Resource> &res,
+                                          const QString &category, int64_t resType, const QDateTime &modified)
+{
+    AddResourceRow(number, res, category, resType, modified, false);
+}
+
+void QVResourceListBox::AddResourceRow(int64_t number, const std::shared_ptr<Resource> &res, const QString &category,
+                                       int64_t resType, const QDateTime &modified, bool listed)
+{
+    // A flat listing finds its rows through the index; everything else scans as the lookups do.
+    const bool indexed = listed && !showHierarchical;
+    QVResourceListRowDataPtr found;
+    if (indexed) {
+        found = ListedRecord(number, category, resType);
+    } else if (const int row = RowWithID(number, category, resType); row >= 0) {
+        found = rowData(row);
+    }
+    if (found) {
+        found->visited = true;
+        if (found->res)
+            found->res->directory = DirectoryFor(category);
+        if (!SameTime(found->lastModified, modified)) {
+            found->lastModified = modified;
+            found->dirty = true;
+        }
+        return;
+    }
+
+    const bool indexValid = indexed && mListedValid && mListedCount == ListCount();
+    if (showHierarchical) {
+        const int categoryRow = RowWithCategory(category);
+        if (categoryRow >= 0) {
+            if (!Expanded(categoryRow)) {
+                mDoNoRefreshOnExpand = true;
+                SetExpanded(categoryRow, true);
+                mDoNoRefreshOnExpand = false;
+            }
+            InsertRow(RowWithCategory(category) + 1, QString(), 1);
+        } else {
+            // A file directly in the folder of a hierarchical list: no category row to go under.
+            AddRow(QString());
+        }
+    } else {
+        AddRow(QString());
+    }
+    const int row = LastIndex();
+    auto record = rowData(row);
+    if (indexValid) {
+        mListedRecords.insert(number, record);
+        mListedCount = ListCount();
+    }
+    record->resID = number;
+    record->res = res ? res : (MakeNewResource ? MakeNewResource(number, resType) : nullptr);
+    if (record->res)
+        record->res->directory = DirectoryFor(category);
+    record->category = category;
+    record->visited = true;
+    record->dirty = true;
+    record->loading = !res;
+    record->lastModified = modified;
+    // The row just added, which a lookup by object would miss when another row has no object either.
+    RefreshRow(row, record->loading);
+    if (listed) {
+        // A listing's rows are sorted once at its end, not after each row.
+        if (!mSortPending) {
+            mSortPending = true;
+            QTimer::singleShot(0, this, [this] { SortPendingRows(); });
+        }
+    } else {
+        SortWithNoUpdates();
+    }
+}
+
+void QVResourceListBox::SortPendingRows()
+{
+    if (!mSortPending)
+        return;
+    mSortPending = false;
+    SortWithNoUpdates();
+}
+
+void QVResourceListBox::AddCategory(const QString &name, const std::shared_ptr<Resource> &res)
+{
+    const int existing = RowWithCategory(name);
+    if (existing >= 0) {
+        rowData(existing)->visited = true;
+        return;
+    }
+    AddFolder(QString());
+    auto record = rowData(LastIndex());
+    record->category = name;
+    record->folder = true;
+    record->res = res ? res : (MakeNewCategoryResource ? MakeNewCategoryResource(name) : nullptr);
+    record->resID = LeadingInteger(name);
+    if (record->res)
+        record->res->directory = path + name + u'/';
+    record->visited = true;
+    record->dirty = true;
+    record->loading = !res;
+    RefreshRow(LastIndex(), record->loading);
+    SortWithNoUpdates();
+}
+
+void QVResourceListBox::FILE_ReceiveDirectoryItem(const QString &itemPath, const QDateTime &modified, qint64 size,
+                                                  bool isFolder, const QVariant &userData)
+{
+    Q_UNUSED(size)
+    if (itemPath.isEmpty()) {
+        mListedValid = false;
+        mListedRecords.clear();
+        SortPendingRows();
+        const QString category = userData.isNull() ? QString() : StringExtensions::PathLeaf(userData.toString());
+        DeleteUnvisitedRows(category);
+        if (selectIDAfterRefresh != -1) {
+            if (!selectCategoryAfterRefresh.isEmpty())
+                SelectRowWithIDAndCategory(selectIDAfterRefresh, selectCategoryAfterRefresh);
+            else
+                SelectRowWithID(selectIDAfterRefresh);
+            selectIDAfterRefresh = -1;
+            selectCategoryAfterRefresh.clear();
+        }
+        emit DirectoryUpdated();
+        emit Loading(false);
+        return;
+    }
+
+    if (isFolder) {
+        if (!showHierarchical)
+            return;
+        QString name = RemoveFirst(itemPath, path);
+        if (name.endsWith(u'/'))
+            name.chop(1);
+        if (name.isEmpty() || name.contains(u'/'))
+            return;
+        AddCategory(name, nullptr);
+        return;
+    }
+
+    const QString relative = RemoveFirst(itemPath, StringExtensions::PathForceTrailingSlash(path));
+    if (relative.isEmpty())
+        return;
+    const QString folderPart = StringExtensions::PathDir(relative);
+    const QString baseName = StringExtensions::PathFileNoExtension(relative);
+    QString category;
+    if (showHierarchical) {
+        category = folderPart;
+        if (category.endsWith(u'/'))
+            category.chop(1);
+    } else if (!folderPart.isEmpty()) {
+        return;
+    }
+    if (!ValidateFilePath || !ValidateFilePath(relative))
+        return;
+    QString digits = baseName;
+    if (const qsizetype dot = digits.indexOf(u'.'); dot >= 0)
+        digits.remove(dot, 1);
+    const int64_t number = LeadingInteger(digits);
+    const int64_t kind = ResTypeFromPath ? ResTypeFromPath(relative) : 0;
+    AddResourceRow(number, nullptr, category, kind, modified, true);
+}
+
+void QVResourceListBox::DeleteUnvisitedRows(const QString &category)
+{
+    for (int row = ListCount() - 1; row >= 0; --row) {
+        if (row >= ListCount())
+            continue;
+        auto record = rowData(row);
+        if (record->visited)
+            continue;
+        if (!showHierarchical) {
+            if (!(IsResourceUnsaved && IsResourceUnsaved(record->res)))
+                RemoveRow(row);
+        } else if (!category.isEmpty()) {
+            if (!record->folder && platform::SameText(record->category, category))
+                RemoveRow(row);
+        } else if (record->folder) {
+            if (Expanded(row))
+                SetExpanded(row, false);
+            RemoveRow(row);
+        }
+    }
+}
+
+void QVResourceListBox::RemoveNilRows()
+{
+    for (int row = ListCount() - 1; row >= 0; --row) {
+        if (row >= ListCount() || rowData(row)->res)
+            continue;
+        if (Expanded(row))
+            SetExpanded(row, false);
+        RemoveRow(row);
+    }
+}
+
+bool QVResourceListBox::RequestNextDirtyRow(QVWebDAVListener *listener)
+{
+    for (int row = 0; row < ListCount(); ++row) {
+        auto record = rowData(row);
+        if (!record->dirty || !record->res || (IsResourceUnsaved && IsResourceUnsaved(record->res)))
+            continue;
+        emit Loading(true);
+        if (EditorWindowRequests *window = fileRequests())
+            window->RequestLoadResource(record->res, listener, QVariant());
+        return true;
+    }
+    emit Loading(false);
+    return false;
+}
+
+void QVResourceListBox::FILE_ReceiveACK(const QString &ackPath, qint64 ackType, const QVariant &userData)
+{
+    if (ackType == 2) {
+        RefreshListing(-1);
+    } else if (ackType == 1) {
+        // The folder a listing found missing now exists: list it again, as asked before.
+        if (EditorWindowRequests *window = fileRequests())
+            window->GetDirectoryListingFromPath(ackPath, this, userData);
+    }
+}
+
+void QVResourceListBox::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &userData)
+{
+    if (errorCode != 404)
+        return;
+    if (EditorWindowRequests *window = fileRequests())
+        window->RequestCreateDirectory(errorPath, this, userData);
+}
+
+void QVResourceListBox::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+{
+    // The list never asks for an object for itself.
+    Q_UNUSED(data)
+    Q_UNUSED(userData)
+}
+
+void QVResourceListBox::Event_ExpandRow(int row)
+{
+    if (mDoNoRefreshOnExpand)
+        return;
+    auto record = rowData(row);
+    if (!record)
+        return;
+    const QString folder = record->res ? StringExtensions::PathDir(record->res->Path())
+                                       : path + record->category + u'/';
+    if (Selected(row))
+        RefreshCategoryListing(folder, 0, record->category);
+    else
+        RefreshCategoryListing(folder, -1, QString());
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "controls/SuperPopupMenu.h"
+#include "device/EditorWindowRequests.h"
+#include "device/ListenerPointer.h"
+#include "device/QVWebDAVListener.h"
+#include "panels/QVController.h"
+#include "panels/QVResourceListRowData.h"
+
+class Resource;
+
+// The pop-up menu of the stations of a show: one row per numbered folder under its path, in number
+// order, tagged with the number. It lists the folder and has the stations loaded one at a time as
+// the object list does. Each row carries its record with it, so the menu's own leading rows (the
+// undefined value and its separator) never shift a record onto another station.
+class QVStationMenu : public SuperPopupMenu, public QVController, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    explicit QVStationMenu(QWidget *parent = nullptr);
+    ~QVStationMenu() override;
+
+    Brevant *brevant() const override;
+    void brevant(Brevant *device) override;
+    EditorWindow *editorWindow() const override;
+    void editorWindow(EditorWindow *window) override;
+    // Where the file requests go: the editor window, or any other QObject owner of the forwarders.
+    EditorWindowRequests *fileRequests() const { return mRequests.get(); }
+    void fileRequests(EditorWindowRequests *requests) { mRequests = requests; }
+
+    QString path;
+    int64_t selectIDAfterRefresh = -1;
+
+    // Events with a result, raised only when set.
+    std::function<QString(const std::shared_ptr<Resource> &res)> GetRowText;
+    std::function<bool(const std::shared_ptr<Resource> &res)> IsResourceUnsaved;
+
+    void RefreshListing(int64_t selectID);
+    void AddResourceWithID(int64_t number, const std::shared_ptr<Resource> &res, const QString &category,
+                           int64_t resType, const QDateTime &modified);
+    bool RequestNextDirtyRow(QVWebDAVListener *listener);
+    void RefreshRow(int row, bool loading);
+    void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool loading);
+    // The record of a station row; nil for a row out of range or one of the menu's own leading rows.
+    QVResourceListRowDataPtr rowData(int row) const;
+    void rowData(int row, const QVResourceListRowDataPtr &record);
+    QVResourceListRowDataPtr SelectedRowData() const;
+    int RowWithID(int64_t number, const QString &category, int64_t resType) const;
+    int RowWithResource(const std::shared_ptr<Resource> &res) const;
+    void SelectRowWithID(int64_t number);
+    std::shared_ptr<Resource> GetResourceByID(int64_t number) const;
+    int64_t HighestID() const;
+    void DeleteRow(int row);
+    bool RenumberStation(int64_t oldNumber, int64_t newNumber);
+    void SortByRowTag();
+
+    void ReplaceRow(int64_t row, const QString &text) override;
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+signals:
+    void DirectoryUpdated();
+    void Loading(bool isLoading);
+
+private:
+    void DeleteUnvisitedRows();
+    int RowToInsertID(int64_t number) const;
+    void UnvisitAllRows();
+
+    QPointer<Brevant> mBrevant;
+    QPointer<EditorWindow> mEditorWindow;
+    ListenerPointer<EditorWindowRequests> mRequests;
+};

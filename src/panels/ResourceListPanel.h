@@ -1,0 +1,69 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "device/QVWebDAVListener.h"
+#include "panels/QVEditorPanel.h"
+
+class QVResourceListBox;
+class Resource;
+namespace platform {
+class ProgressWheel;
+}
+
+// The editor panel of one kind of show object in list form: its object list mirrors the kind's
+// folder, is listed again each time the panel becomes active, and has its new and changed objects
+// loaded one at a time. One class serves every list editor; a Kind says which.
+class ResourceListPanel : public QVEditorPanel, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    struct Kind {
+        QString path;          // "timers/"
+        QString className;     // "TimerResource"
+        QString resourceName;  // "Timer"
+        QString extension;     // "timer", without the dot
+        QStringList headings;
+        QString columnWidths;
+        // The column that shows the number (as the sort key) and the one that shows the name.
+        int numberColumn = 0;
+        int nameColumn = 1;
+        // True: the list sorts by the number column, set each time the panel becomes active.
+        bool sortByNumber = false;
+    };
+    // The seven list editors: cues, macros, timers, groups, rules, DMX triggers, timecode events.
+    static const QList<Kind> &Kinds();
+    // The kind whose objects have that class name; nullptr when none.
+    static const Kind *KindOfClass(const QString &className);
+
+    explicit ResourceListPanel(const Kind &kind, QWidget *parent = nullptr);
+    ~ResourceListPanel() override;
+
+    const Kind &kind() const { return mKind; }
+    QVResourceListBox *ObjectList = nullptr;
+    platform::ProgressWheel *LoadIndicator = nullptr;
+
+    // The sort key of an object: its number with eight digits, "/" and its pending number, so that
+    // text order is number order.
+    static QString SortKey(const Resource &res);
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+protected:
+    void Event_PanelDidBecomeActive() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void ObjectList_Loading(bool isLoading);
+    void ObjectList_DirectoryUpdated();
+    QString ObjectList_GetCellText(const std::shared_ptr<Resource> &res, int64_t column) const;
+
+    Kind mKind;
+};

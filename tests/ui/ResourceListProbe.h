@@ -1,0 +1,67 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "device/Brevant.h"
+#include "device/EditorWindowRequests.h"
+#include "model/Resource.h"
+
+// An owner of a show's file requests, standing where the editor window stands: it hands each
+// request to the device with the show's path in front and writes down what was asked.
+class ProbeOwner : public QObject, public EditorWindowRequests {
+public:
+    ProbeOwner(Brevant &device, QString showPath) : mDevice(device), mShow(std::move(showPath)) {}
+
+    // "list timers/", "load timers/3.timer", "store macros/2.macro", "delete ...", "mkdir ..."
+    QStringList requests;
+    int Count(const QString &prefix) const
+    {
+        int n = 0;
+        for (const QString &r : requests)
+            n += r.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+
+    bool GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    {
+        requests.append("list " + p);
+        return mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
+    }
+    bool RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    {
+        requests.append("load " + r->Path());
+        return mDevice.RequestLoadResource(mShow, r, l, u);
+    }
+    bool RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    {
+        requests.append("mkdir " + p);
+        return mDevice.RequestCreateDirectory(mShow, p, l, u);
+    }
+    bool RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    {
+        requests.append("delete " + p);
+        return mDevice.RequestDeletePath(mShow, p, l, u);
+    }
+    bool RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
+    {
+        requests.append("move " + f + " " + t);
+        return mDevice.RequestMoveFile(mShow, f, t, l, u);
+    }
+    bool RequestStoreFile(const QString &p, const QByteArray &d, QVWebDAVListener *l, const QVariant &u) override
+    {
+        requests.append("storefile " + p);
+        return mDevice.RequestStoreFile(mShow, p, d, l, u);
+    }
+    bool RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    {
+        requests.append("store " + r->Path());
+        return mDevice.RequestStoreResource(mShow, r, l, u);
+    }
+
+private:
+    Brevant &mDevice;
+    QString mShow;
+};
