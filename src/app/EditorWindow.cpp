@@ -22,6 +22,7 @@
 #include "platform/MenuModel.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
+#include "platform/WindowControls.h"
 
 namespace {
 constexpr int kDesignWidth = 800;
@@ -44,6 +45,8 @@ EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showP
     Layout();
     CreateControls();
     AddMenuHandlers();
+    // The controls open before the window does, as they would when a window opens.
+    platform::WindowControls::OpenControls(this);
     Event_Open();
 
     if (mBrevant && mBrevant->online) {

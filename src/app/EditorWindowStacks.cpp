@@ -5,6 +5,7 @@
 #include "app/EditorWindow.h"
 #include "app/EditorWindowPictures.h"
 #include "controls/NQSourceList.h"
+#include "panels/QVEditorPanel.h"
 #include "platform/Text.h"
 
 namespace {

@@ -73,7 +73,7 @@ TEST_F(EditorWindowPanelsTest, EveryItemShowsItsPageAndKeptPagesComeBackResumed)
         first << panel;
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (qsizetype i = 0; i < std::size(cases); ++i) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
         const Case &c = cases[i];
         SCOPED_TRACE(std::string(c.parent) + "/" + c.name);
         EXPECT_EQ(!first[i].isNull(), c.kept) << "a page that is not kept was closed when left";

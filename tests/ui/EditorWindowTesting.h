@@ -68,11 +68,13 @@ inline Brevant::SystemStatus Status(uint32_t running = 0xFFF, uint32_t expected 
     status.PutAt(Brevant::SystemStatus::kSignature, QByteArray("QV"));
     status.PutAt(Brevant::SystemStatus::kVersion, QByteArray("\x02\x00", 2));
     const auto le32 = [](uint32_t v) {
-        return QByteArray({char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)});
+        const char bytes[] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
+        return QByteArray(bytes, 4);
     };
+    const char logBytes[] = {char(log & 0xFF), char(log >> 8)};
     status.PutAt(Brevant::SystemStatus::kServicesRunning, le32(running));
     status.PutAt(Brevant::SystemStatus::kServicesExpected, le32(expected));
-    status.PutAt(Brevant::SystemStatus::kLogEntryCount, QByteArray({char(log & 0xFF), char(log >> 8)}));
+    status.PutAt(Brevant::SystemStatus::kLogEntryCount, QByteArray(logBytes, 2));
     status.PutAt(Brevant::SystemStatus::kSdCardStatus, QByteArray(1, char(card)));
     return status;
 }
