@@ -72,6 +72,7 @@ TEST_F(EditorWindowPanelsTest, EveryItemShowsItsPageAndKeptPagesComeBackResumed)
         EXPECT_TRUE(panel->isVisible());
         first << panel;
     }
+    window->SelectItemByName("Timers", "TRIGGERS"); // the last page leaves too
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case &c = cases[i];

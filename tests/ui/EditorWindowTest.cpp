@@ -301,6 +301,7 @@ TEST_F(EditorWindowLayoutTest, TheListHandsTheFocusBackOnlyRightAfterTheCommandL
     auto device = UnreachedDevice("shows/Demo/");
     EditorWindow *window = OpenWindow(device, "shows/Demo/");
     window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
     ASSERT_TRUE(waitUntil([&] { return window->CommandFieldHasFocus(); }));
 
     struct Case {
