@@ -1,52 +1,273 @@
+// The window itself: its controls and layout, opening, the switch between the active and an
+// inactive show, the title, the remembered size, the command line's focus, and closing.
 #include "app/EditorWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMenuBar>
+#include <QTimer>
 
 #include "app/App.h"
-#include "app/ConfigChangedObserver.h"
-#include "app/IdentifyWindow.h"
-#include "app/WarningsChangedObserver.h"
+#include "app/QVCommandField.h"
+#include "controls/NQSourceList.h"
+#include "controls/WindowShield.h"
+#include "core/DebugExtensions.h"
+#include "core/PreferencesModule.h"
 #include "core/StringExtensions.h"
-#include "device/Brevant.h"
-#include "device/BrevantExceptions.h"
 #include "device/QVShowConfig.h"
 #include "panels/EditorPanelView.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Anchors.h"
+#include "platform/Clock.h"
+#include "platform/MenuModel.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+#include "platform/WindowControls.h"
+
+namespace {
+constexpr int kDesignWidth = 800;
+constexpr int kDesignHeight = 600;
+const QString kPreferredWidth = QStringLiteral("EditorWindowPreferredWidth");
+const QString kPreferredHeight = QStringLiteral("EditorWindowPreferredHeight");
+} // namespace
 
 EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showPath,
                            std::shared_ptr<QVShowConfig> config, QWidget *parent)
-    : QMainWindow(parent), mBrevant(std::move(device)), mShowPath(showPath), mConfig(std::move(config))
+    : QMainWindow(parent)
 {
+    DebugExtensions::Assert(device != nullptr,
+                            QStringLiteral("EditorWindow Constructor called without specifying a Brevant object"));
+    mBrevant = std::move(device);
+    mShowPath = showPath;
+    mConfig = std::move(config);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(900, 600);
-    auto *content = new QWidget(this);
-    setCentralWidget(content);
-    EditorPanel = new EditorPanelView(content);
-    EditorPanel->setGeometry(0, 0, 900, 600);
-    platform::Anchors::Lock(EditorPanel, platform::Anchors::Left | platform::Anchors::Top |
-                                             platform::Anchors::Right | platform::Anchors::Bottom);
-    EditorPanel->brevant = mBrevant.get();
-    EditorPanel->editorWindow = this;
-    UpdateTitle();
+
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    // The controls open before the window does, as they would when a window opens.
+    platform::WindowControls::OpenControls(this);
+    Event_Open();
+
+    if (mBrevant && mBrevant->online) {
+        isShowActive(platform::SameText(mShowPath, mBrevant->activeShowPath));
+        if (mIsShowActive)
+            mBrevant->activeEditorWindow = this;
+    } else {
+        isShowActive(false);
+    }
+    UpdateWindowTitle();
+
+    int64_t width = -1;
+    int64_t height = -1;
+    if (PreferencesModule::Preferences) {
+        width = PreferencesModule::Preferences->IntegerValue(kPreferredWidth, -1);
+        height = PreferencesModule::Preferences->IntegerValue(kPreferredHeight, -1);
+    }
+    if (width > 0 && height > 0) {
+        const QSize size(int(std::min<int64_t>(width, 32000)), int(std::min<int64_t>(height, 32000)));
+        resize(size.width(), size.height() + menuBar()->sizeHint().height());
+        // The content follows now, so that the locked controls move before anything else is placed.
+        mContent->resize(size);
+    }
+    // A hidden shield with no stored size takes the window's own.
+    mOfflineWindowShield->setGeometry(0, 0, mContent->width(), mContent->height());
 }
 
 EditorWindow::~EditorWindow()
 {
-    // A window destroyed without closing (at quit) still leaves the registry.
+    // A window destroyed without closing (at quit) still leaves the registries.
     CloseWindow();
+}
+
+void EditorWindow::Layout()
+{
+    setMenuBar(platform::MenuModel::Shared().BuildMenuBar(this));
+    setWindowTitle(QStringLiteral("Brevant 2"));
+    mContent = new QWidget(this);
+    mContent->setAutoFillBackground(true);
+    QPalette palette = mContent->palette();
+    palette.setColor(QPalette::Window, QColor(240, 240, 240));
+    mContent->setPalette(palette);
+    mContent->setMinimumSize(kDesignWidth, kDesignHeight);
+    mContent->setMaximumSize(32000, 32000);
+    setCentralWidget(mContent);
+    resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
+    mContent->resize(kDesignWidth, kDesignHeight);
+}
+
+void EditorWindow::CreateControls()
+{
+    using platform::Anchors;
+    mEditorPanel = new EditorPanelView(mContent);
+    mEditorPanel->setGeometry(180, 0, 620, 430);
+    mEditorPanel->showBorder = false;
+    mEditorPanel->setFocusPolicy(Qt::NoFocus);
+    Anchors::Lock(mEditorPanel, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+
+    mCommandField = new QVCommandField(mContent);
+    mCommandField->setGeometry(192, 442, 596, 146);
+    mCommandField->showKelscriptHelper = true;
+    mCommandField->setFocusPolicy(Qt::StrongFocus);
+    Anchors::Lock(mCommandField, Anchors::Left | Anchors::Right | Anchors::Bottom);
+
+    mSourceList = new NQSourceList(mContent);
+    mSourceList->setGeometry(0, 0, 180, 600);
+    mSourceList->Style = 2;
+    Anchors::Lock(mSourceList, Anchors::Left | Anchors::Top | Anchors::Bottom);
+
+    mOfflineWindowShield = new WindowShield(mContent);
+    mOfflineWindowShield->setGeometry(-48, 0, 32, 32);
+    mOfflineWindowShield->message = QStringLiteral("Brevant Offline");
+    mOfflineWindowShield->hide();
+    Anchors::Lock(mOfflineWindowShield, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+
+    setTabOrder(mSourceList, mCommandField);
+
+    connect(mCommandField, &QVCommandField::LostFocus, this, &EditorWindow::CommandField_LostFocus);
+    connect(mCommandField, &QVCommandField::CommandSubmitted, this, &EditorWindow::CommandField_CommandSubmitted);
+    connect(mSourceList, qOverload<NQSourceListItem::Ptr>(&NQSourceList::SelectedItem), this,
+            &EditorWindow::SourceList_SelectedItem);
+    connect(mSourceList, &NQSourceList::ClickedButton, this, &EditorWindow::SourceList_ClickedButton);
+    connect(mSourceList, &platform::ListBox::GotFocus, this, &EditorWindow::SourceList_GotFocus);
+    if (mBrevant)
+        connect(mBrevant.get(), &Brevant::ShowFolderGone, this, &EditorWindow::ShowFolderGone);
+}
+
+void EditorWindow::Event_Open()
+{
+    DebugExtensions::Assert(mBrevant != nullptr, QStringLiteral("EditorWindow attempting to open without Brevant object"));
+    mCommandField->brevant = mBrevant.get();
+    mCommandField->editorWindow = this;
+    mEditorPanel->brevant = mBrevant.get();
+    mEditorPanel->editorWindow = this;
+    BuildSourceList();
+    RefreshCueStacks();
+    if (mBrevant)
+        mBrevant->SystemStatusObserverAdd(this, this);
+    WarningsChangedObserverAdd(this);
+    if (mConfig) {
+        ConfigLoadedHandler();
+    } else if (mBrevant) {
+        mConfig = std::make_shared<QVShowConfig>(mBrevant.get(), mShowPath);
+        connect(mConfig.get(), &QVShowConfig::ConfigLoaded, this, &EditorWindow::ConfigLoadedHandler);
+        mConfig->ReadConfig();
+    }
+    mPanelCache.clear();
+    mCommandField->setFocus();
+}
+
+void EditorWindow::isShowActive(bool value)
+{
+    if (value == mIsShowActive)
+        return;
+    mIsShowActive = value;
+    if (mOriginalCommandLineTopMargin == 0)
+        mOriginalCommandLineTopMargin = mCommandField->y() - mEditorPanel->height();
+    if (value) {
+        mEditorPanel->resize(mEditorPanel->width(), mCommandField->y() - mOriginalCommandLineTopMargin);
+        mCommandField->show();
+        if (mBrevant)
+            mBrevant->activeEditorWindow = this;
+    } else {
+        if (mIsLiveViewShowing)
+            mEditorPanel->ShowPanel(nullptr, {});
+        mCommandField->hide();
+        mEditorPanel->resize(mEditorPanel->width(), mContent->height());
+        if (mBrevant && mBrevant->activeEditorWindow == this)
+            mBrevant->activeEditorWindow = nullptr;
+    }
+    UpdateWindowTitle();
+    BuildSourceList();
+    mSourceList->Rebuild();
+    RefreshCueStacks();
 }
 
 void EditorWindow::setShowPath(const QString &showPath)
 {
     mShowPath = showPath;
-    UpdateTitle();
+    UpdateWindowTitle();
 }
 
-void EditorWindow::UpdateTitle()
+void EditorWindow::UpdateWindowTitle()
 {
-    const QString show = StringExtensions::PathLeaf(mShowPath);
-    setWindowTitle(mBrevant && !mBrevant->deviceName.isEmpty() ? mBrevant->deviceName + " - " + show : show);
+    if (mBrevant && mBrevant->online) {
+        QString title = StringExtensions::PathLeaf(mShowPath) + " (" + mBrevant->deviceName + ")";
+        if (mIsShowActive)
+            title += QStringLiteral(" [ACTIVE]");
+        setWindowTitle(title);
+    } else {
+        setWindowTitle(StringExtensions::PathStripTrailingSlash(StringExtensions::PlatformPath(mShowPath)));
+    }
+}
+
+void EditorWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Event_Resized();
+}
+
+void EditorWindow::Event_Resized()
+{
+    // Only sizes the user can see count; the first layout passes through here as well.
+    if (!isVisible() || !PreferencesModule::Preferences)
+        return;
+    PreferencesModule::Preferences->SetIntegerValue(kPreferredWidth, mContent->width());
+    PreferencesModule::Preferences->SetIntegerValue(kPreferredHeight, mContent->height());
+}
+
+void EditorWindow::CommandFieldSetFocus()
+{
+    mCommandField->setFocus();
+}
+
+bool EditorWindow::CommandFieldHasFocus() const
+{
+    const QWidget *focus = focusWidget();
+    return focus && (focus == mCommandField || mCommandField->isAncestorOf(focus));
+}
+
+void EditorWindow::CommandField_LostFocus()
+{
+    mCommandLostFocusTicks = platform::Clock::Current().Ticks();
+}
+
+void EditorWindow::DontStealFocusFromCommandLine()
+{
+    if (platform::Clock::Current().Ticks() - mCommandLostFocusTicks <= kFocusReturnTicks)
+        mCommandField->setFocus();
+}
+
+void EditorWindow::CommandField_CommandSubmitted(const QString &command)
+{
+    Q_UNUSED(command);
+    if (mBrevant)
+        mBrevant->RefreshContextAfterDelay(100);
+}
+
+bool EditorWindow::_EditCommandLine_Action()
+{
+    mCommandField->setFocus();
+    return true;
+}
+
+bool EditorWindow::_FileClose_Action()
+{
+    close();
+    return true;
+}
+
+void EditorWindow::ShowFolderGone(const QString &showPath)
+{
+    if (mClosed || mFolderGone || !platform::SameText(showPath, mShowPath))
+        return;
+    // Raised inside a file request: the message waits for the event loop.
+    mFolderGone = true;
+    QTimer::singleShot(0, this, [this] {
+        platform::Ui::Current().Message(
+            QStringLiteral("This window must close because the show file is no longer available."));
+        CloseWindow();
+    });
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)
@@ -61,187 +282,19 @@ void EditorWindow::CloseWindow()
     if (mClosed)
         return;
     mClosed = true;
+    if (mBrevant)
+        mBrevant->NotifyEditorWindowClosed(this);
     if (App *app = App::Instance())
         app->HandleEditorWindowClosed(this);
-    if (!mBrevant)
-        return;
-    mBrevant->NotifyEditorWindowClosed(this);
-    const App *app = App::Instance();
-    if (!app || app->EditorWindowsOf(mBrevant.get()) == 0)
-        mBrevant->httpAuthCache.clear();
-}
-
-void EditorWindow::HandleOnlineStatus(bool online)
-{
-    Q_UNUSED(online);
-}
-
-void EditorWindow::HandleIdentify()
-{
-    if (!mBrevant || !mBrevant->online)
-        return;
-    Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|1");
-    IdentifyWindow dialog(this);
-    connect(&dialog, &IdentifyWindow::IdentifyStop, this, [this, &dialog] { HandleIdentifyStop(&dialog); });
-    dialog.exec();
-}
-
-void EditorWindow::HandleIdentifyStop(IdentifyWindow *dialog)
-{
-    Q_UNUSED(dialog);
-    if (mBrevant && mBrevant->online)
-        Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|0");
-}
-
-void EditorWindow::DisplayPanelForSourceListItem(const QString &item, const QVariant &data)
-{
-    QVEditorPanel *panel = mPanels.value(item);
-    if (!panel && PanelForItem) {
-        panel = PanelForItem(item);
-        if (panel)
-            mPanels.insert(item, panel);
+    if (mBrevant) {
+        mBrevant->SystemStatusObserverRemove(this);
+        // The credential goes with the device's last window only, so that its other windows keep
+        // storing with the password the user gave.
+        const App *app = App::Instance();
+        if (!app || app->EditorWindowsOf(mBrevant.get()) == 0)
+            mBrevant->httpAuthCache.clear();
     }
-    if (!panel) {
-        EditorPanel->ShowPanel(nullptr, {});
-        return;
-    }
-    panel->Visible(false);
-    platform::Anchors::Lock(panel, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
-                                       platform::Anchors::Bottom);
-    if (!panel->initialized) {
-        panel->brevant(mBrevant.get());
-        // Embedded where the view lies, in its parent's coordinates, with the panel's own size.
-        panel->setParent(EditorPanel->parentWidget());
-        panel->move(EditorPanel->pos());
-        panel->raise();
-        panel->initialized = true;
-    }
-    EditorPanel->ShowPanel(panel, data);
-}
-
-void EditorWindow::SourceList_SelectedItem(const QString &item, const QVariant &data)
-{
-    if (mHasSelectedItem && item == mSelectedItem)
-        return;
-    mSelectedItem = item;
-    mHasSelectedItem = true;
-    try {
-        DisplayPanelForSourceListItem(item, data);
-    } catch (const BrevantExceptions::CloseEditorWindow &) {
-        // Closing runs CloseWindow through the close event.
-        close();
-    }
-}
-
-bool EditorWindow::RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
-{
-    return mBrevant && mBrevant->RequestLoadFile(mShowPath, path, listener, userData);
-}
-
-bool EditorWindow::RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                                    const QVariant &userData)
-{
-    return mBrevant && mBrevant->RequestStoreFile(mShowPath, path, data, listener, userData);
-}
-
-bool EditorWindow::RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
-{
-    return mBrevant && mBrevant->RequestCreateDirectory(mShowPath, path, listener, userData);
-}
-
-bool EditorWindow::RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
-{
-    return mBrevant && mBrevant->RequestDeletePath(mShowPath, path, listener, userData);
-}
-
-bool EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                                   const QVariant &userData)
-{
-    return mBrevant && mBrevant->RequestMoveFile(mShowPath, fromPath, toPath, listener, userData);
-}
-
-bool EditorWindow::RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                                        const QVariant &userData)
-{
-    return mBrevant && mBrevant->RequestStoreResource(mShowPath, resource, listener, userData);
-}
-
-bool EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
-                                               const QVariant &userData)
-{
-    return mBrevant && mBrevant->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
-}
-
-bool EditorWindow::RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                                       const QVariant &userData)
-{
-    return mBrevant && mBrevant->RequestLoadResource(mShowPath, resource, listener, userData);
-}
-
-void EditorWindow::UpdateShowConfig(const QByteArray &text)
-{
-    if (!mConfig)
-        return;
-    mConfig->UpdateConfigData(text);
-    // Observers add and remove themselves while told.
-    const auto observers = mConfigObservers;
-    for (ConfigChangedObserver *observer : observers)
-        observer->ConfigChanged(mConfig->config);
-    WarningsChangedObserversNotify();
-}
-
-void EditorWindow::ConfigChangedObserverAdd(ConfigChangedObserver *observer)
-{
-    mConfigObservers.append(observer);
-}
-
-void EditorWindow::ConfigChangedObserverRemove(ConfigChangedObserver *observer)
-{
-    mConfigObservers.removeOne(observer);
-}
-
-void EditorWindow::WarningsChangedObserverAdd(WarningsChangedObserver *observer)
-{
-    mWarningsObservers.append(observer);
-    observer->WarningsChanged(GetWarningFlags());
-}
-
-void EditorWindow::WarningsChangedObserverRemove(WarningsChangedObserver *observer)
-{
-    mWarningsObservers.removeOne(observer);
-}
-
-void EditorWindow::WarningsChangedObserversNotify()
-{
-    const uint32_t flags = GetWarningFlags();
-    const auto observers = mWarningsObservers;
-    for (WarningsChangedObserver *observer : observers)
-        observer->WarningsChanged(flags);
-}
-
-uint32_t EditorWindow::GetWarningFlags() const
-{
-    if (!mConfig || !mConfig->config)
-        return 0;
-    const LibConfig::Config &c = *mConfig->config;
-    uint32_t flags = 0;
-    const int64_t universes = c.GetIntValue(QStringLiteral("dmx,universeCount"), -1);
-    const int64_t model = c.GetIntValue(QStringLiteral("preferredModel"), 0);
-    for (int port = 0; port < 4; ++port) {
-        const int64_t universe = c.GetIntValue(QStringLiteral("dmx,ports,%1,universe").arg(port), -1);
-        const int64_t direction = c.GetIntValue(QStringLiteral("dmx,ports,%1,direction").arg(port), -1);
-        if (direction != 0 && universe > universes)
-            flags |= 1;
-        // On the model whose ports A and C are inputs and B and D outputs.
-        if ((model == 224 || model == 0) && ((port % 2 == 0 && direction == 2) || (port % 2 == 1 && direction == 1)))
-            flags |= 1;
-    }
-    int64_t used = 0;
-    for (int64_t u = 0; u < universes; ++u) {
-        const int64_t channels = c.GetIntValue(QStringLiteral("dmx,universes,%1,channels").arg(u), -1);
-        used += channels < 0 ? 512 : channels;
-    }
-    if (c.GetIntValue(QStringLiteral("dmx,channelCount"), -1) < used)
-        flags |= 4;
-    return flags;
+    WarningsChangedObserverRemove(this);
+    // Already closing when the close event brought us here; otherwise this raises it.
+    close();
 }

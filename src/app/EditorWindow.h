@@ -4,99 +4,263 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
 
+#include "app/WarningsChangedObserver.h"
+#include "controls/NQSourceListItem.h"
+#include "controls/rules/EditorWindowLists.h"
+#include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
+#include "device/QVWebDAVListener.h"
+#include "device/SystemStatusObserver.h"
 
-class Brevant;
 class ConfigChangedObserver;
 class EditorPanelView;
 class IdentifyWindow;
 class NavigatorWindow;
+class NQSourceList;
+class QVCommandField;
 class QVEditorPanel;
 class QVShowConfig;
-class WarningsChangedObserver;
+class WindowShield;
 
-// The window in which one show of one device is edited. It shares the device with the navigator's
-// rows and keeps the configuration it was opened with. Its panel area shows the panel of the chosen
-// navigation item, and its file requests go to the device with the show's path in front.
-class EditorWindow : public QMainWindow, public EditorWindowRequests {
+namespace LibConfig {
+class Config;
+}
+
+// The window in which one show of one device (or one offline project) is edited: the navigation
+// list on the left, the panel of the chosen item beside it and, while the window edits the show the
+// device runs, the command line below. Every file request of the show's panels and lists goes
+// through it, with the show's path put in front.
+//
+// Split by concern: EditorWindow.cpp (window, layout, active show, closing), EditorWindowFiles.cpp
+// (file requests, configuration observers), EditorWindowNavigation.cpp (navigation list),
+// EditorWindowPanels.cpp (panel table and hosting), EditorWindowStacks.cpp (cue-stack and zone
+// items), EditorWindowWarnings.cpp, EditorWindowStatus.cpp (status records, identify) and
+// EditorWindowMenus.cpp.
+class EditorWindow : public QMainWindow,
+                     public EditorWindowRequests,
+                     public EditorWindowLists,
+                     public QVWebDAVListener,
+                     public SystemStatusObserver,
+                     public WarningsChangedObserver {
     Q_OBJECT
 public:
+    // The tick gap (1/60 s) within which the navigation list hands the focus back to the command line.
+    static constexpr qint64 kFocusReturnTicks = 2;
+    // Zone listings are numbered this far above the cue listing of the same cycle.
+    static constexpr int kPresetsTagOffset = 8192;
+
     EditorWindow(std::shared_ptr<Brevant> device, const QString &showPath, std::shared_ptr<QVShowConfig> config,
                  QWidget *parent = nullptr);
     ~EditorWindow() override;
 
     // Set by the maker right after construction.
     QPointer<NavigatorWindow> navigatorWindow;
+    // The sub-view the status page showed last; only that page reads and writes it.
+    QString lastStatusPanelName;
+    // A stack or zone to select once the next listing of its folder has ended.
+    QString selectStackAfterRefresh;
+    // A one-shot request of the zone list to the cue list panel.
+    bool selectZoneSettings = false;
 
     Brevant *brevant() const { return mBrevant.get(); }
     const std::shared_ptr<Brevant> &sharedBrevant() const { return mBrevant; }
-    QString showPath() const { return mShowPath; }
+    QString showPath() const override { return mShowPath; }
+    // A new path after the show was renamed; the title follows.
     void setShowPath(const QString &showPath);
     QVShowConfig *config() const { return mConfig.get(); }
+    // True once the window has begun to close: late replies and records are dropped.
+    bool isClosed() const { return mClosed; }
 
-    // Leaves the registry; the device's credential is emptied with its last editor window only,
-    // so that its other windows keep storing with the password the user gave.
+    // Whether this window edits the show the device runs; setting it rearranges the window.
+    bool isShowActive() const { return mIsShowActive; }
+    void isShowActive(bool value);
+    void UpdateWindowTitle();
+
+    // Controls.
+    EditorPanelView *EditorPanel() const { return mEditorPanel; }
+    QVCommandField *CommandField() const { return mCommandField; }
+    NQSourceList *SourceList() const { return mSourceList; }
+    WindowShield *OfflineWindowShield() const { return mOfflineWindowShield; }
+    // The control in which the window's controls are laid out, below the menu bar.
+    QWidget *Content() const { return mContent; }
+    void CommandFieldSetFocus();
+    // The keyboard focus is in the command line (on it or on a control inside it).
+    bool CommandFieldHasFocus() const;
+    void DontStealFocusFromCommandLine();
+
+    // Releases the window's registrations and closes it; harmless when repeated.
     void CloseWindow();
-    // The device went offline (false) or answers again (true).
+    // Called by the navigator and the device list; the window has nothing to do.
     void HandleOnlineStatus(bool online);
     // Puts an online device into identify mode for as long as the dialog is up.
     void HandleIdentify();
     void HandleIdentifyStop(IdentifyWindow *dialog);
 
-    // The panel area.
-    EditorPanelView *EditorPanel = nullptr;
-    // The panel of a navigation item, found or made (and kept) by PanelForItem; none gives an empty area.
-    std::function<QVEditorPanel *(const QString &item)> PanelForItem;
-    void DisplayPanelForSourceListItem(const QString &item, const QVariant &data = {});
-    // A navigation choice: nothing for the item already chosen; a panel whose activation finds the
-    // show folder gone closes the window.
-    void SourceList_SelectedItem(const QString &item, const QVariant &data = {});
+    // Navigation.
+    void SelectItemByName(const QString &name, const QString &parentName);
+    void SourceList_SelectedItem(const NQSourceListItem::Ptr &item);
+    void SourceList_ClickedButton(const NQSourceListItem::Ptr &item);
+    void SourceList_GotFocus();
+    NQSourceListItem::Ptr SelectedSourceListItem() const { return mSelectedSourceListItem; }
+    bool isLiveViewShowing() const { return mIsLiveViewShowing; }
+    // The panel kept under a cache key ("Timers", "Cues/Main"), or none.
+    QVEditorPanel *CachedPanel(const QString &key) const;
+    bool HasCacheEntry(const QString &key) const;
+
+    // Cue stacks and zones.
+    void RefreshCueStacks();
+    bool IsCueStackSelected();
+    void MarkZoneDirty(const QString &zoneName);
+    QStringList stackList() const override { return mStackList; }
+    QStringList zoneList() const override { return mZoneList; }
+    QString lastZoneName() const { return mLastZoneName; }
 
     // File requests of the show; false when the window has no device or the device took nothing.
-    virtual bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData);
-    bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                          const QVariant &userData) override;
-    bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override;
-    bool RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override;
-    bool RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                         const QVariant &userData) override;
-    bool RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                              const QVariant &userData) override;
     bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                      const QVariant &userData) override;
+    bool RequestCopyFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+                         const QVariant &userData);
+    bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override;
+    bool RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override;
+    virtual bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData);
     bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                              const QVariant &userData) override;
+    bool RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+                         const QVariant &userData) override;
+    bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+                          const QVariant &userData) override;
+    bool RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                              const QVariant &userData) override;
 
+    // Configuration observers.
+    void ConfigLoadedHandler();
     // A new /show.cfg text: the configuration observers, then the warnings observers, hear of it.
     virtual void UpdateShowConfig(const QByteArray &text);
-
     void ConfigChangedObserverAdd(ConfigChangedObserver *observer);
     void ConfigChangedObserverRemove(ConfigChangedObserver *observer);
-    // The observer is told the current flags at once.
+    void ConfigChangedObserversNotify(const std::shared_ptr<LibConfig::Config> &config);
+
+    // Warnings. The observer is told the current flags at once.
     void WarningsChangedObserverAdd(WarningsChangedObserver *observer);
     void WarningsChangedObserverRemove(WarningsChangedObserver *observer);
     void WarningsChangedObserversNotify();
     // 1: a DMX port is patched past the show's universes or used against its model's direction;
     // 4: the universes use more channels than the show reserves.
     uint32_t GetWarningFlags() const;
+    static int64_t GetTotalChannelsUsed(const LibConfig::Config &config);
+    void WarningsChanged(uint32_t flags) override;
+
+    // Status records of the device.
+    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+
+    // The window's own file replies: the listings of the stack and zone folders, and the deletions
+    // the cue list panel asks for.
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+    // Menu handlers, registered under their items' names.
+    bool _FileClose_Action();
+    bool _EditCommandLine_Action();
+    bool _BrevantIdentify_Action();
+    bool _BrevantUpdateFirmware_Action();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void UpdateTitle();
+    // An observer with a guard: one that is a QObject and has been destroyed is skipped and pruned.
+    template <typename T> struct Observer {
+        T *observer = nullptr;
+        QPointer<QObject> guard;
+        bool guarded = false;
+        bool Alive() const { return !guarded || guard; }
+    };
+    template <typename T> static Observer<T> MakeObserver(T *observer);
+    template <typename T> static void RemoveObserver(QList<Observer<T>> &list, T *observer);
+
+    void Layout();
+    void CreateControls();
+    void Event_Open();
+    void Event_Resized();
+    void AddMenuHandlers();
+    void Event_EnableMenuItems();
+    void CommandField_LostFocus();
+    void CommandField_CommandSubmitted(const QString &command);
+    void ShowFolderGone(const QString &showPath);
+
+    void BuildSourceList();
+    void DisplayPanelForSourceListItem(const NQSourceListItem::Ptr &item);
+    QVEditorPanel *EditorPanelLookup(const NQSourceListItem::Ptr &item);
+    QVEditorPanel *CachedChildPanel(const QString &key, const std::function<QVEditorPanel *()> &make);
+    // Forgets the panel of a stack or zone whose folder has gone, so a new one of that name starts afresh.
+    void DropChildPanel(const QString &parentName, const QString &childName);
+    void RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child);
+    void SelectRecentlyUsedZone();
+    void SetStatusBadge(const NQSourceListItem::Ptr &item, bool on);
 
     std::shared_ptr<Brevant> mBrevant;
     QString mShowPath;
     std::shared_ptr<QVShowConfig> mConfig;
     bool mClosed = false;
-    QString mSelectedItem;
-    bool mHasSelectedItem = false;
-    QHash<QString, QPointer<QVEditorPanel>> mPanels;
-    QList<ConfigChangedObserver *> mConfigObservers;
-    QList<WarningsChangedObserver *> mWarningsObservers;
+    bool mFolderGone = false;
+    bool mIsShowActive = true;
+    bool mIsLiveViewShowing = false;
+    bool mDisplayedSDCardMessage = false;
+    qint64 mCommandLostFocusTicks = 0;
+    int mOriginalCommandLineTopMargin = 0;
+
+    QWidget *mContent = nullptr;
+    EditorPanelView *mEditorPanel = nullptr;
+    QVCommandField *mCommandField = nullptr;
+    NQSourceList *mSourceList = nullptr;
+    WindowShield *mOfflineWindowShield = nullptr;
+
+    NQSourceListItem::Ptr mCuesItem;
+    NQSourceListItem::Ptr mPresetsItem;
+    NQSourceListItem::Ptr mDMXItem;
+    NQSourceListItem::Ptr mStatusItem;
+    NQSourceListItem::Ptr mSelectedSourceListItem;
+
+    int mCuesTag = 0;
+    int mPresetsTag = 0;
+    QStringList mStackList;
+    QStringList mZoneList;
+    QString mLastZoneName;
+
+    // Keys as the items name them; second-level keys are "Cues/", "Presets/" or "Stations/" and the
+    // child's name in lower case, since children are told apart without regard to letter case.
+    QHash<QString, QPointer<QVEditorPanel>> mPanelCache;
+    QList<Observer<ConfigChangedObserver>> mConfigObservers;
+    QList<Observer<WarningsChangedObserver>> mWarningsObservers;
 };
+
+template <typename T> inline EditorWindow::Observer<T> EditorWindow::MakeObserver(T *observer)
+{
+    Observer<T> entry;
+    entry.observer = observer;
+    if (auto *object = dynamic_cast<QObject *>(observer)) {
+        entry.guard = object;
+        entry.guarded = true;
+    }
+    return entry;
+}
+
+template <typename T> inline void EditorWindow::RemoveObserver(QList<Observer<T>> &list, T *observer)
+{
+    list.removeIf([](const Observer<T> &entry) { return !entry.Alive(); });
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].observer == observer) {
+            list.removeAt(i);
+            return;
+        }
+    }
+}

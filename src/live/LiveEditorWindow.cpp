@@ -11,13 +11,9 @@ class EditorWindowLink : public QObject, public LiveEditorWindow {
 public:
     explicit EditorWindowLink(EditorWindow *window) : QObject(window), mWindow(window) {}
     QVShowConfig *config() const override { return mWindow->config(); }
-    // The editor window has no command line of its own yet.
-    void CommandFieldSetFocus() override {}
+    void CommandFieldSetFocus() override { mWindow->CommandFieldSetFocus(); }
     void ConfigChangedObserverAdd(ConfigChangedObserver *observer) override
     {
-        // The window tells only of later changes; the observer needs the tree it has now.
-        if (QVShowConfig *config = mWindow->config(); config && config->config)
-            observer->ConfigChanged(config->config);
         mWindow->ConfigChangedObserverAdd(observer);
     }
     void ConfigChangedObserverRemove(ConfigChangedObserver *observer) override

@@ -5,13 +5,20 @@
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
+#include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "UiTesting.h"
 #include "WaitUntil.h"
 #include "app/App.h"
 #include "app/EditorWindow.h"
 #include "app/IdentifyWindow.h"
 #include "controls/SuperPushButton.h"
 #include "device/Brevant.h"
+#include "app/QVCommandField.h"
+#include "controls/WindowShield.h"
+#include "core/PreferencesModule.h"
+#include "platform/Clock.h"
+#include <QMenuBar>
 
 namespace {
 
@@ -33,6 +40,9 @@ protected:
         device->serialNumber = "QV2-0042";
         device->deviceName = "Stage Left";
         device->httpAuthCache = "YWRtaW46c2VjcmV0";
+        // On the network, but nothing answers there and it is never polled.
+        device->ipAddress = "127.0.0.1:9";
+        device->model = -1;
     }
     void TearDown() override
     {
@@ -52,6 +62,8 @@ TEST_F(EditorWindowTest, TheCredentialGoesOnlyWithTheDevicesLastWindow)
     EditorWindow *second = OpenWindow(device, "shows/Two/");
     auto other = Brevant::MakeShared();
     other->serialNumber = "QV2-0042"; // the same serial through another object keeps nothing alive
+    other->ipAddress = device->ipAddress;
+    other->model = -1;
     EditorWindow *third = OpenWindow(other, "shows/One/");
 
     first->close();
@@ -59,6 +71,11 @@ TEST_F(EditorWindowTest, TheCredentialGoesOnlyWithTheDevicesLastWindow)
     ASSERT_EQ(App::Instance()->mEditorWindowList.size(), 2);
     EXPECT_EQ(App::Instance()->mEditorWindowList[0].editorWindow, second);
     EXPECT_EQ(App::Instance()->mEditorWindowList[1].editorWindow, third);
+
+    device->httpAuthCache = "again";
+    first->CloseWindow(); // closing the same window again is harmless
+    EXPECT_EQ(device->httpAuthCache, "again");
+    ASSERT_EQ(App::Instance()->mEditorWindowList.size(), 2);
 
     second->close();
     EXPECT_TRUE(device->httpAuthCache.isEmpty());
@@ -155,6 +172,180 @@ TEST_F(IdentifyTest, AnOfflineDeviceGetsNoDialogAndNoMessage)
     Brevant::SendKelscriptUDPMulticast("#MARK");
     ASSERT_TRUE(waitUntil([&] { return !fake.datagrams.isEmpty(); }));
     EXPECT_EQ(fake.datagrams.first(), "#MARK");
+}
+
+} // namespace
+
+// ---- the active show, layout, title, size and focus ----
+
+namespace {
+
+using namespace EditorWindowTesting;
+
+class EditorWindowLayoutTest : public testing::Test {
+protected:
+    void SetUp() override { UiTesting::FreshPreferences(); }
+    void TearDown() override
+    {
+        platform::Clock::Install(nullptr);
+        CloseEditorWindows();
+    }
+};
+
+class SetClock : public platform::Clock {
+public:
+    qint64 ticks = 1000;
+    qint64 Ticks() const override { return ticks; }
+};
+
+TEST_F(EditorWindowLayoutTest, OpeningArrangesTheWindowForTheActiveShowAnotherShowOrAProject)
+{
+    Project project;
+    struct Case {
+        const char *name;
+        std::shared_ptr<Brevant> device;
+        QString showPath;
+        bool active;
+        QString title;
+    };
+    const Case cases[] = {
+        {"active", UnreachedDevice("SHOWS/demo/"), "shows/Demo/", true, "Demo (Stage Left) [ACTIVE]"},
+        {"other show", UnreachedDevice("shows/Other/"), "shows/Demo/", false, "Demo (Stage Left)"},
+        {"project", project.device, project.ShowPath(), false, project.dir.path()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<EditorWindow> window = OpenWindow(c.device, c.showPath);
+        EXPECT_EQ(window->isShowActive(), c.active);
+        EXPECT_EQ(window->windowTitle(), c.title);
+        EXPECT_EQ(window->CommandField()->isVisibleTo(window), c.active);
+        EXPECT_EQ(c.device->activeEditorWindow.data(), c.active ? window.data() : nullptr);
+        EXPECT_EQ(Sections(window), c.active ? QStringList({"LIVE", "RESOURCES", "TRIGGERS", "SETTINGS"})
+                                             : QStringList({"RESOURCES", "TRIGGERS", "SETTINGS"}));
+        // Design layout: the panel area ends 12 pixels above the command line, or fills the height.
+        EXPECT_EQ(window->EditorPanel()->geometry(), QRect(180, 0, 620, c.active ? 430 : 600));
+        EXPECT_EQ(window->SourceList()->geometry(), QRect(0, 0, 180, 600));
+        EXPECT_EQ(window->CommandField()->geometry(), QRect(192, 442, 596, 146));
+        if (c.active) {
+            window->activateWindow();
+            EXPECT_TRUE(waitUntil([&] { return window->CommandFieldHasFocus(); }));
+        }
+        CloseEditorWindows();
+    }
+}
+
+TEST_F(EditorWindowLayoutTest, TheGapAboveTheCommandLineSurvivesSwitchesAndResizing)
+{
+    auto device = UnreachedDevice("shows/Demo/");
+    EditorWindow *window = OpenWindow(device, "shows/Demo/");
+    window->isShowActive(false);
+    window->resize(1100, window->height() + 150);
+    ASSERT_TRUE(waitUntil([&] { return window->Content()->width() == 1100; }));
+    EXPECT_EQ(window->EditorPanel()->height(), window->Content()->height());
+    window->isShowActive(true);
+    EXPECT_EQ(window->CommandField()->y() - window->EditorPanel()->geometry().bottom() - 1, 12);
+    EXPECT_EQ(window->CommandField()->width(), 1100 - 192 - 12);
+    window->isShowActive(false);
+    window->isShowActive(true);
+    EXPECT_EQ(window->CommandField()->y() - window->EditorPanel()->geometry().bottom() - 1, 12);
+}
+
+TEST_F(EditorWindowLayoutTest, TwoWindowsHandTheActiveRegistrationOver)
+{
+    auto device = UnreachedDevice("shows/One/");
+    EditorWindow *one = OpenWindow(device, "shows/One/");
+    EditorWindow *two = OpenWindow(device, "shows/Two/");
+    EXPECT_EQ(device->activeEditorWindow.data(), one);
+
+    device->activeShowPath = "shows/Two/";
+    device->SystemStatusObserversNotify(Status());
+    EXPECT_EQ(device->activeEditorWindow.data(), two);
+    EXPECT_FALSE(one->isShowActive());
+    EXPECT_TRUE(two->isShowActive());
+    EXPECT_EQ(one->windowTitle(), "One (Stage Left)");
+    EXPECT_EQ(two->windowTitle(), "Two (Stage Left) [ACTIVE]");
+
+    // The window that lost it leaves the other's registration alone when it closes.
+    one->close();
+    EXPECT_EQ(device->activeEditorWindow.data(), two);
+    two->close();
+    EXPECT_EQ(device->activeEditorWindow.data(), nullptr);
+}
+
+TEST_F(EditorWindowLayoutTest, ALiveViewLeavesWhenTheShowStopsBeingActive)
+{
+    auto device = UnreachedDevice("shows/Demo/");
+    EditorWindow *window = OpenWindow(device, "shows/Demo/");
+    window->SelectItemByName("Stage", "LIVE");
+    ASSERT_EQ(ShownClass(window), "StageEditorPanel");
+    EXPECT_TRUE(window->isLiveViewShowing());
+
+    device->activeShowPath = "shows/Else/";
+    device->SystemStatusObserversNotify(Status());
+    EXPECT_EQ(window->EditorPanel()->CurrentPanel(), nullptr);
+    EXPECT_FALSE(window->CommandField()->isVisibleTo(window));
+
+    // A page that is not live stays.
+    device->activeShowPath = "shows/Demo/";
+    device->SystemStatusObserversNotify(Status());
+    window->SelectItemByName("Timers", "TRIGGERS");
+    device->activeShowPath = "shows/Else/";
+    device->SystemStatusObserversNotify(Status());
+    EXPECT_EQ(ShownClass(window), "TimersEditorPanel");
+}
+
+TEST_F(EditorWindowLayoutTest, TheListHandsTheFocusBackOnlyRightAfterTheCommandLineLostIt)
+{
+    SetClock clock;
+    platform::Clock::Install(&clock);
+    auto device = UnreachedDevice("shows/Demo/");
+    EditorWindow *window = OpenWindow(device, "shows/Demo/");
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(waitUntil([&] { return window->CommandFieldHasFocus(); }));
+
+    struct Case {
+        qint64 later;
+        bool handedBack;
+    };
+    for (const Case c : {Case{2, true}, Case{3, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.later);
+        window->CommandFieldSetFocus();
+        ASSERT_TRUE(waitUntil([&] { return window->CommandFieldHasFocus(); }));
+        clock.ticks = 1000;
+        window->CommandField()->clearFocus(); // the command line loses it at tick 1000
+        clock.ticks = 1000 + c.later;
+        window->SourceList()->setFocus();
+        EXPECT_EQ(window->CommandFieldHasFocus(), c.handedBack);
+        EXPECT_EQ(window->SourceList()->hasFocus(), !c.handedBack);
+    }
+}
+
+TEST_F(EditorWindowLayoutTest, TheSizeOfTheLastResizedWindowIsTheNextOnesSize)
+{
+    auto &prefs = *PreferencesModule::Preferences;
+    prefs.SetIntegerValue("EditorWindowPreferredWidth", 1200);
+    EditorWindow *first = OpenWindow(UnreachedDevice(), "shows/A/");
+    EXPECT_EQ(first->Content()->size(), QSize(800, 600)) << "a width alone is not used";
+    EXPECT_EQ(first->OfflineWindowShield()->geometry(), QRect(0, 0, 800, 600)) << "the hidden shield takes the window's size";
+    EXPECT_FALSE(first->OfflineWindowShield()->isVisible());
+
+    prefs.SetIntegerValue("EditorWindowPreferredHeight", 900);
+    EditorWindow *second = OpenWindow(UnreachedDevice(), "shows/B/");
+    ASSERT_TRUE(waitUntil([&] { return second->Content()->size() == QSize(1200, 900); }));
+    EXPECT_EQ(second->OfflineWindowShield()->geometry(), QRect(0, 0, 1200, 900));
+
+    first->resize(1000, 700 + first->menuBar()->height());
+    ASSERT_TRUE(waitUntil([&] { return first->Content()->width() == 1000; }));
+    EXPECT_EQ(prefs.IntegerValue("EditorWindowPreferredWidth", -1), 1000);
+    EXPECT_EQ(prefs.IntegerValue("EditorWindowPreferredHeight", -1), first->Content()->height());
+}
+
+TEST_F(EditorWindowLayoutTest, ARenamedShowIsTitledByItsNewFolder)
+{
+    EditorWindow *window = OpenWindow(UnreachedDevice(), "shows/Old/");
+    window->setShowPath("shows/New/");
+    EXPECT_EQ(window->windowTitle(), "New (Stage Left)");
 }
 
 } // namespace

@@ -148,6 +148,8 @@ TEST_F(PanelHostsTest, NothingHappensWithoutAPanelOrForTheCurrentOneWithEqualDat
 TEST_F(PanelHostsTest, PanelsLieOverTheViewAndOnlyMissingLinksAreFilled)
 {
     std::shared_ptr<Brevant> shared = Brevant::MakeShared();
+    shared->ipAddress = "127.0.0.1:9"; // a device nothing answers for, never polled
+    shared->model = -1;
     Brevant &device = *shared;
     Brevant other;
     EditorWindow editor(shared, "shows/Demo/", nullptr);
@@ -187,32 +189,6 @@ TEST_F(PanelHostsTest, AnActivationThatClosesTheWindowReachesTheCallerWithNoClos
     ProbePanel *p3 = Panel("P3");
     view->ShowPanel(p3, {});
     EXPECT_FALSE(log.join('\n').contains("P1"));
-}
-
-TEST_F(PanelHostsTest, TheEditorWindowClosesWhenAChosenPanelFindsTheShowGone)
-{
-    std::shared_ptr<Brevant> shared = Brevant::MakeShared();
-    Brevant &device = *shared;
-    QPointer<EditorWindow> editor = new EditorWindow(shared, "shows/Demo/", nullptr);
-    int made = 0;
-    editor->PanelForItem = [&](const QString &item) -> QVEditorPanel * {
-        ++made;
-        auto *panel = new ProbePanel(item, &log);
-        if (item == "Gone")
-            panel->onActive = [] { throw BrevantExceptions::CloseEditorWindow(); };
-        return panel;
-    };
-    editor->show();
-    editor->SourceList_SelectedItem("Timers");
-    EXPECT_EQ(made, 1);
-    ASSERT_TRUE(editor->EditorPanel->CurrentPanel());
-    EXPECT_TRUE(editor->EditorPanel->CurrentPanel()->initialized);
-    EXPECT_EQ(editor->EditorPanel->CurrentPanel()->brevant(), &device);
-    EXPECT_EQ(editor->EditorPanel->CurrentPanel()->editorWindow(), editor.data());
-    editor->SourceList_SelectedItem("Timers");
-    EXPECT_EQ(made, 1) << "the chosen item again does nothing";
-    editor->SourceList_SelectedItem("Gone");
-    EXPECT_TRUE(waitUntil([&] { return editor.isNull(); })) << "the window closes and goes";
 }
 
 TEST_F(PanelHostsTest, ThePlaceholderLiesCentredInFloatingPointAndGoesWithAPanel)

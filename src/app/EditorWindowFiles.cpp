@@ -1,0 +1,97 @@
+// The show's file requests, forwarded to the device with the show's path in front, and the
+// observers of the show configuration.
+#include "app/ConfigChangedObserver.h"
+#include "app/EditorWindow.h"
+#include "device/QVShowConfig.h"
+
+bool EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
+                                               const QVariant &userData)
+{
+    return mBrevant && mBrevant->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
+}
+
+bool EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+                                   const QVariant &userData)
+{
+    return mBrevant && mBrevant->RequestCopyFile(mShowPath, fromPath, toPath, listener, userData);
+}
+
+bool EditorWindow::RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
+{
+    return mBrevant && mBrevant->RequestCreateDirectory(mShowPath, path, listener, userData);
+}
+
+bool EditorWindow::RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
+{
+    return mBrevant && mBrevant->RequestDeletePath(mShowPath, path, listener, userData);
+}
+
+bool EditorWindow::RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
+{
+    return mBrevant && mBrevant->RequestLoadFile(mShowPath, path, listener, userData);
+}
+
+bool EditorWindow::RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                                       const QVariant &userData)
+{
+    return mBrevant && mBrevant->RequestLoadResource(mShowPath, resource, listener, userData);
+}
+
+bool EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+                                   const QVariant &userData)
+{
+    return mBrevant && mBrevant->RequestMoveFile(mShowPath, fromPath, toPath, listener, userData);
+}
+
+bool EditorWindow::RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+                                    const QVariant &userData)
+{
+    return mBrevant && mBrevant->RequestStoreFile(mShowPath, path, data, listener, userData);
+}
+
+bool EditorWindow::RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                                        const QVariant &userData)
+{
+    return mBrevant && mBrevant->RequestStoreResource(mShowPath, resource, listener, userData);
+}
+
+void EditorWindow::ConfigLoadedHandler()
+{
+    if (mConfig)
+        ConfigChangedObserversNotify(mConfig->config);
+    WarningsChangedObserversNotify();
+}
+
+void EditorWindow::UpdateShowConfig(const QByteArray &text)
+{
+    if (!mConfig)
+        return;
+    mConfig->UpdateConfigData(text);
+    ConfigChangedObserversNotify(mConfig->config);
+    WarningsChangedObserversNotify();
+}
+
+void EditorWindow::ConfigChangedObserverAdd(ConfigChangedObserver *observer)
+{
+    if (!observer)
+        return;
+    if (mConfig && mConfig->config)
+        observer->ConfigChanged(mConfig->config);
+    mConfigObservers.append(MakeObserver(observer));
+}
+
+void EditorWindow::ConfigChangedObserverRemove(ConfigChangedObserver *observer)
+{
+    RemoveObserver(mConfigObservers, observer);
+}
+
+void EditorWindow::ConfigChangedObserversNotify(const std::shared_ptr<LibConfig::Config> &config)
+{
+    // The length is read again before each call: observers join and leave while told.
+    for (qsizetype i = 0; i < mConfigObservers.size(); ++i) {
+        const Observer<ConfigChangedObserver> entry = mConfigObservers[i];
+        if (entry.Alive())
+            entry.observer->ConfigChanged(config);
+    }
+    mConfigObservers.removeIf([](const Observer<ConfigChangedObserver> &entry) { return !entry.Alive(); });
+}

@@ -1,0 +1,36 @@
+// The four menu items the window serves itself (Close, Identify, Update Firmware, Command Line)
+// and when they are enabled.
+#include "app/EditorWindow.h"
+#include "app/FirmwareUpdateWindow.h"
+#include "app/QVCommandField.h"
+#include "platform/MenuDispatcher.h"
+#include "platform/MenuModel.h"
+
+void EditorWindow::AddMenuHandlers()
+{
+    using platform::MenuDispatcher::Register;
+    Register(this, QStringLiteral("BrevantIdentify"), [this] { return _BrevantIdentify_Action(); });
+    Register(this, QStringLiteral("BrevantUpdateFirmware"), [this] { return _BrevantUpdateFirmware_Action(); });
+    Register(this, QStringLiteral("EditCommandLine"), [this] { return _EditCommandLine_Action(); });
+    Register(this, QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
+}
+
+void EditorWindow::Event_EnableMenuItems()
+{
+    platform::MenuModel &menus = platform::MenuModel::Shared();
+    const bool online = mBrevant && mBrevant->online;
+    menus.SetEnabled(QStringLiteral("FileClose"), true);
+    menus.SetEnabled(QStringLiteral("BrevantIdentify"), online);
+    menus.SetEnabled(QStringLiteral("BrevantUpdateFirmware"), online);
+    menus.SetEnabled(QStringLiteral("EditCommandLine"), online && mBrevant->activeEditorWindow == this);
+    menus.SetChecked(QStringLiteral("EditCommandLine"), CommandFieldHasFocus());
+}
+
+bool EditorWindow::_BrevantUpdateFirmware_Action()
+{
+    if (!mBrevant)
+        return true;
+    FirmwareUpdateWindow::StartFirmwareUpdate(mBrevant, this);
+    return true;
+}

@@ -1,0 +1,237 @@
+// Panel hosting: which panel a navigation item opens (one table), the panel cache, and handing the
+// chosen panel to the panel area.
+#include <QTimer>
+
+#include "app/EditorWindow.h"
+#include "live/PlaybacksEditorPanel.h"
+#include "live/StageEditorPanel.h"
+#include "live/ZonesEditorPanel.h"
+#include "panels/EditorPanelView.h"
+#include "panels/PlaceholderEditorPanel.h"
+#include "platform/Anchors.h"
+#include "platform/Text.h"
+
+namespace {
+
+using Maker = QVEditorPanel *(*)();
+
+// Where the item must stand for its row to apply.
+enum class Parent { Any, Live, NotLive, Settings, Triggers };
+
+struct PanelRow {
+    const char *name;
+    Parent parent;
+    bool fresh; // made at every choice and closed when left; otherwise made once and kept
+    bool live;  // a live view of the running device
+    Maker make; // nullptr: no panel
+};
+
+template <const char *item, const char *className, bool kept> QVEditorPanel *Placeholder()
+{
+    return new PlaceholderEditorPanel(QString::fromLatin1(item), QString::fromLatin1(className), kept);
+}
+
+#define BREVANT_PLACEHOLDER(id, item, className, kept)                                                               \
+    constexpr char id##Item[] = item;                                                                                \
+    constexpr char id##Class[] = className;                                                                          \
+    QVEditorPanel *Make##id() { return Placeholder<id##Item, id##Class, kept>(); }
+
+// Pages whose own classes come later; each answers its host as that class will.
+BREVANT_PLACEHOLDER(Status, "Status", "StatusEditorPanel", false)
+BREVANT_PLACEHOLDER(Cues, "Cues", "CuesEditorPanel", true)
+BREVANT_PLACEHOLDER(Groups, "Groups", "GroupsEditorPanel", true)
+BREVANT_PLACEHOLDER(ZoneList, "Zones", "ZoneListPanel", true)
+BREVANT_PLACEHOLDER(Presets, "Presets", "PresetsListPanel", false)
+BREVANT_PLACEHOLDER(Macros, "Macros", "MacrosEditorPanel", true)
+BREVANT_PLACEHOLDER(Sounds, "Sounds", "SoundsEditorPanel", true)
+BREVANT_PLACEHOLDER(Web, "Web Pages", "WebEditorPanel", true)
+BREVANT_PLACEHOLDER(Variables, "Variables", "VariablesEditorPanel", false)
+BREVANT_PLACEHOLDER(Stations, "Stations", "StationsEditorPanel", true)
+BREVANT_PLACEHOLDER(Timers, "Timers", "TimersEditorPanel", true)
+BREVANT_PLACEHOLDER(Timecode, "Timecode", "TimecodeEditorPanel", true)
+BREVANT_PLACEHOLDER(Rules, "Global Rules", "RulesEditorPanel", true)
+BREVANT_PLACEHOLDER(DMXTriggers, "DMX", "DMXTriggersEditorPanel", true)
+BREVANT_PLACEHOLDER(Hardware, "Hardware", "ModelEditorPanel", false)
+BREVANT_PLACEHOLDER(General, "General", "GeneralEditorPanel", false)
+BREVANT_PLACEHOLDER(LCD, "LCD Display", "LCDDisplayEditorPanel", false)
+BREVANT_PLACEHOLDER(Location, "Location", "LocationEditorPanel", false)
+BREVANT_PLACEHOLDER(Notes, "Notes", "DescriptionEditorPanel", false)
+BREVANT_PLACEHOLDER(PresetsOfZone, "Presets", "CuesEditorPanel", true)
+#undef BREVANT_PLACEHOLDER
+
+// The DMX set-up page watches the show's warnings while it is active.
+QVEditorPanel *MakeDMXSetup()
+{
+    return new PlaceholderEditorPanel(QStringLiteral("DMX"), QStringLiteral("DMXEditorPanel"), false, true);
+}
+
+template <typename Panel> QVEditorPanel *Make()
+{
+    return new Panel;
+}
+
+// The first-level items. "Presets" is handled apart: with zones it opens the zone last shown.
+const PanelRow kPanelTable[] = {
+    {"Stage", Parent::Any, true, true, &Make<StageEditorPanel>},
+    {"Playbacks", Parent::Any, true, true, &Make<PlaybacksEditorPanel>},
+    {"Zones", Parent::Live, true, false, &Make<ZonesEditorPanel>},
+    {"Status", Parent::Any, true, true, &MakeStatus},
+    {"Cues", Parent::Any, false, false, &MakeCues},
+    {"Groups", Parent::Any, false, false, &MakeGroups},
+    {"Zones", Parent::NotLive, false, false, &MakeZoneList},
+    {"Presets", Parent::Any, true, false, &MakePresets},
+    {"Macros", Parent::Any, false, false, &MakeMacros},
+    {"Sounds", Parent::Any, false, false, &MakeSounds},
+    {"Web Pages", Parent::Any, false, false, &MakeWeb},
+    {"Variables", Parent::Any, true, false, &MakeVariables},
+    {"Stations", Parent::Any, false, false, &MakeStations},
+    {"Timers", Parent::Any, false, false, &MakeTimers},
+    {"Timecode", Parent::Any, false, false, &MakeTimecode},
+    {"Global Rules", Parent::Any, false, false, &MakeRules},
+    {"DMX", Parent::Triggers, false, false, &MakeDMXTriggers},
+    {"DMX", Parent::Settings, true, false, &MakeDMXSetup},
+    {"Hardware", Parent::Any, true, false, &MakeHardware},
+    {"General", Parent::Any, true, false, &MakeGeneral},
+    {"LCD Display", Parent::Any, true, false, &MakeLCD},
+    {"Location", Parent::Any, true, false, &MakeLocation},
+    {"Notes", Parent::Any, true, false, &MakeNotes},
+};
+
+// The children of "Cues", "Presets" and "Stations": one kept panel per child, with its name as data.
+struct ChildRow {
+    const char *parent;
+    Maker make;
+};
+const ChildRow kChildTable[] = {
+    {"Cues", &MakeCues},
+    {"Presets", &MakePresetsOfZone},
+    {"Stations", &MakeStations},
+};
+
+bool ParentMatches(Parent condition, const NQSourceListItem::Ptr &item)
+{
+    const auto parent = item->Parent.lock();
+    const QString name = parent ? parent->Name : QString();
+    switch (condition) {
+    case Parent::Any:
+        return true;
+    case Parent::Live:
+        return platform::SameText(name, QStringLiteral("LIVE"));
+    case Parent::NotLive:
+        return !platform::SameText(name, QStringLiteral("LIVE"));
+    case Parent::Settings:
+        return platform::SameText(name, QStringLiteral("SETTINGS"));
+    case Parent::Triggers:
+        return platform::SameText(name, QStringLiteral("TRIGGERS"));
+    }
+    return false;
+}
+
+const PanelRow *FindRow(const NQSourceListItem::Ptr &item, bool fresh)
+{
+    for (const PanelRow &row : kPanelTable) {
+        if (row.fresh == fresh && item->Name == QLatin1String(row.name) && ParentMatches(row.parent, item))
+            return &row;
+    }
+    return nullptr;
+}
+
+QString ChildKey(const QString &parentName, const QString &childName)
+{
+    return parentName + u'/' + childName.toLower();
+}
+
+} // namespace
+
+QVEditorPanel *EditorWindow::CachedPanel(const QString &key) const
+{
+    return mPanelCache.value(key);
+}
+
+bool EditorWindow::HasCacheEntry(const QString &key) const
+{
+    return mPanelCache.contains(key);
+}
+
+QVEditorPanel *EditorWindow::EditorPanelLookup(const NQSourceListItem::Ptr &item)
+{
+    mIsLiveViewShowing = false;
+    const QString name = item->Name;
+    if (const PanelRow *row = FindRow(item, true)) {
+        if (name == QLatin1String("Presets") && !mZoneList.isEmpty()) {
+            // The zone's own presets come when the deferred call selects the zone's item.
+            QTimer::singleShot(100, this, &EditorWindow::SelectRecentlyUsedZone);
+            return nullptr;
+        }
+        mIsLiveViewShowing = row->live;
+        return row->make();
+    }
+    if (mPanelCache.contains(name))
+        return mPanelCache.value(name);
+    const PanelRow *row = FindRow(item, false);
+    QVEditorPanel *panel = row && row->make ? row->make() : nullptr;
+    mPanelCache.insert(name, panel);
+    return panel;
+}
+
+QVEditorPanel *EditorWindow::CachedChildPanel(const QString &key, const std::function<QVEditorPanel *()> &make)
+{
+    if (!mPanelCache.contains(key))
+        mPanelCache.insert(key, make());
+    return mPanelCache.value(key);
+}
+
+void EditorWindow::DisplayPanelForSourceListItem(const NQSourceListItem::Ptr &item)
+{
+    QVEditorPanel *panel = nullptr;
+    QVariant data;
+    if (item && item->Level == 1) {
+        panel = EditorPanelLookup(item);
+    } else if (item && item->Level == 2) {
+        const auto parent = item->Parent.lock();
+        const QString parentName = parent ? parent->Name : QString();
+        const ChildRow *child = nullptr;
+        for (const ChildRow &row : kChildTable) {
+            if (parentName == QLatin1String(row.parent))
+                child = &row;
+        }
+        if (child) {
+            data = item->Name;
+            panel = CachedChildPanel(ChildKey(parentName, item->Name), child->make);
+            if (parentName == QLatin1String("Presets"))
+                mLastZoneName = item->Name;
+        } else {
+            panel = EditorPanelLookup(item);
+        }
+    }
+    if (panel) {
+        panel->Visible(false);
+        platform::Anchors::Lock(panel, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
+                                           platform::Anchors::Bottom);
+        if (!panel->initialized) {
+            panel->brevant(mBrevant.get());
+            panel->setParent(mEditorPanel);
+            panel->move(0, 0);
+            panel->initialized = true;
+        }
+    }
+    mEditorPanel->ShowPanel(panel, data);
+}
+
+void EditorWindow::DropChildPanel(const QString &parentName, const QString &childName)
+{
+    const QString key = ChildKey(parentName, childName);
+    if (!mPanelCache.contains(key))
+        return;
+    QPointer<QVEditorPanel> panel = mPanelCache.take(key);
+    if (!panel)
+        return;
+    if (mEditorPanel->CurrentPanel() == panel)
+        mEditorPanel->ShowPanel(nullptr, {});
+    if (panel) {
+        // It may be the panel whose reply led here: it goes once that call has returned.
+        panel->NotifyPanelWillBecomeInactive();
+        panel->close();
+        panel->deleteLater();
+    }
+}

@@ -1,0 +1,104 @@
+#include "app/EditorWindowPictures.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/Pictures.h"
+
+namespace EditorWindowPictures {
+
+namespace {
+
+// A rounded tile of 16 x 16 in colour with a white letter: plain, and readable at list size.
+QImage Tile(const QColor &colour, const QString &letter)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(colour.darker(130));
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(10);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, letter);
+    return image;
+}
+
+QImage Chevron(const QColor &colour)
+{
+    QImage image(14, 14, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(0.5, 0.5, 13, 13));
+    QPainterPath arrow;
+    arrow.moveTo(5, 3.5);
+    arrow.lineTo(9.5, 7);
+    arrow.lineTo(5, 10.5);
+    p.setPen(QPen(Qt::white, 1.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arrow);
+    return image;
+}
+
+QImage Make(const QString &name)
+{
+    static const QHash<QString, std::pair<QColor, QString>> tiles = {
+        {QStringLiteral("Nav_Live_Stage"), {QColor(0xD0, 0x60, 0x30), QStringLiteral("S")}},
+        {QStringLiteral("Nav_Live_Playback"), {QColor(0xD0, 0x60, 0x30), QStringLiteral("P")}},
+        {QStringLiteral("Nav_Live_Zones"), {QColor(0xD0, 0x60, 0x30), QStringLiteral("Z")}},
+        {QStringLiteral("Nav_Live_Status"), {QColor(0xD0, 0x60, 0x30), QStringLiteral("i")}},
+        {QStringLiteral("Nav_Resource_Cue"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("C")}},
+        {QStringLiteral("Nav_Resource_Group"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("G")}},
+        {QStringLiteral("Nav_Resource_Zones"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("Z")}},
+        {QStringLiteral("Nav_Resource_Preset"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("P")}},
+        {QStringLiteral("Nav_Resource_Macro"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("M")}},
+        {QStringLiteral("Nav_Resource_Sound"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("A")}},
+        {QStringLiteral("Nav_Resource_Web"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("W")}},
+        {QStringLiteral("Nav_Resource_Variable"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("V")}},
+        {QStringLiteral("Nav_Resource_Stack"), {QColor(0x6A, 0x98, 0xD8), QStringLiteral("s")}},
+        {QStringLiteral("Nav_Resource_Zone"), {QColor(0x6A, 0x98, 0xD8), QStringLiteral("z")}},
+        {QStringLiteral("Nav_Trigger_Stations"), {QColor(0x4A, 0x9A, 0x50), QStringLiteral("S")}},
+        {QStringLiteral("Nav_Trigger_Timer"), {QColor(0x4A, 0x9A, 0x50), QStringLiteral("T")}},
+        {QStringLiteral("Nav_Trigger_Timecode"), {QColor(0x4A, 0x9A, 0x50), QStringLiteral("C")}},
+        {QStringLiteral("Nav_Trigger_Rules"), {QColor(0x4A, 0x9A, 0x50), QStringLiteral("R")}},
+        {QStringLiteral("Nav_Trigger_DMX"), {QColor(0x4A, 0x9A, 0x50), QStringLiteral("D")}},
+        {QStringLiteral("Nav_Setting_Model"), {QColor(0x70, 0x70, 0x78), QStringLiteral("H")}},
+        {QStringLiteral("Nav_Setting_General"), {QColor(0x70, 0x70, 0x78), QStringLiteral("G")}},
+        {QStringLiteral("Nav_Setting_DMX"), {QColor(0x70, 0x70, 0x78), QStringLiteral("D")}},
+        {QStringLiteral("Nav_Setting_LCD"), {QColor(0x70, 0x70, 0x78), QStringLiteral("L")}},
+        {QStringLiteral("Nav_Setting_Location"), {QColor(0x70, 0x70, 0x78), QStringLiteral("@")}},
+        {QStringLiteral("Nav_Setting_Document"), {QColor(0x70, 0x70, 0x78), QStringLiteral("N")}},
+    };
+    if (name == QLatin1String("Chevron_Gray"))
+        return Chevron(QColor(0xA0, 0xA0, 0xA0));
+    if (name == QLatin1String("Chevron_Normal"))
+        return Chevron(QColor(0x50, 0x50, 0x50));
+    const auto tile = tiles.constFind(name);
+    if (tile != tiles.constEnd())
+        return Tile(tile->first, tile->second);
+    // Shared artwork such as the warning bullet.
+    return platform::Pictures::Named(name);
+}
+
+} // namespace
+
+NQSourceListItem::Picture Picture(const QString &name)
+{
+    static QHash<QString, NQSourceListItem::Picture> made;
+    auto found = made.constFind(name);
+    if (found != made.constEnd())
+        return *found;
+    auto picture = std::make_shared<const QImage>(Make(name));
+    made.insert(name, picture);
+    return picture;
+}
+
+} // namespace EditorWindowPictures

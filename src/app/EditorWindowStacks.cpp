@@ -1,0 +1,190 @@
+// The cue-stack children of "Cues" and the zone children of "Presets", kept in step with the
+// show's folders "cues/" and "presets/" through the window's own listings.
+#include <algorithm>
+
+#include "app/EditorWindow.h"
+#include "app/EditorWindowPictures.h"
+#include "controls/NQSourceList.h"
+#include "panels/QVEditorPanel.h"
+#include "platform/Text.h"
+
+namespace {
+
+void SortNames(QStringList &names)
+{
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+}
+
+bool RemoveName(QStringList &names, const QString &name)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (platform::SameText(names[i], name)) {
+            names.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void EditorWindow::RefreshCueStacks()
+{
+    if (mClosed)
+        return;
+    ++mCuesTag;
+    mStackList.clear();
+    // The zone number comes first: an offline project answers inside the request, and its nested
+    // zone listing must already carry this cycle's number.
+    mPresetsTag = mCuesTag + kPresetsTagOffset;
+    GetDirectoryListingFromPath(QStringLiteral("cues/"), this, mCuesTag);
+}
+
+void EditorWindow::RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child)
+{
+    mSourceList->RemoveItem(child);
+    if (mSelectedSourceListItem == child)
+        mSelectedSourceListItem = nullptr;
+    DropChildPanel(parent->Name, child->Name);
+}
+
+void EditorWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size,
+                                             bool isFolder, const QVariant &userData)
+{
+    Q_UNUSED(modified);
+    Q_UNUSED(size);
+    if (mClosed)
+        return;
+    const int n = userData.toInt();
+    const bool cues = n == mCuesTag;
+    if (!cues && n != mPresetsTag)
+        return;
+    const NQSourceListItem::Ptr parent = cues ? mCuesItem : mPresetsItem;
+    if (!parent)
+        return;
+    QStringList &names = cues ? mStackList : mZoneList;
+    const QString prefix = cues ? QStringLiteral("cues/") : QStringLiteral("presets/");
+    bool changed = false;
+    bool ended = false;
+
+    if (isFolder) {
+        QString name = path;
+        const qsizetype at = name.indexOf(prefix, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            name.remove(at, prefix.size());
+        if (name.endsWith(u'/') || name.endsWith(u'\\'))
+            name.chop(1);
+        if (name.isEmpty())
+            return;
+        if (NQSourceListItem::Ptr child = parent->ChildWithName(name)) {
+            child->Tag = n;
+        } else {
+            child = NQSourceListItem::New();
+            child->Name = name;
+            child->Icon =
+                EditorWindowPictures::Picture(cues ? QStringLiteral("Nav_Resource_Stack") : QStringLiteral("Nav_Resource_Zone"));
+            child->Tag = n;
+            mSourceList->AppendItemSorted(child, parent);
+            parent->Expanded(true);
+            changed = true;
+        }
+        names.append(name);
+        SortNames(names);
+    } else if (path.isEmpty()) {
+        ended = true;
+        const std::vector<NQSourceListItem::Ptr> children = parent->Children;
+        for (const NQSourceListItem::Ptr &child : children) {
+            if (child->Tag.toInt() != n) {
+                RemoveChild(parent, child);
+                changed = true;
+            }
+        }
+    }
+
+    if (changed)
+        mSourceList->Rebuild();
+    if (ended && !selectStackAfterRefresh.isEmpty()) {
+        bool selected = false;
+        const std::vector<NQSourceListItem::Ptr> children = parent->Children;
+        for (const NQSourceListItem::Ptr &child : children) {
+            if (platform::SameText(child->Name, selectStackAfterRefresh)) {
+                mSourceList->SelectRow(mSourceList->RowNumberOfItem(child));
+                selected = true;
+            }
+        }
+        if (selected)
+            selectStackAfterRefresh.clear();
+    }
+    if (ended && !cues)
+        selectStackAfterRefresh.clear();
+    // The zones are listed once this call has finished with the stacks, so that an offline
+    // project's nested zone listing cannot forget a stack to select before it was looked for.
+    if (ended && cues && !mClosed) {
+        mZoneList.clear();
+        GetDirectoryListingFromPath(QStringLiteral("presets/"), this, mPresetsTag);
+    }
+}
+
+void EditorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
+{
+    Q_UNUSED(userData);
+    if (mClosed || ackType != 2)
+        return;
+    const bool cues = path.startsWith(QStringLiteral("cues/"), Qt::CaseInsensitive);
+    const bool presets = path.startsWith(QStringLiteral("presets/"), Qt::CaseInsensitive);
+    if (!cues && !presets)
+        return;
+    QString name = path.mid(cues ? 5 : 8);
+    if (name.endsWith(u'/') || name.endsWith(u'\\'))
+        name.chop(1);
+    RemoveName(cues ? mStackList : mZoneList, name);
+    const NQSourceListItem::Ptr parent = cues ? mCuesItem : mPresetsItem;
+    if (!parent)
+        return;
+    if (NQSourceListItem::Ptr child = parent->ChildWithName(name)) {
+        RemoveChild(parent, child);
+        mSourceList->Rebuild();
+    }
+}
+
+void EditorWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+{
+    Q_UNUSED(errorCode);
+    Q_UNUSED(path);
+    Q_UNUSED(userData);
+}
+
+void EditorWindow::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+{
+    Q_UNUSED(data);
+    Q_UNUSED(userData);
+}
+
+bool EditorWindow::IsCueStackSelected()
+{
+    const NQSourceListItem::Ptr item = mSourceList->SelectedItem();
+    if (!item)
+        return false;
+    const NQSourceListItem::Ptr parent = item->Parent.lock();
+    return parent && (parent == mCuesItem || parent == mPresetsItem);
+}
+
+void EditorWindow::MarkZoneDirty(const QString &zoneName)
+{
+    // The zone list page has the method when it has been made; a page without it ignores the call.
+    if (QVEditorPanel *zones = mPanelCache.value(QStringLiteral("Zones")))
+        QMetaObject::invokeMethod(zones, "MarkZoneDirty", Qt::DirectConnection, Q_ARG(QString, zoneName));
+}
+
+void EditorWindow::SelectRecentlyUsedZone()
+{
+    if (!mLastZoneName.isEmpty())
+        SelectItemByName(mLastZoneName, QStringLiteral("Presets"));
+    else if (mZoneList.isEmpty())
+        SelectItemByName(QStringLiteral("Presets"), QStringLiteral("Resources"));
+    else
+        SelectItemByName(mZoneList.first(), QStringLiteral("Presets"));
+}

@@ -1,0 +1,85 @@
+// The device's status records as the window follows them (storage-card failure, the Status badge,
+// the active show), and identify.
+#include <QTimer>
+
+#include "app/EditorWindow.h"
+#include "app/IdentifyWindow.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
+namespace {
+// The storage card reported an error while it was written.
+constexpr uint8_t kSdCardWriteError = 2;
+} // namespace
+
+void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)
+{
+    Q_UNUSED(isActive);
+    if (mClosed)
+        return;
+    if ((status.sdCardStatus() & kSdCardWriteError) && !mDisplayedSDCardMessage) {
+        mDisplayedSDCardMessage = true;
+        // A status record arrives inside the device's reply handler: the sheet waits for the event
+        // loop. Records that come while it is up take the normal path below.
+        QTimer::singleShot(0, this, [this] {
+            platform::MessageDialog dialog;
+            dialog.icon = platform::MessageDialog::Icon::Stop;
+            dialog.message = QStringLiteral("A problem with the SD Card has been detected.");
+            dialog.explanation = QStringLiteral("The SD Card has reported an error while trying to write to the "
+                                                "card. The Editor Window must close.");
+            dialog.actionText = QStringLiteral("Close");
+            dialog.alternateText = QStringLiteral("More Information…");
+            const platform::MessageAnswer answer = platform::Ui::Current().ShowMessage(dialog, this);
+            if (answer == platform::MessageAnswer::Alternate) {
+                platform::Ui::Current().Message(QStringLiteral(
+                    "Memory Card Issues\n\n"
+                    "The problem you are experiencing is relatively rare, and doesn't happen often enough for us "
+                    "to fully understand why it happens.\n\n"
+                    "If the problem is happening frequently, you can save a backup of your show(s) and reformat "
+                    "the card.\n\n"
+                    "You can help us track down this problem by sending us a copy of any messages that appear in "
+                    "the system log after this problem occurs."));
+            }
+            CloseWindow();
+        });
+        return;
+    }
+    if (mStatusItem) {
+        uint32_t expected = status.servicesExpected();
+        if (expected == 0)
+            expected = 0xFFF;
+        const bool attention = (status.servicesRunning() & expected) != expected || status.logEntryCount() > 0;
+        SetStatusBadge(mStatusItem, attention);
+    }
+    if (mBrevant)
+        isShowActive(platform::SameText(mShowPath, mBrevant->activeShowPath));
+    WarningsChangedObserversNotify();
+}
+
+void EditorWindow::HandleOnlineStatus(bool online)
+{
+    Q_UNUSED(online);
+}
+
+void EditorWindow::HandleIdentify()
+{
+    if (!mBrevant || !mBrevant->online)
+        return;
+    Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|1");
+    IdentifyWindow dialog(this);
+    connect(&dialog, &IdentifyWindow::IdentifyStop, this, [this, &dialog] { HandleIdentifyStop(&dialog); });
+    dialog.exec();
+}
+
+void EditorWindow::HandleIdentifyStop(IdentifyWindow *dialog)
+{
+    Q_UNUSED(dialog);
+    if (mBrevant && mBrevant->online)
+        Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|0");
+}
+
+bool EditorWindow::_BrevantIdentify_Action()
+{
+    HandleIdentify();
+    return true;
+}

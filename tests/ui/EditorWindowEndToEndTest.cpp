@@ -1,0 +1,161 @@
+// The editor window as the program opens it: the real App, a fake device serving its storage card
+// from a real WebDAV server, clicks on the navigation list, and the device changing its active show.
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "UiTesting.h"
+#include "WebDAVServer.h"
+#include "app/QVCommandField.h"
+
+namespace {
+
+using namespace EditorWindowTesting;
+using UiTesting::TheApp;
+
+QList<EditorWindow *> EditorWindows()
+{
+    QList<EditorWindow *> windows;
+    for (const auto &item : TheApp().mEditorWindowList)
+        if (item.editorWindow)
+            windows << item.editorWindow;
+    return windows;
+}
+
+// Every row of the list, as (section or parent, name) for the items.
+QList<NQSourceListItem::Ptr> Rows(NQSourceList *list)
+{
+    QList<NQSourceListItem::Ptr> rows;
+    for (int row = 0; row < list->ListCount(); ++row)
+        rows << list->ItemAtRowNumber(row);
+    return rows;
+}
+
+class EditorWindowEndToEndTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        App &app = TheApp();
+        saved = {app.internetIsReachable, app.brevantVersion};
+        app.internetIsReachable = true;
+        app.brevantVersion = 0;
+        ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        server.WriteFile("shows/Demo/show.cfg", "name = \"Demo\";\ndmx = { universeCount = 1; channelCount = 1; };\n");
+        server.MakeFolder("shows/Demo/cues/Main");
+        server.MakeFolder("shows/Demo/cues/Intro");
+        server.MakeFolder("shows/Demo/presets/Stage");
+        server.MakeFolder("shows/Other");
+        ASSERT_TRUE(fake.Start());
+        fake.PassSdCardTo(server);
+        // One message in the device's log: the Status item needs attention.
+        fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 1).StringValue());
+        fake.Script("/get.cgi", QByteArray());
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        device = Brevant::MakeShared();
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        device->model = 200;
+        device->serialNumber = "QV2-77";
+        device->deviceName = "Rack";
+        device->activeShowPath = "shows/Demo/";
+    }
+    void TearDown() override
+    {
+        TheApp().internetIsReachable = saved.reachable;
+        TheApp().brevantVersion = saved.version;
+        CloseEditorWindows();
+        device.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The row's centre in the list's viewport, scrolled into view.
+    static QPoint RowCentre(NQSourceList *list, int64_t row)
+    {
+        if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
+            list->SetScrollPosition(int(row));
+        const int y = int(row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2;
+        return QPoint(list->viewport()->width() / 2, y);
+    }
+
+    struct {
+        bool reachable;
+        quint64 version;
+    } saved;
+    WebDAVServer server;
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+};
+
+TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollowsTheDevice)
+{
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    EditorWindow *window = EditorWindows().first();
+    EXPECT_EQ(window->windowTitle(), "Demo (Rack) [ACTIVE]");
+    EXPECT_TRUE(window->CommandField()->isVisible());
+    EXPECT_EQ(Sections(window), QStringList({"LIVE", "RESOURCES", "TRIGGERS", "SETTINGS"}));
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Stage"}); }));
+    EXPECT_EQ(Children(window, "Cues"), QStringList({"Intro", "Main"}));
+
+    // Both badges show: the picture's pixels are in the rows, and go when the badge goes.
+    NQSourceList *list = window->SourceList();
+    ASSERT_TRUE(waitUntil([&] { return device->sdCardStatus() == 0 && Item(window, "Status", "LIVE")->BadgeList.size() == 1; }));
+    ASSERT_EQ(Item(window, "DMX", "SETTINGS")->BadgeList.size(), 1);
+    const auto rowImage = [&](const NQSourceListItem::Ptr &item) {
+        const QPoint centre = RowCentre(list, list->RowNumberOfItem(item));
+        list->viewport()->repaint();
+        return list->viewport()->grab(QRect(0, centre.y() - list->DefaultRowHeight() / 2, list->viewport()->width(),
+                                            list->DefaultRowHeight()))
+            .toImage();
+    };
+    const QImage withBadge = rowImage(Item(window, "DMX", "SETTINGS"));
+    window->WarningsChanged(0);
+    const QImage withoutBadge = rowImage(Item(window, "DMX", "SETTINGS"));
+    EXPECT_NE(withBadge, withoutBadge);
+    window->WarningsChangedObserversNotify();
+    EXPECT_EQ(rowImage(Item(window, "DMX", "SETTINGS")), withBadge);
+
+    // Each item clicked shows its page.
+    for (const NQSourceListItem::Ptr &item : Rows(list)) {
+        if (!item || item->Level == 0)
+            continue;
+        SCOPED_TRACE(item->Name.toStdString());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, list->RowNumberOfItem(item)));
+        if (item->Name == "Presets") // with zones: the zone's page follows
+            ASSERT_TRUE(waitUntil([&] { return window->SelectedSourceListItem()->Name == "Stage"; }));
+        else
+            EXPECT_EQ(window->SelectedSourceListItem(), item);
+        EXPECT_NE(window->EditorPanel()->CurrentPanel(), nullptr);
+    }
+
+    // The device runs another show, and a stack goes meanwhile.
+    QDir(server.SdCard() + "/shows/Demo/cues/Intro").removeRecursively();
+    QStringList fields(19);
+    fields[0] = "QV2-77";
+    fields[3] = "Rack";
+    fields[7] = "200";
+    fields[11] = "shows/Other/";
+    ASSERT_TRUE(device->UpdateFromPingResponse(fields, 1));
+    ASSERT_TRUE(waitUntil([&] { return !window->isShowActive(); }, 8000)) << "within one poll";
+    EXPECT_FALSE(window->CommandField()->isVisible());
+    EXPECT_EQ(Sections(window), QStringList({"RESOURCES", "TRIGGERS", "SETTINGS"}));
+    EXPECT_EQ(window->windowTitle(), "Demo (Rack)");
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == QStringList({"Main"}); }));
+}
+
+TEST_F(EditorWindowEndToEndTest, AProjectOpensWithoutTheLiveSection)
+{
+    Project project({"cues/Main/"});
+    TheApp().InvokeEditorWindow(project.device, project.ShowPath());
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+    EditorWindow *window = EditorWindows().first();
+    EXPECT_EQ(Sections(window), QStringList({"RESOURCES", "TRIGGERS", "SETTINGS"}));
+    EXPECT_EQ(window->windowTitle(), project.dir.path());
+    EXPECT_EQ(Children(window, "Cues"), QStringList({"Main"}));
+    EXPECT_FALSE(window->CommandField()->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// Panel hosting of the editor window: which page each navigation item shows, which pages are kept,
+// and how a page leaves.
+#include <QApplication>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "UiTesting.h"
+#include "live/StageEditorPanel.h"
+
+namespace {
+
+using namespace EditorWindowTesting;
+
+class EditorWindowPanelsTest : public testing::Test {
+protected:
+    void SetUp() override { ScriptedUi::Instance().Reset(); }
+    void TearDown() override
+    {
+        CloseEditorWindows();
+        ScriptedUi::Instance().Reset();
+    }
+};
+
+TEST_F(EditorWindowPanelsTest, EveryItemShowsItsPageAndKeptPagesComeBackResumed)
+{
+    auto device = UnreachedDevice("shows/Demo/");
+    EditorWindow *window = OpenWindow(device, "shows/Demo/");
+    struct Case {
+        const char *name;
+        const char *parent;
+        const char *shown;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"Stage", "LIVE", "StageEditorPanel", false},
+        {"Playbacks", "LIVE", "PlaybacksEditorPanel", false},
+        {"Zones", "LIVE", "ZonesEditorPanel", false},
+        {"Status", "LIVE", "StatusEditorPanel", false},
+        {"Cues", "RESOURCES", "CuesEditorPanel", true},
+        {"Groups", "RESOURCES", "GroupsEditorPanel", true},
+        {"Zones", "RESOURCES", "ZoneListPanel", true},
+        {"Presets", "RESOURCES", "PresetsListPanel", false},
+        {"Macros", "RESOURCES", "MacrosEditorPanel", true},
+        {"Sounds", "RESOURCES", "SoundsEditorPanel", true},
+        {"Web Pages", "RESOURCES", "WebEditorPanel", true},
+        {"Variables", "RESOURCES", "VariablesEditorPanel", false},
+        {"Stations", "TRIGGERS", "StationsEditorPanel", true},
+        {"Timers", "TRIGGERS", "TimersEditorPanel", true},
+        {"Timecode", "TRIGGERS", "TimecodeEditorPanel", true},
+        {"Global Rules", "TRIGGERS", "RulesEditorPanel", true},
+        {"DMX", "TRIGGERS", "DMXTriggersEditorPanel", true},
+        {"Hardware", "SETTINGS", "ModelEditorPanel", false},
+        {"General", "SETTINGS", "GeneralEditorPanel", false},
+        {"DMX", "SETTINGS", "DMXEditorPanel", false},
+        {"LCD Display", "SETTINGS", "LCDDisplayEditorPanel", false},
+        {"Location", "SETTINGS", "LocationEditorPanel", false},
+        {"Notes", "SETTINGS", "DescriptionEditorPanel", false},
+    };
+    QList<QPointer<QVEditorPanel>> first;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.parent) + "/" + c.name);
+        window->SelectItemByName(c.name, c.parent);
+        EXPECT_EQ(ShownClass(window), c.shown);
+        QVEditorPanel *panel = window->EditorPanel()->CurrentPanel();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->parentWidget(), window->EditorPanel());
+        EXPECT_EQ(panel->geometry(), window->EditorPanel()->rect());
+        EXPECT_EQ(panel->brevant(), device.get());
+        EXPECT_EQ(panel->editorWindow(), window);
+        EXPECT_TRUE(panel->initialized);
+        EXPECT_TRUE(panel->isVisible());
+        first << panel;
+    }
+    window->SelectItemByName("Timers", "TRIGGERS"); // the last page leaves too
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(std::string(c.parent) + "/" + c.name);
+        EXPECT_EQ(!first[i].isNull(), c.kept) << "a page that is not kept was closed when left";
+        window->SelectItemByName(c.name, c.parent);
+        if (c.kept)
+            EXPECT_EQ(window->EditorPanel()->CurrentPanel(), first[i].data()) << "the same page, resumed";
+        else
+            EXPECT_NE(window->EditorPanel()->CurrentPanel(), nullptr);
+    }
+    EXPECT_TRUE(window->HasCacheEntry("DMX"));
+    EXPECT_EQ(qobject_cast<PlaceholderEditorPanel *>(window->CachedPanel("DMX"))->className(), "DMXTriggersEditorPanel");
+    EXPECT_EQ(qobject_cast<PlaceholderEditorPanel *>(window->CachedPanel("Zones"))->className(), "ZoneListPanel");
+    EXPECT_FALSE(window->HasCacheEntry("Presets"));
+    EXPECT_FALSE(window->HasCacheEntry("Stage"));
+}
+
+TEST_F(EditorWindowPanelsTest, AResumedPageKeepsItsDataAndOnlyLiveViewsSetTheLiveFlag)
+{
+    Project project({"cues/A/", "cues/B/"});
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    window->SelectItemByName("A", "Cues");
+    PlaceholderEditorPanel *a = Placeholder(window);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->data, QVariant("A"));
+    window->SelectItemByName("B", "Cues");
+    PlaceholderEditorPanel *b = Placeholder(window);
+    window->SelectItemByName("Cues", "RESOURCES");
+    PlaceholderEditorPanel *cues = Placeholder(window);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, cues);
+    EXPECT_FALSE(cues->data.isValid());
+    EXPECT_EQ(window->CachedPanel("Cues/a"), a);
+    window->SelectItemByName("A", "Cues");
+    EXPECT_EQ(Placeholder(window), a);
+    EXPECT_EQ(a->data, QVariant("A"));
+    EXPECT_FALSE(a->suspended);
+    EXPECT_TRUE(b->suspended);
+    EXPECT_FALSE(b->isVisible());
+}
+
+TEST_F(EditorWindowPanelsTest, TheLiveFlagFollowsLookupsOfTheFirstLevelOnly)
+{
+    Project project({"cues/A/"});
+    auto device = UnreachedDevice("shows/Demo/");
+    EditorWindow *window = OpenWindow(device, "shows/Demo/");
+    window->SelectItemByName("Stage", "LIVE");
+    EXPECT_TRUE(window->isLiveViewShowing());
+    window->SelectItemByName("Zones", "LIVE");
+    EXPECT_FALSE(window->isLiveViewShowing());
+    window->SelectItemByName("Status", "LIVE");
+    EXPECT_TRUE(window->isLiveViewShowing());
+    window->SelectItemByName("Timers", "TRIGGERS");
+    EXPECT_FALSE(window->isLiveViewShowing());
+}
+
+TEST_F(EditorWindowPanelsTest, PresetsWithZonesShowsTheZoneLastShownAfterAMoment)
+{
+    Project project({"presets/Beta/", "presets/Alpha/", "presets/Gamma/"});
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    ASSERT_EQ(window->zoneList(), QStringList({"Alpha", "Beta", "Gamma"}));
+
+    window->SelectItemByName("Presets", "Resources");
+    EXPECT_EQ(window->EditorPanel()->CurrentPanel(), nullptr) << "empty until the zone is chosen";
+    ASSERT_TRUE(waitUntil([&] { return Placeholder(window) != nullptr; }));
+    EXPECT_EQ(Placeholder(window)->data, QVariant("Alpha")) << "with none shown yet, the first zone";
+    EXPECT_EQ(window->SelectedSourceListItem()->Name, "Alpha");
+
+    window->SelectItemByName("Gamma", "Presets");
+    EXPECT_EQ(window->lastZoneName(), "Gamma");
+    window->SelectItemByName("Groups", "Resources");
+    window->SelectItemByName("Presets", "Resources");
+    ASSERT_TRUE(waitUntil([&] { return Placeholder(window) && Placeholder(window)->data == QVariant("Gamma"); }));
+    EXPECT_EQ(Placeholder(window)->className(), "CuesEditorPanel");
+}
+
+TEST_F(EditorWindowPanelsTest, PresetsWithoutZonesShowsItsOwnPage)
+{
+    Project project;
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    window->SelectItemByName("Presets", "RESOURCES");
+    EXPECT_EQ(ShownClass(window), "PresetsListPanel");
+}
+
+TEST_F(EditorWindowPanelsTest, ANameWithoutAPageEmptiesTheAreaAndIsRememberedAsNone)
+{
+    Project project;
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    window->SelectItemByName("Timers", "TRIGGERS");
+    QPointer<QVEditorPanel> timers = window->EditorPanel()->CurrentPanel();
+    auto extra = NQSourceListItem::New();
+    extra->Name = "Extra";
+    extra->Icon = std::make_shared<const QImage>(16, 16, QImage::Format_ARGB32);
+    window->SourceList()->AppendItem(extra, "TRIGGERS", -1, -1);
+    window->SelectItemByName("Extra", "TRIGGERS");
+    EXPECT_EQ(window->EditorPanel()->CurrentPanel(), nullptr);
+    EXPECT_TRUE(window->HasCacheEntry("Extra"));
+    EXPECT_EQ(window->CachedPanel("Extra"), nullptr);
+    ASSERT_TRUE(timers);
+    EXPECT_TRUE(timers->suspended);
+
+    // A section header shows nothing and changes nothing.
+    EXPECT_FALSE(window->SourceList()->SelectItem(window->SourceList()->GetSection("SETTINGS")));
+    EXPECT_EQ(window->SelectedSourceListItem(), extra);
+}
+
+TEST_F(EditorWindowPanelsTest, TheDMXSetupPageWatchesWarningsOnlyWhileActive)
+{
+    Project project({}, "dmx = { universeCount = 1; channelCount = 512; ports = ( { universe = 3; direction = 1; } ); };\n");
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    window->SelectItemByName("DMX", "SETTINGS");
+    QPointer<PlaceholderEditorPanel> dmx = Placeholder(window);
+    ASSERT_TRUE(dmx);
+    EXPECT_EQ(dmx->warningsTold(), 1);
+    EXPECT_EQ(dmx->warningFlags(), 1u);
+    window->UpdateShowConfig("dmx = { universeCount = 1; channelCount = 100; };\n");
+    EXPECT_EQ(dmx->warningsTold(), 2);
+    EXPECT_EQ(dmx->warningFlags(), 4u);
+    window->SelectItemByName("Notes", "SETTINGS");
+    ASSERT_TRUE(waitUntil([&] { return dmx.isNull(); }));
+    window->UpdateShowConfig("dmx = { universeCount = 1; channelCount = 512; };\n"); // must not reach it
+}
+
+TEST_F(EditorWindowPanelsTest, AStackMadeAnewAfterItsDeletionGetsAFreshPage)
+{
+    Project project({"cues/Main/", "presets/Stage/"});
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    window->SelectItemByName("Main", "Cues");
+    QPointer<PlaceholderEditorPanel> old = Placeholder(window);
+    ASSERT_TRUE(old);
+    window->SelectItemByName("Stage", "Presets");
+    QPointer<PlaceholderEditorPanel> oldZone = Placeholder(window);
+
+    // As the cue list deletes the stack it shows: the window hears the acknowledgement.
+    window->SelectItemByName("Main", "Cues");
+    ASSERT_TRUE(window->RequestDeletePath("cues/Main/", window, {}));
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues").isEmpty(); }));
+    EXPECT_EQ(window->EditorPanel()->CurrentPanel(), nullptr);
+    EXPECT_FALSE(window->HasCacheEntry("Cues/main"));
+    ASSERT_TRUE(waitUntil([&] { return old.isNull(); }));
+
+    // A zone whose folder is gone from a listing goes the same way.
+    QDir(project.dir.filePath("presets/Stage")).removeRecursively();
+    window->RefreshCueStacks();
+    EXPECT_TRUE(Children(window, "Presets").isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return oldZone.isNull(); }));
+
+    QDir().mkpath(project.dir.filePath("cues/Main"));
+    window->RefreshCueStacks();
+    window->SelectItemByName("Main", "Cues");
+    ASSERT_TRUE(Placeholder(window));
+    EXPECT_EQ(Placeholder(window)->data, QVariant("Main"));
+}
+
+TEST_F(EditorWindowPanelsTest, AProjectWhoseFolderHasGoneClosesItsWindow)
+{
+    auto project = std::make_unique<Project>(QStringList{"cues/A/"});
+    std::shared_ptr<Brevant> device = project->device;
+    QPointer<EditorWindow> window = OpenWindow(device, project->ShowPath());
+    window->SelectItemByName("A", "Cues");
+    ASSERT_TRUE(project->dir.remove());
+    window->RefreshCueStacks();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+              "This window must close because the show file is no longer available.");
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+    EXPECT_TRUE(App::Instance()->mEditorWindowList.isEmpty());
+    // Nothing the device still holds reaches the gone window.
+    device->SystemStatusObserversNotify(Status());
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// The cue-stack and zone children of the navigation list, on a real WebDAV server and on disk.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "WebDAVServer.h"
+
+namespace {
+
+using namespace EditorWindowTesting;
+
+class EditorWindowStacksTest : public testing::Test {
+protected:
+    void SetUp() override { ScriptedUi::Instance().Reset(); }
+    void TearDown() override { CloseEditorWindows(); }
+
+    // A device show on the WebDAV server with the given folders and files below shows/Demo/.
+    std::shared_ptr<Brevant> ServeShow(const QStringList &entries)
+    {
+        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        server.WriteFile("shows/Demo/show.cfg", "name = \"Demo\";\n");
+        for (const QString &entry : entries) {
+            if (entry.endsWith('/'))
+                server.MakeFolder("shows/Demo/" + entry);
+            else
+                server.WriteFile("shows/Demo/" + entry, "x");
+        }
+        auto device = Brevant::MakeShared();
+        device->ipAddress = server.Address();
+        device->isRemote = true;
+        device->model = -1;
+        device->serialNumber = "QV2-5";
+        device->deviceName = "Rack";
+        return device;
+    }
+    WebDAVServer server;
+};
+
+TEST_F(EditorWindowStacksTest, StacksAndZonesAreListedInNameOrderOnAServerAndOnDisk)
+{
+    const QStringList entries = {"cues/Main/", "cues/Intro/", "cues/alpha/", "cues/loose.cue", "presets/Stage/",
+                                 "presets/Back/"};
+    Project project(entries);
+    auto device = ServeShow(entries);
+    for (auto [name, dev, path] : {std::tuple{"server", device, QString("shows/Demo/")},
+                                   std::tuple{"disk", project.device, project.ShowPath()}}) {
+        SCOPED_TRACE(name);
+        EditorWindow *window = OpenWindow(dev, path);
+        ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets").size() == 2; }));
+        EXPECT_EQ(Children(window, "Cues"), QStringList({"alpha", "Intro", "Main"}));
+        EXPECT_EQ(Children(window, "Presets"), QStringList({"Back", "Stage"}));
+        EXPECT_EQ(window->stackList(), QStringList({"alpha", "Intro", "Main"}));
+        EXPECT_EQ(window->zoneList(), QStringList({"Back", "Stage"}));
+        EXPECT_TRUE(Item(window, "Cues", "RESOURCES")->Expanded());
+        // The children show as rows under their parents.
+        const int64_t cuesRow = window->SourceList()->RowNumberOfItem(Item(window, "Cues", "RESOURCES"));
+        EXPECT_EQ(window->SourceList()->RowNumberOfItem(Item(window, "alpha", "Cues")), cuesRow + 1);
+        EXPECT_EQ(window->SourceList()->RowNumberOfItem(Item(window, "Main", "Cues")), cuesRow + 3);
+        CloseEditorWindows();
+    }
+}
+
+TEST_F(EditorWindowStacksTest, ASupersededCycleChangesNothing)
+{
+    Project project({"cues/A/", "presets/Z/"});
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    ASSERT_EQ(Children(window, "Cues"), QStringList({"A"}));
+    // Late entries of the cycle the window started first (listing 1), and of its zone listing.
+    for (int old : {1, 1 + EditorWindow::kPresetsTagOffset}) {
+        window->FILE_ReceiveDirectoryItem("cues/Late/", {}, 0, true, old);
+        window->FILE_ReceiveDirectoryItem("presets/Late/", {}, 0, true, old);
+        window->FILE_ReceiveDirectoryItem({}, {}, 0, false, old);
+    }
+    EXPECT_EQ(Children(window, "Cues"), QStringList({"A"}));
+    EXPECT_EQ(Children(window, "Presets"), QStringList({"Z"}));
+    EXPECT_EQ(window->stackList(), QStringList({"A"}));
+}
+
+TEST_F(EditorWindowStacksTest, AFailedCueListingKeepsTheZonesAndTheChildren)
+{
+    auto device = ServeShow({"cues/Main/", "presets/Stage/"});
+    EditorWindow *window = OpenWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([&] { return window->zoneList() == QStringList({"Stage"}); }));
+    server.Stop();
+    window->RefreshCueStacks();
+    EXPECT_TRUE(window->stackList().isEmpty()) << "emptied when the cycle starts";
+    // Give the failure time to arrive; nothing may change with it.
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(waitUntil([&] { return waited.elapsed() > 300; }));
+    EXPECT_EQ(window->zoneList(), QStringList({"Stage"}));
+    EXPECT_EQ(Children(window, "Cues"), QStringList({"Main"}));
+    EXPECT_EQ(Children(window, "Presets"), QStringList({"Stage"}));
+}
+
+TEST_F(EditorWindowStacksTest, ADeletedZoneGoesAtTheAcknowledgement)
+{
+    Project project({"cues/Main/", "presets/Stage/", "presets/Back/"});
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    ASSERT_TRUE(window->RequestDeletePath("presets/Stage/", window, {}));
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Back"}); }));
+    EXPECT_EQ(window->zoneList(), QStringList({"Back"}));
+    EXPECT_FALSE(QFileInfo::exists(project.dir.filePath("presets/Stage")));
+    // An acknowledgement for a name without a child changes nothing.
+    window->FILE_ReceiveACK("cues/Nothing/", 2, {});
+    EXPECT_EQ(Children(window, "Cues"), QStringList({"Main"}));
+}
+
+TEST_F(EditorWindowStacksTest, ARenamedStackOrZoneIsSelectedUnderItsNewName)
+{
+    Project project({"cues/Old/", "presets/OldZone/"});
+    auto device = ServeShow({"cues/Old/", "presets/OldZone/"});
+    struct Case {
+        const char *name;
+        std::shared_ptr<Brevant> device;
+        QString showPath;
+        bool onDisk;
+    };
+    for (const Case &c : {Case{"server", device, "shows/Demo/", false},
+                          Case{"disk", project.device, project.ShowPath(), true}}) {
+        SCOPED_TRACE(c.name);
+        EditorWindow *window = OpenWindow(c.device, c.showPath);
+        ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets").size() == 1; }));
+        for (auto [from, to, parent] : {std::tuple{"cues/Old", "cues/New", "Cues"},
+                                        std::tuple{"presets/OldZone", "presets/NewZone", "Presets"}}) {
+            SCOPED_TRACE(parent);
+            // As the cue list does after the device acknowledged the move.
+            if (c.onDisk)
+                ASSERT_TRUE(QDir().rename(project.dir.filePath(from), project.dir.filePath(to)));
+            else
+                ASSERT_TRUE(QDir().rename(server.SdCard() + "/shows/Demo/" + from,
+                                          server.SdCard() + "/shows/Demo/" + to));
+            window->selectStackAfterRefresh = QString(to).section('/', 1);
+            window->RefreshCueStacks();
+            ASSERT_TRUE(waitUntil([&] {
+                auto selected = window->SelectedSourceListItem();
+                return selected && selected->Name == QString(to).section('/', 1);
+            }));
+            EXPECT_EQ(window->SelectedSourceListItem()->Parent.lock()->Name, parent);
+            EXPECT_TRUE(window->selectStackAfterRefresh.isEmpty());
+            EXPECT_TRUE(window->IsCueStackSelected());
+            ASSERT_TRUE(Placeholder(window));
+            EXPECT_EQ(Placeholder(window)->data, QVariant(QString(to).section('/', 1)));
+        }
+        window->SelectItemByName("Cues", "RESOURCES");
+        EXPECT_FALSE(window->IsCueStackSelected());
+        CloseEditorWindows();
+    }
+}
+
+TEST_F(EditorWindowStacksTest, AStackNameThatMatchesNothingIsForgottenAfterTheZones)
+{
+    Project project({"cues/Main/", "presets/Stage/"});
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    window->selectStackAfterRefresh = "Nowhere";
+    window->RefreshCueStacks();
+    EXPECT_TRUE(window->selectStackAfterRefresh.isEmpty());
+    EXPECT_EQ(window->SelectedSourceListItem(), nullptr);
+}
+
+TEST_F(EditorWindowStacksTest, MarkZoneDirtyReachesTheZoneListOnceItWasMade)
+{
+    Project project({"presets/Stage/"});
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    window->MarkZoneDirty("Stage"); // no zone list yet: nothing to tell
+    window->SelectItemByName("Zones", "RESOURCES");
+    auto *zones = Placeholder(window);
+    ASSERT_TRUE(zones);
+    EXPECT_TRUE(zones->markedZones().isEmpty());
+    window->MarkZoneDirty("Stage");
+    EXPECT_EQ(zones->markedZones(), QStringList({"Stage"}));
+}
+
+TEST_F(EditorWindowStacksTest, RepliesToAClosedWindowAreDropped)
+{
+    Project project({"cues/Main/"});
+    QPointer<EditorWindow> window = OpenWindow(project.device, project.ShowPath());
+    window->CloseWindow();
+    ASSERT_TRUE(window);
+    window->FILE_ReceiveDirectoryItem("cues/Late/", {}, 0, true, 1);
+    window->FILE_ReceiveACK("cues/Main/", 2, {});
+    window->SystemStatusChanged(Status(0, 0, 3, 2), false);
+    EXPECT_EQ(Children(window, "Cues"), QStringList({"Main"}));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+}
+
+} // namespace

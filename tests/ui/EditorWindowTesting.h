@@ -1,0 +1,139 @@
+#pragma once
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "app/App.h"
+#include "app/EditorWindow.h"
+#include "controls/NQSourceList.h"
+#include "device/Brevant.h"
+#include "panels/EditorPanelView.h"
+#include "panels/PlaceholderEditorPanel.h"
+
+// What the editor window tests share: offline projects on disk, devices that are never reached,
+// status records, and windows opened as the open-show flow opens them.
+namespace EditorWindowTesting {
+
+// A project folder with show.cfg and the given folders (paths ending in "/") and files.
+class Project {
+public:
+    explicit Project(const QStringList &entries = {}, const QByteArray &showCfg = "name = \"Demo\";\n")
+    {
+        Write("show.cfg", showCfg);
+        for (const QString &entry : entries) {
+            if (entry.endsWith('/'))
+                QDir().mkpath(dir.filePath(entry));
+            else
+                Write(entry, "x");
+        }
+        device = Brevant::MakeShared();
+        device->online = false;
+        device->localFile = QDir(dir.path());
+        device->serialNumber = "PROJECT";
+    }
+    QString ShowPath() const { return dir.path() + "/"; }
+    void Write(const QString &path, const QByteArray &data)
+    {
+        QDir().mkpath(QFileInfo(dir.filePath(path)).path());
+        QFile file(dir.filePath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<Brevant> device;
+};
+
+// A device on the network whose address answers nothing and that is never polled.
+inline std::shared_ptr<Brevant> UnreachedDevice(const QString &activeShow = {})
+{
+    auto device = Brevant::MakeShared();
+    device->ipAddress = "127.0.0.1:9";
+    device->model = -1;
+    device->serialNumber = "QV2-0042";
+    device->deviceName = "Stage Left";
+    device->activeShowPath = activeShow;
+    return device;
+}
+
+inline Brevant::SystemStatus Status(uint32_t running = 0xFFF, uint32_t expected = 0, uint16_t log = 0,
+                                    uint8_t card = 0)
+{
+    Brevant::SystemStatus status;
+    status.PutAt(Brevant::SystemStatus::kSignature, QByteArray("QV"));
+    status.PutAt(Brevant::SystemStatus::kVersion, QByteArray("\x02\x00", 2));
+    const auto le32 = [](uint32_t v) {
+        const char bytes[] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
+        return QByteArray(bytes, 4);
+    };
+    const char logBytes[] = {char(log & 0xFF), char(log >> 8)};
+    status.PutAt(Brevant::SystemStatus::kServicesRunning, le32(running));
+    status.PutAt(Brevant::SystemStatus::kServicesExpected, le32(expected));
+    status.PutAt(Brevant::SystemStatus::kLogEntryCount, QByteArray(logBytes, 2));
+    status.PutAt(Brevant::SystemStatus::kSdCardStatus, QByteArray(1, char(card)));
+    return status;
+}
+
+// Made, registered and shown, as the open-show flow does.
+inline EditorWindow *OpenWindow(const std::shared_ptr<Brevant> &device, const QString &showPath,
+                                std::shared_ptr<QVShowConfig> config = nullptr)
+{
+    auto *window = new EditorWindow(device, showPath, std::move(config));
+    App::Instance()->mEditorWindowList.append({window, device->serialNumber, showPath});
+    window->show();
+    return window;
+}
+
+inline void CloseEditorWindows()
+{
+    const auto windows = App::Instance()->mEditorWindowList; // closing changes the registry
+    for (const auto &item : windows)
+        delete item.editorWindow.data();
+    App::Instance()->mEditorWindowList.clear();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+inline NQSourceListItem::Ptr Item(EditorWindow *window, const QString &name, const QString &parent)
+{
+    return window->SourceList()->ChildWithParent(name, parent);
+}
+
+// The names of the parent's children, in list order.
+inline QStringList Children(EditorWindow *window, const QString &parent)
+{
+    QStringList names;
+    if (auto item = window->SourceList()->ChildWithParent(parent, "RESOURCES"))
+        for (const auto &child : item->Children)
+            names << child->Name;
+    return names;
+}
+
+inline QStringList Sections(EditorWindow *window)
+{
+    QStringList names;
+    for (const auto &section : window->SourceList()->Root()->Children)
+        names << section->Name;
+    return names;
+}
+
+inline PlaceholderEditorPanel *Placeholder(EditorWindow *window)
+{
+    return qobject_cast<PlaceholderEditorPanel *>(window->EditorPanel()->CurrentPanel());
+}
+
+inline QString ShownClass(EditorWindow *window)
+{
+    QVEditorPanel *panel = window->EditorPanel()->CurrentPanel();
+    if (!panel)
+        return {};
+    if (auto *placeholder = qobject_cast<PlaceholderEditorPanel *>(panel))
+        return placeholder->className();
+    return panel->metaObject()->className();
+}
+
+} // namespace EditorWindowTesting

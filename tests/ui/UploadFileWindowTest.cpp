@@ -1,0 +1,75 @@
+// Uploading local files and folders into a device folder, on a real WebDAV server.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "ScriptedUi.h"
+#include "WebDAVServer.h"
+#include "admin/UploadFileWindow.h"
+#include "device/Brevant.h"
+
+namespace {
+
+void Write(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+TEST(UploadFileWindowTest, AnExistingFolderIsUploadedIntoAndKeepsItsContents)
+{
+    ScriptedUi::Instance().Reset();
+    WebDAVServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+    server.WriteFile("shows/Demo/web/pics/old.png", "old");
+    auto device = Brevant::MakeShared();
+    device->ipAddress = server.Address();
+    device->isRemote = true;
+    device->model = -1;
+
+    QTemporaryDir local;
+    Write(local.filePath("pics/new.png"), "new");
+    Write(local.filePath("pics/deep/a.txt"), "a");
+    Write(local.filePath("index.html"), "<html>");
+
+    UploadFileWindow window(device, "shows/Demo/web/", {local.filePath("pics"), local.filePath("index.html")});
+    EXPECT_EQ(window.plannedPaths(), QStringList({"shows/Demo/web/pics/", "shows/Demo/web/pics/deep/",
+                                                  "shows/Demo/web/pics/deep/a.txt", "shows/Demo/web/pics/new.png",
+                                                  "shows/Demo/web/index.html"}));
+    QStringList finished;
+    QObject::connect(&window, &UploadFileWindow::NotifyUploadFinished,
+                     [&](UploadFileWindow *, const QString &path) { finished << path; });
+    window.ShowModal();
+
+    EXPECT_EQ(finished, QStringList({"shows/Demo/web/"}));
+    EXPECT_EQ(server.ReadFile("shows/Demo/web/pics/old.png"), "old") << "nothing of the old folder was deleted";
+    EXPECT_EQ(server.ReadFile("shows/Demo/web/pics/new.png"), "new");
+    EXPECT_EQ(server.ReadFile("shows/Demo/web/pics/deep/a.txt"), "a");
+    EXPECT_EQ(server.ReadFile("shows/Demo/web/index.html"), "<html>");
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+TEST(UploadFileWindowTest, AFailedStoreIsToldAndTheWindowEndsWithoutFinishing)
+{
+    ScriptedUi::Instance().Reset();
+    WebDAVServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+    auto device = Brevant::MakeShared();
+    device->ipAddress = server.Address();
+    device->isRemote = true;
+    device->model = -1;
+    QTemporaryDir local;
+    Write(local.filePath("a.txt"), "a");
+    // The target folder does not exist: the store is refused.
+    UploadFileWindow window(device, "shows/Missing/web/", {local.filePath("a.txt")});
+    bool finished = false;
+    QObject::connect(&window, &UploadFileWindow::NotifyUploadFinished, [&] { finished = true; });
+    window.ShowModal();
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().startsWith("The upload of \"shows/Missing/web/a.txt\" failed"));
+}
+
+} // namespace
