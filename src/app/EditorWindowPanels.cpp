@@ -3,11 +3,13 @@
 #include <QTimer>
 
 #include "app/EditorWindow.h"
+#include "editors/DeviceFilesPanel.h"
 #include "live/PlaybacksEditorPanel.h"
 #include "live/StageEditorPanel.h"
 #include "live/ZonesEditorPanel.h"
 #include "panels/EditorPanelView.h"
 #include "panels/PlaceholderEditorPanel.h"
+#include "panels/ResourceListPanel.h"
 #include "platform/Anchors.h"
 #include "platform/Text.h"
 
@@ -38,25 +40,15 @@ template <const char *item, const char *className, bool kept> QVEditorPanel *Pla
 
 // Pages whose own classes come later; each answers its host as that class will.
 BREVANT_PLACEHOLDER(Status, "Status", "StatusEditorPanel", false)
-BREVANT_PLACEHOLDER(Cues, "Cues", "CuesEditorPanel", true)
-BREVANT_PLACEHOLDER(Groups, "Groups", "GroupsEditorPanel", true)
 BREVANT_PLACEHOLDER(ZoneList, "Zones", "ZoneListPanel", true)
 BREVANT_PLACEHOLDER(Presets, "Presets", "PresetsListPanel", false)
-BREVANT_PLACEHOLDER(Macros, "Macros", "MacrosEditorPanel", true)
-BREVANT_PLACEHOLDER(Sounds, "Sounds", "SoundsEditorPanel", true)
-BREVANT_PLACEHOLDER(Web, "Web Pages", "WebEditorPanel", true)
 BREVANT_PLACEHOLDER(Variables, "Variables", "VariablesEditorPanel", false)
 BREVANT_PLACEHOLDER(Stations, "Stations", "StationsEditorPanel", true)
-BREVANT_PLACEHOLDER(Timers, "Timers", "TimersEditorPanel", true)
-BREVANT_PLACEHOLDER(Timecode, "Timecode", "TimecodeEditorPanel", true)
-BREVANT_PLACEHOLDER(Rules, "Global Rules", "RulesEditorPanel", true)
-BREVANT_PLACEHOLDER(DMXTriggers, "DMX", "DMXTriggersEditorPanel", true)
 BREVANT_PLACEHOLDER(Hardware, "Hardware", "ModelEditorPanel", false)
 BREVANT_PLACEHOLDER(General, "General", "GeneralEditorPanel", false)
 BREVANT_PLACEHOLDER(LCD, "LCD Display", "LCDDisplayEditorPanel", false)
 BREVANT_PLACEHOLDER(Location, "Location", "LocationEditorPanel", false)
 BREVANT_PLACEHOLDER(Notes, "Notes", "DescriptionEditorPanel", false)
-BREVANT_PLACEHOLDER(PresetsOfZone, "Presets", "CuesEditorPanel", true)
 #undef BREVANT_PLACEHOLDER
 
 // The DMX set-up page watches the show's warnings while it is active.
@@ -70,25 +62,49 @@ template <typename Panel> QVEditorPanel *Make()
     return new Panel;
 }
 
+// The list editors: one object list over the kind's folder, until each gets its own editor.
+template <const char *className> QVEditorPanel *MakeList()
+{
+    return new ResourceListPanel(*ResourceListPanel::KindOfClass(QString::fromLatin1(className)));
+}
+
+constexpr char kCue[] = "CueResource";
+constexpr char kMacro[] = "MacroResource";
+constexpr char kTimer[] = "TimerResource";
+constexpr char kGroup[] = "GroupResource";
+constexpr char kRule[] = "RuleResource";
+constexpr char kDMXTrigger[] = "DMXTrigResource";
+constexpr char kTimecode[] = "TimecodeResource";
+
+// A cue list shows one cue stack, or the presets of one zone: the item's name picks the folder.
+template <const char *folder> QVEditorPanel *MakeCueList()
+{
+    auto *panel = new ResourceListPanel(*ResourceListPanel::KindOfClass(QString::fromLatin1(kCue)));
+    panel->stackFolder = QString::fromLatin1(folder);
+    return panel;
+}
+constexpr char kCuesFolder[] = "cues/";
+constexpr char kPresetsFolder[] = "presets/";
+
 // The first-level items. "Presets" is handled apart: with zones it opens the zone last shown.
 const PanelRow kPanelTable[] = {
     {"Stage", Parent::Any, true, true, &Make<StageEditorPanel>},
     {"Playbacks", Parent::Any, true, true, &Make<PlaybacksEditorPanel>},
     {"Zones", Parent::Live, true, false, &Make<ZonesEditorPanel>},
     {"Status", Parent::Any, true, true, &MakeStatus},
-    {"Cues", Parent::Any, false, false, &MakeCues},
-    {"Groups", Parent::Any, false, false, &MakeGroups},
+    {"Cues", Parent::Any, false, false, &MakeCueList<kCuesFolder>},
+    {"Groups", Parent::Any, false, false, &MakeList<kGroup>},
     {"Zones", Parent::NotLive, false, false, &MakeZoneList},
     {"Presets", Parent::Any, true, false, &MakePresets},
-    {"Macros", Parent::Any, false, false, &MakeMacros},
-    {"Sounds", Parent::Any, false, false, &MakeSounds},
-    {"Web Pages", Parent::Any, false, false, &MakeWeb},
+    {"Macros", Parent::Any, false, false, &MakeList<kMacro>},
+    {"Sounds", Parent::Any, false, false, &Make<SoundsEditorPanel>},
+    {"Web Pages", Parent::Any, false, false, &Make<WebEditorPanel>},
     {"Variables", Parent::Any, true, false, &MakeVariables},
     {"Stations", Parent::Any, false, false, &MakeStations},
-    {"Timers", Parent::Any, false, false, &MakeTimers},
-    {"Timecode", Parent::Any, false, false, &MakeTimecode},
-    {"Global Rules", Parent::Any, false, false, &MakeRules},
-    {"DMX", Parent::Triggers, false, false, &MakeDMXTriggers},
+    {"Timers", Parent::Any, false, false, &MakeList<kTimer>},
+    {"Timecode", Parent::Any, false, false, &MakeList<kTimecode>},
+    {"Global Rules", Parent::Any, false, false, &MakeList<kRule>},
+    {"DMX", Parent::Triggers, false, false, &MakeList<kDMXTrigger>},
     {"DMX", Parent::Settings, true, false, &MakeDMXSetup},
     {"Hardware", Parent::Any, true, false, &MakeHardware},
     {"General", Parent::Any, true, false, &MakeGeneral},
@@ -103,8 +119,8 @@ struct ChildRow {
     Maker make;
 };
 const ChildRow kChildTable[] = {
-    {"Cues", &MakeCues},
-    {"Presets", &MakePresetsOfZone},
+    {"Cues", &MakeCueList<kCuesFolder>},
+    {"Presets", &MakeCueList<kPresetsFolder>},
     {"Stations", &MakeStations},
 };
 

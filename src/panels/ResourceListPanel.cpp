@@ -111,6 +111,15 @@ ResourceListPanel::~ResourceListPanel() = default;
 
 void ResourceListPanel::Event_PanelDidBecomeActive()
 {
+    if (!stackFolder.isEmpty()) {
+        const QString name = data.toString();
+        ObjectList->path = name.isEmpty() ? stackFolder : stackFolder + name + QLatin1Char('/');
+    }
+    Event_PanelDidResume();
+}
+
+void ResourceListPanel::Event_PanelDidResume()
+{
     if (mKind.sortByNumber)
         ObjectList->columnToSort = mKind.numberColumn;
     ObjectList->RefreshListing(-1);

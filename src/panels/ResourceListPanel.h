@@ -44,6 +44,9 @@ public:
 
     const Kind &kind() const { return mKind; }
     QVResourceListBox *ObjectList = nullptr;
+    // Set for a list that shows one cue stack or zone: the folder that holds them ("cues/" or
+    // "presets/"); the panel's data names the one shown, and no name shows the folder itself.
+    QString stackFolder;
     platform::ProgressWheel *LoadIndicator = nullptr;
 
     // The sort key of an object: its number with eight digits, "/" and its pending number, so that
@@ -58,6 +61,9 @@ public:
 
 protected:
     void Event_PanelDidBecomeActive() override;
+    // The list is kept while another page shows, and listed again when it comes back.
+    bool Event_PanelWillBeSuspended() override { return true; }
+    void Event_PanelDidResume() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

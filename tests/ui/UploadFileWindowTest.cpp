@@ -6,7 +6,10 @@
 
 #include "ScriptedUi.h"
 #include "WebDAVServer.h"
-#include "admin/UploadFileWindow.h"
+#include <QLabel>
+#include <QTimer>
+
+#include "app/UploadFileWindow.h"
 #include "device/Brevant.h"
 
 namespace {
@@ -35,8 +38,9 @@ TEST(UploadFileWindowTest, AnExistingFolderIsUploadedIntoAndKeepsItsContents)
     Write(local.filePath("pics/deep/a.txt"), "a");
     Write(local.filePath("index.html"), "<html>");
 
-    UploadFileWindow window(device, "shows/Demo/web/", {local.filePath("pics"), local.filePath("index.html")});
-    EXPECT_EQ(window.plannedPaths(), QStringList({"shows/Demo/web/pics/", "shows/Demo/web/pics/deep/",
+    UploadFileWindow window(device.get(), "shows/Demo/web/", {local.filePath("pics"), local.filePath("index.html")});
+    window.closeDelayMs = 0;
+    EXPECT_EQ(window.PendingPaths(), QStringList({"shows/Demo/web/pics/", "shows/Demo/web/pics/deep/",
                                                   "shows/Demo/web/pics/deep/a.txt", "shows/Demo/web/pics/new.png",
                                                   "shows/Demo/web/index.html"}));
     QStringList finished;
@@ -64,12 +68,25 @@ TEST(UploadFileWindowTest, AFailedStoreIsToldAndTheWindowEndsWithoutFinishing)
     QTemporaryDir local;
     Write(local.filePath("a.txt"), "a");
     // The target folder does not exist: the store is refused.
-    UploadFileWindow window(device, "shows/Missing/web/", {local.filePath("a.txt")});
+    UploadFileWindow window(device.get(), "shows/Missing/web/", {local.filePath("a.txt")});
+    window.closeDelayMs = 0;
     bool finished = false;
     QObject::connect(&window, &UploadFileWindow::NotifyUploadFinished, [&] { finished = true; });
+    // The window stays up with the reason until the user closes it.
+    QString shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+        for (const QLabel *label : window.findChildren<QLabel *>()) {
+            if (label->text().startsWith("Could not upload")) {
+                shown = label->text();
+                window.reject();
+            }
+        }
+    });
+    watch.start(10);
     window.ShowModal();
     EXPECT_FALSE(finished);
-    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().startsWith("The upload of \"shows/Missing/web/a.txt\" failed"));
+    EXPECT_TRUE(shown.startsWith("Could not upload shows/Missing/web/a.txt")) << shown.toStdString();
 }
 
 } // namespace
