@@ -114,50 +114,9 @@ std::optional<QVPlaybackView::Reply> QVPlaybackView::DecodeReply(const QByteArra
     return reply;
 }
 
-QVPlaybackView::QVPlaybackView(QWidget *parent) : QVCanvas(parent), mPoller([this] { return TimerSend(); })
+QVPlaybackView::QVPlaybackView(QWidget *parent) : LivePolledView(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    hide();
     LiveDrawing::RegisterPictures();
-    connect(&mPoller, &LivePoller::StaleChanged, this, [this] { update(); });
-}
-
-QVPlaybackView::~QVPlaybackView()
-{
-    StopPolling();
-}
-
-void QVPlaybackView::Event_VisibilityChanged(bool visible)
-{
-    if (visible)
-        StartPolling();
-    else
-        StopPolling();
-}
-
-void QVPlaybackView::Close()
-{
-    StopPolling();
-}
-
-void QVPlaybackView::StartPolling()
-{
-    mPoller.Start();
-    if (brevant && !mObserved) {
-        mObserved = brevant;
-        brevant->SystemStatusObserverAdd(this, window());
-    }
-}
-
-void QVPlaybackView::StopPolling()
-{
-    mPoller.Stop();
-    if (brevant)
-        brevant->DequeueRequestsForListener(this);
-    if (mObserved)
-        mObserved->SystemStatusObserverRemove(this);
-    mObserved = nullptr;
 }
 
 bool QVPlaybackView::TimerSend()

@@ -5,13 +5,12 @@
 
 #include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
-#include "panels/QVCanvas.h"
-#include "live/LivePoller.h"
+#include "live/LivePolledView.h"
 
 // The live signal path of a device: its DMX inputs, one band per playback with its current and next
 // cue, running fade, follow and stream and its status, and its outputs, from one fade-engine reply
 // per poll.
-class QVPlaybackView : public QVCanvas, public QVHTTPListener, public SystemStatusObserver {
+class QVPlaybackView : public LivePolledView, public SystemStatusObserver {
     Q_OBJECT
 public:
     // The head of the fade-engine reply.
@@ -81,15 +80,10 @@ public:
     static std::optional<Reply> DecodeReply(const QByteArray &body);
 
     explicit QVPlaybackView(QWidget *parent = nullptr);
-    ~QVPlaybackView() override;
 
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
     void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
-
-    void StartPolling();
-    void StopPolling();
-    LivePoller &Poller() { return mPoller; }
 
     int GetInputHeight() const;
     int GetOutputHeight() const;
@@ -117,12 +111,10 @@ signals:
     void SizeChanged();
 
 protected:
-    void Event_VisibilityChanged(bool visible) override;
-    void Close() override;
     void Paint(platform::Graphics &g) override;
 
 private:
-    bool TimerSend();
+    bool TimerSend() override;
     void RecalculateContentHeight();
     const EPIData &Playback(int n) const { return mPlaybackData[n - 1]; }
     const UniverseData &Universe(int record) const { return mUniverseData[record - 1]; }
@@ -145,7 +137,4 @@ private:
     void DrawPlaybackStatus(platform::Graphics &g, EPIData record);
     void DrawSourceLine(platform::Graphics &g, int x, int &y, const QString &text, const QColor &c);
     QString ProtocolText(uint8_t protocol, uint16_t universe, uint32_t port, int nominal) const;
-
-    LivePoller mPoller;
-    QPointer<Brevant> mObserved;
 };

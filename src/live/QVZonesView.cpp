@@ -72,49 +72,8 @@ QString QVZonesView::JoinCommand(const QByteArray &name, int join)
     return QStringLiteral("ZONE \"") + QString::fromUtf8(name) + QStringLiteral("\" JOIN ") + QString::number(join);
 }
 
-QVZonesView::QVZonesView(QWidget *parent) : QVCanvas(parent), mPoller([this] { return TimerSend(); })
+QVZonesView::QVZonesView(QWidget *parent) : LivePolledView(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    hide();
-    connect(&mPoller, &LivePoller::StaleChanged, this, [this] { update(); });
-}
-
-QVZonesView::~QVZonesView()
-{
-    StopPolling();
-}
-
-void QVZonesView::Event_VisibilityChanged(bool visible)
-{
-    if (visible)
-        StartPolling();
-    else
-        StopPolling();
-}
-
-void QVZonesView::Close()
-{
-    StopPolling();
-}
-
-void QVZonesView::StartPolling()
-{
-    mPoller.Start();
-    if (brevant && !mObserved) {
-        mObserved = brevant;
-        brevant->SystemStatusObserverAdd(this, window());
-    }
-}
-
-void QVZonesView::StopPolling()
-{
-    mPoller.Stop();
-    if (brevant)
-        brevant->DequeueRequestsForListener(this);
-    if (mObserved)
-        mObserved->SystemStatusObserverRemove(this);
-    mObserved = nullptr;
 }
 
 bool QVZonesView::TimerSend()

@@ -6,12 +6,11 @@
 
 #include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
-#include "panels/QVCanvas.h"
-#include "live/LivePoller.h"
+#include "live/LivePolledView.h"
 
 // The live zones of a device: each zone with its active presets and their state, its join number
 // and the columns of zones joined together; a zone's join number is changed from its join menu.
-class QVZonesView : public QVCanvas, public QVHTTPListener, public SystemStatusObserver {
+class QVZonesView : public LivePolledView, public SystemStatusObserver {
     Q_OBJECT
 public:
     // The head of the zones reply.
@@ -38,15 +37,10 @@ public:
     static QString JoinCommand(const QByteArray &name, int join);
 
     explicit QVZonesView(QWidget *parent = nullptr);
-    ~QVZonesView() override;
 
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
     void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
-
-    void StartPolling();
-    void StopPolling();
-    LivePoller &Poller() { return mPoller; }
 
     int GetZoneHeight(int index) const;
 
@@ -61,8 +55,6 @@ signals:
     void SizeChanged();
 
 protected:
-    void Event_VisibilityChanged(bool visible) override;
-    void Close() override;
     void Paint(platform::Graphics &g) override;
     bool MouseDown(int x, int y) override;
     void MouseUp(int x, int y) override;
@@ -73,7 +65,7 @@ private:
         int x, top, bottom;
     };
 
-    bool TimerSend();
+    bool TimerSend() override;
     void BuildJoinMatrix();
     void RecalculateContentHeight();
     void ApplyHeight(int height);
@@ -83,7 +75,4 @@ private:
     void DrawZoneStatus(platform::Graphics &g, const ZoneRecord &record);
     QList<JoinLine> DrawZoneExtras(platform::Graphics &g, const ZoneRecord &record, int index, int absLeft,
                                    int absTop, int areaLeft, int areaTop, int slotHeight);
-
-    LivePoller mPoller;
-    QPointer<Brevant> mObserved;
 };

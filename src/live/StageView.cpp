@@ -8,41 +8,8 @@
 #include "device/QVShowConfig.h"
 #include "live/LiveEditorWindow.h"
 
-StageView::StageView(QWidget *parent) : QVCanvas(parent), mPoller([this] { return TimerSend(); })
+StageView::StageView(QWidget *parent) : LivePolledView(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    hide();
-}
-
-StageView::~StageView()
-{
-    StopPolling();
-}
-
-void StageView::Event_VisibilityChanged(bool visible)
-{
-    if (visible)
-        StartPolling();
-    else
-        StopPolling();
-}
-
-void StageView::Close()
-{
-    StopPolling();
-}
-
-void StageView::StartPolling()
-{
-    mPoller.Start();
-}
-
-void StageView::StopPolling()
-{
-    mPoller.Stop();
-    if (brevant)
-        brevant->DequeueRequestsForListener(this);
 }
 
 bool StageView::TimerSend()

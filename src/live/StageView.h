@@ -9,21 +9,19 @@
 
 #include "device/QVHTTPListener.h"
 #include "app/ConfigChangedObserver.h"
-#include "panels/QVCanvas.h"
-#include "live/LivePoller.h"
+#include "live/LivePolledView.h"
 
 class QVShowConfig;
 
 // The live level grid: one box per DMX channel of the show's universes, showing the level that the
 // device receives on its inputs, that one playback holds, or that it outputs.
-class StageView : public QVCanvas, public QVHTTPListener, public ConfigChangedObserver {
+class StageView : public LivePolledView, public ConfigChangedObserver {
     Q_OBJECT
 public:
     static constexpr int kPitch = 32;
     static constexpr int kBox = 30;
 
     explicit StageView(QWidget *parent = nullptr);
-    ~StageView() override;
 
     // Which layer is polled: 0 the input, 1 to 32 a playback, 255 the output; others poll nothing.
     qint64 viewSource = 0;
@@ -41,10 +39,6 @@ public:
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
     void ConfigChanged(const std::shared_ptr<LibConfig::Config> &config) override;
-
-    void StartPolling();
-    void StopPolling();
-    LivePoller &Poller() { return mPoller; }
 
     // The two-half form of an input reply (levels, then a flag of 1 each); none for an empty one.
     static std::optional<QByteArray> ParseDMXInputData(const QByteArray &block);
@@ -70,13 +64,11 @@ signals:
     void SizeChanged();
 
 protected:
-    void Event_VisibilityChanged(bool visible) override;
-    void Close() override;
     void Paint(platform::Graphics &g) override;
     void DrawCell(platform::Graphics &g, int x, int y, qint64 number, int level, int flags, int kind);
 
 private:
-    bool TimerSend();
+    bool TimerSend() override;
     QVShowConfig *ActiveConfig() const;
     // Where each position of the shown range lies; walks the grid as the paint does.
     template <typename Visit> void WalkGrid(qint64 n, Visit &&visit) const;
@@ -84,7 +76,6 @@ private:
     void InvalidateChanges(const std::optional<QByteArray> &before, qint64 sourceBefore);
     QByteArray HighlightKey() const;
 
-    LivePoller mPoller;
     qint64 mCurPlayback = -1;
     QByteArray mPaintedHighlights;
     QList<QRect> mLastInvalidated;

@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <QElapsedTimer>
+
 namespace platform {
 
 namespace {
@@ -12,11 +14,28 @@ const Clock &SystemClock()
 
 const Clock *gInstalled = nullptr;
 
+// Started with the first static initialisation of this library, which is the program's start-up.
+const QElapsedTimer &StartUp()
+{
+    static const QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer;
+}
+const QElapsedTimer &gStartUp = StartUp();
+
 } // namespace
 
 QDateTime Clock::LocalNow() const
 {
     return QDateTime::currentDateTime();
+}
+
+qint64 Clock::Ticks() const
+{
+    return StartUp().elapsed() * 60 / 1000;
 }
 
 const Clock &Clock::Current()

@@ -8,6 +8,8 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDateTime LocalNow() const;
+    // Ticks of 1/60 second since the program started; never goes back.
+    virtual qint64 Ticks() const;
 
     static const Clock &Current();
     // Installs clock (not owned) and answers the one it replaced; nullptr restores the system clock.

@@ -6,6 +6,7 @@ namespace platform::Fonts {
 
 namespace {
 const QString sans = QStringLiteral("DejaVu Sans");
+const QString mono = QStringLiteral("DejaVu Sans Mono");
 
 struct Entry {
     const char *name;
@@ -20,6 +21,7 @@ const Entry table[] = {
     {"Geneva", {sans, 12, false}},
     {"Arial Bold", {sans, 12, true}},
     {"Helvetica Neue", {sans, 13, false}},
+    {"Bitstream Vera Sans Mono", {mono, 12, false}},
 };
 } // namespace
 

@@ -27,13 +27,14 @@ QPointer<SplashWindow> gWindow;
 // start-up splash before its time was up.
 bool gStartupDone = false;
 
-QLabel *MakeLabel(QWidget *parent, const QRect &place, bool bold, int points, const QColor &color)
+// Sizes are in pixels, as the window's layout was drawn.
+QLabel *MakeLabel(QWidget *parent, const QRect &place, bool bold, int pixels, const QColor &color)
 {
     auto *label = new QLabel(parent);
     label->setGeometry(place);
     QFont font = label->font();
     font.setBold(bold);
-    font.setPointSize(points);
+    font.setPixelSize(pixels);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -43,6 +44,18 @@ QLabel *MakeLabel(QWidget *parent, const QRect &place, bool bold, int points, co
     // Clicks on the labels are clicks on the window.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+// The system's face is wider than the one the layout was drawn for: a wrapped text that would be
+// clipped at the box's bottom is set smaller until it fits.
+void ShrinkToFit(QLabel *label, int smallest)
+{
+    QFont font = label->font();
+    const QRect box(0, 0, label->width(), 100000);
+    while (font.pixelSize() > smallest &&
+           QFontMetrics(font).boundingRect(box, Qt::TextWordWrap, label->text()).height() > label->height())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
 }
 
 } // namespace
@@ -100,9 +113,9 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindow
     mDeveloperLabel->setText(QStringLiteral("DEVELOPER BUILD"));
     // The system's bold face is wider than the one the layout was drawn for: shrink it to fit.
     QFont banner = mDeveloperLabel->font();
-    while (banner.pointSize() > 8 &&
+    while (banner.pixelSize() > 8 &&
            QFontMetrics(banner).horizontalAdvance(mDeveloperLabel->text()) > mDeveloperLabel->width() - 8)
-        banner.setPointSize(banner.pointSize() - 1);
+        banner.setPixelSize(banner.pixelSize() - 1);
     mDeveloperLabel->setFont(banner);
     mDeveloperLabel->hide();
     Event_Open();
@@ -119,6 +132,7 @@ void SplashWindow::Event_Open()
     text.replace(QStringLiteral("[date]"), QLocale().toString(app.buildDate.date(), QLocale::ShortFormat));
     text.replace(QStringLiteral("[year]"), QString::number(now.date().year()));
     mVersionLabel->setText(text);
+    ShrinkToFit(mVersionLabel, 8);
     mDeveloperLabel->setVisible(DeveloperBuild());
     mTimer = new QTimer(this);
     mTimer->setSingleShot(true);

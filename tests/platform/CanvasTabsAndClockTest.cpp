@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ protected:
 class StoppedClock : public platform::Clock {
 public:
     QDateTime LocalNow() const override { return QDateTime(QDate(2025, 2, 3), QTime(13, 5, 9)); }
+    qint64 Ticks() const override { return 4242; }
 };
 
 } // namespace
@@ -59,4 +61,22 @@ TEST(Clock, AnInstalledClockAnswersUntilRemoved)
     EXPECT_EQ(platform::Clock::Current().LocalNow(), QDateTime(QDate(2025, 2, 3), QTime(13, 5, 9)));
     platform::Clock::Install(previous);
     EXPECT_LT(std::abs(platform::Clock::Current().LocalNow().secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST(Clock, TicksCountSixtiethsOfASecondAndCanBeFixed)
+{
+    const platform::Clock &system = platform::Clock::Current();
+    const qint64 before = system.Ticks();
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(waitUntil([&] { return waited.elapsed() >= 250; }, 2000));
+    const qint64 after = system.Ticks();
+    // A quarter of a second is 15 ticks; the event loop may add a little.
+    EXPECT_GE(after - before, 14);
+    EXPECT_LE(after - before, 60);
+
+    StoppedClock stopped;
+    const platform::Clock *previous = platform::Clock::Install(&stopped);
+    EXPECT_EQ(platform::Clock::Current().Ticks(), 4242);
+    platform::Clock::Install(previous);
 }

@@ -108,6 +108,26 @@ TEST(SplashWindow, BannerByStageAndVersionLabel)
     }
 }
 
+TEST(SplashWindow, FooterTextsFitTheirBoxes)
+{
+    // The wrapped text's height within the label's width, against the label's height: a taller text
+    // has its last lines clipped at the window's bottom edge.
+    const auto fits = [](const QLabel *label) {
+        const QRect needed = QFontMetrics(label->font())
+                                 .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text());
+        return needed.height() <= label->height() && label->geometry().bottom() < 400;
+    };
+    SplashScene scene;
+    SplashWindow *window = SplashWindow::Instance();
+    EXPECT_TRUE(fits(window->VersionLabel())) << qPrintable(window->VersionLabel()->text());
+    EXPECT_GE(window->VersionLabel()->font().pixelSize(), 8);
+    EXPECT_TRUE(fits(window->ProjectLabel()));
+    for (int index = 0; index < SplashBackdrops::kCount; ++index) {
+        window->ShowSplashBackdrop(index);
+        EXPECT_TRUE(fits(window->ProjectCaption())) << qPrintable(window->ProjectCaption()->text());
+    }
+}
+
 TEST(SplashWindow, DeveloperLabelByTheLayoutEditorsPage)
 {
     struct Case {

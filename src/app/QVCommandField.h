@@ -1,0 +1,112 @@
+#pragma once
+#include <QColor>
+#include <QString>
+#include <QTimer>
+#include <array>
+
+#include "device/Brevant.h"
+#include "device/QVHTTPListener.h"
+#include "panels/QVCanvas.h"
+
+// The command line at the bottom of an editor window: the user types one line of the device's
+// command language, Return sends it, and the lines already sent scroll up with the device's reply
+// under each. The device's command context is shown above the lines, the parsed line below them.
+class QVCommandField : public QVCanvas, public QVHTTPListener {
+    Q_OBJECT
+public:
+    // One display line. Texts are cut to the record's byte widths (UTF-8) when stored.
+    struct CommandLine {
+        static constexpr qsizetype kCommandBytes = 1024;
+        static constexpr qsizetype kResponseBytes = 256;
+        QString command;
+        QString response;
+        // The request tag the line was sent with; 0 when it went nowhere or is still being edited.
+        qint64 sequence = 0;
+
+        void setCommand(const QString &text);
+        void setResponse(const QString &text);
+        void Clear() { *this = CommandLine(); }
+    };
+    // The context header's values as shown; a placeholder stands where its flag is set.
+    struct HeaderTexts {
+        QString playback, time, target, stack, zone, station, page;
+        QColor colour; // of every value: the current playback's
+        bool noTime = false, noTarget = false, noStack = false, noZone = false, noStation = false, noPage = false;
+    };
+    static HeaderTexts ContextTexts(const Brevant::CmdContext &context);
+
+    static constexpr int kLineCount = 16;
+    static constexpr int kHistorySize = 100;
+    static constexpr int kCaretPeriodMs = 250;
+
+    explicit QVCommandField(QWidget *parent = nullptr);
+    ~QVCommandField() override;
+
+    // The hint footer under the lines.
+    bool showKelscriptHelper = true;
+
+    // Restarts the caret's blink with the caret shown and redraws the whole field.
+    void Invalidate(bool eraseBackground = false);
+
+    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
+                              qint64 errorCode) override;
+
+    // The Edit menu items "EditClear", "EditCopy", "EditCut" and "EditPaste" while the field has the focus.
+    bool _EditClear_Action();
+    bool _EditCopy_Action();
+    bool _EditCut_Action();
+    bool _EditPaste_Action();
+
+    // What the field shows: record 0 is the line being edited, 1 to 15 the lines sent, newest first.
+    const CommandLine &Line(int index) const { return mCommandLine.at(size_t(index)); }
+    int CaratPosition() const { return mCaratPosition; }
+    bool HasFocus() const { return mHasFocus; }
+    bool CaratFlash() const { return mCaratFlash; }
+    // Sent texts, newest at 1; the position 0 is the live line.
+    int HistoryCount() const { return mHistoryCount; }
+    QString HistoryText(int position) const;
+    int HistoryLine() const { return mHistoryLine; }
+
+signals:
+    // A non-empty line was handed to the device.
+    void CommandSubmitted(const QString &command);
+    // The field lost the keyboard focus.
+    void LostFocus();
+
+protected:
+    virtual void Event_Close();
+    virtual void Event_EnableMenuItems();
+    virtual void Event_GotFocus();
+    virtual bool Event_KeyDown(const QString &key);
+    virtual void Event_LostFocus();
+    virtual bool Event_MouseDown(int x, int y);
+    virtual void Event_Paint(platform::Graphics &g);
+
+    void Paint(platform::Graphics &g) override;
+    bool KeyDown(const QString &key) override;
+    bool MouseDown(int x, int y) override;
+    void Close() override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void TimerAction();
+    void SubmitCommandLine();
+    void RecallHistoryLine();
+    void InsertText(const QString &text);
+    void DrawContextHeader(platform::Graphics &g);
+    void DrawKelscriptFooter(platform::Graphics &g, const QString &text);
+
+    std::array<CommandLine, kLineCount> mCommandLine;
+    int mCaratPosition = 0;
+    bool mCaratFlash = false;
+    bool mHasFocus = false;
+    // Positions 1 to kHistorySize; index 0 unused.
+    std::array<QString, kHistorySize + 1> mHistory;
+    int mHistoryCount = 0;
+    int mHistoryLine = 0;
+    QString mSavedCommand;
+    qint64 mResponseSequence = 0;
+    QTimer mTimer;
+    bool mClosed = false;
+};

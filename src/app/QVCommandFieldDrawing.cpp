@@ -1,0 +1,200 @@
+#include "app/QVCommandField.h"
+
+#include <cmath>
+
+#include "app/KelscriptDrawing.h"
+#include "core/BrevantUIHelpers.h"
+#include "core/GraphicsExtensions.h"
+#include "core/StringConversions.h"
+#include "device/Brevant.h"
+#include "model/Kelscript.h"
+#include "model/KelscriptCommand.h"
+
+namespace {
+
+const QString kConsoleFont = QStringLiteral("Bitstream Vera Sans Mono");
+constexpr int kConsoleSize = 12;
+constexpr int64_t kHeaderAllowance = 332;
+constexpr int64_t kHeaderGap = 14;
+
+int64_t Whole(double value)
+{
+    return int64_t(std::trunc(value));
+}
+
+bool IsErrorResponse(const QString &response)
+{
+    return response.left(5).compare(QLatin1String("Error"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void QVCommandField::Paint(platform::Graphics &g)
+{
+    Event_Paint(g);
+}
+
+void QVCommandField::Event_Paint(platform::Graphics &g)
+{
+    const int W = width();
+    const int H = height();
+    g.SetDrawingColor(QColor(0x888888));
+    g.DrawRect(0, 0, W, H);
+    g.SetDrawingColor(QColor(0xEEEEEE));
+    g.DrawRect(1, 1, W - 2, H - 2);
+    g.SetDrawingColor(QColor(0x222222));
+    g.FillRect(2, 2, W - 4, H - 4);
+
+    if (auto inner = g.Clip(3, 3, W - 6, H - 6))
+        DrawContextHeader(*inner);
+
+    if (auto lines = g.Clip(3, 25, W - 6, H - 28)) {
+        platform::Graphics &l = *lines;
+        l.SetTextFont(kConsoleFont);
+        l.SetTextSize(kConsoleSize);
+        const int64_t step = Whole(l.TextHeight());
+        const int64_t ascent = Whole(l.TextAscent());
+        const int64_t caretWidth = int64_t(l.TextSize()) / 2 + 2;
+        int64_t y = showKelscriptHelper ? H - 54 : H - 34;
+        for (int i = 0; i < kLineCount; ++i) {
+            const CommandLine &line = mCommandLine[size_t(i)];
+            int64_t e = 0;
+            if (i > 0) {
+                e = 8 + Whole(l.TextWidth(line.command));
+            } else {
+                const int position = std::clamp(mCaratPosition, 0, int(line.command.size()));
+                const int64_t c = 8 + Whole(l.TextWidth(line.command.left(position)));
+                e = c;
+                l.SetDrawingColor(QColor(0xFFFF00));
+                bool drawn = true;
+                if (!mHasFocus)
+                    l.DrawRect(double(c), double(y - ascent), double(caretWidth), double(ascent + 3));
+                else if (mCaratFlash)
+                    l.FillRect(double(c), double(y - ascent), double(caretWidth), double(ascent + 3));
+                else
+                    drawn = false;
+                if (drawn)
+                    e = c + int64_t(l.TextSize()) / 2;
+            }
+            if (!line.command.isEmpty()) {
+                l.SetDrawingColor(QColor(0x00FF00));
+                l.DrawText(line.command, 8, double(y));
+            }
+            if (!line.response.isEmpty()) {
+                l.SetDrawingColor(IsErrorResponse(line.response) ? QColor(0xFF0000) : QColor(0x666666));
+                l.DrawText(line.response, double(e + 4), double(y));
+            }
+            y -= step;
+        }
+    }
+
+    if (showKelscriptHelper) {
+        if (auto inner = g.Clip(3, 3, W - 6, H - 6))
+            DrawKelscriptFooter(*inner, mCommandLine[0].command);
+    }
+}
+
+QVCommandField::HeaderTexts QVCommandField::ContextTexts(const Brevant::CmdContext &context)
+{
+    HeaderTexts t;
+    t.playback = QString::number(int(context.playback) + 1);
+    t.colour = BrevantUIHelpers::GetSourceColor(uint8_t((int(context.playback) + 1) % 256));
+
+    ResourceExtensions::FadeTimes fades;
+    fades.upTime = context.upTime;
+    fades.upDelay = context.upDelay;
+    fades.downTime = context.downTime;
+    fades.downDelay = context.downDelay;
+    t.time = StringConversions::FadeTimeString(fades);
+
+    // Type 7 lists channels as the starred kind, numbered from 1.
+    const int64_t type = context.targetType == 7 ? 999 : context.targetType;
+    t.target = BrevantUIHelpers::GetTargetName(type) + QLatin1Char(' ')
+               + StringConversions::GroupString(context.selectBuf, BrevantUIHelpers::GetTargetBaseIndex(type));
+    t.stack = context.stackName();
+    t.zone = context.zoneName();
+    t.station = StringConversions::GroupString(context.stationBuf, 0);
+    if (context.stationAt >= 0)
+        t.station += QStringLiteral(" @ ") + QString::number(context.stationAt);
+    t.page = QString::number(context.page);
+
+    t.noTime = t.time == QLatin1String("0");
+    t.noTarget = t.target.startsWith(QLatin1Char(' '));
+    t.noStack = t.stack.isEmpty();
+    t.noZone = t.zone.isEmpty();
+    t.noStation = t.station == QLatin1String("0");
+    t.noPage = context.page < 0;
+    return t;
+}
+
+void QVCommandField::DrawContextHeader(platform::Graphics &g)
+{
+    using namespace GraphicsExtensions;
+    PrintOrigin(g, 8, 14, 99999);
+    const HeaderTexts t = ContextTexts(brevant ? brevant->context : Brevant::CmdContext());
+    const QString &playback = t.playback, &time = t.time, &target = t.target, &stack = t.stack, &zone = t.zone,
+                  &station = t.station, &page = t.page;
+    const bool noTime = t.noTime, noTarget = t.noTarget, noStack = t.noStack, noZone = t.noZone,
+               noStation = t.noStation, noPage = t.noPage;
+    const QColor valueColour = t.colour;
+
+    g.SetBold(true);
+    g.SetItalic(false);
+    auto width = [&g](const QString &text) { return Whole(g.TextWidth(text)); };
+    const int64_t playbackWidth = width(playback);
+    const int64_t timeWidth = width(noTime ? QStringLiteral("None") : time);
+    const int64_t stackWidth = width(noStack ? QStringLiteral("Default") : stack);
+    const int64_t zoneWidth = width(noZone ? QStringLiteral("None") : zone);
+    const int64_t stationWidth = width(noStation ? QStringLiteral("Default") : station);
+    const int64_t pageWidth = width(noPage ? QStringLiteral("None") : page);
+
+    // What the inner area leaves for the target once every other field has its room. A wider
+    // target is cut to it; when nothing is left (below 1) it is printed in full and the header runs
+    // off the edge. The target itself is never measured whole: with thousands of items it runs to
+    // tens of thousands of characters, of which only the start can show.
+    const int64_t targetLimit =
+        g.Width() - (kHeaderAllowance + playbackWidth + timeWidth + stackWidth + zoneWidth + stationWidth);
+
+    bool first = true;
+    auto field = [&](const QString &label, const QString &value, bool placeholder, const QString &placeholderText,
+                     int64_t limit) {
+        if (!first)
+            PrintSpace(g, kHeaderGap);
+        first = false;
+        g.SetDrawingColor(QColor(0x888888));
+        Print(g, label, -1);
+        if (placeholder) {
+            g.SetDrawingColor(QColor(0x666666));
+            PrintItalic(g, placeholderText, -1);
+        } else {
+            g.SetDrawingColor(valueColour);
+            PrintBold(g, value, limit);
+        }
+    };
+    field(QStringLiteral("Playback: "), playback, false, {}, -1);
+    field(QStringLiteral("Time: "), time, noTime, QStringLiteral("None"), -1);
+    // A limit below 1 prints the target in full: the header then runs off the edge.
+    field(QStringLiteral("Target: "), target, noTarget, QStringLiteral("None"), targetLimit);
+    field(QStringLiteral("Stack: "), stack, noStack, QStringLiteral("Default"), -1);
+    field(QStringLiteral("Zone: "), zone, noZone, QStringLiteral("None"), -1);
+    field(QStringLiteral("Station: "), station, noStation, QStringLiteral("Default"), stationWidth);
+    field(QStringLiteral("Page: "), page, noPage, QStringLiteral("None"), pageWidth);
+
+    g.SetDrawingColor(QColor(0x888888));
+    g.DrawLine(0, 20, g.Width(), 20);
+}
+
+void QVCommandField::DrawKelscriptFooter(platform::Graphics &g, const QString &text)
+{
+    g.SetBold(false);
+    g.SetItalic(false);
+    const int h = g.Height();
+    g.SetDrawingColor(QColor(0x888888));
+    g.DrawLine(0, h - 20, g.Width(), h - 20);
+    const Kelscript script(text);
+    int64_t x = 8;
+    int64_t y = h - 5;
+    for (const auto &command : script.GetCommands())
+        KelscriptDrawing::DrawKelscriptCommand(g, x, y, *command, false);
+    KelscriptDrawing::DrawUnparsedString(g, script.unparsedStr, x, y, false);
+}
