@@ -1,4 +1,5 @@
 #include "FakeDevice.h"
+#include "WebDAVServer.h"
 
 #include <QNetworkInterface>
 #include <QPointer>
@@ -11,16 +12,20 @@ FakeDevice::FakeDevice() = default;
 
 FakeDevice::~FakeDevice() = default;
 
-bool FakeDevice::Start()
+bool FakeDevice::Start(quint16 port)
 {
     mServer = std::make_unique<QTcpServer>();
-    if (!mServer->listen(QHostAddress::LocalHost, 0))
+    if (!mServer->listen(QHostAddress::LocalHost, port))
         return false;
     connect(mServer.get(), &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = mServer->nextPendingConnection()) {
             socket->setParent(this);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Serve(socket); });
-            connect(socket, &QTcpSocket::disconnected, this, [this, socket] { Finished(socket, true); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                Finished(socket, true);
+                if (QTcpSocket *upstream = mUpstream.take(socket))
+                    upstream->abort();
+            });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
@@ -72,11 +77,18 @@ void FakeDevice::Serve(QTcpSocket *socket)
         if (buffer.size() < headerEnd + 4 + length)
             return;
         request.body = buffer.mid(headerEnd + 4, length);
+        const QByteArray raw = buffer.left(headerEnd + 4 + length);
         buffer.remove(0, headerEnd + 4 + length);
         requests.append(request);
         mOpen[socket].append(request.target);
         int &now = ++inFlight[request.target];
         peakInFlight[request.target] = std::max(peakInFlight.value(request.target), now);
+
+        if (mUpstream.contains(socket) || (mSdCardPort != 0 && request.target.startsWith("/sdcard/"))) {
+            emit RequestReceived();
+            PassOn(socket, raw);
+            continue;
+        }
 
         Reply reply(QByteArray("Not found"), 404);
         qsizetype best = -1;
@@ -140,6 +152,61 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
     WritePieces(socket, reply.pieces, !reply.stallAfterPieces);
 }
 
+void FakeDevice::PassSdCardTo(const WebDAVServer &server)
+{
+    mSdCardPort = server.Port();
+}
+
+void FakeDevice::PassOn(QTcpSocket *socket, QByteArray raw)
+{
+    // The server sees itself addressed, as behind a proxy: the Host header and a move's or copy's
+    // destination, which named this device, now name the server.
+    const qsizetype headerEnd = raw.indexOf("\r\n\r\n");
+    QList<QByteArray> lines = raw.left(headerEnd).split('\n');
+    QByteArray host;
+    for (const QByteArray &line : lines)
+        if (line.toLower().startsWith("host:"))
+            host = line.mid(5).trimmed();
+    const QByteArray server = "127.0.0.1:" + QByteArray::number(mSdCardPort);
+    for (QByteArray &line : lines) {
+        const QByteArray lower = line.toLower();
+        if (lower.startsWith("host:"))
+            line = "Host: " + server + (line.endsWith('\r') ? "\r" : "");
+        else if (lower.startsWith("destination:") && !host.isEmpty())
+            line.replace("http://" + host + "/", "http://" + server + "/");
+    }
+    raw = lines.join('\n') + raw.mid(headerEnd);
+
+    QTcpSocket *upstream = mUpstream.value(socket);
+    if (!upstream) {
+        upstream = new QTcpSocket(socket);
+        mUpstream.insert(socket, upstream);
+        QPointer<QTcpSocket> client(socket);
+        connect(upstream, &QTcpSocket::readyRead, this, [client, upstream] {
+            if (client)
+                client->write(upstream->readAll());
+        });
+        // The server ends its replies by closing, as a device does; the client then sees the same.
+        connect(upstream, &QTcpSocket::disconnected, this, [this, client, upstream] {
+            upstream->deleteLater();
+            if (!client || client->state() != QAbstractSocket::ConnectedState)
+                return;
+            client->write(upstream->readAll());
+            Finished(client, true);
+            mUpstream.remove(client);
+            client->disconnectFromHost();
+        });
+        // A server that is not there leaves the client with a closed connection, as a dead device would.
+        connect(upstream, &QTcpSocket::errorOccurred, this, [client](QAbstractSocket::SocketError error) {
+            if (client && error != QAbstractSocket::RemoteHostClosedError)
+                client->disconnectFromHost();
+        });
+        upstream->connectToHost(QHostAddress::LocalHost, mSdCardPort);
+    }
+    // Written while still connecting, the request goes out once the connection stands.
+    upstream->write(raw);
+}
+
 void FakeDevice::WritePieces(QTcpSocket *socket, QList<QByteArray> rest, bool close)
 {
     if (rest.isEmpty()) {
@@ -183,6 +250,7 @@ bool FakeDevice::StartDiscoveryResponder(const QHostAddress &group, quint16 port
             quint16 senderPort = 0;
             mUdp->readDatagram(datagram.data(), datagram.size(), &sender, &senderPort);
             datagrams.append(datagram);
+            emit DatagramReceived(datagram);
             if (datagram.startsWith("#PING#") && !mDiscoveryReply.isEmpty())
                 mUdp->writeDatagram(mDiscoveryReply, sender, senderPort);
         }

@@ -12,10 +12,12 @@
 class QTcpServer;
 class QTcpSocket;
 class QUdpSocket;
+class WebDAVServer;
 
 // A device on loopback for the tests: an HTTP server answering get.cgi, set.cgi, exe.cgi and the
 // firmware upload with scripted replies and recording every request, and a UDP responder that
-// answers discovery on the multicast group.
+// answers discovery on the multicast group. Given a WebDAV server, it passes every request under
+// "/sdcard/" on to it, so one address serves both, as on a device.
 class FakeDevice : public QObject {
     Q_OBJECT
 public:
@@ -56,8 +58,8 @@ public:
     FakeDevice();
     ~FakeDevice() override;
 
-    // Listens on a free loopback port.
-    bool Start();
+    // Listens on loopback, on a free port unless one is given.
+    bool Start(quint16 port = 0);
     quint16 Port() const;
     // "127.0.0.1:port", the address of a device added by address.
     QString Address() const;
@@ -66,6 +68,11 @@ public:
     // Unscripted requests get a 404 page.
     void Script(const QByteArray &prefix, const Reply &reply);
     void Script(const QByteArray &prefix, const QByteArray &body) { Script(prefix, Reply{body}); }
+
+    // From now on requests under "/sdcard/" go to server (which must be running) and its replies
+    // come back unchanged; they are still recorded. A connection that carried one stays with the
+    // server for the rest of its life.
+    void PassSdCardTo(const WebDAVServer &server);
 
     // When set, a firmware upload must carry exactly this file in the device's multipart form, byte
     // for byte; any other request to the upload path is answered 400 with the first difference, which
@@ -91,6 +98,7 @@ public:
 
 signals:
     void RequestReceived();
+    void DatagramReceived(const QByteArray &datagram);
 
 private:
     void Serve(QTcpSocket *socket);
@@ -100,6 +108,8 @@ private:
     void WritePieces(QTcpSocket *socket, QList<QByteArray> rest, bool close);
     // The oldest unanswered request on socket is done (all of them with all).
     void Finished(QTcpSocket *socket, bool all = false);
+    // Sends a request to the WebDAV server on the connection's own line to it.
+    void PassOn(QTcpSocket *socket, QByteArray raw);
 
     std::unique_ptr<QTcpServer> mServer;
     std::unique_ptr<QUdpSocket> mUdp;
@@ -107,4 +117,6 @@ private:
     QByteArray mDiscoveryReply;
     QHash<QTcpSocket *, QByteArray> mPending;
     QHash<QTcpSocket *, QList<QByteArray>> mOpen;
+    quint16 mSdCardPort = 0;
+    QHash<QTcpSocket *, QTcpSocket *> mUpstream;
 };

@@ -1,0 +1,20 @@
+#pragma once
+#include <QValidator>
+
+// Keeps the three characters a show name may not hold out of a name field. Typed keys are refused
+// by the sheets' key handlers before the field sees them; this catches what arrives any other way
+// (pasted, dropped), where one of them would reach the device's command line or a file path.
+class ShowNameValidator : public QValidator {
+    Q_OBJECT
+public:
+    explicit ShowNameValidator(QObject *parent = nullptr);
+
+    // A double quotation mark, a slash or a backslash.
+    static bool IsRefused(QChar c);
+    // True for a typed key that must be refused.
+    static bool IsRefusedKey(const QString &key);
+
+    // Removes the refused characters, keeping the caret after the same accepted text, and beeps once
+    // when anything was removed.
+    State validate(QString &input, int &pos) const override;
+};

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "FakeDevice.h"
+#include "RecordingListener.h"
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
+#include "device/Brevant.h"
+
+// The fake device serves its storage card through a real WebDAV server at its own address, so a
+// device object reaches cgi requests and show files at one address, as on a device.
+namespace {
+
+class FakeDeviceSdCard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        ASSERT_TRUE(fake.Start());
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        fake.PassSdCardTo(server);
+        server.WriteFile("shows/Demo/show.cfg", "name = \"Demo\";\n");
+        device.ipAddress = fake.Address();
+        device.isRemote = true;
+        device.model = -1; // never polled
+    }
+    bool Settled(qsizetype calls)
+    {
+        return waitUntil([&] {
+            return listener.calls.size() >= calls && device.BusyWebDAVSockets() == 0 && device.BusyHTTPSockets() == 0;
+        });
+    }
+    QList<QByteArray> Methods() const
+    {
+        QList<QByteArray> methods;
+        for (const FakeDevice::Request &r : fake.requests)
+            methods << r.method + ' ' + r.target;
+        return methods;
+    }
+
+    WebDAVServer server;
+    FakeDevice fake;
+    Brevant device;
+    RecordingListener listener;
+    const QString show = "shows/Demo/";
+};
+
+TEST_F(FakeDeviceSdCard, ListsReadsWritesAndMovesShowFilesAtTheDeviceAddress)
+{
+    ASSERT_TRUE(device.GetDirectoryListingFromPath("shows/", "", &listener, 1));
+    ASSERT_TRUE(waitUntil([&] { return listener.ListingEnded() && device.BusyWebDAVSockets() == 0; }));
+    bool demoListed = false;
+    for (const auto &c : listener.calls) {
+        EXPECT_NE(c.kind, "error") << c.code;
+        demoListed = demoListed || (c.path == "Demo/" && c.isFolder);
+    }
+    EXPECT_TRUE(demoListed);
+
+    listener.calls.clear();
+    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 2));
+    ASSERT_TRUE(Settled(1));
+    ASSERT_EQ(listener.calls[0].kind, "data");
+    EXPECT_EQ(listener.calls[0].data.toByteArray(), "name = \"Demo\";\n");
+
+    listener.calls.clear();
+    ASSERT_TRUE(device.RequestStoreFile(show, "notes.txt", "stored", &listener, 3));
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(server.ReadFile("shows/Demo/notes.txt"), "stored");
+
+    // The destination names the device's address; the server must still take it as its own.
+    listener.calls.clear();
+    ASSERT_TRUE(device.RequestMoveFile(show, "notes.txt", "moved.txt", &listener, 4));
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(listener.calls[0].kind, "ack") << listener.calls[0].code;
+    EXPECT_FALSE(server.Exists("shows/Demo/notes.txt"));
+    EXPECT_EQ(server.ReadFile("shows/Demo/moved.txt"), "stored");
+
+    const QList<QByteArray> methods = Methods();
+    ASSERT_EQ(methods.size(), 4);
+    EXPECT_EQ(methods[0], "PROPFIND /sdcard/shows/");
+    EXPECT_EQ(methods[1], "GET /sdcard/shows/Demo/show.cfg");
+    EXPECT_EQ(methods[2], "PUT /sdcard/shows/Demo/notes.txt");
+    EXPECT_EQ(methods[3], "MOVE /sdcard/shows/Demo/notes.txt");
+}
+
+TEST_F(FakeDeviceSdCard, CgiRequestsAreStillAnsweredFromTheScriptBesideFileRequests)
+{
+    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 1));
+    ASSERT_TRUE(device.SendKelscript("LOAD SHOW", &listener, 2));
+    ASSERT_TRUE(Settled(2));
+    QMap<QString, RecordingListener::Call> byKind;
+    for (const auto &c : listener.calls)
+        byKind[c.kind] = c;
+    EXPECT_EQ(byKind["http"].text, "OK");
+    EXPECT_EQ(byKind["http"].errorCode, 0);
+    EXPECT_EQ(byKind["data"].data.toByteArray(), "name = \"Demo\";\n");
+    EXPECT_TRUE(fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+SHOW")) << fake.Targets().join(' ').constData();
+}
+
+TEST_F(FakeDeviceSdCard, AMissingFileIsTheServersOwnNotFound)
+{
+    ASSERT_TRUE(device.RequestLoadFile(show, "none.cfg", &listener, 1));
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(listener.calls[0].kind, "error");
+    EXPECT_EQ(listener.calls[0].code, 404);
+}
+
+TEST_F(FakeDeviceSdCard, AServerThatIsGoneLeavesTheRequestFailedNotHanging)
+{
+    server.Stop();
+    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 1));
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(listener.calls[0].kind, "error");
+}
+
+} // namespace
