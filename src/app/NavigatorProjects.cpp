@@ -33,8 +33,10 @@ QString NavigatorWindow::DesktopFolder()
     return PreferencesModule::Preferences->StringValue(QStringLiteral("DesktopFolder"), desktop);
 }
 
-void NavigatorWindow::AddFolderItemToProjectList(const QString &folder, bool openEditor)
+void NavigatorWindow::AddFolderItemToProjectList(const QString &item, bool openEditor)
 {
+    // A folder named with a trailing slash is the same folder.
+    const QString folder = QDir::cleanPath(item);
     if (!FileExtensions::IsValidBrevantProject(folder))
         return;
     const QVProjectListRowDataPtr data = mProjectList->AddProjectToList(folder);

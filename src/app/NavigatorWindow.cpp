@@ -82,6 +82,9 @@ NavigatorWindow::NavigatorWindow()
     AddMenuHandlers();
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     SetContentSize(kDesignedWidth, kDesignedHeight);
+    // The navigator closes only when the program quits. Set before the window is first shown:
+    // changing a shown window's flags makes it anew.
+    WindowExtensions::SetCloseBox(this, false);
 }
 
 NavigatorWindow::~NavigatorWindow()
@@ -96,8 +99,9 @@ NavigatorWindow *NavigatorWindow::Instance()
         gNavigatorWindow = window;
         window->setAttribute(Qt::WA_DeleteOnClose);
         platform::WindowControls::OpenControls(window->mContent);
-        window->Event_Open();
+        // Shown first: the restored size then reaches the controls through their edge locks.
         window->show();
+        window->Event_Open();
     }
     return gNavigatorWindow;
 }
@@ -260,7 +264,6 @@ void NavigatorWindow::Event_Open()
     if (mOpened)
         return;
     mOpened = true;
-    WindowExtensions::SetCloseBox(this, false);
     if (PreferencesModule::Prefs *prefs = Prefs()) {
         const qint64 width = prefs->IntegerValue(kPreferredWidth, -1);
         const qint64 height = prefs->IntegerValue(kPreferredHeight, -1);

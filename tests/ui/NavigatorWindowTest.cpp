@@ -431,7 +431,7 @@ TEST_F(NavigatorTest, EveryCommandIsOfferedAlikeByTheMenusTheToolbarAndTheContex
     platform::MenuDispatcher::EnableMenuItems(navigator);
     navigator->EnableToolbarItems();
     EXPECT_EQ(MenuRules() + "F", "FFFFFFFFFFFFFF");
-    EXPECT_EQ(ToolbarRules(navigator->WindowToolbar()), "F.F....F.FF.FF");
+    EXPECT_EQ(ToolbarRules(navigator->WindowToolbar()), "F.F.F..F.FF.FF");
     EXPECT_TRUE(navigator->WindowToolbar()->AddRemoteItem->enabled());
 }
 
@@ -977,6 +977,55 @@ TEST_F(TransferTest, ProjectsDroppedOnADeviceAreUploadedAndFoldersWithoutAShowAr
     delete data;
 }
 
+TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhere)
+{
+    // One address for the commands and the show files, as on a device.
+    FakeDevice fake;
+    ASSERT_TRUE(fake.Start());
+    fake.PassSdCardTo(server);
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    device->ipAddress = fake.Address();
+    const auto commands = [&fake] {
+        QList<QByteArray> sent;
+        for (const QByteArray &target : fake.Targets())
+            if (target.startsWith("/exe.cgi"))
+                sent << target;
+        return sent;
+    };
+    NavigatorWindow *navigator = Navigator();
+    device->activeShowPath = "shows/Demo/";
+    navigator->AddBrevantToList(device, false);
+    TheApp().mEditorWindowList.append({nullptr, device->serialNumber, "shows/Demo/"});
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    ui.messageAnswers.enqueue(MessageAnswer::Cancel);
+    navigator->DoRenameShow(device, "demo", "Gala");
+    EXPECT_EQ(ui.LastMessage(), "Do you want to rename the currently active show file?");
+    QTest::qWait(200);
+    EXPECT_TRUE(server.Exists("shows/Demo/show.cfg")) << "Cancel moves nothing";
+
+    ui.messageAnswers.enqueue(MessageAnswer::Action);
+    navigator->DoRenameShow(device, "Demo", "Gala");
+    ASSERT_TRUE(waitUntil([&] { return device->activeShowPath == "shows/Gala/"; }));
+    EXPECT_TRUE(server.Exists("shows/Gala/show.cfg"));
+    EXPECT_FALSE(server.Exists("shows/Demo"));
+    EXPECT_EQ(TheApp().mEditorWindowList.last().showPath, "shows/Gala/");
+    TheApp().mEditorWindowList.removeLast();
+    ASSERT_TRUE(waitUntil([&] { return !commands().isEmpty(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Gala%22"}));
+
+    // A show that is not the active one moves without a question, and nothing is reloaded.
+    const qsizetype asked = ui.CountOf("message");
+    server.WriteFile("shows/Spare/show.cfg", "x");
+    navigator->DoRenameShow(device, "Spare", "Extra");
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Extra/show.cfg"); }));
+    EXPECT_EQ(ui.CountOf("message"), asked);
+    EXPECT_EQ(device->activeShowPath, "shows/Gala/");
+    QTest::qWait(200);
+    EXPECT_EQ(commands().size(), 1);
+}
+
 TEST_F(TransferTest, AShowRowDragsItsDeviceAndPathAndADeviceRowDoesNotDrag)
 {
     NavigatorWindow *navigator = Navigator();
@@ -996,13 +1045,22 @@ TEST_F(NavigatorTest, TheSplitterStaysBetweenItsLimitsAsTheWindowIsResized)
     NavigatorWindow *navigator = Navigator();
     SmartSplitter *splitter = navigator->Splitter();
     QTest::qWait(50);
+    // The window's edge is dragged: the height changes a few pixels at a time.
+    const auto dragTo = [navigator](int height) {
+        for (int h = navigator->Content()->height(); h != height; h += h < height ? std::min(10, height - h)
+                                                                                    : -std::min(10, h - height)) {
+            navigator->SetContentSize(700, h);
+            QApplication::processEvents();
+        }
+        navigator->SetContentSize(700, height);
+        return waitUntil([&] { return navigator->Content()->height() == height; });
+    };
     const struct {
         int height;
         int max;
     } sizes[] = {{400, 284}, {300, 184}, {500, 384}};
     for (const auto &s : sizes) {
-        navigator->SetContentSize(700, s.height);
-        ASSERT_TRUE(waitUntil([&] { return navigator->Content()->height() == s.height; }));
+        ASSERT_TRUE(dragTo(s.height));
         splitter->setPosition(1000);
         EXPECT_EQ(splitter->position(), s.max) << s.height;
         splitter->setPosition(0);
@@ -1012,12 +1070,10 @@ TEST_F(NavigatorTest, TheSplitterStaysBetweenItsLimitsAsTheWindowIsResized)
         EXPECT_EQ(list.bottom() + 1, s.height - 16);
     }
     // A shorter window pulls the bar up.
-    navigator->SetContentSize(700, 500);
-    ASSERT_TRUE(waitUntil([&] { return navigator->Content()->height() == 500; }));
     splitter->setPosition(384);
-    navigator->SetContentSize(700, 300);
-    ASSERT_TRUE(waitUntil([&] { return navigator->Content()->height() == 300; }));
+    ASSERT_TRUE(dragTo(300));
     EXPECT_EQ(splitter->position(), 184);
+    EXPECT_GE(navigator->ProjectList()->height(), 68);
     EXPECT_EQ(platform::WindowControls::Bounds(navigator->OnlineNoItemsLabel()).top(), 64);
     EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("SplitterPositionNav", -1), -1)
         << "only the user's drags are stored";
