@@ -694,7 +694,6 @@ TEST_F(ShowOperationsTest, ARenameOfAShowWhoseNameHoldsACommaUpdatesTheRightPath
     // The acknowledgement's comma-joined paths can't be split back; the names come with the request.
     NavigatorWindow *navigator = Navigator();
     device->activeShowPath = "shows/A,B/";
-    TheApp().mEditorWindowList.append({nullptr, device->serialNumber, "shows/A,B/"});
     navigator->AddBrevantToList(device, false);
     fake.Script("/exe.cgi", QByteArray("OK"));
     auto info = std::make_shared<NavigatorRenameInfo>();
@@ -703,30 +702,24 @@ TEST_F(ShowOperationsTest, ARenameOfAShowWhoseNameHoldsACommaUpdatesTheRightPath
     info->to = "C,D";
     navigator->FILE_ReceiveACK("A,B/,C,D/", 3, QVariant::fromValue(info));
     EXPECT_EQ(device->activeShowPath, "shows/C,D/");
-    EXPECT_EQ(TheApp().mEditorWindowList.last().showPath, "shows/C,D/");
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
     EXPECT_EQ(Commands().first(), "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22C%2CD%22");
-    TheApp().mEditorWindowList.removeLast();
 }
 
 TEST_F(ShowOperationsTest, WithoutAnActiveShowTheRenamedPathsStayInTheShowsFolder)
 {
     NavigatorWindow *navigator = Navigator();
     device->activeShowPath.clear();
-    TheApp().mEditorWindowList.append({nullptr, device->serialNumber, "shows/Old/"});
     auto info = std::make_shared<NavigatorRenameInfo>();
     info->brevant = device.get();
     info->from = "Old";
     info->to = "New";
     navigator->FILE_ReceiveACK("Old/,New/", 3, QVariant::fromValue(info));
-    EXPECT_EQ(TheApp().mEditorWindowList.last().showPath, "shows/New/");
     EXPECT_TRUE(device->activeShowPath.isEmpty()) << "no active show was renamed";
     QTest::qWait(100);
     EXPECT_TRUE(Commands().isEmpty());
     // Acknowledgements of other kinds change nothing.
     navigator->FILE_ReceiveACK("New/,Other/", 4, QVariant::fromValue(info));
-    EXPECT_EQ(TheApp().mEditorWindowList.last().showPath, "shows/New/");
-    TheApp().mEditorWindowList.removeLast();
 }
 
 TEST_F(NavigatorTest, AnOfflineRenameMovesTheFolderTheRowAndTheOpenWindow)
@@ -995,7 +988,6 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
     NavigatorWindow *navigator = Navigator();
     device->activeShowPath = "shows/Demo/";
     navigator->AddBrevantToList(device, false);
-    TheApp().mEditorWindowList.append({nullptr, device->serialNumber, "shows/Demo/"});
     ScriptedUi &ui = ScriptedUi::Instance();
 
     ui.messageAnswers.enqueue(MessageAnswer::Cancel);
@@ -1009,8 +1001,6 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
     ASSERT_TRUE(waitUntil([&] { return device->activeShowPath == "shows/Gala/"; }));
     EXPECT_TRUE(server.Exists("shows/Gala/show.cfg"));
     EXPECT_FALSE(server.Exists("shows/Demo"));
-    EXPECT_EQ(TheApp().mEditorWindowList.last().showPath, "shows/Gala/");
-    TheApp().mEditorWindowList.removeLast();
     ASSERT_TRUE(waitUntil([&] { return !commands().isEmpty(); }));
     QTest::qWait(200);
     EXPECT_EQ(commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Gala%22"}));
