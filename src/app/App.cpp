@@ -182,8 +182,7 @@ void App::AddMenuHandlers()
     Register(this, QStringLiteral("HelpUsersManual"), [this] { return _HelpUsersManual_Action(); });
     // The framework's quit item.
     Register(this, QStringLiteral("FileQuit"), [this] {
-        closeAllWindows();
-        quit();
+        QuitApplication();
         return true;
     });
 }

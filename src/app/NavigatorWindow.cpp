@@ -1,87 +1,107 @@
 #include "app/NavigatorWindow.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QCloseEvent>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
+#include <QUdpSocket>
+#include <algorithm>
 
-#include "app/AddRemoteWindow.h"
 #include "app/App.h"
 #include "app/AppPictures.h"
-#include "app/IdentifyWindow.h"
 #include "app/NavigatorDropTypes.h"
 #include "app/NavigatorToolbar.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
-#include "core/FileExtensions.h"
-#include "core/Logging.h"
+#include "controls/FocusRing.h"
+#include "controls/RoundedRectLabel.h"
+#include "controls/SmartSplitter.h"
 #include "core/PreferencesModule.h"
+#include "core/WindowExtensions.h"
 #include "device/Brevant.h"
+#include "platform/Anchors.h"
+#include "platform/ContextualMenu.h"
+#include "platform/DragItem.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
-#include "platform/Ui.h"
+#include "platform/WindowControls.h"
 
 namespace {
 QPointer<NavigatorWindow> gNavigatorWindow;
+
+const QString kPreferredWidth = QStringLiteral("NavigatorPreferredWidth");
+const QString kPreferredHeight = QStringLiteral("NavigatorPreferredHeight");
+const QString kSplitterPosition = QStringLiteral("SplitterPositionNav");
+const QString kColumnWidths = QStringLiteral("NavigatorColumnWidths");
+
+PreferencesModule::Prefs *Prefs()
+{
+    return PreferencesModule::Preferences.get();
 }
 
+// The area the controls are placed in; its resize comes after the edge locks have been applied, which
+// the splitter's new limit depends on.
+class NavigatorContent : public QWidget {
+public:
+    explicit NavigatorContent(std::function<void()> resized) : mResized(std::move(resized)) {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (mResized)
+            mResized();
+    }
+
+private:
+    std::function<void()> mResized;
+};
+
+void Place(QWidget *control, int left, int top, int width, int height, int locks)
+{
+    control->setGeometry(left, top, width, height);
+    platform::Anchors::Lock(control, locks);
+}
+
+constexpr int kLTR = platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right;
+constexpr int kLTRB = kLTR | platform::Anchors::Bottom;
+} // namespace
+
 NavigatorWindow::NavigatorWindow()
-    : mDeviceList(new QVDeviceListBox), mProjectList(new QVProjectListBox), mToolbar(new NavigatorToolbar(this)),
-      mOfflineNoItemsLabel(new QLabel)
 {
     AppPictures::Register();
-    setWindowTitle(QStringLiteral("Brevant Studio 2"));
+    setWindowTitle(QStringLiteral("Brevant Navigator"));
     setMenuBar(platform::MenuModel::Shared().BuildMenuBar(this));
-    addToolBar(mToolbar);
-    auto *content = new QWidget;
-    mDeviceList->setParent(content);
-    mDeviceList->setGeometry(16, 32, 668, 172);
-    mProjectList->setParent(content);
-    mProjectList->setGeometry(16, 236, 668, 172);
-    mOfflineNoItemsLabel->setParent(content);
-    mOfflineNoItemsLabel->setGeometry(16, 290, 668, 40);
-    mOfflineNoItemsLabel->setAlignment(Qt::AlignCenter);
-    mOfflineNoItemsLabel->setText(
-        QStringLiteral("No offline shows. Drag a show folder here\nfrom the Desktop or from a Brevant above."));
-    mOfflineNoItemsLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setCentralWidget(content);
-    resize(700, 430 + mToolbar->sizeHint().height());
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    setPalette(palette);
+    CreateControls();
+    BindEvents();
+    AddMenuHandlers();
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    SetContentSize(kDesignedWidth, kDesignedHeight);
+    // The navigator closes only when the program quits. Set before the window is first shown:
+    // changing a shown window's flags makes it anew.
+    WindowExtensions::SetCloseBox(this, false);
+}
 
-    connect(mToolbar, &platform::Toolbar::Action, this, &NavigatorWindow::WindowToolbar_Action);
-    connect(mToolbar, &platform::Toolbar::Open, this, &NavigatorWindow::EnableToolbarItems);
-    connect(mDeviceList, &QVDeviceListBox::ToolbarItemsMayNeedUpdating, this, &NavigatorWindow::EnableToolbarItems);
-    connect(mDeviceList, &SuperListBox::Change, this, &NavigatorWindow::EnableToolbarItems);
-    connect(mDeviceList, &platform::ListBox::DoubleClick, this, &NavigatorWindow::DoEditSelectedDevices);
-    connect(mProjectList, &platform::ListBox::DoubleClick, this, &NavigatorWindow::DoEditSelectedProjects);
-    connect(mProjectList, &QVProjectListBox::ListBecameEmpty, mOfflineNoItemsLabel, &QLabel::setVisible);
-    connect(mDeviceList, &platform::ListBox::Open, this, [this] {
-        mDeviceList->SetAcceptDrops(true);
-        Q_UNUSED(NavigatorDropTypes::All());
-    });
-
-    using platform::MenuDispatcher::Register;
-    Register(this, QStringLiteral("BrevantAddRemote"), [this] {
-        DoAddRemoteDevice();
-        return true;
-    });
-    Register(this, QStringLiteral("BrevantIdentify"), [this] {
-        HandleIdentify();
-        return true;
-    });
-
-    AddRememberedRemoteDevices();
-    mTimer.setInterval(kTickMs);
-    connect(&mTimer, &QTimer::timeout, this, &NavigatorWindow::TimerAction);
-    mTimer.start();
+NavigatorWindow::~NavigatorWindow()
+{
+    qDeleteAll(mDiscoverySockets);
 }
 
 NavigatorWindow *NavigatorWindow::Instance()
 {
     if (!gNavigatorWindow) {
-        gNavigatorWindow = new NavigatorWindow;
-        gNavigatorWindow->setAttribute(Qt::WA_DeleteOnClose);
-        gNavigatorWindow->show();
+        auto *window = new NavigatorWindow;
+        gNavigatorWindow = window;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        platform::WindowControls::OpenControls(window->mContent);
+        // Shown first: the restored size then reaches the controls through their edge locks.
+        window->show();
+        window->Event_Open();
     }
     return gNavigatorWindow;
 }
@@ -91,152 +111,341 @@ bool NavigatorWindow::Exists()
     return gNavigatorWindow;
 }
 
-void NavigatorWindow::AddRememberedRemoteDevices()
+void NavigatorWindow::CreateControls()
 {
-    const auto &prefs = PreferencesModule::Preferences;
-    if (!prefs)
+    mContent = new NavigatorContent([this] { Event_Resized(); });
+    platform::WindowControls::MarkAsContainer(mContent);
+    mContent->resize(kDesignedWidth, kDesignedHeight);
+    setCentralWidget(mContent);
+
+    mProjectFocusRing = new FocusRing(mContent);
+    mProjectFocusRing->setObjectName(QStringLiteral("ProjectFocusRing"));
+    Place(mProjectFocusRing, 13, 237, 674, 150, kLTRB);
+    mProjectFocusRing->setVisible(false);
+
+    mDeviceFocusRing = new FocusRing(mContent);
+    mDeviceFocusRing->setObjectName(QStringLiteral("DeviceFocusRing"));
+    Place(mDeviceFocusRing, 13, 29, 674, 178, kLTR);
+    mDeviceFocusRing->setVisible(false);
+
+    mDeviceList = new QVDeviceListBox(mContent);
+    mDeviceList->setObjectName(QStringLiteral("DeviceList"));
+    Place(mDeviceList, 16, 32, 668, 172, kLTR);
+    mDeviceList->dragRealImage = true;
+
+    mToolbar = new NavigatorToolbar(this);
+    mToolbar->setObjectName(QStringLiteral("WindowToolbar"));
+    addToolBar(mToolbar);
+
+    auto makeHeading = [this](const QString &name, const QString &text, int top) {
+        auto *label = new QLabel(text, mContent);
+        label->setObjectName(name);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        Place(label, 16, top, 668, 20, kLTR);
+        return label;
+    };
+    mOnlineLabel = makeHeading(QStringLiteral("OnlineLabel"), QStringLiteral("Online Devices"), 8);
+    mOfflineLabel = makeHeading(QStringLiteral("OfflineLabel"), QStringLiteral("Offline Project Files"), 216);
+
+    mProjectList = new QVProjectListBox(mContent);
+    mProjectList->setObjectName(QStringLiteral("ProjectList"));
+    Place(mProjectList, 16, 240, 668, 144, kLTRB);
+    mProjectList->dragRealImage = true;
+
+    // Inside the project list, so it moves with it; 20 and 32 from the list's corner.
+    mOfflineNoItemsLabel = new RoundedRectLabel(mProjectList);
+    mOfflineNoItemsLabel->setObjectName(QStringLiteral("OfflineNoItemsLabel"));
+    Place(mOfflineNoItemsLabel, 36 - 16, 272 - 240, 628, 43, kLTR);
+    mOfflineNoItemsLabel->label = QStringLiteral("No offline shows. Drag a show folder here\r"
+                                                 "from the Desktop or from a Brevant above.");
+    mOfflineNoItemsLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    mSplitter = new SmartSplitter(mContent);
+    mSplitter->setObjectName(QStringLiteral("Splitter"));
+    Place(mSplitter, 16, 208, 668, 10, kLTR);
+    mSplitter->MinLimit = kSplitterMinLimit;
+    mSplitter->MaxLimit = 300;
+    mSplitter->StopAtMinOffset = true;
+    mSplitter->StopAtMaxOffset = true;
+
+    mOnlineNoItemsLabel = new RoundedRectLabel(mContent);
+    mOnlineNoItemsLabel->setObjectName(QStringLiteral("OnlineNoItemsLabel"));
+    Place(mOnlineNoItemsLabel, 36, 64, 628, 43, kLTR);
+    mOnlineNoItemsLabel->label = QStringLiteral("No online Brevants.\rSearching the local network\u2026");
+    mOnlineNoItemsLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mOnlineNoItemsLabel->setVisible(false);
+
+    // The lists are the only controls that take the focus, the device list first.
+    for (QWidget *control : {static_cast<QWidget *>(mProjectFocusRing), static_cast<QWidget *>(mDeviceFocusRing),
+                             static_cast<QWidget *>(mOfflineNoItemsLabel),
+                             static_cast<QWidget *>(mOnlineNoItemsLabel), static_cast<QWidget *>(mSplitter)})
+        control->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(mDeviceList, mProjectList);
+}
+
+void NavigatorWindow::BindEvents()
+{
+    using platform::MenuDispatcher::Register;
+    // Each list's own edit actions, before its events.
+    for (SuperListBox *list : {static_cast<SuperListBox *>(mDeviceList), static_cast<SuperListBox *>(mProjectList)}) {
+        Register(list, QStringLiteral("EditCut"), [list] { return list->_EditCut_Action(); });
+        Register(list, QStringLiteral("EditCopy"), [list] { return list->_EditCopy_Action(); });
+        Register(list, QStringLiteral("EditPaste"), [list] { return list->_EditPaste_Action(); });
+    }
+
+    connect(mDeviceList, &platform::ListBox::DoubleClick, this, &NavigatorWindow::DoEditSelectedDevices);
+    connect(mDeviceList, &SuperListBox::UserChanged, this, &NavigatorWindow::EnableToolbarItems);
+    mDeviceList->ContextualMenuAction = [this](const platform::ContextualMenu::Item &item) {
+        return DeviceList_ContextualMenuAction(item.tag.toInt());
+    };
+    mDeviceList->ConstructContextualMenu = [this](platform::ContextualMenu &menu, int, int) {
+        return DeviceList_ConstructContextualMenu(menu);
+    };
+    connect(mDeviceList, &platform::ListBox::Close, this, &NavigatorWindow::DeviceList_Close);
+    connect(mDeviceList, &platform::ListBox::Open, this, &NavigatorWindow::DeviceList_Open);
+    connect(mDeviceList, &platform::ListBox::GotFocus, this, &NavigatorWindow::DeviceList_GotFocus);
+    mDeviceList->DragRow = [this](platform::DragItem &drag, int row) { return DeviceList_DragRow(drag, row); };
+    connect(mDeviceList, &platform::ListBox::DropObject, this,
+            [this](const platform::DragItem &drag, Qt::DropAction) { DeviceList_DropObject(drag); });
+    mDeviceList->DragEnter = [this](const platform::DragItem &drag, Qt::DropAction) {
+        return DeviceList_DragEnter(drag);
+    };
+    connect(mDeviceList, &QVDeviceListBox::ListBecameEmpty, mOnlineNoItemsLabel, &QWidget::setVisible);
+    connect(mDeviceList, &platform::ListBox::LostFocus, this, &NavigatorWindow::DeviceList_LostFocus);
+    connect(mDeviceList, &QVDeviceListBox::ToolbarItemsMayNeedUpdating, this, &NavigatorWindow::EnableToolbarItems);
+    connect(mDeviceList, &QVDeviceListBox::DeleteShow, this, &NavigatorWindow::DeviceList_DeleteShow);
+
+    connect(mToolbar, &platform::Toolbar::Action, this, &NavigatorWindow::WindowToolbar_Action);
+    connect(mToolbar, &platform::Toolbar::Open, this, &NavigatorWindow::EnableToolbarItems);
+
+    connect(mProjectList, &platform::ListBox::GotFocus, this, &NavigatorWindow::ProjectList_GotFocus);
+    connect(mProjectList, &platform::ListBox::DoubleClick, this, &NavigatorWindow::DoEditSelectedProjects);
+    connect(mProjectList, &platform::ListBox::DropObject, this,
+            [this](const platform::DragItem &drag, Qt::DropAction) { ProjectList_DropObject(drag); });
+    connect(mProjectList, &platform::ListBox::Open, this, &NavigatorWindow::ProjectList_Open);
+    mProjectList->DragEnter = [this](const platform::DragItem &drag, Qt::DropAction) {
+        return ProjectList_DragEnter(drag);
+    };
+    mProjectList->DragOver = [this](int, int, const platform::DragItem &drag, Qt::DropAction) {
+        return ProjectList_DragEnter(drag);
+    };
+    mProjectList->DragRow = [this](platform::DragItem &drag, int row) { return ProjectList_DragRow(drag, row); };
+    connect(mProjectList, &QVProjectListBox::ListBecameEmpty, mOfflineNoItemsLabel, &QWidget::setVisible);
+    connect(mProjectList, &platform::ListBox::LostFocus, this, &NavigatorWindow::ProjectList_LostFocus);
+    mProjectList->ConstructContextualMenu = [this](platform::ContextualMenu &menu, int, int) {
+        return ProjectList_ConstructContextualMenu(menu);
+    };
+    mProjectList->ContextualMenuAction = [this](const platform::ContextualMenu::Item &item) {
+        return ProjectList_ContextualMenuAction(item.tag.toInt());
+    };
+
+    connect(mSplitter, &SmartSplitter::Open, this, &NavigatorWindow::Splitter_Open);
+    connect(mSplitter, &SmartSplitter::UserMoved, this, &NavigatorWindow::Splitter_UserMoved);
+}
+
+void NavigatorWindow::SetContentSize(int width, int height)
+{
+    // The frame around the content (menu bar, toolbar) is whatever the layout gives it.
+    if (layout())
+        layout()->activate();
+    const int extraWidth = std::max(0, this->width() - mContent->width());
+    const int extraHeight = std::max(0, this->height() - mContent->height());
+    setMinimumSize(kMinimumWidth + extraWidth, kMinimumHeight + extraHeight);
+    resize(width + extraWidth, height + extraHeight);
+}
+
+// ---- life ----
+
+void NavigatorWindow::Event_Open()
+{
+    if (mOpened)
         return;
-    for (const QJsonObject &entry : prefs->JSONArrayValue(QStringLiteral("RemoteDevices"))) {
-        auto device = Brevant::MakeShared();
-        device->deviceName = entry.value(QStringLiteral("Name")).toString();
-        device->ipAddress = entry.value(QStringLiteral("Address")).toString();
-        device->serialNumber = entry.value(QStringLiteral("Serial")).toString();
-        device->model = entry.value(QStringLiteral("Model")).toInteger(-1);
-        device->isRemote = true;
-        if (!device->ipAddress.isEmpty())
+    mOpened = true;
+    if (PreferencesModule::Prefs *prefs = Prefs()) {
+        const qint64 width = prefs->IntegerValue(kPreferredWidth, -1);
+        const qint64 height = prefs->IntegerValue(kPreferredHeight, -1);
+        if (width != -1 && height != -1)
+            SetContentSize(int(std::max<qint64>(width, kMinimumWidth)), int(std::max<qint64>(height, kMinimumHeight)));
+        const qint64 splitter = prefs->IntegerValue(kSplitterPosition, -1);
+        if (splitter > 0)
+            mSplitter->setPosition(splitter);
+    }
+    CheckInterfaces();
+    mTimer = new QTimer(this);
+    connect(mTimer, &QTimer::timeout, this, &NavigatorWindow::TimerAction);
+    mTimer->start(kTickMs);
+    TimerAction();
+
+    if (PreferencesModule::Prefs *prefs = Prefs()) {
+        for (const QJsonObject &entry : prefs->JSONArrayValue(QStringLiteral("RemoteDevices"))) {
+            const QStringList members = {"Name", "Address", "Serial", "Model"};
+            if (!std::all_of(members.begin(), members.end(), [&](const QString &m) { return entry.contains(m); }))
+                continue;
+            auto device = Brevant::MakeShared();
+            device->deviceName = entry.value(QStringLiteral("Name")).toVariant().toString();
+            device->ipAddress = entry.value(QStringLiteral("Address")).toVariant().toString();
+            device->serialNumber = entry.value(QStringLiteral("Serial")).toVariant().toString();
+            device->model = entry.value(QStringLiteral("Model")).toVariant().toLongLong();
+            device->isRemote = true;
             mDeviceList->AddDeviceToList(device);
-    }
-}
-
-void NavigatorWindow::HandleOpenShow(const QString &folder)
-{
-    const QFileInfo info(folder);
-    if (info.isDir() && FileExtensions::IsValidBrevantProject(folder)) {
-        AddFolderItemToProjectList(folder, true);
-        return;
-    }
-    const QString name = "\"" + info.fileName() + "\"";
-    platform::Ui::Current().Message(info.isDir() ? "The directory " + name + " is not a show project directory."
-                                                 : "The selected file " + name + " is not a show project directory.");
-}
-
-void NavigatorWindow::AddFolderItemToProjectList(const QString &folder, bool openEditor)
-{
-    if (!FileExtensions::IsValidBrevantProject(folder))
-        return;
-    const QVProjectListRowDataPtr data = mProjectList->AddProjectToList(folder);
-    mProjectList->setSelectedRow(mProjectList->RowOf(data));
-    if (openEditor && App::Instance())
-        App::Instance()->InvokeEditorWindow(data->brevant, QDir(data->file).path() + QLatin1Char('/'));
-}
-
-void NavigatorWindow::OpenWindowForDevice(int row)
-{
-    const QVDeviceListRowDataPtr data = mDeviceList->rowData(row);
-    Brevant *device = mDeviceList->FindParentBrevantForRow(row);
-    if (!data || !device || !App::Instance())
-        return;
-    device->authFailCount = 0;
-    App::Instance()->InvokeEditorWindow(mDeviceList->SharedDevice(device),
-                                        data->isShow ? data->showPath : device->activeShowPath);
-}
-
-void NavigatorWindow::OpenWindowForProject(int row)
-{
-    const QVProjectListRowDataPtr data = mProjectList->rowData(row);
-    if (!data || !data->brevant) {
-        platform::Ui::Current().Beep();
-        return;
-    }
-    if (!QFileInfo(data->file).isDir()) {
-        platform::Ui::Current().Message(QStringLiteral("This show can not be opened, because the original file has "
-                                                       "been renamed, moved, or deleted."));
-        return;
-    }
-    if (App::Instance())
-        App::Instance()->InvokeEditorWindow(data->brevant, QDir(data->file).path() + QLatin1Char('/'));
-}
-
-void NavigatorWindow::DoEditSelectedDevices()
-{
-    for (int row = 0; row < mDeviceList->ListCount(); ++row) {
-        if (mDeviceList->Selected(row))
-            OpenWindowForDevice(row);
-    }
-}
-
-void NavigatorWindow::DoEditSelectedProjects()
-{
-    for (int row = 0; row < mProjectList->ListCount(); ++row) {
-        if (mProjectList->Selected(row))
-            OpenWindowForProject(row);
-    }
-}
-
-void NavigatorWindow::AddBrevantToList(const std::shared_ptr<Brevant> &device, bool justAdded)
-{
-    const QVDeviceListRowDataPtr data = mDeviceList->AddDeviceToList(device);
-    if (justAdded && data->isRemote)
-        data->remotePingTimeout = 1;
-}
-
-void NavigatorWindow::DoAddRemoteDevice()
-{
-    AddRemoteWindow::Instance()->open();
-}
-
-void NavigatorWindow::HandleIdentify()
-{
-    for (int row = 0; row < mDeviceList->ListCount(); ++row) {
-        if (!mDeviceList->Selected(row))
-            continue;
-        if (Brevant *device = mDeviceList->FindParentBrevantForRow(row))
-            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|1");
-    }
-    IdentifyWindow dialog(this);
-    connect(&dialog, &IdentifyWindow::IdentifyStop, this, [this, &dialog] { DelegateIdentifyStop(&dialog); });
-    dialog.exec();
-}
-
-void NavigatorWindow::DelegateIdentifyStop(IdentifyWindow *)
-{
-    for (int row = 0; row < mDeviceList->ListCount(); ++row) {
-        if (!mDeviceList->Selected(row))
-            continue;
-        if (Brevant *device = mDeviceList->FindParentBrevantForRow(row))
-            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|0");
+        }
     }
 }
 
 void NavigatorWindow::TimerAction()
 {
+    if (mClosed || !mDeviceList)
+        return;
     const App *app = App::Instance();
     if (app && app->timerSemaphore > 0)
         return;
+    CheckInterfaces();
+    SendPings();
     mDeviceList->HandleTimerTick();
+    if (mStartupCount > 0) {
+        --mStartupCount;
+        if (mStartupCount == 0 && mDeviceList->ListCount() == 0)
+            mOnlineNoItemsLabel->setVisible(true);
+    }
 }
 
-void NavigatorWindow::WindowToolbar_Action(platform::ToolItem *item)
+void NavigatorWindow::StatusChangedHandler(Brevant *device)
 {
-    const QString name = item->name();
-    if (name == QLatin1String("EditItem"))
-        DoEditSelectedDevices();
-    else if (name == QLatin1String("AddRemoteItem"))
-        DoAddRemoteDevice();
-    else if (name == QLatin1String("IdentifyItem"))
-        HandleIdentify();
-    else
-        qCDebug(lcUi).noquote() << "Unhandled Toolbar Item \"" + name + "\"";
+    mDeviceList->RefreshRow(mDeviceList->RowForDevice(device));
 }
 
-void NavigatorWindow::EnableToolbarItems()
+bool NavigatorWindow::Event_CancelClose(bool appQuitting)
 {
-    const bool selected = mDeviceList->SelCount() > 0;
-    const bool deviceKnown = selected && mDeviceList->FindParentBrevantForRow(mDeviceList->ListIndex());
-    mToolbar->EditItem->setEnabled(selected);
-    mToolbar->IdentifyItem->setEnabled(deviceKnown);
-    // The show and device-settings commands come with the navigator's own commands.
-    for (platform::ToolItem *item : {mToolbar->OpenURLItem, mToolbar->NewShowItem, mToolbar->DeleteShowItem,
-                                     mToolbar->SetActiveItem, mToolbar->NetworkItem, mToolbar->ClockItem})
-        item->setEnabled(false);
+    if (appQuitting)
+        return false;
+    // Closing the navigator is quitting; the quit asks again, this time as quitting.
+    if (auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance()))
+        QTimer::singleShot(0, app, &platform::Application::QuitApplication);
+    return true;
+}
+
+void NavigatorWindow::closeEvent(QCloseEvent *event)
+{
+    const auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
+    if (!mClosed && Event_CancelClose(app && app->IsQuitting())) {
+        event->ignore();
+        return;
+    }
+    Event_Close();
+    QMainWindow::closeEvent(event);
+}
+
+void NavigatorWindow::Event_Close()
+{
+    if (mClosed)
+        return;
+    mClosed = true;
+    if (PreferencesModule::Prefs *prefs = Prefs()) {
+        if (mContent->width() >= kMinimumWidth && mContent->height() >= kMinimumHeight) {
+            prefs->SetIntegerValue(kPreferredWidth, mContent->width());
+            prefs->SetIntegerValue(kPreferredHeight, mContent->height());
+        }
+    }
+    if (mTimer) {
+        mTimer->stop();
+        mTimer->deleteLater();
+        mTimer = nullptr;
+    }
+    while (!mDiscoverySockets.isEmpty()) {
+        QUdpSocket *socket = mDiscoverySockets.takeLast();
+        socket->close();
+        socket->deleteLater();
+    }
+}
+
+// ---- layout ----
+
+void NavigatorWindow::DeviceList_Open()
+{
+    if (PreferencesModule::Prefs *prefs = Prefs()) {
+        const QString widths = prefs->StringValue(kColumnWidths, QString());
+        if (!widths.isEmpty())
+            mDeviceList->SetColumnWidths(widths);
+    }
+    mDeviceList->SetAcceptDrops(true);
+    Q_UNUSED(NavigatorDropTypes::All());
+}
+
+void NavigatorWindow::DeviceList_Close()
+{
+    if (PreferencesModule::Prefs *prefs = Prefs())
+        prefs->SetStringValue(kColumnWidths, mDeviceList->ColumnWidths());
+}
+
+void NavigatorWindow::ProjectList_Open()
+{
+    mProjectList->SetAcceptDrops(true);
+}
+
+void NavigatorWindow::DeviceList_GotFocus()
+{
+    mProjectList->setSelectedRow(-1);
+    EnableToolbarItems();
+    mDeviceFocusRing->setVisible(true);
+}
+
+void NavigatorWindow::DeviceList_LostFocus()
+{
+    mDeviceFocusRing->setVisible(false);
+}
+
+void NavigatorWindow::ProjectList_GotFocus()
+{
+    mDeviceList->setSelectedRow(-1);
+    EnableToolbarItems();
+    mProjectFocusRing->setVisible(true);
+}
+
+void NavigatorWindow::ProjectList_LostFocus()
+{
+    mProjectFocusRing->setVisible(false);
+}
+
+void NavigatorWindow::Splitter_Open()
+{
+    for (QWidget *control : {static_cast<QWidget *>(mDeviceList), static_cast<QWidget *>(mDeviceFocusRing),
+                             static_cast<QWidget *>(mOfflineLabel), static_cast<QWidget *>(mProjectList),
+                             static_cast<QWidget *>(mProjectFocusRing)})
+        mSplitter->attach(control);
+}
+
+void NavigatorWindow::Splitter_UserMoved()
+{
+    if (PreferencesModule::Prefs *prefs = Prefs())
+        prefs->SetIntegerValue(kSplitterPosition, mSplitter->position());
+}
+
+void NavigatorWindow::Event_Resized()
+{
+    if (!mSplitter || !mSplitter->IsOpened())
+        return;
+    const QRect list = platform::WindowControls::Bounds(mProjectList);
+    mSplitter->setMaxLimit(list.top() + list.height() - 100);
+    mSplitter->behave();
+}
+
+// ---- shared helpers ----
+
+QWidget *NavigatorWindow::FocusedControl() const
+{
+    QWidget *focus = focusWidget();
+    return focus && focus != this ? focus : nullptr;
+}
+
+std::shared_ptr<Brevant> NavigatorWindow::SelectedDevice()
+{
+    return mDeviceList->SharedDevice(mDeviceList->FindParentBrevantForRow(mDeviceList->selectedRow()));
+}
+
+void NavigatorWindow::RedrawDeviceList()
+{
+    mDeviceList->InvalidateAllCells();
 }

@@ -120,6 +120,13 @@ QString Application::Describe(std::exception_ptr error)
     return {};
 }
 
+void Application::QuitApplication()
+{
+    mQuitting = true;
+    closeAllWindows();
+    quit();
+}
+
 void Application::QuitOnTerminationSignals()
 {
     if (mSignalPipe[0] >= 0)
@@ -131,8 +138,7 @@ void Application::QuitOnTerminationSignals()
     connect(notifier, &QSocketNotifier::activated, this, [this] {
         char byte;
         [[maybe_unused]] auto got = ::read(mSignalPipe[0], &byte, 1);
-        closeAllWindows();
-        quit();
+        QuitApplication();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;

@@ -36,6 +36,11 @@ public:
 
     // Quits the event loop cleanly on SIGTERM and SIGINT (closing windows, saving what is saved at quit).
     void QuitOnTerminationSignals();
+    // The program's quit: windows are asked to close knowing that the application is quitting.
+    void QuitApplication();
+    bool IsQuitting() const { return mQuitting; }
+    // Marks windows' closes as part of a quit without quitting (a test's clean-up).
+    void SetQuitting(bool quitting) { mQuitting = quitting; }
 
 private:
     void Report(std::exception_ptr error);
@@ -50,6 +55,7 @@ private:
     bool mErrorWindowUp = false;
     bool mErrorWindowScheduled = false;
     int mSignalPipe[2] = {-1, -1};
+    bool mQuitting = false;
 };
 
 } // namespace platform

@@ -53,13 +53,20 @@ template <typename Dialog> void WhenModalUp(std::function<bool(Dialog *)> action
     timer->start();
 }
 
-// Closes every top-level window and lets the deletions run.
+// Closes every top-level window and lets the deletions run. The closes count as a quit's, so the
+// navigator goes too instead of quitting the program.
 inline void CloseAllWindows()
 {
+    auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
+    const bool quitting = app && app->IsQuitting();
+    if (app)
+        app->SetQuitting(true);
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->isVisible())
             w->close();
     }
+    if (app)
+        app->SetQuitting(quitting);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

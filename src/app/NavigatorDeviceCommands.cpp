@@ -1,0 +1,125 @@
+// Acting on the selected devices without a show: commands, identify, and their settings windows.
+#include <QSet>
+
+#include "app/App.h"
+#include "app/ChangePasswordWindow.h"
+#include "app/FirmwareUpdateWindow.h"
+#include "app/IdentifyWindow.h"
+#include "app/NavigatorWindow.h"
+#include "app/NetworkSettingsWindow.h"
+#include "app/QVDeviceListBox.h"
+#include "app/TimeSettingsWindow.h"
+#include "device/Brevant.h"
+
+void NavigatorWindow::HandleSendCommand()
+{
+    OpenSendCommandSheet();
+}
+
+void NavigatorWindow::SendCommandHandler(QObject *, const QString &command)
+{
+    DoSendCommand(command);
+}
+
+void NavigatorWindow::DoSendCommand(const QString &command)
+{
+    QSet<const Brevant *> served;
+    for (int row = 0; row < mDeviceList->ListCount(); ++row) {
+        if (!mDeviceList->Selected(row))
+            continue;
+        Brevant *device = mDeviceList->FindParentBrevantForRow(row);
+        if (!device || served.contains(device))
+            continue;
+        served.insert(device);
+        device->SendKelscript(command, nullptr, QVariant(), -1);
+    }
+}
+
+void NavigatorWindow::HandleIdentify()
+{
+    // The serial numbers started here are stopped too: a row that a reply rebuilt while the sheet
+    // was up has lost its selection, and its device would flash on.
+    QStringList started;
+    for (int row = 0; row < mDeviceList->ListCount(); ++row) {
+        if (!mDeviceList->Selected(row))
+            continue;
+        if (Brevant *device = mDeviceList->FindParentBrevantForRow(row)) {
+            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|1");
+            started.append(device->serialNumber);
+        }
+    }
+    IdentifyWindow window(this);
+    connect(&window, &IdentifyWindow::IdentifyStop, this, [this, &window, &started] {
+        DelegateIdentifyStop(&window);
+        for (const QString &serial : std::as_const(started)) {
+            if (!mIdentifyStopped.contains(serial)) {
+                Brevant::SendKelscriptUDPMulticast("#IDEN|" + serial + "|0");
+                mIdentifyStopped.append(serial);
+            }
+        }
+    });
+    window.exec();
+}
+
+void NavigatorWindow::DelegateIdentifyStop(IdentifyWindow *)
+{
+    mIdentifyStopped.clear();
+    for (int row = 0; row < mDeviceList->ListCount(); ++row) {
+        if (!mDeviceList->Selected(row))
+            continue;
+        if (Brevant *device = mDeviceList->FindParentBrevantForRow(row)) {
+            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|0");
+            mIdentifyStopped.append(device->serialNumber);
+        }
+    }
+}
+
+void NavigatorWindow::HandleNetworkSettings()
+{
+    const std::shared_ptr<Brevant> device = SelectedDevice();
+    if (!device)
+        return;
+    if (device->model >= 4096) {
+        NetworkSettingsWindowTouchscreen window(device, this);
+        window.setWindowModality(Qt::WindowModal);
+        window.exec();
+    } else {
+        NetworkSettingsWindow window(device, this);
+        window.setWindowModality(Qt::WindowModal);
+        window.exec();
+    }
+}
+
+void NavigatorWindow::HandleSetPassword()
+{
+    const std::shared_ptr<Brevant> device = SelectedDevice();
+    if (!device)
+        return;
+    App *app = App::Instance();
+    ChangePasswordWindow window(device, this);
+    window.setWindowModality(Qt::ApplicationModal);
+    // Discovery and status polls wait while the password changes.
+    if (app)
+        ++app->timerSemaphore;
+    window.exec();
+    if (app)
+        --app->timerSemaphore;
+}
+
+void NavigatorWindow::HandleTimeSettings()
+{
+    const std::shared_ptr<Brevant> device = SelectedDevice();
+    if (!device)
+        return;
+    TimeSettingsWindow window(device, this);
+    window.setWindowModality(Qt::WindowModal);
+    window.exec();
+}
+
+void NavigatorWindow::HandleUpdateFirmware()
+{
+    const std::shared_ptr<Brevant> device = SelectedDevice();
+    if (!device)
+        return;
+    FirmwareUpdateWindow::StartFirmwareUpdate(device, this);
+}

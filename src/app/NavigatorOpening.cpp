@@ -1,0 +1,132 @@
+// Opening shows in editor windows, and the web pages of devices whose shows open elsewhere.
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/App.h"
+#include "app/NavigatorWindow.h"
+#include "app/QVDeviceListBox.h"
+#include "app/QVProjectListBox.h"
+#include "core/FileExtensions.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "platform/Ui.h"
+
+namespace {
+bool OptionKeyDown()
+{
+    return platform::Ui::Current().AsyncModifiers().testFlag(Qt::AltModifier);
+}
+
+void OpenURL(const QString &url)
+{
+    platform::Ui::Current().OpenUrl(QUrl(url));
+}
+} // namespace
+
+void NavigatorWindow::DoEditSelectedDevices()
+{
+    for (int row = 0; row < mDeviceList->ListCount(); ++row) {
+        if (mDeviceList->Selected(row))
+            OpenWindowForDevice(row);
+    }
+}
+
+void NavigatorWindow::DoEditSelectedProjects()
+{
+    for (int row = 0; row < mProjectList->ListCount(); ++row) {
+        if (mProjectList->Selected(row))
+            OpenWindowForProject(row);
+    }
+}
+
+void NavigatorWindow::OpenWindowForDevice(int row)
+{
+    const QVDeviceListRowDataPtr data = mDeviceList->rowData(row);
+    if (!data)
+        return;
+    App *app = App::Instance();
+    if (data->isShow) {
+        const std::shared_ptr<Brevant> device = mDeviceList->SharedDevice(mDeviceList->FindParentBrevantForRow(row));
+        if (!device) {
+            platform::Ui::Current().Beep();
+            return;
+        }
+        device->authFailCount = 0;
+        if (app)
+            app->InvokeEditorWindow(device, data->showPath);
+        return;
+    }
+    const std::shared_ptr<Brevant> device = data->brevant;
+    if (!device) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    if (device->model < 100) {
+        if (OptionKeyDown()) {
+            OpenURL("http://" + device->ipAddress);
+            return;
+        }
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("Do you want to open this Brevant's web page?");
+        dialog.explanation = QStringLiteral("Brevant Studio 2 can not edit the show files in original \"Brevant 1\" "
+                                            "devices.  To edit this device, use its built-in web pages.");
+        dialog.actionText = QStringLiteral("Open Web");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (platform::Ui::Current().ShowMessage(dialog, this) == platform::MessageAnswer::Action)
+            OpenURL("http://" + device->ipAddress);
+        return;
+    }
+    if (device->model >= 4096) {
+        OpenURL("http://" + device->ipAddressB + "/station/" + QString::number(device->tag));
+        return;
+    }
+    if (data->refreshTimeout == 0 && !OptionKeyDown()) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    device->authFailCount = 0;
+    if (app)
+        app->InvokeEditorWindow(device, device->activeShowPath);
+}
+
+void NavigatorWindow::OpenWindowForProject(int row)
+{
+    const QVProjectListRowDataPtr data = mProjectList->rowData(row);
+    if (!data)
+        return;
+    if (!data->brevant) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    if (!QFileInfo::exists(data->file)) {
+        platform::Ui::Current().Message(QStringLiteral("This show can not be opened, because the original file has "
+                                                       "been renamed, moved, or deleted."));
+        return;
+    }
+    if (App *app = App::Instance())
+        app->InvokeEditorWindow(data->brevant, StringExtensions::PathForceTrailingSlash(data->file));
+}
+
+void NavigatorWindow::DoOpenURL()
+{
+    const bool option = OptionKeyDown();
+    Brevant *device = mDeviceList->FindParentBrevantForRow(mDeviceList->selectedRow());
+    if (!device)
+        return;
+    OpenURL((option ? "telnet://root@" : "http://") + device->ipAddress);
+}
+
+void NavigatorWindow::HandleOpenShow(const QString &folder)
+{
+    const QFileInfo info(folder.size() > 1 ? StringExtensions::PathStripTrailingSlash(folder) : folder);
+    const QString name = "\"" + info.fileName() + "\"";
+    if (info.isDir()) {
+        if (FileExtensions::IsValidBrevantProject(folder))
+            AddFolderItemToProjectList(folder, true);
+        else
+            platform::Ui::Current().Message("The directory " + name + " is not a show project directory.");
+        return;
+    }
+    platform::Ui::Current().Message("The selected file " + name + " is not a show project directory.");
+}

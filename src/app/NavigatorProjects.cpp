@@ -1,0 +1,129 @@
+// Offline projects: show folders on disk in the project list, new ones from the template, and the
+// project list's drags, drops and contextual menu.
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "app/App.h"
+#include "app/NavigatorWindow.h"
+#include "app/QVDeviceListBox.h"
+#include "app/QVProjectListBox.h"
+#include "core/BrevantUIHelpers.h"
+#include "core/FileExtensions.h"
+#include "core/PreferencesModule.h"
+#include "core/StringExtensions.h"
+#include "platform/ContextualMenu.h"
+#include "platform/DragItem.h"
+#include "platform/Ui.h"
+
+namespace {
+const QString kShowType = QStringLiteral("qv2.show");
+const QString kProjectType = QStringLiteral("qv2.project");
+constexpr QChar kRecordSeparator = QChar(30);
+
+enum ProjectMenuTag { kTagNewShow = 1, kTagRenameShow = 10, kTagRemoveFromList = 11 };
+} // namespace
+
+QString NavigatorWindow::DesktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!PreferencesModule::Preferences)
+        return desktop;
+    return PreferencesModule::Preferences->StringValue(QStringLiteral("DesktopFolder"), desktop);
+}
+
+void NavigatorWindow::AddFolderItemToProjectList(const QString &item, bool openEditor)
+{
+    // A folder named with a trailing slash is the same folder.
+    const QString folder = QDir::cleanPath(item);
+    if (!FileExtensions::IsValidBrevantProject(folder))
+        return;
+    const QVProjectListRowDataPtr data = mProjectList->AddProjectToList(folder);
+    const int row = mProjectList->RowOf(data);
+    if (row >= 0)
+        mProjectList->setSelectedRow(row);
+    if (openEditor) {
+        if (App *app = App::Instance())
+            app->InvokeEditorWindow(data->brevant, StringExtensions::PathForceTrailingSlash(data->file));
+    }
+}
+
+void NavigatorWindow::DoCreateNewOfflineShow(const QString &folder)
+{
+    const QFileInfo target(folder);
+    if (target.exists() || target.isSymLink()) {
+        platform::Ui::Current().Message("A " + QString(target.isDir() ? "directory" : "file") + " already exists at "
+                                        + QDir::toNativeSeparators(target.absoluteFilePath())
+                                        + ". It cannot be replaced");
+        return;
+    }
+    const QString resources = FileExtensions::GetResourcesFolder();
+    if (resources.isEmpty() || !QFileInfo::exists(resources))
+        return;
+    const QString templateFolder = QDir(resources).filePath(QStringLiteral("showtemplate"));
+    if (!QFileInfo::exists(templateFolder))
+        return;
+    if (FileExtensions::CopyFolderTo(templateFolder, target.absoluteFilePath(), true)) {
+        AddFolderItemToProjectList(target.absoluteFilePath(), true);
+        return;
+    }
+    platform::Ui::Current().Message("Could not create a new show at "
+                                    + QDir::toNativeSeparators(target.absoluteFilePath()) + ".");
+}
+
+void NavigatorWindow::HandleRemoveShow()
+{
+    mProjectList->RemoveSelectedRows();
+}
+
+bool NavigatorWindow::ProjectList_DragEnter(const platform::DragItem &drag)
+{
+    return !QVProjectListBox::ShouldAcceptDrag(drag);
+}
+
+void NavigatorWindow::ProjectList_DropObject(const platform::DragItem &drag)
+{
+    // The items of a drop: a show row of the device list first, then the dropped folders in order.
+    if (drag.HasRawData(kShowType)) {
+        const QStringList fields = QString::fromUtf8(drag.RawData(kShowType)).split(kRecordSeparator);
+        const std::shared_ptr<Brevant> device =
+            mDeviceList->SharedDevice(mDeviceList->FindBrevantBySerial(fields.value(0)));
+        if (device && fields.size() >= 2)
+            DoDownloadShow(device, fields.value(1), DesktopFolder(), true);
+        else
+            platform::Ui::Current().Beep();
+    }
+    for (const QUrl &url : drag.FolderItems())
+        AddFolderItemToProjectList(url.toLocalFile(), false);
+}
+
+bool NavigatorWindow::ProjectList_DragRow(platform::DragItem &drag, int row)
+{
+    const QVProjectListRowDataPtr data = mProjectList->rowData(row);
+    if (!data)
+        return false;
+    drag.SetRawData(kProjectType, data->file.toUtf8());
+    return true;
+}
+
+bool NavigatorWindow::ProjectList_ConstructContextualMenu(platform::ContextualMenu &menu)
+{
+    if (!FocusedControl())
+        BrevantUIHelpers::BringAppFrontmost();
+    menu.Append(QStringLiteral("New Show\u2026"), kTagNewShow, MenuEnableNewShow());
+    menu.Append(QStringLiteral("Rename Show\u2026"), kTagRenameShow, MenuEnableRenameShow());
+    menu.Append(QStringLiteral("Remove From List"), kTagRemoveFromList, MenuEnableRemoveShow());
+    return true;
+}
+
+bool NavigatorWindow::ProjectList_ContextualMenuAction(int tag)
+{
+    switch (tag) {
+    case kTagNewShow: ShowNewShowDialog(); break;
+    case kTagRenameShow: ShowRenameShowDialog(mProjectList); break;
+    case kTagRemoveFromList: HandleRemoveShow(); break;
+    default: break;
+    }
+    return false;
+}

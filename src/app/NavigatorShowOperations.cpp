@@ -1,0 +1,316 @@
+// Shows on a device: create, delete, make active and rename, each a command or a move whose reply
+// brings the lists, the editor windows and the toolbar up to date; and the rename of offline projects.
+#include <QDir>
+#include <QTimer>
+
+#include "app/App.h"
+#include "app/EditorWindow.h"
+#include "app/NavigatorWindow.h"
+#include "app/NavigatorWindowHTTPInfo.h"
+#include "app/QVDeviceListBox.h"
+#include "app/QVProjectListBox.h"
+#include "core/DebugExtensions.h"
+#include "core/Logging.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
+namespace {
+const QString kShows = QStringLiteral("shows/");
+
+QString Quoted(const QString &name)
+{
+    return "\"" + name + "\"";
+}
+
+// A name that can stand in a command between quotation marks and in a path as one folder.
+bool IsUsableShowName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name) {
+        if (c == u'"' || c == u'/' || c == u'\\' || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+bool OptionKeyDown()
+{
+    return platform::Ui::Current().AsyncModifiers().testFlag(Qt::AltModifier);
+}
+
+void SendShowCommand(NavigatorWindow *window, Brevant *device, const QString &command, const QString &name,
+                     qint64 state)
+{
+    auto info = std::make_shared<NavigatorWindowHTTPInfo>();
+    info->brevant = device;
+    info->showName = name;
+    info->state = state;
+    device->SendKelscript(command + " " + Quoted(name), window, QVariant::fromValue(info), -1);
+}
+} // namespace
+
+void NavigatorWindow::ShowNewShowDialog()
+{
+    QWidget *focus = FocusedControl();
+    if (focus == mDeviceList) {
+        const std::shared_ptr<Brevant> device = SelectedDevice();
+        if (device)
+            OpenNewShowSheet(device);
+        return;
+    }
+    if (focus == mProjectList) {
+        const QString place = platform::Ui::Current().ChooseSaveFile(QStringLiteral("Create New Show"),
+                                                                     QStringLiteral("Untitled Show"), QString());
+        if (!place.isEmpty())
+            DoCreateNewOfflineShow(place);
+    }
+}
+
+void NavigatorWindow::DelegateCreateNewShow(QObject *, const std::shared_ptr<Brevant> &device, const QString &name)
+{
+    if (device)
+        DoCreateNewDeviceShow(device.get(), name);
+}
+
+void NavigatorWindow::DoCreateNewDeviceShow(Brevant *device, const QString &name)
+{
+    // A quotation mark would end the name inside the command; a slash would leave the shows folder.
+    if (!IsUsableShowName(name)) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    SendShowCommand(this, device, QStringLiteral("NEW SHOW"), name, kStateCreate);
+}
+
+void NavigatorWindow::DeviceList_DeleteShow()
+{
+    HandleDeleteShow();
+}
+
+void NavigatorWindow::HandleDeleteShow()
+{
+    const int row = mDeviceList->selectedRow();
+    const QVDeviceListRowDataPtr data = mDeviceList->rowData(row);
+    if (!data || !data->isShow)
+        return;
+    const QString name = mDeviceList->Cell(row, 1);
+    Brevant *device = mDeviceList->FindParentBrevantForRow(row);
+    if (!device)
+        return;
+    if (OptionKeyDown()) {
+        DoDeleteShow(device, name);
+        return;
+    }
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Stop;
+    dialog.message = "Are you sure you want to delete the show " + Quoted(name) + " from "
+                     + Quoted(device->deviceName) + "?";
+    dialog.explanation = QStringLiteral("This operation cannot be undone.");
+    dialog.actionText = QStringLiteral("Delete");
+    dialog.cancelText = QStringLiteral("Cancel");
+    QPointer<Brevant> target(device);
+    if (platform::Ui::Current().ShowMessage(dialog, this) == platform::MessageAnswer::Action && target)
+        DoDeleteShow(target, name);
+}
+
+void NavigatorWindow::DoDeleteShow(Brevant *device, const QString &name)
+{
+    if (!IsUsableShowName(name)) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    SendShowCommand(this, device, QStringLiteral("delete show"), name, kStateDelete);
+}
+
+void NavigatorWindow::HandleSetActiveShow()
+{
+    const int row = mDeviceList->selectedRow();
+    const QVDeviceListRowDataPtr data = mDeviceList->rowData(row);
+    if (!data || !data->isShow)
+        return;
+    if (Brevant *device = mDeviceList->FindParentBrevantForRow(row))
+        DoSetActiveShow(device, mDeviceList->Cell(row, 1));
+}
+
+void NavigatorWindow::DoSetActiveShow(Brevant *device, const QString &name)
+{
+    if (!IsUsableShowName(name)) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    SendShowCommand(this, device, QStringLiteral("LOAD SHOW"), name, kStateActivate);
+}
+
+void NavigatorWindow::ShowRenameShowDialog(platform::ListBox *list)
+{
+    std::shared_ptr<Brevant> device;
+    QString name;
+    if (list == mDeviceList) {
+        const int row = mDeviceList->selectedRow();
+        device = mDeviceList->SharedDevice(mDeviceList->FindParentBrevantForRow(row));
+        if (!device)
+            return;
+        const QVDeviceListRowDataPtr data = mDeviceList->rowData(row);
+        if (!data || !data->isShow) {
+            platform::Ui::Current().Beep();
+            return;
+        }
+        name = StringExtensions::PathLeaf(data->showPath);
+    } else if (list == mProjectList) {
+        const QVProjectListRowDataPtr data = mProjectList->rowData(mProjectList->selectedRow());
+        if (!data)
+            return;
+        device = data->brevant;
+        name = QDir(data->file).dirName();
+    }
+    if (!name.isEmpty() && device)
+        OpenRenameShowSheet(device, name);
+}
+
+void NavigatorWindow::DelegateRenameShow(QObject *, const std::shared_ptr<Brevant> &device, const QString &oldName,
+                                         const QString &newName)
+{
+    DoRenameShow(device, oldName, newName);
+}
+
+void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const QString &oldName,
+                                   const QString &newName)
+{
+    if (!device)
+        return;
+    // The new name becomes one folder: nothing that reaches outside it or into a command.
+    if (!IsUsableShowName(newName)) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    auto info = std::make_shared<NavigatorRenameInfo>();
+    info->brevant = device.get();
+    if (!device->online) {
+        const QString path = StringExtensions::PathStripTrailingSlash(device->localFile.path());
+        DebugExtensions::Assert(platform::SameText(StringExtensions::PathLeaf(path), oldName), QString());
+        const QString parent = StringExtensions::PathDir(path);
+        info->offline = true;
+        info->from = parent + oldName;
+        info->to = parent + newName;
+        // An offline project acknowledges before the call returns.
+        device->RequestMoveFile(QString(), info->from, info->to, this, QVariant::fromValue(info));
+        return;
+    }
+    if (platform::SameText(StringExtensions::PathLeaf(device->activeShowPath), oldName)) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("Do you want to rename the currently active show file?");
+        dialog.explanation = QStringLiteral("Renaming the currently active show file will cause the show file to be "
+                                            "reloaded, which will interrupt running cues and reset the show's state.");
+        dialog.actionText = QStringLiteral("Reload Show");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (platform::Ui::Current().ShowMessage(dialog, this) != platform::MessageAnswer::Action)
+            return;
+    }
+    info->from = oldName;
+    info->to = newName;
+    device->RequestMoveFile(kShows, oldName + "/", newName + "/", this, QVariant::fromValue(info));
+}
+
+void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &userData,
+                                           qint64 errorCode)
+{
+    if (mClosed)
+        return;
+    if (errorCode != 0) {
+        DebugExtensions::Log("Received error " + QString::number(errorCode) + " in NavigatorWindow HTTP_ReceiveResponse");
+        return;
+    }
+    if (!userData.canConvert<NavigatorWindowHTTPInfoPtr>())
+        return;
+    const NavigatorWindowHTTPInfoPtr info = userData.value<NavigatorWindowHTTPInfoPtr>();
+    if (!info || !info->brevant)
+        return;
+    Brevant *device = info->brevant;
+    switch (info->state) {
+    case kStateCreate:
+        if (QString::fromUtf8(text.left(7)).compare(QLatin1String("Error: "), Qt::CaseInsensitive) == 0) {
+            // Not inside the reply's own callback: the question waits for the event loop.
+            QTimer::singleShot(0, this, [this] {
+                platform::MessageDialog dialog;
+                dialog.icon = platform::MessageDialog::Icon::Stop;
+                dialog.message = QStringLiteral("A show with that name already exists.");
+                platform::Ui::Current().ShowMessage(dialog, this);
+            });
+            return;
+        }
+        info->state = kStateActivate;
+        device->SendKelscript("LOAD SHOW " + Quoted(info->showName), this, QVariant::fromValue(info), -1);
+        return;
+    case kStateActivate:
+    case kStateDelete: {
+        const int row = mDeviceList->RowForDevice(device);
+        if (row >= 0) {
+            if (info->state == kStateActivate) {
+                mDeviceList->SetExpanded(row, true);
+            } else {
+                mDeviceList->MarkRowsForDelete(device);
+            }
+            mDeviceList->RequestGetShowDirectoryListing(mDeviceList->RowForDevice(device));
+        }
+        RedrawDeviceList();
+        EnableToolbarItems();
+        return;
+    }
+    default: return;
+    }
+}
+
+void NavigatorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
+{
+    if (mClosed || ackType != 3)
+        return;
+    const NavigatorRenameInfoPtr info =
+        userData.canConvert<NavigatorRenameInfoPtr>() ? userData.value<NavigatorRenameInfoPtr>() : nullptr;
+    if (!info || !info->brevant) {
+        qCWarning(lcUi) << "move acknowledged without its request:" << path;
+        return;
+    }
+    Brevant *device = info->brevant;
+    App *app = App::Instance();
+    if (info->offline) {
+        mProjectList->RenameItem(info->from, info->to);
+        // The editor window on the project now edits the moved folder.
+        if (EditorWindow *window = app ? app->EditorWindowForShow(device, info->from + "/", info->to + "/") : nullptr)
+            window->setShowPath(info->to + "/");
+        return;
+    }
+    const QString activeLeaf = StringExtensions::PathLeaf(device->activeShowPath);
+    QString folder = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(device->activeShowPath));
+    // A device that reports no active show still keeps its shows in the shows folder.
+    if (folder.isEmpty())
+        folder = kShows;
+    const QString oldPath = folder + info->from + "/";
+    const QString newPath = folder + info->to + "/";
+    EditorWindow *window = app ? app->EditorWindowForShow(device, oldPath, newPath) : nullptr;
+    if (platform::SameText(activeLeaf, info->from)) {
+        device->SendKelscript("LOAD SHOW " + Quoted(info->to), nullptr, QVariant(), -1);
+        device->activeShowPath = newPath;
+    }
+    mDeviceList->UpdateShowListForBrevant(device);
+    if (window)
+        window->setShowPath(newPath);
+}
+
+void NavigatorWindow::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &)
+{
+    DebugExtensions::Log(QStringLiteral("Dir?"));
+}
+
+void NavigatorWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+{
+    DebugExtensions::Log("Error = " + QString::number(errorCode) + " for " + path);
+}
+
+void NavigatorWindow::FILE_ReceiveObjectData(const QVariant &, const QVariant &)
+{
+    DebugExtensions::Log(QStringLiteral("Data?"));
+}

@@ -1,0 +1,141 @@
+// Whole shows between a device and the disk: downloads and uploads from the menus, and the device
+// list's drags and drops.
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/DownloadShowWindow.h"
+#include "app/NavigatorWindow.h"
+#include "app/QVDeviceListBox.h"
+#include "app/UploadShowWindow.h"
+#include "core/FileExtensions.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "platform/DragItem.h"
+#include "platform/Ui.h"
+
+namespace {
+const QString kShowType = QStringLiteral("qv2.show");
+const QString kProjectType = QStringLiteral("qv2.project");
+constexpr QChar kRecordSeparator = QChar(30);
+} // namespace
+
+void NavigatorWindow::HandleDownloadShow()
+{
+    const int row = mDeviceList->selectedRow();
+    if (row < 0)
+        return;
+    const std::shared_ptr<Brevant> device = mDeviceList->SharedDevice(mDeviceList->FindParentBrevantForRow(row));
+    if (!device)
+        return;
+    const QVDeviceListRowDataPtr data = mDeviceList->rowData(row);
+    const QString folder = platform::Ui::Current().ChooseFolder(QStringLiteral("Download Show"), QString());
+    if (folder.isEmpty())
+        return;
+    DoDownloadShow(device, data->showPath, folder, false);
+}
+
+void NavigatorWindow::DoDownloadShow(const std::shared_ptr<Brevant> &device, const QString &showPath,
+                                     const QString &destination, bool addToProjects)
+{
+    const QString name = StringExtensions::PathLeaf(showPath);
+    // A show path that names no single folder below the destination is nothing to download.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'\\')) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    const QFileInfo target(QDir(destination).filePath(name));
+    if (target.exists() || target.isSymLink()) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = "A file with the name '" + name + "' already exists in this location.  Do you want to "
+                                                           "replace it?";
+        dialog.actionText = QStringLiteral("Replace");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (platform::Ui::Current().ShowMessage(dialog, this) != platform::MessageAnswer::Action)
+            return;
+    }
+    DownloadShowWindow window(device, showPath, destination, this);
+    window.setWindowModality(Qt::ApplicationModal);
+    if (addToProjects)
+        connect(&window, &DownloadShowWindow::NotifyDownloadFinished, this, &NavigatorWindow::DelegateDownloadFinished);
+    window.exec();
+}
+
+void NavigatorWindow::DelegateDownloadFinished(DownloadShowWindow *, const QString &folder)
+{
+    AddFolderItemToProjectList(folder, false);
+}
+
+void NavigatorWindow::HandleUploadShow()
+{
+    const int row = mDeviceList->selectedRow();
+    if (row < 0)
+        return;
+    const std::shared_ptr<Brevant> device = mDeviceList->SharedDevice(mDeviceList->FindParentBrevantForRow(row));
+    if (!device)
+        return;
+    const QString folder = platform::Ui::Current().ChooseFolder(QStringLiteral("Upload Show"), QString());
+    if (folder.isEmpty())
+        return;
+    if (!FileExtensions::IsValidBrevantProject(folder)) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("The chosen directory is not a valid Brevant Show.");
+        platform::Ui::Current().ShowMessage(dialog, this);
+        return;
+    }
+    DoUploadShow(device, folder);
+}
+
+void NavigatorWindow::DoUploadShow(const std::shared_ptr<Brevant> &device, const QString &folder)
+{
+    UploadShowWindow window(device, folder, this);
+    window.setWindowModality(Qt::ApplicationModal);
+    connect(&window, &UploadShowWindow::NotifyUploadFinished, this, &NavigatorWindow::DelegateUploadFinished);
+    window.exec();
+}
+
+void NavigatorWindow::DelegateUploadFinished(UploadShowWindow *, const QString &, Brevant *device)
+{
+    mDeviceList->UpdateShowListForBrevant(device);
+}
+
+bool NavigatorWindow::DeviceList_DragRow(platform::DragItem &drag, int row)
+{
+    const QVDeviceListRowDataPtr data = mDeviceList->rowData(row);
+    if (!data || !data->isShow)
+        return false;
+    Brevant *device = mDeviceList->FindParentBrevantForRow(row);
+    if (!device)
+        return false;
+    drag.SetRawData(kShowType, (device->serialNumber + kRecordSeparator + data->showPath).toUtf8());
+    return true;
+}
+
+bool NavigatorWindow::DeviceList_DragEnter(const platform::DragItem &drag)
+{
+    return !QVDeviceListBox::ShouldAcceptDrag(drag);
+}
+
+void NavigatorWindow::DeviceList_DropObject(const platform::DragItem &drag)
+{
+    // The items of a drop: a project row of the project list first, then the dropped folders in order.
+    // The target is held: an upload's modal window lets the list change before the next item.
+    QStringList folders;
+    if (drag.HasRawData(kProjectType))
+        folders.append(QString::fromUtf8(drag.RawData(kProjectType)));
+    for (const QUrl &url : drag.FolderItems())
+        folders.append(url.toLocalFile());
+    const std::shared_ptr<Brevant> target = mDeviceList->SharedDevice(mDeviceList->dropHighlightBrevant);
+    for (const QString &folder : std::as_const(folders)) {
+        // Only the first item was judged while dragging: a folder that is no show is passed over.
+        if (!target || !FileExtensions::IsValidBrevantProject(folder)) {
+            platform::Ui::Current().Beep();
+            continue;
+        }
+        DoUploadShow(target, folder);
+    }
+    mDeviceList->dropHighlightBrevant = nullptr;
+    mDeviceList->InvalidateAllCells();
+}

@@ -1,0 +1,1114 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QNetworkInterface>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include "FakeDevice.h"
+#include "ScriptedUi.h"
+#include "UiTesting.h"
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
+#include "app/App.h"
+#include "app/ChangePasswordWindow.h"
+#include "app/DeviceSettingsWindow.h"
+#include "app/DownloadShowWindow.h"
+#include "app/EditorWindow.h"
+#include "app/IdentifyWindow.h"
+#include "app/NavigatorToolbar.h"
+#include "app/NavigatorWindow.h"
+#include "app/NavigatorWindowHTTPInfo.h"
+#include "app/QVDeviceListBox.h"
+#include "app/QVProjectListBox.h"
+#include "app/UploadShowWindow.h"
+#include "controls/FocusRing.h"
+#include "controls/RoundedRectLabel.h"
+#include "controls/SmartSplitter.h"
+#include "controls/SuperPushButton.h"
+#include "core/FileExtensions.h"
+#include "core/PreferencesModule.h"
+#include "device/Brevant.h"
+#include "platform/ContextualMenu.h"
+#include "platform/DragItem.h"
+#include "platform/MenuDispatcher.h"
+#include "platform/MenuModel.h"
+#include "platform/WindowControls.h"
+
+using platform::MessageAnswer;
+using UiTesting::TheApp;
+
+namespace {
+
+// The fields of a controller's discovery reply after "#PING".
+QStringList Reply(const QString &serial, qint64 model, const QString &activeShow = {}, const QString &name = "Rack")
+{
+    return {serial, "127.0.0.1", "3.1.5", name,  "255.0.0.0", "0.0.0.0", "0", QString::number(model), "0",
+            "12:00",  "N",         activeShow, "1", "1",         "",        "",  "0", "",                     ""};
+}
+
+QByteArray Datagram(const QStringList &fields)
+{
+    return ("#PING|" + fields.join('|')).toUtf8();
+}
+
+QList<EditorWindow *> EditorWindows()
+{
+    QList<EditorWindow *> windows;
+    for (const auto &item : TheApp().mEditorWindowList)
+        if (item.editorWindow)
+            windows << item.editorWindow;
+    return windows;
+}
+
+QList<QNetworkInterface> Loopback(int count)
+{
+    QList<QNetworkInterface> interfaces;
+    const QNetworkInterface lo = QNetworkInterface::interfaceFromName(QStringLiteral("lo"));
+    for (int i = 0; i < count; ++i)
+        interfaces << lo;
+    return interfaces;
+}
+
+void WriteShow(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QFile cfg(folder + "/show.cfg");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("name = \"x\";\n");
+}
+
+// A free UDP port on loopback for this test's discovery, so parallel test programs do not hear it.
+quint16 FreeUdpPort()
+{
+    QUdpSocket probe;
+    EXPECT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+    return probe.localPort();
+}
+
+class NavigatorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiTesting::FreshPreferences();
+        ScriptedUi::Instance().Reset();
+        savedPort = Brevant::multicastPort;
+        Brevant::multicastPort = FreeUdpPort();
+        savedInterfaces = TheApp().systemInterfaces;
+        savedReachable = TheApp().internetIsReachable;
+        TheApp().internetIsReachable = false;
+    }
+    void TearDown() override
+    {
+        UiTesting::CloseAllWindows();
+        Brevant::multicastPort = savedPort;
+        TheApp().systemInterfaces = savedInterfaces;
+        TheApp().internetIsReachable = savedReachable;
+        TheApp().timerSemaphore = 0;
+        ScriptedUi::Instance().Reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    NavigatorWindow *Navigator()
+    {
+        NavigatorWindow *navigator = NavigatorWindow::Instance();
+        navigator->activateWindow();
+        return navigator;
+    }
+    static void Focus(QWidget *control)
+    {
+        control->window()->activateWindow();
+        control->setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(waitUntil([control] { return control->hasFocus(); }));
+    }
+    // A show row below the device's row.
+    static int AddShowRow(QVDeviceListBox *list, Brevant *device, const QString &name)
+    {
+        const int at = list->RowForDevice(device) + 1;
+        list->InsertRow(at, QString(), 1);
+        list->SetCell(at, 1, name);
+        const QVDeviceListRowDataPtr data = list->rowData(at);
+        data->isShow = true;
+        data->showPath = "shows/" + name + "/";
+        return at;
+    }
+
+    quint16 savedPort = 0;
+    std::function<QList<NetworkUtilities::NetworkInterface>()> savedInterfaces;
+    bool savedReachable = false;
+};
+
+// ---- discovery ----
+
+TEST_F(NavigatorTest, DiscoveryListsADeviceThatAnswersTwiceOnce)
+{
+    // Two answers to every ping, as from a device with two interfaces on the network.
+    FakeDevice first, second;
+    ASSERT_TRUE(first.StartDiscoveryResponder(Brevant::multicastGroup, Brevant::multicastPort,
+                                              Datagram(Reply("QV2-1", 160, "shows/Demo/"))));
+    ASSERT_TRUE(second.StartDiscoveryResponder(Brevant::multicastGroup, Brevant::multicastPort,
+                                               Datagram(Reply("qv2-1", 160, "shows/Demo/"))));
+    NavigatorWindow *navigator = Navigator();
+    navigator->networkInterfaces = [] { return Loopback(1); };
+    QVDeviceListBox *list = navigator->DeviceList();
+    ASSERT_TRUE(waitUntil([&] { return first.datagrams.size() >= 2 && list->ListCount() > 0; }, 4000));
+    EXPECT_TRUE(first.datagrams.contains("#PING#"));
+    EXPECT_EQ(list->ListCount(), 1);
+    const QVDeviceListRowDataPtr data = list->rowData(0);
+    EXPECT_EQ(data->brevant->deviceName, "Rack");
+    EXPECT_TRUE(data->isHierarchical);
+    EXPECT_EQ(data->refreshTimeout, NavigatorWindow::kReplyTicks);
+    EXPECT_EQ(data->showPath, "shows/Demo/");
+    EXPECT_FALSE(navigator->OnlineNoItemsLabel()->isVisible());
+}
+
+TEST_F(NavigatorTest, AFirstGenerationRowBecomesAFolderInPlaceKeepingItsSelection)
+{
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    navigator->HandleUDPPingResponse(Reply("A-1", 50, {}, "Alpha"), 0);
+    navigator->HandleUDPPingResponse(Reply("B-1", 50, {}, "Beta"), 0);
+    navigator->HandleUDPPingResponse(Reply("C-1", 50, {}, "Gamma"), 0);
+    ASSERT_EQ(list->ListCount(), 3);
+    EXPECT_FALSE(list->RowIsFolder(1));
+    list->setSelectedRow(1);
+    const QVDeviceListRowDataPtr before = list->rowData(1);
+    before->refreshTimeout = 0; // it had stopped answering
+    before->brevant->setLocalNetworkError(true);
+
+    navigator->HandleUDPPingResponse(Reply("b-1", 120, {}, "Beta"), 0);
+    ASSERT_EQ(list->ListCount(), 3);
+    EXPECT_TRUE(list->RowIsFolder(1));
+    EXPECT_EQ(list->rowData(1), before) << "the same record";
+    EXPECT_TRUE(list->Selected(1));
+    EXPECT_TRUE(before->isHierarchical);
+    EXPECT_EQ(before->brevant->model, 120);
+    EXPECT_FALSE(before->brevant->localNetworkError());
+    EXPECT_EQ(before->refreshTimeout, 3);
+    EXPECT_EQ(list->Cell(1, 1), "Beta");
+}
+
+TEST_F(NavigatorTest, OnlyANewActiveShowRecomputesTheToolbar)
+{
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    Focus(list);
+    navigator->HandleUDPPingResponse(Reply("QV2-1", 160, "shows/Demo/"), 0);
+    Brevant *device = list->rowData(0)->brevant.get();
+    const int gala = AddShowRow(list, device, "Gala");
+    list->setSelectedRow(gala);
+    navigator->EnableToolbarItems();
+    platform::ToolItem *setActive = navigator->WindowToolbar()->SetActiveItem;
+    EXPECT_TRUE(setActive->enabled());
+
+    // The same active show: nothing is recomputed.
+    setActive->setEnabled(false);
+    navigator->HandleUDPPingResponse(Reply("QV2-1", 160, "shows/Demo/"), 0);
+    EXPECT_FALSE(setActive->enabled());
+    // Gala has become the active show: the toolbar follows.
+    setActive->setEnabled(true);
+    navigator->HandleUDPPingResponse(Reply("QV2-1", 160, "shows/Gala/"), 0);
+    EXPECT_EQ(list->rowData(list->RowForDevice(device))->showPath, "shows/Gala/");
+    EXPECT_FALSE(setActive->enabled());
+    EXPECT_TRUE(navigator->WindowToolbar()->OpenURLItem->enabled()) << "the active show opens the web page";
+}
+
+TEST_F(NavigatorTest, TheSocketsAreRebuiltOnlyWhenTheInterfaceCountChanges)
+{
+    NavigatorWindow *navigator = Navigator();
+    int count = 1;
+    navigator->networkInterfaces = [&count] { return Loopback(count); };
+    navigator->TimerAction();
+    ASSERT_EQ(navigator->DiscoverySocketCount(), 1);
+    const QList<QUdpSocket *> before = navigator->DiscoverySockets();
+    navigator->TimerAction();
+    EXPECT_EQ(navigator->DiscoverySockets(), before) << "the same count keeps the sockets";
+
+    FakeDevice fake;
+    ASSERT_TRUE(fake.StartDiscoveryResponder(Brevant::multicastGroup, Brevant::multicastPort, QByteArray()));
+    count = 2;
+    navigator->TimerAction();
+    ASSERT_EQ(navigator->DiscoverySocketCount(), 2);
+    EXPECT_FALSE(navigator->DiscoverySockets().contains(before.first()));
+    // Each socket pings.
+    EXPECT_TRUE(waitUntil([&] { return fake.datagrams.count("#PING#") >= 2; }));
+    count = 0;
+    navigator->TimerAction();
+    EXPECT_EQ(navigator->DiscoverySocketCount(), 0);
+    navigator->networkInterfaces = [] { return Loopback(1); };
+}
+
+TEST_F(NavigatorTest, NothingIsSentAndNothingCountsWhileTheTimerSemaphoreIsRaised)
+{
+    FakeDevice fake;
+    ASSERT_TRUE(fake.StartDiscoveryResponder(Brevant::multicastGroup, Brevant::multicastPort, QByteArray()));
+    NavigatorWindow *navigator = Navigator();
+    navigator->networkInterfaces = [] { return Loopback(1); };
+    ASSERT_TRUE(waitUntil([&] { return !fake.datagrams.isEmpty(); }, 3000));
+    auto device = Brevant::MakeShared();
+    device->serialNumber = "R-1";
+    device->isRemote = true;
+    device->ipAddress = "127.0.0.1:1";
+    navigator->AddBrevantToList(device, true);
+    const QVDeviceListRowDataPtr data = navigator->DeviceList()->rowData(0);
+    const int startup = navigator->StartupCount();
+
+    TheApp().timerSemaphore = 1;
+    fake.datagrams.clear();
+    QTest::qWait(2 * NavigatorWindow::kTickMs + 300);
+    EXPECT_TRUE(fake.datagrams.isEmpty());
+    EXPECT_EQ(data->remotePingTimeout, 1) << "no countdown advanced";
+    EXPECT_EQ(navigator->StartupCount(), startup);
+    TheApp().timerSemaphore = 0;
+    EXPECT_TRUE(waitUntil([&] { return !fake.datagrams.isEmpty(); }, 3000));
+}
+
+TEST_F(NavigatorTest, TheEmptyListNoticeComesWithTheSecondTick)
+{
+    NavigatorWindow *navigator = Navigator();
+    navigator->Timer()->stop();
+    EXPECT_EQ(navigator->StartupCount(), 1) << "the opening tick counted";
+    EXPECT_FALSE(navigator->OnlineNoItemsLabel()->isVisible());
+    navigator->TimerAction();
+    EXPECT_EQ(navigator->StartupCount(), 0);
+    EXPECT_TRUE(navigator->OnlineNoItemsLabel()->isVisible());
+    // From then on the list's own events decide.
+    navigator->HandleUDPPingResponse(Reply("QV2-1", 50), 0);
+    EXPECT_FALSE(navigator->OnlineNoItemsLabel()->isVisible());
+    navigator->TimerAction();
+    EXPECT_FALSE(navigator->OnlineNoItemsLabel()->isVisible());
+}
+
+TEST_F(NavigatorTest, RemoteDevicesComeBackFromTheirCompleteEntries)
+{
+    QJsonObject whole{{"Name", "Far"}, {"Address", "far.example.invalid:8080"}, {"Serial", "F-1"}, {"Model", 160}};
+    QJsonObject partial{{"Name", "Half"}, {"Address", "half.example.invalid"}, {"Serial", "H-1"}};
+    PreferencesModule::Preferences->JSONArrayValue("RemoteDevices", {partial, whole});
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    ASSERT_EQ(list->ListCount(), 1);
+    const QVDeviceListRowDataPtr data = list->rowData(0);
+    EXPECT_TRUE(data->isRemote);
+    EXPECT_EQ(data->brevant->deviceName, "Far");
+    EXPECT_EQ(data->brevant->ipAddress, "far.example.invalid:8080");
+    EXPECT_EQ(data->brevant->serialNumber, "F-1");
+    EXPECT_EQ(data->brevant->model, 160);
+}
+
+// ---- the rules, through the menu bar, the toolbar and the contextual menu ----
+
+struct RuleRow {
+    const char *selected;
+    // SetActive, Checked, NewShow, Rename, Delete, Download, Upload, Identify, SendCommand, Network,
+    // Time and SetPassword, UpdateFirmware, OpenWeb, the Open Show item.
+    const char *expected;
+};
+
+QString MenuRules()
+{
+    platform::MenuModel &menus = platform::MenuModel::Shared();
+    const auto on = [&](const char *name) { return menus.IsEnabled(QString::fromLatin1(name)) ? 'T' : 'F'; };
+    QString rules;
+    rules += on("BrevantSetActive");
+    rules += menus.Item("BrevantSetActive")->checked ? 'T' : 'F';
+    for (const char *name : {"FileNew", "BrevantRenameShow", "BrevantDeleteShow", "BrevantDownloadShow",
+                             "BrevantUploadShow", "BrevantIdentify", "BrevantSendCommand", "BrevantNetworkSettings",
+                             "BrevantTimeSettings", "BrevantUpdateFirmware", "FileOpenWeb"})
+        rules += on(name);
+    EXPECT_EQ(on("BrevantTimeSettings"), on("BrevantSetPassword"));
+    return rules;
+}
+
+// The toolbar shows some of the rules: those columns, '.' for the others.
+QString ToolbarRules(NavigatorToolbar *bar)
+{
+    const auto on = [](platform::ToolItem *item) { return item->enabled() ? 'T' : 'F'; };
+    QString rules(14, u'.');
+    rules[0] = on(bar->SetActiveItem);
+    rules[2] = on(bar->NewShowItem);
+    rules[4] = on(bar->DeleteShowItem);
+    rules[7] = on(bar->IdentifyItem);
+    rules[9] = on(bar->NetworkItem);
+    rules[10] = on(bar->ClockItem);
+    rules[12] = on(bar->OpenURLItem);
+    rules[13] = on(bar->EditItem);
+    return rules;
+}
+
+QString ContextualRules(NavigatorWindow *navigator)
+{
+    platform::ContextualMenu menu;
+    EXPECT_TRUE(navigator->DeviceList_ConstructContextualMenu(menu));
+    EXPECT_EQ(menu.Count(), 15);
+    QHash<int, const platform::ContextualMenu::Item *> byTag;
+    int separators = 0;
+    for (const auto &item : menu.Items()) {
+        if (item.IsSeparator())
+            ++separators;
+        else
+            byTag.insert(item.tag.toInt(), &item);
+    }
+    EXPECT_EQ(separators, 4);
+    const auto on = [&](int tag) { return byTag.value(tag) && byTag.value(tag)->enabled ? 'T' : 'F'; };
+    QString rules(14, u'.');
+    rules[0] = on(3);
+    rules[1] = byTag.value(3) && byTag.value(3)->checked ? 'T' : 'F';
+    rules[2] = on(1);
+    rules[3] = on(10);
+    rules[4] = on(2);
+    rules[5] = on(6);
+    rules[6] = on(7);
+    rules[7] = on(4);
+    rules[8] = on(5);
+    rules[9] = on(8);
+    rules[10] = on(9);
+    rules[11] = on(13);
+    return rules;
+}
+
+bool Matches(const QString &seen, const QString &expected)
+{
+    for (int i = 0; i < seen.size(); ++i)
+        if (seen[i] != u'.' && seen[i] != expected[i])
+            return false;
+    return true;
+}
+
+TEST_F(NavigatorTest, EveryCommandIsOfferedAlikeByTheMenusTheToolbarAndTheContextualMenu)
+{
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    Focus(list);
+    std::shared_ptr<Brevant> devices[4];
+    const qint64 models[4] = {5, 160, 100, 4096};
+    for (int i = 0; i < 4; ++i) {
+        devices[i] = Brevant::MakeShared();
+        devices[i]->model = models[i];
+        devices[i]->deviceName = QStringLiteral("Device %1").arg(i);
+        devices[i]->serialNumber = QStringLiteral("S-%1").arg(i);
+        devices[i]->activeShowPath = "shows/Demo/";
+        list->AddDeviceToList(devices[i]);
+    }
+    AddShowRow(list, devices[1].get(), "Gala");
+    AddShowRow(list, devices[1].get(), "Demo");
+    const int active = list->RowForDevice(devices[1].get()) + 1;
+    const int other = active + 1;
+    ASSERT_EQ(list->Cell(active, 1), "Demo");
+    ASSERT_EQ(list->Cell(other, 1), "Gala");
+    const struct {
+        int row;
+        const char *expected;
+    } cases[] = {
+        {list->RowForDevice(devices[0].get()), "FFFFFFFTTFFFTT"},
+        {list->RowForDevice(devices[1].get()), "FFTFFFTTTTTTTT"},
+        {list->RowForDevice(devices[2].get()), "FFTFFFTTTFTTTT"},
+        {list->RowForDevice(devices[3].get()), "FFFFFFFTFTFTTT"},
+        {other, "TFTTTTTTTFFTFT"},
+        {active, "FTTTFTTTTFFTTT"},
+    };
+    for (const auto &c : cases) {
+        list->setSelectedRow(c.row);
+        platform::MenuDispatcher::EnableMenuItems(navigator);
+        navigator->EnableToolbarItems();
+        const QString menu = MenuRules() + QChar(list->SelCount() > 0 ? 'T' : 'F');
+        EXPECT_EQ(menu, c.expected) << list->Cell(c.row, 1).toStdString();
+        const QString toolbar = ToolbarRules(navigator->WindowToolbar());
+        EXPECT_TRUE(Matches(toolbar, c.expected)) << toolbar.toStdString() << " row " << c.row;
+        const QString contextual = ContextualRules(navigator);
+        EXPECT_TRUE(Matches(contextual, c.expected)) << contextual.toStdString() << " row " << c.row;
+        EXPECT_EQ(platform::MenuModel::Shared().Item("FileNew")->text,
+                  c.expected[2] == 'T' ? QStringLiteral("New Show\u2026") : QStringLiteral("New\u2026"));
+    }
+    EXPECT_TRUE(platform::MenuModel::Shared().IsEnabled("BrevantAddRemote"));
+    EXPECT_FALSE(platform::MenuModel::Shared().IsEnabled("BrevantReboot"));
+
+    // Nothing selected, device list focused: nothing at all.
+    list->setSelectedRow(-1);
+    platform::MenuDispatcher::EnableMenuItems(navigator);
+    navigator->EnableToolbarItems();
+    EXPECT_EQ(MenuRules() + "F", "FFFFFFFFFFFFFF");
+    EXPECT_EQ(ToolbarRules(navigator->WindowToolbar()), "F.F.F..F.FF.FF");
+    EXPECT_TRUE(navigator->WindowToolbar()->AddRemoteItem->enabled());
+}
+
+TEST_F(NavigatorTest, TheProjectListAndNoFocusDecideNewShowRenameAndRemove)
+{
+    QTemporaryDir root;
+    WriteShow(root.path() + "/Project");
+    NavigatorWindow *navigator = Navigator();
+    auto device = Brevant::MakeShared();
+    device->model = 160;
+    navigator->DeviceList()->AddDeviceToList(device);
+    navigator->DeviceList()->setSelectedRow(0);
+    Focus(navigator->ProjectList());
+    EXPECT_EQ(navigator->DeviceList()->SelCount(), 0) << "the device list's selection goes with the focus";
+    EXPECT_TRUE(navigator->ProjectFocusRing()->isVisible());
+    EXPECT_FALSE(navigator->DeviceFocusRing()->isVisible());
+    navigator->AddFolderItemToProjectList(root.path() + "/Project", false);
+    ASSERT_EQ(navigator->ProjectList()->selectedRow(), 0);
+
+    platform::MenuDispatcher::EnableMenuItems(navigator);
+    navigator->EnableToolbarItems();
+    EXPECT_EQ(MenuRules() + (navigator->WindowToolbar()->EditItem->enabled() ? "T" : "F"), "FFTTFFFFFFFFFF");
+    EXPECT_TRUE(navigator->MenuEnableRemoveShow());
+    platform::ContextualMenu menu;
+    EXPECT_TRUE(navigator->ProjectList_ConstructContextualMenu(menu));
+    ASSERT_EQ(menu.Count(), 3);
+    EXPECT_EQ(menu.At(0).text, "New Show\u2026");
+    EXPECT_EQ(menu.At(1).text, "Rename Show\u2026");
+    EXPECT_EQ(menu.At(2).text, "Remove From List");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(menu.At(i).enabled) << i;
+
+    // Without a focused control New Show is off whatever is selected.
+    navigator->focusWidget()->clearFocus();
+    EXPECT_EQ(navigator->FocusedControl(), nullptr);
+    EXPECT_FALSE(navigator->MenuEnableNewShow());
+    EXPECT_TRUE(navigator->MenuEnableRenameShow());
+
+    // "Remove From List" leaves the folder on disk.
+    EXPECT_FALSE(navigator->ProjectList_ContextualMenuAction(11));
+    EXPECT_EQ(navigator->ProjectList()->ListCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(root.path() + "/Project/show.cfg"));
+    EXPECT_TRUE(navigator->OfflineNoItemsLabel()->isVisible());
+    EXPECT_FALSE(navigator->MenuEnableRemoveShow());
+}
+
+TEST_F(NavigatorTest, AToolbarItemOfAnotherNameOnlyLogs)
+{
+    NavigatorWindow *navigator = Navigator();
+    platform::ToolItem stray("StrayItem", platform::ToolItem::Style::PushButton);
+    navigator->WindowToolbar_Action(&stray);
+    EXPECT_EQ(ScriptedUi::Instance().calls.size(), 0);
+}
+
+// ---- opening ----
+
+TEST_F(NavigatorTest, FileOpenListsSelectsAndOpensAProjectOnce)
+{
+    QTemporaryDir root;
+    WriteShow(root.path() + "/Demo");
+    QDir(root.path()).mkpath("Plain");
+    QFile(root.path() + "/Loose").open(QIODevice::WriteOnly);
+    NavigatorWindow *navigator = Navigator();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.fileAnswers.enqueue(root.path() + "/Demo");
+    platform::MenuDispatcher::Dispatch("FileOpen", navigator);
+    QVProjectListBox *projects = navigator->ProjectList();
+    ASSERT_EQ(projects->ListCount(), 1);
+    EXPECT_EQ(projects->selectedRow(), 0);
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+    EXPECT_EQ(EditorWindows().first()->showPath(), root.path() + "/Demo/");
+    EXPECT_EQ(EditorWindows().first()->brevant(), projects->rowData(0)->brevant.get());
+
+    // Again: the same row, the same window.
+    projects->setSelectedRow(-1);
+    ui.fileAnswers.enqueue(root.path() + "/Demo/");
+    platform::MenuDispatcher::Dispatch("FileOpen", navigator);
+    EXPECT_EQ(projects->ListCount(), 1);
+    EXPECT_EQ(projects->selectedRow(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(EditorWindows().size(), 1);
+
+    ui.fileAnswers.enqueue(root.path() + "/Plain");
+    platform::MenuDispatcher::Dispatch("FileOpen", navigator);
+    EXPECT_EQ(ui.LastMessage(), "The directory \"Plain\" is not a show project directory.");
+    ui.fileAnswers.enqueue(root.path() + "/Loose");
+    platform::MenuDispatcher::Dispatch("FileOpen", navigator);
+    EXPECT_EQ(ui.LastMessage(), "The selected file \"Loose\" is not a show project directory.");
+    EXPECT_EQ(projects->ListCount(), 1);
+}
+
+TEST_F(NavigatorTest, DevicesOpenByTheirGeneration)
+{
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    auto old = Brevant::MakeShared();
+    old->model = 99;
+    old->ipAddress = "127.0.0.1:9";
+    old->deviceName = "Old";
+    auto panel = Brevant::MakeShared();
+    panel->model = 4096;
+    panel->ipAddress = "127.0.0.1:8";
+    panel->ipAddressB = "127.0.0.1:7";
+    panel->tag = 12;
+    panel->deviceName = "Panel";
+    list->AddDeviceToList(old);
+    list->AddDeviceToList(panel);
+
+    list->setSelectedRow(list->RowForDevice(old.get()));
+    ui.messageAnswers.enqueue(MessageAnswer::Cancel);
+    navigator->DoEditSelectedDevices();
+    EXPECT_EQ(ui.LastMessage(), "Do you want to open this Brevant's web page?");
+    EXPECT_EQ(ui.CountOf("url"), 0);
+    ui.messageAnswers.enqueue(MessageAnswer::Action);
+    navigator->DoEditSelectedDevices();
+    ASSERT_EQ(ui.CountOf("url"), 1);
+    EXPECT_EQ(ui.calls.last().text, "http://127.0.0.1:9");
+    ui.modifiers = Qt::AltModifier;
+    navigator->DoOpenURL();
+    EXPECT_EQ(ui.calls.last().text, "telnet://root@127.0.0.1:9");
+    ui.modifiers = Qt::NoModifier;
+
+    list->setSelectedRow(list->RowForDevice(panel.get()));
+    const qsizetype messages = ui.CountOf("message");
+    navigator->DoEditSelectedDevices();
+    EXPECT_EQ(ui.calls.last().text, "http://127.0.0.1:7/station/12");
+    EXPECT_EQ(ui.CountOf("message"), messages);
+    // "Open Web…" runs the toolbar's Open Web.
+    platform::MenuDispatcher::Dispatch("FileOpenWeb", navigator);
+    EXPECT_EQ(ui.calls.last().text, "http://127.0.0.1:8");
+}
+
+TEST_F(NavigatorTest, AProjectWhoseFolderWentAwayIsExplainedAndStays)
+{
+    QTemporaryDir root;
+    WriteShow(root.path() + "/Gone");
+    NavigatorWindow *navigator = Navigator();
+    navigator->AddFolderItemToProjectList(root.path() + "/Gone", false);
+    ASSERT_TRUE(QDir(root.path() + "/Gone").removeRecursively());
+    navigator->DoEditSelectedProjects();
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "This show can not be opened, because the original file has "
+                                                    "been renamed, moved, or deleted.");
+    EXPECT_EQ(navigator->ProjectList()->ListCount(), 1);
+}
+
+// ---- show operations on the wire ----
+
+class ShowOperationsTest : public NavigatorTest {
+protected:
+    void SetUp() override
+    {
+        NavigatorTest::SetUp();
+        ASSERT_TRUE(fake.Start());
+        device = Brevant::MakeShared();
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        device->model = -1; // never polled
+        device->serialNumber = "QV2-7";
+        device->deviceName = "Rack";
+        device->activeShowPath = "shows/Demo/";
+    }
+    void TearDown() override
+    {
+        NavigatorTest::TearDown();
+        device.reset();
+    }
+    QList<QByteArray> Commands() const
+    {
+        QList<QByteArray> commands;
+        for (const QByteArray &target : fake.Targets())
+            if (target.startsWith("/exe.cgi"))
+                commands << target;
+        return commands;
+    }
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+};
+
+TEST_F(ShowOperationsTest, ACreateIsFollowedByOneActivationUnlessTheDeviceRefuses)
+{
+    NavigatorWindow *navigator = Navigator();
+    fake.Script("/exe.cgi?usr=-1&cmd=NEW", QByteArray("OK"));
+    fake.Script("/exe.cgi?usr=-1&cmd=LOAD", QByteArray("OK"));
+    navigator->DoCreateNewDeviceShow(device.get(), "Demo 2");
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }));
+    EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Demo+2%22",
+                                             "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Demo+2%22"}));
+
+    for (const char *refusal : {"Error: exists", "error: name taken"}) {
+        fake.requests.clear();
+        ScriptedUi::Instance().Reset();
+        fake.Script("/exe.cgi?usr=-1&cmd=NEW", QByteArray(refusal));
+        navigator->DoCreateNewDeviceShow(device.get(), "Demo");
+        ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; })) << refusal;
+        EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "A show with that name already exists.");
+        QTest::qWait(200);
+        EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Demo%22"})) << refusal;
+    }
+}
+
+TEST_F(ShowOperationsTest, AFailedOrUnreachableCommandDoesNothingMore)
+{
+    NavigatorWindow *navigator = Navigator();
+    fake.Script("/exe.cgi", FakeDevice::Reply::Silent());
+    device->httpTimeoutMs = 200;
+    navigator->DoCreateNewDeviceShow(device.get(), "Demo");
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
+    QTest::qWait(600); // the time-out, error 110, has come and gone
+    EXPECT_EQ(Commands().size(), 1);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+
+    // A name that would break out of the command's quotation marks is refused before it is sent.
+    navigator->DoCreateNewDeviceShow(device.get(), "a\"b");
+    navigator->DoSetActiveShow(device.get(), "../x");
+    QTest::qWait(100);
+    EXPECT_EQ(Commands().size(), 1);
+    EXPECT_EQ(ScriptedUi::Instance().beeps, 2);
+}
+
+TEST_F(ShowOperationsTest, DeleteAsksUnlessOptionIsHeldAndSendsTheLowerCaseCommand)
+{
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    navigator->AddBrevantToList(device, false);
+    const int gala = AddShowRow(list, device.get(), "Gala");
+    list->setSelectedRow(gala);
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    ui.messageAnswers.enqueue(MessageAnswer::Cancel);
+    navigator->HandleDeleteShow();
+    EXPECT_EQ(ui.LastMessage(), "Are you sure you want to delete the show \"Gala\" from \"Rack\"?");
+    QTest::qWait(100);
+    EXPECT_TRUE(Commands().isEmpty());
+
+    ui.messageAnswers.enqueue(MessageAnswer::Action);
+    navigator->HandleDeleteShow();
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
+    EXPECT_EQ(Commands().last(), "/exe.cgi?usr=-1&cmd=delete+show+%22Gala%22");
+
+    const qsizetype asked = ui.CountOf("message");
+    ui.modifiers = Qt::AltModifier;
+    list->setSelectedRow(gala);
+    navigator->HandleDeleteShow();
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }));
+    EXPECT_EQ(ui.CountOf("message"), asked) << "Option deletes without asking";
+
+    // A device row is no show: nothing.
+    list->setSelectedRow(list->RowForDevice(device.get()));
+    navigator->HandleDeleteShow();
+    navigator->HandleSetActiveShow();
+    QTest::qWait(100);
+    EXPECT_EQ(Commands().size(), 2);
+    EXPECT_EQ(ui.beeps, 0);
+}
+
+TEST_F(ShowOperationsTest, ARenameOfAShowWhoseNameHoldsACommaUpdatesTheRightPaths)
+{
+    // The acknowledgement's comma-joined paths can't be split back; the names come with the request.
+    NavigatorWindow *navigator = Navigator();
+    device->activeShowPath = "shows/A,B/";
+    navigator->AddBrevantToList(device, false);
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    auto info = std::make_shared<NavigatorRenameInfo>();
+    info->brevant = device.get();
+    info->from = "A,B";
+    info->to = "C,D";
+    navigator->FILE_ReceiveACK("A,B/,C,D/", 3, QVariant::fromValue(info));
+    EXPECT_EQ(device->activeShowPath, "shows/C,D/");
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
+    EXPECT_EQ(Commands().first(), "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22C%2CD%22");
+}
+
+TEST_F(ShowOperationsTest, WithoutAnActiveShowTheRenamedPathsStayInTheShowsFolder)
+{
+    NavigatorWindow *navigator = Navigator();
+    device->activeShowPath.clear();
+    auto info = std::make_shared<NavigatorRenameInfo>();
+    info->brevant = device.get();
+    info->from = "Old";
+    info->to = "New";
+    navigator->FILE_ReceiveACK("Old/,New/", 3, QVariant::fromValue(info));
+    EXPECT_TRUE(device->activeShowPath.isEmpty()) << "no active show was renamed";
+    QTest::qWait(100);
+    EXPECT_TRUE(Commands().isEmpty());
+    // Acknowledgements of other kinds change nothing.
+    navigator->FILE_ReceiveACK("New/,Other/", 4, QVariant::fromValue(info));
+}
+
+TEST_F(NavigatorTest, AnOfflineRenameMovesTheFolderTheRowAndTheOpenWindow)
+{
+    QTemporaryDir root;
+    WriteShow(root.path() + "/Demo");
+    NavigatorWindow *navigator = Navigator();
+    navigator->AddFolderItemToProjectList(root.path() + "/Demo", true);
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+    EditorWindow *window = EditorWindows().first();
+    const std::shared_ptr<Brevant> project = navigator->ProjectList()->rowData(0)->brevant;
+
+    navigator->DoRenameShow(project, "Demo", "Gala");
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/Demo"));
+    EXPECT_TRUE(QFileInfo::exists(root.path() + "/Gala/show.cfg"));
+    EXPECT_EQ(navigator->ProjectList()->Cell(0, 0), "Gala");
+    EXPECT_EQ(project->localFile.path(), QDir(root.path() + "/Gala").path());
+    EXPECT_EQ(window->showPath(), root.path() + "/Gala/");
+    EXPECT_EQ(TheApp().mEditorWindowList.first().showPath, root.path() + "/Gala/");
+    EXPECT_TRUE(window->windowTitle().contains("Gala"));
+
+    // A name that leaves the folder's parent is refused.
+    navigator->DoRenameShow(project, "Gala", "../Gala");
+    EXPECT_TRUE(QFileInfo::exists(root.path() + "/Gala/show.cfg"));
+    EXPECT_EQ(ScriptedUi::Instance().beeps, 1);
+}
+
+TEST_F(NavigatorTest, ANewOfflineShowIsMadeFromTheTemplateWhereNothingIsYet)
+{
+    QTemporaryDir resources, root;
+    WriteShow(resources.path() + "/showtemplate");
+    QDir(resources.path()).mkpath("showtemplate/cues");
+    const QString savedResources = FileExtensions::GetResourcesFolder();
+    FileExtensions::SetResourcesFolder(resources.path());
+    WriteShow(root.path() + "/Taken");
+    QFile(root.path() + "/File").open(QIODevice::WriteOnly);
+    NavigatorWindow *navigator = Navigator();
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    navigator->DoCreateNewOfflineShow(root.path() + "/Taken");
+    EXPECT_EQ(ui.LastMessage(), "A directory already exists at " + QDir::toNativeSeparators(root.path() + "/Taken")
+                                    + ". It cannot be replaced");
+    navigator->DoCreateNewOfflineShow(root.path() + "/File");
+    EXPECT_EQ(ui.LastMessage(), "A file already exists at " + QDir::toNativeSeparators(root.path() + "/File")
+                                    + ". It cannot be replaced");
+    EXPECT_EQ(navigator->ProjectList()->ListCount(), 0);
+
+    // From the project list's New Show: the save dialog names the place.
+    Focus(navigator->ProjectList());
+    ui.fileAnswers.enqueue(root.path() + "/Fresh");
+    navigator->ShowNewShowDialog();
+    EXPECT_EQ(ui.calls.last().kind, "save");
+    EXPECT_EQ(ui.calls.last().detail, "Untitled Show");
+    EXPECT_TRUE(QFileInfo::exists(root.path() + "/Fresh/show.cfg"));
+    EXPECT_TRUE(QFileInfo(root.path() + "/Fresh/cues").isDir());
+    ASSERT_EQ(navigator->ProjectList()->ListCount(), 1);
+    EXPECT_EQ(navigator->ProjectList()->selectedRow(), 0);
+    EXPECT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+    FileExtensions::SetResourcesFolder(savedResources);
+}
+
+// ---- device commands ----
+
+TEST_F(NavigatorTest, SettingsWindowsAreChosenByModelAndThePasswordPausesTheTicks)
+{
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    auto controller = Brevant::MakeShared();
+    controller->model = 50;
+    controller->deviceName = "Controller";
+    auto panel = Brevant::MakeShared();
+    panel->model = 4096;
+    panel->deviceName = "Panel";
+    list->AddDeviceToList(controller);
+    list->AddDeviceToList(panel);
+    const struct {
+        Brevant *device;
+        bool touchscreen;
+    } cases[] = {{controller.get(), false}, {panel.get(), true}};
+    for (const auto &c : cases) {
+        list->setSelectedRow(list->RowForDevice(c.device));
+        QString seen;
+        UiTesting::WhenModalUp<DeviceSettingsWindow>([&](DeviceSettingsWindow *window) {
+            seen = window->metaObject()->className();
+            EXPECT_EQ(window->brevant(), c.device);
+            window->reject();
+            return false;
+        });
+        navigator->HandleNetworkSettings();
+        EXPECT_EQ(seen, c.touchscreen ? "NetworkSettingsWindowTouchscreen" : "NetworkSettingsWindow");
+    }
+    int semaphore = -1;
+    UiTesting::WhenModalUp<ChangePasswordWindow>([&](ChangePasswordWindow *window) {
+        semaphore = TheApp().timerSemaphore;
+        window->reject();
+        return false;
+    });
+    navigator->HandleSetPassword();
+    EXPECT_EQ(semaphore, 1);
+    EXPECT_EQ(TheApp().timerSemaphore, 0);
+    // Without a selection nothing opens.
+    list->setSelectedRow(-1);
+    navigator->HandleTimeSettings();
+    navigator->HandleSetPassword();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ShowOperationsTest, ACommandGoesOnceToEachSelectedDevice)
+{
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    navigator->AddBrevantToList(device, false);
+    const int show = AddShowRow(list, device.get(), "Demo");
+    list->setSelectedRow(show);
+    navigator->DoSendCommand("GO 1");
+    navigator->DoSendCommand(QString());
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }));
+    EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=GO+1", "/exe.cgi?usr=-1&cmd="}));
+}
+
+// ---- identify ----
+
+TEST_F(NavigatorTest, IdentifyStopReachesEveryDeviceStartedEvenIfItsRowWasRebuilt)
+{
+    FakeDevice listener;
+    Brevant::multicastPort = FreeUdpPort();
+    ASSERT_TRUE(listener.StartDiscoveryResponder(Brevant::multicastGroup, Brevant::multicastPort, QByteArray()));
+    NavigatorWindow *navigator = Navigator();
+    navigator->Timer()->stop();
+    navigator->networkInterfaces = [] { return QList<QNetworkInterface>(); };
+    navigator->CheckInterfaces();
+    QVDeviceListBox *list = navigator->DeviceList();
+    navigator->HandleUDPPingResponse(Reply("QV2-9", 160), 0);
+    list->setSelectedRow(0);
+    UiTesting::WhenModalUp<IdentifyWindow>([&](IdentifyWindow *window) {
+        // A reply rebuilt the row meanwhile: its selection is gone.
+        list->setSelectedRow(-1);
+        window->StopButton()->click();
+        return false;
+    });
+    navigator->HandleIdentify();
+    const auto identify = [&] {
+        QList<QByteArray> sent;
+        for (const QByteArray &datagram : std::as_const(listener.datagrams))
+            if (datagram.startsWith("#IDEN"))
+                sent << datagram;
+        return sent;
+    };
+    ASSERT_TRUE(waitUntil([&] { return identify().size() >= 2; }));
+    QTest::qWait(100);
+    EXPECT_EQ(identify(), QList<QByteArray>({"#IDEN|QV2-9|1", "#IDEN|QV2-9|0"}));
+}
+
+// ---- transfer and drops ----
+
+class TransferTest : public NavigatorTest {
+protected:
+    void SetUp() override
+    {
+        NavigatorTest::SetUp();
+        ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        server.WriteFile("shows/Demo/show.cfg", "name = \"Demo\";\n");
+        server.WriteFile("shows/Demo/cues/c1.cue", "C1");
+        device = Brevant::MakeShared();
+        device->ipAddress = server.Address();
+        device->isRemote = true;
+        device->model = -1;
+        device->serialNumber = "QV2-5";
+        device->deviceName = "Rack";
+        PreferencesModule::Preferences->SetStringValue("DesktopFolder", desktop.path());
+    }
+    void TearDown() override
+    {
+        NavigatorTest::TearDown();
+        device.reset();
+    }
+    WebDAVServer server;
+    QTemporaryDir desktop;
+    std::shared_ptr<Brevant> device;
+};
+
+TEST_F(TransferTest, AShowRowDroppedOnTheProjectsIsDownloadedListedAndSelectedNotOpened)
+{
+    NavigatorWindow *navigator = Navigator();
+    navigator->AddBrevantToList(device, false);
+    // The desktop already holds a folder of that name, with a file the device does not have.
+    QDir(desktop.path()).mkpath("Demo");
+    QFile(desktop.path() + "/Demo/mine.txt").open(QIODevice::WriteOnly);
+    auto *data = new QMimeData;
+    data->setData("qv2.show", QByteArray("QV2-5") + char(30) + "shows/Demo/");
+    platform::DragItem drag(data);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(MessageAnswer::Action);
+    navigator->ProjectList_DropObject(drag);
+    delete data;
+    EXPECT_EQ(ui.LastMessage(), "A file with the name 'Demo' already exists in this location.  Do you want to "
+                                "replace it?");
+    EXPECT_EQ(QFile(desktop.path() + "/Demo/cues/c1.cue").exists(), true);
+    EXPECT_TRUE(QFileInfo::exists(desktop.path() + "/Demo/show.cfg"));
+    EXPECT_TRUE(QFileInfo::exists(desktop.path() + "/Demo/mine.txt"));
+    ASSERT_EQ(navigator->ProjectList()->ListCount(), 1);
+    EXPECT_EQ(navigator->ProjectList()->selectedRow(), 0);
+    EXPECT_EQ(navigator->ProjectList()->Cell(0, 0), "Demo");
+    EXPECT_TRUE(EditorWindows().isEmpty());
+
+    // A device that left the list meanwhile: a beep, nothing else.
+    auto *stray = new QMimeData;
+    stray->setData("qv2.show", QByteArray("GONE") + char(30) + "shows/Demo/");
+    platform::DragItem strayDrag(stray);
+    navigator->ProjectList_DropObject(strayDrag);
+    delete stray;
+    EXPECT_EQ(ui.beeps, 1);
+}
+
+TEST_F(TransferTest, ProjectsDroppedOnADeviceAreUploadedAndFoldersWithoutAShowAreSkipped)
+{
+    QTemporaryDir root;
+    WriteShow(root.path() + "/Gala");
+    QFile extra(root.path() + "/Gala/notes.txt");
+    ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    extra.write("n");
+    extra.close();
+    QDir(root.path()).mkpath("NoShow");
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    device->model = 160;
+    navigator->AddBrevantToList(device, false);
+    navigator->Timer()->stop();
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    auto *data = new QMimeData;
+    data->setData("qv2.project", (root.path() + "/Gala").toUtf8());
+    data->setUrls({QUrl::fromLocalFile(root.path() + "/NoShow")});
+    platform::DragItem drag(data);
+    list->dropHighlightBrevant = device.get();
+    navigator->DeviceList_DropObject(drag);
+    EXPECT_EQ(server.ReadFile("shows/Gala/show.cfg"), "name = \"x\";\n");
+    EXPECT_EQ(server.ReadFile("shows/Gala/notes.txt"), "n");
+    EXPECT_FALSE(server.Exists("shows/NoShow"));
+    EXPECT_EQ(ui.beeps, 1) << "the folder without a show";
+    EXPECT_EQ(list->dropHighlightBrevant, nullptr);
+
+    // Over no device: one beep per item, nothing uploaded.
+    ui.Reset();
+    navigator->DeviceList_DropObject(drag);
+    EXPECT_EQ(ui.beeps, 2);
+    delete data;
+}
+
+TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhere)
+{
+    // One address for the commands and the show files, as on a device.
+    FakeDevice fake;
+    ASSERT_TRUE(fake.Start());
+    fake.PassSdCardTo(server);
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    device->ipAddress = fake.Address();
+    const auto commands = [&fake] {
+        QList<QByteArray> sent;
+        for (const QByteArray &target : fake.Targets())
+            if (target.startsWith("/exe.cgi"))
+                sent << target;
+        return sent;
+    };
+    NavigatorWindow *navigator = Navigator();
+    device->activeShowPath = "shows/Demo/";
+    navigator->AddBrevantToList(device, false);
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    ui.messageAnswers.enqueue(MessageAnswer::Cancel);
+    navigator->DoRenameShow(device, "demo", "Gala");
+    EXPECT_EQ(ui.LastMessage(), "Do you want to rename the currently active show file?");
+    QTest::qWait(200);
+    EXPECT_TRUE(server.Exists("shows/Demo/show.cfg")) << "Cancel moves nothing";
+
+    ui.messageAnswers.enqueue(MessageAnswer::Action);
+    navigator->DoRenameShow(device, "Demo", "Gala");
+    ASSERT_TRUE(waitUntil([&] { return device->activeShowPath == "shows/Gala/"; }));
+    EXPECT_TRUE(server.Exists("shows/Gala/show.cfg"));
+    EXPECT_FALSE(server.Exists("shows/Demo"));
+    ASSERT_TRUE(waitUntil([&] { return !commands().isEmpty(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Gala%22"}));
+
+    // A show that is not the active one moves without a question, and nothing is reloaded.
+    const qsizetype asked = ui.CountOf("message");
+    server.WriteFile("shows/Spare/show.cfg", "x");
+    navigator->DoRenameShow(device, "Spare", "Extra");
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Extra/show.cfg"); }));
+    EXPECT_EQ(ui.CountOf("message"), asked);
+    EXPECT_EQ(device->activeShowPath, "shows/Gala/");
+    QTest::qWait(200);
+    EXPECT_EQ(commands().size(), 1);
+}
+
+TEST_F(TransferTest, AShowRowDragsItsDeviceAndPathAndADeviceRowDoesNotDrag)
+{
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    navigator->AddBrevantToList(device, false);
+    const int show = AddShowRow(list, device.get(), "Demo");
+    platform::DragItem drag;
+    EXPECT_FALSE(navigator->DeviceList_DragRow(drag, list->RowForDevice(device.get())));
+    EXPECT_TRUE(navigator->DeviceList_DragRow(drag, show));
+    EXPECT_EQ(drag.RawData("qv2.show"), QByteArray("QV2-5") + char(30) + "shows/Demo/");
+}
+
+// ---- layout ----
+
+TEST_F(NavigatorTest, TheSplitterStaysBetweenItsLimitsAsTheWindowIsResized)
+{
+    NavigatorWindow *navigator = Navigator();
+    SmartSplitter *splitter = navigator->Splitter();
+    QTest::qWait(50);
+    // The window's edge is dragged: the height changes a few pixels at a time.
+    const auto dragTo = [navigator](int height) {
+        for (int h = navigator->Content()->height(); h != height; h += h < height ? std::min(10, height - h)
+                                                                                    : -std::min(10, h - height)) {
+            navigator->SetContentSize(700, h);
+            QApplication::processEvents();
+        }
+        navigator->SetContentSize(700, height);
+        return waitUntil([&] { return navigator->Content()->height() == height; });
+    };
+    const struct {
+        int height;
+        int max;
+    } sizes[] = {{400, 284}, {300, 184}, {500, 384}};
+    for (const auto &s : sizes) {
+        ASSERT_TRUE(dragTo(s.height));
+        splitter->setPosition(1000);
+        EXPECT_EQ(splitter->position(), s.max) << s.height;
+        splitter->setPosition(0);
+        EXPECT_EQ(splitter->position(), 100) << s.height;
+        const QRect list = platform::WindowControls::Bounds(navigator->ProjectList());
+        EXPECT_EQ(list.top(), 100 + 32) << "the project list follows the bar";
+        EXPECT_EQ(list.bottom() + 1, s.height - 16);
+    }
+    // A shorter window pulls the bar up.
+    splitter->setPosition(384);
+    ASSERT_TRUE(dragTo(300));
+    EXPECT_EQ(splitter->position(), 184);
+    EXPECT_GE(navigator->ProjectList()->height(), 68);
+    EXPECT_EQ(platform::WindowControls::Bounds(navigator->OnlineNoItemsLabel()).top(), 64);
+    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("SplitterPositionNav", -1), -1)
+        << "only the user's drags are stored";
+}
+
+TEST_F(NavigatorTest, SizeSplitterAndColumnWidthsComeBack)
+{
+    NavigatorWindow *navigator = Navigator();
+    ASSERT_TRUE(waitUntil([&] { return navigator->Content()->height() == 400; }));
+    EXPECT_EQ(navigator->Content()->width(), 700);
+    navigator->SetContentSize(650, 320);
+    ASSERT_TRUE(waitUntil([&] { return navigator->Content()->height() == 320; }));
+    navigator->DeviceList()->SetColumnWidths("10%,20%,20%,20%,15%,15%");
+    PreferencesModule::Preferences->SetIntegerValue("SplitterPositionNav", 150);
+    UiTesting::CloseAllWindows();
+    EXPECT_FALSE(NavigatorWindow::Exists());
+    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("NavigatorPreferredWidth", -1), 650);
+    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("NavigatorPreferredHeight", -1), 320);
+
+    navigator = Navigator();
+    ASSERT_TRUE(waitUntil([&] { return navigator->Content()->height() == 320; }));
+    EXPECT_EQ(navigator->Content()->width(), 650);
+    EXPECT_EQ(navigator->Splitter()->position(), 150);
+    EXPECT_EQ(navigator->DeviceList()->ColumnWidths(), "10%,20%,20%,20%,15%,15%");
+    EXPECT_EQ(navigator->ProjectList()->ColumnWidths(), "31%,69%");
+    EXPECT_EQ(navigator->windowTitle(), "Brevant Navigator");
+}
+
+TEST_F(NavigatorTest, TheFocusRingFramesTheFocusedList)
+{
+    NavigatorWindow *navigator = Navigator();
+    Focus(navigator->DeviceList());
+    ASSERT_TRUE(navigator->DeviceFocusRing()->isVisible());
+    EXPECT_FALSE(navigator->ProjectFocusRing()->isVisible());
+    const QImage image = navigator->Content()->grab().toImage();
+    image.save(QDir::tempPath() + "/navigator-focus-ring.png");
+    const QColor ring(0x94, 0xC2, 0xF3);
+    // The 3-pixel frame around the device list, and none around the project list.
+    EXPECT_EQ(QColor(image.pixel(14, 100)), ring);
+    EXPECT_EQ(QColor(image.pixel(685, 100)), ring);
+    EXPECT_EQ(QColor(image.pixel(300, 30)), ring);
+    EXPECT_NE(QColor(image.pixel(14, 300)), ring);
+    Focus(navigator->ProjectList());
+    EXPECT_FALSE(navigator->DeviceFocusRing()->isVisible());
+    EXPECT_TRUE(navigator->ProjectFocusRing()->isVisible());
+}
+
+} // namespace
