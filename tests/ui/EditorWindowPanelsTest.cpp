@@ -6,7 +6,10 @@
 
 #include "EditorWindowTesting.h"
 #include "UiTesting.h"
+#include "editors/DeviceFilesPanel.h"
 #include "live/StageEditorPanel.h"
+#include "panels/QVFileBrowserListBox.h"
+#include "panels/QVResourceListBox.h"
 
 namespace {
 
@@ -85,7 +88,8 @@ TEST_F(EditorWindowPanelsTest, EveryItemShowsItsPageAndKeptPagesComeBackResumed)
             EXPECT_NE(window->EditorPanel()->CurrentPanel(), nullptr);
     }
     EXPECT_TRUE(window->HasCacheEntry("DMX"));
-    EXPECT_EQ(qobject_cast<PlaceholderEditorPanel *>(window->CachedPanel("DMX"))->className(), "DMXTriggersEditorPanel");
+    ASSERT_TRUE(qobject_cast<ResourceListPanel *>(window->CachedPanel("DMX")));
+    EXPECT_EQ(qobject_cast<ResourceListPanel *>(window->CachedPanel("DMX"))->kind().className, "DMXTrigResource");
     EXPECT_EQ(qobject_cast<PlaceholderEditorPanel *>(window->CachedPanel("Zones"))->className(), "ZoneListPanel");
     EXPECT_FALSE(window->HasCacheEntry("Presets"));
     EXPECT_FALSE(window->HasCacheEntry("Stage"));
@@ -96,19 +100,19 @@ TEST_F(EditorWindowPanelsTest, AResumedPageKeepsItsDataAndOnlyLiveViewsSetTheLiv
     Project project({"cues/A/", "cues/B/"});
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     window->SelectItemByName("A", "Cues");
-    PlaceholderEditorPanel *a = Placeholder(window);
+    QVEditorPanel *a = CurrentPage(window);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->data, QVariant("A"));
     window->SelectItemByName("B", "Cues");
-    PlaceholderEditorPanel *b = Placeholder(window);
+    QVEditorPanel *b = CurrentPage(window);
     window->SelectItemByName("Cues", "RESOURCES");
-    PlaceholderEditorPanel *cues = Placeholder(window);
+    QVEditorPanel *cues = CurrentPage(window);
     EXPECT_NE(a, b);
     EXPECT_NE(b, cues);
     EXPECT_FALSE(cues->data.isValid());
     EXPECT_EQ(window->CachedPanel("Cues/a"), a);
     window->SelectItemByName("A", "Cues");
-    EXPECT_EQ(Placeholder(window), a);
+    EXPECT_EQ(CurrentPage(window), a);
     EXPECT_EQ(a->data, QVariant("A"));
     EXPECT_FALSE(a->suspended);
     EXPECT_TRUE(b->suspended);
@@ -138,16 +142,20 @@ TEST_F(EditorWindowPanelsTest, PresetsWithZonesShowsTheZoneLastShownAfterAMoment
 
     window->SelectItemByName("Presets", "Resources");
     EXPECT_EQ(window->EditorPanel()->CurrentPanel(), nullptr) << "empty until the zone is chosen";
-    ASSERT_TRUE(waitUntil([&] { return Placeholder(window) != nullptr; }));
-    EXPECT_EQ(Placeholder(window)->data, QVariant("Alpha")) << "with none shown yet, the first zone";
+    ASSERT_TRUE(waitUntil([&] { return CurrentPage(window) != nullptr; }));
+    EXPECT_EQ(CurrentPage(window)->data, QVariant("Alpha")) << "with none shown yet, the first zone";
     EXPECT_EQ(window->SelectedSourceListItem()->Name, "Alpha");
 
     window->SelectItemByName("Gamma", "Presets");
     EXPECT_EQ(window->lastZoneName(), "Gamma");
     window->SelectItemByName("Groups", "Resources");
     window->SelectItemByName("Presets", "Resources");
-    ASSERT_TRUE(waitUntil([&] { return Placeholder(window) && Placeholder(window)->data == QVariant("Gamma"); }));
-    EXPECT_EQ(Placeholder(window)->className(), "CuesEditorPanel");
+    ASSERT_TRUE(waitUntil([&] { return CurrentPage(window) && CurrentPage(window)->data == QVariant("Gamma"); }));
+    EXPECT_EQ(ShownClass(window), "CuesEditorPanel");
+    // The zone's presets are its folder's cue list.
+    auto *list = qobject_cast<ResourceListPanel *>(CurrentPage(window));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->ObjectList->path, "presets/Gamma/");
 }
 
 TEST_F(EditorWindowPanelsTest, PresetsWithoutZonesShowsItsOwnPage)
@@ -202,10 +210,10 @@ TEST_F(EditorWindowPanelsTest, AStackMadeAnewAfterItsDeletionGetsAFreshPage)
     Project project({"cues/Main/", "presets/Stage/"});
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     window->SelectItemByName("Main", "Cues");
-    QPointer<PlaceholderEditorPanel> old = Placeholder(window);
+    QPointer<QVEditorPanel> old = CurrentPage(window);
     ASSERT_TRUE(old);
     window->SelectItemByName("Stage", "Presets");
-    QPointer<PlaceholderEditorPanel> oldZone = Placeholder(window);
+    QPointer<QVEditorPanel> oldZone = CurrentPage(window);
 
     // As the cue list deletes the stack it shows: the window hears the acknowledgement.
     window->SelectItemByName("Main", "Cues");
@@ -224,8 +232,8 @@ TEST_F(EditorWindowPanelsTest, AStackMadeAnewAfterItsDeletionGetsAFreshPage)
     QDir().mkpath(project.dir.filePath("cues/Main"));
     window->RefreshCueStacks();
     window->SelectItemByName("Main", "Cues");
-    ASSERT_TRUE(Placeholder(window));
-    EXPECT_EQ(Placeholder(window)->data, QVariant("Main"));
+    ASSERT_TRUE(CurrentPage(window));
+    EXPECT_EQ(CurrentPage(window)->data, QVariant("Main"));
 }
 
 TEST_F(EditorWindowPanelsTest, AProjectWhoseFolderHasGoneClosesItsWindow)
@@ -243,6 +251,43 @@ TEST_F(EditorWindowPanelsTest, AProjectWhoseFolderHasGoneClosesItsWindow)
     EXPECT_TRUE(App::Instance()->mEditorWindowList.isEmpty());
     // Nothing the device still holds reaches the gone window.
     device->SystemStatusObserversNotify(Status());
+}
+
+TEST_F(EditorWindowPanelsTest, ListPagesMirrorTheirFoldersEachTimeTheyAreShown)
+{
+    Project project({"macros/1.macro", "macros/2.macro", "audio/intro.wav", "web/index.html", "cues/Main/1.cue"});
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+
+    window->SelectItemByName("Macros", "RESOURCES");
+    auto *macros = qobject_cast<ResourceListPanel *>(CurrentPage(window));
+    ASSERT_TRUE(macros);
+    EXPECT_EQ(macros->ObjectList->path, "macros/");
+    ASSERT_TRUE(waitUntil([&] { return macros->ObjectList->ListCount() == 2; }));
+
+    window->SelectItemByName("Sounds", "RESOURCES");
+    auto *sounds = qobject_cast<SoundsEditorPanel *>(CurrentPage(window));
+    ASSERT_TRUE(sounds);
+    ASSERT_TRUE(waitUntil([&] { return sounds->FileList->ListCount() == 1; }));
+    EXPECT_TRUE(sounds->FileList->Cell(0, 0).contains("intro.wav") || sounds->FileList->Cell(0, 1).contains("intro.wav"));
+
+    // Kept while away, listed again when shown: a file added meanwhile appears.
+    project.Write("macros/3.macro", "x");
+    window->SelectItemByName("Macros", "RESOURCES");
+    EXPECT_EQ(CurrentPage(window), macros);
+    ASSERT_TRUE(waitUntil([&] { return macros->ObjectList->ListCount() == 3; }));
+
+    window->SelectItemByName("Web Pages", "RESOURCES");
+    auto *web = qobject_cast<WebEditorPanel *>(CurrentPage(window));
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->rootFolder(), "web/");
+    ASSERT_TRUE(waitUntil([&] { return web->FileList->ListCount() == 1; }));
+
+    // A stack's cue list lists that stack's folder.
+    window->SelectItemByName("Main", "Cues");
+    auto *cues = qobject_cast<ResourceListPanel *>(CurrentPage(window));
+    ASSERT_TRUE(cues);
+    EXPECT_EQ(cues->ObjectList->path, "cues/Main/");
+    ASSERT_TRUE(waitUntil([&] { return cues->ObjectList->ListCount() == 1; }));
 }
 
 } // namespace

@@ -143,8 +143,8 @@ TEST_F(EditorWindowStacksTest, ARenamedStackOrZoneIsSelectedUnderItsNewName)
             EXPECT_EQ(window->SelectedSourceListItem()->Parent.lock()->Name, parent);
             EXPECT_TRUE(window->selectStackAfterRefresh.isEmpty());
             EXPECT_TRUE(window->IsCueStackSelected());
-            ASSERT_TRUE(Placeholder(window));
-            EXPECT_EQ(Placeholder(window)->data, QVariant(QString(to).section('/', 1)));
+            ASSERT_TRUE(CurrentPage(window));
+            EXPECT_EQ(CurrentPage(window)->data, QVariant(QString(to).section('/', 1)));
         }
         window->SelectItemByName("Cues", "RESOURCES");
         EXPECT_FALSE(window->IsCueStackSelected());
