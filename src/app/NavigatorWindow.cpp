@@ -415,6 +415,9 @@ void NavigatorWindow::Splitter_Open()
                              static_cast<QWidget *>(mOfflineLabel), static_cast<QWidget *>(mProjectList),
                              static_cast<QWidget *>(mProjectFocusRing)})
         mSplitter->attach(control);
+    // The bar stops at its limits themselves: attaching must not widen them by the controls' sizes.
+    mSplitter->setMinLimitOffset(int64_t(0));
+    mSplitter->setMaxLimitOffset(int64_t(0));
 }
 
 void NavigatorWindow::Splitter_UserMoved()
