@@ -10,6 +10,9 @@
 #include "UiTesting.h"
 #include "WebDAVServer.h"
 #include "app/QVCommandField.h"
+#include "model/MacroResource.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/ResourceListPanel.h"
 
 namespace {
 
@@ -156,6 +159,44 @@ TEST_F(EditorWindowEndToEndTest, AProjectOpensWithoutTheLiveSection)
     EXPECT_EQ(window->windowTitle(), project.dir.path());
     EXPECT_EQ(Children(window, "Cues"), QStringList({"Main"}));
     EXPECT_FALSE(window->CommandField()->isVisible());
+}
+
+TEST_F(EditorWindowEndToEndTest, TheCommandLineReachesTheDeviceAndTheMacrosFollowItsFiles)
+{
+    const auto macro = [](int number, const QString &name) {
+        MacroResource record(number);
+        record.name = name;
+        record.action = "GO 1";
+        return record.StringValue();
+    };
+    server.WriteFile("shows/Demo/macros/1.macro", macro(1, "House"));
+    server.WriteFile("shows/Demo/macros/2.macro", macro(2, "Stage"));
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    EditorWindow *window = EditorWindows().first();
+    window->activateWindow();
+
+    // A line typed and sent goes out as typed, with the console's user.
+    QVCommandField *field = window->CommandField();
+    field->setFocus();
+    QTest::keyClicks(field, "GO 1");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=0&cmd=GO+1"); }));
+
+    // The Macros page lists the folder on the device, and again when shown after a change there.
+    window->SelectItemByName("Macros", "RESOURCES");
+    auto *macros = qobject_cast<ResourceListPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(macros);
+    ASSERT_TRUE(waitUntil([&] { return macros->ObjectList->ListCount() == 2; }));
+    EXPECT_GE(macros->ObjectList->RowWithID(1, {}, 0), 0);
+    server.WriteFile("shows/Demo/macros/3.macro", macro(3, "Exit"));
+    QFile::remove(server.SdCard() + "/shows/Demo/macros/1.macro");
+    window->SelectItemByName("Groups", "RESOURCES");
+    window->SelectItemByName("Macros", "RESOURCES");
+    ASSERT_TRUE(waitUntil([&] {
+        return macros->ObjectList->ListCount() == 2 && macros->ObjectList->RowWithID(3, {}, 0) >= 0;
+    }));
+    EXPECT_LT(macros->ObjectList->RowWithID(1, {}, 0), 0);
 }
 
 } // namespace
