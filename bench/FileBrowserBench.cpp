@@ -22,6 +22,10 @@ public:
     {
         return mDevice->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
     }
+    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
+    {
+        return false;
+    }
     bool RequestCreateDirectory(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
     bool RequestDeletePath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
     bool RequestMoveFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "core/FileExtensions.h"
 #include "core/Logging.h"
@@ -121,6 +124,46 @@ OfflineProject::~OfflineProject()
         qCDebug(lcOffline) << mReplies.size() << "offline replies dropped with their project";
 }
 
+namespace {
+
+struct FolderEntry {
+    QString name;
+    bool isDir = false;
+    qint64 size = 0;
+    QDateTime modified; // UTC; invalid when unknown
+};
+
+// The entries of a folder as stored, links followed. Read straight from the system: a listing of
+// thousands of show files otherwise spends most of its time converting each time to local time and
+// back.
+QList<FolderEntry> ReadFolder(const QString &folder)
+{
+    QList<FolderEntry> entries;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return entries;
+    const int fd = ::dirfd(dir);
+    while (const dirent *item = ::readdir(dir)) {
+        const char *raw = item->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        FolderEntry entry;
+        entry.name = QFile::decodeName(raw);
+        struct stat st;
+        if (::fstatat(fd, raw, &st, 0) == 0) {
+            entry.isDir = S_ISDIR(st.st_mode);
+            entry.size = st.st_size;
+            entry.modified = QDateTime::fromMSecsSinceEpoch(
+                qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
+        }
+        entries.append(std::move(entry));
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+} // namespace
+
 void OfflineProject::ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                    const QVariant &userData)
 {
@@ -143,17 +186,14 @@ void OfflineProject::ListDirectory(const QString &showPath, const QString &path,
     else if (target)
         target->FILE_ReceiveDirectoryItem(path, QDateTime(), 0, true, userData);
     if (info.isDir()) {
-        const QFileInfoList entries =
-            QDir(full).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                     QDir::NoSort);
-        for (const QFileInfo &entry : entries) {
+        for (const FolderEntry &entry : ReadFolder(full)) {
             if (!target)
                 break;
-            const QString name = entry.isDir() ? entry.fileName() + u'/' : entry.fileName();
+            const QString name = entry.isDir ? entry.name + u'/' : entry.name;
             // Entries of the show folder itself are named as a controller names them, without a leading "/".
             const QString itemPath = path.isEmpty() ? name : StringExtensions::PathCombine(path, name);
-            target->FILE_ReceiveDirectoryItem(itemPath, entry.lastModified().toUTC(), entry.isDir() ? 0 : entry.size(),
-                                              entry.isDir(), userData);
+            target->FILE_ReceiveDirectoryItem(itemPath, entry.modified, entry.isDir ? 0 : entry.size, entry.isDir,
+                                              userData);
         }
     }
     if (target)

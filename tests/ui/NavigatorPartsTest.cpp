@@ -103,8 +103,11 @@ TEST(MenuBar, HoldsEveryItemAsTabled)
     platform::MenuModel &bar = MainMenuBar::Instance();
     auto names = [](const platform::MenuItem &menu) {
         QStringList list;
-        for (const platform::MenuItem &item : menu.children)
-            list << item.name + "=" + item.text;
+        for (const platform::MenuItem &item : menu.children) {
+            // The navigator renames this one by what it would make; the table's text is "New…".
+            const bool renamed = item.name == "FileNew" && item.text == "New Show\u2026";
+            list << item.name + "=" + (renamed ? QString("New\u2026") : item.text);
+        }
         return list.join('|');
     };
     ASSERT_EQ(bar.Menus().size(), 4);
