@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "ListingOnlyRequests.h"
 #include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
 #include "panels/QVFileBrowserListBox.h"
@@ -12,39 +13,6 @@
 // refresh, from the request to the sorted rows, as the sounds page does when it becomes active.
 
 namespace {
-
-class ProjectFiles : public EditorWindowRequests {
-public:
-    ProjectFiles(Brevant *device, QString showPath) : mDevice(device), mShowPath(std::move(showPath)) {}
-    QString showPath() const override { return mShowPath; }
-    bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
-                                     const QVariant &userData) override
-    {
-        return mDevice->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
-    }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestCreateDirectory(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestDeletePath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestMoveFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreFile(const QString &, const QByteArray &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-
-private:
-    Brevant *mDevice;
-    QString mShowPath;
-};
 
 void FileBrowserFill2000(benchmark::State &state)
 {
@@ -58,7 +26,7 @@ void FileBrowserFill2000(benchmark::State &state)
         file.write("x");
     }
     auto device = Brevant::MakeShared(); // no address: an offline project
-    ProjectFiles files(device.get(), project.path() + "/");
+    ListingOnlyRequests files(*device, project.path() + "/");
     QVFileBrowserListBox list;
     list.path = QStringLiteral("audio/");
     list.brevant(device.get());

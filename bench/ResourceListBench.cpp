@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "ListingOnlyRequests.h"
 #include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
 #include "panels/QVResourceListBox.h"
@@ -16,38 +17,6 @@
 namespace {
 
 constexpr int kCues = 5000;
-
-class ShowRequests : public QObject, public EditorWindowRequests {
-public:
-    ShowRequests(Brevant &device, QString show) : mDevice(device), mShow(std::move(show)) {}
-    bool GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
-    {
-        return mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
-    }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        // Only the listing is timed.
-        return true;
-    }
-    bool RequestCreateDirectory(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestDeletePath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestMoveFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreFile(const QString &, const QByteArray &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-
-private:
-    Brevant &mDevice;
-    QString mShow;
-};
 
 // A project folder with kCues cue files, made once.
 const QString &CueProject()
@@ -67,7 +36,7 @@ const QString &CueProject()
     return show;
 }
 
-std::unique_ptr<ResourceListPanel> CuePanel(Brevant &project, ShowRequests &requests)
+std::unique_ptr<ResourceListPanel> CuePanel(Brevant &project, ListingOnlyRequests &requests)
 {
     auto panel = std::make_unique<ResourceListPanel>(*ResourceListPanel::KindOfClass("CueResource"));
     panel->resize(600, 400);
@@ -79,7 +48,7 @@ std::unique_ptr<ResourceListPanel> CuePanel(Brevant &project, ShowRequests &requ
 void ListCuesOffline(benchmark::State &state)
 {
     Brevant project;
-    ShowRequests requests(project, CueProject());
+    ListingOnlyRequests requests(project, CueProject());
     for (auto _ : state) {
         state.PauseTiming();
         auto panel = CuePanel(project, requests);
@@ -100,7 +69,7 @@ BENCHMARK(ListCuesOffline)->Unit(benchmark::kMillisecond);
 void RelistUnchangedCuesOffline(benchmark::State &state)
 {
     Brevant project;
-    ShowRequests requests(project, CueProject());
+    ListingOnlyRequests requests(project, CueProject());
     auto panel = CuePanel(project, requests);
     panel->NotifyPanelDidBecomeActive();
     QVResourceListBox *list = panel->ObjectList;

@@ -25,28 +25,14 @@ bool IsChildOf(const QString &path, const QString &folder)
 
 DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath,
                                        const QString &destination, QWidget *parent)
-    : QDialog(parent), mBrevant(std::move(device)), mRoot(StringExtensions::PathForceTrailingSlash(showPath))
+    : ShowTransferWindow(QStringLiteral("Download Show"), "Downloading " + StringExtensions::PathLeaf(showPath), parent),
+      mBrevant(std::move(device)), mRoot(StringExtensions::PathForceTrailingSlash(showPath))
 {
-    const QString name = StringExtensions::PathLeaf(showPath);
-    mLocalRoot = QDir(destination).filePath(name);
-    setWindowTitle(QStringLiteral("Download Show"));
-    setFixedSize(420, 110);
-    mTitle = new QLabel("Downloading " + name, this);
-    mTitle->setGeometry(20, 10, 380, 20);
-    mLog = new QLabel(this);
-    mLog->setGeometry(20, 34, 380, 40);
-    mLog->setWordWrap(true);
-    mCancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
-    mCancelButton->setGeometry(320, 80, 80, 20);
-    connect(mCancelButton, &SuperPushButton::Action, this, &QDialog::reject);
+    mLocalRoot = QDir(destination).filePath(StringExtensions::PathLeaf(showPath));
 }
 
-void DownloadShowWindow::showEvent(QShowEvent *event)
+void DownloadShowWindow::Start()
 {
-    QDialog::showEvent(event);
-    if (mStarted)
-        return;
-    mStarted = true;
     mFolders.append(mRoot);
     QTimer::singleShot(0, this, &DownloadShowWindow::Next);
 }

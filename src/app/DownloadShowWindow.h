@@ -1,18 +1,15 @@
 #pragma once
-#include <QDialog>
 #include <QStringList>
 #include <memory>
 
-#include "device/QVWebDAVListener.h"
+#include "app/ShowTransferWindow.h"
 
 class Brevant;
-class QLabel;
-class SuperPushButton;
 
 // Copies a show folder of a device, with everything below it, into a folder on disk, one item at a
 // time: the show arrives as a folder named after it. Says "Done" and, a second later, that it has
 // finished, then closes; Cancel closes at once and keeps what has arrived.
-class DownloadShowWindow : public QDialog, public QVWebDAVListener {
+class DownloadShowWindow : public ShowTransferWindow {
     Q_OBJECT
 public:
     static constexpr int kFinishDelayMs = 1000;
@@ -20,8 +17,6 @@ public:
     DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath, const QString &destination,
                        QWidget *parent = nullptr);
 
-    QLabel *TitleLabel() const { return mTitle; }
-    QLabel *LogLabel() const { return mLog; }
     // The folder the show arrives in.
     QString LocalRoot() const { return mLocalRoot; }
 
@@ -35,7 +30,7 @@ signals:
     void NotifyDownloadFinished(DownloadShowWindow *window, const QString &folder);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void Start() override;
 
 private:
     void Next();
@@ -50,9 +45,5 @@ private:
     QStringList mFiles;
     QString mCurrent;
     bool mListing = false;
-    bool mStarted = false;
     bool mStopped = false;
-    QLabel *mTitle = nullptr;
-    QLabel *mLog = nullptr;
-    SuperPushButton *mCancelButton = nullptr;
 };

@@ -17,27 +17,15 @@ constexpr qint64 kMethodNotAllowed = 405;
 }
 
 UploadShowWindow::UploadShowWindow(std::shared_ptr<Brevant> device, const QString &folder, QWidget *parent)
-    : QDialog(parent), mBrevant(std::move(device)), mFolder(StringExtensions::PathStripTrailingSlash(folder))
+    : ShowTransferWindow(QStringLiteral("Upload Show"),
+                         "Uploading " + QDir(StringExtensions::PathStripTrailingSlash(folder)).dirName(), parent),
+      mBrevant(std::move(device)), mFolder(StringExtensions::PathStripTrailingSlash(folder))
 {
     mName = QDir(mFolder).dirName();
-    setWindowTitle(QStringLiteral("Upload Show"));
-    setFixedSize(420, 110);
-    mTitle = new QLabel("Uploading " + mName, this);
-    mTitle->setGeometry(20, 10, 380, 20);
-    mLog = new QLabel(this);
-    mLog->setGeometry(20, 34, 380, 40);
-    mLog->setWordWrap(true);
-    mCancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
-    mCancelButton->setGeometry(320, 80, 80, 20);
-    connect(mCancelButton, &SuperPushButton::Action, this, &UploadShowWindow::reject);
 }
 
-void UploadShowWindow::showEvent(QShowEvent *event)
+void UploadShowWindow::Start()
 {
-    QDialog::showEvent(event);
-    if (mStarted)
-        return;
-    mStarted = true;
     QStringList entries;
     QDirIterator it(mFolder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -101,7 +89,7 @@ void UploadShowWindow::Finish(int delayMs)
 
 void UploadShowWindow::reject()
 {
-    if (mFailed || !mStarted || mFinishing || !mBrevant) {
+    if (mFailed || !Started() || mFinishing || !mBrevant) {
         QDialog::reject();
         return;
     }

@@ -1,18 +1,15 @@
 #pragma once
-#include <QDialog>
 #include <QList>
 #include <memory>
 
-#include "device/QVWebDAVListener.h"
+#include "app/ShowTransferWindow.h"
 
 class Brevant;
-class QLabel;
-class SuperPushButton;
 
 // Stores a show folder from disk on a device as "shows/" and the folder's name, one item at a time,
 // the next on each acknowledgement. A show of that name on the device is not overwritten. Cancel
 // asks the device to delete what arrived. Finished or cancelled, it says so just before it closes.
-class UploadShowWindow : public QDialog, public QVWebDAVListener {
+class UploadShowWindow : public ShowTransferWindow {
     Q_OBJECT
 public:
     static constexpr int kFinishDelayMs = 1000;
@@ -20,9 +17,6 @@ public:
 
     UploadShowWindow(std::shared_ptr<Brevant> device, const QString &folder, QWidget *parent = nullptr);
 
-    QLabel *TitleLabel() const { return mTitle; }
-    QLabel *LogLabel() const { return mLog; }
-    SuperPushButton *CancelButton() const { return mCancelButton; }
     QString ShowName() const { return mName; }
 
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
@@ -38,7 +32,7 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void Start() override;
 
 private:
     struct Item {
@@ -54,10 +48,6 @@ private:
     QString mName;
     QList<Item> mItems;
     Item mCurrent;
-    bool mStarted = false;
     bool mFailed = false;
     bool mFinishing = false;
-    QLabel *mTitle = nullptr;
-    QLabel *mLog = nullptr;
-    SuperPushButton *mCancelButton = nullptr;
 };

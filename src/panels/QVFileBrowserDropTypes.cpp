@@ -1,31 +1,26 @@
 #include "panels/QVFileBrowserDropTypes.h"
 
-#include <QList>
+#include "core/AnyDropTypes.h"
 
 namespace QVFileBrowserDropTypes {
 
 namespace {
-FileType pAny;
-QList<FileType> pAllFileTypes;
+AnyDropTypes pTypes;
 } // namespace
 
 void _Initialize()
 {
-    pAny = FileType{QStringLiteral("special/any"), QStringLiteral("????"), QStringLiteral("????")};
-    pAllFileTypes = {pAny};
+    pTypes.Initialize();
 }
 
 FileType Any()
 {
-    return pAny;
+    return pTypes.Any();
 }
 
 QString All()
 {
-    QString names;
-    for (const FileType &type : pAllFileTypes)
-        names += type.name + QLatin1Char(';');
-    return names;
+    return pTypes.All();
 }
 
 } // namespace QVFileBrowserDropTypes

@@ -1,14 +1,12 @@
 #pragma once
 #include <QString>
 
+#include "platform/Ui.h"
+
 // The file types the device file browser takes from a drop: any file or folder.
 namespace QVFileBrowserDropTypes {
 
-struct FileType {
-    QString name;
-    QString macType;
-    QString macCreator;
-};
+using FileType = platform::FileType;
 
 // Made once at start-up, before any window opens.
 void _Initialize();

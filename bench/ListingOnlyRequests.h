@@ -1,0 +1,40 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include "device/Brevant.h"
+#include "device/EditorWindowRequests.h"
+
+// The file requests of a show for benchmarks that time listings only: a listing goes to the device,
+// a load is taken and never answered, and every change is refused.
+class ListingOnlyRequests : public QObject, public EditorWindowRequests {
+public:
+    ListingOnlyRequests(Brevant &device, QString show) : mDevice(device), mShow(std::move(show)) {}
+    QString showPath() const override { return mShow; }
+    bool GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
+    }
+    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
+    {
+        return true;
+    }
+    bool RequestCreateDirectory(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
+    bool RequestDeletePath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
+    bool RequestMoveFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
+    {
+        return false;
+    }
+    bool RequestStoreFile(const QString &, const QByteArray &, QVWebDAVListener *, const QVariant &) override
+    {
+        return false;
+    }
+    bool RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
+    {
+        return false;
+    }
+
+private:
+    Brevant &mDevice;
+    QString mShow;
+};
