@@ -6,6 +6,15 @@
 # Runs inside the tests' private network namespace: the fake takes port 80 and the multicast group,
 # which needs loopback up with a multicast route.
 set -u
+# A network namespace of its own: the fake answers discovery on the program's default group and port,
+# which the in-process tests running beside this one use too.
+if [ -z "${BREVANT_SMOKE_OWN_NET:-}" ]; then
+    setup='ip link set lo up && ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo && exec bash "$0" "$@"'
+    if [ "$(id -u)" -eq 0 ]; then
+        exec env BREVANT_SMOKE_OWN_NET=1 unshare --net bash -c "$setup" "$0" "$@"
+    fi
+    exec env BREVANT_SMOKE_OWN_NET=1 unshare -rn bash -c "$setup" "$0" "$@"
+fi
 program=$1
 fake=$2
 navigator="Brevant Navigator"
