@@ -71,6 +71,8 @@ protected:
         TheApp().internetIsReachable = saved.reachable;
         TheApp().brevantVersion = saved.version;
         CloseEditorWindows();
+        // Opening an editor window brings up the navigator too.
+        UiTesting::CloseAllWindows();
         device.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

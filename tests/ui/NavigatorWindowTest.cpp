@@ -95,6 +95,8 @@ class NavigatorTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // A navigator left by an earlier test was opened with its preferences, not these.
+        UiTesting::CloseAllWindows();
         UiTesting::FreshPreferences();
         ScriptedUi::Instance().Reset();
         savedPort = Brevant::multicastPort;
