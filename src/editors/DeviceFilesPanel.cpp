@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,4 +46,10 @@ void DeviceFilesPanel::Refresh()
 {
     FileList->DeleteAllRows();
     FileList->RefreshListing(mRootFolder, -1);
+}
+
+void DeviceFilesPanel::paintEvent(QPaintEvent *)
+{
+    // Panels paint opaquely: the page shown before must not show through around the list and buttons.
+    QPainter(this).fillRect(rect(), palette().window());
 }

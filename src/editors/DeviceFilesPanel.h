@@ -26,6 +26,7 @@ protected:
     void Event_PanelDidBecomeActive() override;
     void Event_PanelDidResume() override { Event_PanelDidBecomeActive(); }
     bool Event_PanelWillBeSuspended() override { return true; }
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void Refresh();

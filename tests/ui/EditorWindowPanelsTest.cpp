@@ -267,6 +267,18 @@ TEST_F(EditorWindowPanelsTest, ListPagesMirrorTheirFoldersEachTimeTheyAreShown)
     window->SelectItemByName("Sounds", "RESOURCES");
     auto *sounds = qobject_cast<SoundsEditorPanel *>(CurrentPage(window));
     ASSERT_TRUE(sounds);
+    // The page is drawn whole, also where no control lies.
+    const QImage drawn = sounds->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, 2), sounds->palette().window().color());
+    // The kept list page is out of sight, every part of it.
+    EXPECT_FALSE(macros->isVisible());
+    for (QWidget *part : macros->findChildren<QWidget *>())
+        EXPECT_FALSE(part->isVisible()) << part->metaObject()->className();
+    for (QWidget *part : window->EditorPanel()->findChildren<QWidget *>()) {
+        if (part->isVisible() && !sounds->isAncestorOf(part) && part != sounds)
+            ADD_FAILURE() << "shown beside the page: " << part->metaObject()->className() << " "
+                          << part->objectName().toStdString();
+    }
     ASSERT_TRUE(waitUntil([&] { return sounds->FileList->ListCount() == 1; }));
     EXPECT_TRUE(sounds->FileList->Cell(0, 0).contains("intro.wav") || sounds->FileList->Cell(0, 1).contains("intro.wav"));
 
