@@ -200,31 +200,45 @@ void ThemeIconsSideBySide(benchmark::State &state)
     }
     Timings ours, qt;
     using Clock = std::chrono::steady_clock;
+    auto drawOurs = [&](size_t k) {
+        const auto start = Clock::now();
+        try {
+            if (withParsing) {
+                DrawSVG::XMLNode::ParseResult result;
+                auto document = DrawSVG::XMLNode::ParseDocument(icons[qsizetype(k)], &result);
+                if (document)
+                    DrawOurs(*document, size);
+            } else if (documents[k]) {
+                DrawOurs(*documents[k], size);
+            }
+        } catch (const std::exception &) {
+            // An icon the renderer refuses costs what it took to refuse it.
+        }
+        ours.Add(k, Clock::now() - start);
+    };
+    auto drawQt = [&](size_t k) {
+        const auto start = Clock::now();
+        if (withParsing) {
+            QSvgRenderer renderer(icons[qsizetype(k)]);
+            DrawQt(renderer, size);
+        } else {
+            DrawQt(*renderers[k], size);
+        }
+        qt.Add(k, Clock::now() - start);
+    };
+    // Whichever goes second finds the rasteriser's code and freed memory warm: the order alternates.
+    bool oursFirst = true;
     for (auto _ : state) {
         for (size_t k = 0; k < size_t(icons.size()); ++k) {
-            auto start = Clock::now();
-            try {
-                if (withParsing) {
-                    DrawSVG::XMLNode::ParseResult result;
-                    auto document = DrawSVG::XMLNode::ParseDocument(icons[qsizetype(k)], &result);
-                    if (document)
-                        DrawOurs(*document, size);
-                } else if (documents[k]) {
-                    DrawOurs(*documents[k], size);
-                }
-            } catch (const std::exception &) {
-                // An icon the renderer refuses costs what it took to refuse it.
-            }
-            ours.Add(k, Clock::now() - start);
-            start = Clock::now();
-            if (withParsing) {
-                QSvgRenderer renderer(icons[qsizetype(k)]);
-                DrawQt(renderer, size);
+            if (oursFirst) {
+                drawOurs(k);
+                drawQt(k);
             } else {
-                DrawQt(*renderers[k], size);
+                drawQt(k);
+                drawOurs(k);
             }
-            qt.Add(k, Clock::now() - start);
         }
+        oursFirst = !oursFirst;
     }
     const double n = double(state.iterations());
     state.counters["ours_median_us"] = ours.Median(n);

@@ -24,6 +24,12 @@ namespace {
 
 thread_local int64_t tWorkLeft = kWorkBudget;
 
+// The plan being recorded, and the work counted since its last shape.
+thread_local DrawingPlan *tRecording = nullptr;
+thread_local int64_t tRecordedWork = 0;
+
+struct NotRecordable {};
+
 constexpr int64_t kOwnSize = -10000;
 
 SVGException TooLarge()
@@ -89,20 +95,27 @@ const XMLNode *FirstSvgElement(const XMLNode &document)
     return nullptr;
 }
 
-// The rendered width or height of the root: a number, a percentage of the target's size, or the target's size.
-int64_t RenderedSize(const QString &attribute, int targetSize)
+// The root's width or height as RenderedSize reads it: a number of pixels, or a percentage.
+void ReadRootSize(const QString &attribute, double &value, bool &percent)
 {
     const QString text = attribute.trimmed();
-    int64_t size = 0;
+    value = 0;
+    percent = false;
     if (text.isEmpty())
-        size = 0;
-    else if (IsNumeric(text))
-        size = TruncateToInteger(FieldNumber(text));
-    else if (text.endsWith(QLatin1Char('%')))
-        size = TruncateToInteger(targetSize * (platform::LeadingNumber(text.left(text.size() - 1)) / 100));
-    if (size == 0)
-        size = targetSize;
-    return size;
+        return;
+    if (IsNumeric(text)) {
+        value = FieldNumber(text);
+    } else if (text.endsWith(QLatin1Char('%'))) {
+        value = platform::LeadingNumber(text.left(text.size() - 1));
+        percent = true;
+    }
+}
+
+// The rendered width or height of the root: a number, a percentage of the target's size, or the target's size.
+int64_t RenderedSize(double value, bool percent, int targetSize)
+{
+    const int64_t size = TruncateToInteger(percent ? targetSize * (value / 100) : value);
+    return size == 0 ? targetSize : size;
 }
 
 // From this size on a picture takes memory of its own from the system, in large pages: the first
@@ -190,15 +203,79 @@ QImage NewPicture(int64_t width, int64_t height)
     return picture;
 }
 
+// The root's children walked once with shapes going into a plan in the root's own units; null when
+// one of them draws otherwise.
+std::shared_ptr<DrawingPlan> RecordPlan(const XMLNode &svg, platform::Graphics &g)
+{
+    auto plan = std::make_shared<DrawingPlan>();
+    struct Stop {
+        ~Stop()
+        {
+            tRecording = nullptr;
+            tRecordedWork = 0;
+        }
+    } stop;
+    tRecording = plan.get();
+    tRecordedWork = 0;
+    try {
+        const ElementSetup element = SetUpElement(svg, initIdentityMatrix(), StyleItem());
+        for (int i = 0; i < svg.ChildCount(); ++i)
+            renderNode(svg.Child(i), g, element.matrix, element.style);
+    } catch (const NotRecordable &) {
+        return nullptr;
+    }
+    plan->workAfter = tRecordedWork;
+    return plan;
+}
+
+void ReplayPlan(platform::Graphics &g, const DrawingPlan &plan, const Matrix &placement)
+{
+    const PainterState saved(g.Painter());
+    const QTransform t = ToTransform(placement);
+    for (const ShapeOp &op : plan.ops) {
+        spendWork(op.workBefore);
+        DrawShapeOp(g, op, op.transform * t, saved.transform, true);
+    }
+    spendWork(plan.workAfter);
+}
+
+// The plan of the root for the current edition of the documents: recorded at the first drawing,
+// null when the root must be walked.
+const DrawingPlan *PlanOf(const XMLNode &svg, platform::Graphics &g)
+{
+    XMLNode::RenderCache &cache = svg.Cache();
+    const uint64_t edition = XMLNode::Edition();
+    if (cache.planEdition != edition) {
+        cache.plan.reset();
+        cache.planRefused = false;
+        cache.planEdition = edition;
+    }
+    if (!cache.plan && !cache.planRefused) {
+        cache.plan = RecordPlan(svg, g);
+        cache.planRefused = !cache.plan;
+        // The recording charged the work; the drawing that follows charges it again from the start.
+        resetWorkBudget();
+        mClasses = StyleSheet();
+    }
+    return cache.plan.get();
+}
+
 void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t destX, int64_t destY,
                 int64_t destWidth, int64_t destHeight, int64_t sourceX, int64_t sourceY, int64_t sourceWidth,
                 int64_t sourceHeight, bool doubleResolution)
 {
-    int64_t m = RenderedSize(GetCIAttribute(svg, QStringLiteral("width")), g.Width());
-    int64_t o = RenderedSize(GetCIAttribute(svg, QStringLiteral("height")), g.Height());
+    XMLNode::RenderCache &cache = svg.Cache();
+    if (!cache.rootRead) {
+        ReadRootSize(GetCIAttribute(svg, QStringLiteral("width")), cache.rootSize[0], cache.rootPercent[0]);
+        ReadRootSize(GetCIAttribute(svg, QStringLiteral("height")), cache.rootSize[1], cache.rootPercent[1]);
+        cache.rootHasViewBox = ViewBoxNumbers(GetCIAttribute(svg, QStringLiteral("viewbox")), cache.rootViewBox);
+        cache.rootRead = true;
+    }
+    int64_t m = RenderedSize(cache.rootSize[0], cache.rootPercent[0], g.Width());
+    int64_t o = RenderedSize(cache.rootSize[1], cache.rootPercent[1], g.Height());
 
-    std::array<double, 4> box{};
-    if (ViewBoxNumbers(GetCIAttribute(svg, QStringLiteral("viewbox")), box)) {
+    const std::array<double, 4> &box = cache.rootViewBox;
+    if (cache.rootHasViewBox) {
         const double vw = box[2];
         const double vh = box[3];
         // An empty or negative viewBox shows nothing, as in SVG; it would divide by zero below.
@@ -216,10 +293,8 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
             tx = (double(m) - vw * s) / 2;
             ty = 0;
         }
-        root = matrixMultiply(root, initTranslationMatrix(tx, ty));
-        root = matrixMultiply(root, initScaleMatrix(s, s));
-        // The viewBox's own origin is the top-left corner.
-        root = matrixMultiply(root, initTranslationMatrix(-box[0], -box[1]));
+        // Scaled by s and moved by (tx, ty), the viewBox's own origin at the top-left corner.
+        root = initMatrix(s, 0, 0, s, tx - s * box[0], ty - s * box[1]);
         SetViewport(vw, vh);
     } else {
         SetViewport(double(m), double(o));
@@ -238,14 +313,20 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
     if (m > 4 * kMaxPictureSide || o > 4 * kMaxPictureSide || m * o > kMaxIntermediatePixels)
         throw TooLarge();
     // The root's placement is made above; its children are drawn as a group's.
+    const Matrix placement = matrixMultiply(initScaleMatrix(k, k), root);
+    const DrawingPlan *plan = PlanOf(svg, g);
     auto renderChildren = [&](platform::Graphics &target) {
+        if (plan) {
+            ReplayPlan(target, *plan, placement);
+            return;
+        }
         target.SetAntiAlias(true);
         // Text starts from the font of a new picture, whatever g's is.
         QFont font;
         font.setPixelSize(12);
         if (target.Font() != font)
             target.SetFont(font);
-        const ElementSetup element = SetUpElement(svg, matrixMultiply(initScaleMatrix(k, k), root), StyleItem());
+        const ElementSetup element = SetUpElement(svg, placement, StyleItem());
         for (int i = 0; i < svg.ChildCount(); ++i)
             renderNode(svg.Child(i), target, element.matrix, element.style);
     };
@@ -257,13 +338,19 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
         // The picture would be copied pixel for pixel: drawn straight onto g within its rectangle,
         // the same result without a second picture to make, clear and copy.
         QPainter *p = g.Painter();
+        // A picture that fills all of g is drawn on g itself, with no clip: quicker to set up and to draw.
+        const bool whole = destX == 0 && destY == 0 && m == g.Width() && o == g.Height() && !p->hasClipping();
+        // A plan puts back what it changes.
+        if (whole && plan) {
+            ReplayPlan(g, *plan, placement);
+            return;
+        }
         p->save();
         struct Restore {
             QPainter *painter;
             ~Restore() { painter->restore(); }
         } restore{p};
-        // A picture that fills all of g is drawn on g itself, with no clip: quicker to set up and to draw.
-        if (destX == 0 && destY == 0 && m == g.Width() && o == g.Height() && !p->hasClipping()) {
+        if (whole) {
             const QFont font = g.Font();
             struct RestoreFont {
                 platform::Graphics &g;
@@ -300,9 +387,28 @@ void resetWorkBudget()
     tWorkLeft = kWorkBudget;
 }
 
+bool Recording()
+{
+    return tRecording != nullptr;
+}
+
+void RecordShape(ShapeOp op)
+{
+    op.workBefore = tRecordedWork;
+    tRecordedWork = 0;
+    tRecording->ops.push_back(std::move(op));
+}
+
+void RefuseRecording()
+{
+    throw NotRecordable{};
+}
+
 void spendWork(int64_t units)
 {
     tWorkLeft -= units;
+    if (tRecording)
+        tRecordedWork += units;
     if (tWorkLeft < 0)
         throw SVGException(5, QStringLiteral("SVG drawing too complex."));
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include "controls/svg/DrawSVG.h"
 
+#include <QBrush>
+#include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QStringView>
 
 // What every element renderer does first: its style, its matrix and its paint.
@@ -47,6 +50,73 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
 
 // The matrix as the painter takes it.
 QTransform ToTransform(const Matrix &m);
+
+// A shape as it is drawn: its path in user units with the fill rule set, its matrix, and the paint
+// ready for the painter.
+struct ShapeOp {
+    QPainterPath path;
+    Matrix matrix{};
+    QTransform transform; // of matrix
+    bool fillOn = false;
+    bool strokeOn = false;
+    QBrush brush;
+    QPen pen;               // width in user units
+    QRectF bounds;          // control points, with room for the pen's corners
+    bool isRectangle = false;
+    QRectF rectangle;       // when the path is one axis-aligned rectangle
+    int64_t workBefore = 0; // charged when a recorded shape is replayed, before it is drawn
+    // The outline's length in pixels, kept for the linear part it was measured under.
+    mutable std::array<double, 4> lengthKey{};
+    mutable double length = -1;
+    double DeviceLength(const QTransform &t) const;
+};
+
+ShapeOp MakeShapeOp(const QPainterPath &shape, const Matrix &matrix, const ElementPaint &paint, bool fillOn,
+                    bool strokeOn);
+
+// Puts back, when it goes, the painter state that drawing shapes changes.
+struct PainterState {
+    explicit PainterState(QPainter *painter)
+        : painter(painter), transform(painter->transform()), pen(painter->pen()), brush(painter->brush()),
+          antialias(painter->testRenderHint(QPainter::Antialiasing))
+    {
+    }
+    ~PainterState()
+    {
+        painter->setTransform(transform);
+        painter->setPen(pen);
+        painter->setBrush(brush);
+        painter->setRenderHint(QPainter::Antialiasing, antialias);
+    }
+    PainterState(const PainterState &) = delete;
+    PainterState &operator=(const PainterState &) = delete;
+    QPainter *painter;
+    QTransform transform;
+    QPen pen;
+    QBrush brush;
+    bool antialias;
+};
+
+// Draws the shape on g under t (user units to g's pixels), t itself set over base (the painter's
+// transform before any shape), smoothed when antialias says so and the outline is not too long;
+// charges the work by what it covers. Leaves the painter's transform, pen, brush and antialiasing
+// as the shape needed them.
+void DrawShapeOp(platform::Graphics &g, const ShapeOp &op, const QTransform &t, const QTransform &base,
+                 bool antialias);
+
+// The whole drawing of a root that holds only shapes, recorded once and replayed at any placement.
+struct DrawingPlan {
+    std::vector<ShapeOp> ops;
+    int64_t workAfter = 0;
+};
+
+// While a plan is recorded, shapes go into it rather than onto the painter, and work is counted for
+// the replay as well as charged.
+bool Recording();
+void RecordShape(ShapeOp op);
+// Elements that draw otherwise (text, images, nested viewports) call this: the root is then walked
+// at every drawing.
+[[noreturn]] void RefuseRecording();
 
 // Reads the number syntax of SVG attributes: numbers with optional sign, fraction and exponent,
 // separated by blanks and at most one comma, or by nothing where the next number's sign or point

@@ -185,6 +185,107 @@ QTransform ToTransform(const Matrix &m)
     return QTransform(m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]);
 }
 
+ShapeOp MakeShapeOp(const QPainterPath &shape, const Matrix &matrix, const ElementPaint &paint, bool fillOn,
+                    bool strokeOn)
+{
+    ShapeOp op;
+    op.path = shape;
+    // Shapes usually come with the rule they need: a copy only when not.
+    if (op.path.fillRule() != paint.fillRule)
+        op.path.setFillRule(paint.fillRule);
+    op.matrix = matrix;
+    op.transform = ToTransform(matrix);
+    op.fillOn = fillOn;
+    op.strokeOn = strokeOn;
+    if (fillOn)
+        op.brush = QBrush(paint.fillColor);
+    const double penWidth = strokeOn ? std::min(paint.strokeWidth, kMaxPenWidth) : 0;
+    if (strokeOn) {
+        op.pen = QPen(paint.strokeColor, penWidth, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+        op.pen.setMiterLimit(4);
+    } else {
+        op.pen = QPen(Qt::NoPen);
+    }
+    const double pad = 2 * penWidth; // room for mitred corners
+    op.bounds = shape.controlPointRect().adjusted(-pad, -pad, pad, pad);
+    op.isRectangle = IsRectangle(op.path, op.rectangle);
+    return op;
+}
+
+double ShapeOp::DeviceLength(const QTransform &t) const
+{
+    const std::array<double, 4> key{t.m11(), t.m12(), t.m21(), t.m22()};
+    if (length < 0 || key != lengthKey || t.type() > QTransform::TxShear) {
+        length = DrawSVG::DeviceLength(path, t);
+        lengthKey = key;
+    }
+    return length;
+}
+
+void DrawShapeOp(platform::Graphics &g, const ShapeOp &op, const QTransform &t, const QTransform &base,
+                 bool antialias)
+{
+    // A matrix that flattens the shape leaves nothing to see.
+    if (!t.isInvertible() || !std::isfinite(t.determinant()))
+        return;
+
+    // The work is what is drawn: the covered part of the picture, and for a stroke at most its
+    // length times its width.
+    const double penWidth = op.strokeOn ? op.pen.widthF() : 0;
+    const QRectF device = t.mapRect(op.bounds);
+    const QRectF covered = device & QRectF(0, 0, g.Width(), g.Height());
+    if (!std::isfinite(device.width()) || !std::isfinite(device.height()) || covered.isEmpty())
+        return;
+    const double area = covered.width() * covered.height();
+    const double scale = std::sqrt(std::fabs(t.determinant()));
+    const double length = op.DeviceLength(t);
+    double cost = op.fillOn ? area : 0;
+    if (op.strokeOn)
+        cost += std::min(area, length * std::max(1.0, penWidth * scale));
+    spendWork(int64_t(cost / kPixelsPerUnit));
+
+    QPainter *p = g.Painter();
+    // The antialiasing rasteriser sums coverage along every pixel an edge crosses, and an outline
+    // of many long edges crossing a large picture takes it seconds; drawn plain, milliseconds. Such
+    // a drawing loses the smoothing of its edges, not their place.
+    const bool plain = length > kLongOutline;
+    if (p->testRenderHint(QPainter::Antialiasing) != (antialias && !plain))
+        p->setRenderHint(QPainter::Antialiasing, antialias && !plain);
+
+    const bool far = device.left() < -kCoordinateLimit || device.top() < -kCoordinateLimit
+                     || device.right() > kCoordinateLimit || device.bottom() > kCoordinateLimit;
+    const QPainterPath *path = &op.path;
+    QPainterPath clamped;
+    QRectF rect = op.rectangle;
+    bool isRectangle = op.isRectangle;
+    QPen pen = op.pen;
+    if (far) {
+        clamped = ClampedDevicePath(op.path, t);
+        path = &clamped;
+        isRectangle = IsRectangle(clamped, rect);
+        pen.setWidthF(std::min(penWidth * scale, kMaxPenWidth));
+        p->setTransform(base);
+    } else {
+        p->setTransform(t * base);
+    }
+    if (op.fillOn) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(op.brush);
+        if (isRectangle)
+            p->drawRect(rect);
+        else
+            p->drawPath(*path);
+    }
+    if (op.strokeOn && pen.widthF() > 0) {
+        p->setBrush(Qt::NoBrush);
+        p->setPen(pen);
+        if (!plain && !far && penWidth * scale >= kWidePen && path->elementCount() > 2 * kPieceSegments)
+            StrokeInPieces(p, *path);
+        else
+            p->drawPath(*path);
+    }
+}
+
 void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementSetup &element,
                 const ElementPaint &paint, bool fill)
 {
@@ -193,86 +294,16 @@ void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementS
     spendWork(int64_t(shape.elementCount()) * kSegmentCost);
     if (!fillOn && !strokeOn)
         return;
-    const QTransform t = ToTransform(element.matrix);
-    // A matrix that flattens the shape leaves nothing to see.
-    if (!t.isInvertible() || !std::isfinite(t.determinant()))
+    ShapeOp op = MakeShapeOp(shape, element.matrix, paint, fillOn, strokeOn);
+    if (Recording()) {
+        RecordShape(std::move(op));
         return;
-
-    // The work is what is drawn: the covered part of the picture, and for a stroke at most its
-    // length times its width.
-    const double penWidth = strokeOn ? std::min(paint.strokeWidth, kMaxPenWidth) : 0;
-    const double pad = 2 * penWidth; // room for mitred corners
-    const QRectF user = shape.controlPointRect().adjusted(-pad, -pad, pad, pad);
-    const QRectF device = t.mapRect(user);
-    const QRectF covered = device & QRectF(0, 0, g.Width(), g.Height());
-    if (!std::isfinite(device.width()) || !std::isfinite(device.height()) || covered.isEmpty())
-        return;
-    const double area = covered.width() * covered.height();
-    const double scale = std::sqrt(std::fabs(t.determinant()));
-    const double length = DeviceLength(shape, t);
-    double cost = fillOn ? area : 0;
-    if (strokeOn)
-        cost += std::min(area, length * std::max(1.0, penWidth * scale));
-    spendWork(int64_t(cost / kPixelsPerUnit));
+    }
     QPainter *p = g.Painter();
     // What this drawing changes is put back by hand: a whole saved state costs more than the drawing
     // of a small shape.
-    struct Restore {
-        QPainter *painter;
-        QTransform transform;
-        QPen pen;
-        QBrush brush;
-        bool antialias;
-        ~Restore()
-        {
-            painter->setTransform(transform);
-            painter->setPen(pen);
-            painter->setBrush(brush);
-            painter->setRenderHint(QPainter::Antialiasing, antialias);
-        }
-    } restore{p, p->transform(), p->pen(), p->brush(), p->testRenderHint(QPainter::Antialiasing)};
-    // The antialiasing rasteriser sums coverage along every pixel an edge crosses, and an outline
-    // of many long edges crossing a large picture takes it seconds; drawn plain, milliseconds. Such
-    // a drawing loses the smoothing of its edges, not their place.
-    const bool plain = length > kLongOutline;
-    if (plain)
-        p->setRenderHint(QPainter::Antialiasing, false);
-
-    const Qt::FillRule rule = paint.fillRule;
-    // Shapes usually come with the rule they need: a copy only when not.
-    QPainterPath path = shape;
-    if (path.fillRule() != rule)
-        path.setFillRule(rule);
-    const bool far = device.left() < -kCoordinateLimit || device.top() < -kCoordinateLimit
-                     || device.right() > kCoordinateLimit || device.bottom() > kCoordinateLimit;
-    QPen pen(Qt::NoPen);
-    if (strokeOn) {
-        pen = QPen(paint.strokeColor, penWidth, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
-        pen.setMiterLimit(4);
-    }
-    if (far) {
-        path = ClampedDevicePath(path, t);
-        pen.setWidthF(std::min(penWidth * scale, kMaxPenWidth));
-    } else {
-        p->setTransform(t, true);
-    }
-    if (fillOn) {
-        p->setPen(Qt::NoPen);
-        p->setBrush(paint.fillColor);
-        QRectF rect;
-        if (IsRectangle(path, rect))
-            p->drawRect(rect);
-        else
-            p->drawPath(path);
-    }
-    if (strokeOn && pen.widthF() > 0) {
-        p->setBrush(Qt::NoBrush);
-        p->setPen(pen);
-        if (!plain && !far && penWidth * scale >= kWidePen && path.elementCount() > 2 * kPieceSegments)
-            StrokeInPieces(p, path);
-        else
-            p->drawPath(path);
-    }
+    const PainterState saved(p);
+    DrawShapeOp(g, op, op.transform, saved.transform, saved.antialias);
 }
 
 ElementSetup SetUpElement(const XMLNode &node, const Matrix &inherited, const StyleItem &inheritedStyle)
@@ -390,6 +421,8 @@ void render_g(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, 
 
 void render_svg(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
 {
+    if (Recording())
+        RefuseRecording();
     ElementSetup element = SetUpElement(node, matrix, style);
     const QSizeF outer = tViewport;
     const double x = Length(element.own, QStringLiteral("x"), outer.width(), 0);
@@ -440,8 +473,17 @@ void SetViewport(double width, double height)
 
 void render_image(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
 {
+    if (Recording())
+        RefuseRecording();
     const ElementSetup element = SetUpElement(node, matrix, style);
-    const QImage picture = loadImage(node.GetAttribute(QStringLiteral("xlink:href")));
+    // Decoded once for as long as the reference stays the same.
+    XMLNode::RenderCache &cache = node.Cache();
+    const QString href = node.GetAttribute(QStringLiteral("xlink:href"));
+    if (cache.image.isNull() || cache.imageHref != href) {
+        cache.image = loadImage(href);
+        cache.imageHref = href;
+    }
+    const QImage picture = cache.image;
     if (picture.isNull())
         return;
     const double x = LookupDouble(element.own, QStringLiteral("x"), 0);

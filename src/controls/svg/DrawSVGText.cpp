@@ -43,6 +43,8 @@ void DrawRun(QPainter *painter, const QFont &font, const QColor &color, const QS
 
 void render_text(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
 {
+    if (Recording())
+        RefuseRecording();
     const ElementSetup element = SetUpElement(node, matrix, style);
     double x = LookupDouble(element.style, QStringLiteral("x"), 0);
     double y = LookupDouble(element.style, QStringLiteral("y"), 0);

@@ -1,11 +1,23 @@
 #include "controls/svg/XMLNode.h"
 
 #include <QXmlStreamReader>
+#include <atomic>
 
 namespace DrawSVG {
 
+namespace {
+// Documents are only read while being made, so this moves only when a drawn document is edited.
+std::atomic<uint64_t> sEdition{1};
+} // namespace
+
+uint64_t XMLNode::Edition()
+{
+    return sEdition.load(std::memory_order_relaxed);
+}
+
 XMLNode &XMLNode::AppendChild(std::unique_ptr<XMLNode> child)
 {
+    sEdition.fetch_add(1, std::memory_order_relaxed);
     mChildren.push_back(std::move(child));
     return *mChildren.back();
 }
@@ -22,6 +34,7 @@ QString XMLNode::GetAttribute(const QString &name) const
 void XMLNode::SetAttribute(const QString &name, const QString &value)
 {
     mCache.reset();
+    sEdition.fetch_add(1, std::memory_order_relaxed);
     for (auto &attribute : mAttributes) {
         if (attribute.first == name) {
             attribute.second = value;
@@ -42,7 +55,9 @@ std::unique_ptr<XMLNode> XMLNode::ParseDocument(const QByteArray &bytes, ParseRe
 
     auto add = [&](std::unique_ptr<XMLNode> node) -> XMLNode * {
         ++nodes;
-        return &open.back()->AppendChild(std::move(node));
+        // A document being read has not been drawn: no change to count.
+        open.back()->mChildren.push_back(std::move(node));
+        return open.back()->mChildren.back().get();
     };
     auto fail = [&](ParseResult why) {
         if (result)

@@ -2,15 +2,19 @@
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QPair>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace DrawSVG {
+
+struct DrawingPlan;
 
 // A node of a parsed SVG document, kept the way the renderer walks it: elements with their
 // attributes in document order, text ("#text"), CDATA sections ("#cdata-section") and comments
@@ -36,6 +40,7 @@ public:
     int ChildCount() const { return int(mChildren.size()); }
     const XMLNode &Child(int index) const { return *mChildren.at(size_t(index)); }
     const XMLNode *FirstChild() const { return mChildren.empty() ? nullptr : mChildren.front().get(); }
+    // Counts as a change to the document, as SetAttribute does.
     XMLNode &AppendChild(std::unique_ptr<XMLNode> child);
 
     int AttributeCount() const { return int(mAttributes.size()); }
@@ -44,6 +49,10 @@ public:
     // The value of the attribute of exactly that name; empty when there is none.
     QString GetAttribute(const QString &name) const;
     void SetAttribute(const QString &name, const QString &value);
+
+    // Counts the changes made to any document after it was drawn; what was drawn from a document
+    // remembers the count it was made at.
+    static uint64_t Edition();
 
     // What the renderer read from this element's attributes, so that drawing a document again does
     // not read them again: its own style and transform when there are no style sheets, that style
@@ -69,6 +78,21 @@ public:
         bool pathRead = false;
         QString pathData;
         QPainterPath path;
+        // An image element's decoded picture and the reference it came from.
+        QString imageHref;
+        QImage image;
+        // For a root: its width and height (a number of pixels, a percentage of the target's side, or
+        // the target's side when 0 and not a percentage) and its viewBox, as read.
+        bool rootRead = false;
+        std::array<double, 2> rootSize{};
+        std::array<bool, 2> rootPercent{};
+        bool rootHasViewBox = false;
+        std::array<double, 4> rootViewBox{};
+        // For a root: its whole drawing, recorded at the first drawing of this Edition and replayed
+        // after; or, when refused, the document is walked every time.
+        std::shared_ptr<DrawingPlan> plan;
+        bool planRefused = false;
+        uint64_t planEdition = 0;
     };
     RenderCache &Cache() const
     {

@@ -299,3 +299,125 @@ TEST(DrawSVGDocument, LargePicturesStartClear)
     EXPECT_CLEAR(large.pixelColor(0, 0));
     EXPECT_EQ(large.devicePixelRatio(), 2.0);
 }
+
+namespace {
+
+// The document drawn by renderXML onto a transparent size x size picture at (x, y), w x h or its own size.
+QImage DrawnInto(const DrawSVG::XMLNode &document, int size, int x, int y, int w = -10000, int h = -10000,
+                 bool doubleResolution = false)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    platform::Graphics g(&image);
+    DrawSVG::renderXML(g, document, x, y, w, h, 0, 0, -10000, -10000, doubleResolution);
+    return image;
+}
+
+} // namespace
+
+TEST(DrawSVGDocument, DrawnAgainTheSameWhereverItIsPlaced)
+{
+    // The first drawing of a document keeps what it drew and later ones repeat it, at any size and
+    // place: each must match a drawing of a freshly read copy.
+    const QString text = QStringLiteral(
+        "<svg width='16' height='16' viewBox='0 0 16 16'><style>.b{fill:#2060c0}</style>"
+        "<g transform='rotate(20 8 8)'><path class='b' d='M 2 2 h 10 a 2 2 0 0 1 2 2 v 6 z'/>"
+        "<circle cx='8' cy='9' r='3' fill='none' stroke='red' stroke-width='1.5'/></g>"
+        "<rect x='1.5' y='12' width='13' height='2' fill='url(#g)'/>"
+        "<linearGradient id='g'><stop offset='0' stop-color='green'/></linearGradient></svg>");
+    auto kept = svgtest::Parse(text);
+    struct Placement {
+        int size, x, y, w, h;
+        bool twice;
+    };
+    const Placement placements[] = {
+        {16, 0, 0, -10000, -10000, false}, // the whole target
+        {40, 7, 5, -10000, -10000, false}, // within a clip
+        {32, 0, 0, 32, 32, false},         // through a scaled picture
+        {32, 0, 0, -10000, -10000, true},  // at double resolution
+        {16, 0, 0, -10000, -10000, false}, // the first again
+    };
+    for (const Placement &p : placements) {
+        auto fresh = svgtest::Parse(text);
+        const QImage expected = DrawnInto(*fresh, p.size, p.x, p.y, p.w, p.h, p.twice);
+        EXPECT_EQ(DrawnInto(*kept, p.size, p.x, p.y, p.w, p.h, p.twice), expected)
+            << p.size << " at " << p.x << "," << p.y;
+    }
+    // What is drawn is what the file says, not an empty repeat.
+    const QImage image = DrawnInto(*kept, 16, 0, 0);
+    EXPECT_COLOR(image.pixelColor(8, 13), 0, 128, 0);
+    int styled = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            styled += svgtest::IsColor(image.pixelColor(x, y), 0x20, 0x60, 0xc0) ? 1 : 0;
+    }
+    EXPECT_GT(styled, 20);
+}
+
+TEST(DrawSVGDocument, DrawingAgainLeavesTheCallersPainterAsItWas)
+{
+    auto document = svgtest::Parse(QStringLiteral("<svg width='10' height='10'><rect width='10' height='10' fill='red' "
+                                                  "stroke='blue'/></svg>"));
+    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    platform::Graphics g(&image);
+    QPainter *p = g.Painter();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(QPen(Qt::green, 3));
+    p->setBrush(Qt::yellow);
+    for (int k = 0; k < 2; ++k) {
+        DrawSVG::renderXML(g, *document, 0, 0, -10000, -10000, 0, 0, -10000, -10000, false);
+        EXPECT_FALSE(p->testRenderHint(QPainter::Antialiasing));
+        EXPECT_EQ(p->pen(), QPen(Qt::green, 3));
+        EXPECT_EQ(p->brush(), QBrush(Qt::yellow));
+        EXPECT_TRUE(p->transform().isIdentity());
+    }
+}
+
+TEST(DrawSVGDocument, DocumentsWithTextImagesOrViewportsDrawTheSameEachTime)
+{
+    QImage green(2, 2, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    const QString image = PngUri(green);
+    for (const QString &content :
+         {QStringLiteral("<rect width='10' height='5' fill='red'/><text x='1' y='9' font-size='6'>T</text>"),
+          QStringLiteral("<rect width='10' height='5' fill='red'/><image x='0' y='5' width='10' height='5' xlink:href='%1'/>").arg(image),
+          QStringLiteral("<rect width='10' height='5' fill='red'/><svg y='5' width='10' height='5' viewBox='0 0 2 1'>"
+                         "<rect width='2' height='1' fill='blue'/></svg>")}) {
+        auto document = svgtest::Parse(QStringLiteral("<svg width='10' height='10' xmlns:xlink='http://www.w3.org/1999/xlink'>%1</svg>").arg(content));
+        const QImage first = DrawnInto(*document, 10, 0, 0);
+        EXPECT_COLOR(first.pixelColor(5, 2), 255, 0, 0);
+        EXPECT_EQ(DrawnInto(*document, 10, 0, 0), first);
+    }
+}
+
+TEST(DrawSVGDocument, TooMuchDrawingIsRefusedEveryTime)
+{
+    QString covers;
+    for (int k = 0; k < 2000; ++k)
+        covers += QStringLiteral("<rect width='1024' height='1024' fill='red'/>");
+    auto document = svgtest::Parse(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(covers));
+    for (int k = 0; k < 2; ++k) {
+        QImage image(1024, 1024, QImage::Format_ARGB32_Premultiplied);
+        platform::Graphics g(&image);
+        EXPECT_THROW(DrawSVG::renderXML(g, *document, 0, 0, -10000, -10000, 0, 0, -10000, -10000, false),
+                     DrawSVG::SVGException)
+            << "drawing " << k + 1;
+    }
+    // Just within the allowance, it is drawn each time.
+    auto fewer = svgtest::Parse(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(covers.left(covers.size() / 8)));
+    for (int k = 0; k < 2; ++k)
+        EXPECT_COLOR(DrawnInto(*fewer, 1024, 0, 0).pixelColor(500, 500), 255, 0, 0) << "drawing " << k + 1;
+}
+
+TEST(DrawSVGDocument, DrawnAgainAfterAnElementIsAdded)
+{
+    auto document = svgtest::Parse(QStringLiteral("<svg width='10' height='10'><rect width='5' height='10' fill='red'/></svg>"));
+    auto added = std::make_unique<DrawSVG::XMLNode>(QStringLiteral("rect"));
+    added->SetAttribute(QStringLiteral("x"), QStringLiteral("5"));
+    added->SetAttribute(QStringLiteral("width"), QStringLiteral("5"));
+    added->SetAttribute(QStringLiteral("height"), QStringLiteral("10"));
+    added->SetAttribute(QStringLiteral("fill"), QStringLiteral("blue"));
+    EXPECT_CLEAR(DrawnInto(*document, 10, 0, 0).pixelColor(7, 5));
+    const_cast<DrawSVG::XMLNode &>(document->Child(0)).AppendChild(std::move(added));
+    EXPECT_COLOR(DrawnInto(*document, 10, 0, 0).pixelColor(7, 5), 0, 0, 255);
+}
