@@ -263,6 +263,8 @@ ElementPaint ReadPaint(const ElementSetup &element)
 
 ElementPaint ReadPaint(const XMLNode &node, const ElementSetup &element)
 {
+    if (Recording())
+        return ReadPaint(element);
     XMLNode::RenderCache &cache = node.Cache();
     if (cache.paintRead && !element.style.isEmpty() && cache.paintStyle.isSharedWith(element.style)) {
         ElementPaint paint;

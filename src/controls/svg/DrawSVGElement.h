@@ -45,8 +45,8 @@ double DrawableCoordinate(double value);
 
 // Fills (with the element's fill-rule) and strokes a shape given in user units under the element's
 // matrix, charging the work by what it covers. Open subpaths are filled closed and stroked open.
-void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementSetup &element,
-                const ElementPaint &paint, bool fill = true);
+void PaintShape(platform::Graphics &g, QPainterPath shape, const ElementSetup &element, const ElementPaint &paint,
+                bool fill = true);
 
 // The matrix as the painter takes it.
 QTransform ToTransform(const Matrix &m);
@@ -71,7 +71,8 @@ struct ShapeOp {
     double DeviceLength(const QTransform &t) const;
 };
 
-ShapeOp MakeShapeOp(const QPainterPath &shape, const Matrix &matrix, const ElementPaint &paint, bool fillOn,
+// The shape is taken over: a path no one else holds gets its fill rule without a copy.
+ShapeOp MakeShapeOp(QPainterPath shape, const Matrix &matrix, const ElementPaint &paint, bool fillOn,
                     bool strokeOn);
 
 // Puts back, when it goes, the painter state that drawing shapes changes.

@@ -246,6 +246,12 @@ void render_path(const XMLNode &node, platform::Graphics &g, const Matrix &matri
     const QString d = LookupString(element.own, QStringLiteral("d"), QString());
     // Charged alike whether the data is read now or was read at an earlier drawing.
     spendWork(d.size());
+    if (Recording()) {
+        QPainterPath path = parsePathData(d);
+        if (path.elementCount() >= 2)
+            PaintShape(g, std::move(path), element, ReadPaint(node, element));
+        return;
+    }
     // The data may come from the attribute, the style or a style sheet, so the text itself is the key.
     XMLNode::RenderCache &cache = node.Cache();
     if (!cache.pathRead || cache.pathData != d) {

@@ -185,14 +185,15 @@ QTransform ToTransform(const Matrix &m)
     return QTransform(m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]);
 }
 
-ShapeOp MakeShapeOp(const QPainterPath &shape, const Matrix &matrix, const ElementPaint &paint, bool fillOn,
+ShapeOp MakeShapeOp(QPainterPath shape, const Matrix &matrix, const ElementPaint &paint, bool fillOn,
                     bool strokeOn)
 {
     ShapeOp op;
-    op.path = shape;
     // Shapes usually come with the rule they need: a copy only when not.
-    if (op.path.fillRule() != paint.fillRule)
-        op.path.setFillRule(paint.fillRule);
+    if (shape.fillRule() != paint.fillRule)
+        shape.setFillRule(paint.fillRule);
+    op.bounds = shape.controlPointRect();
+    op.path = std::move(shape);
     op.matrix = matrix;
     op.transform = ToTransform(matrix);
     op.fillOn = fillOn;
@@ -207,7 +208,7 @@ ShapeOp MakeShapeOp(const QPainterPath &shape, const Matrix &matrix, const Eleme
         op.pen = QPen(Qt::NoPen);
     }
     const double pad = 2 * penWidth; // room for mitred corners
-    op.bounds = shape.controlPointRect().adjusted(-pad, -pad, pad, pad);
+    op.bounds.adjust(-pad, -pad, pad, pad);
     op.isRectangle = IsRectangle(op.path, op.rectangle);
     return op;
 }
@@ -238,7 +239,11 @@ void DrawShapeOp(platform::Graphics &g, const ShapeOp &op, const QTransform &t, 
         return;
     const double area = covered.width() * covered.height();
     const double scale = std::sqrt(std::fabs(t.determinant()));
-    const double length = op.DeviceLength(t);
+    // No step of the outline is longer than the diagonal of its bounds, so a short outline of a
+    // shape that is only filled need not be measured.
+    const double diagonal = std::hypot(device.width(), device.height());
+    const bool shortOutline = !op.strokeOn && double(op.path.elementCount()) * diagonal <= kLongOutline;
+    const double length = shortOutline ? 0 : op.DeviceLength(t);
     double cost = op.fillOn ? area : 0;
     if (op.strokeOn)
         cost += std::min(area, length * std::max(1.0, penWidth * scale));
@@ -286,15 +291,15 @@ void DrawShapeOp(platform::Graphics &g, const ShapeOp &op, const QTransform &t, 
     }
 }
 
-void PaintShape(platform::Graphics &g, const QPainterPath &shape, const ElementSetup &element,
-                const ElementPaint &paint, bool fill)
+void PaintShape(platform::Graphics &g, QPainterPath shape, const ElementSetup &element, const ElementPaint &paint,
+                bool fill)
 {
     const bool fillOn = fill && paint.FillOn();
     const bool strokeOn = paint.StrokeOn();
     spendWork(int64_t(shape.elementCount()) * kSegmentCost);
     if (!fillOn && !strokeOn)
         return;
-    ShapeOp op = MakeShapeOp(shape, element.matrix, paint, fillOn, strokeOn);
+    ShapeOp op = MakeShapeOp(std::move(shape), element.matrix, paint, fillOn, strokeOn);
     if (Recording()) {
         RecordShape(std::move(op));
         return;
@@ -310,7 +315,7 @@ ElementSetup SetUpElement(const XMLNode &node, const Matrix &inherited, const St
 {
     ElementSetup element;
     element.own = buildStyleItem(node);
-    if (!mClasses.isEmpty()) {
+    if (!mClasses.isEmpty() || Recording()) {
         element.style = inheritedStyle;
         ApplyValues(element.style, element.own);
         const Matrix own = buildTransformationMatrix(LookupString(element.own, QStringLiteral("transform"), QString()));
@@ -345,7 +350,7 @@ void render_circle(const XMLNode &node, platform::Graphics &g, const Matrix &mat
     path.addEllipse(QPointF(LookupDouble(element.own, QStringLiteral("cx"), 0),
                             LookupDouble(element.own, QStringLiteral("cy"), 0)),
                     r, r);
-    PaintShape(g, path, element, ReadPaint(node, element));
+    PaintShape(g, std::move(path), element, ReadPaint(node, element));
 }
 
 void render_ellipse(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
@@ -359,7 +364,7 @@ void render_ellipse(const XMLNode &node, platform::Graphics &g, const Matrix &ma
     path.addEllipse(QPointF(LookupDouble(element.own, QStringLiteral("cx"), 0),
                             LookupDouble(element.own, QStringLiteral("cy"), 0)),
                     rx, ry);
-    PaintShape(g, path, element, ReadPaint(node, element));
+    PaintShape(g, std::move(path), element, ReadPaint(node, element));
 }
 
 void render_rect(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
@@ -372,7 +377,7 @@ void render_rect(const XMLNode &node, platform::Graphics &g, const Matrix &matri
     QPainterPath path;
     path.addRect(QRectF(LookupDouble(element.own, QStringLiteral("x"), 0), LookupDouble(element.own, QStringLiteral("y"), 0),
                         width, height));
-    PaintShape(g, path, element, ReadPaint(node, element));
+    PaintShape(g, std::move(path), element, ReadPaint(node, element));
 }
 
 void render_line(const XMLNode &node, platform::Graphics &g, const Matrix &matrix, const StyleItem &style)
@@ -381,7 +386,7 @@ void render_line(const XMLNode &node, platform::Graphics &g, const Matrix &matri
     QPainterPath path;
     path.moveTo(LookupDouble(element.own, QStringLiteral("x1"), 0), LookupDouble(element.own, QStringLiteral("y1"), 0));
     path.lineTo(LookupDouble(element.own, QStringLiteral("x2"), 0), LookupDouble(element.own, QStringLiteral("y2"), 0));
-    PaintShape(g, path, element, ReadPaint(node, element), false);
+    PaintShape(g, std::move(path), element, ReadPaint(node, element), false);
 }
 
 namespace {
@@ -400,7 +405,7 @@ void RenderPointList(const XMLNode &node, platform::Graphics &g, const Matrix &m
         path.lineTo(numbers[k], numbers[k + 1]);
     if (closed)
         path.closeSubpath();
-    PaintShape(g, path, element, ReadPaint(node, element));
+    PaintShape(g, std::move(path), element, ReadPaint(node, element));
 }
 } // namespace
 

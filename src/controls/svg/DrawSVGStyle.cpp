@@ -1,4 +1,4 @@
-#include "controls/svg/DrawSVG.h"
+#include "controls/svg/DrawSVGElement.h"
 
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -54,8 +54,9 @@ StyleItem ReadStyleItem(const XMLNode &node);
 
 StyleItem buildStyleItem(const XMLNode &node)
 {
-    // Without style sheets the item depends on the attributes alone, which the element keeps.
-    if (!mClasses.isEmpty())
+    // Without style sheets the item depends on the attributes alone, which the element keeps;
+    // a drawing being recorded is made once and keeps nothing.
+    if (!mClasses.isEmpty() || Recording())
         return ReadStyleItem(node);
     XMLNode::RenderCache &cache = node.Cache();
     if (!cache.ownStyleRead) {
