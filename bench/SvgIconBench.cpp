@@ -230,6 +230,8 @@ void ThemeIconsSideBySide(benchmark::State &state)
     bool oursFirst = true;
     for (auto _ : state) {
         for (size_t k = 0; k < size_t(icons.size()); ++k) {
+            if (getenv("SVGONE") && int(k) != atoi(getenv("SVGONE"))) continue;
+            if (getenv("SVGOURS")) { drawOurs(k); continue; }
             if (oursFirst) {
                 drawOurs(k);
                 drawQt(k);
@@ -241,6 +243,8 @@ void ThemeIconsSideBySide(benchmark::State &state)
         oursFirst = !oursFirst;
     }
     const double n = double(state.iterations());
+    if (getenv("SVGOURS") || getenv("SVGONE")) return;
+    if (getenv("SVGDUMP")) for (size_t k = 0; k < ours.perIcon.size(); ++k) fprintf(stderr, "ICON %zu %.2f %.2f %.2f\n", k, ours.perIcon[k]/n, qt.perIcon[k]/n, ours.perIcon[k]/qt.perIcon[k]);
     state.counters["ours_median_us"] = ours.Median(n);
     state.counters["qt_median_us"] = qt.Median(n);
     state.counters["median_ratio"] = ours.Median(n) / qt.Median(n);

@@ -21,10 +21,8 @@ Graphics::Graphics(QPainter *painter, int width, int height) : mPainter(painter)
 
 Graphics::Graphics(QImage *image)
     : mOwnedPainter(std::make_unique<QPainter>(image)), mPainter(mOwnedPainter.get()), mWidth(image->width()),
-      mHeight(image->height())
+      mHeight(image->height()), mFontPending(true)
 {
-    mFont.setPixelSize(12);
-    ApplyFont();
 }
 
 Graphics::~Graphics() = default;
@@ -48,6 +46,7 @@ void Graphics::SetTransparency(double percent)
 
 void Graphics::SetTextFont(const QString &name)
 {
+    Font();
     const Fonts::Face face = Fonts::Lookup(name);
     mFont.setFamily(face.family);
     mOwnPixelSize = face.pixelSize;
@@ -59,36 +58,49 @@ void Graphics::SetTextFont(const QString &name)
 void Graphics::SetTextSize(double pixels)
 {
     // 0 means the system's size, as in the framework.
+    Font();
     mFont.setPixelSize(pixels > 0 ? int(std::lround(pixels)) : mOwnPixelSize);
     ApplyFont();
 }
 
 void Graphics::SetBold(bool on)
 {
+    Font();
     mFont.setBold(on);
     ApplyFont();
 }
 
 void Graphics::SetItalic(bool on)
 {
+    Font();
     mFont.setItalic(on);
     ApplyFont();
 }
 
 void Graphics::SetUnderline(bool on)
 {
+    Font();
     mFont.setUnderline(on);
     ApplyFont();
 }
 
 void Graphics::SetFont(const QFont &font)
 {
+    mFontPending = false;
     mFont = font;
     ApplyFont();
 }
 
 void Graphics::ApplyFont()
 {
+    mPainter->setFont(mFont);
+}
+
+void Graphics::ApplyNewFont() const
+{
+    mFontPending = false;
+    mFont = QFont();
+    mFont.setPixelSize(12);
     mPainter->setFont(mFont);
 }
 
@@ -206,7 +218,7 @@ void Graphics::FillPath(const QPainterPath &path)
 void Graphics::DrawText(const QString &text, double x, double y, double wrapWidth, bool condense)
 {
     mPainter->setPen(mColor);
-    QFontMetricsF metrics(mFont);
+    QFontMetricsF metrics(Font());
     if (wrapWidth <= 0) {
         mPainter->drawText(QPointF(x, y), text);
         return;
@@ -215,7 +227,7 @@ void Graphics::DrawText(const QString &text, double x, double y, double wrapWidt
         mPainter->drawText(QPointF(x, y), metrics.elidedText(text, Qt::ElideRight, wrapWidth));
         return;
     }
-    QTextLayout layout(text, mFont);
+    QTextLayout layout(text, Font());
     layout.beginLayout();
     double lineY = 0;
     while (true) {
@@ -232,22 +244,22 @@ void Graphics::DrawText(const QString &text, double x, double y, double wrapWidt
 
 double Graphics::TextWidth(const QString &text) const
 {
-    return QFontMetricsF(mFont).horizontalAdvance(text);
+    return QFontMetricsF(Font()).horizontalAdvance(text);
 }
 
 double Graphics::TextAscent() const
 {
-    return QFontMetricsF(mFont).ascent();
+    return QFontMetricsF(Font()).ascent();
 }
 
 double Graphics::TextDescent() const
 {
-    return QFontMetricsF(mFont).descent();
+    return QFontMetricsF(Font()).descent();
 }
 
 double Graphics::TextHeight() const
 {
-    return QFontMetricsF(mFont).height();
+    return QFontMetricsF(Font()).height();
 }
 
 void Graphics::DrawPicture(const QImage &picture, double x, double y)
@@ -273,7 +285,7 @@ std::unique_ptr<Graphics> Graphics::Clip(double x, double y, double w, double h)
     mPainter->setClipRect(QRectF(0, 0, w, h), Qt::IntersectClip);
     auto clipped = std::make_unique<ClippedGraphics>(mPainter, int(w), int(h));
     static_cast<Graphics &>(*clipped).mOwnPixelSize = mOwnPixelSize;
-    clipped->SetFont(mFont);
+    clipped->SetFont(Font());
     clipped->SetDrawingColor(mColor);
     clipped->SetPenSize(mPenSize);
     return clipped;

@@ -36,18 +36,23 @@ public:
     double Transparency() const { return mTransparency; }
     void SetTransparency(double percent);
 
-    QString TextFont() const { return mFont.family(); }
+    QString TextFont() const { return Font().family(); }
     // A name of the font table (Fonts.h) selects its installed face; size 0 then means its own size.
     void SetTextFont(const QString &name);
-    double TextSize() const { return mFont.pixelSize() > 0 ? mFont.pixelSize() : mFont.pointSizeF(); }
+    double TextSize() const { return Font().pixelSize() > 0 ? Font().pixelSize() : Font().pointSizeF(); }
     void SetTextSize(double pixels);
-    bool Bold() const { return mFont.bold(); }
+    bool Bold() const { return Font().bold(); }
     void SetBold(bool on);
-    bool Italic() const { return mFont.italic(); }
+    bool Italic() const { return Font().italic(); }
     void SetItalic(bool on);
-    bool Underline() const { return mFont.underline(); }
+    bool Underline() const { return Font().underline(); }
     void SetUnderline(bool on);
-    const QFont &Font() const { return mFont; }
+    const QFont &Font() const
+    {
+        if (mFontPending)
+            ApplyNewFont();
+        return mFont;
+    }
     void SetFont(const QFont &font);
 
     void DrawLine(double x1, double y1, double x2, double y2);
@@ -77,11 +82,20 @@ public:
     // A context for the area (x, y, w, h): its origin is that corner and it draws nowhere else.
     std::unique_ptr<Graphics> Clip(double x, double y, double w, double h);
 
-    QPainter *Painter() { return mPainter; }
+    // The painter, with this context's font on it.
+    QPainter *Painter()
+    {
+        Font();
+        return mPainter;
+    }
+    // The painter for shapes and pictures alone: the font may not be on it yet, so that a drawing
+    // without text never sets one.
+    QPainter *ShapePainter() { return mPainter; }
 
 private:
     QPen OutlinePen() const;
     void ApplyFont();
+    void ApplyNewFont() const;
 
     std::unique_ptr<QPainter> mOwnedPainter;
     QPainter *mPainter = nullptr;
@@ -90,7 +104,9 @@ private:
     QColor mColor = Qt::black;
     double mPenSize = 1;
     double mTransparency = 0;
-    QFont mFont;
+    // A context on an image starts with the 12-pixel default font, made and set when first needed.
+    mutable QFont mFont;
+    mutable bool mFontPending = false;
     int mOwnPixelSize = 12;
 };
 

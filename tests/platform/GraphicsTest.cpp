@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
@@ -117,6 +118,34 @@ TEST(Graphics, TextIsPlacedByItsBaseline)
     EXPECT_LE(bottom, 30); // capitals sit on the baseline
     EXPECT_GE(bottom, 28);
     EXPECT_GT(top, 30 - ascent - 1);
+}
+
+TEST(Graphics, ContextOnAnImageHandsOutItsPainterWithTheTwelvePixelFont)
+{
+    QImage image = Blank(60, 40);
+    {
+        platform::Graphics g(&image);
+        EXPECT_EQ(g.Font().pixelSize(), 12);
+        EXPECT_EQ(g.Painter()->font().pixelSize(), 12);
+        EXPECT_EQ(g.TextSize(), 12);
+    }
+    {
+        // A change of style starts from that font, not from an empty one.
+        platform::Graphics g(&image);
+        g.SetBold(true);
+        EXPECT_EQ(g.Painter()->font().pixelSize(), 12);
+        EXPECT_TRUE(g.Painter()->font().bold());
+    }
+    {
+        // Text drawn by the context, or measured, uses the font even when the painter was only
+        // asked for to draw shapes.
+        platform::Graphics g(&image);
+        g.ShapePainter()->fillRect(0, 0, 2, 2, Qt::red);
+        EXPECT_EQ(g.TextHeight(), QFontMetricsF(g.Font()).height());
+        g.SetDrawingColor(Qt::black);
+        g.DrawText(QStringLiteral("H"), 5, 30);
+        EXPECT_EQ(g.Painter()->font().pixelSize(), 12);
+    }
 }
 
 namespace {

@@ -230,7 +230,7 @@ std::shared_ptr<DrawingPlan> RecordPlan(const XMLNode &svg, platform::Graphics &
 
 void ReplayPlan(platform::Graphics &g, const DrawingPlan &plan, const Matrix &placement)
 {
-    const PainterState saved(g.Painter());
+    const PainterState saved(g.ShapePainter());
     const QTransform t = ToTransform(placement);
     for (const ShapeOp &op : plan.ops) {
         spendWork(op.workBefore);
@@ -337,7 +337,7 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
     if (sourceX == 0 && sourceY == 0 && sw == double(m) && sh == double(o) && dw == double(m) && dh == double(o)) {
         // The picture would be copied pixel for pixel: drawn straight onto g within its rectangle,
         // the same result without a second picture to make, clear and copy.
-        QPainter *p = g.Painter();
+        QPainter *p = g.ShapePainter();
         // A picture that fills all of g is drawn on g itself, with no clip: quicker to set up and to draw.
         const bool whole = destX == 0 && destY == 0 && m == g.Width() && o == g.Height() && !p->hasClipping();
         // A plan puts back what it changes.
@@ -376,7 +376,7 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
         renderChildren(gi);
     }
     const QImage &scaled = intermediate;
-    g.Painter()->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    g.ShapePainter()->setRenderHint(QPainter::SmoothPixmapTransform, true);
     g.DrawPicture(scaled, double(destX), double(destY), dw, dh, double(sourceX), double(sourceY), sw, sh);
 }
 

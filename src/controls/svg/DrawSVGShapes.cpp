@@ -116,6 +116,13 @@ bool IsRectangle(const QPainterPath &path, QRectF &rect)
     return true;
 }
 
+// Shapes of one drawing often share their matrix; setting the same again still costs the painter.
+void SetTransform(QPainter *p, const QTransform &t)
+{
+    if (p->transform() != t)
+        p->setTransform(t);
+}
+
 void StrokeInPieces(QPainter *p, const QPainterPath &path)
 {
     QPainterPath whole;
@@ -249,7 +256,7 @@ void DrawShapeOp(platform::Graphics &g, const ShapeOp &op, const QTransform &t, 
         cost += std::min(area, length * std::max(1.0, penWidth * scale));
     spendWork(int64_t(cost / kPixelsPerUnit));
 
-    QPainter *p = g.Painter();
+    QPainter *p = g.ShapePainter();
     // The antialiasing rasteriser sums coverage along every pixel an edge crosses, and an outline
     // of many long edges crossing a large picture takes it seconds; drawn plain, milliseconds. Such
     // a drawing loses the smoothing of its edges, not their place.
@@ -269,9 +276,9 @@ void DrawShapeOp(platform::Graphics &g, const ShapeOp &op, const QTransform &t, 
         path = &clamped;
         isRectangle = IsRectangle(clamped, rect);
         pen.setWidthF(std::min(penWidth * scale, kMaxPenWidth));
-        p->setTransform(base);
+        SetTransform(p, base);
     } else {
-        p->setTransform(t * base);
+        SetTransform(p, t * base);
     }
     if (op.fillOn) {
         p->setPen(Qt::NoPen);
@@ -304,7 +311,7 @@ void PaintShape(platform::Graphics &g, QPainterPath shape, const ElementSetup &e
         RecordShape(std::move(op));
         return;
     }
-    QPainter *p = g.Painter();
+    QPainter *p = g.ShapePainter();
     // What this drawing changes is put back by hand: a whole saved state costs more than the drawing
     // of a small shape.
     const PainterState saved(p);
@@ -450,7 +457,7 @@ void render_svg(const XMLNode &node, platform::Graphics &g, const Matrix &matrix
         inner = QSizeF(box[2], box[3]);
     }
     // Its content shows only within its own rectangle.
-    QPainter *p = g.Painter();
+    QPainter *p = g.ShapePainter();
     p->save();
     const QTransform saved = p->transform();
     p->setTransform(ToTransform(matrixMultiply(matrix, buildTransformationMatrix(LookupString(
@@ -514,7 +521,7 @@ void render_image(const XMLNode &node, platform::Graphics &g, const Matrix &matr
     if (!std::isfinite(device.width()) || !std::isfinite(device.height()) || covered.isEmpty())
         return;
     spendWork(int64_t(covered.width() * covered.height() / kPixelsPerUnit));
-    QPainter *p = g.Painter();
+    QPainter *p = g.ShapePainter();
     p->save();
     if (device.left() < -kCoordinateLimit || device.top() < -kCoordinateLimit || device.right() > kCoordinateLimit
         || device.bottom() > kCoordinateLimit) {
