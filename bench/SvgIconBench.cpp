@@ -284,3 +284,44 @@ void RenderWidePenOnLargePicture(benchmark::State &state)
 } // namespace
 
 BENCHMARK(RenderWidePenOnLargePicture)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Reading only: the same hundred icons read into trees by the program's reader and by the stream
+// reader alone. Counters are microseconds per hundred icons, and the ratio ours / stream reader's.
+void ThemeIconsReading(benchmark::State &state)
+{
+    const QList<QByteArray> icons = ThemeIcons(24);
+    if (icons.isEmpty()) {
+        state.SkipWithError("no SVG icons under /usr/share/icons (tools/setup.sh installs a theme)");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, stream{};
+    for (auto _ : state) {
+        auto start = Clock::now();
+        for (const QByteArray &icon : icons) {
+            DrawSVG::XMLNode::ParseResult result;
+            auto document = DrawSVG::XMLNode::ParseDocument(icon, &result);
+            benchmark::DoNotOptimize(document.get());
+        }
+        ours += Clock::now() - start;
+        start = Clock::now();
+        for (const QByteArray &icon : icons) {
+            DrawSVG::XMLNode::ParseResult result;
+            auto document = DrawSVG::XMLNode::ParseWithStreamReader(icon, &result);
+            benchmark::DoNotOptimize(document.get());
+        }
+        stream += Clock::now() - start;
+    }
+    const double n = double(state.iterations());
+    const double oursUs = std::chrono::duration<double, std::micro>(ours).count() / n;
+    const double streamUs = std::chrono::duration<double, std::micro>(stream).count() / n;
+    state.counters["ours_total_us"] = oursUs;
+    state.counters["stream_total_us"] = streamUs;
+    state.counters["ratio"] = oursUs / streamUs;
+}
+
+} // namespace
+
+BENCHMARK(ThemeIconsReading)->Unit(benchmark::kMillisecond);

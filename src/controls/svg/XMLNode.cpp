@@ -1,4 +1,5 @@
 #include "controls/svg/XMLNode.h"
+#include "controls/svg/XMLScanner.h"
 
 #include <QXmlStreamReader>
 #include <atomic>
@@ -45,6 +46,23 @@ void XMLNode::SetAttribute(const QString &name, const QString &value)
 }
 
 std::unique_ptr<XMLNode> XMLNode::ParseDocument(const QByteArray &bytes, ParseResult *result)
+{
+    // Icons are nearly always plain UTF-8 the scanner reads several times faster; whatever it
+    // leaves, errors included, the stream reader reads from the start.
+    if (std::unique_ptr<XMLNode> document = XMLScanner::Read(bytes)) {
+        if (result)
+            *result = ParseResult::Ok;
+        return document;
+    }
+    return ParseWithStreamReader(bytes, result);
+}
+
+std::unique_ptr<XMLNode> XMLNode::ParseFastOnly(const QByteArray &bytes)
+{
+    return XMLScanner::Read(bytes);
+}
+
+std::unique_ptr<XMLNode> XMLNode::ParseWithStreamReader(const QByteArray &bytes, ParseResult *result)
 {
     auto document = std::make_unique<XMLNode>(QStringLiteral("#document"));
     std::vector<XMLNode *> open{document.get()};

@@ -31,6 +31,10 @@ public:
 
     // Parses bytes of XML; the result is null unless it is Ok.
     static std::unique_ptr<XMLNode> ParseDocument(const QByteArray &bytes, ParseResult *result);
+    // The two readers behind ParseDocument, each alone, so that they can be compared: the stream
+    // reader decides every document; the fast one returns null for any document it leaves to it.
+    static std::unique_ptr<XMLNode> ParseWithStreamReader(const QByteArray &bytes, ParseResult *result);
+    static std::unique_ptr<XMLNode> ParseFastOnly(const QByteArray &bytes);
 
     explicit XMLNode(QString name, QString value = QString()) : Name(std::move(name)), Value(std::move(value)) {}
 
@@ -102,6 +106,7 @@ public:
     }
 
 private:
+    friend class XMLScanner;
     std::vector<std::unique_ptr<XMLNode>> mChildren;
     QList<QPair<QString, QString>> mAttributes;
     mutable std::unique_ptr<RenderCache> mCache;
