@@ -364,7 +364,9 @@ bool XMLScanner::Reader::Add(XMLNode &parent, std::unique_ptr<XMLNode> node, XML
     // At the limit the stream reader decides, as it does for every other refusal.
     if (++mNodes > XMLNode::kMaxNodes)
         return false;
-    XMLNode &child = parent.AppendChild(std::move(node));
+    // A document being read has not been drawn: no change to count, as AppendChild would.
+    parent.mChildren.push_back(std::move(node));
+    XMLNode &child = *parent.mChildren.back();
     if (added)
         *added = &child;
     return true;

@@ -421,3 +421,17 @@ TEST(DrawSVGDocument, DrawnAgainAfterAnElementIsAdded)
     const_cast<DrawSVG::XMLNode &>(document->Child(0)).AppendChild(std::move(added));
     EXPECT_COLOR(DrawnInto(*document, 10, 0, 0).pixelColor(7, 5), 0, 0, 255);
 }
+
+TEST(DrawSVGDocument, ReadingDocumentsLeavesWhatWasDrawnValid)
+{
+    // What a document recorded at its drawing stays valid while other documents are read, by
+    // either reader (a DOCTYPE goes to the stream reader).
+    const uint64_t edition = DrawSVG::XMLNode::Edition();
+    for (const char *text : {"<svg width='4' height='4'><g><rect width='2' height='2'/></g></svg>",
+                             "<!DOCTYPE svg><svg width='4' height='4'><g><rect width='2' height='2'/></g></svg>"}) {
+        auto document = svgtest::Parse(QString::fromLatin1(text));
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->Child(document->ChildCount() - 1).Child(0).ChildCount(), 1) << text;
+    }
+    EXPECT_EQ(DrawSVG::XMLNode::Edition(), edition);
+}
