@@ -266,3 +266,39 @@ void RenderWidePenOnLargePicture(benchmark::State &state)
 } // namespace
 
 BENCHMARK(RenderWidePenOnLargePicture)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The path data of the same hundred theme icons, read into paths alone: the share of reading an
+// icon that goes to its "d" attributes.
+void ReadThemeIconPathData(benchmark::State &state)
+{
+    const QList<QByteArray> icons = ThemeIcons(24);
+    static const QRegularExpression pathData(QStringLiteral("\\sd\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"));
+    QStringList data;
+    qsizetype characters = 0;
+    for (const QByteArray &icon : icons) {
+        const QString text = QString::fromUtf8(icon);
+        for (auto it = pathData.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            data << (m.capturedLength(2) > 0 ? m.captured(2) : m.captured(3));
+            characters += data.back().size();
+        }
+    }
+    if (data.isEmpty()) {
+        state.SkipWithError("no path data in SVG icons under /usr/share/icons (tools/setup.sh installs a theme)");
+        return;
+    }
+    for (auto _ : state) {
+        for (const QString &d : data) {
+            QPainterPath path = DrawSVG::parsePathData(d);
+            benchmark::DoNotOptimize(path);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * data.size());
+    state.SetBytesProcessed(state.iterations() * characters);
+}
+
+} // namespace
+
+BENCHMARK(ReadThemeIconPathData)->Unit(benchmark::kMicrosecond);
