@@ -99,6 +99,8 @@ QPainterPath parsePathData(const QString &d)
     bool lastWasCubic = false, lastWasQuad = false;
     char command = 0;
     bool afterClose = false;
+    // Whether a move has been taken (one to a point out of range is not): only then may others follow.
+    bool started = false;
 
     scan.SkipBlanks();
     while (!scan.AtEnd()) {
@@ -114,7 +116,7 @@ QPainterPath parsePathData(const QString &d)
             repeat = true;
         }
         // The first command has to start a subpath.
-        if (path.elementCount() == 0 && command != 'M' && command != 'm' && !afterClose)
+        if (!started && command != 'M' && command != 'm' && !afterClose)
             break;
         const bool relative = command >= 'a';
         const QPointF origin = relative ? current : QPointF(0, 0);
@@ -140,6 +142,12 @@ QPainterPath parsePathData(const QString &d)
                 current = origin + QPointF(n[0], n[1]);
                 subpathStart = current;
                 path.moveTo(current);
+                if (!started && path.elementCount() != 0) {
+                    started = true;
+                    // Room for what the data usually holds, so the elements are not copied as they
+                    // grow; reserving any earlier would make a path that was never started non-empty.
+                    path.reserve(int(std::min<qsizetype>(d.size() / 8 + 8, 1 << 20)));
+                }
                 // Further pairs are lines.
                 command = relative ? 'l' : 'L';
             }
