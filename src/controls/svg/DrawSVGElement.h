@@ -143,10 +143,12 @@ public:
     }
 
 private:
-    static bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r' && c != u'\v'); }
+    static bool IsBlank(char16_t c) { return c <= u' ' && ((uint64_t(1) << c) & kBlanks) != 0; }
     // The number from the current position to end, as the standard library reads it.
     bool ReadUnusualNumber(const char16_t *end, double &value);
 
+    static constexpr uint64_t kBlanks = uint64_t(1) << ' ' | uint64_t(1) << '\t' | uint64_t(1) << '\n'
+                                        | uint64_t(1) << '\r' | uint64_t(1) << '\f';
     static constexpr uint64_t kExactMantissa = uint64_t(1) << 53;
     static constexpr int kExactPowers = 22;
     static constexpr double kPowersOfTen[kExactPowers + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
