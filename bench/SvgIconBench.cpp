@@ -230,8 +230,6 @@ void ThemeIconsSideBySide(benchmark::State &state)
     bool oursFirst = true;
     for (auto _ : state) {
         for (size_t k = 0; k < size_t(icons.size()); ++k) {
-            if (getenv("SVGONE") && int(k) != atoi(getenv("SVGONE"))) continue;
-            if (getenv("SVGOURS")) { drawOurs(k); continue; }
             if (oursFirst) {
                 drawOurs(k);
                 drawQt(k);
@@ -243,8 +241,6 @@ void ThemeIconsSideBySide(benchmark::State &state)
         oursFirst = !oursFirst;
     }
     const double n = double(state.iterations());
-    if (getenv("SVGOURS") || getenv("SVGONE")) return;
-    if (getenv("SVGDUMP")) for (size_t k = 0; k < ours.perIcon.size(); ++k) fprintf(stderr, "ICON %zu %.2f %.2f %.2f\n", k, ours.perIcon[k]/n, qt.perIcon[k]/n, ours.perIcon[k]/qt.perIcon[k]);
     state.counters["ours_median_us"] = ours.Median(n);
     state.counters["qt_median_us"] = qt.Median(n);
     state.counters["median_ratio"] = ours.Median(n) / qt.Median(n);
@@ -325,3 +321,39 @@ void ThemeIconsReading(benchmark::State &state)
 } // namespace
 
 BENCHMARK(ThemeIconsReading)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The path data of the same hundred theme icons, read into paths alone: the share of reading an
+// icon that goes to its "d" attributes.
+void ReadThemeIconPathData(benchmark::State &state)
+{
+    const QList<QByteArray> icons = ThemeIcons(24);
+    static const QRegularExpression pathData(QStringLiteral("\\sd\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"));
+    QStringList data;
+    qsizetype characters = 0;
+    for (const QByteArray &icon : icons) {
+        const QString text = QString::fromUtf8(icon);
+        for (auto it = pathData.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            data << (m.capturedLength(2) > 0 ? m.captured(2) : m.captured(3));
+            characters += data.back().size();
+        }
+    }
+    if (data.isEmpty()) {
+        state.SkipWithError("no path data in SVG icons under /usr/share/icons (tools/setup.sh installs a theme)");
+        return;
+    }
+    for (auto _ : state) {
+        for (const QString &d : data) {
+            QPainterPath path = DrawSVG::parsePathData(d);
+            benchmark::DoNotOptimize(path);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * data.size());
+    state.SetBytesProcessed(state.iterations() * characters);
+}
+
+} // namespace
+
+BENCHMARK(ReadThemeIconPathData)->Unit(benchmark::kMicrosecond);

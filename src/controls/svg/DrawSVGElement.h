@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QStringView>
+#include <cstdint>
 
 // What every element renderer does first: its style, its matrix and its paint.
 namespace DrawSVG {
@@ -124,19 +125,87 @@ void RecordShape(ShapeOp op);
 // shows where it starts ("10-5", "0.5.5").
 class NumberScanner {
 public:
-    explicit NumberScanner(QStringView text) : mText(text) {}
+    explicit NumberScanner(QStringView text) : mBegin(text.utf16()), mPos(mBegin), mEnd(mBegin + text.size()) {}
 
-    bool AtEnd() const { return mPos >= mText.size(); }
-    QChar Peek() const { return AtEnd() ? QChar() : mText[mPos]; }
+    bool AtEnd() const { return mPos >= mEnd; }
+    QChar Peek() const { return AtEnd() ? QChar() : QChar(*mPos); }
     void Advance() { ++mPos; }
-    qsizetype Position() const { return mPos; }
-    void SkipBlanks();
+    qsizetype Position() const { return mPos - mBegin; }
+    void SkipBlanks()
+    {
+        while (mPos < mEnd && IsBlank(*mPos))
+            ++mPos;
+    }
     // Blanks, then one comma with blanks around it if there is one.
-    void SkipSeparator();
+    void SkipSeparator()
+    {
+        SkipBlanks();
+        if (mPos < mEnd && *mPos == u',') {
+            ++mPos;
+            SkipBlanks();
+        }
+    }
     // A number at the current position (no blanks skipped first); false, position unchanged, if none.
-    bool ReadNumber(double &value);
+    // The usual short numbers are worked out here; the rest go to the standard library, so that
+    // every number comes out as the nearest double either way.
+    bool ReadNumber(double &value)
+    {
+        const char16_t *p = mPos;
+        const bool negative = p < mEnd && *p == u'-';
+        if (p < mEnd && (*p == u'-' || *p == u'+'))
+            ++p;
+        // Up to 19 digits fit; more wrap around and go to the standard library below.
+        uint64_t mantissa = 0;
+        const char16_t *const whole = p;
+        for (unsigned digit; p < mEnd && (digit = unsigned(*p) - u'0') < 10; ++p)
+            mantissa = mantissa * 10 + digit;
+        qsizetype digits = p - whole;
+        qsizetype exponent = 0;
+        if (p < mEnd && *p == u'.') {
+            const char16_t *const fraction = ++p;
+            for (unsigned digit; p < mEnd && (digit = unsigned(*p) - u'0') < 10; ++p)
+                mantissa = mantissa * 10 + digit;
+            exponent = fraction - p;
+            digits -= exponent;
+        }
+        if (digits == 0)
+            return false;
+        // An "e" belongs to the number only when digits follow it; "-8e-6.002" is -8e-6 then .002.
+        if (p < mEnd && (*p | 0x20) == u'e') {
+            const char16_t *k = p + 1;
+            const bool negativeExponent = k < mEnd && *k == u'-';
+            if (k < mEnd && (*k == u'-' || *k == u'+'))
+                ++k;
+            if (k < mEnd && unsigned(*k) - u'0' < 10) {
+                qsizetype written = 0;
+                for (unsigned digit; k < mEnd && (digit = unsigned(*k) - u'0') < 10; ++k) {
+                    if (written < 100000)
+                        written = written * 10 + digit;
+                }
+                exponent += negativeExponent ? -written : written;
+                p = k;
+            }
+        }
+        // Both the digits and the power of ten are exact doubles here, so one multiplication or
+        // division rounds once, to the nearest.
+        if (digits > 19 || mantissa > kExactMantissa || exponent < -kExactPowers || exponent > kExactPowers)
+            return ReadUnusualNumber(p, value);
+        const double magnitude = exponent < 0 ? double(mantissa) / kPowersOfTen[-exponent]
+                                              : double(mantissa) * kPowersOfTen[exponent];
+        value = negative ? -magnitude : magnitude;
+        mPos = p;
+        return true;
+    }
     // A single "0" or "1", as the arc flags are written.
-    bool ReadFlag(bool &value);
+    bool ReadFlag(bool &value)
+    {
+        if (mPos < mEnd && (*mPos == u'0' || *mPos == u'1')) {
+            value = *mPos == u'1';
+            ++mPos;
+            return true;
+        }
+        return false;
+    }
     // Separator, then a number.
     bool NextNumber(double &value)
     {
@@ -145,8 +214,21 @@ public:
     }
 
 private:
-    QStringView mText;
-    qsizetype mPos = 0;
+    static bool IsBlank(char16_t c) { return c <= u' ' && ((uint64_t(1) << c) & kBlanks) != 0; }
+    // The number from the current position to end, as the standard library reads it.
+    bool ReadUnusualNumber(const char16_t *end, double &value);
+
+    static constexpr uint64_t kBlanks = uint64_t(1) << ' ' | uint64_t(1) << '\t' | uint64_t(1) << '\n'
+                                        | uint64_t(1) << '\r' | uint64_t(1) << '\f';
+    static constexpr uint64_t kExactMantissa = uint64_t(1) << 53;
+    static constexpr int kExactPowers = 22;
+    static constexpr double kPowersOfTen[kExactPowers + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+    const char16_t *mBegin;
+    const char16_t *mPos;
+    const char16_t *mEnd;
 };
 
 // Looked up when paint refers to another element ("url(#id)"): the document's elements by id.

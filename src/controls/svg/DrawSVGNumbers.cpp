@@ -71,78 +71,22 @@ int64_t RoundToInteger(double value)
 
 namespace DrawSVG {
 
-namespace {
-bool IsBlank(QChar c)
+bool NumberScanner::ReadUnusualNumber(const char16_t *end, double &value)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
-           || c == QLatin1Char('\f');
-}
-bool IsDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-} // namespace
-
-void NumberScanner::SkipBlanks()
-{
-    while (mPos < mText.size() && IsBlank(mText[mPos]))
-        ++mPos;
-}
-
-void NumberScanner::SkipSeparator()
-{
-    SkipBlanks();
-    if (mPos < mText.size() && mText[mPos] == QLatin1Char(',')) {
-        ++mPos;
-        SkipBlanks();
-    }
-}
-
-bool NumberScanner::ReadNumber(double &value)
-{
-    const qsizetype n = mText.size();
-    qsizetype i = mPos;
-    if (i < n && (mText[i] == QLatin1Char('+') || mText[i] == QLatin1Char('-')))
-        ++i;
-    bool digits = false;
-    while (i < n && IsDigit(mText[i])) {
-        ++i;
-        digits = true;
-    }
-    if (i < n && mText[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && IsDigit(mText[i])) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return false;
-    // An "e" belongs to the number only when digits follow it; "-8e-6.002" is -8e-6 then .002.
-    if (i < n && (mText[i] == QLatin1Char('e') || mText[i] == QLatin1Char('E'))) {
-        qsizetype k = i + 1;
-        if (k < n && (mText[k] == QLatin1Char('+') || mText[k] == QLatin1Char('-')))
-            ++k;
-        if (k < n && IsDigit(mText[k])) {
-            while (k < n && IsDigit(mText[k]))
-                ++k;
-            i = k;
-        }
-    }
     // Everything in the range is ASCII; from_chars takes no "+".
-    qsizetype from = mPos;
-    if (mText[from] == QLatin1Char('+'))
+    const char16_t *from = mPos;
+    if (*from == u'+')
         ++from;
-    char small[64];
+    char small[64] = {};
     std::string large;
-    const qsizetype length = i - from;
+    const qsizetype length = end - from;
     char *chars = small;
     if (length > qsizetype(sizeof small)) {
         large.resize(size_t(length));
         chars = large.data();
     }
     for (qsizetype k = 0; k < length; ++k)
-        chars[k] = char(mText[from + k].unicode());
+        chars[k] = char(from[k]);
     double parsed = 0;
     const auto result = std::from_chars(chars, chars + length, parsed);
     if (result.ec == std::errc::result_out_of_range) {
@@ -158,18 +102,8 @@ bool NumberScanner::ReadNumber(double &value)
         parsed = tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
     }
     value = parsed;
-    mPos = i;
+    mPos = end;
     return true;
-}
-
-bool NumberScanner::ReadFlag(bool &value)
-{
-    if (mPos < mText.size() && (mText[mPos] == QLatin1Char('0') || mText[mPos] == QLatin1Char('1'))) {
-        value = mText[mPos] == QLatin1Char('1');
-        ++mPos;
-        return true;
-    }
-    return false;
 }
 
 std::vector<double> parseNumberList(const QString &text)

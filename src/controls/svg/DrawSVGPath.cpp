@@ -1,6 +1,8 @@
 #include "controls/svg/DrawSVGElement.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace DrawSVG {
 
@@ -76,15 +78,23 @@ void AppendArc(QPainterPath &path, double rx, double ry, double phiDegrees, bool
     }
 }
 
-bool IsCommand(QChar c)
-{
-    switch (c.unicode()) {
-    case 'M': case 'm': case 'Z': case 'z': case 'L': case 'l': case 'H': case 'h': case 'V': case 'v':
-    case 'C': case 'c': case 'S': case 's': case 'Q': case 'q': case 'T': case 't': case 'A': case 'a':
-        return true;
-    default:
-        return false;
+// How many numbers each command letter takes; -1 for what is no command.
+constexpr std::array<signed char, 128> kArgumentCounts = [] {
+    std::array<signed char, 128> counts{};
+    counts.fill(-1);
+    const std::pair<char, signed char> commands[] = {{'M', 2}, {'Z', 0}, {'L', 2}, {'H', 1}, {'V', 1},
+                                                     {'C', 6}, {'S', 4}, {'Q', 4}, {'T', 2}, {'A', 7}};
+    for (const auto &[letter, count] : commands) {
+        counts[size_t(letter)] = count;
+        counts[size_t(letter - 'A' + 'a')] = count;
     }
+    return counts;
+}();
+
+// The numbers command c takes, or -1 when c is no command.
+int ArgumentCount(QChar c)
+{
+    return c.unicode() < kArgumentCounts.size() ? kArgumentCounts[c.unicode()] : -1;
 }
 
 } // namespace
@@ -98,14 +108,18 @@ QPainterPath parsePathData(const QString &d)
     QPointF lastCubic, lastQuad;
     bool lastWasCubic = false, lastWasQuad = false;
     char command = 0;
+    int arguments = 0;
     bool afterClose = false;
+    // Whether a move has been taken (one to a point out of range is not): only then may others follow.
+    bool started = false;
 
     scan.SkipBlanks();
     while (!scan.AtEnd()) {
         const QChar c = scan.Peek();
         bool repeat = false;
-        if (IsCommand(c)) {
+        if (const int count = ArgumentCount(c); count >= 0) {
             command = char(c.unicode());
+            arguments = count;
             scan.Advance();
             scan.SkipBlanks();
         } else if (command == 0 || command == 'Z' || command == 'z') {
@@ -114,107 +128,101 @@ QPainterPath parsePathData(const QString &d)
             repeat = true;
         }
         // The first command has to start a subpath.
-        if (path.elementCount() == 0 && command != 'M' && command != 'm' && !afterClose)
+        if (!started && command != 'M' && command != 'm' && !afterClose)
             break;
         const bool relative = command >= 'a';
         const QPointF origin = relative ? current : QPointF(0, 0);
-        double n[7] = {0, 0, 0, 0, 0, 0, 0};
-        auto read = [&](int count) {
-            for (int k = 0; k < count; ++k) {
-                if (!(k == 0 && !repeat ? scan.ReadNumber(n[k]) : scan.NextNumber(n[k])))
-                    return false;
-            }
-            return true;
-        };
         if (repeat)
             scan.SkipSeparator();
         // A command after a closepath other than a move starts its subpath where the last one began.
         if (afterClose && command != 'M' && command != 'm' && command != 'Z' && command != 'z')
             path.moveTo(current);
+        // The command's numbers, each after a separator but the first of a command letter's first
+        // group; an arc's fourth and fifth are single-digit flags.
+        double n[7] = {0, 0, 0, 0, 0, 0, 0};
+        bool flags[2] = {false, false};
+        const bool arc = command == 'A' || command == 'a';
+        int k = 0;
+        for (; k < arguments; ++k) {
+            if (k > 0 || repeat)
+                scan.SkipSeparator();
+            if (arc && (k == 3 || k == 4)) {
+                if (!scan.ReadFlag(flags[k - 3]))
+                    break;
+            } else if (!scan.ReadNumber(n[k])) {
+                break;
+            }
+        }
+        if (k < arguments)
+            break; // an error: what came before is drawn
         bool cubic = false, quad = false;
-        bool ok = true;
         switch (command) {
         case 'M':
         case 'm':
-            if ((ok = read(2))) {
-                current = origin + QPointF(n[0], n[1]);
-                subpathStart = current;
-                path.moveTo(current);
-                // Further pairs are lines.
-                command = relative ? 'l' : 'L';
+            current = origin + QPointF(n[0], n[1]);
+            subpathStart = current;
+            path.moveTo(current);
+            if (!started && path.elementCount() != 0) {
+                started = true;
+                // Room for what the data usually holds, so the elements are not copied as they
+                // grow; reserving any earlier would make a path that was never started non-empty.
+                path.reserve(int(std::min<qsizetype>(d.size() / 8 + 8, 1 << 20)));
             }
+            // Further pairs are lines (which take as many numbers).
+            command = relative ? 'l' : 'L';
             break;
         case 'L':
         case 'l':
-            if ((ok = read(2))) {
-                current = origin + QPointF(n[0], n[1]);
-                path.lineTo(current);
-            }
+            current = origin + QPointF(n[0], n[1]);
+            path.lineTo(current);
             break;
         case 'H':
         case 'h':
-            if ((ok = read(1))) {
-                current.setX(origin.x() + n[0]);
-                path.lineTo(current);
-            }
+            current.setX(origin.x() + n[0]);
+            path.lineTo(current);
             break;
         case 'V':
         case 'v':
-            if ((ok = read(1))) {
-                current.setY(origin.y() + n[0]);
-                path.lineTo(current);
-            }
+            current.setY(origin.y() + n[0]);
+            path.lineTo(current);
             break;
         case 'C':
-        case 'c':
-            if ((ok = read(6))) {
-                const QPointF c1 = origin + QPointF(n[0], n[1]);
-                lastCubic = origin + QPointF(n[2], n[3]);
-                current = origin + QPointF(n[4], n[5]);
-                path.cubicTo(c1, lastCubic, current);
-                cubic = true;
-            }
+        case 'c': {
+            const QPointF c1 = origin + QPointF(n[0], n[1]);
+            lastCubic = origin + QPointF(n[2], n[3]);
+            current = origin + QPointF(n[4], n[5]);
+            path.cubicTo(c1, lastCubic, current);
+            cubic = true;
             break;
+        }
         case 'S':
-        case 's':
-            if ((ok = read(4))) {
-                const QPointF c1 = lastWasCubic ? 2 * current - lastCubic : current;
-                lastCubic = origin + QPointF(n[0], n[1]);
-                current = origin + QPointF(n[2], n[3]);
-                path.cubicTo(c1, lastCubic, current);
-                cubic = true;
-            }
+        case 's': {
+            const QPointF c1 = lastWasCubic ? 2 * current - lastCubic : current;
+            lastCubic = origin + QPointF(n[0], n[1]);
+            current = origin + QPointF(n[2], n[3]);
+            path.cubicTo(c1, lastCubic, current);
+            cubic = true;
             break;
+        }
         case 'Q':
         case 'q':
-            if ((ok = read(4))) {
-                lastQuad = origin + QPointF(n[0], n[1]);
-                current = origin + QPointF(n[2], n[3]);
-                path.quadTo(lastQuad, current);
-                quad = true;
-            }
+            lastQuad = origin + QPointF(n[0], n[1]);
+            current = origin + QPointF(n[2], n[3]);
+            path.quadTo(lastQuad, current);
+            quad = true;
             break;
         case 'T':
         case 't':
-            if ((ok = read(2))) {
-                lastQuad = lastWasQuad ? 2 * current - lastQuad : current;
-                current = origin + QPointF(n[0], n[1]);
-                path.quadTo(lastQuad, current);
-                quad = true;
-            }
+            lastQuad = lastWasQuad ? 2 * current - lastQuad : current;
+            current = origin + QPointF(n[0], n[1]);
+            path.quadTo(lastQuad, current);
+            quad = true;
             break;
         case 'A':
         case 'a': {
-            bool largeArc = false, sweep = false;
-            ok = read(3);
-            ok = ok && (scan.SkipSeparator(), scan.ReadFlag(largeArc));
-            ok = ok && (scan.SkipSeparator(), scan.ReadFlag(sweep));
-            ok = ok && scan.NextNumber(n[5]) && scan.NextNumber(n[6]);
-            if (ok) {
-                const QPointF end = origin + QPointF(n[5], n[6]);
-                AppendArc(path, n[0], n[1], n[2], largeArc, sweep, end);
-                current = end;
-            }
+            const QPointF end = origin + QPointF(n[5], n[6]);
+            AppendArc(path, n[0], n[1], n[2], flags[0], flags[1], end);
+            current = end;
             break;
         }
         case 'Z':
@@ -223,8 +231,6 @@ QPainterPath parsePathData(const QString &d)
             current = subpathStart;
             break;
         }
-        if (!ok)
-            break; // an error: what came before is drawn
         afterClose = command == 'Z' || command == 'z';
         lastWasCubic = cubic;
         lastWasQuad = quad;
@@ -233,7 +239,7 @@ QPainterPath parsePathData(const QString &d)
         if (!afterClose && scan.Peek() == QLatin1Char(',')) {
             scan.Advance();
             scan.SkipBlanks();
-            if (scan.AtEnd() || IsCommand(scan.Peek()))
+            if (scan.AtEnd() || ArgumentCount(scan.Peek()) >= 0)
                 break;
         }
     }
