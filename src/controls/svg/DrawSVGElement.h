@@ -120,6 +120,15 @@ void RecordShape(ShapeOp op);
 // at every drawing.
 [[noreturn]] void RefuseRecording();
 
+// The text of one number (sign, digits, point, exponent; ASCII) as a correctly rounded double; out
+// of range is infinite, or 0 when too small.
+double DecimalToDouble(const char16_t *from, const char16_t *end);
+
+// Appends an elliptical arc from the path's current point as cubic curves, at most a quarter turn
+// each, after the endpoint-to-centre conversion of SVG: radii too small to reach the end point grow
+// until they do, a zero radius is a straight line and an arc onto its own start draws nothing.
+void AppendArc(QPainterPath &path, double rx, double ry, double phiDegrees, bool largeArc, bool sweep, QPointF end);
+
 // Reads the number syntax of SVG attributes: numbers with optional sign, fraction and exponent,
 // separated by blanks and at most one comma, or by nothing where the next number's sign or point
 // shows where it starts ("10-5", "0.5.5").

@@ -71,11 +71,10 @@ int64_t RoundToInteger(double value)
 
 namespace DrawSVG {
 
-bool NumberScanner::ReadUnusualNumber(const char16_t *end, double &value)
+double DecimalToDouble(const char16_t *from, const char16_t *end)
 {
     // Everything in the range is ASCII; from_chars takes no "+".
-    const char16_t *from = mPos;
-    if (*from == u'+')
+    if (from < end && *from == u'+')
         ++from;
     char small[64] = {};
     std::string large;
@@ -101,7 +100,12 @@ bool NumberScanner::ReadUnusualNumber(const char16_t *end, double &value)
         }
         parsed = tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
     }
-    value = parsed;
+    return parsed;
+}
+
+bool NumberScanner::ReadUnusualNumber(const char16_t *end, double &value)
+{
+    value = DecimalToDouble(mPos, end);
     mPos = end;
     return true;
 }

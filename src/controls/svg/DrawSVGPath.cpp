@@ -10,9 +10,27 @@ namespace {
 
 constexpr double kRadiansPerDegree = 0.0174533;
 
-// Appends an elliptical arc from the path's current point as cubic curves, at most a quarter turn
-// each, after the endpoint-to-centre conversion of SVG: radii too small to reach the end point grow
-// until they do, a zero radius is a straight line and an arc onto its own start draws nothing.
+// How many numbers each command letter takes; -1 for what is no command.
+constexpr std::array<signed char, 128> kArgumentCounts = [] {
+    std::array<signed char, 128> counts{};
+    counts.fill(-1);
+    const std::pair<char, signed char> commands[] = {{'M', 2}, {'Z', 0}, {'L', 2}, {'H', 1}, {'V', 1},
+                                                     {'C', 6}, {'S', 4}, {'Q', 4}, {'T', 2}, {'A', 7}};
+    for (const auto &[letter, count] : commands) {
+        counts[size_t(letter)] = count;
+        counts[size_t(letter - 'A' + 'a')] = count;
+    }
+    return counts;
+}();
+
+// The numbers command c takes, or -1 when c is no command.
+int ArgumentCount(QChar c)
+{
+    return c.unicode() < kArgumentCounts.size() ? kArgumentCounts[c.unicode()] : -1;
+}
+
+} // namespace
+
 void AppendArc(QPainterPath &path, double rx, double ry, double phiDegrees, bool largeArc, bool sweep, QPointF end)
 {
     const QPointF start = path.currentPosition();
@@ -77,27 +95,6 @@ void AppendArc(QPainterPath &path, double rx, double ry, double phiDegrees, bool
         theta = next;
     }
 }
-
-// How many numbers each command letter takes; -1 for what is no command.
-constexpr std::array<signed char, 128> kArgumentCounts = [] {
-    std::array<signed char, 128> counts{};
-    counts.fill(-1);
-    const std::pair<char, signed char> commands[] = {{'M', 2}, {'Z', 0}, {'L', 2}, {'H', 1}, {'V', 1},
-                                                     {'C', 6}, {'S', 4}, {'Q', 4}, {'T', 2}, {'A', 7}};
-    for (const auto &[letter, count] : commands) {
-        counts[size_t(letter)] = count;
-        counts[size_t(letter - 'A' + 'a')] = count;
-    }
-    return counts;
-}();
-
-// The numbers command c takes, or -1 when c is no command.
-int ArgumentCount(QChar c)
-{
-    return c.unicode() < kArgumentCounts.size() ? kArgumentCounts[c.unicode()] : -1;
-}
-
-} // namespace
 
 QPainterPath parsePathData(const QString &d)
 {

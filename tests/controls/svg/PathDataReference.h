@@ -1,13 +1,14 @@
 #pragma once
+#include "controls/svg/DrawSVGElement.h"
+
 #include <QPainterPath>
 #include <QStringView>
-#include <charconv>
 #include <cmath>
-#include <string>
 #include <vector>
 
 // The path data and number list readers as they were before they were made faster, kept as the
-// reference the faster ones must match element for element and bit for bit.
+// reference the faster ones must match element for element and bit for bit. Arcs and the
+// conversion of a number's digits, which did not change, are the program's own.
 namespace pathreference {
 
 class ReferenceScanner {
@@ -89,35 +90,9 @@ inline bool ReferenceScanner::ReadNumber(double &value)
             i = k;
         }
     }
-    // Everything in the range is ASCII; from_chars takes no "+".
-    qsizetype from = mPos;
-    if (mText[from] == QLatin1Char('+'))
-        ++from;
-    char small[64] = {};
-    std::string large;
-    const qsizetype length = i - from;
-    char *chars = small;
-    if (length > qsizetype(sizeof small)) {
-        large.resize(size_t(length));
-        chars = large.data();
-    }
-    for (qsizetype k = 0; k < length; ++k)
-        chars[k] = char(mText[from + k].unicode());
-    double parsed = 0;
-    const auto result = std::from_chars(chars, chars + length, parsed);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large is infinite, too small is 0: the drawing code holds both in its frame.
-        const bool negative = chars[0] == '-';
-        bool tiny = false;
-        for (qsizetype k = 0; k < length; ++k) {
-            if (chars[k] == 'e' || chars[k] == 'E') {
-                tiny = chars[k + 1] == '-';
-                break;
-            }
-        }
-        parsed = tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
-    }
-    value = parsed;
+    // The digits as the standard library reads them, the conversion the faster reader falls back to.
+    value = DrawSVG::DecimalToDouble(mText.utf16() + mPos,
+                                     mText.utf16() + i);
     mPos = i;
     return true;
 }
@@ -146,75 +121,7 @@ inline std::vector<double> ReferenceNumberList(const QString &text)
     return numbers;
 }
 
-constexpr double kRadiansPerDegree = 0.0174533;
-
-// Appends an elliptical arc from the path's current point as cubic curves, at most a quarter turn
-// each, after the endpoint-to-centre conversion of SVG: radii too small to reach the end point grow
-// until they do, a zero radius is a straight line and an arc onto its own start draws nothing.
-inline void AppendArc(QPainterPath &path, double rx, double ry, double phiDegrees, bool largeArc, bool sweep, QPointF end)
-{
-    const QPointF start = path.currentPosition();
-    if (start == end)
-        return;
-    rx = std::fabs(rx);
-    ry = std::fabs(ry);
-    if (rx == 0 || ry == 0 || !std::isfinite(rx) || !std::isfinite(ry)) {
-        path.lineTo(end);
-        return;
-    }
-    const double phi = phiDegrees * kRadiansPerDegree;
-    const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
-    const double dx = (start.x() - end.x()) / 2, dy = (start.y() - end.y()) / 2;
-    const double x1 = cosPhi * dx + sinPhi * dy;
-    const double y1 = -sinPhi * dx + cosPhi * dy;
-    const double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
-    double cxp = 0, cyp = 0;
-    if (lambda > 1) {
-        // The end point is out of reach: the smallest ellipse of these proportions has its centre
-        // half-way between the two points.
-        const double grow = std::sqrt(lambda);
-        rx *= grow;
-        ry *= grow;
-    } else {
-        const double rx2 = rx * rx, ry2 = ry * ry;
-        const double num = rx2 * ry2 - rx2 * y1 * y1 - ry2 * x1 * x1;
-        const double den = rx2 * y1 * y1 + ry2 * x1 * x1;
-        double coef = den > 0 ? std::sqrt(std::max(0.0, num / den)) : 0;
-        if (largeArc == sweep)
-            coef = -coef;
-        cxp = coef * rx * y1 / ry;
-        cyp = -coef * ry * x1 / rx;
-    }
-    const double cx = cosPhi * cxp - sinPhi * cyp + (start.x() + end.x()) / 2;
-    const double cy = sinPhi * cxp + cosPhi * cyp + (start.y() + end.y()) / 2;
-    const double theta1 = std::atan2((y1 - cyp) / ry, (x1 - cxp) / rx);
-    double delta = std::atan2((-y1 - cyp) / ry, (-x1 - cxp) / rx) - theta1;
-    if (sweep && delta < 0)
-        delta += 2 * M_PI;
-    else if (!sweep && delta > 0)
-        delta -= 2 * M_PI;
-    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(delta)) {
-        path.lineTo(end);
-        return;
-    }
-
-    const int pieces = std::max(1, int(std::ceil(std::fabs(delta) / (M_PI / 2) - 1e-9)));
-    const double step = delta / pieces;
-    const double k = 4.0 / 3.0 * std::tan(step / 4);
-    auto point = [&](double ux, double uy) {
-        return QPointF(cx + rx * ux * cosPhi - ry * uy * sinPhi, cy + rx * ux * sinPhi + ry * uy * cosPhi);
-    };
-    double theta = theta1;
-    for (int i = 0; i < pieces; ++i) {
-        const double c1 = std::cos(theta), s1 = std::sin(theta);
-        const double next = i + 1 == pieces ? theta1 + delta : theta + step;
-        const double c2 = std::cos(next), s2 = std::sin(next);
-        // The last piece ends exactly on the end point as given.
-        const QPointF to = i + 1 == pieces ? end : point(c2, s2);
-        path.cubicTo(point(c1 - k * s1, s1 + k * c1), point(c2 + k * s2, s2 - k * c2), to);
-        theta = next;
-    }
-}
+using DrawSVG::AppendArc;
 
 inline bool IsCommand(QChar c)
 {
