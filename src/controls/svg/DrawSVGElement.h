@@ -56,8 +56,7 @@ QTransform ToTransform(const Matrix &m);
 // ready for the painter.
 struct ShapeOp {
     QPainterPath path;
-    Matrix matrix{};
-    QTransform transform; // of matrix
+    QTransform transform; // the element's matrix
     bool fillOn = false;
     bool strokeOn = false;
     QBrush brush;

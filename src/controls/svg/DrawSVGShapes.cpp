@@ -201,7 +201,6 @@ ShapeOp MakeShapeOp(QPainterPath shape, const Matrix &matrix, const ElementPaint
         shape.setFillRule(paint.fillRule);
     op.bounds = shape.controlPointRect();
     op.path = std::move(shape);
-    op.matrix = matrix;
     op.transform = ToTransform(matrix);
     op.fillOn = fillOn;
     op.strokeOn = strokeOn;
