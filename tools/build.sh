@@ -8,7 +8,8 @@ build="$root/build/$flavour"
 
 case "$flavour" in
     run) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANT_TESTS=OFF -DBREVANT_SANITIZE=OFF) ;;
-    test) options=(-DCMAKE_BUILD_TYPE=Debug -DBREVANT_TESTS=ON -DBREVANT_SANITIZE=ON) ;;
+    # Line tables are all a sanitizer's report needs, and they build far quicker than full debug info.
+    test) options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBREVANT_TESTS=ON -DBREVANT_SANITIZE=ON) ;;
     bench) options=(-DCMAKE_BUILD_TYPE=Release -DBREVANT_TESTS=ON -DBREVANT_BENCH=ON -DBREVANT_SANITIZE=OFF) ;;
     *) echo "unknown flavour $flavour (run, test or bench)"; exit 2 ;;
 esac
@@ -20,6 +21,7 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_fi
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja "${options[@]}"
 fi
+[ -z "${BREVANT_CONFIGURE_ONLY:-}" ] || exit 0
 # Moc can miss a header that appeared since the last build; when the set of headers changes, make
 # every target's moc step look again.
 headers=$(cd "$root" && find src tests -name '*.h' | sort | md5sum | cut -d' ' -f1)

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# What a clean build and test run costs on the smallest machine CI may get: a fresh clone of a commit
+# (default HEAD) in a temporary folder, the test flavour configured, built and tested pinned to two
+# cores with ccache off. Prints the wall time of each step. Packages are installed first, untimed.
+#   tools/build-cost.sh [commit]      BREVANT_COST_CORES=0,1  BREVANT_COST_KEEP=1 keeps the folder
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+commit=${1:-HEAD}
+cores=${BREVANT_COST_CORES:-0,1}
+count=$(awk -F, '{ n = 0; for (i = 1; i <= NF; i++) { if (split($i, r, "-") == 2) n += r[2] - r[1] + 1; else n++ } print n }' <<< "$cores")
+
+"$root/tools/setup.sh"
+work=$(mktemp -d)
+if [ -z "${BREVANT_COST_KEEP:-}" ]; then
+    trap 'rm -rf "$work"' EXIT
+fi
+git clone --quiet --no-local "$root" "$work/brevant"
+git -C "$work/brevant" checkout --quiet --detach "$(git -C "$root" rev-parse "$commit")"
+cd "$work/brevant"
+
+export CCACHE_DISABLE=1 BREVANT_JOBS=$count BREVANT_TEST_JOBS=$count
+log="$work/cost.log"
+step() {
+    local name=$1 start end
+    shift
+    start=$(date +%s)
+    if ! taskset -c "$cores" "$@" >> "$log" 2>&1; then
+        tail -n 40 "$log"
+        echo "$name failed after $(( $(date +%s) - start )) s (log: $log)"
+        exit 1
+    fi
+    end=$(date +%s)
+    times+=("$name $((end - start))")
+}
+times=()
+began=$(date +%s)
+step configure env BREVANT_CONFIGURE_ONLY=1 tools/build.sh test
+step build tools/build.sh test
+step test tools/test.sh
+total=$(( $(date +%s) - began ))
+
+echo "Clean test flavour of $(git rev-parse --short HEAD) on $count core(s) ($cores), ccache off:"
+for entry in "${times[@]}"; do
+    set -- $entry
+    printf '  %-10s %3d min %02d s\n' "$1" $(($2 / 60)) $(($2 % 60))
+done
+printf '  %-10s %3d min %02d s\n' total $((total / 60)) $((total % 60))
+grep -E 'tests passed|tests failed' "$log" | tail -n 1 || true
