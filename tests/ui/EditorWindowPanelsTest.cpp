@@ -6,7 +6,7 @@
 
 #include "EditorWindowTesting.h"
 #include "UiTesting.h"
-#include "editors/DeviceFilesPanel.h"
+#include "editors/files/DeviceFilesPanel.h"
 #include "live/StageEditorPanel.h"
 #include "panels/QVFileBrowserListBox.h"
 #include "panels/QVResourceListBox.h"
