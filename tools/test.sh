@@ -3,6 +3,8 @@
 # inside a private network namespace that has only loopback, so nothing can leave the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# An include against the layer order fails at once, before anything is built.
+"$root/tools/check-layers.sh"
 "$root/tools/setup.sh"
 "$root/tools/build.sh" test
 

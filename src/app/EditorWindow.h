@@ -9,13 +9,13 @@
 #include <functional>
 #include <memory>
 
-#include "app/WarningsChangedObserver.h"
 #include "controls/NQSourceListItem.h"
 #include "controls/rules/EditorWindowLists.h"
 #include "device/Brevant.h"
-#include "device/EditorWindowRequests.h"
 #include "device/QVWebDAVListener.h"
 #include "device/SystemStatusObserver.h"
+#include "panels/PageHost.h"
+#include "panels/WarningsChangedObserver.h"
 
 class ConfigChangedObserver;
 class EditorPanelView;
@@ -34,7 +34,7 @@ class Config;
 // The window in which one show of one device (or one offline project) is edited: the navigation
 // list on the left, the panel of the chosen item beside it and, while the window edits the show the
 // device runs, the command line below. Every file request of the show's panels and lists goes
-// through it, with the show's path put in front.
+// through it, with the show's path put in front. Pages and views see it only as their PageHost.
 //
 // Split by concern: EditorWindow.cpp (window, layout, active show, closing), EditorWindowFiles.cpp
 // (file requests, configuration observers), EditorWindowNavigation.cpp (navigation list),
@@ -42,7 +42,7 @@ class Config;
 // items), EditorWindowWarnings.cpp, EditorWindowStatus.cpp (status records, identify) and
 // EditorWindowMenus.cpp.
 class EditorWindow : public QMainWindow,
-                     public EditorWindowRequests,
+                     public PageHost,
                      public EditorWindowLists,
                      public QVWebDAVListener,
                      public SystemStatusObserver,
@@ -72,7 +72,7 @@ public:
     QString showPath() const override { return mShowPath; }
     // A new path after the show was renamed; the title follows.
     void setShowPath(const QString &showPath);
-    QVShowConfig *config() const { return mConfig.get(); }
+    QVShowConfig *config() const override { return mConfig.get(); }
     // True once the window has begun to close: late replies and records are dropped.
     bool isClosed() const { return mClosed; }
 
@@ -88,7 +88,7 @@ public:
     WindowShield *OfflineWindowShield() const { return mOfflineWindowShield; }
     // The control in which the window's controls are laid out, below the menu bar.
     QWidget *Content() const { return mContent; }
-    void CommandFieldSetFocus();
+    void CommandFieldSetFocus() override;
     // The keyboard focus is in the command line (on it or on a control inside it).
     bool CommandFieldHasFocus() const;
     void DontStealFocusFromCommandLine();
@@ -127,7 +127,7 @@ public:
                          const QVariant &userData);
     bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override;
     bool RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override;
-    virtual bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData);
+    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override;
     bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                              const QVariant &userData) override;
     bool RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
@@ -140,14 +140,14 @@ public:
     // Configuration observers.
     void ConfigLoadedHandler();
     // A new /show.cfg text: the configuration observers, then the warnings observers, hear of it.
-    virtual void UpdateShowConfig(const QByteArray &text);
-    void ConfigChangedObserverAdd(ConfigChangedObserver *observer);
-    void ConfigChangedObserverRemove(ConfigChangedObserver *observer);
+    void UpdateShowConfig(const QByteArray &text) override;
+    void ConfigChangedObserverAdd(ConfigChangedObserver *observer) override;
+    void ConfigChangedObserverRemove(ConfigChangedObserver *observer) override;
     void ConfigChangedObserversNotify(const std::shared_ptr<LibConfig::Config> &config);
 
     // Warnings. The observer is told the current flags at once.
-    void WarningsChangedObserverAdd(WarningsChangedObserver *observer);
-    void WarningsChangedObserverRemove(WarningsChangedObserver *observer);
+    void WarningsChangedObserverAdd(WarningsChangedObserver *observer) override;
+    void WarningsChangedObserverRemove(WarningsChangedObserver *observer) override;
     void WarningsChangedObserversNotify();
     // 1: a DMX port is patched past the show's universes or used against its model's direction;
     // 4: the universes use more channels than the show reserves.

@@ -1,8 +1,8 @@
 // The show's file requests, forwarded to the device with the show's path in front, and the
 // observers of the show configuration.
-#include "app/ConfigChangedObserver.h"
 #include "app/EditorWindow.h"
 #include "device/QVShowConfig.h"
+#include "panels/ConfigChangedObserver.h"
 
 bool EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                                const QVariant &userData)

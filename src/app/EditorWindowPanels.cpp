@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "app/EditorWindow.h"
-#include "editors/DeviceFilesPanel.h"
+#include "editors/files/DeviceFilesPanel.h"
 #include "live/PlaybacksEditorPanel.h"
 #include "live/StageEditorPanel.h"
 #include "live/ZonesEditorPanel.h"

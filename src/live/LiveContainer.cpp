@@ -1,6 +1,6 @@
 #include "live/LiveContainer.h"
 
-#include "app/EditorWindow.h"
+#include "panels/PageHost.h"
 #include "panels/QVCanvas.h"
 
 LiveContainer::LiveContainer(QWidget *parent) : QWidget(parent)
@@ -11,12 +11,12 @@ LiveContainer::LiveContainer(QWidget *parent) : QWidget(parent)
 
 LiveContainer::~LiveContainer() = default;
 
-EditorWindow *LiveContainer::editorWindow() const
+PageHost *LiveContainer::editorWindow() const
 {
     return mEditorWindow;
 }
 
-void LiveContainer::editorWindow(EditorWindow *window)
+void LiveContainer::editorWindow(PageHost *window)
 {
     mEditorWindow = window;
 }

@@ -3,9 +3,9 @@
 #include <QWidget>
 
 #include "device/Brevant.h"
+#include "panels/PageHost.h"
 #include "panels/QVController.h"
 
-class EditorWindow;
 class QVCanvas;
 
 // The container of one live view: it hands the device to its view once, when it opens, and takes
@@ -19,8 +19,8 @@ public:
     Brevant *brevant() const override { return mBrevant; }
     // Stored only: the view gets the device when the container opens.
     void brevant(Brevant *device) override { mBrevant = device; }
-    EditorWindow *editorWindow() const override;
-    void editorWindow(EditorWindow *window) override;
+    PageHost *editorWindow() const override;
+    void editorWindow(PageHost *window) override;
 
     QVCanvas *View() const { return mView; }
 
@@ -46,7 +46,7 @@ protected:
 
 private:
     QPointer<Brevant> mBrevant;
-    QPointer<EditorWindow> mEditorWindow;
+    PageHostPointer mEditorWindow;
     QVCanvas *mView = nullptr;
     bool mOpened = false;
     bool mClosed = false;

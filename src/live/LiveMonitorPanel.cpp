@@ -3,7 +3,7 @@
 #include <QScrollBar>
 
 #include "live/LiveContainer.h"
-#include "live/LiveEditorWindow.h"
+#include "panels/PageHost.h"
 #include "panels/ScrollContainer.h"
 
 LiveMonitorPanel::LiveMonitorPanel(QWidget *parent) : QVEditorPanel(parent), mScrollView(new ScrollContainer(this))
@@ -47,7 +47,7 @@ void LiveMonitorPanel::Event_PanelDidBecomeActive()
     container->Open();
     ContainerOpened();
     // Inside an editor window the command line keeps the keyboard.
-    if (LiveEditorWindow *window = LiveEditorWindow::From(this->window()))
+    if (PageHost *window = PageHost::From(this->window()))
         window->CommandFieldSetFocus();
 }
 

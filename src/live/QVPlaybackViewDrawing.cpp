@@ -5,8 +5,8 @@
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
 #include "live/LiveDrawing.h"
-#include "live/LiveEditorWindow.h"
 #include "live/QVPlaybackView.h"
+#include "panels/PageHost.h"
 #include "platform/Numbers.h"
 #include "platform/Pictures.h"
 
@@ -271,7 +271,7 @@ void QVPlaybackView::DrawPlayback(Graphics &g, int n)
     }
     QString header = QStringLiteral("Playback ") + QString::number(n);
     if (brevant) {
-        if (LiveEditorWindow *window = LiveEditorWindow::From(brevant->activeEditorWindow)) {
+        if (PageHost *window = PageHost::From(brevant->activeEditorWindow)) {
             if (QVShowConfig *config = window->config()) {
                 const QString name = config->PlaybackName(n);
                 if (!name.isEmpty())

@@ -1,7 +1,7 @@
 #include "live/StageContainer.h"
 
 #include "device/Brevant.h"
-#include "live/LiveEditorWindow.h"
+#include "panels/PageHost.h"
 
 StageContainer::StageContainer(QWidget *parent) : LiveContainer(parent), mStageView(new StageView)
 {
@@ -20,7 +20,7 @@ void StageContainer::Event_Open()
     LiveContainer::Event_Open();
     if (!brevant() || !brevant()->activeEditorWindow)
         return;
-    if (LiveEditorWindow *window = LiveEditorWindow::From(brevant()->activeEditorWindow)) {
+    if (PageHost *window = PageHost::From(brevant()->activeEditorWindow)) {
         mObservedWindow = brevant()->activeEditorWindow;
         window->ConfigChangedObserverAdd(mStageView);
     }
@@ -28,7 +28,7 @@ void StageContainer::Event_Open()
 
 void StageContainer::Event_Close()
 {
-    if (LiveEditorWindow *window = LiveEditorWindow::From(mObservedWindow))
+    if (PageHost *window = PageHost::From(mObservedWindow))
         window->ConfigChangedObserverRemove(mStageView);
     mObservedWindow = nullptr;
 }

@@ -8,7 +8,7 @@
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
 #include "live/LiveDrawing.h"
-#include "live/LiveEditorWindow.h"
+#include "panels/PageHost.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Pictures.h"
 
@@ -101,7 +101,7 @@ QVShowConfig *StageEditorPanel::ActiveShowConfig() const
 {
     if (!brevant())
         return nullptr;
-    LiveEditorWindow *window = LiveEditorWindow::From(brevant()->activeEditorWindow);
+    PageHost *window = PageHost::From(brevant()->activeEditorWindow);
     return window ? window->config() : nullptr;
 }
 

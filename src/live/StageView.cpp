@@ -6,7 +6,7 @@
 #include "core/DebugExtensions.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
-#include "live/LiveEditorWindow.h"
+#include "panels/PageHost.h"
 
 StageView::StageView(QWidget *parent) : LivePolledView(parent)
 {
@@ -77,7 +77,7 @@ QVShowConfig *StageView::ActiveConfig() const
 {
     if (!brevant)
         return nullptr;
-    LiveEditorWindow *window = LiveEditorWindow::From(brevant->activeEditorWindow);
+    PageHost *window = PageHost::From(brevant->activeEditorWindow);
     return window ? window->config() : nullptr;
 }
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "device/QVHTTPListener.h"
-#include "app/ConfigChangedObserver.h"
 #include "live/LivePolledView.h"
+#include "panels/ConfigChangedObserver.h"
 
 class QVShowConfig;
 

@@ -1,7 +1,7 @@
 #include "panels/EditorPanelScrollContainer.h"
 
-#include "app/EditorWindow.h"
 #include "device/Brevant.h"
+#include "panels/PageHost.h"
 #include "panels/PanelHosting.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Anchors.h"

@@ -2,10 +2,10 @@
 #include <QPointer>
 #include <QVariant>
 
+#include "panels/PageHost.h"
 #include "panels/ScrollContainer.h"
 
 class Brevant;
-class EditorWindow;
 class QVEditorPanel;
 
 // A scroll container that shows one sub-panel at a time at a given content position; the
@@ -17,7 +17,7 @@ public:
     ~EditorPanelScrollContainer() override;
 
     QPointer<Brevant> brevant;
-    QPointer<EditorWindow> editorWindow;
+    PageHostPointer editorWindow;
     QPointer<QVEditorPanel> parentPanel;
 
     QVEditorPanel *CurrentPanel() const { return mCurrentPanel; }

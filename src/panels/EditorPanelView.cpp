@@ -1,8 +1,8 @@
 #include "panels/EditorPanelView.h"
 
-#include "app/EditorWindow.h"
 #include "core/WindowExtensions.h"
 #include "device/Brevant.h"
+#include "panels/PageHost.h"
 #include "panels/PanelHosting.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Pictures.h"

@@ -2,10 +2,10 @@
 #include <QPointer>
 #include <QVariant>
 
+#include "panels/PageHost.h"
 #include "platform/Canvas.h"
 
 class Brevant;
-class EditorWindow;
 class QVEditorPanel;
 
 // The area in which one panel at a time is shown over the view's rectangle; its owner hides, locks
@@ -17,7 +17,7 @@ public:
     ~EditorPanelView() override;
 
     QPointer<Brevant> brevant;
-    QPointer<EditorWindow> editorWindow;
+    PageHostPointer editorWindow;
     QPointer<QVEditorPanel> parentPanel;
     // A 1-pixel frame, the panel laid 1 pixel inside it.
     bool showBorder = false;

@@ -1,7 +1,7 @@
 #include "panels/PanelHosting.h"
 
-#include "app/EditorWindow.h"
 #include "device/Brevant.h"
+#include "panels/PageHost.h"
 #include "panels/QVEditorPanel.h"
 
 namespace PanelHosting {
@@ -29,7 +29,7 @@ void SuspendOrClose(QVEditorPanel *leaving, const QVEditorPanel *coming)
     leaving->deleteLater();
 }
 
-void FillLinks(QVEditorPanel *panel, Brevant *device, EditorWindow *window, QVEditorPanel *parentPanel)
+void FillLinks(QVEditorPanel *panel, Brevant *device, PageHost *window, QVEditorPanel *parentPanel)
 {
     if (!panel->brevant() && device)
         panel->brevant(device);

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "app/EditorWindow.h"
+#include "panels/PageHost.h"
 #include "platform/Anchors.h"
 
 PlaceholderEditorPanel::PlaceholderEditorPanel(const QString &itemName, const QString &className, bool keptWhenLeft,

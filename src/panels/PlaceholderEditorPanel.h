@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "app/WarningsChangedObserver.h"
 #include "panels/QVEditorPanel.h"
+#include "panels/WarningsChangedObserver.h"
 
 class QLabel;
 

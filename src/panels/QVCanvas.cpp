@@ -1,6 +1,5 @@
 #include "panels/QVCanvas.h"
 
-#include "app/EditorWindow.h"
 #include "device/Brevant.h"
 
 QVCanvas::QVCanvas(QWidget *parent) : platform::Canvas(parent) {}

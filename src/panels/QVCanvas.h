@@ -1,10 +1,10 @@
 #pragma once
 #include <QPointer>
 
+#include "panels/PageHost.h"
 #include "platform/Canvas.h"
 
 class Brevant;
-class EditorWindow;
 
 // The custom-drawn controls that work with a device: they hold the device object and the editor
 // window, and tell their subclass when they are shown or hidden (the live views poll only while shown).
@@ -16,7 +16,7 @@ public:
 
     // Plain fields: assigning raises nothing.
     QPointer<Brevant> brevant;
-    QPointer<EditorWindow> editorWindow;
+    PageHostPointer editorWindow;
 
     // Does nothing when unchanged; otherwise VisibilityChanged first, then the control changes.
     void Visible(bool visible);

@@ -4,13 +4,13 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/EditorWindow.h"
 #include "core/DebugExtensions.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "model/LibConfig.h"
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/PageHost.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -24,14 +24,22 @@ std::shared_ptr<LibConfig::Config> TreeFrom(const QByteArray &text)
     tree->AddDataToConfig(text);
     return tree;
 }
+
+// The window a failure message stands over: the host's when it is one, else the page's own.
+QWidget *HostWidgetOr(PageHost *host, QWidget *page)
+{
+    auto *window = dynamic_cast<QWidget *>(host);
+    return window ? window : page;
+}
 } // namespace
 
 // The listener of one store. It belongs to the editor window, so what must follow the store (the
 // device's reload, or telling the user of a failure) happens even when the panel has closed.
 class ConfigStoreFollowUp : public QObject, public QVWebDAVListener {
 public:
-    ConfigStoreFollowUp(EditorWindow *window, QVConfigEditorPanel *panel)
-        : QObject(window), mWindow(window), mPanel(panel), mDevice(panel->brevant())
+    ConfigStoreFollowUp(PageHost *host, QVConfigEditorPanel *panel)
+        : QObject(dynamic_cast<QObject *>(host)), mWindow(dynamic_cast<QWidget *>(host)), mPanel(panel),
+          mDevice(panel->brevant())
     {
     }
 
@@ -55,7 +63,7 @@ public:
     void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
 
 private:
-    QPointer<EditorWindow> mWindow;
+    QPointer<QWidget> mWindow;
     QPointer<QVConfigEditorPanel> mPanel;
     QPointer<Brevant> mDevice;
 };
@@ -72,7 +80,7 @@ void QVConfigEditorPanel::Event_PanelDidBecomeActive()
 
 void QVConfigEditorPanel::LoadConfig()
 {
-    EditorWindow *window = editorWindow();
+    PageHost *window = editorWindow();
     if (!window || !window->RequestLoadFile(path, this, {}))
         DebugExtensions::Assert(QStringLiteral("Failed to load ") + path);
 }
@@ -109,7 +117,7 @@ void QVConfigEditorPanel::ApplyChanges()
     if (auto *delegate = dynamic_cast<ApplyRevertDelegate *>(this))
         delegate->DoApply();
     const QByteArray text = config->StringValue(0);
-    EditorWindow *window = editorWindow();
+    PageHost *window = editorWindow();
     bool sent = false;
     mStoreFailedDuringRequest = false;
     if (window) {
@@ -121,7 +129,7 @@ void QVConfigEditorPanel::ApplyChanges()
     if (!sent || mStoreFailedDuringRequest) {
         // Nothing was stored: the edits stay, and the window keeps the configuration it had.
         if (!sent)
-            TellStoreFailed(window ? static_cast<QWidget *>(window) : this, path, 0);
+            TellStoreFailed(HostWidgetOr(window, this), path, 0);
         return;
     }
     configBackup = TreeFrom(text);
@@ -168,7 +176,7 @@ void QVConfigEditorPanel::StoreFailed(qint64 errorCode)
 {
     mStoreFailedDuringRequest = true;
     touched(true);
-    TellStoreFailed(editorWindow() ? static_cast<QWidget *>(editorWindow()) : this, path, errorCode);
+    TellStoreFailed(HostWidgetOr(editorWindow(), this), path, errorCode);
 }
 
 void QVConfigEditorPanel::TellStoreFailed(QWidget *window, const QString &path, qint64 errorCode)

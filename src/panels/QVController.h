@@ -1,7 +1,7 @@
 #pragma once
 
 class Brevant;
-class EditorWindow;
+class PageHost;
 
 // Child controls of a panel that take the panel's device object and editor window. Each setter
 // only stores the value; the panel calls them after it has stored its own.
@@ -10,6 +10,6 @@ public:
     virtual ~QVController() = default;
     virtual Brevant *brevant() const = 0;
     virtual void brevant(Brevant *device) = 0;
-    virtual EditorWindow *editorWindow() const = 0;
-    virtual void editorWindow(EditorWindow *window) = 0;
+    virtual PageHost *editorWindow() const = 0;
+    virtual void editorWindow(PageHost *window) = 0;
 };

@@ -2,9 +2,9 @@
 
 #include <QEvent>
 
-#include "app/EditorWindow.h"
 #include "core/DebugExtensions.h"
 #include "device/Brevant.h"
+#include "panels/PageHost.h"
 #include "panels/QVCanvas.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListBox.h"
@@ -26,7 +26,7 @@ Brevant *QVEditorPanel::brevant() const
     return _brevant;
 }
 
-EditorWindow *QVEditorPanel::editorWindow() const
+PageHost *QVEditorPanel::editorWindow() const
 {
     return mEditorWindow;
 }
@@ -48,7 +48,7 @@ void QVEditorPanel::brevant(Brevant *device)
             controller->brevant(_brevant);
 }
 
-void QVEditorPanel::editorWindow(EditorWindow *window)
+void QVEditorPanel::editorWindow(PageHost *window)
 {
     mEditorWindow = window;
     for (qsizetype i = 0; i < OwnControls().size(); ++i)

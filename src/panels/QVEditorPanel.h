@@ -3,10 +3,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "panels/PageHost.h"
 #include "platform/Openable.h"
 
 class Brevant;
-class EditorWindow;
 
 // The base of every editor and view panel: its links to the device object and to the editor window
 // (handed on to its child controls), its unsaved-edits flag, and the activation protocol through
@@ -22,8 +22,8 @@ public:
     // Stores the device and hands it on to every canvas (as a field) and then every controller
     // among the panel's own controls; nil too, and on every call.
     void brevant(Brevant *device);
-    EditorWindow *editorWindow() const;
-    void editorWindow(EditorWindow *window);
+    PageHost *editorWindow() const;
+    void editorWindow(PageHost *window);
     bool touched() const { return _touched; }
     // TouchedChanged only on a change.
     void touched(bool value);
@@ -79,6 +79,6 @@ private:
     QList<QWidget *> OwnControls();
 
     QPointer<Brevant> _brevant;
-    QPointer<EditorWindow> mEditorWindow;
+    PageHostPointer mEditorWindow;
     bool _touched = false;
 };

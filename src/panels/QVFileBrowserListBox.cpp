@@ -8,14 +8,14 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "app/EditorWindow.h"
-#include "app/UploadFileWindow.h"
 #include "core/DebugExtensions.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
+#include "panels/PageHost.h"
 #include "panels/QVFileBrowserDropTypes.h"
+#include "panels/UploadFileWindow.h"
 #include "platform/Pictures.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
@@ -101,12 +101,12 @@ void QVFileBrowserListBox::brevant(Brevant *device)
     mBrevant = device;
 }
 
-EditorWindow *QVFileBrowserListBox::editorWindow() const
+PageHost *QVFileBrowserListBox::editorWindow() const
 {
     return mEditorWindow.data();
 }
 
-void QVFileBrowserListBox::editorWindow(EditorWindow *window)
+void QVFileBrowserListBox::editorWindow(PageHost *window)
 {
     mEditorWindow = window;
     fileRequests(window);

@@ -8,6 +8,7 @@
 #include "controls/SuperListBox.h"
 #include "device/QVWebDAVListener.h"
 #include "panels/FileRequestsLink.h"
+#include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVFileBrowserRowData.h"
 
@@ -31,8 +32,8 @@ public:
 
     Brevant *brevant() const override;
     void brevant(Brevant *device) override;
-    EditorWindow *editorWindow() const override;
-    void editorWindow(EditorWindow *window) override;
+    PageHost *editorWindow() const override;
+    void editorWindow(PageHost *window) override;
     // Where the file requests go: the editor window, or any other owner of the show's files.
     EditorWindowRequests *fileRequests() const;
     void fileRequests(EditorWindowRequests *requests);
@@ -87,7 +88,7 @@ private:
     const QVFileBrowserRowData *RecordAt(int row) const;
 
     QPointer<Brevant> mBrevant;
-    QPointer<EditorWindow> mEditorWindow;
+    PageHostPointer mEditorWindow;
     FileRequestsLink mRequests;
     int64_t mDragOverRow = -1;
     // Entries of a listing are sorted once at its end (or when the event loop comes round), which

@@ -1,11 +1,11 @@
 #include "panels/QVPageMenu.h"
 
-#include "app/EditorWindow.h"
 #include "core/DebugExtensions.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
 #include "model/PageResource.h"
+#include "panels/PageHost.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -37,12 +37,12 @@ void QVPageMenu::brevant(Brevant *device)
     mBrevant = device;
 }
 
-EditorWindow *QVPageMenu::editorWindow() const
+PageHost *QVPageMenu::editorWindow() const
 {
     return mEditorWindow.data();
 }
 
-void QVPageMenu::editorWindow(EditorWindow *window)
+void QVPageMenu::editorWindow(PageHost *window)
 {
     mEditorWindow = window;
     fileRequests(window);

@@ -9,6 +9,7 @@
 #include "controls/SuperPopupMenu.h"
 #include "device/QVWebDAVListener.h"
 #include "panels/FileRequestsLink.h"
+#include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
 
@@ -37,8 +38,8 @@ public:
 
     Brevant *brevant() const override;
     void brevant(Brevant *device) override;
-    EditorWindow *editorWindow() const override;
-    void editorWindow(EditorWindow *window) override;
+    PageHost *editorWindow() const override;
+    void editorWindow(PageHost *window) override;
     // Where the file requests go: the editor window, or any other owner of the show's files.
     EditorWindowRequests *fileRequests() const;
     void fileRequests(EditorWindowRequests *requests);
@@ -93,7 +94,7 @@ private:
     int MenuRow(int64_t row) const { return int(row + rowOffset()); }
 
     QPointer<Brevant> mBrevant;
-    QPointer<EditorWindow> mEditorWindow;
+    PageHostPointer mEditorWindow;
     FileRequestsLink mRequests;
     mutable QList<RowData> mRowData;
 };

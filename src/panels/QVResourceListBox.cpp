@@ -1,8 +1,8 @@
 #include "panels/QVResourceListBox.h"
 
-#include "app/EditorWindow.h"
 #include "device/Brevant.h"
 #include "model/Resource.h"
+#include "panels/PageHost.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/Text.h"
 
@@ -31,12 +31,12 @@ void QVResourceListBox::brevant(Brevant *device)
     mBrevant = device;
 }
 
-EditorWindow *QVResourceListBox::editorWindow() const
+PageHost *QVResourceListBox::editorWindow() const
 {
     return mEditorWindow;
 }
 
-void QVResourceListBox::editorWindow(EditorWindow *window)
+void QVResourceListBox::editorWindow(PageHost *window)
 {
     mEditorWindow = window;
     mRequests = window;

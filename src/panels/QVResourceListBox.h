@@ -12,6 +12,7 @@
 #include "device/EditorWindowRequests.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
 
@@ -32,8 +33,8 @@ public:
     // QVController. Setting the editor window also makes it the target of the list's file requests.
     Brevant *brevant() const override;
     void brevant(Brevant *device) override;
-    EditorWindow *editorWindow() const override;
-    void editorWindow(EditorWindow *window) override;
+    PageHost *editorWindow() const override;
+    void editorWindow(PageHost *window) override;
     // Where the list's file requests go: the editor window, or any other owner of the forwarders
     // (a QObject, so that the list notices when it goes).
     EditorWindowRequests *fileRequests() const { return mRequests.get(); }
@@ -129,7 +130,7 @@ private:
                         int64_t resType, const QDateTime &modified, bool listed);
 
     QPointer<Brevant> mBrevant;
-    QPointer<EditorWindow> mEditorWindow;
+    PageHostPointer mEditorWindow;
     ListenerPointer<EditorWindowRequests> mRequests;
     bool mDoNoRefreshOnExpand = false;
 

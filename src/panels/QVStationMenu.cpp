@@ -1,11 +1,11 @@
 #include "panels/QVStationMenu.h"
 
-#include "app/EditorWindow.h"
 #include "core/DebugExtensions.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
 #include "model/StationResource.h"
+#include "panels/PageHost.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -49,12 +49,12 @@ void QVStationMenu::brevant(Brevant *device)
     mBrevant = device;
 }
 
-EditorWindow *QVStationMenu::editorWindow() const
+PageHost *QVStationMenu::editorWindow() const
 {
     return mEditorWindow;
 }
 
-void QVStationMenu::editorWindow(EditorWindow *window)
+void QVStationMenu::editorWindow(PageHost *window)
 {
     mEditorWindow = window;
     mRequests = window;

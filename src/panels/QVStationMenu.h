@@ -9,6 +9,7 @@
 #include "device/EditorWindowRequests.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
 
@@ -26,8 +27,8 @@ public:
 
     Brevant *brevant() const override;
     void brevant(Brevant *device) override;
-    EditorWindow *editorWindow() const override;
-    void editorWindow(EditorWindow *window) override;
+    PageHost *editorWindow() const override;
+    void editorWindow(PageHost *window) override;
     // Where the file requests go: the editor window, or any other QObject owner of the forwarders.
     EditorWindowRequests *fileRequests() const { return mRequests.get(); }
     void fileRequests(EditorWindowRequests *requests) { mRequests = requests; }
@@ -76,6 +77,6 @@ private:
     void UnvisitAllRows();
 
     QPointer<Brevant> mBrevant;
-    QPointer<EditorWindow> mEditorWindow;
+    PageHostPointer mEditorWindow;
     ListenerPointer<EditorWindowRequests> mRequests;
 };

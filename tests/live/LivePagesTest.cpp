@@ -163,11 +163,8 @@ TEST_F(LivePagesTest, TheViewGetsTheDeviceOnlyWhenTheContainerOpens)
 TEST_F(LivePagesTest, InsideAnEditorWindowTheCommandLineKeepsTheFocus)
 {
     Silence();
-    struct EditorHost : QWidget, LiveEditorWindow {
-        QVShowConfig *config() const override { return nullptr; }
+    struct EditorHost : QWidget, PageHostStub {
         void CommandFieldSetFocus() override { ++focus; }
-        void ConfigChangedObserverAdd(ConfigChangedObserver *) override {}
-        void ConfigChangedObserverRemove(ConfigChangedObserver *) override {}
         int focus = 0;
     } host;
     auto *page = new ZonesEditorPanel(&host);

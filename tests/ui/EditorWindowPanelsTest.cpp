@@ -6,7 +6,7 @@
 
 #include "EditorWindowTesting.h"
 #include "UiTesting.h"
-#include "editors/DeviceFilesPanel.h"
+#include "editors/files/DeviceFilesPanel.h"
 #include "live/StageEditorPanel.h"
 #include "panels/QVFileBrowserListBox.h"
 #include "panels/QVResourceListBox.h"
@@ -203,6 +203,28 @@ TEST_F(EditorWindowPanelsTest, TheDMXSetupPageWatchesWarningsOnlyWhileActive)
     window->SelectItemByName("Notes", "SETTINGS");
     ASSERT_TRUE(waitUntil([&] { return dmx.isNull(); }));
     window->UpdateShowConfig("dmx = { universeCount = 1; channelCount = 512; };\n"); // must not reach it
+}
+
+TEST_F(EditorWindowPanelsTest, TheStageViewFindsTheWindowThroughTheDeviceAndHearsItsConfiguration)
+{
+    auto device = UnreachedDevice("shows/Demo/");
+    EditorWindow *window = OpenWindow(device, "shows/Demo/");
+    ASSERT_EQ(device->activeEditorWindow.data(), window);
+    window->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 10; } ); };\n");
+    window->SelectItemByName("Stage", "LIVE");
+    QPointer<StageEditorPanel> page = qobject_cast<StageEditorPanel *>(CurrentPage(window));
+    ASSERT_TRUE(page);
+    QPointer<StageView> view = page->View();
+    ASSERT_TRUE(view);
+    view->HTTP_ReceiveResponse(QByteArray(20, '\0'), 5, qint64(0), 0);
+    EXPECT_EQ(view->mPatchedChannels, 10);
+    window->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 20; } ); };\n");
+    EXPECT_EQ(view->mPatchedChannels, -1);
+    view->RefreshChannelList();
+    EXPECT_EQ(view->mPatchedChannels, 20);
+    window->SelectItemByName("Notes", "SETTINGS");
+    ASSERT_TRUE(waitUntil([&] { return page.isNull() && view.isNull(); }));
+    window->UpdateShowConfig("dmx = { universeCount = 1; };\n"); // must not reach the closed view
 }
 
 TEST_F(EditorWindowPanelsTest, AStackMadeAnewAfterItsDeletionGetsAFreshPage)

@@ -17,9 +17,9 @@
 #include "ShowFilesProbe.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
-#include "app/UploadFileWindow.h"
 #include "device/Brevant.h"
 #include "panels/QVFileBrowserListBox.h"
+#include "panels/UploadFileWindow.h"
 
 namespace {
 

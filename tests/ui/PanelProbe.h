@@ -93,8 +93,8 @@ public:
                                  .arg(ProbeCanvas::brevant == device ? "set" : "other"));
         mDevice = device;
     }
-    EditorWindow *editorWindow() const override { return mWindow; }
-    void editorWindow(EditorWindow *window) override
+    PageHost *editorWindow() const override { return mWindow; }
+    void editorWindow(PageHost *window) override
     {
         mLog->append(mName + ": controller window");
         mWindow = window;
@@ -102,5 +102,5 @@ public:
 
 private:
     Brevant *mDevice = nullptr;
-    EditorWindow *mWindow = nullptr;
+    PageHost *mWindow = nullptr;
 };

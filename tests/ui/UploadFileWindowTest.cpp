@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "app/UploadFileWindow.h"
 #include "device/Brevant.h"
+#include "panels/UploadFileWindow.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/UploadFileWindow.h"
+#include "panels/UploadFileWindow.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "editors/DeviceFilesPanel.h"
+#include "editors/files/DeviceFilesPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

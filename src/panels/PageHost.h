@@ -1,0 +1,53 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include "device/EditorWindowRequests.h"
+#include "device/ListenerPointer.h"
+
+class ConfigChangedObserver;
+class QVShowConfig;
+class QVWebDAVListener;
+class WarningsChangedObserver;
+
+// What a page, a live view or a list asks of the window that shows it: the show's files, its
+// configuration, the command line and the observer lists. The editor window implements it; pages
+// never see the window itself, so a change to the window rebuilds none of them.
+class PageHost : public EditorWindowRequests {
+public:
+    // The show's configuration, or none while none is loaded.
+    virtual QVShowConfig *config() const = 0;
+    // Reads a file of the show; its bytes come back to the listener as object data.
+    virtual bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) = 0;
+    // A new /show.cfg text, as just stored: the configuration and warnings observers hear of it.
+    virtual void UpdateShowConfig(const QByteArray &text) = 0;
+    // Gives the window's command line the keyboard focus.
+    virtual void CommandFieldSetFocus() = 0;
+    // The observer hears the current configuration at once when one is loaded, then every change.
+    virtual void ConfigChangedObserverAdd(ConfigChangedObserver *observer) = 0;
+    // Nothing happens when observer is not in the list.
+    virtual void ConfigChangedObserverRemove(ConfigChangedObserver *observer) = 0;
+    // The observer hears the current warning flags at once.
+    virtual void WarningsChangedObserverAdd(WarningsChangedObserver *observer) = 0;
+    virtual void WarningsChangedObserverRemove(WarningsChangedObserver *observer) = 0;
+
+    // The host that object is (a window, or whatever a device names as its active editor window),
+    // or none.
+    static PageHost *From(QObject *object) { return dynamic_cast<PageHost *>(object); }
+};
+
+// A page's link to its host, read like a pointer. A host that is a QObject is watched: once it is
+// destroyed the link reads as none.
+class PageHostPointer {
+public:
+    PageHostPointer(PageHost *host = nullptr) : mHost(host) {}
+
+    PageHost *data() const { return mHost.get(); }
+    operator PageHost *() const { return data(); }
+    PageHost *operator->() const { return data(); }
+
+private:
+    ListenerPointer<PageHost> mHost;
+};

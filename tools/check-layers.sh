@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks every #include "..." under src/ against the layer order
+#   platform < core < model < device, controls < support < panels < editors, live, admin < app < main.cpp
+# A file may include its own folder and the layers below it, never a layer above or beside it. Each
+# offending include is printed as file:line; the script then fails. Usage: check-layers.sh [tree]
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root"
+if [ ! -d src ]; then
+    echo "check-layers: no src folder in $root" >&2
+    exit 2
+fi
+
+# Layers of equal rank are siblings: neither includes the other.
+program='
+BEGIN {
+    rank["platform"] = 0; rank["core"] = 1; rank["model"] = 2
+    rank["device"] = 3; rank["controls"] = 3
+    rank["support"] = 4; rank["panels"] = 5
+    rank["editors"] = 6; rank["live"] = 6; rank["admin"] = 6
+    rank["app"] = 7; rank["main.cpp"] = 8
+}
+FILENAME != current {
+    current = FILENAME
+    path = FILENAME
+    sub(/^\.\//, "", path)
+    sub(/^src\//, "", path)
+    slash = index(path, "/")
+    layer = slash ? substr(path, 1, slash - 1) : path
+    known = (layer in rank)
+    if (!known) {
+        printf "%s: lies in no layer (add its folder to tools/check-layers.sh)\n", FILENAME
+        bad = 1
+    }
+}
+known && /^[ \t]*#[ \t]*include[ \t]*"/ {
+    if (!match($0, /"[^"]*"/))
+        next
+    target = substr($0, RSTART + 1, RLENGTH - 2)
+    slash = index(target, "/")
+    if (!slash)
+        next # beside the file itself (generated sources)
+    folder = substr(target, 1, slash - 1)
+    if (folder == layer)
+        next
+    if (!(folder in rank)) {
+        printf "%s:%d: includes %s, which lies in no layer\n", FILENAME, FNR, target
+        bad = 1
+    } else if (rank[folder] >= rank[layer]) {
+        printf "%s:%d: %s includes %s, a layer %s it\n", FILENAME, FNR, layer, target, \
+            rank[folder] == rank[layer] ? "beside" : "above"
+        bad = 1
+    }
+}
+END { exit bad }
+'
+
+status=0
+find src -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) -print0 | sort -z |
+    xargs -0 -r awk "$program" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "check-layers: includes against the layer order (see above)" >&2
+    exit 1
+fi
