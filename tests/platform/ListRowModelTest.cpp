@@ -7,7 +7,7 @@ using platform::ListRowModel;
 namespace {
 
 // Rows written as words: a leading '>' per level of indent, then '+' for a folder (or '-' for an
-// expanded one), '*' for a selected row, then the text of the first cell. "+a >b* c" is a folder a
+// expanded one), '*' for a selected row, then the text of the first cell. "+a >*b c" is a folder a
 // with a selected child b, then a row c.
 ListRowModel RowsOf(const QString &words)
 {
@@ -49,7 +49,7 @@ QString WordsOf(const ListRowModel &rows)
 
 TEST(ListRowModel, WordsDescribeRowsBothWays)
 {
-    const QString words = QStringLiteral("-a >b* >>c +d *e");
+    const QString words = QStringLiteral("-a >*b >>c +d *e");
     const ListRowModel rows = RowsOf(words);
     EXPECT_EQ(WordsOf(rows), words);
     EXPECT_EQ(rows.Indent(2), 2);
