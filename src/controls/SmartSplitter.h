@@ -136,6 +136,7 @@ private:
     void drawBar(platform::Graphics &g, int x, int y);
     void drawDimple(platform::Graphics &g, int x, int y);
     void drawHandle(platform::Graphics &g);
+    void initializeColors();
     void initializeSmartSplitter();
     void refreshDebugCanvas(bool) {}
     int64_t suggestMinSizeControlShouldBeVisible(const QWidget *control) const;
@@ -179,7 +180,7 @@ private:
     int64_t HandleType = 0;
     bool backgroundDark = false;
     QColor colorLight, colorLightDisabled, colorMedium, colorMediumDisabled, colorDark, colorDarkDisabled;
-    double dimplePixelValue[6][6] = {};
-    double dimplePixelValueDisabled[6][6] = {};
     bool Debug = false;
+
+    static const QString lineEnd;
 };

@@ -6,13 +6,14 @@
 #include <QVariant>
 #include <optional>
 
+#include "device/HTTPReplyReader.h"
 #include "device/InternetHeaders.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "device/WebDAVMultiStatus.h"
 #include "model/Range.h"
 
 class Brevant;
-class QDomElement;
 
 // The program's own HTTP/1.1 client for a device's WebDAV tree: one request on one connection,
 // whose outcome reaches the listener once; then the socket gives back its slot in the device's pool.
@@ -59,11 +60,6 @@ private:
     // MOVE and COPY: the same request to a Destination.
     void SendTransfer(const QByteArray &method, const QString &source, const QString &destination,
                       QVWebDAVListener *listener, const QVariant &userData);
-    enum class ReplyState { AwaitingHeaders, AwaitingBody };
-    // How the end of a 2xx body is known.
-    enum class Framing { Empty, Length, Chunked, UntilClose };
-    enum class ChunkPart { SizeLine, Data, DataEnd };
-
     void BeginNewRequest();
     QByteArray MakePath(const QString &path) const;
     void SendRequest(const QByteArray &method, const QByteArray &url, const QByteArray &body);
@@ -73,19 +69,15 @@ private:
     void RestartTimeout();
 
     void ReadReply();
-    bool ReadHeaderBlock();
-    bool AcceptHeaderLine(const QByteArray &line);
+    bool FeedReply(qint64 max);
     void DispatchStatus();
-    bool BeginBody();
     bool ReadBody();
-    bool ReadChunked();
-    bool GrowBody(qint64 size);
     void FinishBody();
-    void RefuseReply(qint64 code, const char *why);
+    void RefuseReply(qint64 code, const QByteArray &why);
     void DispatchMethod(const QByteArray &body);
     void HandleMultiStatusAck(const QByteArray &body, qint64 type);
     bool HandleDirectoryData(const QByteArray &body);
-    void HandleDirectoryResponse(const QDomElement &response);
+    void HandleDirectoryResponse(const WebDAVMultiStatus::Member &response);
     void HandleGetData(const QByteArray &body);
     void HandleAck(qint64 type);
     void HandleHTTPError(qint64 code);
@@ -95,24 +87,12 @@ private:
     QPointer<Brevant> mBrevant;
     QByteArray mLocalPath;
     QVariant mObject;
-    // The body, read straight into place; mBodySize bytes of it are filled.
-    QByteArray mBody;
-    qint64 mBodySize = 0;
-    qint64 mExpectedLength = 0; // Framing::Length
-    qint64 mChunkLeft = 0;      // unread bytes of the current chunk
-    Framing mFraming = Framing::Empty;
-    ChunkPart mChunkPart = ChunkPart::SizeLine;
-    qint64 mHeaderBlockSize = 0; // bytes of the header block read so far
-    bool mHaveStatusLine = false;
-    QByteArray mHTTPVersion;
+    HTTPReplyReader mReply;
     QByteArray mPutData;
-    InternetHeaders mReceivedHeaders;
     InternetHeaders mRequestHeaders;
     QMap<QString, QVariant> mRequest;
-    qint64 mResultCode = 0;
     bool mSendDirectoryTerminate = false;
     QVariant mUserData;
-    ReplyState mState = ReplyState::AwaitingHeaders;
     bool mReleased = false;
     bool mFinished = false; // the listener has had its one outcome
     QTimer mTimeoutTimer;

@@ -13,6 +13,7 @@
 #include "platform/ContextualMenu.h"
 #include "platform/DragItem.h"
 #include "platform/Graphics.h"
+#include "platform/ListRowModel.h"
 #include "platform/Openable.h"
 
 class QLineEdit;
@@ -33,7 +34,7 @@ class ListBox : public QAbstractScrollArea, public Openable {
 public:
     enum class SelectionTypes { Single, Multiple };
     enum class ColumnTypes { Default, CheckBox, TextField };
-    enum class CheckStates { Unchecked, Checked, Indeterminate };
+    using CheckStates = ListRowModel::CheckStates;
     static constexpr int SortAscending = 1;
     static constexpr int SortDescending = -1;
 
@@ -59,7 +60,7 @@ public:
     int HeadingHeight() const { return mHasHeading ? mHeadingHeight : 0; }
 
     // Rows.
-    int ListCount() const { return int(mRows.size()); }
+    int ListCount() const { return mRows.Count(); }
     // Appends a row; inside an ExpandRow handler it becomes the last child of the expanding row.
     void AddRow(const QString &text = {});
     void AddRow(const QStringList &cells);
@@ -69,7 +70,7 @@ public:
     void RemoveRow(int row);
     void DeleteAllRows();
     // The row last added or inserted; -1 before any.
-    int LastIndex() const { return mLastIndex; }
+    int LastIndex() const { return mRows.LastIndex(); }
 
     QString Cell(int row, int column) const;
     void SetCell(int row, int column, const QString &text);
@@ -254,28 +255,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Row {
-        QStringList cells;
-        QVariant tag;
-        QList<QVariant> cellTags;
-        QList<CheckStates> checks;
-        QStringList helpTags;
-        quint64 id = 0;
-        int indent = 0;
-        bool folder = false;
-        bool expanded = false;
-        bool selected = false;
-    };
+    static constexpr int IndentStep = 16;
+    static constexpr int DisclosureWidth = 14;
+    static constexpr int CheckBoxSize = 13;
+    static constexpr int TextMargin = 4;
+    static constexpr int ResizeGrip = 3;
 
-    bool ValidRow(int row) const { return row >= 0 && row < ListCount(); }
-    void InsertRowObject(int row, Row &&object);
-    Row NewRow(const QString &text, int indent, bool folder);
-    int ChildrenEnd(int row) const;
-    int ParentRow(int row) const;
+    bool ValidRow(int row) const { return mRows.Valid(row); }
+    void InsertRowAt(int row, const QStringList &cells, int indent, bool folder);
+    void AppendRow(const QStringList &cells, bool folder);
+    void RowsInserted();
     void RemoveRows(int first, int end);
-    QList<int> SelectedIndexes() const;
-    void ChangeSelection(const std::function<bool()> &apply);
-    int RowIndexById(quint64 id) const;
+    // Redraws and raises Change when the selection changed.
+    void ReportSelectionChange(bool changed);
 
     // Layout.
     QList<int> ComputeColumnWidths() const;
@@ -313,10 +305,7 @@ private:
     void FinishEdit(bool keep);
     void PlaceEditor();
 
-    std::vector<Row> mRows;
-    quint64 mNextRowId = 1;
-    int mLastIndex = -1;
-    int mExpandingRow = -1;
+    ListRowModel mRows;
 
     int mColumnCount = 1;
     QString mColumnWidths;
@@ -342,7 +331,6 @@ private:
     int mResizingColumn = -1;
     int mResizeStartX = 0;
     int mResizeStartWidth = 0;
-    int mAnchorRow = -1;
     int mRowBatch = 0;
 
     QLineEdit *mEditor = nullptr;

@@ -562,4 +562,41 @@ TEST(SplitterLookTest, LargeDimpleFollowsItsTable)
     EXPECT_EQ(drawn.pixelColor(1, 48), drawn.pixelColor(0, 0));
 }
 
+// Pixels of the large dimple centred at (3, 50) of a vertical 6-pixel bar in a textured window, as
+// grey levels; -1 is the bar's background. Rows and columns differ, so a turned table shows.
+struct DimplePixel {
+    int x;
+    int y;
+    int grey;
+};
+
+TEST(SplitterLookTest, LargeDimpleHasItsShadesWhenUsableAndLighterOnesWhenDisabled)
+{
+    const struct {
+        const char *name;
+        bool enabled;
+        QList<DimplePixel> pixels;
+    } cases[] = {
+        {"usable", true, {{2, 48, 125}, {1, 49, 122}, {2, 49, 5}, {3, 50, 163}, {5, 51, 212}, {4, 52, 214},
+                          {1, 48, -1}, {5, 52, -1}, {0, 50, -1}}},
+        {"disabled", false, {{2, 48, 158}, {1, 49, 156}, {2, 49, 97}, {3, 50, 181}, {4, 50, 194}, {3, 51, 224},
+                             {5, 51, 204}, {4, 52, 207}, {1, 48, -1}, {5, 52, -1}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWindow window(400, 300);
+        window->setProperty("frameType", 9);
+        auto *bar = new SmartSplitter(window.get());
+        bar->setGeometry(100, 0, 6, 100);
+        bar->setEnabled(c.enabled);
+        window.Show();
+        ASSERT_TRUE(bar->handleDimple && bar->handleLarge);
+        const QImage drawn = bar->grab().toImage();
+        for (const DimplePixel &p : c.pixels) {
+            const QColor expected = p.grey < 0 ? drawn.pixelColor(0, 0) : QColor(p.grey, p.grey, p.grey);
+            EXPECT_EQ(drawn.pixelColor(p.x, p.y), expected) << p.x << "," << p.y;
+        }
+    }
+}
+
 } // namespace

@@ -19,6 +19,8 @@ const QList<Entry> &All()
         {"command_context", CommandContext, CommandContextSeeds},
         {"run_length", RunLength, RunLengthSeeds},
         {"webdav_reply", WebDAVReply, WebDAVReplySeeds},
+        {"http_reply", HTTPReply, HTTPReplySeeds},
+        {"webdav_multistatus", MultiStatus, MultiStatusSeeds},
         {"url_text", URLText, URLTextSeeds},
         {"number_text", NumberText, NumberTextSeeds},
         {"time_text", TimeText, TimeTextSeeds},

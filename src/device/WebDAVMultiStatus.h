@@ -1,0 +1,31 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A WebDAV multi-status document: the body of a 207 reply to PROPFIND (a listing), or to DELETE, MOVE
+// or COPY (the members a change had to leave). Elements count by namespace and local name, whatever
+// prefix a server gives them.
+class WebDAVMultiStatus {
+public:
+    struct Member {
+        QString href; // as written, trimmed
+        // The href decoded, an absolute URL reduced to its path.
+        QString path;
+        // Of the first DAV:status below the member; 0 where there is none or it reads as none.
+        qint64 status = 0;
+        QString lastModifiedText; // getlastmodified, as written, trimmed
+        QDateTime lastModified;   // the same read as a GMT time; invalid where it is none
+        qint64 size = 0;          // getcontentlength
+        bool folder = false;      // a resourcetype with content: a collection
+        bool operator==(const Member &) const = default;
+    };
+
+    // The members, in document order; nullopt when the bytes are no XML or their root is no
+    // DAV:multistatus.
+    static std::optional<QList<Member>> Parse(const QByteArray &body);
+    // "Tue, 03 Dec 2019 10:15:07 GMT", in UTC; invalid when the text is no such time.
+    static QDateTime ParseHTTPDate(const QString &text);
+};

@@ -1,0 +1,311 @@
+#include "platform/ListRowModel.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace platform {
+
+// ---------------------------------------------------------------- rows
+
+int ListRowModel::Insert(int row, const QStringList &cells, int indent, bool folder)
+{
+    Row object;
+    object.cells = cells.isEmpty() ? QStringList{QString()} : cells;
+    object.id = mNextRowId++;
+    object.indent = std::max(0, indent);
+    object.folder = folder;
+    row = std::clamp(row, 0, Count());
+    mRows.insert(mRows.begin() + row, std::move(object));
+    mLastIndex = row;
+    if (mAnchor >= row)
+        ++mAnchor;
+    return row;
+}
+
+int ListRowModel::Append(const QStringList &cells, bool folder)
+{
+    const int expanding = IndexOf(mExpandingId);
+    if (expanding >= 0)
+        return Insert(ChildrenEnd(expanding), cells, mRows[expanding].indent + 1, folder);
+    return Insert(Count(), cells, 0, folder);
+}
+
+bool ListRowModel::Remove(int first, int end)
+{
+    first = std::max(0, first);
+    end = std::min(end, Count());
+    if (first >= end)
+        return false;
+    const bool selectionLost =
+        std::any_of(mRows.begin() + first, mRows.begin() + end, [](const Row &r) { return r.selected; });
+    mRows.erase(mRows.begin() + first, mRows.begin() + end);
+    if (mAnchor >= end)
+        mAnchor -= end - first;
+    else if (mAnchor >= first)
+        mAnchor = -1;
+    if (mLastIndex >= Count())
+        mLastIndex = Count() - 1;
+    return selectionLost;
+}
+
+quint64 ListRowModel::IdAt(int row) const
+{
+    return Valid(row) ? mRows[row].id : 0;
+}
+
+int ListRowModel::IndexOf(quint64 id) const
+{
+    if (id == 0)
+        return -1;
+    for (int r = 0; r < Count(); ++r)
+        if (mRows[r].id == id)
+            return r;
+    return -1;
+}
+
+// ---------------------------------------------------------------- cells
+
+QString ListRowModel::Cell(int row, int column) const
+{
+    if (!Valid(row) || column < 0)
+        return {};
+    return mRows[row].cells.value(column);
+}
+
+void ListRowModel::SetCell(int row, int column, const QString &text)
+{
+    if (!Valid(row) || column < 0)
+        return;
+    QStringList &cells = mRows[row].cells;
+    while (cells.size() <= column)
+        cells.append(QString());
+    cells[column] = text;
+}
+
+QVariant ListRowModel::RowTag(int row) const
+{
+    return Valid(row) ? mRows[row].tag : QVariant();
+}
+
+void ListRowModel::SetRowTag(int row, const QVariant &tag)
+{
+    if (Valid(row))
+        mRows[row].tag = tag;
+}
+
+QVariant ListRowModel::CellTag(int row, int column) const
+{
+    if (!Valid(row) || column < 0)
+        return {};
+    return mRows[row].cellTags.value(column);
+}
+
+void ListRowModel::SetCellTag(int row, int column, const QVariant &tag)
+{
+    if (!Valid(row) || column < 0)
+        return;
+    QList<QVariant> &tags = mRows[row].cellTags;
+    if (tags.size() <= column)
+        tags.resize(column + 1);
+    tags[column] = tag;
+}
+
+ListRowModel::CheckStates ListRowModel::CellCheck(int row, int column) const
+{
+    if (!Valid(row) || column < 0)
+        return CheckStates::Unchecked;
+    return mRows[row].checks.value(column, CheckStates::Unchecked);
+}
+
+void ListRowModel::SetCellCheck(int row, int column, CheckStates state)
+{
+    if (!Valid(row) || column < 0)
+        return;
+    QList<CheckStates> &checks = mRows[row].checks;
+    if (checks.size() <= column)
+        checks.resize(column + 1, CheckStates::Unchecked);
+    checks[column] = state;
+}
+
+QString ListRowModel::CellHelpTag(int row, int column) const
+{
+    if (!Valid(row) || column < 0)
+        return {};
+    return mRows[row].helpTags.value(column);
+}
+
+void ListRowModel::SetCellHelpTag(int row, int column, const QString &text)
+{
+    if (!Valid(row) || column < 0)
+        return;
+    QStringList &tags = mRows[row].helpTags;
+    while (tags.size() <= column)
+        tags.append(QString());
+    tags[column] = text;
+}
+
+// ---------------------------------------------------------------- hierarchy
+
+int ListRowModel::Indent(int row) const
+{
+    return Valid(row) ? mRows[row].indent : 0;
+}
+
+bool ListRowModel::IsFolder(int row) const
+{
+    return Valid(row) && mRows[row].folder;
+}
+
+void ListRowModel::SetFolder(int row, bool folder)
+{
+    if (Valid(row))
+        mRows[row].folder = folder;
+}
+
+bool ListRowModel::IsExpanded(int row) const
+{
+    return Valid(row) && mRows[row].expanded;
+}
+
+bool ListRowModel::SetExpanded(int row, bool expanded)
+{
+    if (!Valid(row) || !mRows[row].folder || mRows[row].expanded == expanded)
+        return false;
+    mRows[row].expanded = expanded;
+    return true;
+}
+
+int ListRowModel::ChildrenEnd(int row) const
+{
+    if (!Valid(row))
+        return row;
+    const int indent = mRows[row].indent;
+    int end = row + 1;
+    while (end < Count() && mRows[end].indent > indent)
+        ++end;
+    return end;
+}
+
+int ListRowModel::ParentRow(int row) const
+{
+    if (!Valid(row))
+        return -1;
+    const int indent = mRows[row].indent;
+    for (int r = row - 1; r >= 0; --r)
+        if (mRows[r].indent < indent)
+            return r;
+    return -1;
+}
+
+// The folder is held by its id: a handler may insert rows above it while it expands.
+ListRowModel::ExpandingScope::ExpandingScope(ListRowModel &rows, int folder)
+    : mModel(rows), mSaved(rows.mExpandingId)
+{
+    mModel.mExpandingId = rows.IdAt(folder);
+}
+
+ListRowModel::ExpandingScope::~ExpandingScope()
+{
+    mModel.mExpandingId = mSaved;
+}
+
+// ---------------------------------------------------------------- selection
+
+bool ListRowModel::Selected(int row) const
+{
+    return Valid(row) && mRows[row].selected;
+}
+
+int ListRowModel::FirstSelected() const
+{
+    for (int r = 0; r < Count(); ++r)
+        if (mRows[r].selected)
+            return r;
+    return -1;
+}
+
+int ListRowModel::SelectedCount() const
+{
+    return int(std::count_if(mRows.begin(), mRows.end(), [](const Row &r) { return r.selected; }));
+}
+
+QList<int> ListRowModel::SelectedRows() const
+{
+    QList<int> rows;
+    for (int r = 0; r < Count(); ++r)
+        if (mRows[r].selected)
+            rows.append(r);
+    return rows;
+}
+
+bool ListRowModel::SelectOnly(int row)
+{
+    return SelectRange(row, row);
+}
+
+bool ListRowModel::SetSelected(int row, bool selected)
+{
+    if (!Valid(row) || mRows[row].selected == selected)
+        return false;
+    mRows[row].selected = selected;
+    return true;
+}
+
+bool ListRowModel::SelectRange(int first, int last)
+{
+    bool changed = false;
+    for (int r = 0; r < Count(); ++r) {
+        const bool want = r >= first && r <= last;
+        if (mRows[r].selected != want) {
+            mRows[r].selected = want;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// ---------------------------------------------------------------- order
+
+void ListRowModel::Sort(const std::function<bool(int, int)> &less)
+{
+    std::vector<int> order;
+    order.reserve(mRows.size());
+    std::function<void(int, int)> sortRange = [&](int begin, int end) {
+        std::vector<int> heads;
+        for (int r = begin; r < end; r = ChildrenEnd(r))
+            heads.push_back(r);
+        std::stable_sort(heads.begin(), heads.end(), less);
+        for (int head : heads) {
+            order.push_back(head);
+            const int childEnd = ChildrenEnd(head);
+            if (childEnd > head + 1)
+                sortRange(head + 1, childEnd);
+        }
+    };
+    sortRange(0, Count());
+
+    std::vector<Row> sorted;
+    sorted.reserve(mRows.size());
+    for (int index : order)
+        sorted.push_back(std::move(mRows[index]));
+    mRows = std::move(sorted);
+    mAnchor = -1;
+}
+
+bool ListRowModel::MoveBlock(int from, int to)
+{
+    if (!Valid(from))
+        return false;
+    const int end = mRows[from].folder ? ChildrenEnd(from) : from + 1;
+    if (to >= from && to < end)
+        return false;
+    std::vector<Row> block(std::make_move_iterator(mRows.begin() + from), std::make_move_iterator(mRows.begin() + end));
+    mRows.erase(mRows.begin() + from, mRows.begin() + end);
+    const int size = end - from;
+    const int at = std::clamp(to > from ? to - size + 1 : to, 0, Count());
+    mRows.insert(mRows.begin() + at, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+    mAnchor = -1;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "device/WebDAVMultiStatus.h"
+
+namespace {
+
+using Member = WebDAVMultiStatus::Member;
+
+// A listing as servers write it: a folder, then a file with a size; the prefix of the DAV namespace
+// is the caller's, so the same document can be written with any.
+QByteArray Listing(const QByteArray &root, const QByteArray &p)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + root + "\n"
+        "<" + p + "response><" + p + "href>/sdcard/shows/Demo/cues/</" + p + "href>\n"
+        "<" + p + "propstat><" + p + "prop><" + p + "resourcetype><" + p + "collection/></" + p + "resourcetype>\n"
+        "<" + p + "getlastmodified>Tue, 03 Dec 2019 10:15:07 GMT</" + p + "getlastmodified></" + p + "prop>\n"
+        "<" + p + "status>HTTP/1.1 200 OK</" + p + "status></" + p + "propstat></" + p + "response>\n"
+        "<" + p + "response><" + p + "href> /sdcard/shows/Demo/cues/a%20b+c.cue </" + p + "href><" + p + "propstat>"
+        "<" + p + "prop><" + p + "getcontentlength>64</" + p + "getcontentlength><" + p + "resourcetype/>"
+        "</" + p + "prop><" + p + "status>HTTP/1.1 200 OK</" + p + "status></" + p + "propstat></" + p + "response>\n"
+        "</" + p + "multistatus>\n";
+}
+
+QList<Member> ListingMembers()
+{
+    Member folder;
+    folder.href = "/sdcard/shows/Demo/cues/";
+    folder.path = "/sdcard/shows/Demo/cues/";
+    folder.status = 200;
+    folder.lastModifiedText = "Tue, 03 Dec 2019 10:15:07 GMT";
+    folder.lastModified = QDateTime(QDate(2019, 12, 3), QTime(10, 15, 7), Qt::UTC);
+    folder.folder = true;
+    Member file;
+    file.href = "/sdcard/shows/Demo/cues/a%20b+c.cue";
+    file.path = "/sdcard/shows/Demo/cues/a b+c.cue";
+    file.status = 200;
+    file.size = 64;
+    return {folder, file};
+}
+
+TEST(WebDAVMultiStatus, AListingGivesEachMembersPathDateSizeAndKindWhateverThePrefix)
+{
+    const struct {
+        const char *name;
+        QByteArray root;
+        QByteArray prefix;
+    } writings[] = {
+        {"D", "<D:multistatus xmlns:D=\"DAV:\">", "D:"},
+        {"lp1", "<lp1:multistatus xmlns:lp1=\"DAV:\">", "lp1:"},
+        {"default namespace", "<multistatus xmlns=\"DAV:\">", ""},
+    };
+    for (const auto &w : writings) {
+        SCOPED_TRACE(w.name);
+        const auto members = WebDAVMultiStatus::Parse(Listing(w.root, w.prefix));
+        ASSERT_TRUE(members.has_value());
+        ASSERT_EQ(members->size(), 2);
+        EXPECT_TRUE((*members)[0] == ListingMembers()[0]);
+        EXPECT_TRUE((*members)[1] == ListingMembers()[1]);
+        EXPECT_EQ((*members)[1].path, "/sdcard/shows/Demo/cues/a b+c.cue");
+        EXPECT_EQ((*members)[0].lastModified.timeSpec(), Qt::UTC);
+    }
+}
+
+TEST(WebDAVMultiStatus, DocumentsThatAreNoMultiStatusAreRefused)
+{
+    const struct {
+        const char *name;
+        QByteArray body;
+    } cases[] = {
+        {"empty", ""},
+        {"cut short", "<D:multista"},
+        {"no XML", "hello"},
+        {"another root", "<a></a>"},
+        {"the root in no namespace", "<multistatus><response/></multistatus>"},
+        {"the root in another namespace", "<m:multistatus xmlns:m=\"urn:other\"/>"},
+        {"an undeclared prefix", "<D:multistatus></D:multistatus>"},
+        {"unbalanced", "<D:multistatus xmlns:D=\"DAV:\"><D:response></D:multistatus>"},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(WebDAVMultiStatus::Parse(c.body).has_value()) << c.name;
+    const auto empty = WebDAVMultiStatus::Parse("<D:multistatus xmlns:D=\"DAV:\"/>");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->isEmpty());
+}
+
+// A member of a change's multi-status answer, and the status read from it.
+struct StatusCase {
+    const char *name;
+    QByteArray response;
+    qint64 status;
+    QByteArray href;
+};
+
+TEST(WebDAVMultiStatus, AMembersStatusIsTheFirstBelowItOrNone)
+{
+    const StatusCase cases[] = {
+        {"direct", "<D:href>/a</D:href><D:status>HTTP/1.1 423 Locked</D:status>", 423, "/a"},
+        {"inside a propstat", "<D:href>/b</D:href><D:propstat><D:status>HTTP/1.1 403 Forbidden</D:status></D:propstat>",
+         403, "/b"},
+        {"the first of two", "<D:href>/c</D:href><D:propstat><D:status>HTTP/1.1 200 OK</D:status></D:propstat>"
+                             "<D:status>HTTP/1.1 507 Full</D:status>",
+         200, "/c"},
+        {"missing", "<D:href>/d</D:href>", 0, "/d"},
+        {"no number", "<D:href>/e</D:href><D:status>HTTP/1.1 OK</D:status>", 0, "/e"},
+        {"not HTTP", "<D:href>/f</D:href><D:status>409 Conflict</D:status>", 0, "/f"},
+        {"in another namespace", "<D:href>/g</D:href><x:status xmlns:x=\"urn:x\">HTTP/1.1 500 No</x:status>", 0, "/g"},
+        {"the first of two hrefs", "<D:href>/h1</D:href><D:href>/h2</D:href><D:status>HTTP/1.1 404 No</D:status>", 404,
+         "/h1"},
+    };
+    for (const StatusCase &c : cases) {
+        const auto members = WebDAVMultiStatus::Parse("<D:multistatus xmlns:D=\"DAV:\"><D:response>" + c.response
+                                                      + "</D:response></D:multistatus>");
+        ASSERT_TRUE(members.has_value()) << c.name;
+        ASSERT_EQ(members->size(), 1) << c.name;
+        EXPECT_EQ(members->first().status, c.status) << c.name;
+        EXPECT_EQ(members->first().href, QString::fromLatin1(c.href)) << c.name;
+    }
+}
+
+TEST(WebDAVMultiStatus, OnlyResponsesDirectlyBelowTheRootAreMembers)
+{
+    const auto members = WebDAVMultiStatus::Parse(
+        "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/1</D:href></D:response>"
+        "<D:other><D:response><D:href>/nested</D:href></D:response></D:other>"
+        "<x:response xmlns:x=\"urn:x\"><D:href>/foreign</D:href></x:response>"
+        "<D:RESPONSE><D:href>/2</D:href></D:RESPONSE></D:multistatus>");
+    ASSERT_TRUE(members.has_value());
+    ASSERT_EQ(members->size(), 2);
+    EXPECT_EQ((*members)[0].href, "/1");
+    EXPECT_EQ((*members)[1].href, "/2");
+}
+
+TEST(WebDAVMultiStatus, PropertiesTheServerLacksChangeNothing)
+{
+    // A second propstat names, empty, the properties the server has not got (404).
+    const auto members = WebDAVMultiStatus::Parse(
+        "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>http://127.0.0.1:8080/sdcard/x.cue</D:href>"
+        "<D:propstat><D:prop><D:getcontentlength>1234.0</D:getcontentlength>"
+        "<D:getlastmodified>Mon, 01 Jan 2024 00:00:59 GMT</D:getlastmodified></D:prop>"
+        "<D:status>HTTP/1.1 200 OK</D:status></D:propstat>"
+        "<D:propstat><D:prop><D:getcontentlength/><D:getlastmodified/><D:resourcetype/></D:prop>"
+        "<D:status>HTTP/1.1 404 Not Found</D:status></D:propstat></D:response></D:multistatus>");
+    ASSERT_TRUE(members.has_value());
+    ASSERT_EQ(members->size(), 1);
+    const Member &m = members->first();
+    EXPECT_EQ(m.size, 1234);
+    EXPECT_EQ(m.lastModified, QDateTime(QDate(2024, 1, 1), QTime(0, 0, 59), Qt::UTC));
+    EXPECT_FALSE(m.folder);
+    EXPECT_EQ(m.path, "/sdcard/x.cue") << "an absolute URL counts by its path";
+    EXPECT_EQ(m.status, 200);
+}
+
+TEST(WebDAVMultiStatus, HTTPDates)
+{
+    const struct {
+        const char *text;
+        QDateTime time;
+    } cases[] = {
+        {"Tue, 03 Dec 2019 10:15:07 GMT", QDateTime(QDate(2019, 12, 3), QTime(10, 15, 7), Qt::UTC)},
+        {"Sat,  29 Feb 2020 23:59:59 GMT", QDateTime(QDate(2020, 2, 29), QTime(23, 59, 59), Qt::UTC)},
+        {"wed, 01 jan 2025 00:00:00 gmt", QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0), Qt::UTC)},
+        {"Fri, 29 Feb 2019 10:00:00 GMT", QDateTime()},
+        {"Tue, 03 Dec 2019 24:00:00 GMT", QDateTime()},
+        {"Tue, 03 Dec 2019 10:15 GMT", QDateTime()},
+        {"Tue, 03 Dec 2019", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const auto &c : cases) {
+        const QDateTime got = WebDAVMultiStatus::ParseHTTPDate(QString::fromLatin1(c.text));
+        EXPECT_EQ(got, c.time) << c.text;
+        EXPECT_EQ(got.isValid(), c.time.isValid()) << c.text;
+    }
+}
+
+} // namespace
