@@ -17,7 +17,12 @@ InternetCheck::InternetCheck(QStringList hosts, QObject *parent, int pingDeadlin
 
 InternetCheck::~InternetCheck()
 {
-    DropPing();
+    if (!mPing)
+        return;
+    // Closed while a ping runs: it goes with the check, reaped at once once killed.
+    mPing->disconnect(this);
+    mPing->kill();
+    mPing->waitForFinished(NetworkUtilities::kPingDeadlineMs);
 }
 
 void InternetCheck::Start()

@@ -867,13 +867,14 @@ TEST_F(NavigatorTest, ThePasswordWindowHoldsThePollsBackUntilItIsGoneHoweverItEn
             QTest::mouseClick(window->CloseButton(), Qt::LeftButton);
             break;
         case End::HandlerThrows:
-            // Thrown inside the click's event, so the application's error handling takes it.
+            // Closed from an event the loop delivers, so the application's error handling takes
+            // what the handler throws.
             QObject::connect(window, &QDialog::finished, window, [&threw] {
                 threw = true;
                 throw std::runtime_error("handler failed");
             });
-            QTest::mouseClick(window->CloseButton(), Qt::LeftButton);
-            EXPECT_TRUE(threw);
+            QMetaObject::invokeMethod(window.data(), &QDialog::reject, Qt::QueuedConnection);
+            ASSERT_TRUE(waitUntil([&] { return threw; }));
             break;
         case End::Destroyed:
             delete window.data();
@@ -993,6 +994,11 @@ TEST_F(TransferTest, AShowRowDroppedOnTheProjectsIsDownloadedListedAndSelectedNo
     delete data;
     EXPECT_EQ(ui.LastMessage(), "A file with the name 'Demo' already exists in this location.  Do you want to "
                                 "replace it?");
+    // The drop has been answered with the download under way in its window.
+    QPointer<DownloadShowWindow> window = WindowUp<DownloadShowWindow>(navigator);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(navigator->ProjectList()->ListCount(), 0);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 10000));
     EXPECT_EQ(QFile(desktop.path() + "/Demo/cues/c1.cue").exists(), true);
     EXPECT_TRUE(QFileInfo::exists(desktop.path() + "/Demo/show.cfg"));
     EXPECT_TRUE(QFileInfo::exists(desktop.path() + "/Demo/mine.txt"));
