@@ -13,12 +13,14 @@
 #include "app/PreferencesWindow.h"
 #include "core/DebugExtensions.h"
 #include "core/FirmwareExtensions.h"
+#include "core/InternetCheck.h"
 #include "core/Logging.h"
 #include "core/PreferencesModule.h"
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
 #include "live/MonitorWindows.h"
+#include "platform/Dialogs.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/RuntimeException.h"
 #include "platform/Text.h"
@@ -117,16 +119,47 @@ void App::Event_Open()
     const QStringList hosts = PreferencesModule::Preferences->StringArrayValue(QStringLiteral("InternetTestHosts"));
     if (!hosts.isEmpty())
         internetTestHosts = hosts;
-    internetIsReachable = NetworkUtilities::IsInternetReachable(internetTestHosts, pingHost);
+    StartInternetCheck();
 
     SupportSettings::AppFacts &facts = SupportSettings::App();
     facts.shortVersion = QString::fromLatin1(kShortVersion);
     facts.stageCode = 3;
     facts.buildDate = BuildDate();
     facts.internetIsReachable = internetIsReachable;
+    facts.afterInternetCheck = [this](std::function<void()> next) { AfterInternetCheck(std::move(next)); };
     facts.showNavigator = [this] { FinishStartup(); };
     facts.handleError = [this](std::exception_ptr error, const QString &message) { HandleError(error, message); };
     DebugWindow::InstallIfSwitchedOn();
+}
+
+void App::StartInternetCheck()
+{
+    // Pings take seconds when the internet is away: start-up goes on meanwhile, and what needs the
+    // answer waits for it. A check started again replaces the one still running.
+    delete mInternetCheck.data();
+    mInternetCheck = new InternetCheck(internetTestHosts, this);
+    connect(mInternetCheck, &InternetCheck::Answered, this, &App::InternetCheck_Answered);
+    mInternetCheck->Start();
+}
+
+void App::InternetCheck_Answered(bool reachable)
+{
+    internetIsReachable = reachable;
+    SupportSettings::App().internetIsReachable = reachable;
+    // From inside its own signal: deleted later.
+    mInternetCheck->deleteLater();
+    mInternetCheck = nullptr;
+    const QList<std::function<void()>> waiting = std::exchange(mAfterInternetCheck, {});
+    for (const std::function<void()> &next : waiting)
+        next();
+}
+
+void App::AfterInternetCheck(std::function<void()> next)
+{
+    if (mInternetCheck)
+        mAfterInternetCheck.append(std::move(next));
+    else
+        next();
 }
 
 void App::Event_Close()
@@ -409,10 +442,8 @@ void App::ConfigErrorHandler(QVShowConfig *config, qint64 code)
 
 void App::AskForPassword(const std::shared_ptr<Brevant> &device, const QString &showPath, qint64 failCount)
 {
-    PasswordWindow dialog(device, showPath, failCount, activeWindow());
-    ++timerSemaphore;
-    dialog.exec();
-    --timerSemaphore;
+    // The window holds the polls back until it is gone, and opens the show again itself.
+    platform::Dialogs::Open(new PasswordWindow(device, showPath, failCount, activeWindow()));
 }
 
 // ---- registry ----

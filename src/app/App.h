@@ -12,6 +12,7 @@
 
 class Brevant;
 class EditorWindow;
+class InternetCheck;
 class QVShowConfig;
 
 // One open editor window: the device's serial number when it opened and the show it shows.
@@ -51,7 +52,11 @@ public:
 
     // The internet test's hosts: the preference "InternetTestHosts" when set, else these.
     QStringList internetTestHosts = NetworkUtilities::DefaultInternetHosts();
-    std::function<bool(const QString &)> pingHost = NetworkUtilities::PingHost;
+    // Whether the internet check started by Event_Open is still waiting for its answer.
+    bool InternetCheckRunning() const { return !mInternetCheck.isNull(); }
+    // Runs next once the internet check has answered (internetIsReachable holds the answer then); at
+    // once when no check is running.
+    void AfterInternetCheck(std::function<void()> next);
     // The computer's interfaces, for the subnet test and its message.
     std::function<QList<NetworkUtilities::NetworkInterface>()> systemInterfaces = NetworkUtilities::SystemInterfaces;
     // Hosts of the maker's web sites (settings "DocumentationServer", "WebServer").
@@ -111,7 +116,11 @@ private:
     };
     Attempt TakeAttempt(QVShowConfig *config);
     void AskForPassword(const std::shared_ptr<Brevant> &device, const QString &showPath, qint64 failCount);
+    void StartInternetCheck();
+    void InternetCheck_Answered(bool reachable);
 
     QList<Attempt> mAttempts;
+    QPointer<InternetCheck> mInternetCheck;
+    QList<std::function<void()>> mAfterInternetCheck;
     bool mStartupFinished = false;
 };

@@ -4,6 +4,7 @@
 
 #include "app/EditorWindow.h"
 #include "app/IdentifyWindow.h"
+#include "platform/Dialogs.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 
@@ -66,9 +67,9 @@ void EditorWindow::HandleIdentify()
     if (!mBrevant || !mBrevant->online)
         return;
     Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|1");
-    IdentifyWindow dialog(this);
-    connect(&dialog, &IdentifyWindow::IdentifyStop, this, [this, &dialog] { HandleIdentifyStop(&dialog); });
-    dialog.exec();
+    auto *dialog = new IdentifyWindow(this);
+    connect(dialog, &IdentifyWindow::IdentifyStop, this, [this, dialog] { HandleIdentifyStop(dialog); });
+    platform::Dialogs::Open(dialog);
 }
 
 void EditorWindow::HandleIdentifyStop(IdentifyWindow *dialog)

@@ -1,7 +1,6 @@
 // Acting on the selected devices without a show: commands, identify, and their settings windows.
 #include <QSet>
 
-#include "app/App.h"
 #include "app/ChangePasswordWindow.h"
 #include "app/FirmwareUpdateWindow.h"
 #include "app/IdentifyWindow.h"
@@ -10,6 +9,7 @@
 #include "app/QVDeviceListBox.h"
 #include "app/TimeSettingsWindow.h"
 #include "device/Brevant.h"
+#include "platform/Dialogs.h"
 
 void NavigatorWindow::HandleSendCommand()
 {
@@ -48,17 +48,17 @@ void NavigatorWindow::HandleIdentify()
             started.append(device->serialNumber);
         }
     }
-    IdentifyWindow window(this);
-    connect(&window, &IdentifyWindow::IdentifyStop, this, [this, &window, &started] {
-        DelegateIdentifyStop(&window);
-        for (const QString &serial : std::as_const(started)) {
+    auto *window = new IdentifyWindow(this);
+    connect(window, &IdentifyWindow::IdentifyStop, this, [this, window, started] {
+        DelegateIdentifyStop(window);
+        for (const QString &serial : started) {
             if (!mIdentifyStopped.contains(serial)) {
                 Brevant::SendKelscriptUDPMulticast("#IDEN|" + serial + "|0");
                 mIdentifyStopped.append(serial);
             }
         }
     });
-    window.exec();
+    platform::Dialogs::Open(window);
 }
 
 void NavigatorWindow::DelegateIdentifyStop(IdentifyWindow *)
@@ -79,15 +79,13 @@ void NavigatorWindow::HandleNetworkSettings()
     const std::shared_ptr<Brevant> device = SelectedDevice();
     if (!device)
         return;
-    if (device->model >= 4096) {
-        NetworkSettingsWindowTouchscreen window(device, this);
-        window.setWindowModality(Qt::WindowModal);
-        window.exec();
-    } else {
-        NetworkSettingsWindow window(device, this);
-        window.setWindowModality(Qt::WindowModal);
-        window.exec();
-    }
+    DeviceSettingsWindow *window = nullptr;
+    if (device->model >= 4096)
+        window = new NetworkSettingsWindowTouchscreen(device, this);
+    else
+        window = new NetworkSettingsWindow(device, this);
+    window->setWindowModality(Qt::WindowModal);
+    platform::Dialogs::Open(window);
 }
 
 void NavigatorWindow::HandleSetPassword()
@@ -95,15 +93,10 @@ void NavigatorWindow::HandleSetPassword()
     const std::shared_ptr<Brevant> device = SelectedDevice();
     if (!device)
         return;
-    App *app = App::Instance();
-    ChangePasswordWindow window(device, this);
-    window.setWindowModality(Qt::ApplicationModal);
-    // Discovery and status polls wait while the password changes.
-    if (app)
-        ++app->timerSemaphore;
-    window.exec();
-    if (app)
-        --app->timerSemaphore;
+    // The window holds discovery and status polls back while the password changes.
+    auto *window = new ChangePasswordWindow(device, this);
+    window->setWindowModality(Qt::ApplicationModal);
+    platform::Dialogs::Open(window);
 }
 
 void NavigatorWindow::HandleTimeSettings()
@@ -111,9 +104,9 @@ void NavigatorWindow::HandleTimeSettings()
     const std::shared_ptr<Brevant> device = SelectedDevice();
     if (!device)
         return;
-    TimeSettingsWindow window(device, this);
-    window.setWindowModality(Qt::WindowModal);
-    window.exec();
+    auto *window = new TimeSettingsWindow(device, this);
+    window->setWindowModality(Qt::WindowModal);
+    platform::Dialogs::Open(window);
 }
 
 void NavigatorWindow::HandleUpdateFirmware()

@@ -11,6 +11,7 @@
 #include "core/FileExtensions.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
+#include "platform/Dialogs.h"
 #include "platform/DragItem.h"
 #include "platform/Ui.h"
 
@@ -55,11 +56,11 @@ void NavigatorWindow::DoDownloadShow(const std::shared_ptr<Brevant> &device, con
         if (platform::Ui::Current().ShowMessage(dialog, this) != platform::MessageAnswer::Action)
             return;
     }
-    DownloadShowWindow window(device, showPath, destination, this);
-    window.setWindowModality(Qt::ApplicationModal);
+    auto *window = new DownloadShowWindow(device, showPath, destination, this);
+    window->setWindowModality(Qt::ApplicationModal);
     if (addToProjects)
-        connect(&window, &DownloadShowWindow::NotifyDownloadFinished, this, &NavigatorWindow::DelegateDownloadFinished);
-    window.exec();
+        connect(window, &DownloadShowWindow::NotifyDownloadFinished, this, &NavigatorWindow::DelegateDownloadFinished);
+    platform::Dialogs::Open(window);
 }
 
 void NavigatorWindow::DelegateDownloadFinished(DownloadShowWindow *, const QString &folder)
@@ -88,12 +89,16 @@ void NavigatorWindow::HandleUploadShow()
     DoUploadShow(device, folder);
 }
 
-void NavigatorWindow::DoUploadShow(const std::shared_ptr<Brevant> &device, const QString &folder)
+void NavigatorWindow::DoUploadShow(const std::shared_ptr<Brevant> &device, const QString &folder,
+                                   std::function<void()> afterClose)
 {
-    UploadShowWindow window(device, folder, this);
-    window.setWindowModality(Qt::ApplicationModal);
-    connect(&window, &UploadShowWindow::NotifyUploadFinished, this, &NavigatorWindow::DelegateUploadFinished);
-    window.exec();
+    auto *window = new UploadShowWindow(device, folder, this);
+    window->setWindowModality(Qt::ApplicationModal);
+    connect(window, &UploadShowWindow::NotifyUploadFinished, this, &NavigatorWindow::DelegateUploadFinished);
+    if (afterClose)
+        platform::Dialogs::Open(window, [afterClose = std::move(afterClose)](int) { afterClose(); });
+    else
+        platform::Dialogs::Open(window);
 }
 
 void NavigatorWindow::DelegateUploadFinished(UploadShowWindow *, const QString &, Brevant *device)
@@ -121,21 +126,28 @@ bool NavigatorWindow::DeviceList_DragEnter(const platform::DragItem &drag)
 void NavigatorWindow::DeviceList_DropObject(const platform::DragItem &drag)
 {
     // The items of a drop: a project row of the project list first, then the dropped folders in order.
-    // The target is held: an upload's modal window lets the list change before the next item.
+    // The target is held: the list may change while one upload's window is up, before the next.
     QStringList folders;
     if (drag.HasRawData(kProjectType))
         folders.append(QString::fromUtf8(drag.RawData(kProjectType)));
     for (const QUrl &url : drag.FolderItems())
         folders.append(url.toLocalFile());
     const std::shared_ptr<Brevant> target = mDeviceList->SharedDevice(mDeviceList->dropHighlightBrevant);
-    for (const QString &folder : std::as_const(folders)) {
+    mDeviceList->dropHighlightBrevant = nullptr;
+    mDeviceList->InvalidateAllCells();
+    UploadShowsInTurn(target, folders);
+}
+
+void NavigatorWindow::UploadShowsInTurn(const std::shared_ptr<Brevant> &device, QStringList folders)
+{
+    while (!folders.isEmpty()) {
+        const QString folder = folders.takeFirst();
         // Only the first item was judged while dragging: a folder that is no show is passed over.
-        if (!target || !FileExtensions::IsValidBrevantProject(folder)) {
+        if (!device || !FileExtensions::IsValidBrevantProject(folder)) {
             platform::Ui::Current().Beep();
             continue;
         }
-        DoUploadShow(target, folder);
+        DoUploadShow(device, folder, [this, device, folders] { UploadShowsInTurn(device, folders); });
+        return;
     }
-    mDeviceList->dropHighlightBrevant = nullptr;
-    mDeviceList->InvalidateAllCells();
 }

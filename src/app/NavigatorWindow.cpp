@@ -300,7 +300,7 @@ void NavigatorWindow::TimerAction()
     if (mClosed || !mDeviceList)
         return;
     const App *app = App::Instance();
-    if (app && app->timerSemaphore > 0)
+    if (app && app->timerSemaphore() > 0)
         return;
     CheckInterfaces();
     SendPings();

@@ -167,11 +167,15 @@ public:
                         bool addToProjects);
     void DelegateDownloadFinished(DownloadShowWindow *window, const QString &folder);
     void HandleUploadShow();
-    void DoUploadShow(const std::shared_ptr<Brevant> &device, const QString &folder);
+    // afterClose runs once the upload's window has closed, however the upload ended.
+    void DoUploadShow(const std::shared_ptr<Brevant> &device, const QString &folder,
+                      std::function<void()> afterClose = {});
     void DelegateUploadFinished(UploadShowWindow *window, const QString &folder, Brevant *device);
     bool DeviceList_DragRow(platform::DragItem &drag, int row);
     bool DeviceList_DragEnter(const platform::DragItem &drag);
     void DeviceList_DropObject(const platform::DragItem &drag);
+    // Uploads folders to device one at a time, each once the window of the one before has closed.
+    void UploadShowsInTurn(const std::shared_ptr<Brevant> &device, QStringList folders);
 
     // Menus, rules, toolbar and contextual menu (NavigatorMenus.cpp).
     void AddMenuHandlers();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/Application.h"
+
 class Brevant;
 class QLabel;
 class QLineEdit;
@@ -39,4 +41,6 @@ private:
     QLineEdit *mPasswordField;
     SuperPushButton *mOKButton;
     SuperPushButton *mCancelButton;
+    // No poll while the password is asked for.
+    platform::Application::PollingPause mPollingPause;
 };

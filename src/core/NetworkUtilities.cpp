@@ -12,7 +12,6 @@ namespace NetworkUtilities {
 
 namespace {
 
-constexpr int kPingDeadlineMs = 2000; // ping's own limit is 1 s; this only guards a hung process
 constexpr int kPollMs = 500;
 
 } // namespace
@@ -54,7 +53,7 @@ bool IsEchoReply(const QByteArray &pingOutput)
     return reply.match(QString::fromLatin1(pingOutput)).hasMatch();
 }
 
-bool PingHost(const QString &host)
+bool IsPingableHost(const QString &host)
 {
     // An argument list, never a shell; a host that ping would read as an option is no host.
     if (host.isEmpty() || host.startsWith(QLatin1Char('-')))
@@ -62,18 +61,35 @@ bool PingHost(const QString &host)
     for (QChar c : host)
         if (c.isSpace() || c.category() == QChar::Other_Control)
             return false;
+    return true;
+}
+
+QStringList PingArguments(const QString &host)
+{
+    return {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("1"), host};
+}
+
+bool PingHost(const QString &host)
+{
+    if (!IsPingableHost(host))
+        return false;
     QProcess ping;
     ping.setProcessChannelMode(QProcess::MergedChannels);
-    ping.start(QStringLiteral("ping"), {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
-                                        QStringLiteral("1"), host});
+    ping.start(QStringLiteral("ping"), PingArguments(host));
     if (!ping.waitForStarted(kPingDeadlineMs))
         return false;
     if (!ping.waitForFinished(kPingDeadlineMs)) {
         ping.kill();
         ping.waitForFinished(kPingDeadlineMs);
     }
-    // Linux ping ends with 0 only when a reply came back.
-    return ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0 && IsEchoReply(ping.readAll());
+    return PingAnswered(ping);
+}
+
+bool PingAnswered(QProcess &ping)
+{
+    // Linux ping ends with 0 only when a reply came back; the output must show the reply as well.
+    return ping.state() == QProcess::NotRunning && ping.error() != QProcess::FailedToStart
+           && ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0 && IsEchoReply(ping.readAll());
 }
 
 QStringList DefaultInternetHosts()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QProcess;
 class QTimer;
 
 // Whether a device address is on one of the computer's subnets, and whether the internet answers.
@@ -28,6 +29,16 @@ bool IsHostReachable(const QString &host);
 
 // One echo request through the system's ping; true only when an echo reply came back.
 bool PingHost(const QString &host);
+// Whether host may go to ping as its last argument: not empty, no option, no spaces or control
+// characters.
+bool IsPingableHost(const QString &host);
+// The arguments of one echo request to host, waiting at most a second for the reply.
+QStringList PingArguments(const QString &host);
+// ping's own limit is 1 s; a ping that runs this long has hung.
+constexpr int kPingDeadlineMs = 2000;
+// Whether the ping process, run with merged output channels, ended after an echo reply. Reads its
+// output.
+bool PingAnswered(QProcess &ping);
 // True when ping's output holds an echo reply line (not an error report such as "Destination Host Unreachable").
 bool IsEchoReply(const QByteArray &pingOutput);
 

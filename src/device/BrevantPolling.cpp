@@ -23,7 +23,7 @@ void Brevant::RefreshTimerAction()
     if (mRefreshTimer.interval() < 100)
         mRefreshTimer.setInterval(3000);
     auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
-    if ((app && app->timerSemaphore > 0) || ipAddress.isEmpty() || model < 100)
+    if ((app && app->timerSemaphore() > 0) || ipAddress.isEmpty() || model < 100)
         return;
     RequestCommandContext(this, 0);
     RequestSystemStatus(this, 0);

@@ -474,12 +474,12 @@ void QVFileBrowserListBox::Event_DropObject(const platform::DragItem &drag, Qt::
 
 void QVFileBrowserListBox::DoUploadFiles(const QString &destination, const QStringList &files)
 {
-    UploadFileWindow upload(brevant(), destination, files, window());
-    connect(&upload, &UploadFileWindow::NotifyUploadFinished, this, &QVFileBrowserListBox::HandleUploadFinished);
-    connect(&upload, &UploadFileWindow::CollapseRowForPath, this, &QVFileBrowserListBox::HandleCollapseRowForPath);
+    auto *upload = new UploadFileWindow(brevant(), destination, files, window());
+    connect(upload, &UploadFileWindow::NotifyUploadFinished, this, &QVFileBrowserListBox::HandleUploadFinished);
+    connect(upload, &UploadFileWindow::CollapseRowForPath, this, &QVFileBrowserListBox::HandleCollapseRowForPath);
     if (UploadWindowMade)
-        UploadWindowMade(&upload);
-    upload.ShowModal();
+        UploadWindowMade(upload);
+    upload->ShowModal();
 }
 
 QString QVFileBrowserListBox::WithoutShowPath(const QString &itemPath) const

@@ -9,6 +9,7 @@
 
 #include "core/Logging.h"
 #include "device/Brevant.h"
+#include "platform/Dialogs.h"
 
 UploadFileWindow::UploadFileWindow(Brevant *device, const QString &dstPath, const QStringList &items, QWidget *parent)
     : QDialog(parent), mBrevant(device), mDstPath(dstPath)
@@ -53,10 +54,10 @@ void UploadFileWindow::AddItem(const QString &localPath, const QString &localRoo
     }
 }
 
-int UploadFileWindow::ShowModal()
+void UploadFileWindow::ShowModal()
 {
     QTimer::singleShot(0, this, &UploadFileWindow::Next);
-    return exec();
+    platform::Dialogs::Open(this);
 }
 
 void UploadFileWindow::Next()

@@ -21,8 +21,9 @@ public:
     UploadFileWindow(Brevant *device, const QString &dstPath, const QStringList &items, QWidget *parent = nullptr);
     ~UploadFileWindow() override;
 
-    // Runs the upload modally; returns when the window has closed.
-    int ShowModal();
+    // Shows the window, modal, and starts the upload; returns at once. Once closed the window is
+    // deleted from the event loop: it is made with new.
+    void ShowModal();
     // How long "Done" stays up before the window closes by itself.
     int closeDelayMs = 1000;
     // The device paths still to be made or stored, in order.

@@ -46,6 +46,19 @@ Application::~Application()
     }
 }
 
+Application::PollingPause::PollingPause()
+    : mApp(qobject_cast<Application *>(QCoreApplication::instance()))
+{
+    if (mApp)
+        ++mApp->mTimerSemaphore;
+}
+
+Application::PollingPause::~PollingPause()
+{
+    if (mApp)
+        --mApp->mTimerSemaphore;
+}
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {

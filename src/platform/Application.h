@@ -1,6 +1,7 @@
 #pragma once
 #include <QApplication>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <exception>
 #include <functional>
@@ -31,8 +32,22 @@ public:
     // Text for whatever was thrown.
     static QString Describe(std::exception_ptr error);
 
-    // Above zero while a modal password dialog is open: the periodic device polls send nothing then.
-    int timerSemaphore = 0;
+    // Holds the periodic device polls back for as long as it lives. A window that must not be
+    // disturbed (a password being changed or asked for) owns one, so however the window ends, its
+    // destruction lets polling go on: an exception or an early return cannot stop it for good.
+    class PollingPause {
+    public:
+        PollingPause();
+        ~PollingPause();
+        PollingPause(const PollingPause &) = delete;
+        PollingPause &operator=(const PollingPause &) = delete;
+
+    private:
+        QPointer<Application> mApp;
+    };
+
+    // Above zero while a PollingPause lives: the periodic device polls send nothing then.
+    int timerSemaphore() const { return mTimerSemaphore; }
 
     // Quits the event loop cleanly on SIGTERM and SIGINT (closing windows, saving what is saved at quit).
     void QuitOnTerminationSignals();
@@ -56,6 +71,7 @@ private:
     bool mErrorWindowScheduled = false;
     int mSignalPipe[2] = {-1, -1};
     bool mQuitting = false;
+    int mTimerSemaphore = 0;
 };
 
 } // namespace platform

@@ -26,6 +26,10 @@ QPointer<SplashWindow> gWindow;
 // The hand-over to the main window happens once per run, even when the About box took over the
 // start-up splash before its time was up.
 bool gStartupDone = false;
+// The hand-over waits for the internet check's answer, which the update check needs.
+bool gStartupWaiting = false;
+// Counts the resets, so a wait begun before one is no longer this start-up's.
+int gStartupRun = 0;
 
 // Sizes are in pixels, as the window's layout was drawn.
 QLabel *MakeLabel(QWidget *parent, const QRect &place, bool bold, int pixels, const QColor &color)
@@ -77,6 +81,8 @@ bool SplashWindow::Exists()
 void SplashWindow::ResetStartup()
 {
     gStartupDone = false;
+    gStartupWaiting = false;
+    ++gStartupRun;
 }
 
 QString SplashWindow::VersionTemplate()
@@ -204,6 +210,25 @@ void SplashWindow::TimerAction()
 }
 
 void SplashWindow::StartupStep(SplashWindow *window)
+{
+    if (gStartupDone || gStartupWaiting)
+        return;
+    SupportSettings::AppFacts &app = SupportSettings::App();
+    if (app.afterInternetCheck) {
+        // The splash stays up until the answer is in; that is at once when it came in time.
+        gStartupWaiting = true;
+        app.afterInternetCheck([window = QPointer<SplashWindow>(window), run = gStartupRun] {
+            if (run != gStartupRun)
+                return;
+            gStartupWaiting = false;
+            FinishStartup(window);
+        });
+        return;
+    }
+    FinishStartup(window);
+}
+
+void SplashWindow::FinishStartup(SplashWindow *window)
 {
     if (gStartupDone)
         return;

@@ -8,7 +8,8 @@ class PictureCanvas;
 
 // The first window of the program and later its About box: a featured project's backdrop, the
 // version and build date and, before a final release, a pre-release banner. At start-up it hands
-// over to the main window after three seconds, starting a quiet update check on the way; as the
+// over to the main window after three seconds, or later once the internet check has answered,
+// starting a quiet update check on the way when the internet answered; as the
 // About box it steps through the backdrops and closes on a click or when it loses activation.
 class SplashWindow : public QWidget {
     Q_OBJECT
@@ -51,6 +52,7 @@ private:
     void Event_Deactivate();
     bool Event_MouseDown(int x, int y);
     static void StartupStep(SplashWindow *window);
+    static void FinishStartup(SplashWindow *window);
     bool DeveloperBuild() const;
 
     bool mAboutMode = false;

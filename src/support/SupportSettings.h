@@ -16,6 +16,9 @@ struct AppFacts {
     QDateTime buildDate;    // when the program was built
     QString executableName; // the program's file name, without its folder
     bool internetIsReachable = false;
+    // Runs its argument once the start-up internet check has answered, internetIsReachable holding
+    // the answer; unset, the answer counts as in.
+    std::function<void(std::function<void()>)> afterInternetCheck;
     // Shows the program's main window once start-up is over.
     std::function<void()> showNavigator;
     // Reports an exception no code caught in a new crash report window.

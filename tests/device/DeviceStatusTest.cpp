@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "FakeDevice.h"
 #include "RecordingListener.h"
@@ -153,10 +154,10 @@ TEST_F(DevicePolling, FirstGenerationDevicesAndPausedTimersSendNothing)
     auto old = Device(99);
     auto app = qobject_cast<platform::Application *>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
-    app->timerSemaphore = 1;
+    auto pause = std::make_optional<platform::Application::PollingPause>();
     auto paused = Device(100);
     ASSERT_TRUE(waitUntil([&] { return paused->RefreshPeriod() == 3000; }));
-    app->timerSemaphore = 0;
+    pause.reset();
     EXPECT_TRUE(fake.requests.isEmpty());
     old.reset();
     // Resumed: one poll of each kind, and none again while they are unanswered.

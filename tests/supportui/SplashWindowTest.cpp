@@ -172,6 +172,46 @@ TEST(SplashWindow, StartupTickChecksOnlyWhenReachableAndShowsTheNavigator)
     }
 }
 
+TEST(SplashWindow, TheHandOverWaitsWithTheSplashUpUntilTheInternetCheckHasAnswered)
+{
+    for (const bool reachable : {false, true}) {
+        SCOPED_TRACE(reachable);
+        SplashScene scene;
+        HttpFixture server;
+        auto previous = std::move(PreferencesModule::Preferences);
+        PreferencesModule::Initialize(QStringLiteral("Brevant Studio 2 Splash Tests"));
+        PreferencesModule::Preferences->SetStringValue("UpdateServer", server.Url());
+        QList<std::function<void()>> waiting;
+        SupportSettings::App().afterInternetCheck = [&](std::function<void()> next) { waiting << std::move(next); };
+        QPointer<SplashWindow> window = SplashWindow::Instance();
+        window->TimerAction();
+        window->TimerAction();
+        // The splash's time is up but the answer is not in: the splash stays and asked once.
+        ASSERT_EQ(waiting.size(), 1);
+        EXPECT_EQ(scene.navigatorShown, 0);
+        EXPECT_TRUE(window->isVisible());
+        SupportSettings::App().internetIsReachable = reachable;
+        waiting.takeFirst()();
+        EXPECT_EQ(scene.navigatorShown, 1);
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+        ASSERT_TRUE(waitUntil([] { return VersionChecker::InFlight() == 0; }));
+        EXPECT_EQ(server.requestLines.size(), reachable ? 1 : 0);
+        PreferencesModule::Preferences = std::move(previous);
+    }
+    // Taken over by the About box meanwhile: the answer brings the navigator, and the box stays.
+    SplashScene scene;
+    std::function<void()> waiting;
+    SupportSettings::App().afterInternetCheck = [&](std::function<void()> next) { waiting = std::move(next); };
+    QPointer<SplashWindow> window = SplashWindow::Instance();
+    window->TimerAction();
+    window->aboutMode(true);
+    ASSERT_TRUE(waiting);
+    waiting();
+    EXPECT_EQ(scene.navigatorShown, 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isNull());
+}
+
 TEST(SplashWindow, AboutTicksFrom22To0AndClosesOnAClickOrDeactivation)
 {
     SplashScene scene(22);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
@@ -126,20 +127,6 @@ protected:
         Brevant::multicastPort = savedPort;
         EditorWindowTest::TearDown();
     }
-    // Runs action on the identify dialog once it is up inside its modal loop.
-    static void WhenDialogUp(std::function<void(IdentifyWindow *)> action)
-    {
-        auto *timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, action] {
-            if (auto *dialog = qobject_cast<IdentifyWindow *>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                action(dialog);
-            }
-        });
-        timer->start();
-    }
     FakeDevice fake;
     quint16 port = 0;
     quint16 savedPort = 0;
@@ -149,25 +136,28 @@ TEST_F(IdentifyTest, StartsAndStopsAnOnlineDevice)
 {
     device->online = true;
     EditorWindow *window = OpenWindow(device, "shows/One/");
-    bool escapeKeptItOpen = false;
-    WhenDialogUp([&](IdentifyWindow *dialog) {
-        EXPECT_EQ(dialog->windowTitle(), "Identify Brevant");
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        escapeKeptItOpen = dialog->isVisible();
-        QTest::keyClick(dialog->StopButton(), Qt::Key_Return);
-    });
     window->HandleIdentify();
-    EXPECT_TRUE(escapeKeptItOpen);
+    // No loop of its own: the handler has returned with the sheet up.
+    QPointer<IdentifyWindow> dialog = window->findChild<IdentifyWindow *>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Identify Brevant");
+    ASSERT_TRUE(waitUntil([&] { return !fake.datagrams.isEmpty(); }));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible()) << "only Stop ends identify mode";
+    QTest::keyClick(dialog->StopButton(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return fake.datagrams.size() >= 2; }));
     EXPECT_EQ(fake.datagrams.first(), "#IDEN|QV2-0042|1");
     EXPECT_EQ(fake.datagrams.last(), "#IDEN|QV2-0042|0");
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); })) << "a closed sheet is deleted";
 }
 
 TEST_F(IdentifyTest, AnOfflineDeviceGetsNoDialogAndNoMessage)
 {
     device->online = false;
     EditorWindow *window = OpenWindow(device, "shows/One/");
-    window->HandleIdentify(); // would block if a dialog opened
+    window->HandleIdentify();
+    EXPECT_EQ(window->findChild<IdentifyWindow *>(), nullptr);
     // A marker sent after it arrives after anything it sent.
     Brevant::SendKelscriptUDPMulticast("#MARK");
     ASSERT_TRUE(waitUntil([&] { return !fake.datagrams.isEmpty(); }));

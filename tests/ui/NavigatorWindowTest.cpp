@@ -3,12 +3,16 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMimeData>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
 
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
@@ -111,7 +115,7 @@ protected:
         Brevant::multicastPort = savedPort;
         TheApp().systemInterfaces = savedInterfaces;
         TheApp().internetIsReachable = savedReachable;
-        TheApp().timerSemaphore = 0;
+        EXPECT_EQ(TheApp().timerSemaphore(), 0) << "a closed window left the polls paused";
         ScriptedUi::Instance().Reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -259,13 +263,13 @@ TEST_F(NavigatorTest, NothingIsSentAndNothingCountsWhileTheTimerSemaphoreIsRaise
     const QVDeviceListRowDataPtr data = navigator->DeviceList()->rowData(0);
     const int startup = navigator->StartupCount();
 
-    TheApp().timerSemaphore = 1;
+    auto pause = std::make_optional<platform::Application::PollingPause>();
     fake.datagrams.clear();
     QTest::qWait(2 * NavigatorWindow::kTickMs + 300);
     EXPECT_TRUE(fake.datagrams.isEmpty());
     EXPECT_EQ(data->remotePingTimeout, 1) << "no countdown advanced";
     EXPECT_EQ(navigator->StartupCount(), startup);
-    TheApp().timerSemaphore = 0;
+    pause.reset();
     EXPECT_TRUE(waitUntil([&] { return !fake.datagrams.isEmpty(); }, 3000));
 }
 
@@ -785,7 +789,20 @@ TEST_F(NavigatorTest, ANewOfflineShowIsMadeFromTheTemplateWhereNothingIsYet)
 
 // ---- device commands ----
 
-TEST_F(NavigatorTest, SettingsWindowsAreChosenByModelAndThePasswordPausesTheTicks)
+// The one window of type Window that owner has up.
+template <typename Window> Window *WindowUp(QWidget *owner)
+{
+    Window *up = nullptr;
+    for (Window *window : owner->findChildren<Window *>()) {
+        if (!window->isVisible())
+            continue;
+        EXPECT_EQ(up, nullptr) << "more than one window up";
+        up = window;
+    }
+    return up;
+}
+
+TEST_F(NavigatorTest, SettingsWindowsAreChosenByModelAndTheCallReturnsWithTheWindowUp)
 {
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
@@ -799,34 +816,73 @@ TEST_F(NavigatorTest, SettingsWindowsAreChosenByModelAndThePasswordPausesTheTick
     list->AddDeviceToList(panel);
     const struct {
         Brevant *device;
-        bool touchscreen;
-    } cases[] = {{controller.get(), false}, {panel.get(), true}};
+        void (NavigatorWindow::*handler)();
+        const char *window;
+    } cases[] = {
+        {controller.get(), &NavigatorWindow::HandleNetworkSettings, "NetworkSettingsWindow"},
+        {panel.get(), &NavigatorWindow::HandleNetworkSettings, "NetworkSettingsWindowTouchscreen"},
+        {controller.get(), &NavigatorWindow::HandleTimeSettings, "TimeSettingsWindow"},
+        {panel.get(), &NavigatorWindow::HandleSetPassword, "ChangePasswordWindow"},
+    };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
         list->setSelectedRow(list->RowForDevice(c.device));
-        QString seen;
-        UiTesting::WhenModalUp<DeviceSettingsWindow>([&](DeviceSettingsWindow *window) {
-            seen = window->metaObject()->className();
-            EXPECT_EQ(window->brevant(), c.device);
-            window->reject();
-            return false;
-        });
-        navigator->HandleNetworkSettings();
-        EXPECT_EQ(seen, c.touchscreen ? "NetworkSettingsWindowTouchscreen" : "NetworkSettingsWindow");
+        (navigator->*c.handler)();
+        // No loop of its own: the handler has returned and the window is up, modal.
+        QPointer<DeviceSettingsWindow> window = WindowUp<DeviceSettingsWindow>(navigator);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(QApplication::activeModalWidget(), window.data());
+        EXPECT_STREQ(window->metaObject()->className(), c.window);
+        EXPECT_EQ(window->brevant(), c.device);
+        window->CloseButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); })) << "a closed window is deleted";
     }
-    int semaphore = -1;
-    UiTesting::WhenModalUp<ChangePasswordWindow>([&](ChangePasswordWindow *window) {
-        semaphore = TheApp().timerSemaphore;
-        window->reject();
-        return false;
-    });
-    navigator->HandleSetPassword();
-    EXPECT_EQ(semaphore, 1);
-    EXPECT_EQ(TheApp().timerSemaphore, 0);
     // Without a selection nothing opens.
     list->setSelectedRow(-1);
+    navigator->HandleNetworkSettings();
     navigator->HandleTimeSettings();
     navigator->HandleSetPassword();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(NavigatorTest, ThePasswordWindowHoldsThePollsBackUntilItIsGoneHoweverItEnds)
+{
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    auto device = Brevant::MakeShared();
+    device->model = 160;
+    device->deviceName = "Rack";
+    list->AddDeviceToList(device);
+    enum class End { Cancel, HandlerThrows, Destroyed };
+    for (const End end : {End::Cancel, End::HandlerThrows, End::Destroyed}) {
+        SCOPED_TRACE(int(end));
+        list->setSelectedRow(list->RowForDevice(device.get()));
+        navigator->HandleSetPassword();
+        QPointer<ChangePasswordWindow> window = WindowUp<ChangePasswordWindow>(navigator);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(TheApp().timerSemaphore(), 1) << "no polls while the password changes";
+        bool threw = false;
+        switch (end) {
+        case End::Cancel:
+            QTest::mouseClick(window->CloseButton(), Qt::LeftButton);
+            break;
+        case End::HandlerThrows:
+            // Closed from an event the loop delivers, so the application's error handling takes
+            // what the handler throws.
+            QObject::connect(window, &QDialog::finished, window, [&threw] {
+                threw = true;
+                throw std::runtime_error("handler failed");
+            });
+            QMetaObject::invokeMethod(window.data(), &QDialog::reject, Qt::QueuedConnection);
+            ASSERT_TRUE(waitUntil([&] { return threw; }));
+            break;
+        case End::Destroyed:
+            delete window.data();
+            break;
+        }
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+        EXPECT_EQ(TheApp().timerSemaphore(), 0);
+    }
 }
 
 TEST_F(ShowOperationsTest, ACommandGoesOnceToEachSelectedDevice)
@@ -841,6 +897,24 @@ TEST_F(ShowOperationsTest, ACommandGoesOnceToEachSelectedDevice)
     navigator->DoSendCommand(QString());
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }));
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=GO+1", "/exe.cgi?usr=-1&cmd="}));
+}
+
+TEST_F(ShowOperationsTest, TheTimeWindowIsUpWhileTheDeviceAnswersIt)
+{
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    fake.Script("/get.cgi?req=ti", QByteArray("2024-05-01 12:00"));
+    navigator->AddBrevantToList(device, false);
+    list->setSelectedRow(list->RowForDevice(device.get()));
+    navigator->HandleTimeSettings();
+    // The handler has returned before the reply: the window takes it up on the program's own loop.
+    QPointer<DeviceSettingsWindow> window = WindowUp<DeviceSettingsWindow>(navigator);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->TextLabel()->text(), "Rack");
+    ASSERT_TRUE(waitUntil([&] { return window->TextLabel()->text() == "Rack\n2024-05-01 12:00"; }));
+    EXPECT_TRUE(window->isVisible());
+    window->reject();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
 // ---- identify ----
@@ -920,6 +994,11 @@ TEST_F(TransferTest, AShowRowDroppedOnTheProjectsIsDownloadedListedAndSelectedNo
     delete data;
     EXPECT_EQ(ui.LastMessage(), "A file with the name 'Demo' already exists in this location.  Do you want to "
                                 "replace it?");
+    // The drop has been answered with the download under way in its window.
+    QPointer<DownloadShowWindow> window = WindowUp<DownloadShowWindow>(navigator);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(navigator->ProjectList()->ListCount(), 0);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 10000));
     EXPECT_EQ(QFile(desktop.path() + "/Demo/cues/c1.cue").exists(), true);
     EXPECT_TRUE(QFileInfo::exists(desktop.path() + "/Demo/show.cfg"));
     EXPECT_TRUE(QFileInfo::exists(desktop.path() + "/Demo/mine.txt"));
@@ -946,6 +1025,7 @@ TEST_F(TransferTest, ProjectsDroppedOnADeviceAreUploadedAndFoldersWithoutAShowAr
     extra.write("n");
     extra.close();
     QDir(root.path()).mkpath("NoShow");
+    WriteShow(root.path() + "/Second");
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
     device->model = 160;
@@ -955,20 +1035,42 @@ TEST_F(TransferTest, ProjectsDroppedOnADeviceAreUploadedAndFoldersWithoutAShowAr
 
     auto *data = new QMimeData;
     data->setData("qv2.project", (root.path() + "/Gala").toUtf8());
-    data->setUrls({QUrl::fromLocalFile(root.path() + "/NoShow")});
+    data->setUrls({QUrl::fromLocalFile(root.path() + "/NoShow"), QUrl::fromLocalFile(root.path() + "/Second")});
     platform::DragItem drag(data);
     list->dropHighlightBrevant = device.get();
     navigator->DeviceList_DropObject(drag);
+    EXPECT_EQ(list->dropHighlightBrevant, nullptr);
+    // The drop has been answered with the first upload under way in its window; the rest wait for it.
+    UploadShowWindow *first = WindowUp<UploadShowWindow>(navigator);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->ShowName(), "Gala");
+    EXPECT_EQ(ui.beeps, 0);
+    QStringList shown;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QList<UploadShowWindow *> windows = navigator->findChildren<UploadShowWindow *>();
+            int up = 0;
+            for (UploadShowWindow *window : windows) {
+                if (!window->isVisible())
+                    continue;
+                ++up;
+                if (!shown.contains(window->ShowName()))
+                    shown << window->ShowName();
+            }
+            EXPECT_LE(up, 1) << "one upload at a time";
+            return windows.isEmpty() && server.Exists("shows/Second/show.cfg");
+        },
+        15000));
+    EXPECT_EQ(shown, QStringList({"Gala", "Second"}));
     EXPECT_EQ(server.ReadFile("shows/Gala/show.cfg"), "name = \"x\";\n");
     EXPECT_EQ(server.ReadFile("shows/Gala/notes.txt"), "n");
     EXPECT_FALSE(server.Exists("shows/NoShow"));
     EXPECT_EQ(ui.beeps, 1) << "the folder without a show";
-    EXPECT_EQ(list->dropHighlightBrevant, nullptr);
 
     // Over no device: one beep per item, nothing uploaded.
     ui.Reset();
     navigator->DeviceList_DropObject(drag);
-    EXPECT_EQ(ui.beeps, 2);
+    EXPECT_EQ(ui.beeps, 3);
     delete data;
 }
 

@@ -260,7 +260,7 @@ TEST_F(OpenShowTest, ARefusedCredentialAsksForThePasswordUntilItIsRight)
     QStringList passwords = {"wrong", "secret"};
     UiTesting::WhenModalUp<PasswordWindow>([&](PasswordWindow *dialog) {
         prompts << Prompt{dialog->TitleLabel()->text(), dialog->TitleLabel()->palette().color(QPalette::WindowText),
-                          TheApp().timerSemaphore};
+                          TheApp().timerSemaphore()};
         EXPECT_FALSE(dialog->OKButton()->isEnabled());
         QTest::keyClicks(dialog->PasswordField(), passwords.takeFirst());
         EXPECT_TRUE(dialog->OKButton()->isEnabled());
@@ -275,7 +275,7 @@ TEST_F(OpenShowTest, ARefusedCredentialAsksForThePasswordUntilItIsRight)
     EXPECT_EQ(prompts[1].text, "Password rejected. Please try again.");
     EXPECT_EQ(prompts[1].colour, QColor(0xDD, 0, 0));
     EXPECT_EQ(prompts[0].semaphore, 1) << "no tick work while the prompt is up";
-    EXPECT_EQ(TheApp().timerSemaphore, 0);
+    EXPECT_EQ(TheApp().timerSemaphore(), 0);
     EXPECT_EQ(device->httpAuthCache, PasswordWindow::Credential("secret"));
     EXPECT_EQ(device->authFailCount, 0);
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ScriptedUi.h"
+#include "StandInPing.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "app/App.h"
@@ -41,17 +42,20 @@ protected:
         app.tesselFirmwareFile.clear();
         app.tesselVersionStr.clear();
         app.tesselVersion = 0;
-        savedPing = app.pingHost;
+        // Pings go to a stand-in, about loopback names: nothing leaves the machine.
+        ASSERT_TRUE(ping.IsValid());
         savedHosts = app.internetTestHosts;
-        app.pingHost = [this](const QString &host) {
-            pinged << host;
-            return host == answering;
-        };
+        savedReachable = app.internetIsReachable;
+        app.internetTestHosts = {"127.0.0.9"};
     }
     void TearDown() override
     {
-        TheApp().pingHost = savedPing;
+        // No check may outlive the stand-in it runs.
+        ping.OpenGate();
+        EXPECT_TRUE(waitUntil([] { return !TheApp().InternetCheckRunning(); }, 15000));
         TheApp().internetTestHosts = savedHosts;
+        TheApp().internetIsReachable = savedReachable;
+        SupportSettings::App().internetIsReachable = savedReachable;
         UiTesting::CloseAllWindows();
         QFile::remove(UiTesting::PreferencesFile());
         QDir(UiTesting::PreferencesFile()).removeRecursively();
@@ -75,10 +79,9 @@ protected:
     }
 
     QTemporaryDir resources;
-    QStringList pinged;
-    QString answering;
-    std::function<bool(const QString &)> savedPing;
+    StandInPing ping;
     QStringList savedHosts;
+    bool savedReachable = false;
 };
 
 TEST_F(StartupTest, AFirstStartHasDefaultsAndQuittingWritesThePreferences)
@@ -153,20 +156,42 @@ TEST_F(StartupTest, FirmwareImagesAndTheirVersions)
     }
 }
 
-TEST_F(StartupTest, TheInternetTestPingsTheHostsOfTheSetting)
+TEST_F(StartupTest, TheInternetCheckPingsTheHostsOfTheSettingWhileStartUpGoesOn)
 {
-    TheApp().internetTestHosts = {"192.0.2.1"};
+    TheApp().internetTestHosts = {"127.0.0.3"};
     TheApp().Event_Open();
-    EXPECT_EQ(pinged, QStringList({"192.0.2.1"}));
+    ASSERT_TRUE(waitUntil([] { return !TheApp().InternetCheckRunning(); }));
+    EXPECT_EQ(ping.Calls(), QStringList({"-c 1 -W 1 127.0.0.3"}));
     EXPECT_FALSE(TheApp().internetIsReachable);
+    EXPECT_FALSE(SupportSettings::App().internetIsReachable);
 
     PreferencesModule::Preferences->StringArrayValue("InternetTestHosts", {"127.0.0.2", "127.0.0.1"});
     PreferencesModule::Preferences->Save();
-    pinged.clear();
-    answering = "127.0.0.2";
+    // The first host answers, but only once the test lets it.
+    ping.Tell("127.0.0.2", StandInPing::Answer::Reply, true);
+    ping.Tell("127.0.0.1", StandInPing::Answer::Reply);
     TheApp().Event_Open();
-    EXPECT_EQ(pinged, QStringList({"127.0.0.2"})) << "the first that answers ends the test";
+    EXPECT_TRUE(TheApp().InternetCheckRunning()) << "Open returns before the answer";
+    bool answered = false;
+    SupportSettings::App().afterInternetCheck([&] { answered = true; });
+    // While the ping runs the program's loop goes on: timers fire, and what needs the answer waits.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    ASSERT_TRUE(waitUntil([&] { return ping.Calls().size() == 2 && ticks >= 3; }));
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(TheApp().InternetCheckRunning());
+    ping.OpenGate();
+    ASSERT_TRUE(waitUntil([&] { return answered; }, 15000));
     EXPECT_TRUE(TheApp().internetIsReachable);
+    EXPECT_TRUE(SupportSettings::App().internetIsReachable);
+    EXPECT_EQ(ping.Calls(), QStringList({"-c 1 -W 1 127.0.0.3", "-c 1 -W 1 127.0.0.2"}))
+        << "the first that answers ends the check";
+    // Asked once the answer is in, it runs at once.
+    bool later = false;
+    SupportSettings::App().afterInternetCheck([&] { later = true; });
+    EXPECT_TRUE(later);
 }
 
 TEST_F(StartupTest, TheDropTypesAcceptAnyFile)

@@ -1,13 +1,15 @@
 // Uploading local files and folders into a device folder, on a real WebDAV server.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ScriptedUi.h"
+#include "WaitUntil.h"
 #include "WebDAVServer.h"
 #include <QLabel>
-#include <QTimer>
 
 #include "device/Brevant.h"
 #include "panels/UploadFileWindow.h"
@@ -38,15 +40,20 @@ TEST(UploadFileWindowTest, AnExistingFolderIsUploadedIntoAndKeepsItsContents)
     Write(local.filePath("pics/deep/a.txt"), "a");
     Write(local.filePath("index.html"), "<html>");
 
-    UploadFileWindow window(device.get(), "shows/Demo/web/", {local.filePath("pics"), local.filePath("index.html")});
-    window.closeDelayMs = 0;
-    EXPECT_EQ(window.PendingPaths(), QStringList({"shows/Demo/web/pics/", "shows/Demo/web/pics/deep/",
-                                                  "shows/Demo/web/pics/deep/a.txt", "shows/Demo/web/pics/new.png",
-                                                  "shows/Demo/web/index.html"}));
+    QPointer<UploadFileWindow> window =
+        new UploadFileWindow(device.get(), "shows/Demo/web/", {local.filePath("pics"), local.filePath("index.html")});
+    window->closeDelayMs = 0;
+    EXPECT_EQ(window->PendingPaths(), QStringList({"shows/Demo/web/pics/", "shows/Demo/web/pics/deep/",
+                                                   "shows/Demo/web/pics/deep/a.txt", "shows/Demo/web/pics/new.png",
+                                                   "shows/Demo/web/index.html"}));
     QStringList finished;
-    QObject::connect(&window, &UploadFileWindow::NotifyUploadFinished,
+    QObject::connect(window, &UploadFileWindow::NotifyUploadFinished,
                      [&](UploadFileWindow *, const QString &path) { finished << path; });
-    window.ShowModal();
+    window->ShowModal();
+    // It returns at once, with the window up and the upload under way; the window goes when done.
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), window.data());
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 10000));
 
     EXPECT_EQ(finished, QStringList({"shows/Demo/web/"}));
     EXPECT_EQ(server.ReadFile("shows/Demo/web/pics/old.png"), "old") << "nothing of the old folder was deleted";
@@ -68,23 +75,23 @@ TEST(UploadFileWindowTest, AFailedStoreIsToldAndTheWindowEndsWithoutFinishing)
     QTemporaryDir local;
     Write(local.filePath("a.txt"), "a");
     // The target folder does not exist: the store is refused.
-    UploadFileWindow window(device.get(), "shows/Missing/web/", {local.filePath("a.txt")});
-    window.closeDelayMs = 0;
+    QPointer<UploadFileWindow> window = new UploadFileWindow(device.get(), "shows/Missing/web/", {local.filePath("a.txt")});
+    window->closeDelayMs = 0;
     bool finished = false;
-    QObject::connect(&window, &UploadFileWindow::NotifyUploadFinished, [&] { finished = true; });
+    QObject::connect(window, &UploadFileWindow::NotifyUploadFinished, [&] { finished = true; });
+    window->ShowModal();
     // The window stays up with the reason until the user closes it.
     QString shown;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &window, [&] {
-        for (const QLabel *label : window.findChildren<QLabel *>()) {
-            if (label->text().startsWith("Could not upload")) {
+    const auto reason = [&] {
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            if (label->text().startsWith("Could not upload"))
                 shown = label->text();
-                window.reject();
-            }
-        }
-    });
-    watch.start(10);
-    window.ShowModal();
+        return !shown.isEmpty();
+    };
+    ASSERT_TRUE(waitUntil(reason, 10000));
+    EXPECT_TRUE(window->isVisible());
+    window->reject();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
     EXPECT_FALSE(finished);
     EXPECT_TRUE(shown.startsWith("Could not upload shows/Missing/web/a.txt")) << shown.toStdString();
 }
