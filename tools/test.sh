@@ -3,6 +3,8 @@
 # inside a private network namespace that has only loopback, so nothing can leave the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Before anything is built: the tests read nothing outside the tree.
+"$root/tools/check-tree.sh"
 "$root/tools/setup.sh"
 "$root/tools/build.sh" test
 
