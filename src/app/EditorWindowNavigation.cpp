@@ -84,7 +84,11 @@ void EditorWindow::SourceList_SelectedItem(const NQSourceListItem::Ptr &item)
     mSelectedSourceListItem = item;
     if (item) {
         const auto parent = item->Parent.lock();
-        qCInfo(lcUi).noquote() << "chose navigation item" << (parent ? parent->Name + u'/' : QString()) + item->Name;
+        const QString name = (parent ? parent->Name + u'/' : QString()) + item->Name;
+        qCInfo(lcUi).noquote() << "chose navigation item" << name
+                               << QStringLiteral("(row %1 of %2)")
+                                      .arg(mSourceList->RowNumberOfItem(item))
+                                      .arg(mSourceList->ListCount());
     }
     try {
         DisplayPanelForSourceListItem(item);
