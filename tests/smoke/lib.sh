@@ -83,14 +83,13 @@ chosen_more_than() { [ "$(chosen_count)" -gt "$1" ]; }
 
 # choose_editor_item WINDOW PARENT/NAME: in the editor window whose title matches WINDOW (the
 # device's active show, which has the command line), chooses the navigation item, its section or
-# parent item first ("RESOURCES/Macros", "TRIGGERS/DMX", "Cues/Main"). Ctrl+L puts the keyboard in
-# the command line and Shift+Tab moves it to the navigation list; then the arrow keys walk the list
+# parent item first ("RESOURCES/Macros", "TRIGGERS/DMX", "Cues/Main"). The arrow keys walk the list
 # an item at a time, each choice waited for in the program's log, down first and back up from the
-# last row.
+# last row. Before each key Ctrl+L puts the keyboard in the command line and Shift+Tab moves it to
+# the navigation list: the live pages hand the keyboard to the command line when they open.
 choose_editor_item() {
     local title=$1 target=$2 key=Down count tries row rows
     focus_window "$title"
-    press ctrl+l shift+Tab
     for ((tries = 0; tries < 100; tries++)); do
         [ "$(last_chosen)" = "$target" ] && return 0
         read -r row rows < <(last_chosen_line | sed -n 's/.*(row \([0-9]*\) of \([0-9]*\))$/\1 \2/p')
@@ -99,7 +98,7 @@ choose_editor_item() {
             key=Up
         fi
         count=$(chosen_count)
-        press "$key"
+        press ctrl+l shift+Tab "$key"
         wait_for "$step_tenths" chosen_more_than "$count" ||
             fail "$key in the navigation list of \"$title\" chose nothing (last chosen: $(last_chosen_line))"
     done
