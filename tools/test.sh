@@ -3,7 +3,9 @@
 # inside a private network namespace that has only loopback, so nothing can leave the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# An include against the layer order fails at once, before anything is built.
+# Before anything is built: the tests read nothing outside the tree, and no include goes against the
+# layer order.
+"$root/tools/check-tree.sh"
 "$root/tools/check-layers.sh"
 "$root/tools/setup.sh"
 "$root/tools/build.sh" test

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -130,6 +131,7 @@ void EditorWindow::CreateControls()
             &EditorWindow::SourceList_SelectedItem);
     connect(mSourceList, &NQSourceList::ClickedButton, this, &EditorWindow::SourceList_ClickedButton);
     connect(mSourceList, &platform::ListBox::GotFocus, this, &EditorWindow::SourceList_GotFocus);
+    mSourceList->installEventFilter(this);
     if (mBrevant)
         connect(mBrevant.get(), &Brevant::ShowFolderGone, this, &EditorWindow::ShowFolderGone);
 }
@@ -230,6 +232,16 @@ bool EditorWindow::CommandFieldHasFocus() const
 void EditorWindow::CommandField_LostFocus()
 {
     mCommandLostFocusTicks = platform::Clock::Current().Ticks();
+}
+
+bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Seen before the list reports the focus: how it came decides whether the command line takes it back.
+    if (watched == mSourceList && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        mSourceListTabbedTo = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void EditorWindow::DontStealFocusFromCommandLine()

@@ -175,6 +175,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // An observer with a guard: one that is a QObject and has been destroyed is skipped and pruned.
@@ -216,6 +217,8 @@ private:
     bool mIsLiveViewShowing = false;
     bool mDisplayedSDCardMessage = false;
     qint64 mCommandLostFocusTicks = 0;
+    // The navigation list's last focus came by Tab or Shift-Tab.
+    bool mSourceListTabbedTo = false;
     int mOriginalCommandLineTopMargin = 0;
 
     QWidget *mContent = nullptr;

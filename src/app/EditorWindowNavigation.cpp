@@ -3,6 +3,7 @@
 #include "app/EditorWindow.h"
 #include "app/EditorWindowPictures.h"
 #include "controls/NQSourceList.h"
+#include "core/Logging.h"
 #include "device/BrevantExceptions.h"
 
 namespace {
@@ -81,6 +82,14 @@ void EditorWindow::SourceList_SelectedItem(const NQSourceListItem::Ptr &item)
     if (item == mSelectedSourceListItem)
         return;
     mSelectedSourceListItem = item;
+    if (item) {
+        const auto parent = item->Parent.lock();
+        const QString name = (parent ? parent->Name + u'/' : QString()) + item->Name;
+        qCInfo(lcUi).noquote() << "chose navigation item" << name
+                               << QStringLiteral("(row %1 of %2)")
+                                      .arg(mSourceList->RowNumberOfItem(item))
+                                      .arg(mSourceList->ListCount());
+    }
     try {
         DisplayPanelForSourceListItem(item);
     } catch (const BrevantExceptions::CloseEditorWindow &) {
@@ -102,7 +111,10 @@ void EditorWindow::SourceList_ClickedButton(const NQSourceListItem::Ptr &item)
 
 void EditorWindow::SourceList_GotFocus()
 {
-    DontStealFocusFromCommandLine();
+    // The hand-back keeps a click into the list from ending a command being typed; a keyboard user
+    // who tabs into the list means to go there.
+    if (!mSourceListTabbedTo)
+        DontStealFocusFromCommandLine();
 }
 
 void EditorWindow::SelectItemByName(const QString &name, const QString &parentName)

@@ -4,6 +4,7 @@
 
 #include "core/FileExtensions.h"
 #include "device/Brevant.h"
+#include "platform/Keys.h"
 #include "platform/Pictures.h"
 #include "platform/Text.h"
 
@@ -162,7 +163,14 @@ bool QVProjectListBox::HandleCellTextPaint(platform::Graphics &g, int row, int c
 
 bool QVProjectListBox::HandleKeyDown(const QString &key)
 {
-    if (key.isEmpty() || (key[0].unicode() != 8 && key[0].unicode() != 127))
+    const char16_t code = key.isEmpty() ? 0 : key[0].unicode();
+    // Return and Enter open the selected rows, as a double-click does.
+    if (code == platform::Keys::Return || code == platform::Keys::Enter) {
+        if (SelCount() > 0)
+            emit DoubleClick();
+        return true;
+    }
+    if (code != platform::Keys::Backspace && code != platform::Keys::Delete)
         return false;
     RemoveSelectedRows();
     return true;

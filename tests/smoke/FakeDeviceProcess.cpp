@@ -1,7 +1,8 @@
 // A device on loopback as its own process, for the whole-program test: it answers discovery on the
 // multicast group, serves the cgi replies of a second-generation controller on its HTTP port and its
-// storage card through a real WebDAV server at the same address. Every request and datagram it
-// gets is written to standard output, one line each, for the test script to wait on.
+// storage card, holding the tests' show as its active show, through a real WebDAV server at the
+// same address. Every request and datagram it gets is written to standard output, one line each,
+// for the test script to wait on.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "FakeDevice.h"
+#include "TestShow.h"
 #include "WebDAVServer.h"
 
 namespace {
@@ -63,8 +65,8 @@ int main(int argc, char **argv)
                                     QStringLiteral("QV2-E2E"));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Device name."), QStringLiteral("text"),
                                   QStringLiteral("Stage"));
-    const QCommandLineOption show(QStringLiteral("show"), QStringLiteral("The one show on the card."),
-                                  QStringLiteral("name"), QStringLiteral("Demo"));
+    const QCommandLineOption show(QStringLiteral("show"), QStringLiteral("The folder of the one show on the card."),
+                                  QStringLiteral("name"), QString::fromLatin1(TestShow::kName));
     parser.addOptions({httpPort, group, discoveryPort, serial, name, show});
     parser.process(app);
 
@@ -83,8 +85,11 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString showName = parser.value(show);
-    webDAV.WriteFile(QStringLiteral("shows/") + showName + QStringLiteral("/show.cfg"),
-                     "name = \"" + showName.toUtf8() + "\";\n");
+    QString error;
+    if (!TestShow::Write(webDAV.SdCard() + QStringLiteral("/shows/") + showName, &error)) {
+        Print("error could not write " + error.toUtf8());
+        return 1;
+    }
 
     FakeDevice device;
     if (!device.Start(quint16(parser.value(httpPort).toUInt()))) {

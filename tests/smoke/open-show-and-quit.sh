@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The whole program against a fake controller, both as their own processes on loopback: the program
 # must find the device by discovery on its default group and port, poll its status, open the
-# device's active show in an editor window on a double-click of the device's row, and quit on
-# SIGTERM as a desktop session would ask, with exit status 0 and its window size stored.
+# device's active show (the tests' Demo show) in an editor window when the device's row is opened,
+# show each page chosen in the window's navigation list with what the page asks of the device, and
+# quit on SIGTERM as a desktop session would ask, with exit status 0 and its window size stored.
+# A page adds its step below: choose its item, wait for its request (helpers in lib.sh).
 # Runs inside the tests' private network namespace: the fake takes port 80 and the multicast group,
 # which needs loopback up with a multicast route.
 set -u
@@ -17,17 +19,15 @@ if [ -z "${BREVANT_SMOKE_OWN_NET:-}" ]; then
 fi
 program=$1
 fake=$2
+here=$(cd "$(dirname "$0")" && pwd)
 navigator="Brevant Navigator"
 show="Demo"
 
-fail() {
-    echo "FAILED: $*"
-    echo "--- program output"; cat "$home/out.log" 2>/dev/null
-    echo "--- fake device"; cat "$home/fake.log" 2>/dev/null
-    exit 1
-}
-
 home=$(mktemp -d)
+display=""
+# shellcheck source=tests/smoke/lib.sh
+. "$here/lib.sh"
+
 cleanup() {
     [ -n "${app:-}" ] && kill -9 "$app" 2>/dev/null
     [ -n "${fakepid:-}" ] && kill -TERM "$fakepid" 2>/dev/null && wait "$fakepid" 2>/dev/null
@@ -36,22 +36,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed; by the
-# clock, since a check itself can take a while on a loaded machine.
-wait_for() {
-    local deadline=$(($(date +%s%N) / 100000000 + $1))
-    shift
-    until "$@"; do
-        [ $(($(date +%s%N) / 100000000)) -ge $deadline ] && return 1
-        sleep 0.1
-    done
-}
-
 multicast_on_lo() { ip route get 239.255.204.2 2>/dev/null | grep -q 'dev lo'; }
 multicast_on_lo || ip route add 224.0.0.0/4 dev lo 2>/dev/null
 multicast_on_lo || fail "no multicast route on loopback (run inside the tests' network namespace)"
 
-display=""
 for n in $(seq 91 140); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
@@ -62,14 +50,13 @@ wait_for 100 xdpyinfo -display "$display" >/dev/null 2>&1 || fail "the virtual d
 
 "$fake" --show "$show" >"$home/fake.log" 2>&1 &
 fakepid=$!
-fake_said() { grep -q -- "$1" "$home/fake.log"; }
 wait_for 300 fake_said '^ready' || fail "the fake device did not start"
 
+# The program's log names each navigation item it chooses, for choose_editor_item.
 DISPLAY=$display QT_QPA_PLATFORM=xcb HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config \
-    "$program" >"$home/out.log" 2>&1 &
+    QT_LOGGING_RULES="brevant.ui.info=true" "$program" >"$home/out.log" 2>&1 &
 app=$!
 
-window_up() { xwininfo -display "$display" -root -tree 2>/dev/null | grep -q "\"$1"; }
 running() { kill -0 "$app" 2>/dev/null; }
 # Generous: under a loaded sanitized test run the first window can take a while.
 navigator_up() { running && window_up "$navigator\""; }
@@ -81,26 +68,20 @@ echo "discovery pings arrive"
 wait_for 300 fake_said '^request GET /get.cgi?req=ss' || fail "the device found by discovery is never polled"
 echo "the device is polled"
 
-# A double-click on the device's row opens its active show. The rows lie at a fixed place in the
-# window's content, whose top depends on the menu and tool bars above it; the region below the
-# device list (splitter, offline projects) ignores double-clicks, so the clicks walk up from there,
-# half a row at a time, until the device is asked for the show's configuration.
-# No window manager runs: the clicks go to whatever window lies under the pointer.
-wid=$(DISPLAY=$display xdotool search --onlyvisible --name "^$navigator\$" | head -n1)
-[ -n "$wid" ] || fail "xdotool does not find the navigator"
-eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$wid")"
-config_reads() { grep -c "^request GET /sdcard/shows/$show/show.cfg" "$home/fake.log"; }
-before=$(config_reads)
-config_read() { [ "$(config_reads)" -gt "$before" ]; }
-for y in $(seq $((HEIGHT - 150)) -9 $((HEIGHT - 370))); do
-    DISPLAY=$display xdotool mousemove --window "$wid" 150 "$y" click --repeat 2 --delay 80 1
-    wait_for 10 config_read && break
-    running || break
-done
-wait_for 100 config_read || fail "double-clicking the device's row never loaded \"$show\" from the device"
-editor_up() { window_up "[^\"]*$show"; }
-wait_for 300 editor_up || fail "no editor window titled with \"$show\""
+# The device's row, the first of the device list, opens the device's active show.
+mark_requests "GET /sdcard/shows/$show/show.cfg"
+open_navigator_row 0
+wait_for_new_request "GET /sdcard/shows/$show/show.cfg" "opening the device's row never loaded \"$show\" from the device"
+editor="$show \(Stage\) \[ACTIVE\]"
+editor_up() { [ -n "$(window_id "$editor")" ]; }
+wait_for "$step_tenths" editor_up || fail "no editor window titled \"$show (Stage) [ACTIVE]\""
 echo "the editor window of \"$show\" is up"
+
+# Each page of the editor window: choose its item, wait for what it asks of the device.
+mark_requests "PROPFIND /sdcard/shows/$show/macros/?"
+choose_editor_item "$editor" "RESOURCES/Macros"
+wait_for_new_request "PROPFIND /sdcard/shows/$show/macros/?" "the Macros page never listed the show's macros"
+echo "the Macros page lists the macros"
 
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"

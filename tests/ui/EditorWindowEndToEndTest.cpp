@@ -7,9 +7,11 @@
 
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "TestShow.h"
 #include "UiTesting.h"
 #include "WebDAVServer.h"
 #include "app/QVCommandField.h"
+#include "model/LibConfig.h"
 #include "model/MacroResource.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ResourceListPanel.h"
@@ -47,10 +49,13 @@ protected:
         app.internetIsReachable = true;
         app.brevantVersion = 0;
         ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        server.WriteFile("shows/Demo/show.cfg", "name = \"Demo\";\ndmx = { universeCount = 1; channelCount = 1; };\n");
-        server.MakeFolder("shows/Demo/cues/Main");
-        server.MakeFolder("shows/Demo/cues/Intro");
-        server.MakeFolder("shows/Demo/presets/Stage");
+        QString error;
+        ASSERT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
+        // Fewer channels than the universes use: the DMX set-up item needs attention.
+        LibConfig::Config show;
+        ASSERT_TRUE(show.AddDataToConfig(server.ReadFile("shows/Demo/show.cfg")));
+        ASSERT_TRUE(show.SetIntValue("dmx,channelCount", TestShow::kChannelCount - 1));
+        server.WriteFile("shows/Demo/show.cfg", show.StringValue(0));
         server.MakeFolder("shows/Other");
         ASSERT_TRUE(fake.Start());
         fake.PassSdCardTo(server);
@@ -102,8 +107,8 @@ TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollow
     EXPECT_EQ(window->windowTitle(), "Demo (Rack) [ACTIVE]");
     EXPECT_TRUE(window->CommandField()->isVisible());
     EXPECT_EQ(Sections(window), QStringList({"LIVE", "RESOURCES", "TRIGGERS", "SETTINGS"}));
-    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Stage"}); }));
-    EXPECT_EQ(Children(window, "Cues"), QStringList({"Intro", "Main"}));
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({TestShow::kZone}); }));
+    EXPECT_EQ(Children(window, "Cues"), TestShow::kCueStacks);
 
     // Both badges show: the picture's pixels are in the rows, and go when the badge goes.
     NQSourceList *list = window->SourceList();
@@ -153,13 +158,16 @@ TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollow
 
 TEST_F(EditorWindowEndToEndTest, AProjectOpensWithoutTheLiveSection)
 {
-    Project project({"cues/Main/"});
+    Project project;
+    QString error;
+    ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
     TheApp().InvokeEditorWindow(project.device, project.ShowPath());
     ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
     EditorWindow *window = EditorWindows().first();
     EXPECT_EQ(Sections(window), QStringList({"RESOURCES", "TRIGGERS", "SETTINGS"}));
     EXPECT_EQ(window->windowTitle(), project.dir.path());
-    EXPECT_EQ(Children(window, "Cues"), QStringList({"Main"}));
+    EXPECT_EQ(Children(window, "Cues"), TestShow::kCueStacks);
+    EXPECT_EQ(Children(window, "Presets"), QStringList({TestShow::kZone}));
     EXPECT_FALSE(window->CommandField()->isVisible());
 }
 
@@ -171,8 +179,6 @@ TEST_F(EditorWindowEndToEndTest, TheCommandLineReachesTheDeviceAndTheMacrosFollo
         record.action = "GO 1";
         return record.StringValue();
     };
-    server.WriteFile("shows/Demo/macros/1.macro", macro(1, "House"));
-    server.WriteFile("shows/Demo/macros/2.macro", macro(2, "Stage"));
     TheApp().InvokeEditorWindow(device, "shows/Demo/");
     ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
     EditorWindow *window = EditorWindows().first();
@@ -189,7 +195,7 @@ TEST_F(EditorWindowEndToEndTest, TheCommandLineReachesTheDeviceAndTheMacrosFollo
     window->SelectItemByName("Macros", "RESOURCES");
     auto *macros = qobject_cast<ResourceListPanel *>(window->EditorPanel()->CurrentPanel());
     ASSERT_TRUE(macros);
-    ASSERT_TRUE(waitUntil([&] { return macros->ObjectList->ListCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return macros->ObjectList->ListCount() == int(std::size(TestShow::kMacros)); }));
     EXPECT_GE(macros->ObjectList->RowWithID(1, {}, 0), 0);
     server.WriteFile("shows/Demo/macros/3.macro", macro(3, "Exit"));
     QFile::remove(server.SdCard() + "/shows/Demo/macros/1.macro");

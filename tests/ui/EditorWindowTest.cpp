@@ -311,6 +311,30 @@ TEST_F(EditorWindowLayoutTest, TheListHandsTheFocusBackOnlyRightAfterTheCommandL
     }
 }
 
+// Tabbing from the command line into the list is the keyboard user's own choice: the list keeps the
+// focus, however soon; a click into the list still hands it back.
+TEST_F(EditorWindowLayoutTest, TheListKeepsTheFocusATabGivesIt)
+{
+    SetClock clock; // never moves: every focus change comes within the hand-back's ticks
+    clock.ticks = 1000;
+    platform::Clock::Install(&clock);
+    auto device = UnreachedDevice("shows/Demo/");
+    EditorWindow *window = OpenWindow(device, "shows/Demo/");
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(waitUntil([&] { return window->CommandFieldHasFocus(); }));
+
+    QTest::keyClick(window->CommandField(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(window->SourceList()->hasFocus());
+    EXPECT_FALSE(window->CommandFieldHasFocus());
+
+    window->CommandFieldSetFocus();
+    ASSERT_TRUE(waitUntil([&] { return window->CommandFieldHasFocus(); }));
+    window->SourceList()->setFocus(Qt::MouseFocusReason); // as a click gives it
+    EXPECT_TRUE(window->CommandFieldHasFocus());
+    EXPECT_FALSE(window->SourceList()->hasFocus());
+}
+
 TEST_F(EditorWindowLayoutTest, TheSizeOfTheLastResizedWindowIsTheNextOnesSize)
 {
     auto &prefs = *PreferencesModule::Preferences;

@@ -280,6 +280,24 @@ TEST(ProjectList, ProjectsAreKeptOncePerFolderAndRemovedByKey)
     EXPECT_TRUE(empty.last()[0].toBool());
 }
 
+TEST(ProjectList, ReturnAndEnterOpenTheSelectedProject)
+{
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("Show");
+    QVProjectListBox list;
+    list.show();
+    QSignalSpy opened(&list, &platform::ListBox::DoubleClick);
+    list.AddProjectToList(root.path() + "/Show");
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(opened.size(), 0);
+    list.setSelectedRow(0);
+    QTest::keyClick(&list, Qt::Key_Return);
+    QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(list.ListCount(), 1);
+}
+
 TEST(ProjectList, ARenamedProjectFollowsItsFolder)
 {
     QTemporaryDir root;

@@ -1,0 +1,106 @@
+# Helpers of the whole-program tests, sourced by each script once it has set
+#   home     a scratch folder (the program writes $home/out.log, the fake device $home/fake.log)
+#   display  the virtual display the program runs on
+# and started the program with QT_LOGGING_RULES="brevant.ui.info=true", so that the program's log
+# names every navigation item it chooses. Every wait ends on an event (a window, a request reaching
+# the fake device, a line of the program's log) or at its generous limit; none waits a fixed time.
+# Controls are chosen with the keyboard, never by where they are drawn: no window manager runs, and
+# the X focus goes where the helpers put it.
+
+# Ends the test with the message and both processes' output.
+fail() {
+    echo "FAILED: $*"
+    echo "--- program output"
+    cat "$home/out.log" 2>/dev/null
+    echo "--- fake device"
+    cat "$home/fake.log" 2>/dev/null
+    exit 1
+}
+
+# wait_for TENTHS COMMAND...: runs the command until it succeeds, for at most that many tenths of a
+# second by the clock (a check itself can take a while on a loaded machine).
+wait_for() {
+    local deadline=$(($(date +%s%N) / 100000000 + $1))
+    shift
+    until "$@"; do
+        [ $(($(date +%s%N) / 100000000)) -ge $deadline ] && return 1
+        sleep 0.1
+    done
+}
+
+# Steps wait this long for what they caused: generous, since a sanitized program on a loaded
+# machine can take many seconds for its first page.
+step_tenths=${BREVANT_SMOKE_STEP_TENTHS:-600}
+
+# ---- the fake device
+
+fake_said() { grep -q -- "$1" "$home/fake.log"; }
+# How many requests to the fake device match the pattern (an extended regular expression over
+# "METHOD target", as in "PROPFIND /sdcard/shows/Demo/macros/").
+requests_matching() { grep -cE -- "^request ($1)" "$home/fake.log"; }
+
+# mark_requests PATTERN, then wait_for_new_request PATTERN MESSAGE: fails unless a request matching
+# the pattern arrives after the mark.
+mark_requests() { marked_requests=$(requests_matching "$1"); }
+more_requests_than_marked() { [ "$(requests_matching "$1")" -gt "$marked_requests" ]; }
+wait_for_new_request() {
+    wait_for "$step_tenths" more_requests_than_marked "$1" || fail "$2"
+}
+
+# ---- windows and keys
+
+x() { DISPLAY=$display "$@"; }
+window_up() { xwininfo -display "$display" -root -tree 2>/dev/null | grep -q "\"$1"; }
+# The first visible window whose whole title matches the extended regular expression.
+window_id() { x xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+# Gives the window the keyboard; without a window manager that is X's input focus.
+focus_window() {
+    local wid
+    wid=$(window_id "$1")
+    [ -n "$wid" ] || fail "no window titled \"$1\""
+    x xdotool windowfocus --sync "$wid" || fail "could not give \"$1\" the keyboard"
+}
+press() { x xdotool key --clearmodifiers --delay 50 "$@"; }
+
+# ---- the navigator
+
+# open_navigator_row ROW: in the navigator's device list, which has the focus from the moment the
+# window opens, selects the row (0 the first) and opens it with Return, as a double-click does.
+open_navigator_row() {
+    focus_window "Brevant Navigator"
+    local keys=(Home) n
+    for ((n = 0; n < $1; n++)); do keys+=(Down); done
+    press "${keys[@]}" Return
+}
+
+# ---- the editor window
+
+# The program's log lines for chosen navigation items: "chose navigation item PARENT/NAME (row R of N)".
+chosen_count() { grep -c "chose navigation item " "$home/out.log"; }
+last_chosen_line() { grep "chose navigation item " "$home/out.log" | tail -n1 | sed 's/.*chose navigation item //'; }
+last_chosen() { last_chosen_line | sed 's/ (row .*//'; }
+chosen_more_than() { [ "$(chosen_count)" -gt "$1" ]; }
+
+# choose_editor_item WINDOW PARENT/NAME: in the editor window whose title matches WINDOW (the
+# device's active show, which has the command line), chooses the navigation item, its section or
+# parent item first ("RESOURCES/Macros", "TRIGGERS/DMX", "Cues/Main"). The arrow keys walk the list
+# an item at a time, each choice waited for in the program's log, down first and back up from the
+# last row. Before each key Ctrl+L puts the keyboard in the command line and Shift+Tab moves it to
+# the navigation list: the live pages hand the keyboard to the command line when they open.
+choose_editor_item() {
+    local title=$1 target=$2 key=Down count tries row rows
+    focus_window "$title"
+    for ((tries = 0; tries < 100; tries++)); do
+        [ "$(last_chosen)" = "$target" ] && return 0
+        read -r row rows < <(last_chosen_line | sed -n 's/.*(row \([0-9]*\) of \([0-9]*\))$/\1 \2/p')
+        if [ -n "${row:-}" ] && [ "$row" -ge $((rows - 1)) ]; then
+            [ "$key" = Up ] && break
+            key=Up
+        fi
+        count=$(chosen_count)
+        press ctrl+l shift+Tab "$key"
+        wait_for "$step_tenths" chosen_more_than "$count" ||
+            fail "$key in the navigation list of \"$title\" chose nothing (last chosen: $(last_chosen_line))"
+    done
+    fail "the navigation list of \"$title\" has no item \"$target\" (last chosen: $(last_chosen_line))"
+}
