@@ -141,6 +141,10 @@ TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollow
         EXPECT_NE(window->EditorPanel()->CurrentPanel(), nullptr);
     }
 
+    // Every page opened above lists its folder: those requests end before the show changes, so the
+    // relisting that follows finds a free connection.
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 15000));
+
     // The device runs another show, and a stack goes meanwhile.
     QDir(server.SdCard() + "/shows/Demo/cues/Intro").removeRecursively();
     QStringList fields(19);
