@@ -9,13 +9,18 @@ commit=${1:-HEAD}
 cores=${BREVANT_COST_CORES:-0,1}
 count=$(awk -F, '{ n = 0; for (i = 1; i <= NF; i++) { if (split($i, r, "-") == 2) n += r[2] - r[1] + 1; else n++ } print n }' <<< "$cores")
 
+if ! sha=$(git -C "$root" rev-parse --verify --quiet "$commit^{commit}"); then
+    echo "usage: tools/build-cost.sh [commit]   (no commit \"$commit\" in $root)" >&2
+    exit 2
+fi
+
 "$root/tools/setup.sh"
 work=$(mktemp -d)
 if [ -z "${BREVANT_COST_KEEP:-}" ]; then
     trap 'rm -rf "$work"' EXIT
 fi
 git clone --quiet --no-local "$root" "$work/brevant"
-git -C "$work/brevant" checkout --quiet --detach "$(git -C "$root" rev-parse "$commit")"
+git -C "$work/brevant" checkout --quiet --detach "$sha"
 cd "$work/brevant"
 
 export CCACHE_DISABLE=1 BREVANT_JOBS=$count BREVANT_TEST_JOBS=$count
