@@ -1,7 +1,7 @@
+#include "InstalledIcons.h"
 #include "controls/svg/DrawSVG.h"
 #include "platform/Graphics.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -100,22 +100,19 @@ BENCHMARK(RenderLongPath)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// A hundred icons of the installed icon themes, spread evenly over their sorted paths, each set to
-// be drawn at size x size pixels: the root's width and height say so, the viewBox stays.
+// A hundred icons of the installed theme, chosen as the tests choose theirs, each set to be drawn at
+// size x size pixels: the root's width and height say so, the viewBox stays. Empty when the theme
+// holds fewer.
 QList<QByteArray> ThemeIcons(int size)
 {
-    QStringList paths;
-    QDirIterator it(QStringLiteral("/usr/share/icons"), {QStringLiteral("*.svg")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << it.next();
-    paths.sort();
+    constexpr int kThemeIconCount = 100;
+    const QStringList paths = InstalledIcons::Sample(kThemeIconCount);
     QList<QByteArray> icons;
-    if (paths.isEmpty())
+    if (paths.size() < kThemeIconCount)
         return icons;
     static const QRegularExpression sizeAttribute(QStringLiteral("\\s(width|height)\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
-    for (int k = 0; k < 100; ++k) {
-        QFile file(paths[int(qsizetype(k) * paths.size() / 100)]);
+    for (const QString &path : paths) {
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
         QString text = QString::fromUtf8(file.readAll());
@@ -188,7 +185,7 @@ void ThemeIconsSideBySide(benchmark::State &state)
     const bool withParsing = state.range(1) != 0;
     const QList<QByteArray> icons = ThemeIcons(size);
     if (icons.isEmpty()) {
-        state.SkipWithError("no SVG icons under /usr/share/icons (tools/setup.sh installs a theme)");
+        state.SkipWithError(qPrintable(InstalledIcons::Missing()));
         return;
     }
     std::vector<std::unique_ptr<DrawSVG::XMLNode>> documents;
@@ -289,7 +286,7 @@ void ThemeIconsReading(benchmark::State &state)
 {
     const QList<QByteArray> icons = ThemeIcons(24);
     if (icons.isEmpty()) {
-        state.SkipWithError("no SVG icons under /usr/share/icons (tools/setup.sh installs a theme)");
+        state.SkipWithError(qPrintable(InstalledIcons::Missing()));
         return;
     }
     using Clock = std::chrono::steady_clock;
@@ -341,7 +338,7 @@ void ReadThemeIconPathData(benchmark::State &state)
         }
     }
     if (data.isEmpty()) {
-        state.SkipWithError("no path data in SVG icons under /usr/share/icons (tools/setup.sh installs a theme)");
+        state.SkipWithError(qPrintable(InstalledIcons::Missing()));
         return;
     }
     for (auto _ : state) {

@@ -112,7 +112,9 @@ TEST(WarningList, TheTimerRunsFromOpenToClose)
     ASSERT_NE(list->Timer(), nullptr);
     EXPECT_EQ(list->Timer()->interval(), 3000);
     EXPECT_TRUE(list->Timer()->isActive());
-    EXPECT_TRUE(waitUntil([&] { return list->Index() == 1; }, 4500)); // one real tick
+    // A tick moves on to the next warning; the test does not wait the three seconds for it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(list->Timer(), "timeout"));
+    EXPECT_EQ(list->Index(), 1);
     window->close();
     EXPECT_EQ(list->Timer(), nullptr);
 }

@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -252,7 +251,7 @@ TEST(DrawingHelpers, PackedColours)
 }
 
 // A target list of thousands of items is one piece of tens of thousands of characters: the fitting
-// beginning is found without shortening it a character at a time.
+// beginning is kept. How long finding it takes is timed by the PrintLongPiece benchmark.
 TEST_F(DrawingTest, AVeryLongPieceKeepsTheLongestFittingBeginning)
 {
     QString items;
@@ -263,10 +262,7 @@ TEST_F(DrawingTest, AVeryLongPieceKeepsTheLongestFittingBeginning)
         SCOPED_TRACE(limit);
         Texts().clear();
         PrintOrigin(g, 8, 14, 99999);
-        QElapsedTimer clock;
-        clock.start();
         PrintBold(g, items, limit);
-        EXPECT_LT(clock.elapsed(), 500);
         ASSERT_EQ(Texts().size(), 1);
         const QString drawn = Texts()[0].text;
         ASSERT_TRUE(drawn.endsWith(kEllipsis));

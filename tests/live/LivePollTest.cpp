@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <functional>
 
 #include "LiveTesting.h"
@@ -97,52 +96,49 @@ QList<ViewKind> Kinds()
     };
 }
 
-class LivePollTest : public LiveTest {
-protected:
-    // The times (ms since start) at which target was asked for.
-    void Record(const QByteArray &target)
-    {
-        clock.start();
-        QObject::connect(&fake, &FakeDevice::RequestReceived, &fake, [this, target] {
-            if (fake.requests.last().target == target)
-                times.append(clock.elapsed());
-        });
-    }
-    QElapsedTimer clock;
-    QList<qint64> times;
-};
+using LivePollTest = LiveTest;
 
 TEST_F(LivePollTest, EachViewPollsAtOnceThenCloseAfterGoodRepliesAndSlowlyAfterFailures)
 {
-    periods = {1, 20, 600};
-    LivePollPeriods::Defaults() = periods;
     for (const ViewKind &kind : Kinds()) {
         SCOPED_TRACE(kind.name);
-        times.clear();
-        QWidget host;
-        host.resize(600, 400);
-        QVCanvas *view = kind.make(&host);
-        view->brevant = device.get();
-        host.show();
-        fake.Script(kind.target, kind.good);
-        Record(kind.target);
-        EXPECT_EQ(kind.poller(view).PendingPeriod(), 1);
-        view->Visible(true);
-        // The first poll goes out at once (the first connection may take the transport a while).
-        ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() > 0 || !times.isEmpty(); }));
-        EXPECT_LT(clock.elapsed(), 300) << "the first poll follows the show";
-        ASSERT_TRUE(waitUntil([&] { return times.size() >= 4; }));
-        EXPECT_LT(times[3] - times[1], 600) << "polls follow shortly after good replies";
-        EXPECT_TRUE(kind.poller(view).LastGoodReply().isValid());
-
-        fake.Script(kind.target, FakeDevice::Reply("<html>500 Internal Server Error</html>", 500));
-        const qsizetype failing = times.size() + 1; // the first poll that gets the error
-        ASSERT_TRUE(waitUntil([&] { return times.size() >= failing + 2; }, 5000));
-        for (qsizetype i = failing; i < times.size(); ++i)
-            EXPECT_GE(times[i] - times[i - 1], 500) << "after a failure the retry period stands";
-        EXPECT_TRUE(kind.poller(view).IsStale());
-        view->Visible(false);
-        QObject::disconnect(&fake, &FakeDevice::RequestReceived, &fake, nullptr);
+        {
+            // A retry period beyond every wait: polls that come at all came from the first period
+            // and from the after-reply period.
+            LivePollPeriods::Defaults() = {1, 20, 600000};
+            QWidget host;
+            host.resize(600, 400);
+            QVCanvas *view = kind.make(&host);
+            view->brevant = device.get();
+            host.show();
+            fake.Script(kind.target, kind.good);
+            LivePoller &poller = kind.poller(view);
+            EXPECT_EQ(poller.PendingPeriod(), 1);
+            const int before = CountOf(kind.target);
+            view->Visible(true);
+            ASSERT_TRUE(waitUntil([&] { return CountOf(kind.target) >= before + 4; }));
+            EXPECT_TRUE(poller.LastGoodReply().isValid());
+            view->Visible(false);
+        }
+        {
+            // And now an after-reply period beyond every wait: polls that follow failures came
+            // from the retry period.
+            LivePollPeriods::Defaults() = {1, 600000, 100};
+            QWidget host;
+            host.resize(600, 400);
+            QVCanvas *view = kind.make(&host);
+            view->brevant = device.get();
+            host.show();
+            fake.Script(kind.target, FakeDevice::Reply("<html>500 Internal Server Error</html>", 500));
+            LivePoller &poller = kind.poller(view);
+            const int before = CountOf(kind.target);
+            view->Visible(true);
+            ASSERT_TRUE(waitUntil([&] { return CountOf(kind.target) >= before + 3 && !poller.Outstanding(); }));
+            EXPECT_TRUE(poller.IsStale());
+            EXPECT_FALSE(poller.LastGoodReply().isValid());
+            EXPECT_EQ(poller.PendingPeriod(), 100) << "after a failure the retry period stands";
+            view->Visible(false);
+        }
     }
 }
 

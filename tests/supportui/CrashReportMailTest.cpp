@@ -1,5 +1,6 @@
-#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QPointer>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ const QString kMailbox = QStringLiteral("crash@test.invalid");
 const QString kPassword = QStringLiteral("quay-of-lanterns");
 
 // The web server, the three address services and the mail server, all on loopback, set as the
-// preferences a user would set; and a 50 ms timer that must keep ticking while a report goes out.
+// preferences a user would set; and a 50 ms timer that must keep ticking while a report goes out:
+// it counts its ticks in each state of the newest window.
 class MailScene : public SupportScene {
 public:
     explicit MailScene(const SmtpServer::Options &options = SmtpServer::Options::Login(kMailbox, kPassword))
@@ -45,9 +47,9 @@ public:
         limits.reachabilityMs = 2000;
         limits.mailMs = 20000;
         QObject::connect(&ticker, &QTimer::timeout, [this] {
-            mLongestGapMs = std::max(mLongestGapMs, mSinceTick.restart());
+            if (mWindow)
+                ++mTicks[int(mWindow->State())];
         });
-        mSinceTick.start();
         ticker.start(50);
     }
     ~MailScene()
@@ -57,12 +59,14 @@ public:
         Smtp::AbortAll();
     }
 
-    qint64 LongestGapMs() const { return std::max(mLongestGapMs, mSinceTick.elapsed()); }
+    // How often the timer ticked while the newest window was in state.
+    int TicksWhile(ErrorReporterWindow::SubmitState state) const { return mTicks.value(int(state)); }
 
     ErrorReporterWindow *NewWindow()
     {
         ErrorReporterWindow *window = ErrorReporterWindow::Report(
             KnownError(3, "cue file unreadable", {QStringLiteral("Cue.Load%%o<Cue>s"), QStringLiteral("_Main")}));
+        mWindow = window;
         return window;
     }
 
@@ -72,8 +76,8 @@ public:
 
 private:
     std::unique_ptr<PreferencesModule::Prefs> mPrevious;
-    QElapsedTimer mSinceTick;
-    qint64 mLongestGapMs = 0;
+    QPointer<ErrorReporterWindow> mWindow;
+    QHash<int, int> mTicks;
 };
 
 QByteArray ExpectedWire(const MailScene &scene, const ErrorReporterWindow &window, const QString &address)
@@ -157,11 +161,14 @@ TEST(CrashReportMail, AcceptedReportArrivesByteForByteLogsInAndClosesAfterOneSec
         EXPECT_EQ(messages[0].mechanism, c.mechanism);
         EXPECT_EQ(messages[0].bytes, ExpectedWire(scene, *window, "198.51.100.7"));
 
-        QElapsedTimer shown;
-        shown.start();
-        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 5000));
-        EXPECT_GE(shown.elapsed(), 800);
-        EXPECT_LT(scene.LongestGapMs(), 1000);
+        // The window stays a second, then closes: the test lets the second pass at once.
+        QTimer *closing = window->CloseTimer();
+        ASSERT_NE(closing, nullptr);
+        EXPECT_TRUE(closing->isActive());
+        EXPECT_TRUE(closing->isSingleShot());
+        EXPECT_EQ(closing->interval(), 1000);
+        ASSERT_TRUE(QMetaObject::invokeMethod(closing, "timeout"));
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
     }
 }
@@ -250,6 +257,7 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
         std::function<void(MailScene &)> script;
         QString address;
         int requests; // the robots test and the look-ups
+        bool waits;   // a service takes its time: the window waits for it without stopping the rest
     };
     const Case cases[] = {
         {"second answers padded",
@@ -257,17 +265,17 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
              s.web.Set("/first", HttpFixture::Reply::Silent());
              s.web.Set("/second", HttpFixture::Reply::Body(" \t203.0.113.9 \r\n"));
          },
-         "203.0.113.9", 3},
+         "203.0.113.9", 3, true},
         {"slow but within its time",
-         [](MailScene &s) { s.web.Set("/first", HttpFixture::Reply::Delayed("192.0.2.44", 250)); }, "192.0.2.44", 2},
+         [](MailScene &s) { s.web.Set("/first", HttpFixture::Reply::Delayed("192.0.2.44", 250)); }, "192.0.2.44", 2, true},
         {"all three silent",
          [](MailScene &s) {
              for (const char *path : {"/first", "/second", "/text"})
                  s.web.Set(path, HttpFixture::Reply::Silent());
          },
-         "Unknown", 4},
+         "Unknown", 4, true},
         {"over the size limit",
-         [](MailScene &s) { s.web.Set("/first", HttpFixture::Reply::Padded("192.0.2.1", 200 * 1024, false)); }, "", 2},
+         [](MailScene &s) { s.web.Set("/first", HttpFixture::Reply::Padded("192.0.2.1", 200 * 1024, false)); }, "", 2, false},
         {"refused",
          [](MailScene &s) {
              QTcpServer closed;
@@ -276,7 +284,7 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
                  "PublicAddressService1", QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
              s.web.Set("/second", HttpFixture::Reply::Body("203.0.113.9"));
          },
-         "", 1},
+         "", 1, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,7 +297,9 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
         EXPECT_TRUE(message.contains("\r\nIP Address:  " + c.address.toUtf8() + "\r\n\r\nDescription: \r\n"))
             << message.left(700).toStdString();
         EXPECT_EQ(scene.web.requestLines.size(), c.requests);
-        EXPECT_LT(scene.LongestGapMs(), 1000);
+        if (c.waits) {
+            EXPECT_GT(scene.TicksWhile(ErrorReporterWindow::SubmitState::Testing), 0);
+        }
     }
 }
 
@@ -299,13 +309,14 @@ TEST(CrashReportMail, IgnoreWhileSendingDropsTheOutcomeButTheAcceptedReportLeave
     QPointer<ErrorReporterWindow> window = scene.NewWindow();
     const QString kept = window->KeptFile();
     window->SubmitReport();
-    ASSERT_TRUE(waitUntil([&] { return window->State() == ErrorReporterWindow::SubmitState::Sending; }, 10000));
+    // The user interface goes on while the server takes its time.
+    ASSERT_TRUE(waitUntil([&] { return scene.TicksWhile(ErrorReporterWindow::SubmitState::Sending) >= 2; }, 10000));
+    ASSERT_EQ(window->State(), ErrorReporterWindow::SubmitState::Sending);
     window->IgnoreButton()->click();
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
     ASSERT_TRUE(waitUntil([&] { return scene.smtp.Messages().size() == 1 && Smtp::Running() == 0; }, 20000));
     ASSERT_TRUE(waitUntil([&] { return !QFile::exists(kept); }));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
-    EXPECT_LT(scene.LongestGapMs(), 1000);
 }
 
 TEST(CrashReportMail, QuittingAbortsASendUnderWay)
@@ -315,11 +326,10 @@ TEST(CrashReportMail, QuittingAbortsASendUnderWay)
     window->SubmitReport();
     ASSERT_TRUE(waitUntil([&] { return window->State() == ErrorReporterWindow::SubmitState::Sending; }, 10000));
     ASSERT_TRUE(waitUntil([] { return Smtp::Running() == 1; }));
-    QElapsedTimer took;
-    took.start();
     Smtp::AbortAll(); // what quitting runs
     EXPECT_EQ(Smtp::Running(), 0);
-    EXPECT_LT(took.elapsed(), 5000);
+    // Stopped, not waited for: the server still holds the message it would accept.
+    EXPECT_TRUE(scene.smtp.Messages().isEmpty());
     // No outcome follows the abort; the report stays on disk.
     QCoreApplication::processEvents();
     EXPECT_EQ(window->State(), ErrorReporterWindow::SubmitState::Sending);

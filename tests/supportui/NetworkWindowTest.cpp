@@ -5,11 +5,20 @@
 #include "SupportTesting.h"
 #include "WaitUntil.h"
 #include "controls/LEDIndicator.h"
+#include "core/NetworkUtilities.h"
 #include "platform/ProgressWheel.h"
 #include "platform/TextArea.h"
 #include "support/NetworkWindow.h"
 
 namespace {
+
+using Checker = NetworkUtilities::InternetReachabilityChecker;
+
+// The internet checks under way: the application owns them.
+QList<Checker *> Checkers()
+{
+    return QCoreApplication::instance()->findChildren<Checker *>(Qt::FindDirectChildrenOnly);
+}
 
 // Interfaces and internet hosts as a test sets them; put back afterwards.
 struct NetworkScene {
@@ -89,18 +98,25 @@ TEST(NetworkWindow, ReportsWhetherTheInternetAnswers)
 
 TEST(NetworkWindow, ClosedBeforeTheReportTouchesNothingAndTheCheckerGoes)
 {
+    // Checks that wait far longer than the test: each reports when the test ends its wait (a check
+    // stopped early reports the internet unreachable), so the order of the reports is the test's.
     NetworkScene scene({}, {"127.0.0.1"});
-    NetworkWindow::CheckerDelayMs = 300;
+    NetworkWindow::CheckerDelayMs = 600000;
     QPointer<NetworkWindow> first = NetworkWindow::Instance();
+    const QList<Checker *> firstChecks = Checkers();
+    ASSERT_EQ(firstChecks.size(), 1);
     first->close();
     ASSERT_TRUE(waitUntil([&] { return first.isNull(); }));
     // A new window runs its own check; the old report changes nothing in it.
-    NetworkWindow::CheckerHosts = QStringList{"192.0.2.1"};
-    NetworkWindow::CheckerDelayMs = 1500;
     NetworkWindow *second = NetworkWindow::Instance();
-    QTest::qWait(1000); // the first check reports meanwhile, to its closed window
+    ASSERT_EQ(Checkers().size(), 2);
+    ASSERT_EQ(NetworkWindow::ChecksRunning(), 2);
+    firstChecks.first()->requestInterruption();
+    ASSERT_TRUE(waitUntil([] { return NetworkWindow::ChecksRunning() == 1; })); // reported and gone
     EXPECT_EQ(second->StatusLabel()->text(), "Checking Internet Status");
-    ASSERT_TRUE(waitUntil([&] { return second->StatusLabel()->text() == "No Internet Connection"; }, 10000));
+    EXPECT_FALSE(second->ProgressIndicator()->isHidden());
+    Checkers().first()->requestInterruption();
+    ASSERT_TRUE(waitUntil([&] { return second->StatusLabel()->text() == "No Internet Connection"; }));
 }
 
 TEST(NetworkWindow, CommandWClosesIt)

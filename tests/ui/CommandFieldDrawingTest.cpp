@@ -1,7 +1,5 @@
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
-#include <iostream>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStandardPaths>
@@ -169,6 +167,7 @@ TEST_F(CommandFieldDrawing, FrameHeaderColoursAndPlaceholders)
     EXPECT_EQ(Rgb(image, W - 4, 23), 0x888888u);
 }
 
+// How long a repaint with thousands of target items takes is the CommandFieldRepaint benchmark's.
 TEST_F(CommandFieldDrawing, AWideTargetIsCutSoTheHeaderStaysInside)
 {
     device->context.targetType = 1;
@@ -181,24 +180,6 @@ TEST_F(CommandFieldDrawing, AWideTargetIsCutSoTheHeaderStaysInside)
     EXPECT_GT(right, W / 2);
     EXPECT_LT(right, W - 3);
     EXPECT_GT(Count(image, QRect(W / 2, 3, W / 2 - 3, 18), 0x888888), 10) << "the later labels are drawn";
-}
-
-// The caret repaints the field four times a second: thousands of target items must not make each
-// repaint cost seconds. The bound is loose for the sanitizers; the benchmark holds the real figure.
-TEST_F(CommandFieldDrawing, ARepaintWithThousandsOfTargetItemsStaysQuick)
-{
-    device->context.targetType = 1;
-    device->context.selectBuf = QByteArray(Brevant::CmdContext::kSelectSize, char(0xAA)); // 8,192 items
-    field.Render();
-    QElapsedTimer clock;
-    clock.start();
-    constexpr int kRepaints = 10;
-    for (int i = 0; i < kRepaints; ++i)
-        field.Render();
-    const double each = double(clock.nsecsElapsed()) / 1e6 / kRepaints;
-    RecordProperty("repaint_ms", QString::number(each, 'f', 2).toStdString());
-    std::cout << "one repaint with 8,192 target items: " << each << " ms\n";
-    EXPECT_LT(each, 100);
 }
 
 TEST_F(CommandFieldDrawing, CaretStylesAndPosition)

@@ -87,6 +87,24 @@ void WriteShow(const QString &folder)
     cfg.write("name = \"x\";\n");
 }
 
+const QByteArray kDiscoveryMarker = "#TEST-MARKER#";
+
+// Sends a marker to the discovery group and waits until listener hears it: what was sent to the
+// group before it has arrived by then, so a test can tell that nothing more came.
+[[nodiscard]] bool DiscoveryDatagramsArrived(FakeDevice &listener)
+{
+    Brevant::SendKelscriptUDPMulticast(QString::fromLatin1(kDiscoveryMarker));
+    return waitUntil([&] { return listener.datagrams.contains(kDiscoveryMarker); });
+}
+
+// Waits until device has nothing on its way. Every command here follows a reply, from the reply's
+// handler or from a call the handler posted: once the device is idle, none can come any more.
+[[nodiscard]] bool DeviceSettled(const Brevant &device)
+{
+    QCoreApplication::processEvents();
+    return waitUntil([&] { return device.BusyHTTPSockets() == 0 && device.BusyWebDAVSockets() == 0; });
+}
+
 // A free UDP port on loopback for this test's discovery, so parallel test programs do not hear it.
 quint16 FreeUdpPort()
 {
@@ -253,8 +271,11 @@ TEST_F(NavigatorTest, NothingIsSentAndNothingCountsWhileTheTimerSemaphoreIsRaise
     FakeDevice fake;
     ASSERT_TRUE(fake.StartDiscoveryResponder(Brevant::multicastGroup, Brevant::multicastPort, QByteArray()));
     NavigatorWindow *navigator = Navigator();
+    // The test gives the ticks itself, rather than wait for the timer's seconds.
+    navigator->Timer()->stop();
     navigator->networkInterfaces = [] { return Loopback(1); };
-    ASSERT_TRUE(waitUntil([&] { return !fake.datagrams.isEmpty(); }, 3000));
+    navigator->TimerAction();
+    ASSERT_TRUE(waitUntil([&] { return fake.datagrams.contains("#PING#"); }));
     auto device = Brevant::MakeShared();
     device->serialNumber = "R-1";
     device->isRemote = true;
@@ -265,12 +286,17 @@ TEST_F(NavigatorTest, NothingIsSentAndNothingCountsWhileTheTimerSemaphoreIsRaise
 
     auto pause = std::make_optional<platform::Application::PollingPause>();
     fake.datagrams.clear();
-    QTest::qWait(2 * NavigatorWindow::kTickMs + 300);
-    EXPECT_TRUE(fake.datagrams.isEmpty());
+    navigator->TimerAction();
+    navigator->TimerAction();
+    ASSERT_TRUE(DiscoveryDatagramsArrived(fake));
+    EXPECT_EQ(fake.datagrams, QList<QByteArray>({kDiscoveryMarker}));
     EXPECT_EQ(data->remotePingTimeout, 1) << "no countdown advanced";
     EXPECT_EQ(navigator->StartupCount(), startup);
     pause.reset();
-    EXPECT_TRUE(waitUntil([&] { return !fake.datagrams.isEmpty(); }, 3000));
+    fake.datagrams.clear();
+    navigator->TimerAction();
+    ASSERT_TRUE(DiscoveryDatagramsArrived(fake));
+    EXPECT_TRUE(fake.datagrams.contains("#PING#"));
 }
 
 TEST_F(NavigatorTest, TheEmptyListNoticeComesWithTheSecondTick)
@@ -634,7 +660,7 @@ TEST_F(ShowOperationsTest, ACreateIsFollowedByOneActivationUnlessTheDeviceRefuse
         navigator->DoCreateNewDeviceShow(device.get(), "Demo");
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; })) << refusal;
         EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "A show with that name already exists.");
-        QTest::qWait(200);
+        ASSERT_TRUE(DeviceSettled(*device));
         EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Demo%22"})) << refusal;
     }
 }
@@ -646,14 +672,14 @@ TEST_F(ShowOperationsTest, AFailedOrUnreachableCommandDoesNothingMore)
     device->httpTimeoutMs = 200;
     navigator->DoCreateNewDeviceShow(device.get(), "Demo");
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
-    QTest::qWait(600); // the time-out, error 110, has come and gone
+    ASSERT_TRUE(DeviceSettled(*device)); // the time-out, error 110, has come and gone
     EXPECT_EQ(Commands().size(), 1);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 
     // A name that would break out of the command's quotation marks is refused before it is sent.
     navigator->DoCreateNewDeviceShow(device.get(), "a\"b");
     navigator->DoSetActiveShow(device.get(), "../x");
-    QTest::qWait(100);
+    ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_EQ(Commands().size(), 1);
     EXPECT_EQ(ScriptedUi::Instance().beeps, 2);
 }
@@ -671,7 +697,7 @@ TEST_F(ShowOperationsTest, DeleteAsksUnlessOptionIsHeldAndSendsTheLowerCaseComma
     ui.messageAnswers.enqueue(MessageAnswer::Cancel);
     navigator->HandleDeleteShow();
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to delete the show \"Gala\" from \"Rack\"?");
-    QTest::qWait(100);
+    ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_TRUE(Commands().isEmpty());
 
     ui.messageAnswers.enqueue(MessageAnswer::Action);
@@ -690,7 +716,7 @@ TEST_F(ShowOperationsTest, DeleteAsksUnlessOptionIsHeldAndSendsTheLowerCaseComma
     list->setSelectedRow(list->RowForDevice(device.get()));
     navigator->HandleDeleteShow();
     navigator->HandleSetActiveShow();
-    QTest::qWait(100);
+    ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_EQ(Commands().size(), 2);
     EXPECT_EQ(ui.beeps, 0);
 }
@@ -945,8 +971,7 @@ TEST_F(NavigatorTest, IdentifyStopReachesEveryDeviceStartedEvenIfItsRowWasRebuil
                 sent << datagram;
         return sent;
     };
-    ASSERT_TRUE(waitUntil([&] { return identify().size() >= 2; }));
-    QTest::qWait(100);
+    ASSERT_TRUE(DiscoveryDatagramsArrived(listener));
     EXPECT_EQ(identify(), QList<QByteArray>({"#IDEN|QV2-9|1", "#IDEN|QV2-9|0"}));
 }
 
@@ -1097,7 +1122,7 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
     ui.messageAnswers.enqueue(MessageAnswer::Cancel);
     navigator->DoRenameShow(device, "demo", "Gala");
     EXPECT_EQ(ui.LastMessage(), "Do you want to rename the currently active show file?");
-    QTest::qWait(200);
+    ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_TRUE(server.Exists("shows/Demo/show.cfg")) << "Cancel moves nothing";
 
     ui.messageAnswers.enqueue(MessageAnswer::Action);
@@ -1106,7 +1131,7 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
     EXPECT_TRUE(server.Exists("shows/Gala/show.cfg"));
     EXPECT_FALSE(server.Exists("shows/Demo"));
     ASSERT_TRUE(waitUntil([&] { return !commands().isEmpty(); }));
-    QTest::qWait(200);
+    ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_EQ(commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Gala%22"}));
 
     // A show that is not the active one moves without a question, and nothing is reloaded.
@@ -1116,7 +1141,7 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Extra/show.cfg"); }));
     EXPECT_EQ(ui.CountOf("message"), asked);
     EXPECT_EQ(device->activeShowPath, "shows/Gala/");
-    QTest::qWait(200);
+    ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_EQ(commands().size(), 1);
 }
 
@@ -1138,7 +1163,7 @@ TEST_F(NavigatorTest, TheSplitterStaysBetweenItsLimitsAsTheWindowIsResized)
 {
     NavigatorWindow *navigator = Navigator();
     SmartSplitter *splitter = navigator->Splitter();
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntil([&] { return navigator->Content()->height() == 400; }));
     // The window's edge is dragged: the height changes a few pixels at a time.
     const auto dragTo = [navigator](int height) {
         for (int h = navigator->Content()->height(); h != height; h += h < height ? std::min(10, height - h)

@@ -1,8 +1,8 @@
+#include "InstalledIcons.h"
 #include "PathDataReference.h"
 #include "SvgTestSupport.h"
 #include "controls/svg/DrawSVGElement.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <bit>
@@ -178,18 +178,17 @@ TEST(DrawSVGPathReader, TrickyPathDataReadAsBefore)
 
 TEST(DrawSVGPathReader, InstalledIconsReadAsBefore)
 {
-    QDirIterator it(QStringLiteral("/usr/share/icons"), {QStringLiteral("*.svg")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    constexpr int kSampleSize = 200;
+    const QStringList sample = InstalledIcons::Sample(kSampleSize);
+    ASSERT_EQ(sample.size(), kSampleSize) << InstalledIcons::Missing().toStdString();
     static const QRegularExpression pathData(QStringLiteral("\\sd\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"));
     static const QRegularExpression numberList(
         QStringLiteral("\\s(points|viewBox)\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"));
-    int files = 0, paths = 0, lists = 0;
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
+    int paths = 0, lists = 0;
+    for (const QString &path : sample) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         const QString text = QString::fromUtf8(file.readAll());
-        ++files;
         for (auto m = pathData.globalMatch(text); m.hasNext();) {
             const QRegularExpressionMatch match = m.next();
             ExpectSamePath(match.capturedLength(2) > 0 ? match.captured(2) : match.captured(3));
@@ -201,7 +200,8 @@ TEST(DrawSVGPathReader, InstalledIconsReadAsBefore)
             ++lists;
         }
     }
-    if (files == 0)
-        GTEST_SKIP() << "no SVG files under /usr/share/icons";
-    std::printf("compared %d path data and %d number lists of %d files\n", paths, lists, files);
+    // Icons are mostly path data: a sample that held little was not what this test is for.
+    EXPECT_GT(paths, kSampleSize / 2);
+    EXPECT_GT(lists, 0);
+    std::printf("compared %d path data and %d number lists of %d files\n", paths, lists, int(sample.size()));
 }

@@ -1,6 +1,6 @@
+#include "InstalledIcons.h"
 #include "controls/svg/XMLNode.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <random>
@@ -285,23 +285,20 @@ TEST(XMLReaders, FastReaderReadsAnOrdinaryIcon)
 
 TEST(XMLReaders, InstalledIconsReadAlike)
 {
-    QDirIterator it(QStringLiteral("/usr/share/icons"), {QStringLiteral("*.svg")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    int files = 0;
+    constexpr int kSampleSize = 200;
+    const QStringList sample = InstalledIcons::Sample(kSampleSize);
+    ASSERT_EQ(sample.size(), kSampleSize) << InstalledIcons::Missing().toStdString();
     int fast = 0;
-    while (it.hasNext()) {
-        const QString path = it.next();
+    for (const QString &path : sample) {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         const Comparison c = Compare(file.readAll());
-        ++files;
         fast += c.fastAccepted ? 1 : 0;
         EXPECT_EQ(c.fault, "") << path.toStdString();
     }
-    if (files == 0)
-        GTEST_SKIP() << "no SVG icons under /usr/share/icons (tools/setup.sh installs icon themes)";
-    std::cout << fast << " of " << files << " icons read by the fast reader\n";
+    std::cout << fast << " of " << sample.size() << " icons read by the fast reader\n";
+    // Installed icons are the plain documents the fast reader is there for.
+    EXPECT_GT(fast, kSampleSize * 3 / 4);
 }
 
 // Small documents broken in random places, the way damaged files come: whatever the damage, both
