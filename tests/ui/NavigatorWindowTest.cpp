@@ -971,7 +971,8 @@ TEST_F(NavigatorTest, IdentifyStopReachesEveryDeviceStartedEvenIfItsRowWasRebuil
                 sent << datagram;
         return sent;
     };
-    ASSERT_TRUE(DiscoveryDatagramsArrived(listener));
+    // The window returns at once; the stop follows when its button is pressed.
+    ASSERT_TRUE(waitUntil([&] { return identify().size() >= 2; }));
     EXPECT_EQ(identify(), QList<QByteArray>({"#IDEN|QV2-9|1", "#IDEN|QV2-9|0"}));
 }
 
