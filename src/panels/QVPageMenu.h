@@ -13,6 +13,7 @@
 #include "panels/QVResourceListRowData.h"
 
 class EditorWindowRequests;
+class FolderListing;
 class Resource;
 
 // The pop-up menu of one station's pages: one row per page folder ("p" and the page number) found
@@ -96,4 +97,6 @@ private:
     QPointer<EditorWindow> mEditorWindow;
     FileRequestsLink mRequests;
     mutable QList<RowData> mRowData;
+    // Lists the folder and loads the dirty pages; a child of the menu.
+    FolderListing *mListing = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
 
+class FolderListing;
 class Resource;
 
 // The pop-up menu of the stations of a show: one row per numbered folder under its path, in number
@@ -78,4 +79,6 @@ private:
     QPointer<Brevant> mBrevant;
     QPointer<EditorWindow> mEditorWindow;
     ListenerPointer<EditorWindowRequests> mRequests;
+    // Lists the folder and loads the dirty rows; a child of the menu.
+    FolderListing *mListing = nullptr;
 };
