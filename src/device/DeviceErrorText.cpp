@@ -1,5 +1,6 @@
 #include "device/DeviceErrorText.h"
 
+#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/TransportCodes.h"
 
@@ -35,4 +36,14 @@ QString DeviceErrorText(qint64 errorCode)
     if (errorCode >= platform::SocketErrors::OpenDriverError && errorCode <= platform::SocketErrors::TimedOut)
         return QStringLiteral("A network error occurred (code %1).").arg(errorCode);
     return QStringLiteral("The device answered with error %1.").arg(errorCode);
+}
+
+qint64 NotSentCode(const Brevant &device)
+{
+    return device.IsReachable() ? DeviceCodes::NotStarted : TransportCodes::TimedOut;
+}
+
+bool NotSentWasAnswered(const Brevant &device)
+{
+    return !device.ipAddress.isEmpty() && !device.IsReachable();
 }

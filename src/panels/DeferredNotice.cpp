@@ -41,6 +41,11 @@ void DeferredNotice::TellFailure(QObject *context, const QString &message, qint6
     Tell(context, message, DeviceErrorText(errorCode));
 }
 
+void DeferredNotice::TellNotSent(QObject *context, const Brevant &device, const QString &message)
+{
+    TellFailure(context, message, NotSentCode(device));
+}
+
 void DeferredNotice::Show()
 {
     // Taken out of the context first: a failure told while the message is up starts a new one.

@@ -229,7 +229,7 @@ TEST_F(OfflineProjectFiles, AListenerThatDeletesFromItsReplyLosesNoAcknowledgeme
     // As a file queue does: the reply to one request starts the next.
     listener.onCall = [&](const RecordingListener::Call &c) {
         if (c.path == "a")
-            project.RequestDeletePath(show, "c", &listener, 3);
+            EXPECT_TRUE(project.RequestDeletePath(show, "c", &listener, 3));
     };
     ASSERT_TRUE(project.RequestDeletePath(show, "a", &listener, 1));
     ASSERT_TRUE(project.RequestDeletePath(show, "b", &listener, 2));
