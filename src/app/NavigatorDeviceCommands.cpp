@@ -33,7 +33,8 @@ void NavigatorWindow::DoSendCommand(const QString &command)
             continue;
         served.insert(device);
         if (!device->SendKelscript(command, nullptr, QVariant(), -1))
-            DeferredNotice::TellNotSent(this, *device, "The command could not be sent to \"" + device->deviceName + "\".");
+            DeferredNotice::TellNotSent(this, *device,
+                                        "The command could not be sent to \"" + device->deviceName + "\".");
     }
 }
 

@@ -94,14 +94,14 @@ private:
 
 // -------------------------------------------------------------- one at a time, offline and on a controller
 
-enum class Backend { OfflineProject, WebDAVServer };
+enum class FolderListingBackend { OfflineProject, WebDAVServer };
 
-class FolderListingLoads : public testing::TestWithParam<Backend> {
+class FolderListingLoads : public testing::TestWithParam<FolderListingBackend> {
 protected:
     void SetUp() override
     {
         ScriptedUi::Instance().Reset();
-        if (GetParam() == Backend::OfflineProject) {
+        if (GetParam() == FolderListingBackend::OfflineProject) {
             ASSERT_TRUE(dir.isValid());
             show = dir.path() + "/Demo/";
             folder = show + "macros/";
@@ -177,9 +177,10 @@ TEST_P(FolderListingLoads, AnObjectThatCannotBeReadIsMarkedReadAndTheOthersStill
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "the row says it, not a message";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, FolderListingLoads, testing::Values(Backend::OfflineProject, Backend::WebDAVServer),
-                         [](const testing::TestParamInfo<Backend> &info) {
-                             return info.param == Backend::OfflineProject ? "Offline" : "WebDAV";
+INSTANTIATE_TEST_SUITE_P(Backends, FolderListingLoads,
+                         testing::Values(FolderListingBackend::OfflineProject, FolderListingBackend::WebDAVServer),
+                         [](const testing::TestParamInfo<FolderListingBackend> &info) {
+                             return info.param == FolderListingBackend::OfflineProject ? "Offline" : "WebDAV";
                          });
 
 // -------------------------------------------------------------- failures
@@ -273,6 +274,7 @@ TEST_F(FolderListingFailures, ALoadNoConnectionTakesLeavesItsRowDirtyAndStopsThe
     auto record = std::make_shared<QVResourceListRowData>();
     record->res = std::make_shared<MacroResource>(4);
     record->res->directory = "macros/";
+    record->resID = 4;
     record->dirty = true;
     record->loading = true;
     host->rows = {record};
@@ -317,22 +319,22 @@ TEST(FolderListingCreates, AMissingFolderIsMadeAndListedAgainOnce)
 
 // -------------------------------------------------------------- the three lists, when nothing is taken
 
-template <typename List> struct ListKind;
-template <> struct ListKind<QVResourceListBox> {
+template <typename List> struct FolderListingListKind;
+template <> struct FolderListingListKind<QVResourceListBox> {
     static constexpr const char *folder = "macros/";
     static void AddDirtyRow(QVResourceListBox &list)
     {
         list.AddResourceWithID(4, std::make_shared<MacroResource>(4), QString(), 0, QDateTime());
     }
 };
-template <> struct ListKind<QVStationMenu> {
+template <> struct FolderListingListKind<QVStationMenu> {
     static constexpr const char *folder = "stations/";
     static void AddDirtyRow(QVStationMenu &menu)
     {
         menu.AddResourceWithID(4, std::make_shared<StationResource>(4), "4", 0, QDateTime());
     }
 };
-template <> struct ListKind<QVPageMenu> {
+template <> struct FolderListingListKind<QVPageMenu> {
     static constexpr const char *folder = "stations/1/";
     static void AddDirtyRow(QVPageMenu &menu)
     {
@@ -351,7 +353,7 @@ protected:
         owner = std::make_unique<ProbeOwner>(project, dir.path() + "/Demo/");
         list.brevant(&project);
         list.fileRequests(owner.get());
-        list.path = ListKind<List>::folder;
+        list.path = FolderListingListKind<List>::folder;
     }
     QTemporaryDir dir;
     Brevant project; // an offline project
@@ -359,8 +361,8 @@ protected:
     List list;
 };
 
-using ThreeLists = testing::Types<QVResourceListBox, QVStationMenu, QVPageMenu>;
-TYPED_TEST_SUITE(ListsWithoutAConnection, ThreeLists);
+using FolderListingThreeLists = testing::Types<QVResourceListBox, QVStationMenu, QVPageMenu>;
+TYPED_TEST_SUITE(ListsWithoutAConnection, FolderListingThreeLists);
 
 TYPED_TEST(ListsWithoutAConnection, AListingNotTakenStopsLoadingAndIsToldOnce)
 {
@@ -374,14 +376,14 @@ TYPED_TEST(ListsWithoutAConnection, AListingNotTakenStopsLoadingAndIsToldOnce)
     EXPECT_EQ(updated.size(), 0) << "rows are not swept by a listing that never ran";
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
-              QStringLiteral("The folder \"%1\" could not be listed.").arg(ListKind<TypeParam>::folder));
+              QStringLiteral("The folder \"%1\" could not be listed.").arg(FolderListingListKind<TypeParam>::folder));
     // Nothing more follows.
     ASSERT_TRUE(waitUntil([&] { return loading.size() == 2 && ScriptedUi::Instance().CountOf("message") == 1; }));
 }
 
 TYPED_TEST(ListsWithoutAConnection, ALoadNotTakenStopsLoadingAndKeepsTheRowDirty)
 {
-    ListKind<TypeParam>::AddDirtyRow(this->list);
+    FolderListingListKind<TypeParam>::AddDirtyRow(this->list);
     this->owner->refuse = {"load"};
     QSignalSpy loading(&this->list, &TypeParam::Loading);
     EXPECT_FALSE(this->list.RequestNextDirtyRow(nullptr));
@@ -405,7 +407,7 @@ TYPED_TEST(ListsWithoutAConnection, AListingTheDeviceRefusesKeepsTheRowsAndIsTol
     ProbeOwner owner(controller, "shows/Demo/");
     this->list.brevant(&controller);
     this->list.fileRequests(&owner);
-    ListKind<TypeParam>::AddDirtyRow(this->list);
+    FolderListingListKind<TypeParam>::AddDirtyRow(this->list);
     const auto record = this->list.rowData(this->list.RowWithID(4, QString(), 0));
     QSignalSpy loading(&this->list, &TypeParam::Loading);
     QSignalSpy updated(&this->list, &TypeParam::DirectoryUpdated);

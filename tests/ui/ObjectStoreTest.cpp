@@ -18,7 +18,7 @@
 
 namespace {
 
-std::shared_ptr<MacroResource> StoredMacro()
+std::shared_ptr<MacroResource> ObjectStoreTestMacro()
 {
     auto macro = std::make_shared<MacroResource>(3);
     macro->name = "Edited";
@@ -27,12 +27,13 @@ std::shared_ptr<MacroResource> StoredMacro()
 }
 
 // What one store made happen, by whom.
-struct StoreOutcome {
+struct ObjectStoreOutcome {
     int stored = 0, followUps = 0, failuresAfter = 0;
     QList<qint64> failed;
 };
 
-ObjectStore *MakeStore(ProbeOwner &owner, QObject *panel, const QVResourceListRowDataPtr &record, StoreOutcome &out)
+ObjectStore *MakeObservedStore(ProbeOwner &owner, QObject *panel, const QVResourceListRowDataPtr &record,
+                               ObjectStoreOutcome &out)
 {
     auto *store = new ObjectStore(&owner, "Macro 3", panel);
     store->row(record);
@@ -63,9 +64,9 @@ protected:
     FakeDevice fake;
     Brevant controller;
     QObject panel;
-    std::shared_ptr<MacroResource> res = StoredMacro();
+    std::shared_ptr<MacroResource> res = ObjectStoreTestMacro();
     QVResourceListRowDataPtr record = std::make_shared<QVResourceListRowData>();
-    StoreOutcome out;
+    ObjectStoreOutcome out;
 };
 
 TEST_F(ObjectStoreTest, AStoreThatIsNotAppliedLeavesItsRowUnstoredAndIsToldOnce)
@@ -86,18 +87,19 @@ TEST_F(ObjectStoreTest, AStoreThatIsNotAppliedLeavesItsRowUnstoredAndIsToldOnce)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         ScriptedUi::Instance().Reset();
-        out = StoreOutcome();
+        out = ObjectStoreOutcome();
         record->unstored = false;
         record->resCopy = nullptr;
         // A folder where the file should go: an offline store fails inside the call.
         QDir(show).rmdir("macros/3.macro");
-        if (c.offline)
+        if (c.offline) {
             ASSERT_TRUE(QDir().mkpath(show + "macros/3.macro"));
+        }
         fake.Script("/sdcard/shows/Demo/macros/", c.reply);
         ProbeOwner owner(c.offline ? project : controller, c.offline ? show : QString("shows/Demo/"));
         if (c.refuse)
             owner.refuse = {"store"};
-        QPointer<ObjectStore> store = MakeStore(owner, &panel, record, out);
+        QPointer<ObjectStore> store = MakeObservedStore(owner, &panel, record, out);
         EXPECT_EQ(store->StoreResource(res), c.taken);
         ASSERT_TRUE(waitUntil([&] { return store.isNull() && controller.BusyWebDAVSockets() == 0; }));
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
@@ -117,12 +119,12 @@ TEST_F(ObjectStoreTest, AnAppliedStoreClearsTheMarkAndRunsItsFollowUp)
 {
     for (const bool offline : {true, false}) {
         SCOPED_TRACE(offline ? "offline" : "controller");
-        out = StoreOutcome();
+        out = ObjectStoreOutcome();
         record->unstored = true;
         record->resCopy = nullptr;
         fake.Script("/sdcard/shows/Demo/macros/", FakeDevice::Reply("", 201));
         ProbeOwner owner(offline ? project : controller, offline ? show : QString("shows/Demo/"));
-        QPointer<ObjectStore> store = MakeStore(owner, &panel, record, out);
+        QPointer<ObjectStore> store = MakeObservedStore(owner, &panel, record, out);
         EXPECT_TRUE(store->StoreResource(res));
         EXPECT_TRUE(record->unstored || offline) << "unstored until the device says so";
         ASSERT_TRUE(waitUntil([&] { return store.isNull(); }));
@@ -146,14 +148,14 @@ TEST_F(ObjectStoreTest, APanelThatClosedLosesOnlyItsOwnUpdates)
     for (const int status : {403, 201}) {
         SCOPED_TRACE(status);
         ScriptedUi::Instance().Reset();
-        out = StoreOutcome();
+        out = ObjectStoreOutcome();
         // The answer comes after the panel has gone.
         FakeDevice::Reply reply("", status);
         reply.delayMs = 100;
         fake.Script("/sdcard/shows/Demo/macros/", reply);
         ProbeOwner owner(controller, "shows/Demo/");
         auto *closing = new QObject;
-        QPointer<ObjectStore> store = MakeStore(owner, closing, record, out);
+        QPointer<ObjectStore> store = MakeObservedStore(owner, closing, record, out);
         EXPECT_TRUE(store->StoreResource(res));
         delete closing;
         ASSERT_TRUE(waitUntil([&] { return store.isNull() && controller.BusyWebDAVSockets() == 0; }));
