@@ -168,10 +168,8 @@ void EditorWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, cons
         FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
         return;
     }
-    // The navigation keeps what it showed; the zones are still listed after failed stacks.
+    // The navigation keeps what it showed, zones and all, until a later listing ends.
     DeferredNotice::TellFailure(this, QStringLiteral("The folder \"%1\" could not be listed.").arg(path), errorCode);
-    if (n == mCuesTag)
-        ListZones();
 }
 
 void EditorWindow::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)

@@ -16,6 +16,7 @@
 #include "app/PasswordWindow.h"
 #include "controls/SuperPushButton.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "device/TransportCodes.h"
 
@@ -273,15 +274,17 @@ TEST_F(OpenShowTest, AnOfflineProjectOpensWithoutNetworkOrFirmwareChecks)
     ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 
-    // Without show.cfg nothing opens and nothing is said.
+    // Without show.cfg nothing opens, and the user is told why.
     QTemporaryDir empty;
     auto other = Brevant::MakeShared();
     other->online = false;
     other->localFile = QDir(empty.path());
     TheApp().InvokeEditorWindow(other, empty.path() + "/");
-    QApplication::processEvents();
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_EQ(EditorWindows().size(), 1);
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+              "The show \"" + QDir(empty.path()).dirName() + "\" could not be opened.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::NotFound));
 }
 
 TEST_F(OpenShowTest, ARefusedCredentialAsksForThePasswordUntilItIsRight)
