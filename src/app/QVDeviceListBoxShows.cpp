@@ -79,8 +79,11 @@ void QVDeviceListBox::FILE_ReceiveACK(const QString &path, qint64 ackType, const
 void QVDeviceListBox::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
 {
     if (path != kActiveShow) {
-        // The listing of the shows: the rows stay as they were.
-        if (Brevant *device = userData.value<QPointer<Brevant>>())
+        // The listing of the shows: the rows stay as they were. A card without a shows folder yet
+        // has nothing to tell.
+        if (errorCode == DeviceCodes::NotFound)
+            qCInfo(lcUi) << "no shows folder to list:" << path;
+        else if (Brevant *device = userData.value<QPointer<Brevant>>())
             DeferredNotice::TellFailure(this, ShowsNotListed(*device), errorCode);
         return;
     }
