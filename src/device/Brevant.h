@@ -280,7 +280,9 @@ public:
     // Decodes one command context reply into context (version 2 or 3).
     void ReceiveCommandContext(const QByteArray &reply);
 
-    // Get and set requests; true when a socket took the request.
+    // Get and set requests; true when a socket took the request. False for a device on no network of
+    // this computer comes after its listener was answered with error 110 (see NotSentWasAnswered);
+    // otherwise the listener hears nothing and the caller reports it.
     [[nodiscard]] bool RequestButtonValues(QVHTTPListener *listener, qint64 userData);
     [[nodiscard]] bool RequestPlaybackInfo(QVHTTPListener *listener, qint64 playback);
     [[nodiscard]] bool RequestPlaybackValues(QVHTTPListener *listener, qint64 playback);

@@ -10,6 +10,7 @@ class Resource;
 // The file-request forwarders of an editor window: each adds the window's show path and hands the
 // request to its device. The editor window implements it; queued file operations and the lists that
 // mirror a show folder run against it. Without a device a request does nothing and answers false.
+// False means no connection took the request: its listener hears nothing, and the caller reports it.
 class EditorWindowRequests {
 public:
     virtual ~EditorWindowRequests() = default;

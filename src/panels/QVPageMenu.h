@@ -55,7 +55,9 @@ public:
     virtual void RefreshRow(int64_t row, bool loading);
     virtual void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool loading);
     virtual void RemoveAllRows();
-    // Asks for the record of the first dirty page; false (and Loading(false)) when none is left.
+    // Asks for the record of the first dirty page, to come back to listener; without one the menu
+    // files each page itself and goes on until none is left. False (and Loading(false)) when none is
+    // left, or when no connection took the request (the user is then told).
     virtual bool RequestNextDirtyRow(QVWebDAVListener *listener);
     virtual RowData rowData(int64_t row) const;
     virtual void rowData(int64_t row, const RowData &record);

@@ -43,6 +43,7 @@ public:
     void RefreshListing(int64_t selectID);
     void AddResourceWithID(int64_t number, const std::shared_ptr<Resource> &res, const QString &category,
                            int64_t resType, const QDateTime &modified);
+    // As the page menu's: the first dirty station to listener, or filed by the menu itself without one.
     bool RequestNextDirtyRow(QVWebDAVListener *listener);
     void RefreshRow(int row, bool loading);
     void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool loading);
