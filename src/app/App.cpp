@@ -17,9 +17,12 @@
 #include "core/Logging.h"
 #include "core/PreferencesModule.h"
 #include "core/StringConversions.h"
+#include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
+#include "device/TransportCodes.h"
 #include "live/MonitorWindows.h"
+#include "panels/DeferredNotice.h"
 #include "platform/Dialogs.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/RuntimeException.h"
@@ -317,8 +320,9 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
                                             "replacing the SD Card and reboot the Brevant.");
         dialog.actionText = QStringLiteral("Reboot Brevant");
         dialog.cancelText = QStringLiteral("Cancel");
-        if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action)
-            device->SendKelscript(QStringLiteral("reboot"), nullptr, QVariant(), -1);
+        if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action &&
+            !device->SendKelscript(QStringLiteral("reboot"), nullptr, QVariant(), -1))
+            DeferredNotice::TellNotSent(this, *device, QStringLiteral("The Brevant could not be told to reboot."));
         return;
     }
     if (device->sdCardStatus() == 2) {
@@ -329,8 +333,10 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
                                             "read-only mode. Do you want to try to switch it to read-write mode?");
         dialog.actionText = QStringLiteral("Try Switching to Read-Write");
         dialog.cancelText = QStringLiteral("Cancel");
-        if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action)
-            device->RequestSetSDCard(1, nullptr, 0);
+        if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action &&
+            !device->RequestSetSDCard(1, nullptr, 0))
+            DeferredNotice::TellNotSent(this, *device,
+                                        QStringLiteral("The SD Card could not be switched to read-write mode."));
         return;
     }
     if (EditorWindow *window = EditorWindowForShow(device.get(), showPath, QString())) {
@@ -429,8 +435,17 @@ void App::ConfigLoadedHandler(QVShowConfig *config)
 void App::ConfigErrorHandler(QVShowConfig *config, qint64 code)
 {
     const Attempt attempt = TakeAttempt(config);
-    if (!attempt.config || code != 401)
+    if (!attempt.config)
         return;
+    if (code != TransportCodes::Unauthorized) {
+        // The attempt is over: the show opens when the user tries again.
+        DeferredNotice::TellFailure(this,
+                                    QStringLiteral("The show \"%1\" could not be opened.")
+                                        .arg(StringExtensions::PathLeaf(
+                                            StringExtensions::PathStripTrailingSlash(attempt.config->showPath))),
+                                    code);
+        return;
+    }
     // The refusal arrives inside the file connection's reply handler, which counts it only after
     // this returns: the prompt takes the count as it stands now and opens from the event loop.
     const qint64 failCount = attempt.device->authFailCount;

@@ -121,21 +121,24 @@ public:
     QString lastZoneName() const { return mLastZoneName; }
 
     // File requests of the show; false when the window has no device or the device took nothing.
-    bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
-                                     const QVariant &userData) override;
-    bool RequestCopyFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                         const QVariant &userData);
-    bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override;
-    bool RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override;
-    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override;
-    bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                             const QVariant &userData) override;
-    bool RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                         const QVariant &userData) override;
-    bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                          const QVariant &userData) override;
-    bool RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                              const QVariant &userData) override;
+    [[nodiscard]] bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
+                                                   const QVariant &userData) override;
+    [[nodiscard]] bool RequestCopyFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+                                       const QVariant &userData);
+    [[nodiscard]] bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener,
+                                              const QVariant &userData) override;
+    [[nodiscard]] bool RequestDeletePath(const QString &path, QVWebDAVListener *listener,
+                                         const QVariant &userData) override;
+    [[nodiscard]] bool RequestLoadFile(const QString &path, QVWebDAVListener *listener,
+                                       const QVariant &userData) override;
+    [[nodiscard]] bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                                           const QVariant &userData) override;
+    [[nodiscard]] bool RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+                                       const QVariant &userData) override;
+    [[nodiscard]] bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+                                        const QVariant &userData) override;
+    [[nodiscard]] bool RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                                            const QVariant &userData) override;
 
     // Configuration observers.
     void ConfigLoadedHandler();
@@ -205,6 +208,8 @@ private:
     // Forgets the panel of a stack or zone whose folder has gone, so a new one of that name starts afresh.
     void DropChildPanel(const QString &parentName, const QString &childName);
     void RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child);
+    // Lists the zones, after the cue stacks.
+    void ListZones();
     void SelectRecentlyUsedZone();
     void SetStatusBadge(const NQSourceListItem::Ptr &item, bool on);
 

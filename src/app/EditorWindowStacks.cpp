@@ -5,6 +5,8 @@
 #include "app/EditorWindow.h"
 #include "app/EditorWindowPictures.h"
 #include "controls/NQSourceList.h"
+#include "device/DeviceCodes.h"
+#include "panels/DeferredNotice.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Text.h"
 
@@ -40,7 +42,8 @@ void EditorWindow::RefreshCueStacks()
     // The zone number comes first: an offline project answers inside the request, and its nested
     // zone listing must already carry this cycle's number.
     mPresetsTag = mCuesTag + kPresetsTagOffset;
-    GetDirectoryListingFromPath(QStringLiteral("cues/"), this, mCuesTag);
+    if (!GetDirectoryListingFromPath(QStringLiteral("cues/"), this, mCuesTag))
+        FILE_ReceiveError(DeviceCodes::NotStarted, QStringLiteral("cues/"), mCuesTag);
 }
 
 void EditorWindow::RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child)
@@ -122,16 +125,21 @@ void EditorWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTim
         selectStackAfterRefresh.clear();
     // The zones are listed once this call has finished with the stacks, so that an offline
     // project's nested zone listing cannot forget a stack to select before it was looked for.
-    if (ended && cues && !mClosed) {
-        mZoneList.clear();
-        GetDirectoryListingFromPath(QStringLiteral("presets/"), this, mPresetsTag);
-    }
+    if (ended && cues && !mClosed)
+        ListZones();
+}
+
+void EditorWindow::ListZones()
+{
+    mZoneList.clear();
+    if (!GetDirectoryListingFromPath(QStringLiteral("presets/"), this, mPresetsTag))
+        FILE_ReceiveError(DeviceCodes::NotStarted, QStringLiteral("presets/"), mPresetsTag);
 }
 
 void EditorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
 {
     Q_UNUSED(userData);
-    if (mClosed || ackType != 2)
+    if (mClosed || ackType != DeviceCodes::Ack::Deleted)
         return;
     const bool cues = path.startsWith(QStringLiteral("cues/"), Qt::CaseInsensitive);
     const bool presets = path.startsWith(QStringLiteral("presets/"), Qt::CaseInsensitive);
@@ -152,9 +160,16 @@ void EditorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QV
 
 void EditorWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
 {
-    Q_UNUSED(errorCode);
-    Q_UNUSED(path);
-    Q_UNUSED(userData);
+    const int n = userData.toInt();
+    if (mClosed || (n != mCuesTag && n != mPresetsTag))
+        return;
+    // A show without the folder has no stacks or zones: the listing ends empty.
+    if (errorCode == DeviceCodes::NotFound) {
+        FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+        return;
+    }
+    // The navigation keeps what it showed, zones and all, until a later listing ends.
+    DeferredNotice::TellFailure(this, QStringLiteral("The folder \"%1\" could not be listed.").arg(path), errorCode);
 }
 
 void EditorWindow::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)

@@ -9,6 +9,7 @@
 #include "app/QVDeviceListBox.h"
 #include "app/TimeSettingsWindow.h"
 #include "device/Brevant.h"
+#include "panels/DeferredNotice.h"
 #include "platform/Dialogs.h"
 
 void NavigatorWindow::HandleSendCommand()
@@ -31,7 +32,9 @@ void NavigatorWindow::DoSendCommand(const QString &command)
         if (!device || served.contains(device))
             continue;
         served.insert(device);
-        device->SendKelscript(command, nullptr, QVariant(), -1);
+        if (!device->SendKelscript(command, nullptr, QVariant(), -1))
+            DeferredNotice::TellNotSent(this, *device,
+                                        "The command could not be sent to \"" + device->deviceName + "\".");
     }
 }
 

@@ -13,6 +13,9 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "panels/DeferredNotice.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 
@@ -41,6 +44,16 @@ bool OptionKeyDown()
     return platform::Ui::Current().AsyncModifiers().testFlag(Qt::AltModifier);
 }
 
+// A command the device did not take fails as one it refused: the window's reply handler tells.
+void SendShowCommandWithInfo(NavigatorWindow *window, Brevant *device, const QString &command,
+                             const NavigatorWindowHTTPInfoPtr &info)
+{
+    const QVariant userData = QVariant::fromValue(info);
+    if (!device->SendKelscript(command + " " + Quoted(info->showName), window, userData, -1) &&
+        !NotSentWasAnswered(*device))
+        window->HTTP_ReceiveResponse(QByteArray(), DeviceCodes::Request::Command, userData, DeviceCodes::NotStarted);
+}
+
 void SendShowCommand(NavigatorWindow *window, Brevant *device, const QString &command, const QString &name,
                      qint64 state)
 {
@@ -48,7 +61,18 @@ void SendShowCommand(NavigatorWindow *window, Brevant *device, const QString &co
     info->brevant = device;
     info->showName = name;
     info->state = state;
-    device->SendKelscript(command + " " + Quoted(name), window, QVariant::fromValue(info), -1);
+    SendShowCommandWithInfo(window, device, command, info);
+}
+
+QString ShowOperationFailure(const NavigatorWindowHTTPInfo &info)
+{
+    const QString show = Quoted(info.showName);
+    switch (info.state) {
+    case NavigatorWindow::kStateCreate: return "The show " + show + " could not be created.";
+    case NavigatorWindow::kStateActivate: return "The show " + show + " could not be made the active show.";
+    case NavigatorWindow::kStateDelete: return "The show " + show + " could not be deleted.";
+    default: return "The command for the show " + show + " failed.";
+    }
 }
 } // namespace
 
@@ -196,7 +220,8 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
         info->from = parent + oldName;
         info->to = parent + newName;
         // An offline project acknowledges before the call returns.
-        device->RequestMoveFile(QString(), info->from, info->to, this, QVariant::fromValue(info));
+        if (!device->RequestMoveFile(QString(), info->from, info->to, this, QVariant::fromValue(info)))
+            FILE_ReceiveError(DeviceCodes::NotStarted, info->from, QVariant::fromValue(info));
         return;
     }
     if (platform::SameText(StringExtensions::PathLeaf(device->activeShowPath), oldName)) {
@@ -212,7 +237,8 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
     }
     info->from = oldName;
     info->to = newName;
-    device->RequestMoveFile(kShows, oldName + "/", newName + "/", this, QVariant::fromValue(info));
+    if (!device->RequestMoveFile(kShows, oldName + "/", newName + "/", this, QVariant::fromValue(info)))
+        FILE_ReceiveError(DeviceCodes::NotStarted, oldName + "/", QVariant::fromValue(info));
 }
 
 void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &userData,
@@ -220,13 +246,14 @@ void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const
 {
     if (mClosed)
         return;
+    const NavigatorWindowHTTPInfoPtr info =
+        userData.canConvert<NavigatorWindowHTTPInfoPtr>() ? userData.value<NavigatorWindowHTTPInfoPtr>() : nullptr;
     if (errorCode != 0) {
         DebugExtensions::Log("Received error " + QString::number(errorCode) + " in NavigatorWindow HTTP_ReceiveResponse");
+        if (info)
+            DeferredNotice::TellFailure(this, ShowOperationFailure(*info), errorCode);
         return;
     }
-    if (!userData.canConvert<NavigatorWindowHTTPInfoPtr>())
-        return;
-    const NavigatorWindowHTTPInfoPtr info = userData.value<NavigatorWindowHTTPInfoPtr>();
     if (!info || !info->brevant)
         return;
     Brevant *device = info->brevant;
@@ -243,7 +270,7 @@ void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const
             return;
         }
         info->state = kStateActivate;
-        device->SendKelscript("LOAD SHOW " + Quoted(info->showName), this, QVariant::fromValue(info), -1);
+        SendShowCommandWithInfo(this, device, QStringLiteral("LOAD SHOW"), info);
         return;
     case kStateActivate:
     case kStateDelete: {
@@ -266,7 +293,7 @@ void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const
 
 void NavigatorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
 {
-    if (mClosed || ackType != 3)
+    if (mClosed || ackType != DeviceCodes::Ack::Moved)
         return;
     const NavigatorRenameInfoPtr info =
         userData.canConvert<NavigatorRenameInfoPtr>() ? userData.value<NavigatorRenameInfoPtr>() : nullptr;
@@ -292,7 +319,9 @@ void NavigatorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const
     const QString newPath = folder + info->to + "/";
     EditorWindow *window = app ? app->EditorWindowForShow(device, oldPath, newPath) : nullptr;
     if (platform::SameText(activeLeaf, info->from)) {
-        device->SendKelscript("LOAD SHOW " + Quoted(info->to), nullptr, QVariant(), -1);
+        if (!device->SendKelscript("LOAD SHOW " + Quoted(info->to), nullptr, QVariant(), -1))
+            DeferredNotice::TellNotSent(this, *device,
+                                        "The renamed show " + Quoted(info->to) + " could not be loaded again.");
         device->activeShowPath = newPath;
     }
     mDeviceList->UpdateShowListForBrevant(device);
@@ -305,9 +334,15 @@ void NavigatorWindow::FILE_ReceiveDirectoryItem(const QString &, const QDateTime
     DebugExtensions::Log(QStringLiteral("Dir?"));
 }
 
-void NavigatorWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+void NavigatorWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
 {
     DebugExtensions::Log("Error = " + QString::number(errorCode) + " for " + path);
+    const NavigatorRenameInfoPtr info =
+        userData.canConvert<NavigatorRenameInfoPtr>() ? userData.value<NavigatorRenameInfoPtr>() : nullptr;
+    if (mClosed || !info)
+        return;
+    const QString name = info->offline ? StringExtensions::PathLeaf(info->from) : info->from;
+    DeferredNotice::TellFailure(this, "The show " + Quoted(name) + " could not be renamed.", errorCode);
 }
 
 void NavigatorWindow::FILE_ReceiveObjectData(const QVariant &, const QVariant &)

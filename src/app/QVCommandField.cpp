@@ -8,6 +8,8 @@
 #include "core/DebugExtensions.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "platform/Keys.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
@@ -289,7 +291,10 @@ void QVCommandField::SubmitCommandLine()
         if (!text.isEmpty()) {
             // An unreachable device answers inside this call, into record 0, which is why the
             // display scrolls only afterwards.
-            brevant->SendKelscript(text, this, QVariant::fromValue<qint64>(mResponseSequence), 0);
+            const QVariant tag = QVariant::fromValue<qint64>(mResponseSequence);
+            // A command no connection took gets its answer in its own line, as a refused one would.
+            if (!brevant->SendKelscript(text, this, tag, 0) && !NotSentWasAnswered(*brevant))
+                HTTP_ReceiveResponse(QByteArray(), DeviceCodes::Request::Command, tag, DeviceCodes::NotStarted);
             emit CommandSubmitted(text);
         }
     }

@@ -5,11 +5,18 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "panels/DeferredNotice.h"
 #include "platform/Text.h"
 
 namespace {
 const QString kShows = QStringLiteral("shows/");
 const QString kActiveShow = QStringLiteral(".activeshow");
+
+QString ShowsNotListed(const Brevant &device)
+{
+    return QStringLiteral("The shows of \"%1\" could not be listed.").arg(device.deviceName);
+}
 } // namespace
 
 void QVDeviceListBox::Event_ExpandRow(int row)
@@ -26,7 +33,12 @@ void QVDeviceListBox::Event_ExpandRow(int row)
     // The replies carry this expansion, not the row: rows move while they travel.
     const quint64 id = mNextExpansion++;
     mExpansions.insert(id, Expansion{data->brevant.get(), false});
-    data->brevant->RequestLoadFile(kShows, kActiveShow, this, QVariant::fromValue(id));
+    if (!data->brevant->RequestLoadFile(kShows, kActiveShow, this, QVariant::fromValue(id))) {
+        // Nothing will fill the row: it closes again.
+        mExpansions.remove(id);
+        SetExpanded(row, false);
+        DeferredNotice::TellFailure(this, ShowsNotListed(*data->brevant), DeviceCodes::NotStarted);
+    }
 }
 
 void QVDeviceListBox::Event_CollapseRow(int row)
@@ -60,14 +72,21 @@ void QVDeviceListBox::FILE_ReceiveObjectData(const QVariant &, const QVariant &u
 
 void QVDeviceListBox::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
 {
-    if (path == kActiveShow && ackType == 4)
+    if (path == kActiveShow && ackType == DeviceCodes::Ack::Stored)
         ListShowsOfExpansion(userData);
 }
 
 void QVDeviceListBox::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
 {
-    if (path != kActiveShow)
+    if (path != kActiveShow) {
+        // The listing of the shows: the rows stay as they were. A card without a shows folder yet
+        // has nothing to tell.
+        if (errorCode == DeviceCodes::NotFound)
+            qCInfo(lcUi) << "no shows folder to list:" << path;
+        else if (Brevant *device = userData.value<QPointer<Brevant>>())
+            DeferredNotice::TellFailure(this, ShowsNotListed(*device), errorCode);
         return;
+    }
     const quint64 id = userData.value<quint64>();
     auto it = mExpansions.find(id);
     if (it == mExpansions.end() || !it->device)
@@ -75,6 +94,7 @@ void QVDeviceListBox::FILE_ReceiveError(qint64 errorCode, const QString &path, c
     if (it->wroteActiveShow) {
         // Written once for this expansion and refused again: the row stays without shows.
         qCWarning(lcUi) << "The device refused to write .activeshow:" << errorCode;
+        DeferredNotice::TellFailure(this, ShowsNotListed(*it->device), errorCode);
         mExpansions.erase(it);
         return;
     }
@@ -84,8 +104,8 @@ void QVDeviceListBox::FILE_ReceiveError(qint64 errorCode, const QString &path, c
 
 void QVDeviceListBox::RequestStoreActiveShow(Brevant *device, const QString &text, const QVariant &userData)
 {
-    if (device)
-        device->RequestStoreFile(kShows, kActiveShow, text.toUtf8(), this, userData);
+    if (device && !device->RequestStoreFile(kShows, kActiveShow, text.toUtf8(), this, userData))
+        FILE_ReceiveError(DeviceCodes::NotStarted, kActiveShow, userData);
 }
 
 void QVDeviceListBox::RequestGetShowDirectoryListing(int row)
@@ -93,8 +113,9 @@ void QVDeviceListBox::RequestGetShowDirectoryListing(int row)
     const QVDeviceListRowDataPtr data = rowData(row);
     if (!data || data->isShow || !data->brevant)
         return;
-    data->brevant->GetDirectoryListingFromPath(QString(), kShows, this,
-                                               QVariant::fromValue(QPointer<Brevant>(data->brevant.get())));
+    const QVariant userData = QVariant::fromValue(QPointer<Brevant>(data->brevant.get()));
+    if (!data->brevant->GetDirectoryListingFromPath(QString(), kShows, this, userData))
+        FILE_ReceiveError(DeviceCodes::NotStarted, kShows, userData);
 }
 
 void QVDeviceListBox::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool,

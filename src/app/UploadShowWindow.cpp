@@ -11,6 +11,7 @@
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/TransportCodes.h"
+#include "panels/DeferredNotice.h"
 
 namespace {
 constexpr qint64 kMethodNotAllowed = 405;
@@ -94,7 +95,10 @@ void UploadShowWindow::reject()
         return;
     }
     // What arrived so far goes again.
-    mBrevant->SendKelscript("DELETE SHOW \"" + mName + "\"", nullptr, QVariant(), -1);
+    // The message outlives the window, which closes in a moment.
+    if (!mBrevant->SendKelscript("DELETE SHOW \"" + mName + "\"", nullptr, QVariant(), -1))
+        DeferredNotice::TellNotSent(nullptr, *mBrevant,
+                                    "The part of the show \"" + mName + "\" uploaded so far could not be deleted.");
     mLog->setText(QStringLiteral("Cancelled"));
     Finish(kCancelDelayMs);
 }

@@ -280,53 +280,56 @@ public:
     // Decodes one command context reply into context (version 2 or 3).
     void ReceiveCommandContext(const QByteArray &reply);
 
-    // Get and set requests; true when a socket took the request.
-    bool RequestButtonValues(QVHTTPListener *listener, qint64 userData);
-    bool RequestPlaybackInfo(QVHTTPListener *listener, qint64 playback);
-    bool RequestPlaybackValues(QVHTTPListener *listener, qint64 playback);
-    bool RequestCommandContext(QVHTTPListener *listener, qint64 userData);
-    bool RequestPlaybackOutput(QVHTTPListener *listener, qint64 userData);
-    bool RequestDMXInput(QVHTTPListener *listener, qint64 userData);
-    bool RequestSystemStatus(QVHTTPListener *listener, qint64 userData);
-    bool RequestRecordStreamInfo(QVHTTPListener *listener);
-    bool RequestTimeInfo(QVHTTPListener *listener, const QVariant &userData = {});
-    bool RequestSystemLog(QVHTTPListener *listener, const QVariant &userData = {});
-    bool RequestVariables(QVHTTPListener *listener, const QVariant &userData = {});
-    bool RequestCPUInfo(QVHTTPListener *listener, qint64 userData);
-    bool RequestNetworkInfo(QVHTTPListener *listener, qint64 userData);
-    bool RequestSetKeepAlive(qint64 time, QVHTTPListener *listener, qint64 userData);
-    bool RequestTimeStatus(QVHTTPListener *listener, const QVariant &userData = {});
-    bool RequestFadeEngineData(QVHTTPListener *listener, const QVariant &userData = {});
-    bool RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
-                             const QVariant &userData = {});
-    bool RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
-                                QVHTTPListener *listener, qint64 userData);
-    bool RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData);
-    bool RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData);
-    bool RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData);
-    bool RequestZoneData(QVHTTPListener *listener, const QVariant &userData = {});
-    bool RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
-                              const QString &timezone, QVHTTPListener *listener, qint64 userData);
-    bool RequestSetTimeNTP(const QString &ntpList, const QString &timezone, QVHTTPListener *listener,
-                           qint64 userData);
-    bool RequestSetNet(const QString &name, qint64 interfaces, uint32_t gateway, uint32_t ipA, uint32_t subA,
-                       bool dhcpA, uint32_t ipB, uint32_t subB, bool dhcpB, QVHTTPListener *listener,
-                       qint64 userData);
-    bool RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList,
-                                 QVHTTPListener *listener, qint64 userData);
-    bool RequestSMPTEInfo(QVHTTPListener *listener, const QVariant &userData = {});
-    bool RequestSetSDCard(qint64 mode, QVHTTPListener *listener, qint64 userData);
-    bool RequestSetPassword(const QString &oldPassword, const QString &newPassword, QVHTTPListener *listener,
-                            qint64 userData);
+    // Get and set requests; true when a socket took the request. False for a device on no network of
+    // this computer comes after its listener was answered with error 110 (see NotSentWasAnswered);
+    // otherwise the listener hears nothing and the caller reports it.
+    [[nodiscard]] bool RequestButtonValues(QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestPlaybackInfo(QVHTTPListener *listener, qint64 playback);
+    [[nodiscard]] bool RequestPlaybackValues(QVHTTPListener *listener, qint64 playback);
+    [[nodiscard]] bool RequestCommandContext(QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestPlaybackOutput(QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestDMXInput(QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestSystemStatus(QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestRecordStreamInfo(QVHTTPListener *listener);
+    [[nodiscard]] bool RequestTimeInfo(QVHTTPListener *listener, const QVariant &userData = {});
+    [[nodiscard]] bool RequestSystemLog(QVHTTPListener *listener, const QVariant &userData = {});
+    [[nodiscard]] bool RequestVariables(QVHTTPListener *listener, const QVariant &userData = {});
+    [[nodiscard]] bool RequestCPUInfo(QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestNetworkInfo(QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestSetKeepAlive(qint64 time, QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestTimeStatus(QVHTTPListener *listener, const QVariant &userData = {});
+    [[nodiscard]] bool RequestFadeEngineData(QVHTTPListener *listener, const QVariant &userData = {});
+    [[nodiscard]] bool RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
+                                           const QVariant &userData = {});
+    [[nodiscard]] bool RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
+                                              QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestZoneData(QVHTTPListener *listener, const QVariant &userData = {});
+    [[nodiscard]] bool RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute,
+                                            qint64 second, const QString &timezone, QVHTTPListener *listener,
+                                            qint64 userData);
+    [[nodiscard]] bool RequestSetTimeNTP(const QString &ntpList, const QString &timezone, QVHTTPListener *listener,
+                                         qint64 userData);
+    [[nodiscard]] bool RequestSetNet(const QString &name, qint64 interfaces, uint32_t gateway, uint32_t ipA,
+                                     uint32_t subA, bool dhcpA, uint32_t ipB, uint32_t subB, bool dhcpB,
+                                     QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList,
+                                               QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestSMPTEInfo(QVHTTPListener *listener, const QVariant &userData = {});
+    [[nodiscard]] bool RequestSetSDCard(qint64 mode, QVHTTPListener *listener, qint64 userData);
+    [[nodiscard]] bool RequestSetPassword(const QString &oldPassword, const QString &newPassword,
+                                          QVHTTPListener *listener, qint64 userData);
 
     // Commands.
-    bool SendKelscript(const QString &text, QVHTTPListener *listener = nullptr, const QVariant &userData = {},
-                       qint64 usr = -1);
+    [[nodiscard]] bool SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
+                                     const QVariant &userData = {}, qint64 usr = -1);
     // One datagram to the devices' multicast group through every network interface.
     static void SendKelscriptUDPMulticast(const QString &text);
-    bool TestKelscript(const QString &text);
+    [[nodiscard]] bool TestKelscript(const QString &text);
     // False when nothing was sent: no address, an image that can't be read, or no free socket.
-    bool UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
+    [[nodiscard]] bool UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
 
     // Discovery and remote-ping replies: "#PING" and '|'-separated fields.
     static constexpr qsizetype kPingMaxLineLength = 1500;
@@ -343,10 +346,10 @@ public:
     bool UpdateFromPingResponse(const QStringList &fields, qint64 interfaceNumber);
 
     // Show objects, stored and loaded at their own paths.
-    bool RequestStoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
-                              QVWebDAVListener *listener, const QVariant &userData);
-    bool RequestLoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
-                             QVWebDAVListener *listener, const QVariant &userData);
+    [[nodiscard]] bool RequestStoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                                            QVWebDAVListener *listener, const QVariant &userData);
+    [[nodiscard]] bool RequestLoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                                           QVWebDAVListener *listener, const QVariant &userData);
 
     // Monitor windows.
     void ShowCPUInfoWindow() { ShowMonitorWindow(MonitorWindow::CPUInfo); }
@@ -376,20 +379,20 @@ public:
     // File requests: a controller over WebDAV, an offline project (empty ipAddress) on disk. True when
     // the request was taken: its listener will hear. False when no connection was free; the
     // listener hears nothing and the caller reports it.
-    bool GetDirectoryListingFromPath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
-                                     const QVariant &userData);
-    bool RequestCreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
-                                const QVariant &userData);
-    bool RequestDeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
-                           const QVariant &userData);
-    bool RequestLoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
-                         const QVariant &userData);
-    bool RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
-                          QVWebDAVListener *listener, const QVariant &userData);
-    bool RequestCopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                         QVWebDAVListener *listener, const QVariant &userData);
-    bool RequestMoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                         QVWebDAVListener *listener, const QVariant &userData);
+    [[nodiscard]] bool GetDirectoryListingFromPath(const QString &showPath, const QString &path,
+                                                   QVWebDAVListener *listener, const QVariant &userData);
+    [[nodiscard]] bool RequestCreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                                              const QVariant &userData);
+    [[nodiscard]] bool RequestDeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                                         const QVariant &userData);
+    [[nodiscard]] bool RequestLoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                                       const QVariant &userData);
+    [[nodiscard]] bool RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
+                                        QVWebDAVListener *listener, const QVariant &userData);
+    [[nodiscard]] bool RequestCopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+                                       QVWebDAVListener *listener, const QVariant &userData);
+    [[nodiscard]] bool RequestMoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+                                       QVWebDAVListener *listener, const QVariant &userData);
 
     // QVWebDAVListener: the device listens to the move of a renumbered show object.
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
@@ -419,8 +422,8 @@ protected:
 
 private:
     // The steps every get, set and command request shares.
-    bool SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener, const QVariant &userData,
-                     bool once = false);
+    [[nodiscard]] bool SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
+                                   const QVariant &userData, bool once = false);
     void ReceiveSystemStatus(const QByteArray &reply);
     // Drops the pairs whose observer has been destroyed.
     void PruneStatusObservers();

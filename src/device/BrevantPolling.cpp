@@ -25,8 +25,11 @@ void Brevant::RefreshTimerAction()
     auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
     if ((app && app->timerSemaphore() > 0) || ipAddress.isEmpty() || model < 100)
         return;
-    RequestCommandContext(this, 0);
-    RequestSystemStatus(this, 0);
+    // A poll not sent (the same one still under way, or every connection busy) waits for the next tick.
+    if (!RequestCommandContext(this, 0))
+        qCDebug(lcDevice) << "command context poll of" << ipAddress << "not sent";
+    if (!RequestSystemStatus(this, 0))
+        qCDebug(lcDevice) << "status poll of" << ipAddress << "not sent";
 }
 
 void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &, qint64 errorCode)

@@ -10,23 +10,26 @@ class Resource;
 // The file-request forwarders of an editor window: each adds the window's show path and hands the
 // request to its device. The editor window implements it; queued file operations and the lists that
 // mirror a show folder run against it. Without a device a request does nothing and answers false.
+// False means no connection took the request: its listener hears nothing, and the caller reports it.
 class EditorWindowRequests {
 public:
     virtual ~EditorWindowRequests() = default;
     // The show's folder: a path on the device, or the project folder on disk.
     virtual QString showPath() const { return {}; }
     // The entries of a folder of the show, then a closing call with an empty path.
-    virtual bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
-                                             const QVariant &userData) = 0;
+    [[nodiscard]] virtual bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
+                                                           const QVariant &userData) = 0;
     // Reads the object's file into that same object, which then comes back to the listener.
-    virtual bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                                     const QVariant &userData) = 0;
-    virtual bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData) = 0;
-    virtual bool RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) = 0;
-    virtual bool RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                                 const QVariant &userData) = 0;
-    virtual bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                                  const QVariant &userData) = 0;
-    virtual bool RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                                      const QVariant &userData) = 0;
+    [[nodiscard]] virtual bool RequestLoadResource(const std::shared_ptr<Resource> &resource,
+                                                   QVWebDAVListener *listener, const QVariant &userData) = 0;
+    [[nodiscard]] virtual bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener,
+                                                      const QVariant &userData) = 0;
+    [[nodiscard]] virtual bool RequestDeletePath(const QString &path, QVWebDAVListener *listener,
+                                                 const QVariant &userData) = 0;
+    [[nodiscard]] virtual bool RequestMoveFile(const QString &fromPath, const QString &toPath,
+                                               QVWebDAVListener *listener, const QVariant &userData) = 0;
+    [[nodiscard]] virtual bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+                                                const QVariant &userData) = 0;
+    [[nodiscard]] virtual bool RequestStoreResource(const std::shared_ptr<Resource> &resource,
+                                                    QVWebDAVListener *listener, const QVariant &userData) = 0;
 };

@@ -31,8 +31,8 @@ public:
 
     void SendGETRequest(const QString &url, qint64 requestType, QVHTTPListener *listener, const QVariant &userData);
     // False, with the socket released and nothing sent, when the request can't start.
-    bool UploadFormData(const QString &url, const QString &fieldName, const QString &fileName, const QByteArray &data,
-                        QVHTTPListener *listener);
+    [[nodiscard]] bool UploadFormData(const QString &url, const QString &fieldName, const QString &fileName,
+                                      const QByteArray &data, QVHTTPListener *listener);
     // The multipart body of a firmware upload, boundary and all.
     static QByteArray FormDataBody(const QString &fieldName, const QString &fileName, const QByteArray &data);
     // Stops the time-out, drops the connection and empties the pool slot; the socket is deleted later.

@@ -5,6 +5,7 @@
 #include "core/DebugExtensions.h"
 #include "device/Brevant.h"
 #include "live/LiveDrawing.h"
+#include "panels/DeferredNotice.h"
 #include "platform/Bytes.h"
 #include "platform/ContextualMenu.h"
 #include "platform/Ui.h"
@@ -159,8 +160,10 @@ bool QVZonesView::MouseDown(int x, int y)
         const QString command = JoinCommand(zone.name, chosen);
         if (command.isEmpty())
             platform::Ui::Current().Beep();
-        else if (brevant)
-            brevant->SendKelscript(command, nullptr, QVariant(), -1);
+        else if (brevant && !brevant->SendKelscript(command, nullptr, QVariant(), -1))
+            DeferredNotice::TellNotSent(this, *brevant,
+                                        QStringLiteral("The zone \"%1\" could not be joined.")
+                                            .arg(QString::fromUtf8(zone.name)));
     }
     // The menu takes the release of the press, so the button is let go here as well.
     ClearHighlights();

@@ -2,21 +2,27 @@
 
 #include <QCloseEvent>
 #include <QPointer>
-#include <QTimer>
 
-#include "core/DebugExtensions.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/QVShowConfig.h"
 #include "model/LibConfig.h"
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/DeferredNotice.h"
+#include "panels/ObjectStore.h"
 #include "panels/PageHost.h"
 #include "platform/Ui.h"
 
 namespace {
+// Where a failure message stands: over the host when it is a window, else over the page.
+QObject *NoticeContext(PageHost *host, QObject *page)
+{
+    auto *object = dynamic_cast<QObject *>(host);
+    return object ? object : page;
+}
+
 const QString kShowConfig = QStringLiteral("/show.cfg");
-// The user data that tells a store's replies from a load's.
-const QString kStoreRequest = QStringLiteral("store");
 
 std::shared_ptr<LibConfig::Config> TreeFrom(const QByteArray &text)
 {
@@ -24,49 +30,7 @@ std::shared_ptr<LibConfig::Config> TreeFrom(const QByteArray &text)
     tree->AddDataToConfig(text);
     return tree;
 }
-
-// The window a failure message stands over: the host's when it is one, else the page's own.
-QWidget *HostWidgetOr(PageHost *host, QWidget *page)
-{
-    auto *window = dynamic_cast<QWidget *>(host);
-    return window ? window : page;
-}
 } // namespace
-
-// The listener of one store. It belongs to the editor window, so what must follow the store (the
-// device's reload, or telling the user of a failure) happens even when the panel has closed.
-class ConfigStoreFollowUp : public QObject, public QVWebDAVListener {
-public:
-    ConfigStoreFollowUp(PageHost *host, QVConfigEditorPanel *panel)
-        : QObject(dynamic_cast<QObject *>(host)), mWindow(dynamic_cast<QWidget *>(host)), mPanel(panel),
-          mDevice(panel->brevant())
-    {
-    }
-
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override
-    {
-        if (mPanel)
-            mPanel->FILE_ReceiveACK(path, ackType, userData);
-        else if (ackType == DeviceCodes::Ack::Stored && path == kShowConfig && mDevice)
-            mDevice->SendKelscript(QStringLiteral("LOAD CONFIG"), nullptr, {}, -1);
-        deleteLater();
-    }
-    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &) override
-    {
-        if (mPanel)
-            mPanel->StoreFailed(errorCode);
-        else
-            QVConfigEditorPanel::TellStoreFailed(mWindow, path, errorCode);
-        deleteLater();
-    }
-    void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
-
-private:
-    QPointer<QWidget> mWindow;
-    QPointer<QVConfigEditorPanel> mPanel;
-    QPointer<Brevant> mDevice;
-};
 
 QVConfigEditorPanel::QVConfigEditorPanel(QWidget *parent) : QVEditorPanel(parent) {}
 
@@ -81,8 +45,12 @@ void QVConfigEditorPanel::Event_PanelDidBecomeActive()
 void QVConfigEditorPanel::LoadConfig()
 {
     PageHost *window = editorWindow();
-    if (!window || !window->RequestLoadFile(path, this, {}))
-        DebugExtensions::Assert(QStringLiteral("Failed to load ") + path);
+    if (window && window->RequestLoadFile(path, this, {}))
+        return;
+    // Nothing was asked for: the fields keep what they show.
+    DeferredNotice::TellFailure(NoticeContext(window, this),
+                                QStringLiteral("The settings file \"%1\" could not be read.").arg(path),
+                                DeviceCodes::NotStarted);
 }
 
 void QVConfigEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
@@ -118,24 +86,47 @@ void QVConfigEditorPanel::ApplyChanges()
         delegate->DoApply();
     const QByteArray text = config->StringValue(0);
     PageHost *window = editorWindow();
-    bool sent = false;
+    const bool isShowConfig = path == kShowConfig;
+    const qint64 generation = ++mStoreGeneration;
+    const std::shared_ptr<LibConfig::Config> backup = configBackup;
+    // What the window held before it was told of this store, and the tree it was given: a failure
+    // puts the window back, unless another store has given it a newer tree since.
+    struct WindowTrees {
+        std::shared_ptr<LibConfig::Config> before;
+        std::weak_ptr<LibConfig::Config> given;
+    };
+    auto windowTrees = std::make_shared<WindowTrees>();
+
+    auto *store = new ObjectStore(window, QStringLiteral("The settings file \"%1\"").arg(path), this);
+    if (isShowConfig) {
+        store->followUp = [device = QPointer<Brevant>(brevant()), window = PageHostPointer(window)] {
+            if (device && !device->SendKelscript(QStringLiteral("LOAD CONFIG"), nullptr, {}, -1))
+                DeferredNotice::TellFailure(dynamic_cast<QObject *>(window.data()),
+                                            QStringLiteral("The device could not be told to reload its settings."),
+                                            DeviceCodes::NotStarted);
+        };
+        store->followUpOnFailure = [window = PageHostPointer(window), windowTrees](qint64) {
+            QVShowConfig *shown = window ? window->config() : nullptr;
+            if (!shown || !shown->config || shown->config != windowTrees->given.lock() || !windowTrees->before)
+                return;
+            window->UpdateShowConfig(windowTrees->before->StringValue(0));
+        };
+    }
+    store->failed = [this, generation, backup](qint64) { StoreFailed(generation, backup); };
     mStoreFailedDuringRequest = false;
-    if (window) {
-        auto *followUp = new ConfigStoreFollowUp(window, this);
-        sent = window->RequestStoreFile(path, text, followUp, kStoreRequest);
-        if (!sent)
-            followUp->deleteLater();
-    }
-    if (!sent || mStoreFailedDuringRequest) {
-        // Nothing was stored: the edits stay, and the window keeps the configuration it had.
-        if (!sent)
-            TellStoreFailed(HostWidgetOr(window, this), path, 0);
+    // A store no connection took, or one an offline project failed inside the call, leaves the
+    // edits as they are; the user has been told.
+    if (!store->StoreFile(path, text) || mStoreFailedDuringRequest)
         return;
-    }
     configBackup = TreeFrom(text);
     touched(false);
-    if (path == kShowConfig && window)
+    if (isShowConfig && window) {
+        QVShowConfig *shown = window->config();
+        windowTrees->before = shown ? shown->config : nullptr;
         window->UpdateShowConfig(text);
+        if (shown)
+            windowTrees->given = shown->config;
+    }
 }
 
 void QVConfigEditorPanel::closeEvent(QCloseEvent *event)
@@ -155,36 +146,33 @@ void QVConfigEditorPanel::RevertConfig()
     CopyToFields({}, false);
 }
 
+// Stores are heard by their ObjectStore, which sends the reload; the panel asks only for loads.
 void QVConfigEditorPanel::FILE_ReceiveACK(const QString &ackPath, qint64 ackType, const QVariant &)
 {
-    if (ackType != DeviceCodes::Ack::Stored || ackPath != kShowConfig)
-        return;
-    if (Brevant *device = brevant())
-        device->SendKelscript(QStringLiteral("LOAD CONFIG"), nullptr, {}, -1);
+    qCInfo(lcUi) << "acknowledgement" << ackType << "of" << ackPath << "for the settings page of" << path;
 }
 
 void QVConfigEditorPanel::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &)
 {
 }
 
-void QVConfigEditorPanel::FILE_ReceiveError(qint64, const QString &, const QVariant &)
+void QVConfigEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &)
 {
     // A failed load changes nothing: the trees keep what they held.
+    if (mClosed || errorCode == DeviceCodes::NotFound) {
+        // A show without the file yet is no failure to tell.
+        qCInfo(lcUi) << "the settings file" << errorPath << "was not read: error" << errorCode;
+        return;
+    }
+    DeferredNotice::TellFailure(NoticeContext(editorWindow(), this),
+                                QStringLiteral("The settings file \"%1\" could not be read.").arg(path), errorCode);
 }
 
-void QVConfigEditorPanel::StoreFailed(qint64 errorCode)
+void QVConfigEditorPanel::StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup)
 {
     mStoreFailedDuringRequest = true;
     touched(true);
-    TellStoreFailed(HostWidgetOr(editorWindow(), this), path, errorCode);
-}
-
-void QVConfigEditorPanel::TellStoreFailed(QWidget *window, const QString &path, qint64 errorCode)
-{
-    const QString explanation =
-        errorCode ? QStringLiteral("The device answered with error %1.").arg(errorCode)
-                  : QStringLiteral("No connection to the device was free.");
-    const QString message = QStringLiteral("The settings file \"%1\" could not be stored.").arg(path);
-    // Replies arrive from socket callbacks: the question waits for the event loop.
-    QTimer::singleShot(0, window, [message, explanation] { platform::Ui::Current().Message(message, explanation); });
+    // Revert goes back to what the device still holds, unless a later store has moved it on.
+    if (generation == mStoreGeneration)
+        configBackup = backup ? TreeFrom(backup->StringValue(0)) : nullptr;
 }

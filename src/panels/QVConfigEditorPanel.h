@@ -11,7 +11,8 @@ class Config;
 // The base of the panels that edit one configuration file of the show: every activation loads the
 // file, Apply stores the whole tree through the editor window, Revert goes back to what was last
 // loaded or stored. A stored "/show.cfg" is handed to the editor window at once and, once the device
-// acknowledges it, the device reloads its configuration.
+// acknowledges it, the device reloads its configuration. A store that fails marks the edits again and
+// takes back what the window was told; the user is told once.
 class QVConfigEditorPanel : public QVEditorPanel, public QVWebDAVListener {
     Q_OBJECT
 public:
@@ -46,13 +47,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    friend class ConfigStoreFollowUp;
-    void StoreFailed(qint64 errorCode);
-    static void TellStoreFailed(QWidget *window, const QString &path, qint64 errorCode);
+    // A store of this panel's that failed: the edits are marked again and Revert returns to backup.
+    void StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup);
 
     // Why the last text loaded stopped short; such a tree lacks whatever followed and is never stored.
     QString mReadError;
     bool mStoreFailedDuringRequest = false;
+    // Counts the stores, so that a late failure of an older one leaves a newer backup alone.
+    qint64 mStoreGeneration = 0;
     // A closed panel waits for its deletion; replies that still arrive are dropped.
     bool mClosed = false;
 };

@@ -8,11 +8,15 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "core/DebugExtensions.h"
+#include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
 #include "device/EditorWindowRequests.h"
+#include "panels/DeferredNotice.h"
+#include "panels/FolderListing.h"
+#include "panels/ObjectStore.h"
 #include "panels/PageHost.h"
 #include "panels/QVFileBrowserDropTypes.h"
 #include "panels/UploadFileWindow.h"
@@ -87,6 +91,21 @@ QVFileBrowserListBox::QVFileBrowserListBox(QWidget *parent) : SuperListBox(paren
     Hierarchical = true;
     SelectionType = SelectionTypes::Single;
     connect(this, &SuperListBox::UserChanged, this, [this] { UpdateListCaption(); });
+
+    mListing = new FolderListing(this);
+    mListing->fileRequests = [this] { return fileRequests(); };
+    mListing->entryListed = [this](const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) {
+        FILE_ReceiveDirectoryItem(itemPath, modified, size, isFolder, userData);
+    };
+    mListing->listingEnded = [this](const QVariant &userData) {
+        FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+    };
+    // The rows stay as they were; the user has been told.
+    mListing->listingFailed = [this](qint64, const QString &, const QVariant &) {
+        SortPending();
+        emit Loading(false);
+    };
 }
 
 QVFileBrowserListBox::~QVFileBrowserListBox() = default;
@@ -271,7 +290,11 @@ void QVFileBrowserListBox::DeleteUnvisitedRows(const QString &folder)
 
 void QVFileBrowserListBox::RefreshListing(const QString &folder, int64_t)
 {
-    DebugExtensions::Assert(brevant() != nullptr, QString());
+    // Without its device the browser belongs to a window on its way out: nothing to list.
+    if (!brevant()) {
+        qCWarning(lcUi) << "the file browser of" << path << "has no device to list";
+        return;
+    }
     UnvisitAllRows();
     SetSortedColumn(0);
     SetColumnSortDirection(0, SortAscending);
@@ -280,8 +303,7 @@ void QVFileBrowserListBox::RefreshListing(const QString &folder, int64_t)
         return;
     // An offline project lists inside the call: its rows then update the scroll range once.
     RowBatch batch(*this);
-    if (EditorWindowRequests *requests = fileRequests())
-        requests->GetDirectoryListingFromPath(folder, this, folder);
+    mListing->List(folder, folder);
 }
 
 void QVFileBrowserListBox::FILE_ReceiveDirectoryItem(const QString &itemPath, const QDateTime &modified, qint64 size,
@@ -305,16 +327,18 @@ void QVFileBrowserListBox::FILE_ReceiveDirectoryItem(const QString &itemPath, co
         QTimer::singleShot(0, this, &QVFileBrowserListBox::SortPending);
 }
 
+// The browser's own request is a delete; its folder is listed again, and the entry's row goes.
 void QVFileBrowserListBox::FILE_ReceiveACK(const QString &, qint64 ackType, const QVariant &userData)
 {
-    if (ackType == 2 || ackType == 4)
+    if (ackType == DeviceCodes::Ack::Deleted)
         RefreshListing(userData.toString(), -1);
 }
 
-// A failed listing, store or delete leaves the rows as they are.
-void QVFileBrowserListBox::FILE_ReceiveError(qint64, const QString &, const QVariant &)
+// A failed delete leaves the rows as they are.
+void QVFileBrowserListBox::FILE_ReceiveError(qint64 errorCode, const QString &itemPath, const QVariant &)
 {
     SortPending();
+    DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(itemPath), errorCode);
 }
 
 void QVFileBrowserListBox::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
@@ -323,8 +347,7 @@ void QVFileBrowserListBox::Event_ExpandRow(int row)
 {
     SuperListBox::Event_ExpandRow(row);
     const QString folder = rowData(row)->path;
-    if (EditorWindowRequests *requests = fileRequests())
-        requests->GetDirectoryListingFromPath(folder, this, folder);
+    mListing->List(folder, folder);
 }
 
 void QVFileBrowserListBox::Event_DoubleClick()
@@ -356,16 +379,22 @@ void QVFileBrowserListBox::DoNew()
     if (chosen.isEmpty())
         return;
     QFile file(chosen);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return;
-    file.close();
     const QString name = QFileInfo(chosen).fileName();
-    // Always into the root folder, whatever row is selected.
-    if (EditorWindowRequests *requests = fileRequests())
-        requests->RequestStoreFile(QStringLiteral("/") + path + name, data, this, QString(path + name));
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        qCWarning(lcUi) << "could not read" << chosen << file.errorString();
+        platform::Ui::Current().Message(QStringLiteral("The file \"%1\" could not be read.").arg(name),
+                                        file.errorString());
+        return;
+    }
+    file.close();
+    // Always into the root folder, whatever row is selected; the listing that follows the store
+    // shows its row.
+    auto *store = new ObjectStore(fileRequests(), QStringLiteral("The file \"%1\"").arg(name), this);
+    store->stored = [this, listed = QString(path + name)] { RefreshListing(listed, -1); };
+    store->StoreFile(QStringLiteral("/") + path + name, data);
 }
 
 void QVFileBrowserListBox::DoDelete()
@@ -390,8 +419,9 @@ void QVFileBrowserListBox::DoDelete()
     }
     // The row goes when the listing that follows the acknowledgement no longer has it.
     const QString folder = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(entry));
-    if (EditorWindowRequests *requests = fileRequests())
-        requests->RequestDeletePath(entry, this, folder);
+    EditorWindowRequests *requests = fileRequests();
+    if (!requests || !requests->RequestDeletePath(entry, this, folder))
+        FILE_ReceiveError(DeviceCodes::NotStarted, entry, folder);
 }
 
 bool QVFileBrowserListBox::Event_KeyDown(const QString &key)

@@ -13,6 +13,7 @@
 #include "panels/QVFileBrowserRowData.h"
 
 class EditorWindowRequests;
+class FolderListing;
 class UploadFileWindow;
 
 // The files and folders below one folder of the show (path: "audio/", "web/"), with name, size,
@@ -90,6 +91,8 @@ private:
     QPointer<Brevant> mBrevant;
     PageHostPointer mEditorWindow;
     FileRequestsLink mRequests;
+    // Lists the root and the open folders; a child of the list.
+    FolderListing *mListing = nullptr;
     int64_t mDragOverRow = -1;
     // Entries of a listing are sorted once at its end (or when the event loop comes round), which
     // gives the order that sorting after every entry would: each new row goes in front of its

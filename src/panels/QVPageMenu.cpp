@@ -1,10 +1,12 @@
 #include "panels/QVPageMenu.h"
 
-#include "core/DebugExtensions.h"
+#include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
 #include "model/PageResource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/FolderListing.h"
 #include "panels/PageHost.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -23,7 +25,22 @@ private:
 };
 } // namespace
 
-QVPageMenu::QVPageMenu(QWidget *parent) : SuperPopupMenu(parent) {}
+QVPageMenu::QVPageMenu(QWidget *parent) : SuperPopupMenu(parent)
+{
+    mListing = new FolderListing(this);
+    mListing->fileRequests = [this] { return fileRequests(); };
+    mListing->entryListed = [this](const QString &entryPath, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) {
+        FILE_ReceiveDirectoryItem(entryPath, modified, size, isFolder, userData);
+    };
+    mListing->listingEnded = [this](const QVariant &) { EndOfListing(); };
+    mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { emit Loading(false); };
+    mListing->rowCount = [this] { return int(PageCount()); };
+    mListing->rowAt = [this](int row) { return rowData(row); };
+    mListing->isUnsaved = [this](const std::shared_ptr<Resource> &res) { return Unsaved(res); };
+    mListing->loading = [this](bool on) { emit Loading(on); };
+    mListing->rowLoaded = [this](const RowData &record) { RefreshRowWithResource(record->res, false); };
+}
 
 QVPageMenu::~QVPageMenu() = default;
 
@@ -62,8 +79,9 @@ void QVPageMenu::fileRequests(EditorWindowRequests *requests)
 
 void QVPageMenu::RefreshListing(int64_t selectID)
 {
+    // Without its device the menu belongs to a window on its way out: nothing to list.
     if (!brevant()) {
-        DebugExtensions::Assert(QStringLiteral("brevant is nil"));
+        qCWarning(lcUi) << "the page menu of" << path << "has no device to list";
         return;
     }
     UnvisitAllRows();
@@ -72,8 +90,8 @@ void QVPageMenu::RefreshListing(int64_t selectID)
     emit Loading(true);
     if (path.isEmpty())
         return;
-    if (EditorWindowRequests *requests = fileRequests())
-        requests->GetDirectoryListingFromPath(path, this, QVariant());
+    // A listing no connection took ends as a failed one: Loading(false), the rows as they were.
+    mListing->List(path, QVariant());
 }
 
 void QVPageMenu::FILE_ReceiveDirectoryItem(const QString &entryPath, const QDateTime &, qint64, bool isFolder,
@@ -111,10 +129,16 @@ void QVPageMenu::EndOfListing()
     emit Loading(false);
 }
 
+// The menu's listings and loads go through its listing helper, which hears their replies.
 void QVPageMenu::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
 
-// A failed listing leaves every row as it is, unmarked, until a later listing ends.
-void QVPageMenu::FILE_ReceiveError(qint64, const QString &, const QVariant &) {}
+// A failed listing leaves every row as it is, unmarked, until a later listing ends; the user is told.
+void QVPageMenu::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &)
+{
+    DeferredNotice::TellFailure(this, QStringLiteral("The folder \"%1\" could not be listed.").arg(errorPath),
+                                errorCode);
+    emit Loading(false);
+}
 
 // Pages arrive at the listener the owner gave RequestNextDirtyRow.
 void QVPageMenu::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
@@ -178,7 +202,7 @@ void QVPageMenu::DeleteUnvisitedRows()
 {
     for (int64_t row = PageCount() - 1; row >= 0; --row) {
         const RowData record = rowData(row);
-        if (!record->visited && !Unsaved(record->res))
+        if (!record->visited && !record->unstored && !Unsaved(record->res))
             DeleteRow(row);
     }
 }
@@ -314,17 +338,7 @@ int64_t QVPageMenu::PageNumberByIndex(int64_t row) const
 
 bool QVPageMenu::RequestNextDirtyRow(QVWebDAVListener *listener)
 {
-    for (int64_t row = 0; row < PageCount(); ++row) {
-        const RowData record = rowData(row);
-        if (!record->dirty || !record->res || Unsaved(record->res))
-            continue;
-        emit Loading(true);
-        if (EditorWindowRequests *requests = fileRequests())
-            requests->RequestLoadResource(record->res, listener, QVariant());
-        return true;
-    }
-    emit Loading(false);
-    return false;
+    return mListing->LoadNextDirtyRow(listener);
 }
 
 bool QVPageMenu::Unsaved(const std::shared_ptr<Resource> &res) const

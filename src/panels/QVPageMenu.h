@@ -14,6 +14,7 @@
 #include "panels/QVResourceListRowData.h"
 
 class EditorWindowRequests;
+class FolderListing;
 class Resource;
 
 // The pop-up menu of one station's pages: one row per page folder ("p" and the page number) found
@@ -55,7 +56,9 @@ public:
     virtual void RefreshRow(int64_t row, bool loading);
     virtual void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool loading);
     virtual void RemoveAllRows();
-    // Asks for the record of the first dirty page; false (and Loading(false)) when none is left.
+    // Asks for the record of the first dirty page, to come back to listener; without one the menu
+    // files each page itself and goes on until none is left. False (and Loading(false)) when none is
+    // left, or when no connection took the request (the user is then told).
     virtual bool RequestNextDirtyRow(QVWebDAVListener *listener);
     virtual RowData rowData(int64_t row) const;
     virtual void rowData(int64_t row, const RowData &record);
@@ -97,4 +100,6 @@ private:
     PageHostPointer mEditorWindow;
     FileRequestsLink mRequests;
     mutable QList<RowData> mRowData;
+    // Lists the folder and loads the dirty pages; a child of the menu.
+    FolderListing *mListing = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "panels/QVResourceListBox.h"
 
+#include "core/Logging.h"
 #include "device/Brevant.h"
 #include "model/Resource.h"
 #include "panels/PageHost.h"
@@ -17,6 +18,7 @@ QVResourceListBox::QVResourceListBox(QWidget *parent) : SuperListBox(parent)
     platform::MenuDispatcher::Register(this, QStringLiteral("EditCut"), [this] { return _EditCut_Action(); });
     platform::MenuDispatcher::Register(this, QStringLiteral("EditPaste"), [this] { return _EditPaste_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
+    SetUpListing();
 }
 
 QVResourceListBox::~QVResourceListBox() = default;
@@ -102,7 +104,10 @@ void QVResourceListBox::RefreshRow(int row, bool sortColumnOnly)
         // A host's handler that fails for one cell leaves that cell as it was; the others still fill.
         try {
             SetCell(row, column, GetCellText(rowData(row)->res, column));
+        } catch (const std::exception &error) {
+            qCWarning(lcUi) << "the text of row" << row << "column" << column << "failed:" << error.what();
         } catch (...) {
+            qCWarning(lcUi) << "the text of row" << row << "column" << column << "failed";
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
 
+class FolderListing;
 class Resource;
 
 // The list of the show objects of one folder of a show. Each row stands for one object file, its
@@ -85,7 +86,9 @@ public:
                            int64_t resType, const QDateTime &modified);
     void AddCategory(const QString &name, const std::shared_ptr<Resource> &res);
     void RemoveNilRows();
-    // Asks for the object of the first dirty row, to come back to listener; false when none is left.
+    // Asks for the object of the first dirty row that holds no unsaved or unstored edits, to come back
+    // to listener; without one the list files each object itself and goes on until none is left.
+    // False when none is left, or when no connection took the request (the user is then told).
     bool RequestNextDirtyRow(QVWebDAVListener *listener);
 
     // The overwrite questions of a duplicate and a renumbering; true to go ahead.
@@ -115,6 +118,9 @@ protected:
     bool Event_KeyDown(const QString &key) override;
 
 private:
+    void SetUpListing();
+    bool CanList() const;
+    void ListingFailed();
     bool CopyResource(bool cut);
     void _PasteResource(const std::shared_ptr<Resource> &res);
     void DeleteUnvisitedRows(const QString &category);
@@ -132,6 +138,8 @@ private:
     QPointer<Brevant> mBrevant;
     PageHostPointer mEditorWindow;
     ListenerPointer<EditorWindowRequests> mRequests;
+    // Lists the folder and loads the dirty rows; a child of the list.
+    FolderListing *mListing = nullptr;
     bool mDoNoRefreshOnExpand = false;
 
     // Rows added by a listing are sorted once, at its end.

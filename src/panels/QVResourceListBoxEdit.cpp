@@ -1,6 +1,8 @@
+#include "device/DeviceCodes.h"
 #include "device/EditorWindowRequests.h"
 #include "model/CueResource.h"
 #include "model/Resource.h"
+#include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ResourceBundle.h"
 #include "platform/Keys.h"
@@ -68,8 +70,9 @@ bool QVResourceListBox::CopyResource(bool cut)
     bundle.CopyToClipboard();
     if (cut) {
         // The row goes when the delete's acknowledgement has the folder listed again.
-        if (EditorWindowRequests *window = fileRequests())
-            window->RequestDeletePath(res->Path(), this, QVariant());
+        EditorWindowRequests *window = fileRequests();
+        if (!window || !window->RequestDeletePath(res->Path(), this, QVariant()))
+            FILE_ReceiveError(DeviceCodes::NotStarted, res->Path(), QVariant());
     }
     return true;
 }
@@ -111,16 +114,17 @@ void QVResourceListBox::_PasteResource(const std::shared_ptr<Resource> &res)
         } else {
             // A listing may have moved or removed the row while the question was up: find it again.
             // Gone, the object is filed as a new row below.
-            if (auto record = rowData(RowWithID(res->resID, QString(), 0))) {
+            if (auto record = rowData(RowWithID(res->resID, QString(), 0)))
                 record->res = res;
-                record->resCopy = res->Clone();
-            }
         }
     }
     AddResourceWithID(res->resID, res, QString(), 0, QDateTime());
-    if (EditorWindowRequests *window = fileRequests())
-        window->RequestStoreResource(res, this, QVariant());
-    setSelectedRow(RowWithID(res->resID, QString(), 0));
+    const int row = RowWithID(res->resID, QString(), 0);
+    // The row shows the pasted object at once; it counts as stored only once the device says so.
+    auto *store = new ObjectStore(fileRequests(), resourceName + u' ' + res->IDString(), this);
+    store->row(rowData(row));
+    store->StoreResource(res);
+    setSelectedRow(row);
     selectIDAfterRefresh = res->resID;
 }
 

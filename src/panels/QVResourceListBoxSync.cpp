@@ -1,9 +1,12 @@
 #include <QTimer>
 
-#include "core/DebugExtensions.h"
+#include "core/Logging.h"
 #include "core/StringExtensions.h"
+#include "device/DeviceCodes.h"
 #include "device/EditorWindowRequests.h"
 #include "model/Resource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/FolderListing.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Text.h"
 
@@ -61,12 +64,46 @@ void QVResourceListBox::UnvisitAllRows()
         rowData(row)->visited = false;
 }
 
+void QVResourceListBox::SetUpListing()
+{
+    mListing = new FolderListing(this);
+    // An object folder the show does not have yet is made on first use.
+    mListing->createMissingFolder = true;
+    mListing->fileRequests = [this] { return fileRequests(); };
+    mListing->entryListed = [this](const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) {
+        FILE_ReceiveDirectoryItem(itemPath, modified, size, isFolder, userData);
+    };
+    mListing->listingEnded = [this](const QVariant &userData) {
+        FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+    };
+    mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { ListingFailed(); };
+    mListing->rowCount = [this] { return ListCount(); };
+    mListing->rowAt = [this](int row) { return rowData(row); };
+    mListing->isUnsaved = [this](const std::shared_ptr<Resource> &res) {
+        return IsResourceUnsaved && IsResourceUnsaved(res);
+    };
+    mListing->loading = [this](bool on) { emit Loading(on); };
+    mListing->rowLoaded = [this](const QVResourceListRowDataPtr &record) {
+        InvalidateCell(-1, -1);
+        RefreshRowWithResource(record->res, false);
+        SortWithNoUpdates();
+    };
+}
+
+bool QVResourceListBox::CanList() const
+{
+    // Without its device the list belongs to a window on its way out: nothing to list.
+    if (brevant())
+        return true;
+    qCWarning(lcUi) << "the list of" << path << "has no device to list";
+    return false;
+}
+
 void QVResourceListBox::RefreshListing(int64_t selectID)
 {
-    if (!brevant()) {
-        DebugExtensions::Assert(QStringLiteral("brevant is nil"));
+    if (!CanList())
         return;
-    }
     UnvisitAllRows();
     mListedValid = false;
     SetColumnSortDirection(int(columnToSort), SortAscending);
@@ -74,26 +111,30 @@ void QVResourceListBox::RefreshListing(int64_t selectID)
     if (selectID != -1)
         selectIDAfterRefresh = selectID;
     emit Loading(true);
-    if (!path.isEmpty()) {
-        if (EditorWindowRequests *window = fileRequests())
-            window->GetDirectoryListingFromPath(path, this, QVariant());
-    }
+    if (!path.isEmpty())
+        mListing->List(path, QVariant());
 }
 
 void QVResourceListBox::RefreshCategoryListing(const QString &folder, int64_t selectID, const QString &category)
 {
-    if (!brevant()) {
-        DebugExtensions::Assert(QStringLiteral("brevant is nil"));
+    if (!CanList())
         return;
-    }
     UnvisitAllRows();
     if (selectID != -1) {
         selectIDAfterRefresh = selectID;
         selectCategoryAfterRefresh = category;
     }
     emit Loading(true);
-    if (EditorWindowRequests *window = fileRequests())
-        window->GetDirectoryListingFromPath(folder, this, folder);
+    mListing->List(folder, folder);
+}
+
+void QVResourceListBox::ListingFailed()
+{
+    // The rows stay as the last listing that ended left them; the user has been told.
+    mListedValid = false;
+    mListedRecords.clear();
+    SortPendingRows();
+    emit Loading(false);
 }
 
 QVResourceListRowDataPtr QVResourceListBox::ListedRecord(int64_t number, const QString &category, int64_t resType)
@@ -288,6 +329,8 @@ void QVResourceListBox::DeleteUnvisitedRows(const QString &category)
         auto record = rowData(row);
         if (record->visited)
             continue;
+        if (record->unstored)
+            continue;
         if (!showHierarchical) {
             if (!(IsResourceUnsaved && IsResourceUnsaved(record->res)))
                 RemoveRow(row);
@@ -315,36 +358,20 @@ void QVResourceListBox::RemoveNilRows()
 
 bool QVResourceListBox::RequestNextDirtyRow(QVWebDAVListener *listener)
 {
-    for (int row = 0; row < ListCount(); ++row) {
-        auto record = rowData(row);
-        if (!record->dirty || !record->res || (IsResourceUnsaved && IsResourceUnsaved(record->res)))
-            continue;
-        emit Loading(true);
-        if (EditorWindowRequests *window = fileRequests())
-            window->RequestLoadResource(record->res, listener, QVariant());
-        return true;
-    }
-    emit Loading(false);
-    return false;
+    return mListing->LoadNextDirtyRow(listener);
 }
 
-void QVResourceListBox::FILE_ReceiveACK(const QString &ackPath, qint64 ackType, const QVariant &userData)
+void QVResourceListBox::FILE_ReceiveACK(const QString &, qint64 ackType, const QVariant &)
 {
-    if (ackType == 2) {
+    // The list's own request is the delete of a cut object: the listing then drops its row.
+    if (ackType == DeviceCodes::Ack::Deleted)
         RefreshListing(-1);
-    } else if (ackType == 1) {
-        // The folder a listing found missing now exists: list it again, as asked before.
-        if (EditorWindowRequests *window = fileRequests())
-            window->GetDirectoryListingFromPath(ackPath, this, userData);
-    }
 }
 
-void QVResourceListBox::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &userData)
+void QVResourceListBox::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &)
 {
-    if (errorCode != 404)
-        return;
-    if (EditorWindowRequests *window = fileRequests())
-        window->RequestCreateDirectory(errorPath, this, userData);
+    // A cut whose delete failed: the object stays, on the device and in its row.
+    DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(errorPath), errorCode);
 }
 
 void QVResourceListBox::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)

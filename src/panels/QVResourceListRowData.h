@@ -21,6 +21,10 @@ public:
     std::shared_ptr<Resource> res;
     std::shared_ptr<Resource> resCopy;
     int64_t resID = 0;
+    // The object holds edits that the device has not acknowledged: a store under way, or one that was
+    // refused, failed or never started. Such a row keeps its object: no listing removes it and no
+    // load reads over it.
+    bool unstored = false;
     bool visited = false;
 };
 

@@ -1,10 +1,12 @@
 #include "panels/QVStationMenu.h"
 
-#include "core/DebugExtensions.h"
+#include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
 #include "model/StationResource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/FolderListing.h"
 #include "panels/PageHost.h"
 #include "platform/Ui.h"
 
@@ -35,7 +37,28 @@ QString RemoveFirst(const QString &text, const QString &part)
 
 } // namespace
 
-QVStationMenu::QVStationMenu(QWidget *parent) : SuperPopupMenu(parent) {}
+QVStationMenu::QVStationMenu(QWidget *parent) : SuperPopupMenu(parent)
+{
+    mListing = new FolderListing(this);
+    mListing->fileRequests = [this] { return fileRequests(); };
+    mListing->entryListed = [this](const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) {
+        FILE_ReceiveDirectoryItem(itemPath, modified, size, isFolder, userData);
+    };
+    mListing->listingEnded = [this](const QVariant &userData) {
+        FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+    };
+    mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { emit Loading(false); };
+    mListing->rowCount = [this] { return ListCount(); };
+    mListing->rowAt = [this](int row) { return rowData(row); };
+    mListing->isUnsaved = [this](const std::shared_ptr<Resource> &res) {
+        return IsResourceUnsaved && IsResourceUnsaved(res);
+    };
+    mListing->loading = [this](bool on) { emit Loading(on); };
+    mListing->rowLoaded = [this](const QVResourceListRowDataPtr &record) {
+        RefreshRowWithResource(record->res, false);
+    };
+}
 
 QVStationMenu::~QVStationMenu() = default;
 
@@ -102,18 +125,17 @@ void QVStationMenu::UnvisitAllRows()
 
 void QVStationMenu::RefreshListing(int64_t selectID)
 {
+    // Without its device the menu belongs to a window on its way out: nothing to list.
     if (!brevant()) {
-        DebugExtensions::Assert(QStringLiteral("brevant is nil"));
+        qCWarning(lcUi) << "the station menu of" << path << "has no device to list";
         return;
     }
     UnvisitAllRows();
     if (selectID != -1)
         selectIDAfterRefresh = selectID;
     emit Loading(true);
-    if (!path.isEmpty()) {
-        if (EditorWindowRequests *window = fileRequests())
-            window->GetDirectoryListingFromPath(path, this, QVariant());
-    }
+    if (!path.isEmpty())
+        mListing->List(path, QVariant());
 }
 
 void QVStationMenu::FILE_ReceiveDirectoryItem(const QString &itemPath, const QDateTime &modified, qint64 size,
@@ -214,7 +236,7 @@ void QVStationMenu::DeleteUnvisitedRows()
 {
     for (int row = ListCount() - 1; row >= 0; --row) {
         auto record = rowData(row);
-        if (!record || record->visited)
+        if (!record || record->visited || record->unstored)
             continue;
         if (IsResourceUnsaved && IsResourceUnsaved(record->res))
             continue;
@@ -225,17 +247,7 @@ void QVStationMenu::DeleteUnvisitedRows()
 
 bool QVStationMenu::RequestNextDirtyRow(QVWebDAVListener *listener)
 {
-    for (int row = 0; row < ListCount(); ++row) {
-        auto record = rowData(row);
-        if (!record || !record->dirty || !record->res || (IsResourceUnsaved && IsResourceUnsaved(record->res)))
-            continue;
-        emit Loading(true);
-        if (EditorWindowRequests *window = fileRequests())
-            window->RequestLoadResource(record->res, listener, QVariant());
-        return true;
-    }
-    emit Loading(false);
-    return false;
+    return mListing->LoadNextDirtyRow(listener);
 }
 
 int QVStationMenu::RowWithID(int64_t number, const QString &category, int64_t resType) const
@@ -353,8 +365,15 @@ void QVStationMenu::SortByRowTag()
     SelectRowWithID(noted);
 }
 
+// The menu's listings and loads go through its listing helper, which hears their replies.
 void QVStationMenu::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
 
-void QVStationMenu::FILE_ReceiveError(qint64, const QString &, const QVariant &) {}
+// A listing's failure handed to the menu itself: told, and the rows stay as they were.
+void QVStationMenu::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &)
+{
+    DeferredNotice::TellFailure(this, QStringLiteral("The folder \"%1\" could not be listed.").arg(errorPath),
+                                errorCode);
+    emit Loading(false);
+}
 
 void QVStationMenu::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}

@@ -13,6 +13,7 @@
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
 
+class FolderListing;
 class Resource;
 
 // The pop-up menu of the stations of a show: one row per numbered folder under its path, in number
@@ -43,6 +44,7 @@ public:
     void RefreshListing(int64_t selectID);
     void AddResourceWithID(int64_t number, const std::shared_ptr<Resource> &res, const QString &category,
                            int64_t resType, const QDateTime &modified);
+    // As the page menu's: the first dirty station to listener, or filed by the menu itself without one.
     bool RequestNextDirtyRow(QVWebDAVListener *listener);
     void RefreshRow(int row, bool loading);
     void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool loading);
@@ -79,4 +81,6 @@ private:
     QPointer<Brevant> mBrevant;
     PageHostPointer mEditorWindow;
     ListenerPointer<EditorWindowRequests> mRequests;
+    // Lists the folder and loads the dirty rows; a child of the menu.
+    FolderListing *mListing = nullptr;
 };

@@ -140,7 +140,8 @@ void ResourceListPanel::ObjectList_Loading(bool isLoading)
 
 void ResourceListPanel::ObjectList_DirectoryUpdated()
 {
-    ObjectList->RequestNextDirtyRow(this);
+    // The list files each object as it arrives and asks for the next itself.
+    ObjectList->RequestNextDirtyRow(nullptr);
 }
 
 QString ResourceListPanel::ObjectList_GetCellText(const std::shared_ptr<Resource> &res, int64_t column) const
@@ -155,44 +156,3 @@ QString ResourceListPanel::ObjectList_GetCellText(const std::shared_ptr<Resource
         return ObjectName(*res);
     return {};
 }
-
-void ResourceListPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
-{
-    Q_UNUSED(userData)
-    const auto res = data.value<std::shared_ptr<Resource>>();
-    if (!res)
-        return;
-    const int row = ObjectList->RowWithResource(res);
-    // The row went while its object was on the way.
-    if (row < 0)
-        return;
-    auto record = ObjectList->rowData(row);
-    record->res = res;
-    record->resCopy = res->Clone();
-    record->dirty = false;
-    record->loading = false;
-    ObjectList->InvalidateCell(-1, -1);
-    ObjectList->RefreshRowWithResource(res, false);
-    ObjectList->SortWithNoUpdates();
-    ObjectList->RequestNextDirtyRow(this);
-}
-
-void ResourceListPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
-{
-    Q_UNUSED(errorCode)
-    Q_UNUSED(userData)
-    // An object that cannot be read stays unread until the next listing finds it changed; the
-    // others still load.
-    for (int row = 0; row < ObjectList->ListCount(); ++row) {
-        auto record = ObjectList->rowData(row);
-        if (record->dirty && record->res && platform::SameText(record->res->Path(), path)) {
-            record->dirty = false;
-            ObjectList->RequestNextDirtyRow(this);
-            return;
-        }
-    }
-}
-
-void ResourceListPanel::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
-
-void ResourceListPanel::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include "device/QVWebDAVListener.h"
 #include "panels/QVEditorPanel.h"
 
 class QVResourceListBox;
@@ -18,7 +17,7 @@ class ProgressWheel;
 // The editor panel of one kind of show object in list form: its object list mirrors the kind's
 // folder, is listed again each time the panel becomes active, and has its new and changed objects
 // loaded one at a time. One class serves every list editor; a Kind says which.
-class ResourceListPanel : public QVEditorPanel, public QVWebDAVListener {
+class ResourceListPanel : public QVEditorPanel {
     Q_OBJECT
 public:
     struct Kind {
@@ -52,12 +51,6 @@ public:
     // The sort key of an object: its number with eight digits, "/" and its pending number, so that
     // text order is number order.
     static QString SortKey(const Resource &res);
-
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
 
 protected:
     void Event_PanelDidBecomeActive() override;

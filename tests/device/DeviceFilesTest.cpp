@@ -228,8 +228,9 @@ TEST_F(OfflineProjectFiles, AListenerThatDeletesFromItsReplyLosesNoAcknowledgeme
         Write(show + name, name);
     // As a file queue does: the reply to one request starts the next.
     listener.onCall = [&](const RecordingListener::Call &c) {
-        if (c.path == "a")
-            project.RequestDeletePath(show, "c", &listener, 3);
+        if (c.path == "a") {
+            EXPECT_TRUE(project.RequestDeletePath(show, "c", &listener, 3));
+        }
     };
     ASSERT_TRUE(project.RequestDeletePath(show, "a", &listener, 1));
     ASSERT_TRUE(project.RequestDeletePath(show, "b", &listener, 2));

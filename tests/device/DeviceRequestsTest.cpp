@@ -260,7 +260,7 @@ TEST_F(DeviceRequests, FirmwareUploadReportsProgressLinesThenTheFinalPage)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("\x00\x01image\r\n", 9));
     file.close();
-    device->UpdateFirmware(image, &listener);
+    ASSERT_TRUE(device->UpdateFirmware(image, &listener));
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && listener.calls.last().code == 0; }));
     QList<QPair<qint64, QByteArray>> progress;
     for (const auto &c : listener.calls)

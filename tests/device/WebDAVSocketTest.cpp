@@ -344,8 +344,8 @@ TEST(WebDAVRequest, ListingAndMoveCarryTheirOwnHeaders)
     raw.pieces = {"HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n"};
     auto device = DeviceAt(raw.Address());
     RecordingListener listener;
-    device->GetDirectoryListingFromPath("", "cues/", &listener, {});
-    device->RequestMoveFile("shows/A/", "1.cue", "2.cue", &listener, {});
+    ASSERT_TRUE(device->GetDirectoryListingFromPath("", "cues/", &listener, {}));
+    ASSERT_TRUE(device->RequestMoveFile("shows/A/", "1.cue", "2.cue", &listener, {}));
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2; }));
     QByteArray propfind, move;
     for (const QByteArray &r : raw.requests)
@@ -393,16 +393,18 @@ TEST_P(WebDAVReplies, EndInOneOutcomeAndFreeTheSlot)
     device->webDAVTimeoutMs = 3000;
     RecordingListener listener;
     const QString method = fault.method;
+    bool taken = false;
     if (method == "GET")
-        device->RequestLoadFile("", "f.cfg", &listener, {});
+        taken = device->RequestLoadFile("", "f.cfg", &listener, {});
     else if (method == "PROPFIND")
-        device->GetDirectoryListingFromPath("", "cues/", &listener, {});
+        taken = device->GetDirectoryListingFromPath("", "cues/", &listener, {});
     else if (method == "MOVE")
-        device->RequestMoveFile("", "f.cfg", "g.cfg", &listener, {});
+        taken = device->RequestMoveFile("", "f.cfg", "g.cfg", &listener, {});
     else if (method == "COPY")
-        device->RequestCopyFile("", "f.cfg", "g.cfg", &listener, {});
+        taken = device->RequestCopyFile("", "f.cfg", "g.cfg", &listener, {});
     else
-        device->RequestDeletePath("", "f.cfg", &listener, {});
+        taken = device->RequestDeletePath("", "f.cfg", &listener, {});
+    ASSERT_TRUE(taken);
     ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 6000));
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }, 500));
     const auto &outcome = method == "PROPFIND" && listener.calls.size() > 1 ? listener.calls.last()
@@ -645,7 +647,7 @@ TEST(WebDAVReplies, AListingDeliversEntriesAfterTheWholeBodyWithUTCDates)
     raw.pieceGapMs = 200;
     auto device = DeviceAt(raw.Address());
     RecordingListener listener;
-    device->GetDirectoryListingFromPath("", "cues/", &listener, 5);
+    ASSERT_TRUE(device->GetDirectoryListingFromPath("", "cues/", &listener, 5));
     ASSERT_TRUE(waitUntil([&] { return raw.requests.size() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return listener.ListingEnded(); }));
     ASSERT_EQ(listener.calls.size(), 2);

@@ -9,6 +9,8 @@
 #include "WaitUntil.h"
 #include "app/EditorWindow.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "device/QVShowConfig.h"
 #include "model/LibConfig.h"
 #include "panels/ApplyRevertDelegate.h"
@@ -21,11 +23,16 @@ class CountingEditorWindow : public EditorWindow {
 public:
     using EditorWindow::EditorWindow;
     bool refuseStores = false;
+    bool refuseLoads = false;
     QList<QByteArray> updates;
     bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                           const QVariant &userData) override
     {
         return !refuseStores && EditorWindow::RequestStoreFile(path, data, listener, userData);
+    }
+    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    {
+        return !refuseLoads && EditorWindow::RequestLoadFile(path, listener, userData);
     }
     void UpdateShowConfig(const QByteArray &text) override
     {
@@ -174,6 +181,17 @@ TEST_F(ConfigPanelOffline, ARefusedOrFailedStoreKeepsTheEditsAndIsTold)
     EXPECT_EQ(page->field, 1) << "the backup is still the text last loaded";
 }
 
+TEST_F(ConfigPanelOffline, ALoadNoConnectionTakesIsToldFromTheEventLoopAndAssertsNothing)
+{
+    editor->refuseLoads = true;
+    page->NotifyPanelDidBecomeActive();
+    EXPECT_FALSE(page->config);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "nothing modal inside the activation";
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The settings file \"/show.cfg\" could not be read.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::NotStarted));
+}
+
 TEST_F(ConfigPanelOffline, EveryActivationRequestsTheFileAgain)
 {
     page->NotifyPanelDidBecomeActive();
@@ -276,13 +294,20 @@ TEST_F(ConfigPanelOnADevice, AStoreThatFailsOnTheDeviceMarksTheEditsAgain)
     auto page = Page("/show.cfg");
     page->NotifyPanelDidBecomeActive();
     ASSERT_TRUE(waitUntil([&] { return page->field == 1; }));
+    // The window holds the show's settings as the device does.
+    editor->config()->UpdateConfigData("a = 1;\n");
     fake.Script("/sdcard/shows/Demo/show.cfg", FakeDevice::Reply("denied", 403));
     page->Edit(2);
     page->ApplyChanges();
     EXPECT_FALSE(page->touched());
+    EXPECT_EQ(editor->config()->config->GetIntValue("a", -1), 2) << "the window is told at once";
     ASSERT_TRUE(waitUntil([&] { return page->touched(); }));
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be stored"));
     EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_EQ(editor->config()->config->GetIntValue("a", -1), 1) << "and what the device refused is taken back";
+    page->RevertConfig();
+    EXPECT_EQ(page->field, 1) << "Revert goes back to what the device holds";
 }
 
 } // namespace

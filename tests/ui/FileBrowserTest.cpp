@@ -326,8 +326,8 @@ TEST_F(FileBrowserTest, AListingSortedOnceIsInTheOrderOfSortingAfterEveryEntry)
     ASSERT_TRUE(browser->Expand("loops"));
 
     EntryRecorder root, loops;
-    device->GetDirectoryListingFromPath(show, "audio/", &root, {});
-    device->GetDirectoryListingFromPath(show, "audio/loops/", &loops, {});
+    ASSERT_TRUE(device->GetDirectoryListingFromPath(show, "audio/", &root, {}));
+    ASSERT_TRUE(device->GetDirectoryListingFromPath(show, "audio/loops/", &loops, {}));
     QVFileBrowserListBox oneByOne;
     oneByOne.path = "audio/";
     oneByOne.SetSortedColumn(0);
@@ -414,14 +414,17 @@ TEST_P(FileBrowserNewTest, ANewFileGoesToTheRootUnderItsOwnName)
 
 INSTANTIATE_TEST_SUITE_P(Names, FileBrowserNewTest, testing::Values("my song.wav", "#1.wav", "caf\xc3\xa9.wav"));
 
-TEST_F(FileBrowserTest, NewStopsQuietlyWhenNothingIsChosenOrTheFileCannotBeRead)
+TEST_F(FileBrowserTest, NewStopsQuietlyWhenNothingIsChosenAndSaysSoWhenTheFileCannotBeRead)
 {
     ASSERT_TRUE(browser->Refresh());
     List().DoNew(); // cancelled
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
     ScriptedUi::Instance().fileAnswers.enqueue(project.path() + "/nowhere.wav");
     List().DoNew();
-    EXPECT_EQ(browser->files.log, QStringList{"list audio/"});
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    EXPECT_EQ(browser->files.log, QStringList{"list audio/"}) << "nothing is stored";
+    ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The file \"nowhere.wav\" could not be read.");
+    EXPECT_FALSE(ScriptedUi::Instance().messages.last().explanation.isEmpty()) << "and why";
 }
 
 // The same browser on a controller's WebDAV tree.

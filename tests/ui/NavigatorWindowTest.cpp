@@ -38,6 +38,9 @@
 #include "core/FileExtensions.h"
 #include "core/PreferencesModule.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 #include "platform/ContextualMenu.h"
 #include "platform/DragItem.h"
 #include "platform/MenuDispatcher.h"
@@ -665,7 +668,7 @@ TEST_F(ShowOperationsTest, ACreateIsFollowedByOneActivationUnlessTheDeviceRefuse
     }
 }
 
-TEST_F(ShowOperationsTest, AFailedOrUnreachableCommandDoesNothingMore)
+TEST_F(ShowOperationsTest, AFailedOrUnreachableCommandIsToldOnceAndDoesNothingMore)
 {
     NavigatorWindow *navigator = Navigator();
     fake.Script("/exe.cgi", FakeDevice::Reply::Silent());
@@ -674,7 +677,10 @@ TEST_F(ShowOperationsTest, AFailedOrUnreachableCommandDoesNothingMore)
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
     ASSERT_TRUE(DeviceSettled(*device)); // the time-out, error 110, has come and gone
     EXPECT_EQ(Commands().size(), 1);
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The show \"Demo\" could not be created.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(TransportCodes::TimedOut));
+    ScriptedUi::Instance().Reset();
 
     // A name that would break out of the command's quotation marks is refused before it is sent.
     navigator->DoCreateNewDeviceShow(device.get(), "a\"b");
@@ -682,6 +688,29 @@ TEST_F(ShowOperationsTest, AFailedOrUnreachableCommandDoesNothingMore)
     ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_EQ(Commands().size(), 1);
     EXPECT_EQ(ScriptedUi::Instance().beeps, 2);
+}
+
+// Holds the device's connections with requests that never end.
+class NavigatorBusyPolls : public QObject, public QVHTTPListener {
+public:
+    void HTTP_ReceiveResponse(const QByteArray &, qint64, const QVariant &, qint64) override {}
+};
+
+TEST_F(ShowOperationsTest, ACommandNoConnectionTakesIsToldOnce)
+{
+    NavigatorWindow *navigator = Navigator();
+    fake.Script("/get.cgi", FakeDevice::Reply::Silent());
+    device->httpTimeoutMs = 5000;
+    NavigatorBusyPolls polls;
+    for (int i = 0; i < Brevant::kPoolSize; ++i)
+        ASSERT_TRUE(device->RequestButtonValues(&polls, i));
+    navigator->DoSetActiveShow(device.get(), "Demo");
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "not inside the call";
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The show \"Demo\" could not be made the active show.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::NotStarted));
+    EXPECT_TRUE(Commands().isEmpty());
+    device->DequeueRequestsForListener(&polls);
 }
 
 TEST_F(ShowOperationsTest, DeleteAsksUnlessOptionIsHeldAndSendsTheLowerCaseCommand)

@@ -16,6 +16,9 @@
 #include "app/PasswordWindow.h"
 #include "controls/SuperPushButton.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 
 using platform::MessageAnswer;
 using UiTesting::TheApp;
@@ -153,6 +156,40 @@ TEST_F(OpenShowTest, AShowOpensOnceAndIsFoundAgainInAnyLetterCase)
     EXPECT_EQ(device->BusyWebDAVSockets(), busyBefore);
 }
 
+TEST_F(OpenShowTest, ASettingsFileThatCannotBeReadIsToldAndEndsTheAttempt)
+{
+    const struct {
+        const char *label;
+        FakeDevice::Reply reply;
+        qint64 code;
+    } cases[] = {
+        {"server error", FakeDevice::Reply("boom", 500), 500},
+        {"no settings file", FakeDevice::Reply("gone", 404), 404},
+        {"refused", FakeDevice::Reply("no", 403), 403},
+        {"no HTTP", FakeDevice::Reply::Malformed(), TransportCodes::MalformedReply},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeDevice fake;
+        ASSERT_TRUE(fake.Start());
+        fake.Script("/sdcard/shows/Demo/show.cfg", c.reply);
+        device = Brevant::MakeShared();
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        device->model = -1; // never polled
+        device->serialNumber = "QV2-8";
+        ScriptedUi::Instance().Reset();
+        TheApp().InvokeEditorWindow(device, "shows/Demo/");
+        ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+        EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The show \"Demo\" could not be opened.");
+        EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(c.code));
+        EXPECT_TRUE(EditorWindows().isEmpty());
+        EXPECT_FALSE(TheApp().IsShowLoading(device.get(), "shows/Demo/")) << "asking again starts afresh";
+        device.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(OpenShowTest, OlderFirmwareAsksFirst)
 {
     struct Case {
@@ -237,15 +274,17 @@ TEST_F(OpenShowTest, AnOfflineProjectOpensWithoutNetworkOrFirmwareChecks)
     ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 
-    // Without show.cfg nothing opens and nothing is said.
+    // Without show.cfg nothing opens, and the user is told why.
     QTemporaryDir empty;
     auto other = Brevant::MakeShared();
     other->online = false;
     other->localFile = QDir(empty.path());
     TheApp().InvokeEditorWindow(other, empty.path() + "/");
-    QApplication::processEvents();
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_EQ(EditorWindows().size(), 1);
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+              "The show \"" + QDir(empty.path()).dirName() + "\" could not be opened.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::NotFound));
 }
 
 TEST_F(OpenShowTest, ARefusedCredentialAsksForThePasswordUntilItIsRight)

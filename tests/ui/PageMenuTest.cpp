@@ -314,12 +314,11 @@ TEST_F(PageMenuTest, AnEmptyMenuAnswersNothingAndWithoutADeviceNothingStarts)
     EXPECT_EQ(loading.size(), 2);
     EXPECT_TRUE(files->log.isEmpty());
 
-    // Without a device: the assertion, and when the user goes on nothing else happens.
+    // Without a device (its window is going): nothing happens, and nobody is asked anything.
     menu->brevant(nullptr);
     menu->path = "stations/1/";
-    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
     menu->RefreshListing(3);
-    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("brevant is nil"));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
     EXPECT_EQ(loading.size(), 2);
     EXPECT_EQ(menu->selectIDAfterRefresh, -1);
     EXPECT_TRUE(files->log.isEmpty());

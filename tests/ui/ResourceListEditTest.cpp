@@ -12,6 +12,8 @@
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "app/MainMenuBar.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "model/CueResource.h"
 #include "model/MacroResource.h"
 #include "model/TimerResource.h"
@@ -219,6 +221,36 @@ TEST_F(ResourceListEdit, PastingAFreeNumberStoresItWithoutAQuestion)
     EXPECT_EQ(list->selectIDAfterRefresh, 5);
     EXPECT_EQ(owner->requests, QStringList({"store timers/5.timer"}));
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(show + "timers/5.timer"); }));
+    auto pasted = list->rowData(list->RowWithID(5, "", 0));
+    EXPECT_FALSE(pasted->unstored) << "the project has it";
+    ASSERT_TRUE(pasted->resCopy);
+    EXPECT_EQ(pasted->resCopy->StringValue(), pasted->res->StringValue());
+}
+
+TEST_F(ResourceListEdit, APasteNoConnectionTakesKeepsItsRowUnstoredAndIsToldOnce)
+{
+    AddLoaded(MakeTimer(3));
+    PutOnClipboard({MakeTimer(5, "Noon")});
+    owner->refuse = {"store"};
+    Key(Qt::Key_V);
+    EXPECT_EQ(Numbers(), (QList<int64_t>{3, 5})) << "the pasted object keeps its row";
+    auto pasted = list->rowData(list->RowWithID(5, "", 0));
+    EXPECT_TRUE(pasted->unstored);
+    EXPECT_FALSE(pasted->resCopy) << "nothing counts as on the device";
+    EXPECT_FALSE(QFile::exists(show + "timers/5.timer"));
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+    EXPECT_EQ(ui.LastMessage(), "Timer 5 could not be stored.");
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::NotStarted));
+
+    // A listing that does not find its file neither removes the row nor reads over its object.
+    owner->refuse.clear();
+    owner->requests.clear();
+    list->RefreshListing(-1);
+    EXPECT_EQ(Numbers(), (QList<int64_t>{5}));
+    EXPECT_FALSE(list->RequestNextDirtyRow(nullptr));
+    EXPECT_EQ(owner->requests, QStringList({"list timers/"}));
+    EXPECT_EQ(list->rowData(0)->res, pasted->res);
+    EXPECT_EQ(ui.CountOf("message"), 1);
 }
 
 TEST_F(ResourceListEdit, ATakenNumberAsksAndEachAnswerDoesItsOwnThing)

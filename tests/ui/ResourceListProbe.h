@@ -17,6 +17,9 @@ public:
 
     // "list timers/", "load timers/3.timer", "store macros/2.macro", "delete ...", "mkdir ..."
     QStringList requests;
+    // Kinds of request ("list", "load", "store", ...) that no connection takes: written down and
+    // answered false, as a device whose connections are all busy answers.
+    QStringList refuse;
     int Count(const QString &prefix) const
     {
         int n = 0;
@@ -28,37 +31,37 @@ public:
     bool GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
         requests.append("list " + p);
-        return mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
+        return !refuse.contains("list") && mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
     }
     bool RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {
         requests.append("load " + r->Path());
-        return mDevice.RequestLoadResource(mShow, r, l, u);
+        return !refuse.contains("load") && mDevice.RequestLoadResource(mShow, r, l, u);
     }
     bool RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
         requests.append("mkdir " + p);
-        return mDevice.RequestCreateDirectory(mShow, p, l, u);
+        return !refuse.contains("mkdir") && mDevice.RequestCreateDirectory(mShow, p, l, u);
     }
     bool RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
         requests.append("delete " + p);
-        return mDevice.RequestDeletePath(mShow, p, l, u);
+        return !refuse.contains("delete") && mDevice.RequestDeletePath(mShow, p, l, u);
     }
     bool RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
     {
         requests.append("move " + f + " " + t);
-        return mDevice.RequestMoveFile(mShow, f, t, l, u);
+        return !refuse.contains("move") && mDevice.RequestMoveFile(mShow, f, t, l, u);
     }
     bool RequestStoreFile(const QString &p, const QByteArray &d, QVWebDAVListener *l, const QVariant &u) override
     {
         requests.append("storefile " + p);
-        return mDevice.RequestStoreFile(mShow, p, d, l, u);
+        return !refuse.contains("storefile") && mDevice.RequestStoreFile(mShow, p, d, l, u);
     }
     bool RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {
         requests.append("store " + r->Path());
-        return mDevice.RequestStoreResource(mShow, r, l, u);
+        return !refuse.contains("store") && mDevice.RequestStoreResource(mShow, r, l, u);
     }
 
 private:

@@ -1,0 +1,49 @@
+#include "device/DeviceErrorText.h"
+
+#include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/TransportCodes.h"
+
+QString DeviceErrorText(qint64 errorCode)
+{
+    switch (errorCode) {
+    case DeviceCodes::NotStarted:
+        return QStringLiteral("No connection to the device was free, so the request was not sent.");
+    case DeviceCodes::PoolBusy:
+        return QStringLiteral("Every connection to the device was busy, so the request stopped part way.");
+    case DeviceCodes::ShowFolderGone:
+        return QStringLiteral("The show's folder has been renamed, moved or deleted.");
+    case TransportCodes::TimedOut:
+        return QStringLiteral("The device did not answer in time.");
+    case TransportCodes::LostConnection:
+        return QStringLiteral("The connection to the device was lost.");
+    case TransportCodes::MalformedReply:
+        return QStringLiteral("The device's answer could not be understood.");
+    case TransportCodes::BodyTooLarge:
+        return QStringLiteral("The device's answer was too large to read.");
+    case TransportCodes::Unauthorized:
+        return QStringLiteral("The device did not accept the password.");
+    case DeviceCodes::Forbidden:
+        return QStringLiteral("The device refused it (error 403): the card may be read-only or full.");
+    case DeviceCodes::NotFound:
+        return QStringLiteral("It was not found (error 404).");
+    case DeviceCodes::Conflict:
+        return QStringLiteral("The folder that should hold it does not exist (error 409).");
+    default:
+        break;
+    }
+    // HTTP has no final status below 200, so these can only be socket codes.
+    if (errorCode >= platform::SocketErrors::OpenDriverError && errorCode <= platform::SocketErrors::TimedOut)
+        return QStringLiteral("A network error occurred (code %1).").arg(errorCode);
+    return QStringLiteral("The device answered with error %1.").arg(errorCode);
+}
+
+qint64 NotSentCode(const Brevant &device)
+{
+    return device.IsReachable() ? DeviceCodes::NotStarted : TransportCodes::TimedOut;
+}
+
+bool NotSentWasAnswered(const Brevant &device)
+{
+    return !device.ipAddress.isEmpty() && !device.IsReachable();
+}

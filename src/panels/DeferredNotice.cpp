@@ -1,0 +1,73 @@
+#include "panels/DeferredNotice.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/Logging.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "platform/Ui.h"
+
+namespace {
+const QString kDeferredNoticeName = QStringLiteral("DeferredNotice");
+}
+
+DeferredNotice::DeferredNotice(QObject *context) : QObject(context)
+{
+    setObjectName(kDeferredNoticeName);
+    QTimer::singleShot(0, this, &DeferredNotice::Show);
+}
+
+void DeferredNotice::Tell(QObject *context, const QString &message, const QString &explanation)
+{
+    qCWarning(lcUi).noquote() << message << explanation;
+    if (!context)
+        context = QCoreApplication::instance();
+    auto *notice = context->findChild<DeferredNotice *>(kDeferredNoticeName, Qt::FindDirectChildrenOnly);
+    if (!notice)
+        notice = new DeferredNotice(context);
+    const Item item{message, explanation};
+    if (!notice->mItems.contains(item))
+        notice->mItems.append(item);
+}
+
+void DeferredNotice::TellFailure(QObject *context, const QString &message, qint64 errorCode)
+{
+    if (errorCode == DeviceCodes::ShowFolderGone) {
+        qCWarning(lcUi).noquote() << message << DeviceErrorText(errorCode);
+        return;
+    }
+    Tell(context, message, DeviceErrorText(errorCode));
+}
+
+void DeferredNotice::TellNotSent(QObject *context, const Brevant &device, const QString &message)
+{
+    TellFailure(context, message, NotSentCode(device));
+}
+
+void DeferredNotice::Show()
+{
+    // Taken out of the context first: a failure told while the message is up starts a new one.
+    setObjectName(QString());
+    const QList<Item> items = mItems;
+    QWidget *window = nullptr;
+    for (QObject *at = parent(); at && !window; at = at->parent()) {
+        if (auto *widget = qobject_cast<QWidget *>(at))
+            window = widget->window();
+    }
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    if (items.size() == 1) {
+        dialog.message = items.first().message;
+        dialog.explanation = items.first().explanation;
+    } else {
+        dialog.message = QStringLiteral("%1 requests to the device failed.").arg(items.size());
+        QStringList lines;
+        for (const Item &item : items)
+            lines.append(item.message + u' ' + item.explanation);
+        dialog.explanation = lines.join(u'\n');
+    }
+    deleteLater();
+    platform::Ui::Current().ShowMessage(dialog, window);
+}

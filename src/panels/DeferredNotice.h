@@ -1,0 +1,34 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class Brevant;
+
+// Tells the user of a failure from the event loop, never inside the network callback that brought it.
+// Failures told in the same turn of the event loop to the same context make one message, and the same
+// failure told twice in that turn is shown once. Every failure is also logged.
+class DeferredNotice : public QObject {
+    Q_OBJECT
+public:
+    // context: a window or panel that the message belongs to; when it goes before the message is
+    // shown, so does the message. Without one the application carries it.
+    static void Tell(QObject *context, const QString &message, const QString &explanation);
+    // The same for a failed request, explained by its error code. A show folder that has gone is
+    // only logged: its editor window tells that itself, and closes.
+    static void TellFailure(QObject *context, const QString &message, qint64 errorCode);
+    // The same for a request to device that no connection took, asked without a listener.
+    static void TellNotSent(QObject *context, const Brevant &device, const QString &message);
+
+private:
+    explicit DeferredNotice(QObject *context);
+    void Show();
+
+    struct Item {
+        QString message;
+        QString explanation;
+        bool operator==(const Item &) const = default;
+    };
+    QList<Item> mItems;
+};

@@ -1,0 +1,221 @@
+#include "panels/FolderListing.h"
+
+#include "core/Logging.h"
+#include "device/DeviceCodes.h"
+#include "device/EditorWindowRequests.h"
+#include "model/Resource.h"
+#include "panels/DeferredNotice.h"
+
+FolderListing::FolderListing(QObject *parent) : QObject(parent) {}
+
+FolderListing::~FolderListing() = default;
+
+qint64 FolderListing::Remember(const Pending &pending)
+{
+    const qint64 ticket = ++mLastTicket;
+    mPending.insert(ticket, pending);
+    return ticket;
+}
+
+EditorWindowRequests *FolderListing::Requests() const
+{
+    return fileRequests ? fileRequests() : nullptr;
+}
+
+int FolderListing::ListingsUnderWay() const
+{
+    int count = 0;
+    for (const Pending &pending : mPending)
+        count += pending.step != Step::Loading ? 1 : 0;
+    return count;
+}
+
+// ---------------------------------------------------------------- listing
+
+bool FolderListing::List(const QString &folder, const QVariant &userData)
+{
+    Pending pending;
+    pending.folder = folder;
+    pending.userData = userData;
+    return StartListing(pending);
+}
+
+bool FolderListing::StartListing(Pending pending)
+{
+    pending.step = Step::Listing;
+    // An offline project answers inside the call: the ticket is in place before it is asked.
+    const qint64 ticket = Remember(pending);
+    EditorWindowRequests *requests = Requests();
+    if (requests && requests->GetDirectoryListingFromPath(pending.folder, this, ticket))
+        return true;
+    mPending.remove(ticket);
+    FailListing(pending, DeviceCodes::NotStarted);
+    return false;
+}
+
+void FolderListing::FailListing(const Pending &pending, qint64 errorCode)
+{
+    DeferredNotice::TellFailure(parent(), QStringLiteral("The folder \"%1\" could not be listed.").arg(pending.folder),
+                                errorCode);
+    if (listingFailed)
+        listingFailed(errorCode, pending.folder, pending.userData);
+}
+
+void FolderListing::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size,
+                                              bool isFolder, const QVariant &userData)
+{
+    const qint64 ticket = userData.toLongLong();
+    const auto found = mPending.constFind(ticket);
+    if (found == mPending.cend() || found->step != Step::Listing) {
+        qCWarning(lcUi) << "dropped the listing entry" << path << "of no listing under way";
+        return;
+    }
+    if (path.isEmpty()) {
+        const Pending pending = mPending.take(ticket);
+        if (listingEnded)
+            listingEnded(pending.userData);
+        return;
+    }
+    const QVariant ownerData = found->userData;
+    if (entryListed)
+        entryListed(path, modified, size, isFolder, ownerData);
+}
+
+void FolderListing::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
+{
+    const qint64 ticket = userData.toLongLong();
+    if (!mPending.contains(ticket) || mPending.value(ticket).step != Step::CreatingFolder) {
+        qCWarning(lcUi) << "dropped the acknowledgement" << ackType << "of" << path << "of no request under way";
+        return;
+    }
+    Pending pending = mPending.take(ticket);
+    if (ackType != DeviceCodes::Ack::FolderCreated) {
+        qCWarning(lcUi) << "unexpected acknowledgement" << ackType << "of" << path << "for a new folder";
+        FailListing(pending, DeviceCodes::NotFound);
+        return;
+    }
+    // The folder a listing found missing now exists: list it again, once.
+    pending.createdFolder = true;
+    StartListing(pending);
+}
+
+void FolderListing::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+{
+    const qint64 ticket = userData.toLongLong();
+    if (!mPending.contains(ticket)) {
+        qCWarning(lcUi) << "dropped the error" << errorCode << "of" << path << "of no request under way";
+        return;
+    }
+    Pending pending = mPending.take(ticket);
+    switch (pending.step) {
+    case Step::Listing:
+        if (errorCode == DeviceCodes::NotFound && createMissingFolder && !pending.createdFolder) {
+            pending.step = Step::CreatingFolder;
+            const qint64 next = Remember(pending);
+            EditorWindowRequests *requests = Requests();
+            if (requests && requests->RequestCreateDirectory(pending.folder, this, next))
+                return;
+            mPending.remove(next);
+            FailListing(pending, DeviceCodes::NotStarted);
+            return;
+        }
+        FailListing(pending, errorCode);
+        return;
+    case Step::CreatingFolder:
+        FailListing(pending, errorCode);
+        return;
+    case Step::Loading:
+        if (const QVResourceListRowDataPtr record = pending.record.lock())
+            FailLoad(record, errorCode, false);
+        LoadNextDirtyRow(nullptr);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+QVResourceListRowDataPtr FolderListing::NextDirtyRow() const
+{
+    const int count = rowCount ? rowCount() : 0;
+    for (int row = 0; row < count; ++row) {
+        QVResourceListRowDataPtr record = rowAt ? rowAt(row) : nullptr;
+        if (!record || !record->dirty || !record->res || record->unstored || (isUnsaved && isUnsaved(record->res)))
+            continue;
+        return record;
+    }
+    return nullptr;
+}
+
+bool FolderListing::LoadNextDirtyRow(QVWebDAVListener *listener)
+{
+    // Loads that come back here run one after another: a chain under way takes up new dirty rows.
+    if (!listener) {
+        for (const Pending &pending : std::as_const(mPending)) {
+            if (pending.step == Step::Loading)
+                return true;
+        }
+    }
+    const QVResourceListRowDataPtr record = NextDirtyRow();
+    if (!record) {
+        if (loading)
+            loading(false);
+        return false;
+    }
+    if (loading)
+        loading(true);
+    EditorWindowRequests *requests = Requests();
+    QVariant userData;
+    qint64 ticket = 0;
+    if (!listener) {
+        Pending pending;
+        pending.step = Step::Loading;
+        pending.record = record;
+        pending.object = record->res;
+        ticket = Remember(pending);
+        userData = ticket;
+    }
+    if (requests && requests->RequestLoadResource(record->res, listener ? listener : this, userData))
+        return true;
+    mPending.remove(ticket);
+    FailLoad(record, DeviceCodes::NotStarted, true);
+    if (loading)
+        loading(false);
+    return false;
+}
+
+void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, qint64 errorCode, bool tell)
+{
+    const QString path = record->res ? record->res->Path() : QString();
+    if (tell) {
+        // Not sent: the row stays dirty, to be asked for again.
+        DeferredNotice::TellFailure(parent(), QStringLiteral("\"%1\" could not be read.").arg(path), errorCode);
+    } else {
+        // Read and failed: clean, so the others still load; its row shows it as never loaded.
+        qCWarning(lcUi) << "could not read" << path << "error" << errorCode;
+        record->dirty = false;
+    }
+    if (rowLoadFailed)
+        rowLoadFailed(record, errorCode);
+}
+
+void FolderListing::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+{
+    const qint64 ticket = userData.toLongLong();
+    if (!mPending.contains(ticket) || mPending.value(ticket).step != Step::Loading) {
+        qCWarning(lcUi) << "dropped an object of no load under way";
+        return;
+    }
+    const Pending pending = mPending.take(ticket);
+    Q_UNUSED(data) // the row's own object, read in place
+    const QVResourceListRowDataPtr record = pending.record.lock();
+    const std::shared_ptr<Resource> res = pending.object.lock();
+    // A row that went, or took another object, while this one was on the way keeps what it has.
+    if (record && res && record->res == res) {
+        record->resCopy = res->Clone();
+        record->dirty = false;
+        record->loading = false;
+        if (rowLoaded)
+            rowLoaded(record);
+    }
+    LoadNextDirtyRow(nullptr);
+}

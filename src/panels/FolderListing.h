@@ -1,0 +1,99 @@
+#pragma once
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "device/QVWebDAVListener.h"
+#include "panels/QVResourceListRowData.h"
+
+class EditorWindowRequests;
+class Resource;
+
+// Lists one folder of a show and has the changed rows of its owner loaded one at a time: the part
+// that every list mirroring a show folder shares (the object lists, the station and page menus and
+// the pages built on them). It is the listener of its own requests and reports through the handlers
+// below, each raised only when set. Every request ends in exactly one report, also one that no
+// connection took: nothing is left waiting for a reply that never comes. A failed listing is told
+// to the user from the event loop; the rows stay as they were.
+class FolderListing : public QObject, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    explicit FolderListing(QObject *parent = nullptr);
+    ~FolderListing() override;
+
+    // Where the requests go, asked afresh for each: the owner's editor window, or any other owner of
+    // the show's files; none (or null) and nothing is taken.
+    std::function<EditorWindowRequests *()> fileRequests;
+
+    // A listed folder the device does not have is created, then listed again.
+    bool createMissingFolder = false;
+
+    // -- Listing
+    // One entry of the folder, with the user data the listing was asked with.
+    std::function<void(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                       const QVariant &userData)>
+        entryListed;
+    std::function<void(const QVariant &userData)> listingEnded;
+    // The listing stopped: refused, failed, or not taken (DeviceCodes::NotStarted). Already logged and
+    // told to the user.
+    std::function<void(qint64 errorCode, const QString &folder, const QVariant &userData)> listingFailed;
+
+    // Lists folder. False when no connection took the request: listingFailed has then been raised.
+    bool List(const QString &folder, const QVariant &userData = {});
+    // Listings asked for that have neither ended nor failed.
+    int ListingsUnderWay() const;
+
+    // -- Loading
+    // The owner's rows: how many, and the record of one (null for a row that stands for no object).
+    std::function<int()> rowCount;
+    std::function<QVResourceListRowDataPtr(int row)> rowAt;
+    // True for an object with edits the owner has not stored: it is never loaded over.
+    std::function<bool(const std::shared_ptr<Resource> &res)> isUnsaved;
+    // True as a load goes out; false when no row is left to load or the loads stopped.
+    std::function<void(bool loading)> loading;
+    // A row whose object has arrived (marked clean and loaded), and one whose object could not be
+    // read (marked clean, so the others still load, until a later listing finds its file changed).
+    std::function<void(const QVResourceListRowDataPtr &record)> rowLoaded;
+    std::function<void(const QVResourceListRowDataPtr &record, qint64 errorCode)> rowLoadFailed;
+
+    // Asks for the object of the first dirty row that holds no unsaved or unstored edits. With a
+    // listener the object goes there, and the listener asks for the next; without one it comes back
+    // here, rowLoaded or rowLoadFailed is raised, and the next row is asked for, until none is left.
+    // False when no row is left to load, or when no connection took the request (rowLoadFailed is
+    // then raised with DeviceCodes::NotStarted, the row stays dirty and the user is told).
+    bool LoadNextDirtyRow(QVWebDAVListener *listener = nullptr);
+
+    // QVWebDAVListener: the replies to the helper's own requests.
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+private:
+    enum class Step { Listing, CreatingFolder, Loading };
+    // One request under way; the device's user data is its ticket.
+    struct Pending {
+        Step step = Step::Listing;
+        QString folder;
+        QVariant userData;
+        std::weak_ptr<QVResourceListRowData> record;
+        std::weak_ptr<Resource> object; // the row's object when its load was asked for
+        bool createdFolder = false;
+    };
+
+    bool StartListing(Pending pending);
+    void FailListing(const Pending &pending, qint64 errorCode);
+    void FailLoad(const QVResourceListRowDataPtr &record, qint64 errorCode, bool tell);
+    QVResourceListRowDataPtr NextDirtyRow() const;
+    qint64 Remember(const Pending &pending);
+
+    EditorWindowRequests *Requests() const;
+
+    QHash<qint64, Pending> mPending;
+    qint64 mLastTicket = 0;
+};

@@ -1,0 +1,101 @@
+#include "panels/ObjectStore.h"
+
+#include "core/Logging.h"
+#include "device/DeviceCodes.h"
+#include "device/EditorWindowRequests.h"
+#include "model/Resource.h"
+#include "panels/DeferredNotice.h"
+
+ObjectStore::ObjectStore(EditorWindowRequests *requests, const QString &what, QObject *panel)
+    : QObject(dynamic_cast<QObject *>(requests) ? dynamic_cast<QObject *>(requests) : panel), mWhat(what),
+      mPanel(panel)
+{
+    mRequests.Set(requests);
+}
+
+ObjectStore::~ObjectStore() = default;
+
+void ObjectStore::Begin()
+{
+    if (const QVResourceListRowDataPtr record = mRecord.lock())
+        record->unstored = true;
+}
+
+bool ObjectStore::StoreResource(const std::shared_ptr<Resource> &res)
+{
+    mResource = res;
+    Begin();
+    EditorWindowRequests *requests = mRequests.Get();
+    // An offline project answers inside the call: the outcome may be in before it returns.
+    return Started(requests && res && requests->RequestStoreResource(res, this, QVariant()));
+}
+
+bool ObjectStore::StoreFile(const QString &path, const QByteArray &data)
+{
+    Begin();
+    EditorWindowRequests *requests = mRequests.Get();
+    return Started(requests && requests->RequestStoreFile(path, data, this, QVariant()));
+}
+
+bool ObjectStore::Started(bool taken)
+{
+    if (!taken)
+        Fail(DeviceCodes::NotStarted);
+    return taken;
+}
+
+void ObjectStore::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
+{
+    // A renumbered object's old file is deleted after the store: that answer changes nothing here.
+    if (ackType != DeviceCodes::Ack::Stored) {
+        if (!mDone)
+            qCWarning(lcUi) << "unexpected acknowledgement" << ackType << "of" << path << "for a store";
+        return;
+    }
+    Succeed();
+}
+
+void ObjectStore::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+{
+    if (mDone) {
+        // The store itself went through; what failed is the removal of a renumbered object's old file.
+        qCWarning(lcUi) << "after" << mWhat << "was stored," << path << "failed with error" << errorCode;
+        return;
+    }
+    Fail(errorCode);
+}
+
+void ObjectStore::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
+
+void ObjectStore::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
+
+void ObjectStore::Succeed()
+{
+    if (mDone)
+        return;
+    mDone = true;
+    if (const QVResourceListRowDataPtr record = mRecord.lock()) {
+        record->unstored = false;
+        if (mResource)
+            record->resCopy = mResource->Clone();
+    }
+    if (followUp)
+        followUp();
+    if (mPanel && stored)
+        stored();
+    deleteLater();
+}
+
+void ObjectStore::Fail(qint64 errorCode)
+{
+    if (mDone)
+        return;
+    mDone = true;
+    // The row keeps its unstored mark: its object is what the user made, not what the device holds.
+    DeferredNotice::TellFailure(parent(), QStringLiteral("%1 could not be stored.").arg(mWhat), errorCode);
+    if (followUpOnFailure)
+        followUpOnFailure(errorCode);
+    if (mPanel && failed)
+        failed(errorCode);
+    deleteLater();
+}

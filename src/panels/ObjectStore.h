@@ -1,0 +1,65 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "device/QVWebDAVListener.h"
+#include "panels/FileRequestsLink.h"
+#include "panels/QVResourceListRowData.h"
+
+class EditorWindowRequests;
+class Resource;
+
+// One store of an edited show object or file, from the request to its outcome. It belongs to the
+// owner of the show's file requests (the editor window), not to the panel that asked: what must
+// follow a stored file on the device happens, and a failure is told, also after the panel has
+// closed; only the panel's own updates are dropped then. A store the device refuses, fails or never
+// starts is never reported as stored: the row it stands for stays marked unstored, and the user is
+// told once, from the event loop. The store deletes itself once it has its outcome.
+class ObjectStore : public QObject, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    // what: how the user is told what was not stored ("Macro 3", "The settings file \"/show.cfg\"").
+    // panel: the panel whose own updates follow the outcome while it lives.
+    ObjectStore(EditorWindowRequests *requests, const QString &what, QObject *panel);
+    ~ObjectStore() override;
+
+    // The row the object belongs to: marked unstored from the start until the device acknowledges.
+    void row(const QVResourceListRowDataPtr &record) { mRecord = record; }
+
+    // Run once the device has stored it, whether or not the panel is still there (a reload command).
+    std::function<void()> followUp;
+    // Run once the store has failed, whether or not the panel is still there (undoing what the
+    // window was told ahead of the device's answer).
+    std::function<void(qint64 errorCode)> followUpOnFailure;
+    // The panel's own updates; dropped once the panel is gone.
+    std::function<void()> stored;
+    std::function<void(qint64 errorCode)> failed;
+
+    // Starts the store. False when no connection took it: the failure has then been handled in full
+    // (the row stays unstored, failed raised, the user told) and the store is on its way out.
+    bool StoreResource(const std::shared_ptr<Resource> &res);
+    bool StoreFile(const QString &path, const QByteArray &data);
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+private:
+    void Begin();
+    bool Started(bool taken);
+    void Succeed();
+    void Fail(qint64 errorCode);
+
+    FileRequestsLink mRequests;
+    QString mWhat;
+    QPointer<QObject> mPanel;
+    std::weak_ptr<QVResourceListRowData> mRecord;
+    std::shared_ptr<Resource> mResource;
+    bool mDone = false;
+};

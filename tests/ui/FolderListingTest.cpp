@@ -1,0 +1,435 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "FakeDevice.h"
+#include "ResourceListProbe.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
+#include "model/MacroResource.h"
+#include "model/PageResource.h"
+#include "model/StationResource.h"
+#include "panels/FolderListing.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+
+// The listing helper every list of a show folder goes through: the listing, its end and its
+// failures, and the loading of changed rows one at a time; then the three lists on top of it when
+// a request is not taken.
+
+namespace {
+
+QByteArray FolderListingMacro(const QString &name)
+{
+    MacroResource macro(1);
+    macro.name = name;
+    macro.action = "GO 1";
+    return macro.StringValue();
+}
+
+// A page's rows of the macros folder, kept through the helper alone: each listed file becomes a
+// dirty row, the end of the listing starts the loads, and every report is written down.
+class MacroRowsHost {
+public:
+    explicit MacroRowsHost(FolderListing &listing, ProbeOwner &owner) : mOwner(owner)
+    {
+        listing.entryListed = [this](const QString &path, const QDateTime &, qint64, bool isFolder, const QVariant &) {
+            if (isFolder || !path.endsWith(".macro"))
+                return;
+            const int64_t number = QFileInfo(path).completeBaseName().toLongLong();
+            auto record = std::make_shared<QVResourceListRowData>();
+            auto macro = std::make_shared<MacroResource>(number);
+            macro->directory = "macros/";
+            record->res = macro;
+            record->resID = number;
+            record->dirty = true;
+            record->loading = true;
+            rows.append(record);
+        };
+        listing.listingEnded = [this, &listing](const QVariant &) {
+            ++ended;
+            if (loadAtEnd)
+                listing.LoadNextDirtyRow(nullptr);
+        };
+        listing.listingFailed = [this](qint64 code, const QString &folder, const QVariant &) {
+            failures.append(QString::number(code) + " " + folder);
+        };
+        listing.rowCount = [this] { return int(rows.size()); };
+        listing.rowAt = [this](int row) { return rows.value(row); };
+        listing.loading = [this](bool on) { loading.append(on ? "T" : "F"); };
+        listing.rowLoaded = [this](const QVResourceListRowDataPtr &record) {
+            NoteAnswer();
+            loaded.append(static_cast<MacroResource *>(record->res.get())->name);
+        };
+        listing.rowLoadFailed = [this](const QVResourceListRowDataPtr &record, qint64 code) {
+            NoteAnswer();
+            failedLoads.append(QString::number(record->resID) + ":" + QString::number(code));
+        };
+        listing.fileRequests = [this] { return &mOwner; };
+    }
+
+    QList<QVResourceListRowDataPtr> rows;
+    bool loadAtEnd = true;
+    int ended = 0;
+    QStringList failures, loading, loaded, failedLoads;
+    // The most loads that were asked for and not yet answered, seen as each answer came.
+    int mostInFlight = 0;
+
+private:
+    void NoteAnswer()
+    {
+        const int inFlight = mOwner.Count("load ") - int(loaded.size() + failedLoads.size());
+        mostInFlight = std::max(mostInFlight, inFlight);
+    }
+    ProbeOwner &mOwner;
+};
+
+// -------------------------------------------------------------- one at a time, offline and on a controller
+
+enum class FolderListingBackend { OfflineProject, WebDAVServer };
+
+class FolderListingLoads : public testing::TestWithParam<FolderListingBackend> {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        if (GetParam() == FolderListingBackend::OfflineProject) {
+            ASSERT_TRUE(dir.isValid());
+            show = dir.path() + "/Demo/";
+            folder = show + "macros/";
+            owner = std::make_unique<ProbeOwner>(device, show);
+        } else {
+            ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+            device.ipAddress = server.Address();
+            device.isRemote = true;
+            device.model = -1;
+            folder = server.SdCard() + "/shows/Demo/macros/";
+            owner = std::make_unique<ProbeOwner>(device, "shows/Demo/");
+        }
+        QDir().mkpath(folder);
+        host = std::make_unique<MacroRowsHost>(listing, *owner);
+    }
+    void Write(const QString &name, const QByteArray &data)
+    {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+
+    QTemporaryDir dir;
+    WebDAVServer server;
+    Brevant device;
+    QString show, folder;
+    std::unique_ptr<ProbeOwner> owner;
+    FolderListing listing;
+    std::unique_ptr<MacroRowsHost> host;
+};
+
+TEST_P(FolderListingLoads, EachChangedRowIsLoadedAloneAndTheEndIsToldOnce)
+{
+    const QStringList names = {"One", "Two", "Three", "Four", "Five"};
+    for (int i = 0; i < names.size(); ++i)
+        ASSERT_NO_FATAL_FAILURE(Write(QString::number(i + 1) + ".macro", FolderListingMacro(names[i])));
+    EXPECT_TRUE(listing.List("macros/"));
+    ASSERT_TRUE(waitUntil([&] { return host->loaded.size() == names.size() && host->loading.endsWith("F"); }));
+    EXPECT_EQ(host->ended, 1);
+    EXPECT_TRUE(host->failures.isEmpty());
+    EXPECT_EQ(host->mostInFlight, 1);
+    EXPECT_EQ(owner->Count("load "), names.size()) << owner->requests.join('\n').toStdString();
+    QStringList inRowOrder;
+    for (const auto &record : host->rows) {
+        EXPECT_FALSE(record->dirty || record->loading);
+        ASSERT_TRUE(record->resCopy);
+        EXPECT_EQ(record->resCopy->StringValue(), record->res->StringValue()) << "the copy is of what was read";
+        inRowOrder.append(static_cast<MacroResource *>(record->res.get())->name);
+    }
+    EXPECT_EQ(host->loaded, inRowOrder);
+    EXPECT_EQ(listing.ListingsUnderWay(), 0);
+    // Nothing is left to load: nothing more is asked for.
+    EXPECT_FALSE(listing.LoadNextDirtyRow(nullptr));
+    EXPECT_EQ(owner->Count("load "), names.size());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+TEST_P(FolderListingLoads, AnObjectThatCannotBeReadIsMarkedReadAndTheOthersStillLoad)
+{
+    ASSERT_NO_FATAL_FAILURE(Write("1.macro", FolderListingMacro("One")));
+    ASSERT_NO_FATAL_FAILURE(Write("2.macro", FolderListingMacro("Two")));
+    ASSERT_NO_FATAL_FAILURE(Write("3.macro", FolderListingMacro("Three")));
+    host->loadAtEnd = false;
+    EXPECT_TRUE(listing.List("macros/"));
+    ASSERT_TRUE(waitUntil([&] { return host->ended == 1; }));
+    ASSERT_TRUE(QFile::remove(folder + "2.macro"));
+    EXPECT_TRUE(listing.LoadNextDirtyRow(nullptr));
+    ASSERT_TRUE(waitUntil([&] { return host->loading.endsWith("F"); }));
+    EXPECT_EQ(host->loaded, QStringList({"One", "Three"}));
+    EXPECT_EQ(host->failedLoads, QStringList({"2:404"}));
+    EXPECT_FALSE(host->rows[1]->dirty) << "not asked for again until a listing finds it changed";
+    EXPECT_EQ(owner->Count("load macros/2.macro"), 1);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "the row says it, not a message";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FolderListingLoads,
+                         testing::Values(FolderListingBackend::OfflineProject, FolderListingBackend::WebDAVServer),
+                         [](const testing::TestParamInfo<FolderListingBackend> &info) {
+                             return info.param == FolderListingBackend::OfflineProject ? "Offline" : "WebDAV";
+                         });
+
+// -------------------------------------------------------------- failures
+
+class FolderListingFailures : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        ASSERT_TRUE(fake.Start());
+        device.ipAddress = fake.Address();
+        device.isRemote = true;
+        device.model = -1;
+        owner = std::make_unique<ProbeOwner>(device, "shows/Demo/");
+        host = std::make_unique<MacroRowsHost>(listing, *owner);
+    }
+    // Waits for the one message and for the helper to have nothing left under way.
+    [[nodiscard]] bool Told()
+    {
+        return waitUntil([&] {
+            return ScriptedUi::Instance().CountOf("message") == 1 && listing.ListingsUnderWay() == 0 &&
+                   device.BusyWebDAVSockets() == 0;
+        });
+    }
+
+    FakeDevice fake;
+    Brevant device;
+    std::unique_ptr<ProbeOwner> owner;
+    FolderListing listing;
+    std::unique_ptr<MacroRowsHost> host;
+};
+
+TEST_F(FolderListingFailures, EveryWayAListingFailsEndsInOneFailureAndOneMessage)
+{
+    const struct {
+        const char *label;
+        FakeDevice::Reply reply;
+        bool createMissingFolder;
+        qint64 code;
+        QStringList requests;
+    } cases[] = {
+        {"server error", FakeDevice::Reply("boom", 500), false, 500, {"list macros/"}},
+        {"refused", FakeDevice::Reply("no", 403), false, 403, {"list macros/"}},
+        {"no such folder", FakeDevice::Reply("gone", 404), false, 404, {"list macros/"}},
+        {"a folder that cannot be made either", FakeDevice::Reply("gone", 404), true, 404,
+         {"list macros/", "mkdir macros/"}},
+        {"no HTTP", FakeDevice::Reply::Malformed(), false, TransportCodes::MalformedReply, {"list macros/"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedUi::Instance().Reset();
+        host->failures.clear();
+        host->ended = 0;
+        owner->requests.clear();
+        fake.Script("/sdcard/shows/Demo/macros/", c.reply);
+        listing.createMissingFolder = c.createMissingFolder;
+        EXPECT_TRUE(listing.List("macros/"));
+        ASSERT_TRUE(Told());
+        EXPECT_EQ(host->failures, QStringList{QString::number(c.code) + " macros/"});
+        EXPECT_EQ(host->ended, 0);
+        EXPECT_EQ(owner->requests, c.requests);
+        const platform::MessageDialog &told = ScriptedUi::Instance().messages.last();
+        EXPECT_EQ(told.message, "The folder \"macros/\" could not be listed.");
+        EXPECT_EQ(told.explanation, DeviceErrorText(c.code));
+    }
+}
+
+TEST_F(FolderListingFailures, AListingNoConnectionTakesFailsBeforeTheCallReturns)
+{
+    owner->refuse = {"list"};
+    EXPECT_FALSE(listing.List("macros/", 7));
+    EXPECT_EQ(host->failures, QStringList{QString::number(DeviceCodes::NotStarted) + " macros/"});
+    EXPECT_EQ(listing.ListingsUnderWay(), 0);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "not inside the call";
+    ASSERT_TRUE(Told());
+    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be listed"));
+
+    // A missing folder whose creation is not taken fails the same way, once.
+    ScriptedUi::Instance().Reset();
+    host->failures.clear();
+    owner->refuse = {"mkdir"};
+    listing.createMissingFolder = true;
+    EXPECT_TRUE(listing.List("macros/"));
+    ASSERT_TRUE(Told());
+    EXPECT_EQ(host->failures, QStringList{QString::number(DeviceCodes::NotStarted) + " macros/"});
+}
+
+TEST_F(FolderListingFailures, ALoadNoConnectionTakesLeavesItsRowDirtyAndStopsTheLoading)
+{
+    fake.Script("/sdcard/shows/Demo/macros/", FakeDevice::Reply("gone", 404));
+    auto record = std::make_shared<QVResourceListRowData>();
+    record->res = std::make_shared<MacroResource>(4);
+    record->res->directory = "macros/";
+    record->resID = 4;
+    record->dirty = true;
+    record->loading = true;
+    host->rows = {record};
+    owner->refuse = {"load"};
+    EXPECT_FALSE(listing.LoadNextDirtyRow(nullptr));
+    EXPECT_EQ(host->loading, QStringList({"T", "F"}));
+    EXPECT_EQ(host->failedLoads, QStringList{"4:" + QString::number(DeviceCodes::NotStarted)});
+    EXPECT_TRUE(record->dirty) << "asked for again by the next load";
+    ASSERT_TRUE(Told());
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "\"macros/4.macro\" could not be read.");
+
+    // Taken again: it is asked for, and its failure on the device marks it read.
+    owner->refuse.clear();
+    host->loading.clear();
+    EXPECT_TRUE(listing.LoadNextDirtyRow(nullptr));
+    ASSERT_TRUE(waitUntil([&] { return host->loading.endsWith("F"); }));
+    EXPECT_EQ(host->failedLoads.last(), "4:404");
+    EXPECT_FALSE(record->dirty);
+}
+
+TEST(FolderListingCreates, AMissingFolderIsMadeAndListedAgainOnce)
+{
+    ScriptedUi::Instance().Reset();
+    WebDAVServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+    server.MakeFolder("shows/Demo");
+    Brevant device;
+    device.ipAddress = server.Address();
+    device.isRemote = true;
+    device.model = -1;
+    ProbeOwner owner(device, "shows/Demo/");
+    FolderListing listing;
+    MacroRowsHost host(listing, owner);
+    listing.createMissingFolder = true;
+    EXPECT_TRUE(listing.List("macros/"));
+    ASSERT_TRUE(waitUntil([&] { return host.ended == 1; }));
+    EXPECT_EQ(owner.requests, QStringList({"list macros/", "mkdir macros/", "list macros/"}));
+    EXPECT_TRUE(server.Exists("shows/Demo/macros"));
+    EXPECT_TRUE(host.failures.isEmpty());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+// -------------------------------------------------------------- the three lists, when nothing is taken
+
+template <typename List> struct FolderListingListKind;
+template <> struct FolderListingListKind<QVResourceListBox> {
+    static constexpr const char *folder = "macros/";
+    static void AddDirtyRow(QVResourceListBox &list)
+    {
+        list.AddResourceWithID(4, std::make_shared<MacroResource>(4), QString(), 0, QDateTime());
+    }
+};
+template <> struct FolderListingListKind<QVStationMenu> {
+    static constexpr const char *folder = "stations/";
+    static void AddDirtyRow(QVStationMenu &menu)
+    {
+        menu.AddResourceWithID(4, std::make_shared<StationResource>(4), "4", 0, QDateTime());
+    }
+};
+template <> struct FolderListingListKind<QVPageMenu> {
+    static constexpr const char *folder = "stations/1/";
+    static void AddDirtyRow(QVPageMenu &menu)
+    {
+        auto page = std::make_shared<PageResource>(4);
+        page->directory = "stations/1/p4/";
+        menu.AddResourceWithID(4, page, "p4", 0, QDateTime());
+    }
+};
+
+template <typename List> class ListsWithoutAConnection : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        ASSERT_TRUE(dir.isValid());
+        owner = std::make_unique<ProbeOwner>(project, dir.path() + "/Demo/");
+        list.brevant(&project);
+        list.fileRequests(owner.get());
+        list.path = FolderListingListKind<List>::folder;
+    }
+    QTemporaryDir dir;
+    Brevant project; // an offline project
+    std::unique_ptr<ProbeOwner> owner;
+    List list;
+};
+
+using FolderListingThreeLists = testing::Types<QVResourceListBox, QVStationMenu, QVPageMenu>;
+TYPED_TEST_SUITE(ListsWithoutAConnection, FolderListingThreeLists);
+
+TYPED_TEST(ListsWithoutAConnection, AListingNotTakenStopsLoadingAndIsToldOnce)
+{
+    this->owner->refuse = {"list"};
+    QSignalSpy loading(&this->list, &TypeParam::Loading);
+    QSignalSpy updated(&this->list, &TypeParam::DirectoryUpdated);
+    this->list.RefreshListing(-1);
+    ASSERT_EQ(loading.size(), 2);
+    EXPECT_TRUE(loading[0].at(0).toBool());
+    EXPECT_FALSE(loading[1].at(0).toBool()) << "no listing is under way";
+    EXPECT_EQ(updated.size(), 0) << "rows are not swept by a listing that never ran";
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+              QStringLiteral("The folder \"%1\" could not be listed.").arg(FolderListingListKind<TypeParam>::folder));
+    // Nothing more follows.
+    ASSERT_TRUE(waitUntil([&] { return loading.size() == 2 && ScriptedUi::Instance().CountOf("message") == 1; }));
+}
+
+TYPED_TEST(ListsWithoutAConnection, ALoadNotTakenStopsLoadingAndKeepsTheRowDirty)
+{
+    FolderListingListKind<TypeParam>::AddDirtyRow(this->list);
+    this->owner->refuse = {"load"};
+    QSignalSpy loading(&this->list, &TypeParam::Loading);
+    EXPECT_FALSE(this->list.RequestNextDirtyRow(nullptr));
+    ASSERT_EQ(loading.size(), 2);
+    EXPECT_FALSE(loading.last().at(0).toBool());
+    EXPECT_EQ(this->owner->Count("load "), 1);
+    EXPECT_TRUE(this->list.rowData(this->list.RowWithID(4, QString(), 0))->dirty);
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be read"));
+}
+
+TYPED_TEST(ListsWithoutAConnection, AListingTheDeviceRefusesKeepsTheRowsAndIsToldOnce)
+{
+    FakeDevice fake;
+    ASSERT_TRUE(fake.Start());
+    fake.Script("/sdcard/shows/Demo/", FakeDevice::Reply("boom", 500));
+    Brevant controller;
+    controller.ipAddress = fake.Address();
+    controller.isRemote = true;
+    controller.model = -1;
+    ProbeOwner owner(controller, "shows/Demo/");
+    this->list.brevant(&controller);
+    this->list.fileRequests(&owner);
+    FolderListingListKind<TypeParam>::AddDirtyRow(this->list);
+    const auto record = this->list.rowData(this->list.RowWithID(4, QString(), 0));
+    QSignalSpy loading(&this->list, &TypeParam::Loading);
+    QSignalSpy updated(&this->list, &TypeParam::DirectoryUpdated);
+    this->list.RefreshListing(-1);
+    ASSERT_TRUE(waitUntil([&] { return !loading.isEmpty() && !loading.last().at(0).toBool(); }));
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(500));
+    EXPECT_EQ(updated.size(), 0);
+    EXPECT_EQ(this->list.rowData(this->list.RowWithID(4, QString(), 0)), record) << "the row stays as it was";
+    ASSERT_TRUE(waitUntil([&] { return controller.BusyWebDAVSockets() == 0; }));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+    this->list.fileRequests(nullptr);
+}
+
+TYPED_TEST(ListsWithoutAConnection, WithoutItsDeviceAListNeitherAsksNorAsserts)
+{
+    this->list.brevant(nullptr);
+    QSignalSpy loading(&this->list, &TypeParam::Loading);
+    this->list.RefreshListing(3);
+    EXPECT_TRUE(loading.isEmpty());
+    EXPECT_TRUE(this->owner->requests.isEmpty());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "FakeDevice.h"
+#include "ResourceListProbe.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "model/MacroResource.h"
+#include "panels/ObjectStore.h"
+
+// The one store path of an edited object: what a store that is not applied leaves (the row marked
+// unstored, one message), what one that is applied clears, and what reaches a panel that has closed.
+
+namespace {
+
+std::shared_ptr<MacroResource> ObjectStoreTestMacro()
+{
+    auto macro = std::make_shared<MacroResource>(3);
+    macro->name = "Edited";
+    macro->directory = "macros/";
+    return macro;
+}
+
+// What one store made happen, by whom.
+struct ObjectStoreOutcome {
+    int stored = 0, followUps = 0, failuresAfter = 0;
+    QList<qint64> failed;
+};
+
+ObjectStore *MakeObservedStore(ProbeOwner &owner, QObject *panel, const QVResourceListRowDataPtr &record,
+                               ObjectStoreOutcome &out)
+{
+    auto *store = new ObjectStore(&owner, "Macro 3", panel);
+    store->row(record);
+    store->stored = [&out] { ++out.stored; };
+    store->failed = [&out](qint64 code) { out.failed.append(code); };
+    store->followUp = [&out] { ++out.followUps; };
+    store->followUpOnFailure = [&out](qint64) { ++out.failuresAfter; };
+    return store;
+}
+
+class ObjectStoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        ASSERT_TRUE(dir.isValid());
+        show = dir.path() + "/Demo/";
+        QDir().mkpath(show + "macros");
+        ASSERT_TRUE(fake.Start());
+        controller.ipAddress = fake.Address();
+        controller.isRemote = true;
+        controller.model = -1;
+        record->res = res;
+    }
+    QTemporaryDir dir;
+    QString show;
+    Brevant project; // an offline project
+    FakeDevice fake;
+    Brevant controller;
+    QObject panel;
+    std::shared_ptr<MacroResource> res = ObjectStoreTestMacro();
+    QVResourceListRowDataPtr record = std::make_shared<QVResourceListRowData>();
+    ObjectStoreOutcome out;
+};
+
+TEST_F(ObjectStoreTest, AStoreThatIsNotAppliedLeavesItsRowUnstoredAndIsToldOnce)
+{
+    const struct {
+        const char *label;
+        bool offline;
+        FakeDevice::Reply reply;
+        bool refuse;
+        bool taken;
+        qint64 code;
+    } cases[] = {
+        {"no connection takes it", false, FakeDevice::Reply("OK"), true, false, DeviceCodes::NotStarted},
+        {"the device refuses it", false, FakeDevice::Reply("no", 403), false, true, 403},
+        {"the device fails", false, FakeDevice::Reply("boom", 500), false, true, 500},
+        {"the project folder cannot take it", true, FakeDevice::Reply(), false, true, DeviceCodes::Forbidden},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedUi::Instance().Reset();
+        out = ObjectStoreOutcome();
+        record->unstored = false;
+        record->resCopy = nullptr;
+        // A folder where the file should go: an offline store fails inside the call.
+        QDir(show).rmdir("macros/3.macro");
+        if (c.offline) {
+            ASSERT_TRUE(QDir().mkpath(show + "macros/3.macro"));
+        }
+        fake.Script("/sdcard/shows/Demo/macros/", c.reply);
+        ProbeOwner owner(c.offline ? project : controller, c.offline ? show : QString("shows/Demo/"));
+        if (c.refuse)
+            owner.refuse = {"store"};
+        QPointer<ObjectStore> store = MakeObservedStore(owner, &panel, record, out);
+        EXPECT_EQ(store->StoreResource(res), c.taken);
+        ASSERT_TRUE(waitUntil([&] { return store.isNull() && controller.BusyWebDAVSockets() == 0; }));
+        ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+        EXPECT_TRUE(record->unstored);
+        EXPECT_FALSE(record->resCopy) << "nothing counts as written to the device";
+        EXPECT_EQ(out.failed, QList<qint64>{c.code});
+        EXPECT_EQ(out.failuresAfter, 1);
+        EXPECT_EQ(out.stored + out.followUps, 0);
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].message, "Macro 3 could not be stored.");
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].explanation, DeviceErrorText(c.code));
+        // Told once: by the store, not again by anyone else.
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+    }
+}
+
+TEST_F(ObjectStoreTest, AnAppliedStoreClearsTheMarkAndRunsItsFollowUp)
+{
+    for (const bool offline : {true, false}) {
+        SCOPED_TRACE(offline ? "offline" : "controller");
+        out = ObjectStoreOutcome();
+        record->unstored = true;
+        record->resCopy = nullptr;
+        fake.Script("/sdcard/shows/Demo/macros/", FakeDevice::Reply("", 201));
+        ProbeOwner owner(offline ? project : controller, offline ? show : QString("shows/Demo/"));
+        QPointer<ObjectStore> store = MakeObservedStore(owner, &panel, record, out);
+        EXPECT_TRUE(store->StoreResource(res));
+        EXPECT_TRUE(record->unstored || offline) << "unstored until the device says so";
+        ASSERT_TRUE(waitUntil([&] { return store.isNull(); }));
+        EXPECT_FALSE(record->unstored);
+        ASSERT_TRUE(record->resCopy);
+        EXPECT_NE(record->resCopy, record->res);
+        EXPECT_EQ(record->resCopy->StringValue(), res->StringValue());
+        EXPECT_EQ(out.stored, 1);
+        EXPECT_EQ(out.followUps, 1);
+        EXPECT_TRUE(out.failed.isEmpty());
+        EXPECT_EQ(out.failuresAfter, 0);
+    }
+    QFile file(show + "macros/3.macro");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), res->StringValue());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+TEST_F(ObjectStoreTest, APanelThatClosedLosesOnlyItsOwnUpdates)
+{
+    for (const int status : {403, 201}) {
+        SCOPED_TRACE(status);
+        ScriptedUi::Instance().Reset();
+        out = ObjectStoreOutcome();
+        // The answer comes after the panel has gone.
+        FakeDevice::Reply reply("", status);
+        reply.delayMs = 100;
+        fake.Script("/sdcard/shows/Demo/macros/", reply);
+        ProbeOwner owner(controller, "shows/Demo/");
+        auto *closing = new QObject;
+        QPointer<ObjectStore> store = MakeObservedStore(owner, closing, record, out);
+        EXPECT_TRUE(store->StoreResource(res));
+        delete closing;
+        ASSERT_TRUE(waitUntil([&] { return store.isNull() && controller.BusyWebDAVSockets() == 0; }));
+        EXPECT_EQ(out.stored, 0);
+        EXPECT_TRUE(out.failed.isEmpty());
+        if (status == 403) {
+            EXPECT_EQ(out.failuresAfter, 1);
+            EXPECT_EQ(out.followUps, 0);
+            ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }))
+                << "a failed store is told after its panel has closed";
+            EXPECT_TRUE(record->unstored);
+        } else {
+            EXPECT_EQ(out.followUps, 1) << "what follows a store on the device is not the panel's to lose";
+            EXPECT_EQ(out.failuresAfter, 0);
+            EXPECT_FALSE(record->unstored);
+            EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+        }
+    }
+}
+
+} // namespace
