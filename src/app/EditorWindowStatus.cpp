@@ -2,6 +2,7 @@
 // the active show), and identify.
 #include <QTimer>
 
+#include "app/App.h"
 #include "app/EditorWindow.h"
 #include "app/IdentifyWindow.h"
 #include "platform/Text.h"
@@ -65,7 +66,7 @@ void EditorWindow::HandleIdentify()
 {
     if (!mBrevant || !mBrevant->online)
         return;
-    Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|1");
+    Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|1", App::Discovery());
     IdentifyWindow dialog(this);
     connect(&dialog, &IdentifyWindow::IdentifyStop, this, [this, &dialog] { HandleIdentifyStop(&dialog); });
     dialog.exec();
@@ -75,7 +76,7 @@ void EditorWindow::HandleIdentifyStop(IdentifyWindow *dialog)
 {
     Q_UNUSED(dialog);
     if (mBrevant && mBrevant->online)
-        Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|0");
+        Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|0", App::Discovery());
 }
 
 bool EditorWindow::_BrevantIdentify_Action()

@@ -44,7 +44,7 @@ void NavigatorWindow::HandleIdentify()
         if (!mDeviceList->Selected(row))
             continue;
         if (Brevant *device = mDeviceList->FindParentBrevantForRow(row)) {
-            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|1");
+            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|1", App::Discovery());
             started.append(device->serialNumber);
         }
     }
@@ -53,7 +53,7 @@ void NavigatorWindow::HandleIdentify()
         DelegateIdentifyStop(&window);
         for (const QString &serial : std::as_const(started)) {
             if (!mIdentifyStopped.contains(serial)) {
-                Brevant::SendKelscriptUDPMulticast("#IDEN|" + serial + "|0");
+                Brevant::SendKelscriptUDPMulticast("#IDEN|" + serial + "|0", App::Discovery());
                 mIdentifyStopped.append(serial);
             }
         }
@@ -68,7 +68,7 @@ void NavigatorWindow::DelegateIdentifyStop(IdentifyWindow *)
         if (!mDeviceList->Selected(row))
             continue;
         if (Brevant *device = mDeviceList->FindParentBrevantForRow(row)) {
-            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|0");
+            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|0", App::Discovery());
             mIdentifyStopped.append(device->serialNumber);
         }
     }

@@ -9,6 +9,7 @@
 #include "device/DeviceHelpers.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
+#include "platform/Numbers.h"
 #include "platform/SocketErrors.h"
 #include "platform/SocketIO.h"
 
@@ -79,17 +80,6 @@ QDateTime ParseHTTPDate(const QString &text)
     return QDateTime(date, clock, Qt::UTC);
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The size of a chunk from its size line (CR LF included), or nullopt when the line is no size. More
 // than 15 significant digits is no size either: no body comes near 2^60 bytes, and the sum must not wrap.
 std::optional<qint64> ChunkSize(const QByteArray &line)
@@ -101,7 +91,7 @@ std::optional<qint64> ChunkSize(const QByteArray &line)
     qsizetype digits = 0;
     qsizetype significant = 0;
     for (; digits < end; ++digits) {
-        const int value = HexDigit(line[digits]);
+        const int value = platform::HexDigit(line[digits]);
         if (value < 0)
             break;
         if (size > 0 || value > 0)

@@ -186,6 +186,34 @@ void Register(const QString &name, std::function<QImage()> maker)
         entry.maker = std::move(maker);
 }
 
+QImage Blank(int w, int h)
+{
+    QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+QImage SignTile(const QColor &colour, const QString &sign, const TileShape &shape)
+{
+    QImage picture = Blank(shape.side, shape.side);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    if (shape.outlined)
+        painter.setPen(colour.darker(130));
+    else
+        painter.setPen(Qt::NoPen);
+    const qreal body = shape.side - 2 * shape.inset;
+    painter.drawRoundedRect(QRectF(shape.inset, shape.inset, body, body), shape.radius, shape.radius);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(shape.fontPixels);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(0, 0, shape.side, shape.side), Qt::AlignCenter, sign);
+    return picture;
+}
+
 QImage WithGreyMask(const QImage &colour, const QImage &mask, bool whiteIsClear)
 {
     QImage result = colour.convertToFormat(QImage::Format_ARGB32);
