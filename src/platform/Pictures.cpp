@@ -31,8 +31,7 @@ QImage ListControlSprite()
 // The warning bullet, 16 x 16: a yellow triangle with a dark outline and an exclamation mark.
 QImage BulletWarning()
 {
-    QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    QImage picture = Blank(16, 16);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPolygonF triangle({QPointF(8, 1), QPointF(15, 14.5), QPointF(1, 14.5)});
@@ -49,8 +48,7 @@ QImage BulletWarning()
 // The default marker's swatch, 14 x 14: a pale circle struck through, "no colour of its own".
 QImage DefaultSwatch()
 {
-    QImage picture(14, 14, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    QImage picture = Blank(14, 14);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0x55, 0x55, 0x55), 1));
@@ -66,8 +64,7 @@ constexpr uint8_t flashMasks[16] = {0xFF, 0xF0, 0xCC, 0xAA, 0xC0, 0xFC, 0x80, 0x
 
 QImage FlashPicture(uint8_t mask)
 {
-    QImage picture(flashPictureWidth, flashPictureHeight, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    QImage picture = Blank(flashPictureWidth, flashPictureHeight);
     QPainter painter(&picture);
     for (int step = 0; step < 8; ++step) {
         const bool on = (mask << step) & 0x80;
@@ -99,8 +96,7 @@ QImage NoEditor()
 // A 16 x 16 arrow pointing up or down.
 QImage FadeArrow(bool up)
 {
-    QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    QImage picture = Blank(16, 16);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
