@@ -68,6 +68,12 @@ App *App::Instance()
     return qobject_cast<App *>(QCoreApplication::instance());
 }
 
+DiscoveryEndpoint App::Discovery()
+{
+    const App *app = Instance();
+    return app ? app->discovery : DiscoveryEndpoint();
+}
+
 QString App::LongVersion()
 {
     return QString::fromLatin1(kShortVersion) + QStringLiteral(", © Brevant Studio developers");

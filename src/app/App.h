@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/NetworkUtilities.h"
+#include "device/DiscoveryEndpoint.h"
 #include "platform/Application.h"
 
 class Brevant;
@@ -57,6 +58,10 @@ public:
     // Runs next once the internet check has answered (internetIsReachable holds the answer then); at
     // once when no check is running.
     void AfterInternetCheck(std::function<void()> next);
+    // Where discovery pings and identify commands go: the devices' own group and port unless set.
+    DiscoveryEndpoint discovery;
+    // The running application's, or the devices' own when this program's application is not running.
+    static DiscoveryEndpoint Discovery();
     // The computer's interfaces, for the subnet test and its message.
     std::function<QList<NetworkUtilities::NetworkInterface>()> systemInterfaces = NetworkUtilities::SystemInterfaces;
     // Hosts of the maker's web sites (settings "DocumentationServer", "WebServer").

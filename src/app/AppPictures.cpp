@@ -11,17 +11,12 @@ namespace AppPictures {
 namespace {
 bool gRegistered = false;
 
-QImage Canvas(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
+using platform::Pictures::Blank;
 
 // A round bullet of 14 x 14 in colour, with an optional white sign in it.
 QImage Bullet(const QColor &colour, QChar sign = {})
 {
-    QImage image = Canvas(14, 14);
+    QImage image = Blank(14, 14);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(colour.darker(140));
@@ -40,7 +35,7 @@ QImage Bullet(const QColor &colour, QChar sign = {})
 
 QImage Lock()
 {
-    QImage image = Canvas(14, 14);
+    QImage image = Blank(14, 14);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.5));
@@ -51,7 +46,7 @@ QImage Lock()
 
 QImage Warning()
 {
-    QImage image = Canvas(14, 14);
+    QImage image = Blank(14, 14);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath triangle;
@@ -69,7 +64,7 @@ QImage Warning()
 // A sheet of paper of 16 x 16 with a coloured band.
 QImage Sheet(const QColor &band)
 {
-    QImage image = Canvas(16, 16);
+    QImage image = Blank(16, 16);
     QPainter p(&image);
     p.setPen(QColor(0x70, 0x70, 0x70));
     p.setBrush(Qt::white);
@@ -78,39 +73,17 @@ QImage Sheet(const QColor &band)
     return image;
 }
 
+// A letter of 12 x 12 on a flat rounded tile.
 QImage Letter(const QColor &colour, const QString &letter)
 {
-    QImage image = Canvas(12, 12);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colour);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0, 0, 12, 12), 3, 3);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(9);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, 12, 12), Qt::AlignCenter, letter);
-    return image;
+    return platform::Pictures::SignTile(colour, letter,
+                                        {.side = 12, .inset = 0, .radius = 3, .fontPixels = 9, .outlined = false});
 }
 
 // A toolbar icon of 32 x 32: a rounded tile with a sign.
 QImage Tool(const QColor &colour, const QString &sign)
 {
-    QImage image = Canvas(32, 32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colour);
-    p.setPen(colour.darker(130));
-    p.drawRoundedRect(QRectF(2, 2, 28, 28), 6, 6);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(15);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(2, 2, 28, 28), Qt::AlignCenter, sign);
-    return image;
+    return platform::Pictures::SignTile(colour, sign, {.side = 32, .inset = 2, .radius = 6, .fontPixels = 15});
 }
 } // namespace
 

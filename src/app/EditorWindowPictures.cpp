@@ -13,26 +13,12 @@ namespace {
 // A rounded tile of 16 x 16 in colour with a white letter: plain, and readable at list size.
 QImage Tile(const QColor &colour, const QString &letter)
 {
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(colour.darker(130));
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(10);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, letter);
-    return image;
+    return platform::Pictures::SignTile(colour, letter, {.side = 16, .inset = 0.5, .radius = 3, .fontPixels = 10});
 }
 
 QImage Chevron(const QColor &colour)
 {
-    QImage image(14, 14, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = platform::Pictures::Blank(14, 14);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

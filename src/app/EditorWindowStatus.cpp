@@ -2,6 +2,7 @@
 // the active show), and identify.
 #include <QTimer>
 
+#include "app/App.h"
 #include "app/EditorWindow.h"
 #include "app/IdentifyWindow.h"
 #include "platform/Dialogs.h"
@@ -66,7 +67,7 @@ void EditorWindow::HandleIdentify()
 {
     if (!mBrevant || !mBrevant->online)
         return;
-    Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|1");
+    Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|1", App::Discovery());
     auto *dialog = new IdentifyWindow(this);
     connect(dialog, &IdentifyWindow::IdentifyStop, this, [this, dialog] { HandleIdentifyStop(dialog); });
     platform::Dialogs::Open(dialog);
@@ -76,7 +77,7 @@ void EditorWindow::HandleIdentifyStop(IdentifyWindow *dialog)
 {
     Q_UNUSED(dialog);
     if (mBrevant && mBrevant->online)
-        Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|0");
+        Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|0", App::Discovery());
 }
 
 bool EditorWindow::_BrevantIdentify_Action()

@@ -47,7 +47,7 @@ void NavigatorWindow::HandleIdentify()
         if (!mDeviceList->Selected(row))
             continue;
         if (Brevant *device = mDeviceList->FindParentBrevantForRow(row)) {
-            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|1");
+            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|1", App::Discovery());
             started.append(device->serialNumber);
         }
     }
@@ -56,7 +56,7 @@ void NavigatorWindow::HandleIdentify()
         DelegateIdentifyStop(window);
         for (const QString &serial : started) {
             if (!mIdentifyStopped.contains(serial)) {
-                Brevant::SendKelscriptUDPMulticast("#IDEN|" + serial + "|0");
+                Brevant::SendKelscriptUDPMulticast("#IDEN|" + serial + "|0", App::Discovery());
                 mIdentifyStopped.append(serial);
             }
         }
@@ -71,7 +71,7 @@ void NavigatorWindow::DelegateIdentifyStop(IdentifyWindow *)
         if (!mDeviceList->Selected(row))
             continue;
         if (Brevant *device = mDeviceList->FindParentBrevantForRow(row)) {
-            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|0");
+            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|0", App::Discovery());
             mIdentifyStopped.append(device->serialNumber);
         }
     }

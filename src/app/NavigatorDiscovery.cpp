@@ -4,6 +4,7 @@
 #include <QUdpSocket>
 
 #include "app/AddRemoteWindow.h"
+#include "app/App.h"
 #include "app/EditorWindow.h"
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
@@ -53,6 +54,7 @@ void NavigatorWindow::CheckInterfaces()
 
 void NavigatorWindow::SendPings()
 {
+    const DiscoveryEndpoint to = App::Discovery();
     const QList<QNetworkInterface> interfaces = networkInterfaces ? networkInterfaces() : QList<QNetworkInterface>();
     for (int i = 0; i < mDiscoverySockets.size(); ++i) {
         if (mDiscoverySockets[i]->state() != QAbstractSocket::BoundState && i < interfaces.size()) {
@@ -61,7 +63,7 @@ void NavigatorWindow::SendPings()
         }
         QUdpSocket *socket = mDiscoverySockets[i];
         if (socket->state() == QAbstractSocket::BoundState)
-            socket->writeDatagram(kPing, Brevant::multicastGroup, Brevant::multicastPort);
+            socket->writeDatagram(kPing, to.group, to.port);
     }
 }
 

@@ -5,9 +5,8 @@
 #include "app/App.h"
 #include "app/AppPictures.h"
 #include "app/MainMenuBar.h"
-#include "app/NavigatorDropTypes.h"
 #include "app/QVScriptWindow.h"
-#include "panels/QVFileBrowserDropTypes.h"
+#include "core/AnyDropTypes.h"
 #include "support/SplashWindow.h"
 
 namespace Startup {
@@ -22,8 +21,8 @@ void _EarlyStartup()
 
 void _InitFileTypes()
 {
-    NavigatorDropTypes::_Initialize();
-    QVFileBrowserDropTypes::_Initialize();
+    // The navigator's lists and the file browser share the one set.
+    AnyDropTypes::_Initialize();
 }
 
 std::unique_ptr<App> _NewAppInstance(int &argc, char **argv)

@@ -1,15 +1,29 @@
 #include "core/AnyDropTypes.h"
 
-void AnyDropTypes::Initialize()
+#include <QList>
+
+namespace AnyDropTypes {
+
+namespace {
+QList<FileType> gAnyDropTypes;
+} // namespace
+
+void _Initialize()
 {
-    mAny = platform::FileType{QStringLiteral("special/any"), QStringLiteral("????"), QStringLiteral("????"), {}};
-    mAll = {mAny};
+    gAnyDropTypes = {FileType{QStringLiteral("special/any"), QStringLiteral("????"), QStringLiteral("????"), {}}};
 }
 
-QString AnyDropTypes::All() const
+FileType Any()
+{
+    return gAnyDropTypes.value(0);
+}
+
+QString All()
 {
     QString names;
-    for (const platform::FileType &type : mAll)
+    for (const FileType &type : std::as_const(gAnyDropTypes))
         names += type.name + QLatin1Char(';');
     return names;
 }
+
+} // namespace AnyDropTypes

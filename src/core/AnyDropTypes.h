@@ -1,20 +1,20 @@
 #pragma once
-#include <QList>
 #include <QString>
 
 #include "platform/Ui.h"
 
 // The drop types of a list that takes files and folders of any kind and decides by itself what it
-// keeps: the one type "special/any", made at start-up.
-class AnyDropTypes {
-public:
-    void Initialize();
-    // Empty before Initialize.
-    platform::FileType Any() const { return mAny; }
-    // The names of all types, each followed by ";".
-    QString All() const;
+// keeps: the one type "special/any". The navigator's lists and the device file browser take their
+// drops through this one set.
+namespace AnyDropTypes {
 
-private:
-    platform::FileType mAny;
-    QList<platform::FileType> mAll;
-};
+using FileType = platform::FileType;
+
+// Made once at start-up, before any window opens.
+void _Initialize();
+// "special/any"; empty before _Initialize.
+FileType Any();
+// The names of all types, each followed by ";".
+QString All();
+
+} // namespace AnyDropTypes

@@ -118,14 +118,7 @@ int64_t HexValue(const QString &text)
     uint64_t value = 0;
     qsizetype i = 0;
     for (; i < text.size(); ++i) {
-        char16_t c = text[i].unicode();
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
+        const int digit = platform::HexDigit(text[i]);
         if (digit < 0)
             break;
         // Unsigned so an over-long run wraps instead of being undefined.

@@ -1,5 +1,7 @@
 #include "core/URLEncoding.h"
 
+#include "platform/Numbers.h"
+
 namespace URLEncoding {
 
 namespace {
@@ -45,25 +47,13 @@ template <typename Keep> QString Encode(const QString &text, bool plusForSpace, 
     return out;
 }
 
-int HexDigit(QChar c)
-{
-    char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
-
 // The byte of a well-formed escape "%XX" at i, or -1.
 int EscapedByte(const QString &text, qsizetype i)
 {
     if (i + 2 >= text.size() || text[i] != QLatin1Char('%'))
         return -1;
-    int high = HexDigit(text[i + 1]);
-    int low = HexDigit(text[i + 2]);
+    int high = platform::HexDigit(text[i + 1]);
+    int low = platform::HexDigit(text[i + 2]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
@@ -125,7 +115,7 @@ QString URLDecode(const QString &text)
             // The next two characters whatever they are: hex digits read until the first other one.
             int value = 0;
             for (qsizetype k = i + 1; k < i + 3 && k < text.size(); ++k) {
-                int digit = HexDigit(text[k]);
+                int digit = platform::HexDigit(text[k]);
                 if (digit < 0)
                     break;
                 value = value * 16 + digit;

@@ -9,9 +9,6 @@
 #include "device/QVWebDAVSocket.h"
 #include "model/Resource.h"
 
-QHostAddress Brevant::multicastGroup = QHostAddress(QStringLiteral("239.255.204.2"));
-quint16 Brevant::multicastPort = 52737;
-
 Brevant::Brevant()
 {
     mNetwork = new QNetworkAccessManager(this);

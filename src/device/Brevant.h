@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "device/DiscoveryEndpoint.h"
 #include "device/ListenerPointer.h"
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
@@ -202,8 +203,10 @@ public:
     // The live windows a device opens at most once each.
     enum class MonitorWindow { CPUInfo, FrontPanel, Playbacks, Stage, SystemClock, SystemLog, Timecode, Variables, Zones };
     // Makes the window (a QWidget) of a kind, titled title, with its panel given the device, visible and
-    // activated. The window classes live above the device layer, which installs this at start.
-    static std::function<QObject *(MonitorWindow kind, Brevant *device, const QString &title)> MonitorWindowMaker;
+    // activated. The window classes live above the device layer, which installs one at start.
+    using MonitorWindowFactory = std::function<QObject *(MonitorWindow kind, Brevant *device, const QString &title)>;
+    // Answers the factory it replaced; an empty factory leaves devices without monitor windows.
+    static MonitorWindowFactory InstallMonitorWindowFactory(MonitorWindowFactory factory);
 
     Brevant();
     ~Brevant() override;
@@ -248,8 +251,6 @@ public:
     int httpTimeoutMs = 2000;
     int webDAVTimeoutMs = 30000;
     int uploadInactivityMs = kDefaultUploadInactivityMs;
-    static QHostAddress multicastGroup;
-    static quint16 multicastPort;
 
     // The last decoded command context; all zero until the first good reply.
     CmdContext context;
@@ -325,8 +326,8 @@ public:
     // Commands.
     [[nodiscard]] bool SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
                                      const QVariant &userData = {}, qint64 usr = -1);
-    // One datagram to the devices' multicast group through every network interface.
-    static void SendKelscriptUDPMulticast(const QString &text);
+    // One datagram to the devices' multicast group and port through every network interface.
+    static void SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndpoint &to);
     [[nodiscard]] bool TestKelscript(const QString &text);
     // False when nothing was sent: no address, an image that can't be read, or no free socket.
     [[nodiscard]] bool UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);

@@ -1,5 +1,5 @@
 // The live windows a device opens at most once each. The window classes live above the device
-// layer; the device knows them only as widgets made by MonitorWindowMaker.
+// layer; the device knows them only as widgets made by the installed factory.
 #include "device/Brevant.h"
 
 #include <QEvent>
@@ -7,7 +7,20 @@
 
 #include "core/Logging.h"
 
-std::function<QObject *(Brevant::MonitorWindow, Brevant *, const QString &)> Brevant::MonitorWindowMaker;
+namespace {
+Brevant::MonitorWindowFactory &InstalledMonitorWindowFactory()
+{
+    static Brevant::MonitorWindowFactory factory;
+    return factory;
+}
+} // namespace
+
+Brevant::MonitorWindowFactory Brevant::InstallMonitorWindowFactory(MonitorWindowFactory factory)
+{
+    MonitorWindowFactory previous = std::move(InstalledMonitorWindowFactory());
+    InstalledMonitorWindowFactory() = std::move(factory);
+    return previous;
+}
 
 void Brevant::ShowMonitorWindow(MonitorWindow kind)
 {
@@ -18,13 +31,15 @@ void Brevant::ShowMonitorWindow(MonitorWindow kind)
         widget->activateWindow();
         return;
     }
-    if (!MonitorWindowMaker) {
+    // A copy: the factory may install another while it makes the window.
+    const MonitorWindowFactory factory = InstalledMonitorWindowFactory();
+    if (!factory) {
         qCWarning(lcDevice) << "no monitor window can be made: none are installed";
         return;
     }
     static const char *const titles[] = {"CPU Info", "Front Panel", "Playbacks", "Stage", "System Clock",
                                          "System Log", "Timecode", "Variables", "Zones"};
-    window = MonitorWindowMaker(kind, this, QString::fromLatin1(titles[int(kind)]) + QStringLiteral(" (") + deviceName + u')');
+    window = factory(kind, this, QString::fromLatin1(titles[int(kind)]) + QStringLiteral(" (") + deviceName + u')');
     if (window)
         window->installEventFilter(this);
 }

@@ -153,7 +153,7 @@ bool Brevant::SendKelscript(const QString &text, QVHTTPListener *listener, const
     return SendRequest("/exe.cgi?usr=" + Num(usr) + "&cmd=" + Encoded(text), R::Command, listener, userData);
 }
 
-void Brevant::SendKelscriptUDPMulticast(const QString &text)
+void Brevant::SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndpoint &to)
 {
     const QByteArray datagram = text.toUtf8();
     for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
@@ -168,7 +168,7 @@ void Brevant::SendKelscriptUDPMulticast(const QString &text)
         if (!socket.bind(local, 0))
             continue; // a failed interface does not stop the others
         socket.setMulticastInterface(iface);
-        socket.writeDatagram(datagram, multicastGroup, multicastPort);
+        socket.writeDatagram(datagram, to.group, to.port);
         socket.close();
     }
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/Numbers.h"
 #include "platform/SocketIO.h"
 
 namespace {
@@ -14,17 +15,6 @@ namespace {
 constexpr qint64 kReplyLargeBody = 4 * 1024 * 1024;
 constexpr char kStatusLineStart[] = "HTTP/";
 constexpr qsizetype kStatusLineStartSize = sizeof(kStatusLineStart) - 1;
-
-int ChunkHexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The size of a chunk from its size line (CR LF included), or nullopt when the line is no size. More
 // than 15 significant digits is no size either: no body comes near 2^60 bytes, and the sum must not wrap.
@@ -37,7 +27,7 @@ std::optional<qint64> ChunkSizeOfLine(const QByteArray &line)
     qsizetype digits = 0;
     qsizetype significant = 0;
     for (; digits < end; ++digits) {
-        const int value = ChunkHexDigit(line[digits]);
+        const int value = platform::HexDigit(line[digits]);
         if (value < 0)
             break;
         if (size > 0 || value > 0)

@@ -45,9 +45,9 @@ QWidget *Make(Brevant::MonitorWindow kind, Brevant *device, const QString &title
     return window;
 }
 
-void Install()
+Brevant::MonitorWindowFactory Install()
 {
-    Brevant::MonitorWindowMaker = &Make;
+    return Brevant::InstallMonitorWindowFactory(&Make);
 }
 
 } // namespace MonitorWindows

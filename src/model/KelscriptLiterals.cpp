@@ -1,5 +1,6 @@
 #include "model/Kelscript.h"
 #include "model/KelscriptToken.h"
+#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -13,18 +14,6 @@ namespace {
 bool IsDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-int HexDigit(QChar c)
-{
-    char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
 }
 
 bool IsQuote(QChar c)
@@ -194,7 +183,7 @@ bool Kelscript::ParseNumber(QStringView &text, double &value, int64_t &valueType
         valueType = int64_t(KelscriptToken::ValueType::Hex);
         text = text.mid(1);
         qsizetype i = 0;
-        for (int digit; i < text.size() && (digit = HexDigit(text[i])) >= 0; ++i)
+        for (int digit; i < text.size() && (digit = platform::HexDigit(text[i])) >= 0; ++i)
             value = value * 16 + digit;
         text = text.mid(i);
         return i > 0;

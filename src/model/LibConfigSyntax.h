@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include "platform/Numbers.h"
+
 // The tokens of the configuration syntax as libconfig 1.5 splits a text: at each place the longest
 // token wins, "true" and "false" in any letter case before names, and every byte that starts no
 // token is a stray byte, which the reader refuses. Shared by the reader and the typed getters.
@@ -48,16 +50,7 @@ inline bool IsLetter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-inline int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+using platform::HexDigit;
 
 inline bool IsNameChar(char c)
 {

@@ -332,7 +332,7 @@ uint64_t HexValue(const QByteArray &digits)
 {
     uint64_t value = 0;
     for (char c : digits)
-        value = (value << 4) | uint64_t(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        value = (value << 4) | uint64_t(HexDigit(c));
     return value;
 }
 

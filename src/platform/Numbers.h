@@ -26,4 +26,29 @@ double LeadingNumber(const QString &text);
 // The same, for whole numbers: the fraction is cut off; hex keeps all 64 bits.
 int64_t LeadingInteger(const QString &text);
 
+// The value of one hex digit (either letter case), or -1 for any other character.
+constexpr int HexDigit(char32_t c)
+{
+    if (c >= U'0' && c <= U'9')
+        return int(c - U'0');
+    if (c >= U'a' && c <= U'f')
+        return int(c - U'a') + 10;
+    if (c >= U'A' && c <= U'F')
+        return int(c - U'A') + 10;
+    return -1;
+}
+// A byte above 127 is no digit, whether char is signed or not.
+constexpr int HexDigit(char c)
+{
+    return HexDigit(char32_t(static_cast<unsigned char>(c)));
+}
+constexpr int HexDigit(char16_t c)
+{
+    return HexDigit(char32_t(c));
+}
+constexpr int HexDigit(QChar c)
+{
+    return HexDigit(char32_t(c.unicode()));
+}
+
 } // namespace platform

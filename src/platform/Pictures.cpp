@@ -31,8 +31,7 @@ QImage ListControlSprite()
 // The warning bullet, 16 x 16: a yellow triangle with a dark outline and an exclamation mark.
 QImage BulletWarning()
 {
-    QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    QImage picture = Blank(16, 16);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPolygonF triangle({QPointF(8, 1), QPointF(15, 14.5), QPointF(1, 14.5)});
@@ -49,8 +48,7 @@ QImage BulletWarning()
 // The default marker's swatch, 14 x 14: a pale circle struck through, "no colour of its own".
 QImage DefaultSwatch()
 {
-    QImage picture(14, 14, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    QImage picture = Blank(14, 14);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0x55, 0x55, 0x55), 1));
@@ -66,8 +64,7 @@ constexpr uint8_t flashMasks[16] = {0xFF, 0xF0, 0xCC, 0xAA, 0xC0, 0xFC, 0x80, 0x
 
 QImage FlashPicture(uint8_t mask)
 {
-    QImage picture(flashPictureWidth, flashPictureHeight, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    QImage picture = Blank(flashPictureWidth, flashPictureHeight);
     QPainter painter(&picture);
     for (int step = 0; step < 8; ++step) {
         const bool on = (mask << step) & 0x80;
@@ -99,8 +96,7 @@ QImage NoEditor()
 // A 16 x 16 arrow pointing up or down.
 QImage FadeArrow(bool up)
 {
-    QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    QImage picture = Blank(16, 16);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -184,6 +180,34 @@ void Register(const QString &name, std::function<QImage()> maker)
     Entry &entry = Registry()[name];
     if (!entry.made)
         entry.maker = std::move(maker);
+}
+
+QImage Blank(int w, int h)
+{
+    QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+QImage SignTile(const QColor &colour, const QString &sign, const TileShape &shape)
+{
+    QImage picture = Blank(shape.side, shape.side);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    if (shape.outlined)
+        painter.setPen(colour.darker(130));
+    else
+        painter.setPen(Qt::NoPen);
+    const qreal body = shape.side - 2 * shape.inset;
+    painter.drawRoundedRect(QRectF(shape.inset, shape.inset, body, body), shape.radius, shape.radius);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(shape.fontPixels);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(0, 0, shape.side, shape.side), Qt::AlignCenter, sign);
+    return picture;
 }
 
 QImage WithGreyMask(const QImage &colour, const QImage &mask, bool whiteIsClear)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -19,6 +20,21 @@ const QImage &Named(const QString &name);
 bool Exists(const QString &name);
 // Adds a name (or replaces one that has not been made yet); maker runs at the first Named.
 void Register(const QString &name, std::function<QImage()> maker);
+
+// A clear picture of w x h to draw artwork on.
+QImage Blank(int w, int h);
+
+// The shape of a lettered tile: a rounded square of side x side whose body is inset from the edge,
+// with a bold sign of fontPixels in the DejaVu face, outlined a shade darker unless flat.
+struct TileShape {
+    int side = 16;
+    qreal inset = 0;
+    qreal radius = 3;
+    int fontPixels = 10;
+    bool outlined = true;
+};
+// A tile of that shape in colour with a white sign at its centre.
+QImage SignTile(const QColor &colour, const QString &sign, const TileShape &shape);
 
 // colour with the opacity of a grey-level mask of the same size: white is clear, black opaque and a
 // grey g gives (255 - g) / 255. With whiteIsClear, pure white pixels of colour are clear as well.

@@ -2,8 +2,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "KeepPicture.h"
 #include "ScriptedUi.h"
-#include "TestOutput.h"
 #include "TestWindow.h"
 #include "controls/ButtonSprites.h"
 #include "controls/SuperPushButton.h"
@@ -11,13 +11,6 @@
 #include "controls/SuperSpriteButton.h"
 
 namespace {
-
-// Keeps what was drawn under the build folder, for a look when a test fails.
-void Keep(const QImage &image, const QString &name)
-{
-    const QString dir = TestOutputFolder(QStringLiteral("test-pictures"));
-    image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 const QColor normalColor(0xD0, 0xD0, 0xD0);
 const QColor pressedColor(0x40, 0x70, 0xC0);
@@ -50,7 +43,7 @@ protected:
     QColor Shown(const QString &name)
     {
         QImage image = button->grab().toImage();
-        Keep(image, name);
+        KeepPicture(image, name);
         return image.pixelColor(3, 3);
     }
 
@@ -147,7 +140,7 @@ TEST_P(SeparatorTest, EndsAreCopiedAndTheMiddleStretched)
     separator.resize(width, 6);
     QImage drawn = separator.Render();
     ASSERT_EQ(drawn.format(), QImage::Format_ARGB32_Premultiplied);
-    Keep(drawn, QStringLiteral("separator-%1").arg(width));
+    KeepPicture(drawn, QStringLiteral("separator-%1").arg(width));
     const QImage &sprite = SuperSeparator::Separator_Sprite();
     ASSERT_GE(sprite.width(), 300);
     ASSERT_EQ(sprite.height(), 2);
@@ -190,7 +183,7 @@ TEST(ButtonSpritesTest, ThreeFramesWithTheGlyphDarkestWhenPressed)
          {ButtonSprites::Glyph::New, ButtonSprites::Glyph::Delete, ButtonSprites::Glyph::Settings}) {
         QImage sprite = ButtonSprites::Make(glyph, 24, 20);
         ASSERT_EQ(sprite.size(), QSize(24, 60));
-        Keep(sprite, QStringLiteral("button-sprite-%1").arg(int(glyph)));
+        KeepPicture(sprite, QStringLiteral("button-sprite-%1").arg(int(glyph)));
         int glyphGrey[3];
         for (int frame = 0; frame < 3; ++frame) {
             // The darkest pixel of the frame's inside is its glyph.

@@ -1,8 +1,9 @@
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "KeepPicture.h"
+#include "Pixels.h"
 #include "ScriptedUi.h"
 #include "TestWindow.h"
 #include "controls/FocusRing.h"
@@ -18,17 +19,7 @@
 
 namespace {
 
-void Keep(const QImage &image, const QString &name)
-{
-    QString dir = qEnvironmentVariable("BREVANT_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/test-pictures");
-    QDir().mkpath(dir);
-    image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-QRgb Rgb(const QImage &image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
+using Pixels::Rgb;
 
 // Counts the paints the framework really delivers.
 template <typename Control>
@@ -147,7 +138,7 @@ TEST(LEDIndicator, DefaultsDrawABlackDiscWithADarkGreyRim)
     LEDIndicator led;
     led.resize(20, 20);
     const QImage image = led.Render();
-    Keep(image, QStringLiteral("led-default"));
+    KeepPicture(image, QStringLiteral("led-default"));
     EXPECT_EQ(Rgb(image, 10, 10), 0x000000u);
     EXPECT_EQ(image.pixel(10, 10) >> 24, 0xFFu);
     EXPECT_EQ(Rgb(image, 10, 0), 0x333333u);
@@ -222,7 +213,7 @@ TEST(LCDView, GlyphsLandInTheirCellsForEverySize)
         text[40] = second;
         lcd.text(text);
         const QImage image = lcd.Render();
-        Keep(image, QStringLiteral("lcd-size-%1").arg(size));
+        KeepPicture(image, QStringLiteral("lcd-size-%1").arg(size));
         const std::array<uint8_t, 5> dots = platform::LcdFont::Columns('H');
         const QRgb fill = lcd.FillColor().rgb() & 0xFFFFFF;
         for (const QPoint origin : {QPoint(12 + w + size, 12), QPoint(12, 12 + h + 2 * size)})
@@ -299,7 +290,7 @@ TEST(SegmentedBarGraph, SegmentsLightStrictlyAboveTheirUpperEdge)
         EXPECT_EQ(meter.Lit(), QString(c.lit, QLatin1Char('1')) + QString(32 - c.lit, QLatin1Char('0'))) << c.value;
     }
     const QImage image = meter.bar->Render();
-    Keep(image, QStringLiteral("bar-timecode"));
+    KeepPicture(image, QStringLiteral("bar-timecode"));
     EXPECT_EQ(Rgb(image, 0, 9), 0xAAAAAAu);
     EXPECT_EQ(Rgb(image, 132, 9), 0xAAAAAAu);
     EXPECT_EQ(qAlpha(image.pixel(6, 9)), 0) << "gap between segments";
@@ -328,7 +319,7 @@ TEST(Labels, HeadingLinesStackUpFromTheBottomWithOnlyTheLastUnderlined)
     label.resize(88, 27);
     label.label(QStringLiteral("Port\\nDirection"));
     const QImage image = label.Render();
-    Keep(image, QStringLiteral("heading-two-lines"));
+    KeepPicture(image, QStringLiteral("heading-two-lines"));
     auto inkInRow = [&](int y) {
         int ink = 0;
         for (int x = 0; x < image.width(); ++x)
@@ -371,7 +362,7 @@ TEST(Labels, RoundedRectLabelKeepsWhiteCornersAndRepaintsOnlyWhenPainted)
     EXPECT_EQ(Rgb(empty, 100, 21), 0xCCFFCCu);
     label.label = QStringLiteral("No devices\rfound");
     const QImage text = label.Render();
-    Keep(text, QStringLiteral("rounded-label"));
+    KeepPicture(text, QStringLiteral("rounded-label"));
     int ink = 0;
     for (int y = 0; y < 43; ++y)
         for (int x = 0; x < 200; ++x)
@@ -408,7 +399,7 @@ TEST(ListCaptionBar, CaptionsSitTwelvePixelsFromEitherEdgeOverTheSprite)
     ListControlFillerBar bar;
     bar.resize(200, 21);
     const QImage plain = bar.Render();
-    Keep(plain, QStringLiteral("caption-empty"));
+    KeepPicture(plain, QStringLiteral("caption-empty"));
     EXPECT_EQ(Rgb(plain, 0, 10), 0x999999u);
     EXPECT_EQ(Rgb(plain, 199, 10), 0x999999u);
     EXPECT_EQ(inkColumns(plain).first, -1);
@@ -419,7 +410,7 @@ TEST(ListCaptionBar, CaptionsSitTwelvePixelsFromEitherEdgeOverTheSprite)
     bar.Text(QString());
     bar.altText(QStringLiteral("512"));
     const QImage right = bar.Render();
-    Keep(right, QStringLiteral("caption-alt"));
+    KeepPicture(right, QStringLiteral("caption-alt"));
     const auto alt = inkColumns(right);
     EXPECT_GE(alt.second, 200 - 12 - 3);
     EXPECT_LT(alt.second, 200 - 12);

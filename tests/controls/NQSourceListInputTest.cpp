@@ -1,26 +1,17 @@
-#include <QDir>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include "KeepPicture.h"
+#include "Pixels.h"
 #include "SourceListSupport.h"
 
 using Item = NQSourceListItem::Ptr;
 
 namespace {
 
-void Keep(const QImage &image, const QString &name)
-{
-    QString dir = qEnvironmentVariable("BREVANT_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/test-pictures");
-    QDir().mkpath(dir);
-    image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-QRgb Rgb(const QImage &image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
+using Pixels::Rgb;
 
 // A shown list of width W: section S (collapsible) with items; events recorded in order.
 class SourceListInput : public testing::Test {
@@ -295,7 +286,7 @@ TEST_F(SourceListInput, HighlightGradientIsTruncatedLineByLine)
     list()->Style = 0;
     list()->SetListIndex(2);
     const QImage image = Shown();
-    Keep(image, QStringLiteral("sourcelist-highlight"));
+    KeepPicture(image, QStringLiteral("sourcelist-highlight"));
     const int top = 2 * 20;
     EXPECT_EQ(Rgb(image, 5, top), 0x4580C8u);
     EXPECT_EQ(QColor(image.pixel(5, top + 1)), QColor(87, 143, 211));
@@ -329,7 +320,7 @@ TEST_F(SourceListInput, BadgesTakeTheirColoursAndTheEjectCircleItsHoverBand)
     list()->Rebuild();
     const int width = int(leaf->BadgeWidth());
     QImage image = Shown();
-    Keep(image, QStringLiteral("sourcelist-badge"));
+    KeepPicture(image, QStringLiteral("sourcelist-badge"));
     const int badgeLeft = W - 5 - width;
     EXPECT_EQ(Rgb(image, badgeLeft + 3, 2 * 20 + 10), 0x99AAC5u);
     list()->SetListIndex(2);
@@ -359,7 +350,7 @@ TEST_F(SourceListInput, NamesAreShortenedToTheirRoom)
     leaf->Name = QStringLiteral("A rather long name for a navigation entry");
     list()->Rebuild();
     const QImage image = Shown();
-    Keep(image, QStringLiteral("sourcelist-names"));
+    KeepPicture(image, QStringLiteral("sourcelist-names"));
     auto rightmostInk = [&](int row) {
         int right = -1;
         for (int x = 35; x < W; ++x)

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "Pixels.h"
 #include "ScriptedUi.h"
 #include "controls/SmartSplitter.h"
 #include "controls/SmartSplitterDebugger.h"
@@ -18,10 +19,7 @@ protected:
     QSize ScreenSize() const override { return screen; }
 };
 
-QRgb Colour(const QImage &image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
+using Pixels::Rgb;
 
 int Alpha(const QImage &image, int x, int y)
 {
@@ -72,15 +70,15 @@ TEST_F(SplitterDebuggerTest, MarkSplitterDrawsLimitsOffsetsAndLabelsWhereTheyBel
     EXPECT_EQ(view->DrawnRegion(), QRect(QPoint(50, 0), QPoint(300, 400)));
     const QImage marks = view->Marks();
     // Splitter box, green, with the line opacity.
-    EXPECT_EQ(Colour(marks, 100, 100), 0x009600u);
+    EXPECT_EQ(Rgb(marks, 100, 100), 0x009600u);
     EXPECT_EQ(Alpha(marks, 100, 100), 187);
     // Offset lines, blue, at 70 and 270.
-    EXPECT_EQ(Colour(marks, 70, 300), 0x000096u);
-    EXPECT_EQ(Colour(marks, 270, 300), 0x000096u);
+    EXPECT_EQ(Rgb(marks, 70, 300), 0x000096u);
+    EXPECT_EQ(Rgb(marks, 270, 300), 0x000096u);
     EXPECT_EQ(Alpha(marks, 69, 300), 0);
     // Limit rectangle, green, from 50 to 300.
-    EXPECT_EQ(Colour(marks, 50, 300), 0x009600u);
-    EXPECT_EQ(Colour(marks, 299, 300), 0x009600u);
+    EXPECT_EQ(Rgb(marks, 50, 300), 0x009600u);
+    EXPECT_EQ(Rgb(marks, 299, 300), 0x009600u);
     EXPECT_EQ(Alpha(marks, 300, 300), 0);
     // Label boxes: "minLOffset=20" from x 70 at top 189; "maxLimit=300" ending at 300 with top 389.
     EXPECT_EQ(Alpha(marks, 70, 189), 221);
@@ -117,12 +115,12 @@ TEST_F(SplitterDebuggerTest, HiddenControlsAreCrossedAndMissingOnesRefused)
     view->Render();
     view->markControl(control);
     QImage marks = view->Marks();
-    EXPECT_EQ(Colour(marks, 200, 50), 0xC80000u);
+    EXPECT_EQ(Rgb(marks, 200, 50), 0xC80000u);
     EXPECT_EQ(Alpha(marks, 214, 49), 0) << "a visible control has no X";
     control->hide();
     view->markControl(control);
     marks = view->Marks();
-    EXPECT_EQ(Colour(marks, 214, 49), 0xC80000u);
+    EXPECT_EQ(Rgb(marks, 214, 49), 0xC80000u);
     const QRect before = view->DrawnRegion();
     view->markControl(nullptr);
     view->markSplitter(nullptr, 0, 10, true);

@@ -6,19 +6,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "KeepPicture.h"
 #include "ScriptedUi.h"
-#include "TestOutput.h"
 #include "TestWindow.h"
 #include "controls/SmartSplitter.h"
 #include "platform/WindowControls.h"
 
 namespace {
-
-void Keep(const QImage &image, const QString &name)
-{
-    const QString dir = TestOutputFolder(QStringLiteral("test-pictures"));
-    image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // Mouse input at window coordinates, sent to the bar under them as the window system would.
 SmartSplitter *gTarget = nullptr;
@@ -271,7 +265,7 @@ TEST_F(SplitterTest, WithoutLiveDragOnlyTheBarMovesUntilTheRelease)
     Mouse::mousePress(Qt::LeftButton, {}, QPoint(200, 195));
     // The bar shows as an outline while pressed.
     QImage pressed = splitter->grab().toImage();
-    Keep(pressed, QStringLiteral("splitter-outline"));
+    KeepPicture(pressed, QStringLiteral("splitter-outline"));
     EXPECT_EQ(pressed.pixelColor(0, 0), QColor(128, 128, 128));
     Mouse::mouseMove(QPoint(200, 215));
     EXPECT_EQ(splitter->y(), 210);
@@ -493,7 +487,7 @@ TEST_P(HandleTest, RidgesFollowTheBarsThickness)
     bar->setGeometry(0, 100, 300, c.height);
     window.Show();
     QImage drawn = bar->grab().toImage();
-    Keep(drawn, QStringLiteral("splitter-ridges-%1").arg(c.height));
+    KeepPicture(drawn, QStringLiteral("splitter-ridges-%1").arg(c.height));
     QColor background = drawn.pixelColor(0, 0);
     QList<int> rows;
     for (int y = 0; y < c.height; ++y) {
@@ -553,7 +547,7 @@ TEST(SplitterLookTest, LargeDimpleFollowsItsTable)
     EXPECT_TRUE(bar->handleDimple);
     EXPECT_EQ(bar->handleCount, 1);
     QImage drawn = bar->grab().toImage();
-    Keep(drawn, QStringLiteral("splitter-dimple"));
+    KeepPicture(drawn, QStringLiteral("splitter-dimple"));
     // Centre (3, 50): 64 % grey; the pixel right of it 75 %; below it 100 %.
     EXPECT_EQ(drawn.pixelColor(3, 50), QColor(163, 163, 163));
     EXPECT_EQ(drawn.pixelColor(4, 50), QColor(191, 191, 191));

@@ -306,11 +306,8 @@ TEST(Multicast, ACommandLineReachesTheGroupThroughEveryInterface)
     probe.bind(QHostAddress::AnyIPv4, 0);
     const quint16 port = probe.localPort();
     probe.close();
-    ASSERT_TRUE(fake.StartDiscoveryResponder(Brevant::multicastGroup, port, "#PING|123"));
-    const quint16 saved = Brevant::multicastPort;
-    Brevant::multicastPort = port;
-    Brevant::SendKelscriptUDPMulticast(QStringLiteral("#IDEN|123|1"));
-    Brevant::multicastPort = saved;
+    ASSERT_TRUE(fake.StartDiscoveryResponder(DiscoveryEndpoint::DeviceGroup(), port, "#PING|123"));
+    Brevant::SendKelscriptUDPMulticast(QStringLiteral("#IDEN|123|1"), DiscoveryEndpoint{.port = port});
     const qsizetype interfaces = QNetworkInterface::allInterfaces().size();
     ASSERT_TRUE(waitUntil([&] { return fake.datagrams.size() >= 1; }));
     EXPECT_EQ(fake.datagrams[0], "#IDEN|123|1");

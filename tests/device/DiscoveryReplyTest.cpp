@@ -216,12 +216,12 @@ TEST(DiscoveryReply, AReplyOverLoopbackFillsTheDevice)
     probe.close();
     QString line = "#PING|" + kController;
     line.replace("10.0.0.5", "127.0.0.1");
-    ASSERT_TRUE(fake.StartDiscoveryResponder(Brevant::multicastGroup, port, line.toUtf8()));
+    ASSERT_TRUE(fake.StartDiscoveryResponder(DiscoveryEndpoint::DeviceGroup(), port, line.toUtf8()));
 
     QUdpSocket asker;
     ASSERT_TRUE(asker.bind(QHostAddress::AnyIPv4, 0));
     asker.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
-    asker.writeDatagram("#PING#", Brevant::multicastGroup, port);
+    asker.writeDatagram("#PING#", DiscoveryEndpoint::DeviceGroup(), port);
     ASSERT_TRUE(waitUntil([&] { return asker.hasPendingDatagrams(); }));
     QByteArray datagram(int(asker.pendingDatagramSize()), '\0');
     QHostAddress source;

@@ -216,8 +216,14 @@ protected:
     void SetUp() override
     {
         LiveTest::SetUp();
-        MonitorWindows::Install();
+        previousFactory = MonitorWindows::Install();
     }
+    void TearDown() override
+    {
+        LiveTest::TearDown();
+        Brevant::InstallMonitorWindowFactory(previousFactory);
+    }
+    Brevant::MonitorWindowFactory previousFactory;
 };
 
 TEST_F(LiveWindowsTest, AWindowClosedWhileItsViewWaitsForAReply)

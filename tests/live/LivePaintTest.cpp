@@ -1,4 +1,5 @@
 #include "LiveTesting.h"
+#include "Pixels.h"
 #include "core/BrevantUIHelpers.h"
 #include "live/LiveDrawing.h"
 #include "live/QVPlaybackView.h"
@@ -14,10 +15,7 @@ using LiveReplies::Universe;
 using LiveReplies::Zone;
 using LiveReplies::Zones;
 
-QRgb At(const QImage &image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
+using Pixels::Rgb;
 
 // Pixels in rect within a small distance of colour: text is drawn smoothed.
 int CountNear(const QImage &image, const QRect &area, QRgb colour, int tolerance = 24)
@@ -55,17 +53,17 @@ TEST_F(StagePaintTest, TheWidth100ExampleLaysOutHeadersAndBoxes)
     view.HTTP_ReceiveResponse(QByteArray("\x00\x80\xff\x0a\x00" "\x01\x02\xff\x21\x04", 10), 5, qint64(0), 0);
     ASSERT_EQ(view.height(), 130);
     const QImage image = view.Render();
-    EXPECT_EQ(At(image, 2, 2), 0x666666u) << "first header frame";
-    EXPECT_EQ(At(image, 95, 31), 0x666666u) << "header is 94 wide";
-    EXPECT_EQ(At(image, 96, 20), 0x000000u);
-    EXPECT_EQ(At(image, 93, 29), 0x262626u);
+    EXPECT_EQ(Rgb(image, 2, 2), 0x666666u) << "first header frame";
+    EXPECT_EQ(Rgb(image, 95, 31), 0x666666u) << "header is 94 wide";
+    EXPECT_EQ(Rgb(image, 96, 20), 0x000000u);
+    EXPECT_EQ(Rgb(image, 93, 29), 0x262626u);
     for (int x : {2, 34, 66})
-        EXPECT_EQ(At(image, x + 1, 35), 0x262626u) << "box at " << x;
-    EXPECT_EQ(At(image, 33, 40), 0x000000u) << "boxes stand 2 apart";
-    EXPECT_EQ(At(image, 2, 66), 0x666666u) << "second header";
-    EXPECT_EQ(At(image, 3, 99), 0x262626u);
-    EXPECT_EQ(At(image, 35, 99), 0x262626u);
-    EXPECT_EQ(At(image, 67, 99), 0x000000u) << "the second universe has two channels";
+        EXPECT_EQ(Rgb(image, x + 1, 35), 0x262626u) << "box at " << x;
+    EXPECT_EQ(Rgb(image, 33, 40), 0x000000u) << "boxes stand 2 apart";
+    EXPECT_EQ(Rgb(image, 2, 66), 0x666666u) << "second header";
+    EXPECT_EQ(Rgb(image, 3, 99), 0x262626u);
+    EXPECT_EQ(Rgb(image, 35, 99), 0x262626u);
+    EXPECT_EQ(Rgb(image, 67, 99), 0x000000u) << "the second universe has two channels";
 
     // Output levels in the colour of each channel's source; a level of 0 shows "-".
     auto value = [](int x, int y) { return QRect(x, y + 14, 30, 15); };
@@ -84,15 +82,15 @@ TEST_F(StagePaintTest, SelectionAndMaskFills)
     device.context.maskBuf[0] = char(0xFF & ~0x40 & ~0x20); // positions 1 and 2 outside the mask
     view.HTTP_ReceiveResponse(QByteArray(10, '\x01'), 3, qint64(1), 0);
     const QImage image = view.Render();
-    EXPECT_EQ(At(image, 2, 34), view.mPlaybackColor.rgb() & 0xFFFFFF) << "selected: frame";
-    EXPECT_EQ(At(image, 3, 35), view.mPlaybackColorDim.rgb() & 0xFFFFFF) << "selected: fill";
-    EXPECT_EQ(At(image, 35, 35), 0x131313u) << "outside the mask";
-    EXPECT_EQ(At(image, 66, 34), view.mPlaybackColor.rgb() & 0xFFFFFF) << "selected outside the mask: frame";
-    EXPECT_EQ(At(image, 67, 35), 0x131313u);
+    EXPECT_EQ(Rgb(image, 2, 34), view.mPlaybackColor.rgb() & 0xFFFFFF) << "selected: frame";
+    EXPECT_EQ(Rgb(image, 3, 35), view.mPlaybackColorDim.rgb() & 0xFFFFFF) << "selected: fill";
+    EXPECT_EQ(Rgb(image, 35, 35), 0x131313u) << "outside the mask";
+    EXPECT_EQ(Rgb(image, 66, 34), view.mPlaybackColor.rgb() & 0xFFFFFF) << "selected outside the mask: frame";
+    EXPECT_EQ(Rgb(image, 67, 35), 0x131313u);
 
     device.context.selectChannels = 0;
     const QImage unselected = view.Render();
-    EXPECT_EQ(At(unselected, 3, 35), 0x262626u) << "no selection shown while the flag is 0";
+    EXPECT_EQ(Rgb(unselected, 3, 35), 0x262626u) << "no selection shown while the flag is 0";
 }
 
 TEST_F(StagePaintTest, MessagesForFailuresAndShowsWithoutChannels)
@@ -110,9 +108,9 @@ TEST_F(StagePaintTest, EveryRepaintAreaIsDrawn)
     view.HTTP_ReceiveResponse(QByteArray(10, '\x01'), 3, qint64(1), 0);
     // Two areas: the first box of each universe. Both are drawn, nothing else.
     const QImage image = view.Render({QRect(2, 34, 30, 30), QRect(2, 98, 30, 30)});
-    EXPECT_EQ(At(image, 3, 35), 0x262626u);
-    EXPECT_EQ(At(image, 3, 99), 0x262626u);
-    EXPECT_EQ(At(image, 35, 35), 0x000000u);
+    EXPECT_EQ(Rgb(image, 3, 35), 0x262626u);
+    EXPECT_EQ(Rgb(image, 3, 99), 0x262626u);
+    EXPECT_EQ(Rgb(image, 35, 35), 0x000000u);
 }
 
 class PlaybackPaintTest : public testing::Test {
@@ -136,8 +134,8 @@ TEST_F(PlaybackPaintTest, InputDisabledStandsBelowTheInputs)
     view.mDMXInputEnabled = true;
     image = view.Render();
     EXPECT_EQ(CountNear(image, QRect(200, ih, 200, 16), 0xFF0000), 0);
-    EXPECT_EQ(At(image, 300, ih + 8), 0x222222u) << "the connector";
-    EXPECT_EQ(At(image, 294, ih + 8), 0x000000u);
+    EXPECT_EQ(Rgb(image, 300, ih + 8), 0x222222u) << "the connector";
+    EXPECT_EQ(Rgb(image, 294, ih + 8), 0x000000u);
 }
 
 TEST_F(PlaybackPaintTest, TheActivePlaybackWearsItsBadge)
@@ -166,9 +164,9 @@ TEST_F(PlaybackPaintTest, FadeBarsShowThePartDone)
     const int top = view.GetInputHeight() + 16;
     const QImage image = view.Render();
     // Column 1 starts at 8; the bar at 116 in it, on the second line (baseline 30), 192 - 120 wide.
-    EXPECT_EQ(At(image, 8 + 116, top + 24 + 21 + 5), 0xEEEEEEu) << "outline";
-    EXPECT_EQ(At(image, 8 + 119, top + 24 + 21 + 5), 0x56FF40u) << "done part";
-    EXPECT_EQ(At(image, 8 + 118 + 34 + 4, top + 24 + 21 + 5), 0x333333u) << "the half to go";
+    EXPECT_EQ(Rgb(image, 8 + 116, top + 24 + 21 + 5), 0xEEEEEEu) << "outline";
+    EXPECT_EQ(Rgb(image, 8 + 119, top + 24 + 21 + 5), 0x56FF40u) << "done part";
+    EXPECT_EQ(Rgb(image, 8 + 118 + 34 + 4, top + 24 + 21 + 5), 0x333333u) << "the half to go";
 }
 
 TEST_F(PlaybackPaintTest, FourUniversePanelsStandAt8_155_302_449)
@@ -176,11 +174,11 @@ TEST_F(PlaybackPaintTest, FourUniversePanelsStandAt8_155_302_449)
     view.HTTP_ReceiveResponse(FadeEngine({}, QList<Universe>(4, Universe{512, 1})), 18, {}, 0);
     const QImage image = view.Render();
     for (int x : {8, 155, 302, 449}) {
-        EXPECT_EQ(At(image, x, 25), 0x333333u) << x;
-        EXPECT_EQ(At(image, x - 1, 25), 0x222222u) << x;
-        EXPECT_EQ(At(image, x + 142, 25), 0x333333u) << x;
+        EXPECT_EQ(Rgb(image, x, 25), 0x333333u) << x;
+        EXPECT_EQ(Rgb(image, x - 1, 25), 0x222222u) << x;
+        EXPECT_EQ(Rgb(image, x + 142, 25), 0x333333u) << x;
     }
-    EXPECT_EQ(At(image, 592, 25), 0x222222u);
+    EXPECT_EQ(Rgb(image, 592, 25), 0x222222u);
     EXPECT_GT(CountNear(image, QRect(8, 24 + 21, 30, 10), 0x00FF44, 0), 20) << "receiving dot";
 }
 
@@ -189,15 +187,15 @@ TEST_F(PlaybackPaintTest, TwentyUniversesShowDotsOnly)
     view.HTTP_ReceiveResponse(FadeEngine({}, QList<Universe>(20, Universe{512, 1})), 18, {}, 0);
     EXPECT_EQ(view.GetUniverseString(7, 25), "7");
     const QImage image = view.Render();
-    EXPECT_EQ(At(image, 8 + 12, 24 + 25), 0x00FF44u) << "a centred dot for the receive line";
-    EXPECT_EQ(At(image, 8 + 2, 24 + 25), 0x333333u);
+    EXPECT_EQ(Rgb(image, 8 + 12, 24 + 25), 0x00FF44u) << "a centred dot for the receive line";
+    EXPECT_EQ(Rgb(image, 8 + 2, 24 + 25), 0x333333u);
 }
 
 TEST_F(PlaybackPaintTest, APictureTheDeviceStoppedConfirmingIsMarked)
 {
     view.HTTP_ReceiveResponse(FadeEngine({}), 18, {}, 0);
     const QImage live = view.Render();
-    EXPECT_EQ(At(live, 6, 40), 0x222222u);
+    EXPECT_EQ(Rgb(live, 6, 40), 0x222222u);
     view.HTTP_ReceiveResponse({}, 18, {}, 110);
     const QImage stale = view.Render();
     EXPECT_LT(qGray(stale.pixel(6, 40)), qGray(live.pixel(6, 40))) << "dimmed";
@@ -223,11 +221,11 @@ TEST(ZonesPaintTest, JoinLinesRunFromTheFirstMemberToTheLast)
     } cases[] = {{0, false, true}, {1, true, true}, {2, true, true}, {3, true, false}};
     for (const Case &c : cases) {
         const int top = 52 * c.zone;
-        EXPECT_EQ(At(image, x, top + 10) == group, c.up) << "zone " << c.zone << " up";
-        EXPECT_EQ(At(image, x, top + 46) == group, c.down) << "zone " << c.zone << " down";
+        EXPECT_EQ(Rgb(image, x, top + 10) == group, c.up) << "zone " << c.zone << " up";
+        EXPECT_EQ(Rgb(image, x, top + 46) == group, c.down) << "zone " << c.zone << " down";
     }
-    EXPECT_EQ(At(image, x - 4, 36 + 52), 0x222222u) << "zone 1's dot is dark";
-    EXPECT_EQ(At(image, x - 4, 36), group) << "zone 0's dot is coloured";
+    EXPECT_EQ(Rgb(image, x - 4, 36 + 52), 0x222222u) << "zone 1's dot is dark";
+    EXPECT_EQ(Rgb(image, x - 4, 36), group) << "zone 0's dot is coloured";
     EXPECT_EQ(view.mJoinMenus.value(1), QRect(288 + 52, 52 + 26, 56, 20));
 }
 
@@ -238,7 +236,7 @@ TEST(ZonesPaintTest, NoZonesShowTheHint)
     view.HTTP_ReceiveResponse(Zones({}), 24, {}, 0);
     const QImage image = view.Render();
     EXPECT_EQ(view.height(), 154);
-    EXPECT_EQ(At(image, 5, 5), 0x222222u);
+    EXPECT_EQ(Rgb(image, 5, 5), 0x222222u);
     EXPECT_GT(CountNear(image, QRect(150, 53, 300, 14), 0xAAAAAA, 16), 10);
 }
 
@@ -261,7 +259,7 @@ TEST(ZonesPaintTest, EveryRepaintAreaIsDrawn)
     (void)view.Render();
     const QImage image = view.Render({QRect(0, 10, 10, 10), QRect(0, 52 * 3 + 10, 10, 10)});
     for (int zone = 0; zone < 4; ++zone)
-        EXPECT_EQ(At(image, 5, 52 * zone + 10), 0x222222u) << zone;
+        EXPECT_EQ(Rgb(image, 5, 52 * zone + 10), 0x222222u) << zone;
 }
 
 } // namespace

@@ -180,3 +180,25 @@ TEST(LeadingInteger, ReadsWholeNumbersExactlyToTheEndsOfTheRange)
                           std::numeric_limits<int64_t>::max()})
         EXPECT_EQ(LeadingInteger(NumberText(value)), value);
 }
+
+TEST(HexDigit, EveryDigitInEitherCaseAndNothingElse)
+{
+    const QString digits = QStringLiteral("0123456789abcdef");
+    for (int value = 0; value < 16; ++value) {
+        const QChar lower = digits[value];
+        const QChar upper = lower.toUpper();
+        EXPECT_EQ(platform::HexDigit(lower), value) << value;
+        EXPECT_EQ(platform::HexDigit(upper), value) << value;
+        EXPECT_EQ(platform::HexDigit(char(upper.unicode())), value) << value;
+        EXPECT_EQ(platform::HexDigit(char16_t(lower.unicode())), value) << value;
+        EXPECT_EQ(platform::HexDigit(char32_t(upper.unicode())), value) << value;
+    }
+    // The neighbours of each range, a byte above 127 (negative where char is signed), and digits of
+    // other scripts: none is a hex digit.
+    for (char c : {'/', ':', '@', 'G', '`', 'g', ' ', '\0', '\xE9', '\xB0'})
+        EXPECT_EQ(platform::HexDigit(c), -1) << int(c);
+    for (char16_t c : {u'\u0663', u'\uFF10', u'\uFF21', u'\u00E9'})
+        EXPECT_EQ(platform::HexDigit(QChar(c)), -1) << int(c);
+    EXPECT_EQ(platform::HexDigit(U'\U0001D7CE'), -1);
+    static_assert(platform::HexDigit('F') == 15 && platform::HexDigit('x') == -1);
+}

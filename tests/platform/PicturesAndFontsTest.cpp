@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "WaitUntil.h"
@@ -77,6 +78,47 @@ TEST(Pictures, AGreyMaskGivesOpacityByItsLevel)
     EXPECT_EQ(qAlpha(masked.pixel(2, 0)), 221);
     EXPECT_EQ(qAlpha(masked.pixel(3, 0)), 255);
     EXPECT_EQ(qAlpha(Pictures::WithGreyMask(colour, mask, true).pixel(3, 0)), 0);
+}
+
+TEST(Pictures, ALetteredTileHasItsBodyItsOutlineAndAWhiteSignInside)
+{
+    struct Case {
+        Pictures::TileShape shape;
+        const char *sign;
+    } cases[] = {
+        {{.side = 12, .inset = 0, .radius = 3, .fontPixels = 9, .outlined = false}, "R"},
+        {{.side = 16, .inset = 0.5, .radius = 3, .fontPixels = 10, .outlined = true}, "G"},
+        {{.side = 32, .inset = 2, .radius = 6, .fontPixels = 15, .outlined = true}, "E"},
+        {{.side = 16, .inset = 0.5, .radius = 3, .fontPixels = 10, .outlined = true}, ""},
+    };
+    const QColor colour(0x3A, 0x78, 0xC8);
+    for (const Case &c : cases) {
+        const Pictures::TileShape &shape = c.shape;
+        const QImage tile = Pictures::SignTile(colour, QString::fromLatin1(c.sign), shape);
+        const std::string label = std::to_string(shape.side) + " " + c.sign;
+        ASSERT_EQ(tile.size(), QSize(shape.side, shape.side)) << label;
+        EXPECT_LT(qAlpha(tile.pixel(0, 0)), 32) << label << ": the rounded corner is all but clear";
+        // The body starts at the inset: the outline, when there is one, lies on its edge.
+        const int edgeRow = int(std::floor(shape.inset));
+        if (shape.inset >= 2) {
+            EXPECT_EQ(qAlpha(tile.pixel(0, shape.side / 2)), 0) << label << ": the inset is clear";
+        }
+        // Above the sign, just inside the edge: the body's own colour.
+        EXPECT_EQ(tile.pixelColor(shape.side / 2, edgeRow + 1), colour) << label;
+        const QColor edge = tile.pixelColor(shape.side / 2, edgeRow);
+        if (shape.outlined)
+            EXPECT_LT(edge.lightness(), colour.lightness()) << label << ": outlined a shade darker";
+        else
+            EXPECT_EQ(edge, colour) << label;
+        int white = 0;
+        for (int y = 0; y < shape.side; ++y)
+            for (int x = 0; x < shape.side; ++x)
+                white += tile.pixelColor(x, y).lightness() > 230;
+        if (*c.sign)
+            EXPECT_GT(white, 2) << label << ": the sign is drawn in white";
+        else
+            EXPECT_EQ(white, 0) << label;
+    }
 }
 
 TEST(Colors, HsvChannelsAreTruncatedNotRounded)

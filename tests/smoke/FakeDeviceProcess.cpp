@@ -14,6 +14,7 @@
 #include "FakeDevice.h"
 #include "TestShow.h"
 #include "WebDAVServer.h"
+#include "device/DiscoveryEndpoint.h"
 
 namespace {
 
@@ -58,9 +59,9 @@ int main(int argc, char **argv)
     const QCommandLineOption httpPort(QStringLiteral("http-port"), QStringLiteral("HTTP port (80)."),
                                       QStringLiteral("port"), QStringLiteral("80"));
     const QCommandLineOption group(QStringLiteral("group"), QStringLiteral("Discovery group."), QStringLiteral("address"),
-                                   QStringLiteral("239.255.204.2"));
+                                   DiscoveryEndpoint::DeviceGroup().toString());
     const QCommandLineOption discoveryPort(QStringLiteral("discovery-port"), QStringLiteral("Discovery port."),
-                                           QStringLiteral("port"), QStringLiteral("52737"));
+                                           QStringLiteral("port"), QString::number(DiscoveryEndpoint::kDevicePort));
     const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("Serial number."), QStringLiteral("text"),
                                     QStringLiteral("QV2-E2E"));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Device name."), QStringLiteral("text"),

@@ -6,25 +6,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "Pixels.h"
 #include "WaitUntil.h"
 #include "app/QVCommandField.h"
 #include "device/Brevant.h"
 
 namespace {
 
-QRgb Rgb(const QImage &image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
-
-int Count(const QImage &image, const QRect &area, QRgb colour)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += image.valid(x, y) && Rgb(image, x, y) == (colour & 0xFFFFFF);
-    return n;
-}
+using Pixels::Count;
+using Pixels::Rgb;
 
 // Pixels of area whose colour is mostly the given one: text is drawn smoothed, so only its core
 // pixels are exactly the colour.

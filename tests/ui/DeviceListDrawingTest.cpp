@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include "Pixels.h"
 #include "UiTesting.h"
 #include "app/App.h"
 #include "app/AppPictures.h"
@@ -13,6 +14,8 @@
 using UiTesting::TheApp;
 
 namespace {
+
+using Pixels::Count;
 
 // The list drawn into a picture, kept as a PNG beside the test's data for a look when a check fails.
 class DrawnList : public testing::Test {
@@ -45,14 +48,6 @@ protected:
                 if (image.valid(x, y) && (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
                     return x;
         return -1;
-    }
-    static int Count(const QImage &image, const QRect &area, QRgb colour)
-    {
-        int n = 0;
-        for (int x = area.left(); x <= area.right(); ++x)
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                n += image.valid(x, y) && (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-        return n;
     }
     static std::shared_ptr<Brevant> Device(const QString &name, qint64 model, bool remote)
     {

@@ -21,15 +21,6 @@ namespace {
 using namespace EditorWindowTesting;
 using UiTesting::TheApp;
 
-QList<EditorWindow *> EditorWindows()
-{
-    QList<EditorWindow *> windows;
-    for (const auto &item : TheApp().mEditorWindowList)
-        if (item.editorWindow)
-            windows << item.editorWindow;
-    return windows;
-}
-
 // Every row of the list, as (section or parent, name) for the items.
 QList<NQSourceListItem::Ptr> Rows(NQSourceList *list)
 {

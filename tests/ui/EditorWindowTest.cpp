@@ -118,18 +118,18 @@ protected:
         probe.bind(QHostAddress::AnyIPv4, 0);
         port = probe.localPort();
         probe.close();
-        ASSERT_TRUE(fake.StartDiscoveryResponder(Brevant::multicastGroup, port, "#PING|x"));
-        savedPort = Brevant::multicastPort;
-        Brevant::multicastPort = port;
+        ASSERT_TRUE(fake.StartDiscoveryResponder(DiscoveryEndpoint::DeviceGroup(), port, "#PING|x"));
+        savedDiscovery = App::Instance()->discovery;
+        App::Instance()->discovery.port = port;
     }
     void TearDown() override
     {
-        Brevant::multicastPort = savedPort;
+        App::Instance()->discovery = savedDiscovery;
         EditorWindowTest::TearDown();
     }
     FakeDevice fake;
     quint16 port = 0;
-    quint16 savedPort = 0;
+    DiscoveryEndpoint savedDiscovery;
 };
 
 TEST_F(IdentifyTest, StartsAndStopsAnOnlineDevice)
@@ -159,7 +159,7 @@ TEST_F(IdentifyTest, AnOfflineDeviceGetsNoDialogAndNoMessage)
     window->HandleIdentify();
     EXPECT_EQ(window->findChild<IdentifyWindow *>(), nullptr);
     // A marker sent after it arrives after anything it sent.
-    Brevant::SendKelscriptUDPMulticast("#MARK");
+    Brevant::SendKelscriptUDPMulticast("#MARK", App::Discovery());
     ASSERT_TRUE(waitUntil([&] { return !fake.datagrams.isEmpty(); }));
     EXPECT_EQ(fake.datagrams.first(), "#MARK");
 }

@@ -90,6 +90,16 @@ inline EditorWindow *OpenWindow(const std::shared_ptr<Brevant> &device, const QS
     return window;
 }
 
+// The registered editor windows that still exist, in the order they opened.
+inline QList<EditorWindow *> EditorWindows()
+{
+    QList<EditorWindow *> windows;
+    for (const auto &item : App::Instance()->mEditorWindowList)
+        if (item.editorWindow)
+            windows << item.editorWindow;
+    return windows;
+}
+
 inline void CloseEditorWindows()
 {
     const auto windows = App::Instance()->mEditorWindowList; // closing changes the registry

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include "Pixels.h"
 #include "app/KelscriptDisplay.h"
 #include "app/KelscriptDrawing.h"
 #include "model/Kelscript.h"
@@ -24,20 +25,8 @@ QImage ThroughPng(const QImage &image, const QString &name)
     return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
 
-QRgb Rgb(const QImage &image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
-
-// How many pixels of area are exactly colour.
-int Count(const QImage &image, const QRect &area, QRgb colour)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += image.valid(x, y) && Rgb(image, x, y) == (colour & 0xFFFFFF);
-    return n;
-}
+using Pixels::Count;
+using Pixels::Rgb;
 
 // The pixel of area farthest from the background in brightness: the core of the glyphs drawn there.
 QRgb Extreme(const QImage &image, const QRect &area, bool darkest)

@@ -39,7 +39,7 @@ class MonitorWindowsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        MonitorWindows::Install();
+        previousFactory = MonitorWindows::Install();
         ASSERT_TRUE(fake.Start());
         fake.Script("/get.cgi", QByteArray("reply"));
         device = std::make_unique<Brevant>();
@@ -52,6 +52,7 @@ protected:
     {
         device.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Brevant::InstallMonitorWindowFactory(previousFactory);
     }
     // The device knows its windows as objects only; they are widgets.
     static QWidget *WindowOf(const Brevant &device, Brevant::MonitorWindow kind)
@@ -74,6 +75,7 @@ protected:
     }
     FakeDevice fake;
     std::unique_ptr<Brevant> device;
+    Brevant::MonitorWindowFactory previousFactory;
 };
 
 TEST_F(MonitorWindowsTest, EachKindOpensOnceAndIsForgottenWhenClosed)

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,56 +100,76 @@ TEST(AddRemote, EscapeAddsNothing)
     UiTesting::CloseAllWindows();
 }
 
-TEST(MenuBar, HoldsEveryItemAsTabled)
+// A menu as the user sees it once it opens: each entry's text without mnemonic marks or padding,
+// its keys, and whether it can be chosen; "-" for a separator, ">" for the keys of a submenu.
+QStringList ShownMenuEntries(QMenu *menu)
 {
-    platform::MenuModel &bar = MainMenuBar::Instance();
-    auto names = [](const platform::MenuItem &menu) {
-        QStringList list;
-        for (const platform::MenuItem &item : menu.children) {
-            // The navigator renames this one by what it would make; the table's text is "New…".
-            const bool renamed = item.name == "FileNew" && item.text == "New Show\u2026";
-            list << item.name + "=" + (renamed ? QString("New\u2026") : item.text);
+    emit menu->aboutToShow();
+    QStringList entries;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator()) {
+            entries << "-";
+            continue;
         }
-        return list.join('|');
+        const QString keys = action->menu() ? QString(">") : action->shortcut().toString(QKeySequence::NativeText);
+        entries << action->text().remove('&').trimmed() + "|" + keys + "|" + (action->isEnabled() ? "on" : "off");
+    }
+    return entries;
+}
+
+TEST(MenuBar, TheNavigatorShowsEveryCommandWithItsKeysAndWhetherItCanBeChosen)
+{
+    UiTesting::CloseAllWindows();
+    NavigatorWindow *navigator = NavigatorWindow::Instance();
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    while (list->ListCount() > 0)
+        list->RemoveRow(0);
+    // The device list has the focus and nothing is selected: the device commands wait for a choice.
+    list->setFocus(Qt::OtherFocusReason);
+    QMenuBar *bar = navigator->menuBar();
+    ASSERT_TRUE(bar);
+    QStringList titles;
+    QList<QMenu *> menus;
+    for (QAction *action : bar->actions()) {
+        titles << action->text().remove('&');
+        menus << action->menu();
+    }
+    ASSERT_EQ(titles, QStringList({"File", "Edit", "Device", "Help"}));
+    EXPECT_EQ(ShownMenuEntries(menus[0]),
+              QStringList({"New…|Ctrl+N|off", "Open…|Ctrl+O|on", "Open Web…|Ctrl+Alt+O|off", "-", "Close|Ctrl+W|off",
+                           "Save|Ctrl+S|off", "Save As…|Ctrl+Shift+S|off", "-", "Quit|Ctrl+Q|on"}));
+    // The focused list takes cut, copy and paste for its owner; the other edit commands wait for text.
+    EXPECT_EQ(ShownMenuEntries(menus[1]),
+              QStringList({"Undo|Ctrl+Z|off", "-", "Cut|Ctrl+X|on", "Copy|Ctrl+C|on", "Paste|Ctrl+V|on", "Clear||off",
+                           "Select All|Ctrl+A|off", "-", "Command Line|Ctrl+L|off", "-", "Preferences...|Ctrl+,|on"}));
+    EXPECT_EQ(ShownMenuEntries(menus[2]),
+              QStringList({"Add Remote Brevant…|Ctrl+Shift+R|on", "Identify…|Ctrl+Shift+I|off",
+                           "Send Command…|Ctrl+Shift+C|off", "-", "Set Active Show|Ctrl+Shift+A|off",
+                           "Rename Show…||off", "Delete Show…||off", "-", "Download Show…|Ctrl+Shift+D|off",
+                           "Upload Show…|Ctrl+Shift+U|off", "-", "Set Password…|Ctrl+Shift+P|off",
+                           "Network Settings…|Ctrl+Shift+N|off", "Time Settings…|Ctrl+Shift+T|off", "Reboot…||off",
+                           "-", "Update Firmware…||off"}));
+    EXPECT_EQ(ShownMenuEntries(menus[3]),
+              QStringList({"About Brevant Studio...||on", "Legal Notices…||on", "-", "User's Manual…||on",
+                           "Support Website…||on", "Release Notes…||on", "-", "Check for Updates…||on",
+                           "Show Network Info…||on", "-", "Diagnostic Tools|>|on"}));
+    QMenu *diagnostics = menus[3]->actions().last()->menu();
+    ASSERT_TRUE(diagnostics);
+    EXPECT_EQ(ShownMenuEntries(diagnostics),
+              QStringList({"Merrow Network Monitor…|Ctrl+Alt+Shift+C|on", "sACN Network Monitor…|Ctrl+Alt+Shift+S|on"}));
+
+    // The items other windows look up by name are those items.
+    const std::pair<platform::MenuItem *, const char *> named[] = {
+        {MainMenuBar::EditClear(), "EditClear"}, {MainMenuBar::EditPaste(), "EditPaste"},
+        {MainMenuBar::EditCopy(), "EditCopy"},   {MainMenuBar::EditCut(), "EditCut"},
+        {MainMenuBar::FileClose(), "FileClose"}, {MainMenuBar::FileNew(), "FileNew"},
     };
-    ASSERT_EQ(bar.Menus().size(), 4);
-    EXPECT_EQ(bar.Menus()[0].text, "&File");
-    EXPECT_EQ(names(bar.Menus()[0]), "FileNew=New…|FileOpen=Open…|FileOpenWeb=Open Web…|S1=-|FileClose=Close|"
-                                     "FileSave=Save|FileSaveAs=Save As…|S2=-|FileQuit=&Quit");
-    EXPECT_EQ(names(bar.Menus()[1]), "EditUndo=Undo|S1=-|EditCut=Cut|EditCopy=&Copy|EditPaste=&Paste|EditClear=Clear|"
-                                     "EditSelectAll=Select All   |S2=-|EditCommandLine=Command Line|S3=-|"
-                                     "HelpPreferences=Preferences...");
-    EXPECT_EQ(bar.Menus()[2].text, "Device");
-    EXPECT_EQ(names(bar.Menus()[2]),
-              "BrevantAddRemote=Add Remote Brevant…|BrevantIdentify=Identify…|BrevantSendCommand=Send Command…|"
-              "UntitledSeparator1=-|BrevantSetActive=Set Active Show|BrevantRenameShow=Rename Show…|"
-              "BrevantDeleteShow=Delete Show…|UntitledSeparator0=-|BrevantDownloadShow=Download Show…|"
-              "BrevantUploadShow=Upload Show…|S1=-|BrevantSetPassword=Set Password…|"
-              "BrevantNetworkSettings=Network Settings…|BrevantTimeSettings=Time Settings…|BrevantReboot=Reboot…|"
-              "S2=-|BrevantUpdateFirmware=Update Firmware…");
-    EXPECT_EQ(names(bar.Menus()[3]), "AboutMenuItem=About Brevant Studio...|HelpLegalNotices=Legal Notices…|"
-                                     "UntitledSeparator3=-|HelpUsersManual=User's Manual…|HelpSupport=Support Website…|"
-                                     "HelpReleaseNotes=Release Notes…|UntitledSeparator=-|"
-                                     "HelpCheckUpdates=Check for Updates…|HelpShowNetworkInfo=Show Network Info…|"
-                                     "UntitledSeparator2=-|HelpDiagnostics=Diagnostic Tools");
-    EXPECT_EQ(names(*bar.Item("HelpDiagnostics")),
-              "DiagnosticsMerrow=Merrow Network Monitor…|DiagnosticsSACN=sACN Network Monitor…");
-    struct Shortcut {
-        const char *item;
-        QKeySequence keys;
-    };
-    const Shortcut shortcuts[] = {
-        {"FileOpenWeb", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O)},
-        {"FileSaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {"HelpPreferences", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
-        {"DiagnosticsMerrow", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_C)},
-        {"BrevantReboot", QKeySequence()},
-        {"EditClear", QKeySequence()},
-    };
-    for (const Shortcut &s : shortcuts)
-        EXPECT_EQ(bar.Item(s.item)->shortcut, s.keys) << s.item;
-    EXPECT_EQ(MainMenuBar::FileClose(), bar.Item("FileClose"));
-    EXPECT_EQ(MainMenuBar::FileNew(), MainMenuBar::FileNew());
+    for (const auto &[item, name] : named) {
+        ASSERT_TRUE(item) << name;
+        EXPECT_EQ(item->name, name);
+    }
+    UiTesting::CloseAllWindows();
 }
 
 TEST(ApplicationMenu, TheElevenItemsWorkWithNoWindowOpen)

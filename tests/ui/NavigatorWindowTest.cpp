@@ -14,7 +14,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "LogCapture.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
@@ -48,6 +50,7 @@
 #include "platform/WindowControls.h"
 
 using platform::MessageAnswer;
+using EditorWindowTesting::EditorWindows;
 using UiTesting::TheApp;
 
 namespace {
@@ -62,15 +65,6 @@ QStringList Reply(const QString &serial, qint64 model, const QString &activeShow
 QByteArray Datagram(const QStringList &fields)
 {
     return ("#PING|" + fields.join('|')).toUtf8();
-}
-
-QList<EditorWindow *> EditorWindows()
-{
-    QList<EditorWindow *> windows;
-    for (const auto &item : TheApp().mEditorWindowList)
-        if (item.editorWindow)
-            windows << item.editorWindow;
-    return windows;
 }
 
 QList<QNetworkInterface> Loopback(int count)
@@ -124,8 +118,8 @@ protected:
         UiTesting::CloseAllWindows();
         UiTesting::FreshPreferences();
         ScriptedUi::Instance().Reset();
-        savedPort = Brevant::multicastPort;
-        Brevant::multicastPort = FreeUdpPort();
+        savedDiscovery = TheApp().discovery;
+        TheApp().discovery.port = FreeUdpPort();
         savedInterfaces = TheApp().systemInterfaces;
         savedReachable = TheApp().internetIsReachable;
         TheApp().internetIsReachable = false;
@@ -133,7 +127,7 @@ protected:
     void TearDown() override
     {
         UiTesting::CloseAllWindows();
-        Brevant::multicastPort = savedPort;
+        TheApp().discovery = savedDiscovery;
         TheApp().systemInterfaces = savedInterfaces;
         TheApp().internetIsReachable = savedReachable;
         EXPECT_EQ(TheApp().timerSemaphore(), 0) << "a closed window left the polls paused";
@@ -164,7 +158,7 @@ protected:
         return at;
     }
 
-    quint16 savedPort = 0;
+    DiscoveryEndpoint savedDiscovery;
     std::function<QList<NetworkUtilities::NetworkInterface>()> savedInterfaces;
     bool savedReachable = false;
 };
@@ -175,9 +169,9 @@ TEST_F(NavigatorTest, DiscoveryListsADeviceThatAnswersTwiceOnce)
 {
     // Two answers to every ping, as from a device with two interfaces on the network.
     FakeDevice first, second;
-    ASSERT_TRUE(first.StartDiscoveryResponder(Brevant::multicastGroup, Brevant::multicastPort,
+    ASSERT_TRUE(first.StartDiscoveryResponder(TheApp().discovery.group, TheApp().discovery.port,
                                               Datagram(Reply("QV2-1", 160, "shows/Demo/"))));
-    ASSERT_TRUE(second.StartDiscoveryResponder(Brevant::multicastGroup, Brevant::multicastPort,
+    ASSERT_TRUE(second.StartDiscoveryResponder(TheApp().discovery.group, TheApp().discovery.port,
                                                Datagram(Reply("qv2-1", 160, "shows/Demo/"))));
     NavigatorWindow *navigator = Navigator();
     navigator->networkInterfaces = [] { return Loopback(1); };
@@ -256,7 +250,7 @@ TEST_F(NavigatorTest, TheSocketsAreRebuiltOnlyWhenTheInterfaceCountChanges)
     EXPECT_EQ(navigator->DiscoverySockets(), before) << "the same count keeps the sockets";
 
     FakeDevice fake;
-    ASSERT_TRUE(fake.StartDiscoveryResponder(Brevant::multicastGroup, Brevant::multicastPort, QByteArray()));
+    ASSERT_TRUE(fake.StartDiscoveryResponder(TheApp().discovery.group, TheApp().discovery.port, QByteArray()));
     count = 2;
     navigator->TimerAction();
     ASSERT_EQ(navigator->DiscoverySocketCount(), 2);
@@ -272,7 +266,7 @@ TEST_F(NavigatorTest, TheSocketsAreRebuiltOnlyWhenTheInterfaceCountChanges)
 TEST_F(NavigatorTest, NothingIsSentAndNothingCountsWhileTheTimerSemaphoreIsRaised)
 {
     FakeDevice fake;
-    ASSERT_TRUE(fake.StartDiscoveryResponder(Brevant::multicastGroup, Brevant::multicastPort, QByteArray()));
+    ASSERT_TRUE(fake.StartDiscoveryResponder(TheApp().discovery.group, TheApp().discovery.port, QByteArray()));
     NavigatorWindow *navigator = Navigator();
     // The test gives the ticks itself, rather than wait for the timer's seconds.
     navigator->Timer()->stop();
@@ -516,9 +510,17 @@ TEST_F(NavigatorTest, TheProjectListAndNoFocusDecideNewShowRenameAndRemove)
 TEST_F(NavigatorTest, AToolbarItemOfAnotherNameOnlyLogs)
 {
     NavigatorWindow *navigator = Navigator();
+    const int rows = navigator->DeviceList()->ListCount();
     platform::ToolItem stray("StrayItem", platform::ToolItem::Style::PushButton);
+    LogCapture log;
     navigator->WindowToolbar_Action(&stray);
-    EXPECT_EQ(ScriptedUi::Instance().calls.size(), 0);
+    const QList<LogCapture::Line> lines = log.In("brevant.core");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].type, QtWarningMsg);
+    EXPECT_EQ(lines[0].text, "Unhandled Toolbar Item \"StrayItem\"");
+    EXPECT_EQ(ScriptedUi::Instance().calls.size(), 0) << "nothing asked or shown";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(navigator->DeviceList()->ListCount(), rows);
 }
 
 // ---- opening ----
@@ -779,8 +781,20 @@ TEST_F(ShowOperationsTest, WithoutAnActiveShowTheRenamedPathsStayInTheShowsFolde
     EXPECT_TRUE(device->activeShowPath.isEmpty()) << "no active show was renamed";
     QTest::qWait(100);
     EXPECT_TRUE(Commands().isEmpty());
-    // Acknowledgements of other kinds change nothing.
+    // Acknowledgements of other kinds change nothing, not even one that names the active show.
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    device->activeShowPath = "shows/New/";
+    info->from = "New";
+    info->to = "Other";
     navigator->FILE_ReceiveACK("New/,Other/", 4, QVariant::fromValue(info));
+    EXPECT_EQ(device->activeShowPath, "shows/New/");
+    // A move acknowledged after it sends the one command: the other kind sent none.
+    info->to = "Third";
+    navigator->FILE_ReceiveACK("New/,Third/", 3, QVariant::fromValue(info));
+    const QByteArray marker = "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Third%22";
+    ASSERT_TRUE(waitUntil([&] { return Commands().contains(marker); }));
+    EXPECT_EQ(Commands(), QList<QByteArray>({marker}));
+    EXPECT_EQ(device->activeShowPath, "shows/Third/");
 }
 
 TEST_F(NavigatorTest, AnOfflineRenameMovesTheFolderTheRowAndTheOpenWindow)
@@ -977,8 +991,8 @@ TEST_F(ShowOperationsTest, TheTimeWindowIsUpWhileTheDeviceAnswersIt)
 TEST_F(NavigatorTest, IdentifyStopReachesEveryDeviceStartedEvenIfItsRowWasRebuilt)
 {
     FakeDevice listener;
-    Brevant::multicastPort = FreeUdpPort();
-    ASSERT_TRUE(listener.StartDiscoveryResponder(Brevant::multicastGroup, Brevant::multicastPort, QByteArray()));
+    TheApp().discovery.port = FreeUdpPort();
+    ASSERT_TRUE(listener.StartDiscoveryResponder(TheApp().discovery.group, TheApp().discovery.port, QByteArray()));
     NavigatorWindow *navigator = Navigator();
     navigator->Timer()->stop();
     navigator->networkInterfaces = [] { return QList<QNetworkInterface>(); };

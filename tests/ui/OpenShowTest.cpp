@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
@@ -21,18 +22,10 @@
 #include "device/TransportCodes.h"
 
 using platform::MessageAnswer;
+using EditorWindowTesting::EditorWindows;
 using UiTesting::TheApp;
 
 namespace {
-
-QList<EditorWindow *> EditorWindows()
-{
-    QList<EditorWindow *> windows;
-    for (const auto &item : TheApp().mEditorWindowList)
-        if (item.editorWindow)
-            windows << item.editorWindow;
-    return windows;
-}
 
 class OpenShowTest : public testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "app/NavigatorDropTypes.h"
 #include "app/NavigatorWindow.h"
 #include "app/Startup.h"
+#include "panels/QVFileBrowserDropTypes.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/RuntimeException.h"
 #include "platform/TextArea.h"
@@ -198,6 +199,7 @@ TEST_F(StartupTest, TheDropTypesAcceptAnyFile)
 {
     EXPECT_EQ(NavigatorDropTypes::All(), "special/any;");
     EXPECT_EQ(NavigatorDropTypes::Any().macType, "????");
+    EXPECT_EQ(QVFileBrowserDropTypes::All(), "special/any;");
 }
 
 TEST_F(StartupTest, AnExceptionOpensAReportAndTheProgramGoesOn)

@@ -66,17 +66,6 @@ const QHash<QString, QColor> &ColorTable()
     return table;
 }
 
-int HexDigit(char16_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 int Component(const QString &piece)
 {
     // Out-of-range components are held to the range rather than making an invalid colour.
@@ -92,7 +81,7 @@ QColor determineColor(const QString &text)
         uint rgb = 0;
         bool hex = true;
         for (qsizetype i = 1; i < 7 && hex; ++i) {
-            const int digit = HexDigit(text[i].unicode());
+            const int digit = platform::HexDigit(text[i].unicode());
             hex = digit >= 0;
             rgb = rgb << 4 | uint(digit);
         }

@@ -9,17 +9,80 @@ bool Drawn(const Canvas &canvas, int x, int y)
     return !svgtest::IsClear(canvas.Pixel(x, y));
 }
 
-} // namespace
+// One element drawn on a clear canvas, and what it shows at chosen points.
+struct DrawnCase {
+    const char *name;
+    const char *element;
+    std::vector<svgtest::Probe> probes;
+};
 
-TEST(DrawSVGShapes, CircleIsFilledBlackWithoutOutlineByDefault)
+const DrawnCase kDrawn[] = {
+    {"CircleIsFilledBlackWithoutOutlineByDefault", "<circle cx='32' cy='32' r='10'/>",
+     {{32, 32, 0, 0, 0}, {40, 32, 0, 0, 0}, {32, 44}, {40, 40}}},
+    {"EllipseRadiiAreAsGiven", "<ellipse cx='32' cy='32' rx='10' ry='5' fill='red'/>",
+     {{41, 32, 255, 0, 0}, {42, 32}, {32, 36, 255, 0, 0}, {32, 37}}},
+    {"RectCoversItsWholeSize", "<rect x='10' y='20' width='5' height='3' fill='red'/>",
+     {{10, 20, 255, 0, 0}, {14, 22, 255, 0, 0}, {15, 21}, {12, 23}, {9, 20}}},
+    {"RectKeepsFractionsUnderTheTransform",
+     "<rect x='0.9' y='0.9' width='3' height='3' transform='scale(10)' fill='red'/>",
+     {{9, 9, 255, 0, 0}, {38, 38, 255, 0, 0}, {8, 8}, {39, 39}}},
+    {"LineNeedsAStroke", "<line x1='4' y1='32' x2='60' y2='32' stroke='red' fill='blue'/>",
+     {{30, 32, 255, 0, 0}, {30, 36}}},
+    {"GeometryIsTheElementsOwn", "<g r='10' cx='32'><circle cy='32' fill='red'/></g>", {{32, 32}}},
+    {"PolygonKeepsFractionsUnderTheTransform",
+     "<polygon points='1.9,1.9 5.9,1.9 5.9,5.9 1.9,5.9' transform='scale(10)' fill='red'/>",
+     {{19, 19, 255, 0, 0}, {58, 58, 255, 0, 0}, {18, 18}, {59, 59}}},
+    {"PolygonOutlineOnly",
+     "<polygon points='10,10 50,10 50,50 10,50' fill-opacity='0' stroke='red' stroke-width='2'/>",
+     {{30, 30}, {10, 30, 255, 0, 0}}},
+    {"GroupTransformsComposeInnerFirst",
+     "<g transform='scale(2)'><g transform='translate(10,0)'><line x1='0' y1='5' x2='1' y2='5' stroke='red'/></g></g>",
+     {{21, 10, 255, 0, 0}, {5, 10}, {25, 10}}},
+    // At (50, 50) plus the transform's 5, one unit of the viewBox to 10 pixels.
+    {"NestedSvgPlacesAndScalesItsContent",
+     "<svg><svg x='50' y='50' width='10' height='10' viewBox='0 0 1 1' transform='translate(5 0)'>"
+     "<rect width='0.5' height='0.5' fill='blue'/></svg></svg>",
+     {{55, 50, 0, 0, 255}, {59, 54, 0, 0, 255}, {54, 50}, {60, 55}}},
+    {"NestedSvgShowsItsContentOnlyWithinItsRectangle",
+     "<svg><svg x='10' y='10' width='20' height='20'><rect width='40' height='40' fill='red'/></svg></svg>",
+     {{29, 29, 255, 0, 0}, {30, 20}, {20, 30}}},
+    {"NestedSvgDoesNotHandItsPlaceDownToItsChildren",
+     "<svg><svg x='20' y='20' width='40' height='40'><rect width='5' height='5' fill='red'/></svg></svg>",
+     {{20, 20, 255, 0, 0}, {26, 26}}},
+    {"LaterSiblingsCoverEarlierAndOwnPaintWins",
+     "<g fill='green'><rect width='30' height='30'/><rect x='10' y='10' width='30' height='30' fill='blue'/>"
+     "<circle cx='50' cy='50' r='6'/></g>",
+     {{5, 5, 0, 128, 0}, {20, 20, 0, 0, 255}, {50, 50, 0, 128, 0}}},
+    // (30, 30) lies on the closing line back to the start.
+    {"PathFillAndStroke", "<path d='M 10 10 L 50 10 L 50 50 z' fill='blue' stroke='red' stroke-width='2'/>",
+     {{45, 20, 0, 0, 255}, {30, 10, 255, 0, 0}, {30, 30, 255, 0, 0}, {20, 40}}},
+    {"PathWithoutStrokeIsFilledOnly",
+     "<path d='M 10 10 L 50 10 L 50 50 z' transform='scale(1)' fill='blue' stroke-width='9'/>",
+     {{45, 20, 0, 0, 255}, {30, 8}}},
+    // Two closed subpaths in one figure: no line from the last subpath back to the first.
+    {"TwoStrokedSubpathsAreNotJoined",
+     "<path d='M2 2 h10 v10 h-10 z M40 40 h10 v10 h-10 z' fill='none' stroke='red' stroke-width='3'/>",
+     {{7, 2, 255, 0, 0}, {45, 50, 255, 0, 0}, {40, 45, 255, 0, 0}, {26, 26}}},
+    // Three subpaths: nothing joins their starts, neither the first two (19, 2), the first and the
+    // third (9, 21) nor the second and the third (23, 21).
+    {"ThreeStrokedSubpathsAreNotJoined",
+     "<path d='M2 2 h6 v6 h-6 z M30 2 h6 v6 h-6 z M16 40 h6 v6 h-6 z' fill='none' stroke='red' stroke-width='3'/>",
+     {{5, 2, 255, 0, 0}, {19, 46, 255, 0, 0}, {19, 2}, {9, 21}, {23, 21}}},
+    // Nothing inside the triangle of their starts, nor between the first two.
+    {"ThreeFilledAndStrokedSubpaths",
+     "<path d='M2 2 h10 v10 h-10 z M30 2 h10 v10 h-10 z M16 40 h10 v10 h-10 z' fill='blue' stroke='red' "
+     "stroke-width='1'/>",
+     {{7, 7, 0, 0, 255}, {35, 7, 0, 0, 255}, {21, 45, 0, 0, 255}, {21, 20}, {21, 2}}},
+};
+
+void PrintTo(const DrawnCase &drawn, std::ostream *out)
 {
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<circle cx='32' cy='32' r='10'/>"));
-    EXPECT_COLOR(canvas.Pixel(32, 32), 0, 0, 0);
-    EXPECT_COLOR(canvas.Pixel(40, 32), 0, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(32, 44));
-    EXPECT_CLEAR(canvas.Pixel(40, 40));
+    *out << drawn.element;
 }
+
+class DrawSVGShapesDrawn : public testing::TestWithParam<DrawnCase> {};
+
+} // namespace
 
 TEST(DrawSVGShapes, ShapesWithoutSizeDrawNothing)
 {
@@ -32,45 +95,6 @@ TEST(DrawSVGShapes, ShapesWithoutSizeDrawNothing)
         canvas.Draw(QLatin1String(element));
         EXPECT_FALSE(Drawn(canvas, 32, 32)) << element;
     }
-}
-
-TEST(DrawSVGShapes, EllipseRadiiAreAsGiven)
-{
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<ellipse cx='32' cy='32' rx='10' ry='5' fill='red'/>"));
-    EXPECT_COLOR(canvas.Pixel(41, 32), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(42, 32));
-    EXPECT_COLOR(canvas.Pixel(32, 36), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(32, 37));
-}
-
-TEST(DrawSVGShapes, RectCoversItsWholeSize)
-{
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<rect x='10' y='20' width='5' height='3' fill='red'/>"));
-    EXPECT_COLOR(canvas.Pixel(10, 20), 255, 0, 0);
-    EXPECT_COLOR(canvas.Pixel(14, 22), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(15, 21));
-    EXPECT_CLEAR(canvas.Pixel(12, 23));
-    EXPECT_CLEAR(canvas.Pixel(9, 20));
-}
-
-TEST(DrawSVGShapes, RectKeepsFractionsUnderTheTransform)
-{
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<rect x='0.9' y='0.9' width='3' height='3' transform='scale(10)' fill='red'/>"));
-    EXPECT_COLOR(canvas.Pixel(9, 9), 255, 0, 0);
-    EXPECT_COLOR(canvas.Pixel(38, 38), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(8, 8));
-    EXPECT_CLEAR(canvas.Pixel(39, 39));
-}
-
-TEST(DrawSVGShapes, LineNeedsAStroke)
-{
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<line x1='4' y1='32' x2='60' y2='32' stroke='red' fill='blue'/>"));
-    EXPECT_COLOR(canvas.Pixel(30, 32), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(30, 36));
 }
 
 TEST(DrawSVGShapes, PaintNoneAndFillOpacity)
@@ -126,13 +150,6 @@ TEST(DrawSVGShapes, StrokeWidthScalesWithTheShape)
     }
 }
 
-TEST(DrawSVGShapes, GeometryIsTheElementsOwn)
-{
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<g r='10' cx='32'><circle cy='32' fill='red'/></g>"));
-    EXPECT_CLEAR(canvas.Pixel(32, 32));
-}
-
 TEST(DrawSVGShapes, PolygonPoints)
 {
     struct Case {
@@ -160,16 +177,6 @@ TEST(DrawSVGShapes, PolygonPoints)
     EXPECT_CLEAR(canvas.Pixel(12, 30));
 }
 
-TEST(DrawSVGShapes, PolygonKeepsFractionsUnderTheTransform)
-{
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<polygon points='1.9,1.9 5.9,1.9 5.9,5.9 1.9,5.9' transform='scale(10)' fill='red'/>"));
-    EXPECT_COLOR(canvas.Pixel(19, 19), 255, 0, 0);
-    EXPECT_COLOR(canvas.Pixel(58, 58), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(18, 18));
-    EXPECT_CLEAR(canvas.Pixel(59, 59));
-}
-
 TEST(DrawSVGShapes, PolylineHasNoClosingSegment)
 {
     Canvas canvas;
@@ -186,58 +193,6 @@ TEST(DrawSVGShapes, PolylineHasNoClosingSegment)
     EXPECT_FALSE(svgtest::IsColor(filled.Pixel(30, 30), 255, 0, 0));
 }
 
-TEST(DrawSVGShapes, PolygonOutlineOnly)
-{
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<polygon points='10,10 50,10 50,50 10,50' fill-opacity='0' stroke='red' stroke-width='2'/>"));
-    EXPECT_CLEAR(canvas.Pixel(30, 30));
-    EXPECT_COLOR(canvas.Pixel(10, 30), 255, 0, 0);
-}
-
-TEST(DrawSVGShapes, GroupTransformsComposeInnerFirst)
-{
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<g transform='scale(2)'><g transform='translate(10,0)'>"
-                               "<line x1='0' y1='5' x2='1' y2='5' stroke='red'/></g></g>"));
-    EXPECT_COLOR(canvas.Pixel(21, 10), 255, 0, 0);
-    EXPECT_CLEAR(canvas.Pixel(5, 10));
-    EXPECT_CLEAR(canvas.Pixel(25, 10));
-}
-
-TEST(DrawSVGShapes, NestedSvgPlacesAndScalesItsContent)
-{
-    // At (50, 50) plus the transform's 5, one unit of the viewBox to 10 pixels.
-    DrawSVG::SetViewport(64, 64);
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<svg><svg x='50' y='50' width='10' height='10' viewBox='0 0 1 1' transform='translate(5 0)'>"
-                               "<rect width='0.5' height='0.5' fill='blue'/></svg></svg>"));
-    EXPECT_COLOR(canvas.Pixel(55, 50), 0, 0, 255);
-    EXPECT_COLOR(canvas.Pixel(59, 54), 0, 0, 255);
-    EXPECT_CLEAR(canvas.Pixel(54, 50));
-    EXPECT_CLEAR(canvas.Pixel(60, 55));
-    // Its content shows only within its rectangle.
-    Canvas clipped;
-    clipped.Draw(QStringLiteral("<svg><svg x='10' y='10' width='20' height='20'><rect width='40' height='40' fill='red'/></svg></svg>"));
-    EXPECT_COLOR(clipped.Pixel(29, 29), 255, 0, 0);
-    EXPECT_CLEAR(clipped.Pixel(30, 20));
-    EXPECT_CLEAR(clipped.Pixel(20, 30));
-    // Its x and y are not handed down to the children as well.
-    Canvas plain;
-    plain.Draw(QStringLiteral("<svg><svg x='20' y='20' width='40' height='40'><rect width='5' height='5' fill='red'/></svg></svg>"));
-    EXPECT_COLOR(plain.Pixel(20, 20), 255, 0, 0);
-    EXPECT_CLEAR(plain.Pixel(26, 26));
-}
-
-TEST(DrawSVGShapes, LaterSiblingsCoverEarlierAndOwnPaintWins)
-{
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<g fill='green'><rect width='30' height='30'/><rect x='10' y='10' width='30' height='30' fill='blue'/>"
-                               "<circle cx='50' cy='50' r='6'/></g>"));
-    EXPECT_COLOR(canvas.Pixel(5, 5), 0, 128, 0);
-    EXPECT_COLOR(canvas.Pixel(20, 20), 0, 0, 255);
-    EXPECT_COLOR(canvas.Pixel(50, 50), 0, 128, 0);
-}
-
 TEST(DrawSVGShapes, AnErrorStopsTheRemainingChildren)
 {
     Canvas canvas;
@@ -249,54 +204,13 @@ TEST(DrawSVGShapes, AnErrorStopsTheRemainingChildren)
     EXPECT_CLEAR(canvas.Pixel(25, 5));
 }
 
-TEST(DrawSVGShapes, PathFillAndStroke)
+TEST_P(DrawSVGShapesDrawn, ShowsItsColoursWhereExpected)
 {
+    const DrawnCase &c = GetParam();
     Canvas canvas;
-    canvas.Draw(QStringLiteral("<path d='M 10 10 L 50 10 L 50 50 z' fill='blue' stroke='red' stroke-width='2'/>"));
-    EXPECT_COLOR(canvas.Pixel(45, 20), 0, 0, 255);
-    EXPECT_COLOR(canvas.Pixel(30, 10), 255, 0, 0);
-    EXPECT_COLOR(canvas.Pixel(30, 30), 255, 0, 0); // the closing line back to the start
-    EXPECT_CLEAR(canvas.Pixel(20, 40));
+    canvas.Draw(QString::fromLatin1(c.element));
+    svgtest::ExpectProbes(canvas.image, c.probes, c.element);
 }
 
-TEST(DrawSVGShapes, PathWithoutStrokeIsFilledOnly)
-{
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<path d='M 10 10 L 50 10 L 50 50 z' transform='scale(1)' fill='blue' stroke-width='9'/>"));
-    EXPECT_COLOR(canvas.Pixel(45, 20), 0, 0, 255);
-    EXPECT_CLEAR(canvas.Pixel(30, 8));
-}
-
-TEST(DrawSVGShapes, StrokedSubpathsAreNotJoined)
-{
-    // Two closed subpaths in one figure: no line from the last subpath back to the first.
-    Canvas two;
-    two.Draw(QStringLiteral("<path d='M2 2 h10 v10 h-10 z M40 40 h10 v10 h-10 z' fill='none' stroke='red' "
-                            "stroke-width='3'/>"));
-    EXPECT_COLOR(two.Pixel(7, 2), 255, 0, 0);
-    EXPECT_COLOR(two.Pixel(45, 50), 255, 0, 0);
-    EXPECT_COLOR(two.Pixel(40, 45), 255, 0, 0);
-    EXPECT_CLEAR(two.Pixel(26, 26));
-
-    // Three subpaths: nothing joins their starts.
-    Canvas three;
-    three.Draw(QStringLiteral("<path d='M2 2 h6 v6 h-6 z M30 2 h6 v6 h-6 z M16 40 h6 v6 h-6 z' fill='none' "
-                              "stroke='red' stroke-width='3'/>"));
-    EXPECT_COLOR(three.Pixel(5, 2), 255, 0, 0);
-    EXPECT_COLOR(three.Pixel(19, 46), 255, 0, 0);
-    EXPECT_CLEAR(three.Pixel(19, 2));  // between the first two starts
-    EXPECT_CLEAR(three.Pixel(9, 21));  // between the first and the third
-    EXPECT_CLEAR(three.Pixel(23, 21)); // between the second and the third
-}
-
-TEST(DrawSVGShapes, ThreeFilledAndStrokedSubpaths)
-{
-    Canvas canvas;
-    canvas.Draw(QStringLiteral("<path d='M2 2 h10 v10 h-10 z M30 2 h10 v10 h-10 z M16 40 h10 v10 h-10 z' "
-                               "fill='blue' stroke='red' stroke-width='1'/>"));
-    EXPECT_COLOR(canvas.Pixel(7, 7), 0, 0, 255);
-    EXPECT_COLOR(canvas.Pixel(35, 7), 0, 0, 255);
-    EXPECT_COLOR(canvas.Pixel(21, 45), 0, 0, 255);
-    EXPECT_CLEAR(canvas.Pixel(21, 20)); // inside the triangle of starts
-    EXPECT_CLEAR(canvas.Pixel(21, 2));
-}
+INSTANTIATE_TEST_SUITE_P(Shapes, DrawSVGShapesDrawn, testing::ValuesIn(kDrawn),
+                         [](const testing::TestParamInfo<DrawnCase> &info) { return std::string(info.param.name); });

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace svgtest {
 
@@ -98,3 +100,29 @@ struct Canvas {
 #define EXPECT_COLOR(color, r, g, b)                                                                              \
     EXPECT_PRED4(svgtest::IsColor, color, r, g, b) << "is " << (color).name(QColor::HexArgb).toStdString()
 #define EXPECT_CLEAR(color) EXPECT_PRED1(svgtest::IsClear, color) << "is " << (color).name(QColor::HexArgb).toStdString()
+
+namespace svgtest {
+
+// A point a picture is checked at: the colour it must show there, or, given only x and y, clear.
+struct Probe {
+    int x;
+    int y;
+    int r = -1;
+    int g = 0;
+    int b = 0;
+};
+
+// Checks a picture at each probe. A picture drawn at scale is read at the middle of the probe's
+// pixel, so one list of probes serves every scale.
+inline void ExpectProbes(const QImage &image, const std::vector<Probe> &probes, const std::string &label, int scale = 1)
+{
+    for (const Probe &p : probes) {
+        const QColor c = image.pixelColor(p.x * scale + scale / 2, p.y * scale + scale / 2);
+        if (p.r < 0)
+            EXPECT_CLEAR(c) << label << " at " << p.x << "," << p.y;
+        else
+            EXPECT_COLOR(c, p.r, p.g, p.b) << label << " at " << p.x << "," << p.y;
+    }
+}
+
+} // namespace svgtest
