@@ -90,7 +90,7 @@ const QByteArray kDiscoveryMarker = "#TEST-MARKER#";
 // group before it has arrived by then, so a test can tell that nothing more came.
 [[nodiscard]] bool DiscoveryDatagramsArrived(FakeDevice &listener)
 {
-    Brevant::SendKelscriptUDPMulticast(QString::fromLatin1(kDiscoveryMarker));
+    Brevant::SendKelscriptUDPMulticast(QString::fromLatin1(kDiscoveryMarker), App::Discovery());
     return waitUntil([&] { return listener.datagrams.contains(kDiscoveryMarker); });
 }
 
