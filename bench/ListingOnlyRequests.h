@@ -2,12 +2,13 @@
 #include <QObject>
 #include <QString>
 
+#include "RefusingFileRequests.h"
 #include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
 
 // The file requests of a show for benchmarks that time listings only: a listing goes to the device,
 // a load is taken and never answered, and every change is refused.
-class ListingOnlyRequests : public QObject, public EditorWindowRequests {
+class ListingOnlyRequests : public QObject, public RefusingFileRequests<EditorWindowRequests> {
 public:
     ListingOnlyRequests(Brevant &device, QString show) : mDevice(device), mShow(std::move(show)) {}
     QString showPath() const override { return mShow; }
@@ -19,21 +20,6 @@ public:
     {
         return true;
     }
-    bool RequestCreateDirectory(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestDeletePath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestMoveFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreFile(const QString &, const QByteArray &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-
 private:
     Brevant &mDevice;
     QString mShow;

@@ -129,13 +129,9 @@ bool QVDeviceListBox::HandleCellTextPaint(platform::Graphics &g, int row, int co
 
 bool QVDeviceListBox::HandleKeyDown(const QString &key)
 {
-    const char16_t code = key.isEmpty() ? 0 : key[0].unicode();
-    // Return and Enter open the selected rows, as a double-click does.
-    if (code == platform::Keys::Return || code == platform::Keys::Enter) {
-        if (SelCount() > 0)
-            emit DoubleClick();
+    if (OpenSelectionOnReturn(key))
         return true;
-    }
+    const char16_t code = key.isEmpty() ? 0 : key[0].unicode();
     if (code != platform::Keys::Backspace && code != platform::Keys::Delete)
         return false;
     for (int row = 0; row < ListCount(); ++row) {

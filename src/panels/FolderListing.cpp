@@ -32,6 +32,17 @@ int FolderListing::ListingsUnderWay() const
 
 // ---------------------------------------------------------------- listing
 
+void FolderListing::ForwardEntriesTo(QVWebDAVListener *listener)
+{
+    entryListed = [listener](const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                             const QVariant &userData) {
+        listener->FILE_ReceiveDirectoryItem(path, modified, size, isFolder, userData);
+    };
+    listingEnded = [listener](const QVariant &userData) {
+        listener->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+    };
+}
+
 bool FolderListing::List(const QString &folder, const QVariant &userData)
 {
     Pending pending;

@@ -41,6 +41,9 @@ public:
     // The listing stopped: refused, failed, or not taken (DeviceCodes::NotStarted). Already logged and
     // told to the user.
     std::function<void(qint64 errorCode, const QString &folder, const QVariant &userData)> listingFailed;
+    // Sets entryListed and listingEnded to hand the entries to listener as the device lists them: one
+    // FILE_ReceiveDirectoryItem each, then one with an empty path for the end.
+    void ForwardEntriesTo(QVWebDAVListener *listener);
 
     // Lists folder. False when no connection took the request: listingFailed has then been raised.
     bool List(const QString &folder, const QVariant &userData = {});

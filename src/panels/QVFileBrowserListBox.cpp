@@ -94,13 +94,7 @@ QVFileBrowserListBox::QVFileBrowserListBox(QWidget *parent) : SuperListBox(paren
 
     mListing = new FolderListing(this);
     mListing->fileRequests = [this] { return fileRequests(); };
-    mListing->entryListed = [this](const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) {
-        FILE_ReceiveDirectoryItem(itemPath, modified, size, isFolder, userData);
-    };
-    mListing->listingEnded = [this](const QVariant &userData) {
-        FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
-    };
+    mListing->ForwardEntriesTo(this);
     // The rows stay as they were; the user has been told.
     mListing->listingFailed = [this](qint64, const QString &, const QVariant &) {
         SortPending();

@@ -70,13 +70,7 @@ void QVResourceListBox::SetUpListing()
     // An object folder the show does not have yet is made on first use.
     mListing->createMissingFolder = true;
     mListing->fileRequests = [this] { return fileRequests(); };
-    mListing->entryListed = [this](const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) {
-        FILE_ReceiveDirectoryItem(itemPath, modified, size, isFolder, userData);
-    };
-    mListing->listingEnded = [this](const QVariant &userData) {
-        FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
-    };
+    mListing->ForwardEntriesTo(this);
     mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { ListingFailed(); };
     mListing->rowCount = [this] { return ListCount(); };
     mListing->rowAt = [this](int row) { return rowData(row); };

@@ -41,13 +41,7 @@ QVStationMenu::QVStationMenu(QWidget *parent) : SuperPopupMenu(parent)
 {
     mListing = new FolderListing(this);
     mListing->fileRequests = [this] { return fileRequests(); };
-    mListing->entryListed = [this](const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) {
-        FILE_ReceiveDirectoryItem(itemPath, modified, size, isFolder, userData);
-    };
-    mListing->listingEnded = [this](const QVariant &userData) {
-        FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
-    };
+    mListing->ForwardEntriesTo(this);
     mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { emit Loading(false); };
     mListing->rowCount = [this] { return ListCount(); };
     mListing->rowAt = [this](int row) { return rowData(row); };

@@ -233,6 +233,10 @@ protected:
     // Where the list draws a cell's text when no handler does.
     QPoint TextPosition(int row, int column) const;
 
+    // Return and Enter open the selected rows, as a double-click does (nothing without a selection);
+    // true when key is one of them. For lists whose rows open.
+    bool OpenSelectionOnReturn(const QString &key);
+
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;

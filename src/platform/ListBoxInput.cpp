@@ -342,6 +342,16 @@ void ListBox::keyPressEvent(QKeyEvent *event)
     event->ignore();
 }
 
+bool ListBox::OpenSelectionOnReturn(const QString &key)
+{
+    const char16_t code = key.isEmpty() ? 0 : key.at(0).unicode();
+    if (code != Keys::Return && code != Keys::Enter)
+        return false;
+    if (SelCount() > 0)
+        emit DoubleClick();
+    return true;
+}
+
 bool ListBox::HandleOwnKey(const QString &key, Qt::KeyboardModifiers modifiers)
 {
     const char16_t code = key.at(0).unicode();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FakeDevice.h"
+#include "PageHostStub.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
 #include "live/LivePoller.h"
@@ -178,39 +179,6 @@ inline QByteArray Zones(const QList<Zone> &zones, int zoneCount = -1, int16_t ve
 }
 
 } // namespace LiveReplies
-
-// A page host whose file requests all fail and whose other calls do nothing: the monitors use only
-// a few of its calls, which a test overrides.
-class PageHostStub : public PageHost {
-public:
-    QVShowConfig *config() const override { return nullptr; }
-    bool GetDirectoryListingFromPath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestCreateDirectory(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestDeletePath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestMoveFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreFile(const QString &, const QByteArray &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestLoadFile(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    void UpdateShowConfig(const QByteArray &) override {}
-    void CommandFieldSetFocus() override {}
-    void ConfigChangedObserverAdd(ConfigChangedObserver *) override {}
-    void ConfigChangedObserverRemove(ConfigChangedObserver *) override {}
-    void WarningsChangedObserverAdd(WarningsChangedObserver *) override {}
-    void WarningsChangedObserverRemove(WarningsChangedObserver *) override {}
-};
 
 // An editor window as far as the monitors see one: a show configuration read from text, a command
 // line that counts its focus requests, and a list of configuration observers.

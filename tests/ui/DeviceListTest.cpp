@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "OpenRowKeys.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
@@ -237,16 +238,8 @@ TEST_F(DeviceListTest, RemovingRowsByKey)
 // Return and Enter open the selected row as a double-click does, and nothing without a selection.
 TEST_F(DeviceListTest, ReturnAndEnterOpenTheSelectedRow)
 {
-    QSignalSpy opened(&list, &platform::ListBox::DoubleClick);
     list.AddDeviceToList(Device("One", "S1", 200));
-    list.setFocus();
-    QTest::keyClick(&list, Qt::Key_Return);
-    EXPECT_EQ(opened.size(), 0);
-    list.setSelectedRow(0);
-    QTest::keyClick(&list, Qt::Key_Return);
-    QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(opened.size(), 2);
-    EXPECT_EQ(list.ListCount(), 1);
+    ExpectReturnAndEnterOpenTheSelectedRow(list);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "OpenRowKeys.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
@@ -19,12 +20,12 @@
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
-#include "support/NetworkWindow.h"
-#include "support/VersionChecker.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
 #include "device/Brevant.h"
 #include "platform/MenuDispatcher.h"
+#include "support/NetworkWindow.h"
+#include "support/VersionChecker.h"
 
 using UiTesting::TheApp;
 
@@ -308,16 +309,8 @@ TEST(ProjectList, ReturnAndEnterOpenTheSelectedProject)
     QDir(root.path()).mkpath("Show");
     QVProjectListBox list;
     list.show();
-    QSignalSpy opened(&list, &platform::ListBox::DoubleClick);
     list.AddProjectToList(root.path() + "/Show");
-    list.setFocus();
-    QTest::keyClick(&list, Qt::Key_Return);
-    EXPECT_EQ(opened.size(), 0);
-    list.setSelectedRow(0);
-    QTest::keyClick(&list, Qt::Key_Return);
-    QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(opened.size(), 2);
-    EXPECT_EQ(list.ListCount(), 1);
+    ExpectReturnAndEnterOpenTheSelectedRow(list);
 }
 
 TEST(ProjectList, ARenamedProjectFollowsItsFolder)
