@@ -1,7 +1,6 @@
 // Whatever is typed or pasted, reading it ends in a result: no crash, no hang, no read past the text.
 #include "KelscriptText.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -9,8 +8,8 @@
 namespace {
 
 constexpr qsizetype kMegabyte = 1024 * 1024;
-// Generous, for the sanitizers on a busy machine; a reader quadratic in the length would take hours.
-constexpr qint64 kBoundMs = 60000;
+// No clock here: a reader quadratic in the length would take hours on these texts, which the test's
+// time-out catches, while any bound on a busy machine under the sanitizers only makes the test flaky.
 
 QStringView TrimmedBlanks(QStringView text)
 {
@@ -42,13 +41,10 @@ size_t DrawAll(const Kelscript &script, int depth = 0)
 // Reads the text, checks what every reading must give, and returns the script.
 std::unique_ptr<Kelscript> ReadWithin(const QString &text, size_t *commands = nullptr)
 {
-    QElapsedTimer timer;
-    timer.start();
     auto script = std::make_unique<Kelscript>(text);
     const size_t count = DrawAll(*script);
     if (commands)
         *commands = count;
-    EXPECT_LT(timer.elapsed(), kBoundMs);
     // What was not read is the very end of the text.
     EXPECT_TRUE(TrimmedBlanks(text).endsWith(script->unparsedStr));
     for (const auto &token : script->tokens)
@@ -190,8 +186,6 @@ TEST(KelscriptRobustness, RandomShortTexts)
     const QString alphabet = QStringLiteral("(){}'\"`\\#$%*.,-+/=<>!@;?&\r\n\t  0123456789 "
                                             "ACDEFGILMNOPQRSTUWZacdeflmopqrstuxyz");
     QRandomGenerator random(7);
-    QElapsedTimer timer;
-    timer.start();
     for (int round = 0; round < 5000; ++round) {
         QString text;
         const int length = random.bounded(1, 80);
@@ -213,7 +207,6 @@ TEST(KelscriptRobustness, RandomShortTexts)
         }
         EXPECT_EQ(next, script.tokens.size()) << text.toStdString();
     }
-    EXPECT_LT(timer.elapsed(), kBoundMs);
 }
 
 } // namespace
