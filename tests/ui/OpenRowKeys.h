@@ -3,11 +3,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "platform/ListBox.h"
+#include "controls/SuperListBox.h"
 
 // Return and Enter open the selected row of list as a double-click does, and nothing without a
 // selection; neither removes a row. list holds one row, none of it selected.
-inline void ExpectReturnAndEnterOpenTheSelectedRow(platform::ListBox &list)
+inline void ExpectReturnAndEnterOpenTheSelectedRow(SuperListBox &list)
 {
     QSignalSpy opened(&list, &platform::ListBox::DoubleClick);
     list.setFocus();
