@@ -233,7 +233,9 @@ TEST_F(EditorWindowEndToEndTest, TheCommandLineReachesTheDeviceAndTheMacrosFollo
         record.StringValue(server.ReadFile(QStringLiteral("shows/Demo/macros/%1.macro").arg(number)));
         return record;
     };
-    ASSERT_TRUE(waitUntil([&] { return stored(2).name == "Finale" && stored(2).action == "GO 5\nRELEASE 2"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return stored(2).name == "Finale" && stored(2).action == "GO 5\nRELEASE 2" && !macros->LoadIndicator->isVisible();
+    }));
 
     // Renumbered to 5: stored as 5, 2 gone, and the pane still on it.
     retype(pane->NumberField, "5");
@@ -249,9 +251,13 @@ TEST_F(EditorWindowEndToEndTest, TheCommandLineReachesTheDeviceAndTheMacrosFollo
 
     // Its run mark runs it on the device.
     const QPoint mark = cellCentre(list->RowWithID(5, {}, 0), 0);
-    QTest::mouseMove(list->viewport(), mark);
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, mark);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, mark);
+    for (const auto &[type, held] : {std::pair{QEvent::MouseMove, Qt::MouseButtons()},
+                                     std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                     std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons()}}) {
+        QMouseEvent event(type, mark, list->viewport()->mapToGlobal(mark),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=M5"); }));
 }
 

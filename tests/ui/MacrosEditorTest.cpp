@@ -149,6 +149,15 @@ protected:
         QTest::keyClicks(field, text);
     }
 
+    // Mouse events straight to the list, held buttons as given.
+    static void Mouse(QWidget *viewport, QEvent::Type type, const QPoint &at, Qt::MouseButtons held)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+    static void Hover(QWidget *viewport, const QPoint &at) { Mouse(viewport, QEvent::MouseMove, at, Qt::NoButton); }
+
     static QImage ListPicture(MacrosEditorPanel *page)
     {
         page->ObjectList->viewport()->repaint();
@@ -277,20 +286,20 @@ TEST_F(MacrosEditorTest, TheRunMarkRunsItsMacroOnlyForTheActiveShow)
     EXPECT_NE(ListPicture(page).pixelColor(below.left() + 1, below.top() + 1), QColor(0x33, 0x33, 0x33));
 
     const int row = Row(page, 12);
-    QTest::mouseMove(viewport, CellCentre(page, row, 0));
-    QTest::mousePress(viewport, Qt::LeftButton, {}, CellCentre(page, row, 0));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, CellCentre(page, row, 0));
+    Hover(viewport, CellCentre(page, row, 0));
+    Mouse(viewport, QEvent::MouseButtonPress, CellCentre(page, row, 0), Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseButtonRelease, CellCentre(page, row, 0), Qt::NoButton);
     ASSERT_TRUE(waitUntil([&] { return Commands("M12") == 1; }));
 
     // Pressed on the mark and let go elsewhere: nothing runs.
     const int first = Row(page, 1);
-    QTest::mouseMove(viewport, CellCentre(page, first, 0));
-    QTest::mousePress(viewport, Qt::LeftButton, {}, CellCentre(page, first, 0));
-    QTest::mouseMove(viewport, CellCentre(page, first, 2));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, CellCentre(page, first, 2));
-    QTest::mouseMove(viewport, CellCentre(page, row, 0));
-    QTest::mousePress(viewport, Qt::LeftButton, {}, CellCentre(page, row, 0));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, CellCentre(page, row, 0));
+    Hover(viewport, CellCentre(page, first, 0));
+    Mouse(viewport, QEvent::MouseButtonPress, CellCentre(page, first, 0), Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseMove, CellCentre(page, first, 2), Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseButtonRelease, CellCentre(page, first, 2), Qt::NoButton);
+    Hover(viewport, CellCentre(page, row, 0));
+    Mouse(viewport, QEvent::MouseButtonPress, CellCentre(page, row, 0), Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseButtonRelease, CellCentre(page, row, 0), Qt::NoButton);
     ASSERT_TRUE(waitUntil([&] { return Commands("M12") == 2; }));
     EXPECT_EQ(Commands("M1"), 0);
 
@@ -346,7 +355,9 @@ TEST_F(MacrosEditorTest, StoringOnTheCardFollowsEveryAnswer)
               "Are you sure you want to change the number of Macro 3 to Macro 5 which will overwrite the existing "
               "Macro 5?");
     EXPECT_EQ(pane->NumberField->Text(), "3");
-    ASSERT_TRUE(waitUntil([&] { return ReadMacro(server.ReadFile("shows/Demo/macros/3.macro")).name == "Exit Lights"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return ReadMacro(server.ReadFile("shows/Demo/macros/3.macro")).name == "Exit Lights" && AllRead(page, 6);
+    }));
     EXPECT_EQ(ReadMacro(server.ReadFile("shows/Demo/macros/5.macro")).name, "Five");
 
     // 3 to the free 8: stored as 8, then 3 deleted; the pane stays on it under its new path.

@@ -175,6 +175,8 @@ void MacroPropertiesPanel::PopulateUIWithData(const std::shared_ptr<MacroResourc
     }
     NumberField->setEnabled(true);
     NumberField->mText(QString::number(macro->newResID >= 0 ? macro->newResID : macro->resID));
+    // What a rejected key falls back to.
+    NumberField->StoreTextChanges();
     NameField->setEnabled(true);
     NameField->mText(macro->name);
     ActionField->setEnabled(true);

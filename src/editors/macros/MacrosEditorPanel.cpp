@@ -185,8 +185,10 @@ void MacrosEditorPanel::CreateControls()
     ObjectList->MakeNewResource = [](int64_t number, int64_t) -> std::shared_ptr<Resource> {
         return std::make_shared<MacroResource>(number);
     };
+    // The pending new macro is never read from the device, nor the macro whose edits are in the pane.
     ObjectList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) {
-        return res && res->resID == mNewResource;
+        return res && (res->resID == mNewResource ||
+                       (touched() && propertiesPanel && res == propertiesPanel->mMacro));
     };
     ObjectList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t column) {
         return ObjectList_GetCellText(res, column);
@@ -442,8 +444,11 @@ void MacrosEditorPanel::ObjectList_UserChanged()
     touched(false);
     // Read again, so that the pane shows the file as it is now; a macro that exists only here is not.
     const bool onlyHere = record->res && record->res->resID == mNewResource;
+    // Read into a copy: edits typed before the answer comes must not be read over.
     if (record->res && !onlyHere && editorWindow() && !record->unstored) {
-        if (!editorWindow()->RequestLoadResource(record->res, this, kMacroSelectTag))
+        mSelectRecord = record;
+        mSelectObject = record->res->Clone();
+        if (!editorWindow()->RequestLoadResource(mSelectObject, this, kMacroSelectTag))
             qCWarning(lcUi) << "the macro of row" << row << "could not be asked for";
     }
     DeleteButton->setEnabled(true);
@@ -458,6 +463,12 @@ bool MacrosEditorPanel::ObjectList_SelectionWillChange(int oldRow, int)
 
 void MacrosEditorPanel::ObjectList_DirectoryUpdated()
 {
+    // A listing that left nothing selected finds the macro in the pane again, whatever its number.
+    if (ObjectList->selectedRow() < 0 && propertiesPanel && propertiesPanel->mMacro && !mViewPath.isEmpty()) {
+        const int shown = ObjectList->RowWithResource(propertiesPanel->mMacro);
+        if (shown >= 0)
+            ObjectList->setSelectedRow(shown);
+    }
     LoadNextMacro();
     UpdateListCaption();
     // Where each run mark lies in the window, for those who drive the program from outside.
@@ -622,7 +633,7 @@ QVResourceListRowDataPtr MacrosEditorPanel::NextMacroToLoad()
     // The row the list asks for next: the first that still has to be read and holds nothing unsaved.
     for (int row = 0; row < ObjectList->ListCount(); ++row) {
         QVResourceListRowDataPtr record = ObjectList->rowData(row);
-        if (!record->dirty || !record->res || record->unstored || record->res->resID == mNewResource)
+        if (!record->dirty || !record->res || record->unstored || ObjectList->IsResourceUnsaved(record->res))
             continue;
         return record;
     }
@@ -662,6 +673,10 @@ void MacrosEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVari
 {
     const std::shared_ptr<Resource> res = data.value<std::shared_ptr<Resource>>();
     const bool chained = userData.toString() != kMacroSelectTag;
+    if (!chained) {
+        TakeSelectedRead(res);
+        return;
+    }
     const QVResourceListRowDataPtr chainRecord = mLoadingRecord.lock();
     if (chained)
         mLoadingRecord.reset();
@@ -684,6 +699,32 @@ void MacrosEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVari
     }
     if (chained)
         LoadNextMacro();
+}
+
+void MacrosEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
+{
+    const QVResourceListRowDataPtr record = mSelectRecord.lock();
+    // Only the last row selected, and only while it holds nothing that the read would lose.
+    if (!fresh || fresh != mSelectObject || !record || !record->res || record->unstored)
+        return;
+    mSelectObject.reset();
+    const bool edited = record->resCopy ? !record->res->IsEqualTo(record->resCopy.get())
+                                        : (IsSelectedRecord(record) && touched());
+    if (edited)
+        return;
+    fresh->directory = record->res->directory;
+    const std::shared_ptr<Resource> old = record->res;
+    record->res = fresh;
+    record->resCopy = fresh->Clone();
+    record->dirty = false;
+    record->loading = false;
+    ObjectList->InvalidateCell(-1, -1);
+    if (IsSelectedRecord(record) && propertiesPanel && propertiesPanel->mMacro == old) {
+        PageCopyToFields(QVariant::fromValue(fresh), false);
+        touched(false);
+    }
+    ObjectList->RefreshRowWithResource(fresh, false);
+    ObjectList->SortWithNoUpdates();
 }
 
 void MacrosEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)

@@ -125,6 +125,11 @@ private:
     void StoreMacro(const QVResourceListRowDataPtr &record, const std::shared_ptr<MacroResource> &macro,
                     const QString &oldPath, int64_t oldID, int64_t target);
 
+    void TakeSelectedRead(const std::shared_ptr<Resource> &fresh);
+
     std::weak_ptr<QVResourceListRowData> mLoadingRecord;
+    // The last selected row's read, into a copy of its macro.
+    std::weak_ptr<QVResourceListRowData> mSelectRecord;
+    std::shared_ptr<Resource> mSelectObject;
     bool mRegistered = false;
 };
