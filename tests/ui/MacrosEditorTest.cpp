@@ -549,4 +549,42 @@ TEST_F(MacrosEditorTest, ThePaneFollowsTheKeys)
     EXPECT_EQ(page->ObjectList->ColumnWidths(), "30,72,25%");
 }
 
+TEST_F(MacrosEditorTest, DeletingAsksUnlessOptionIsHeldAndEmptiesThePaneOfTheMacroShown)
+{
+    Project project;
+    project.Write("macros/1.macro", MacroRecord(1, "House"));
+    project.Write("macros/2.macro", MacroRecord(2, "Stage"));
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    ASSERT_TRUE(Select(page, 2));
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(ui.LastMessage(), "Do you want to delete the Macro \"Stage\"?");
+    ASSERT_FALSE(ui.messages.isEmpty());
+    EXPECT_EQ(ui.messages.last().actionText, "Delete");
+    EXPECT_EQ(ui.messages.last().icon, platform::MessageDialog::Icon::Stop);
+    EXPECT_TRUE(QFile::exists(project.dir.filePath("macros/2.macro")));
+
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1) && Row(page, 2) < 0; }));
+    EXPECT_FALSE(QFile::exists(project.dir.filePath("macros/2.macro")));
+    EXPECT_FALSE(page->propertiesPanel->NameField->isEnabled());
+    EXPECT_EQ(page->ListCaption->Text(), "1 macro");
+
+    // With Option held nothing is asked.
+    ASSERT_TRUE(Select(page, 1));
+    const qsizetype asked = ui.CountOf("message");
+    ui.modifiers = Qt::AltModifier;
+    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
+    ui.modifiers = Qt::NoModifier;
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 0); }));
+    EXPECT_EQ(ui.CountOf("message"), asked);
+    EXPECT_EQ(page->ListCaption->Text(), "No Macros (Click \"+\" to add a new Macro)");
+}
+
 } // namespace
