@@ -4,6 +4,7 @@
 
 #include "app/EditorWindow.h"
 #include "editors/files/DeviceFilesPanel.h"
+#include "editors/macros/MacrosEditorPanel.h"
 #include "live/PlaybacksEditorPanel.h"
 #include "live/StageEditorPanel.h"
 #include "live/ZonesEditorPanel.h"
@@ -69,7 +70,6 @@ template <const char *className> QVEditorPanel *MakeList()
 }
 
 constexpr char kCue[] = "CueResource";
-constexpr char kMacro[] = "MacroResource";
 constexpr char kTimer[] = "TimerResource";
 constexpr char kGroup[] = "GroupResource";
 constexpr char kRule[] = "RuleResource";
@@ -96,7 +96,7 @@ const PanelRow kPanelTable[] = {
     {"Groups", Parent::Any, false, false, &MakeList<kGroup>},
     {"Zones", Parent::NotLive, false, false, &MakeZoneList},
     {"Presets", Parent::Any, true, false, &MakePresets},
-    {"Macros", Parent::Any, false, false, &MakeList<kMacro>},
+    {"Macros", Parent::Any, false, false, &Make<MacrosEditorPanel>},
     {"Sounds", Parent::Any, false, false, &Make<SoundsEditorPanel>},
     {"Web Pages", Parent::Any, false, false, &Make<WebEditorPanel>},
     {"Variables", Parent::Any, true, false, &MakeVariables},

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/KelscriptDrawing.h"
+#include "controls/KelscriptDrawing.h"
 #include "core/BrevantUIHelpers.h"
 #include "core/GraphicsExtensions.h"
 #include "core/StringConversions.h"

@@ -3,8 +3,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-#include "app/KelscriptDisplay.h"
-#include "app/KelscriptDrawing.h"
+#include "controls/KelscriptDisplay.h"
+#include "controls/KelscriptDrawing.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextArea.h"
 #include "platform/Anchors.h"

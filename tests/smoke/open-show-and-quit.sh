@@ -83,6 +83,18 @@ choose_editor_item "$editor" "RESOURCES/Macros"
 wait_for_new_request "PROPFIND /sdcard/shows/$show/macros/?" "the Macros page never listed the show's macros"
 echo "the Macros page lists the macros"
 
+# Macro 2's run mark (the program logs where each lies in its window) runs it on the device.
+mark_said() { grep -q "run mark of macro 2 at " "$home/out.log"; }
+wait_for "$step_tenths" mark_said || fail "the Macros page never listed macro 2"
+mark=$(grep "run mark of macro 2 at " "$home/out.log" | tail -n1 | sed 's/.* at //')
+editor_wid=$(window_id "$editor")
+[ -n "$editor_wid" ] || fail "no editor window to click in"
+mark_requests "GET /exe\\.cgi\\?usr=-1&cmd=M2"
+x xdotool mousemove --window "$editor_wid" "${mark%,*}" "${mark#*,}" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 ||
+    fail "could not click macro 2's run mark"
+wait_for_new_request "GET /exe\\.cgi\\?usr=-1&cmd=M2" "macro 2's run mark never ran it on the device"
+echo "macro 2's run mark runs it"
+
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
 wait "$app"

@@ -11,10 +11,15 @@
 #include "UiTesting.h"
 #include "WebDAVServer.h"
 #include "app/QVCommandField.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextArea.h"
+#include "controls/SuperTextField.h"
+#include "editors/macros/MacroPropertiesPanel.h"
+#include "editors/macros/MacrosEditorPanel.h"
+#include "platform/ProgressWheel.h"
 #include "model/LibConfig.h"
 #include "model/MacroResource.h"
 #include "panels/QVResourceListBox.h"
-#include "panels/ResourceListPanel.h"
 
 namespace {
 
@@ -188,7 +193,7 @@ TEST_F(EditorWindowEndToEndTest, TheCommandLineReachesTheDeviceAndTheMacrosFollo
 
     // The Macros page lists the folder on the device, and again when shown after a change there.
     window->SelectItemByName("Macros", "RESOURCES");
-    auto *macros = qobject_cast<ResourceListPanel *>(window->EditorPanel()->CurrentPanel());
+    auto *macros = qobject_cast<MacrosEditorPanel *>(window->EditorPanel()->CurrentPanel());
     ASSERT_TRUE(macros);
     ASSERT_TRUE(waitUntil([&] { return macros->ObjectList->ListCount() == int(std::size(TestShow::kMacros)); }));
     EXPECT_GE(macros->ObjectList->RowWithID(1, {}, 0), 0);
@@ -200,6 +205,60 @@ TEST_F(EditorWindowEndToEndTest, TheCommandLineReachesTheDeviceAndTheMacrosFollo
         return macros->ObjectList->ListCount() == 2 && macros->ObjectList->RowWithID(3, {}, 0) >= 0;
     }));
     EXPECT_LT(macros->ObjectList->RowWithID(1, {}, 0), 0);
+
+    // Macro 2 given a name and a two-line script in its pane, and applied: the card holds both.
+    QVResourceListBox *list = macros->ObjectList;
+    ASSERT_TRUE(waitUntil([&] { return !list->rowData(list->RowWithID(2, {}, 0))->loading; }));
+    const auto cellCentre = [&](int row, int column) {
+        return QPoint(list->ColumnLeft(column) + list->ColumnWidth(column) / 2,
+                      list->HeadingHeight() + (row - list->ScrollPosition()) * list->DefaultRowHeight() +
+                          list->DefaultRowHeight() / 2);
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list->RowWithID(2, {}, 0), 2));
+    MacroPropertiesPanel *pane = macros->propertiesPanel;
+    ASSERT_TRUE(waitUntil([&] { return pane->NameField->isEnabled() && pane->NameField->Text() == "Stage"; }));
+    const auto retype = [](QWidget *field, const QString &text) {
+        field->setFocus();
+        QMetaObject::invokeMethod(field, "selectAll");
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    };
+    retype(pane->NameField, "Finale");
+    retype(pane->ActionField, "GO 5");
+    QTest::keyClick(pane->ActionField, Qt::Key_Return);
+    QTest::keyClicks(pane->ActionField, "RELEASE 2");
+    QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
+    const auto stored = [&](int number) {
+        MacroResource record;
+        record.StringValue(server.ReadFile(QStringLiteral("shows/Demo/macros/%1.macro").arg(number)));
+        return record;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return stored(2).name == "Finale" && stored(2).action == "GO 5\nRELEASE 2" && !macros->LoadIndicator->isVisible();
+    }));
+
+    // Renumbered to 5: stored as 5, 2 gone, and the pane still on it.
+    retype(pane->NumberField, "5");
+    QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return stored(5).name == "Finale" && !server.Exists("shows/Demo/macros/2.macro") &&
+               list->RowWithID(2, {}, 0) < 0 && list->selectedRow() == list->RowWithID(5, {}, 0) &&
+               !macros->LoadIndicator->isVisible();
+    }));
+    EXPECT_TRUE(pane->NameField->isEnabled());
+    EXPECT_EQ(pane->NameField->Text(), "Finale");
+    EXPECT_EQ(pane->NumberField->Text(), "5");
+
+    // Its run mark runs it on the device.
+    const QPoint mark = cellCentre(list->RowWithID(5, {}, 0), 0);
+    for (const auto &[type, held] : {std::pair{QEvent::MouseMove, Qt::MouseButtons()},
+                                     std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                     std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons()}}) {
+        QMouseEvent event(type, mark, list->viewport()->mapToGlobal(mark),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=M5"); }));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "EditorWindowTesting.h"
 #include "UiTesting.h"
 #include "editors/files/DeviceFilesPanel.h"
+#include "editors/macros/MacrosEditorPanel.h"
 #include "live/StageEditorPanel.h"
 #include "panels/QVFileBrowserListBox.h"
 #include "panels/QVResourceListBox.h"
@@ -281,7 +282,7 @@ TEST_F(EditorWindowPanelsTest, ListPagesMirrorTheirFoldersEachTimeTheyAreShown)
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
 
     window->SelectItemByName("Macros", "RESOURCES");
-    auto *macros = qobject_cast<ResourceListPanel *>(CurrentPage(window));
+    auto *macros = qobject_cast<MacrosEditorPanel *>(CurrentPage(window));
     ASSERT_TRUE(macros);
     EXPECT_EQ(macros->ObjectList->path, "macros/");
     ASSERT_TRUE(waitUntil([&] { return macros->ObjectList->ListCount() == 2; }));

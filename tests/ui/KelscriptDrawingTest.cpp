@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Pixels.h"
-#include "app/KelscriptDisplay.h"
-#include "app/KelscriptDrawing.h"
+#include "controls/KelscriptDisplay.h"
+#include "controls/KelscriptDrawing.h"
 #include "model/Kelscript.h"
 #include "model/KelscriptCommand.h"
 #include "model/KelscriptToken.h"

@@ -6,7 +6,7 @@
 
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
-#include "app/KelscriptDisplay.h"
+#include "controls/KelscriptDisplay.h"
 #include "app/QVScriptButton.h"
 #include "app/QVScriptWindow.h"
 #include "controls/SuperPushButton.h"

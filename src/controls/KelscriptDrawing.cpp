@@ -1,4 +1,4 @@
-#include "app/KelscriptDrawing.h"
+#include "controls/KelscriptDrawing.h"
 
 #include <QColor>
 #include <cmath>

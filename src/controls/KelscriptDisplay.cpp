@@ -1,10 +1,10 @@
-#include "app/KelscriptDisplay.h"
+#include "controls/KelscriptDisplay.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <cmath>
 
-#include "app/KelscriptDrawing.h"
+#include "controls/KelscriptDrawing.h"
 #include "model/Kelscript.h"
 #include "model/KelscriptCommand.h"
 

@@ -1,0 +1,590 @@
+// The Macros page in an editor window: its list of the show's macro files, the run marks, storing
+// on a device's card and in a project folder, and the properties pane driven by keys.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "TestShow.h"
+#include "UiTesting.h"
+#include "WebDAVServer.h"
+#include "controls/KelscriptDisplay.h"
+#include "controls/ListControlFillerBar.h"
+#include "controls/SuperCheckbox.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextArea.h"
+#include "controls/SuperTextField.h"
+#include "editors/macros/MacroPropertiesPanel.h"
+#include "editors/macros/MacrosEditorPanel.h"
+#include "model/MacroResource.h"
+#include "panels/DuplicateWindow.h"
+#include "panels/QVResourceListBox.h"
+#include "platform/ProgressWheel.h"
+
+namespace {
+
+using namespace EditorWindowTesting;
+using UiTesting::TheApp;
+
+QByteArray MacroRecord(int64_t number, const QString &name, const QString &script = "GO 1")
+{
+    MacroResource macro(number);
+    macro.name = name;
+    macro.action = script;
+    return macro.StringValue();
+}
+
+// The macro that a record on the card or in the folder holds; invalid when there is none.
+MacroResource ReadMacro(const QByteArray &record)
+{
+    MacroResource macro;
+    macro.StringValue(record);
+    return macro;
+}
+
+class MacrosEditorTest : public testing::Test {
+protected:
+    void SetUp() override { ScriptedUi::Instance().Reset(); }
+    void TearDown() override
+    {
+        if (online) {
+            TheApp().internetIsReachable = saved.reachable;
+            TheApp().brevantVersion = saved.version;
+        }
+        CloseEditorWindows();
+        UiTesting::CloseAllWindows();
+        device.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The shared show on a fake device's card, with the macros given written over it; its window open.
+    EditorWindow *OpenOnDevice(const QList<QPair<int64_t, QString>> &macros = {})
+    {
+        online = true;
+        App &app = TheApp();
+        saved = {app.internetIsReachable, app.brevantVersion};
+        app.internetIsReachable = true;
+        app.brevantVersion = 0;
+        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        QString error;
+        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
+        for (const auto &[number, name] : macros)
+            server.WriteFile(QStringLiteral("shows/Demo/macros/%1.macro").arg(number), MacroRecord(number, name));
+        server.MakeFolder("shows/Other");
+        EXPECT_TRUE(fake.Start());
+        fake.PassSdCardTo(server);
+        fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 0).StringValue());
+        fake.Script("/get.cgi", QByteArray());
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        device = Brevant::MakeShared();
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        device->model = 200;
+        device->serialNumber = "QV2-77";
+        device->deviceName = "Rack";
+        device->activeShowPath = "shows/Demo/";
+        TheApp().InvokeEditorWindow(device, "shows/Demo/");
+        if (!waitUntil([] { return EditorWindows().size() == 1; }, 15000))
+            return nullptr;
+        EditorWindow *window = EditorWindows().first();
+        window->activateWindow();
+        return window;
+    }
+
+    static MacrosEditorPanel *ShowMacros(EditorWindow *window)
+    {
+        window->SelectItemByName("Macros", "RESOURCES");
+        return qobject_cast<MacrosEditorPanel *>(CurrentPage(window));
+    }
+
+    // Every row read (or marked unreadable) and no load under way.
+    static bool AllRead(MacrosEditorPanel *page, int rows)
+    {
+        if (page->ObjectList->ListCount() != rows || page->LoadIndicator->isVisible())
+            return false;
+        for (int row = 0; row < rows; ++row)
+            if (page->ObjectList->rowData(row)->loading)
+                return false;
+        return true;
+    }
+
+    static int Row(MacrosEditorPanel *page, int64_t number) { return page->ObjectList->RowWithID(number, {}, 0); }
+
+    // A cell of the list in its viewport, the list scrolled to its top.
+    static QRect CellArea(MacrosEditorPanel *page, int row, int column)
+    {
+        const QVResourceListBox *list = page->ObjectList;
+        return QRect(list->ColumnLeft(column), list->HeadingHeight() + row * list->DefaultRowHeight(),
+                     list->ColumnWidth(column), list->DefaultRowHeight());
+    }
+    static QPoint CellCentre(MacrosEditorPanel *page, int row, int column)
+    {
+        return CellArea(page, row, column).center();
+    }
+
+    // Clicks the macro's row and waits for its file to be shown in the pane.
+    static bool Select(MacrosEditorPanel *page, int64_t number)
+    {
+        const int row = Row(page, number);
+        if (row < 0)
+            return false;
+        QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, row, 2));
+        return waitUntil([&] {
+            return page->propertiesPanel->NumberField->isEnabled() &&
+                   page->propertiesPanel->NumberField->Text() == QString::number(number);
+        });
+    }
+
+    static void Retype(SuperTextField *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    // Mouse events straight to the list, held buttons as given.
+    static void Mouse(QWidget *viewport, QEvent::Type type, const QPoint &at, Qt::MouseButtons held)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+    static void Hover(QWidget *viewport, const QPoint &at) { Mouse(viewport, QEvent::MouseMove, at, Qt::NoButton); }
+
+    static QImage ListPicture(MacrosEditorPanel *page)
+    {
+        page->ObjectList->viewport()->repaint();
+        return page->ObjectList->viewport()->grab().toImage();
+    }
+
+    static int PixelsOf(const QImage &image, const QRect &area, const QColor &colour)
+    {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += image.pixelColor(x, y) == colour ? 1 : 0;
+        return count;
+    }
+
+    int Commands(const QString &command) const
+    {
+        int count = 0;
+        for (const QByteArray &target : fake.Targets())
+            count += target == "/exe.cgi?usr=-1&cmd=" + command.toUtf8() ? 1 : 0;
+        return count;
+    }
+
+    bool online = false;
+    struct {
+        bool reachable = false;
+        quint64 version = 0;
+    } saved;
+    WebDAVServer server;
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+};
+
+TEST_F(MacrosEditorTest, TheListShowsEveryMacroFileInNumberOrder)
+{
+    Project project;
+    project.Write("macros/3.MACRO", MacroRecord(3, "Doors"));
+    project.Write("macros/3.macro.bak", MacroRecord(3, "Old"));
+    project.Write("macros/readme", "x");
+    project.Write("macros/4.timer", "x");
+    project.Write("macros/100.macro", MacroRecord(100, "Hundred", "GO 1\n\n  RELEASE 2  \n"));
+    project.Write("macros/10.macro", MacroRecord(10, "Ten"));
+    project.Write("macros/9.macro", MacroRecord(9, "Nine"));
+    project.Write("macros/12.macro", MacroRecord(12, "Twelve"));
+    project.Write("macros/11.macro", "not a macro");
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 6); }));
+
+    QStringList numbers;
+    for (int row = 0; row < page->ObjectList->ListCount(); ++row)
+        numbers << page->ObjectList->Cell(row, 1);
+    EXPECT_EQ(numbers, QStringList({"00000003/-1", "00000009/-1", "00000010/-1", "00000011/-1", "00000012/-1",
+                                    "00000100/-1"}));
+    EXPECT_EQ(page->ListCaption->Text(), "6 macros");
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 100), 2), "Hundred");
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 100), 3), "GO 1\u21a9 RELEASE 2");
+    // A file that is no macro: its number only, in orange.
+    const int invalid = Row(page, 11);
+    EXPECT_EQ(page->ObjectList->Cell(invalid, 2), "");
+    EXPECT_EQ(page->ObjectList->Cell(invalid, 3), "");
+    const QImage listed = ListPicture(page);
+    EXPECT_GT(PixelsOf(listed, CellArea(page, invalid, 1), QColor(0xFF, 0x80, 0x00)), 0);
+    EXPECT_EQ(PixelsOf(listed, CellArea(page, Row(page, 9), 1), QColor(0xFF, 0x80, 0x00)), 0);
+
+    // The run column: a dark cell with a small dot, or the play triangle under the mouse.
+    const QRect first = CellArea(page, 0, 0);
+    EXPECT_EQ(listed.pixelColor(first.left() + 1, first.top() + 1), QColor(0x33, 0x33, 0x33));
+    EXPECT_EQ(listed.pixelColor(first.left() + 11, first.top() + 8), QColor(0x44, 0x44, 0x44));
+    EXPECT_EQ(listed.pixelColor(first.left() + 4, first.top() + 8), QColor(0x33, 0x33, 0x33));
+    page->ObjectList->hoverRow = 0;
+    const QImage hovered = ListPicture(page);
+    EXPECT_EQ(hovered.pixelColor(first.left() + 9, first.top() + 8), QColor(0xDD, 0xDD, 0xDD));
+    EXPECT_EQ(hovered.pixelColor(first.left() + 4, first.top() + 8), QColor(0x33, 0x33, 0x33));
+    // Held down on it: half as bright.
+    page->ObjectList->hoverInButton = true;
+    const QColor held = ListPicture(page).pixelColor(first.left() + 9, first.top() + 8);
+    EXPECT_NEAR(held.value(), 0xDD / 2, 1);
+    EXPECT_EQ(held.saturation(), 0);
+    page->ObjectList->hoverInButton = false;
+    page->ObjectList->hoverRow = -1;
+
+    // A number typed but not applied: kept in the cell text, shown in parentheses.
+    ASSERT_TRUE(Select(page, 12));
+    const QImage before = ListPicture(page).copy(CellArea(page, Row(page, 12), 1));
+    Retype(page->propertiesPanel->NumberField, "15");
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 12), 1), "00000012/15");
+    EXPECT_TRUE(page->touched());
+    EXPECT_NE(ListPicture(page).copy(CellArea(page, Row(page, 12), 1)), before);
+}
+
+TEST_F(MacrosEditorTest, AnUnreadableMacroFileIsMarkedAndTheOthersStillLoad)
+{
+    Project project;
+    project.Write("macros/1.macro", MacroRecord(1, "One"));
+    // A link to nothing is listed, and cannot be read.
+    ASSERT_TRUE(QFile::link(project.dir.filePath("gone.macro"), project.dir.filePath("macros/2.macro")));
+    project.Write("macros/3.macro", MacroRecord(3, "Three"));
+    project.Write("macros/4.macro", MacroRecord(4, "Four"));
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 3), 2), "Three");
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 4), 2), "Four");
+    EXPECT_FALSE(page->ObjectList->rowData(Row(page, 2))->res->valid);
+    EXPECT_FALSE(page->ObjectList->rowData(Row(page, 2))->dirty) << "not asked for again and again";
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("macros/2.macro")) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+TEST_F(MacrosEditorTest, TheRunMarkRunsItsMacroOnlyForTheActiveShow)
+{
+    EditorWindow *window = OpenOnDevice({{12, "Twelve"}});
+    ASSERT_TRUE(window);
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
+    ASSERT_TRUE(page->mLiveColumnVisible());
+    QWidget *viewport = page->ObjectList->viewport();
+
+    // Below the last row the run column keeps the list's own background.
+    const QRect below = CellArea(page, 3, 0);
+    ASSERT_LT(below.bottom(), viewport->height());
+    EXPECT_NE(ListPicture(page).pixelColor(below.left() + 1, below.top() + 1), QColor(0x33, 0x33, 0x33));
+
+    const int row = Row(page, 12);
+    Hover(viewport, CellCentre(page, row, 0));
+    Mouse(viewport, QEvent::MouseButtonPress, CellCentre(page, row, 0), Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseButtonRelease, CellCentre(page, row, 0), Qt::NoButton);
+    ASSERT_TRUE(waitUntil([&] { return Commands("M12") == 1; }));
+
+    // Pressed on the mark and let go elsewhere: nothing runs.
+    const int first = Row(page, 1);
+    Hover(viewport, CellCentre(page, first, 0));
+    Mouse(viewport, QEvent::MouseButtonPress, CellCentre(page, first, 0), Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseMove, CellCentre(page, first, 2), Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseButtonRelease, CellCentre(page, first, 2), Qt::NoButton);
+    Hover(viewport, CellCentre(page, row, 0));
+    Mouse(viewport, QEvent::MouseButtonPress, CellCentre(page, row, 0), Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseButtonRelease, CellCentre(page, row, 0), Qt::NoButton);
+    ASSERT_TRUE(waitUntil([&] { return Commands("M12") == 2; }));
+    EXPECT_EQ(Commands("M1"), 0);
+
+    // The device runs another show: the marks go, and a macro of this one is not run.
+    QStringList fields(19);
+    fields[0] = "QV2-77";
+    fields[3] = "Rack";
+    fields[7] = "200";
+    fields[11] = "shows/Other/";
+    ASSERT_TRUE(device->UpdateFromPingResponse(fields, 1));
+    ASSERT_TRUE(waitUntil([&] { return !page->mLiveColumnVisible(); }, 8000));
+    EXPECT_EQ(page->ObjectList->ColumnWidths(), "0,72,25%");
+    const int beeps = ScriptedUi::Instance().beeps;
+    page->DoExecuteMacroInRow(row);
+    EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1);
+    EXPECT_EQ(Commands("M12"), 2);
+}
+
+TEST_F(MacrosEditorTest, StoringOnTheCardFollowsEveryAnswer)
+{
+    EditorWindow *window = OpenOnDevice({{3, "Exit"}, {4, "Four"}, {5, "Five"}});
+    ASSERT_TRUE(window);
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 5); }));
+    MacroPropertiesPanel *pane = page->propertiesPanel;
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    // A new macro, numbered 7 before it is first saved: stored as 7, nothing else written.
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(page->mNewResource, 6);
+    EXPECT_EQ(pane->NameField->Text(), "Untitled Macro");
+    EXPECT_EQ(page->ApplyButton->text(), "Save");
+    EXPECT_EQ(page->RevertButton->text(), "Cancel");
+    EXPECT_TRUE(page->RevertButton->isEnabled());
+    Retype(pane->NumberField, "7");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/macros/7.macro"); }));
+    EXPECT_EQ(ReadMacro(server.ReadFile("shows/Demo/macros/7.macro")).name, "Untitled Macro");
+    EXPECT_FALSE(server.Exists("shows/Demo/macros/6.macro"));
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 6) && page->ObjectList->selectedRow() == Row(page, 7); }));
+    EXPECT_EQ(page->ApplyButton->text(), "Apply");
+    EXPECT_FALSE(page->ApplyButton->isEnabled());
+    EXPECT_FALSE(page->RevertButton->isEnabled());
+
+    // 3 onto 5, the overwrite declined: 5 stays, the other edits are stored as 3.
+    ASSERT_TRUE(Select(page, 3));
+    Retype(pane->NameField, "Exit Lights");
+    Retype(pane->NumberField, "5");
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(ui.LastMessage(),
+              "Are you sure you want to change the number of Macro 3 to Macro 5 which will overwrite the existing "
+              "Macro 5?");
+    EXPECT_EQ(pane->NumberField->Text(), "3");
+    ASSERT_TRUE(waitUntil([&] {
+        return ReadMacro(server.ReadFile("shows/Demo/macros/3.macro")).name == "Exit Lights" && AllRead(page, 6);
+    }));
+    EXPECT_EQ(ReadMacro(server.ReadFile("shows/Demo/macros/5.macro")).name, "Five");
+
+    // 3 to the free 8: stored as 8, then 3 deleted; the pane stays on it under its new path.
+    Retype(pane->NumberField, "8");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return server.Exists("shows/Demo/macros/8.macro") && !server.Exists("shows/Demo/macros/3.macro") &&
+               AllRead(page, 6) && Row(page, 3) < 0;
+    }));
+    EXPECT_EQ(page->mViewPath, "macros/8.macro");
+    ASSERT_TRUE(waitUntil([&] { return page->ObjectList->selectedRow() == Row(page, 8); }));
+    EXPECT_TRUE(pane->NameField->isEnabled());
+    EXPECT_EQ(pane->NameField->Text(), "Exit Lights");
+    EXPECT_EQ(pane->NumberField->Text(), "8");
+
+    // 8 onto 5, overwriting: one row of 5 holds the macro.
+    Retype(pane->NumberField, "5");
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return ReadMacro(server.ReadFile("shows/Demo/macros/5.macro")).name == "Exit Lights" &&
+               !server.Exists("shows/Demo/macros/8.macro") && AllRead(page, 5);
+    }));
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 5), 2), "Exit Lights");
+
+    // Revert of a stored macro brings back what was read; of a new one, takes its row away.
+    ASSERT_TRUE(Select(page, 1));
+    Retype(pane->NameField, "Foyer");
+    pane->ShowInLCDCheckbox->click();
+    EXPECT_TRUE(page->RevertButton->isEnabled());
+    QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+    EXPECT_EQ(pane->NameField->Text(), "House");
+    EXPECT_FALSE(pane->ShowInLCDCheckbox->selected());
+    EXPECT_FALSE(page->touched());
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 1), 2), "House");
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(page->ObjectList->ListCount(), 6);
+    QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+    EXPECT_EQ(page->ObjectList->ListCount(), 5);
+    EXPECT_EQ(page->mNewResource, -1);
+    EXPECT_FALSE(pane->NameField->isEnabled());
+    EXPECT_EQ(page->ListCaption->Text(), "5 macros");
+
+    // Duplicate 4 to 9 through the Extras menu: the copy is stored and selected.
+    ASSERT_TRUE(Select(page, 4));
+    ui.popupAnswers.enqueue(0);
+    QTest::mousePress(page->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(page->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
+    DuplicateWindow *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *found = qobject_cast<DuplicateWindow *>(widget); found && found->isVisible())
+                dialog = found;
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->NumberField->Text(), "8");
+    dialog->NumberField->selectAll();
+    QTest::keyClicks(dialog->NumberField, "9");
+    QTest::mouseClick(dialog->DuplicateButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return ReadMacro(server.ReadFile("shows/Demo/macros/9.macro")).name == "Four" && AllRead(page, 6) &&
+               page->ObjectList->selectedRow() == Row(page, 9);
+    }));
+
+    // A store the card refuses is told and never shows as applied.
+    server.MakeFolder("shows/Demo/macros/12.macro");
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    Retype(pane->NumberField, "12");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ui.LastMessage() == "Macro 12 could not be stored."; }));
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(page->ApplyButton->isEnabled());
+    EXPECT_TRUE(page->ObjectList->rowData(page->ObjectList->selectedRow())->unstored);
+}
+
+TEST_F(MacrosEditorTest, AProjectStoresANewMacroAndAsksBeforeANumberThatIsTaken)
+{
+    Project project;
+    project.Write("macros/2.macro", MacroRecord(2, "Stage"));
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1); }));
+    MacroPropertiesPanel *pane = page->propertiesPanel;
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(page->mNewResource, 3);
+    Retype(pane->NumberField, "7");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("macros/7.macro")) && AllRead(page, 2); }));
+    EXPECT_FALSE(QFile::exists(project.dir.filePath("macros/3.macro")));
+
+    // A new macro given the number of one that exists asks first; declined, it keeps its own.
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(page->mNewResource, 8);
+    Retype(pane->NameField, "Encore");
+    Retype(pane->NumberField, "2");
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(ui.LastMessage(),
+              "Are you sure you want to change the number of Macro 8 to Macro 2 which will overwrite the existing "
+              "Macro 2?");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("macros/8.macro")) && AllRead(page, 3); }));
+    QFile two(project.dir.filePath("macros/2.macro"));
+    ASSERT_TRUE(two.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadMacro(two.readAll()).name, "Stage");
+    QFile eight(project.dir.filePath("macros/8.macro"));
+    ASSERT_TRUE(eight.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadMacro(eight.readAll()).name, "Encore");
+}
+
+TEST_F(MacrosEditorTest, ThePaneFollowsTheKeys)
+{
+    Project project;
+    project.Write("macros/4.macro", MacroRecord(4, "Four", "GO 1\nGO 2"));
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    window->activateWindow();
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1); }));
+    ASSERT_TRUE(Select(page, 4));
+    MacroPropertiesPanel *pane = page->propertiesPanel;
+    const auto macro = pane->mMacro;
+    ASSERT_TRUE(macro);
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    // A letter in the number beeps and stays out.
+    pane->NumberField->setFocus();
+    pane->NumberField->end(false);
+    QTest::keyClicks(pane->NumberField, "a");
+    EXPECT_EQ(ui.beeps, 1);
+    EXPECT_EQ(pane->NumberField->Text(), "4");
+    EXPECT_EQ(macro->newResID, -1);
+    // Emptied, the number reads 0.
+    pane->NumberField->selectAll();
+    QTest::keyClick(pane->NumberField, Qt::Key_Backspace);
+    EXPECT_EQ(macro->newResID, 0);
+    EXPECT_EQ(pane->NumberField->Text(), "0");
+    Retype(pane->NumberField, "4");
+    EXPECT_EQ(macro->newResID, -1);
+    EXPECT_FALSE(page->touched());
+
+    // Tab is a character of the script, and the focus stays.
+    pane->ActionField->setFocus();
+    pane->ActionField->SetSelStart(4);
+    pane->ActionField->SetSelLength(0);
+    QTest::keyClick(pane->ActionField, Qt::Key_Tab);
+    EXPECT_EQ(macro->action, "GO 1\t\nGO 2");
+    EXPECT_TRUE(pane->ActionField->hasFocus());
+    EXPECT_TRUE(page->touched());
+
+    // A styled paste brings its text only, the caret after it.
+    auto *mime = new QMimeData;
+    mime->setHtml("<b style=\"color:red\">GO 9</b>");
+    mime->setText("GO 9");
+    QApplication::clipboard()->setMimeData(mime);
+    pane->ActionField->SetSelStart(0);
+    pane->ActionField->SetSelLength(4);
+    QTest::keyClick(pane->ActionField, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(macro->action, "GO 9\t\nGO 2");
+    EXPECT_EQ(pane->ActionField->SelStart(), 4);
+    EXPECT_EQ(pane->ActionField->SelLength(), 0);
+
+    // The line display follows the caret, and a selection over two lines.
+    EXPECT_EQ(pane->ScriptDisplay->lineNumber(), 1);
+    pane->ActionField->SetSelStart(2);
+    pane->ActionField->SetSelLength(6);
+    EXPECT_EQ(pane->ScriptDisplay->overrideString(), "Multiple Line Selection");
+    pane->ActionField->SetSelStart(8);
+    pane->ActionField->SetSelLength(0);
+    EXPECT_EQ(pane->ScriptDisplay->overrideString(), "");
+    EXPECT_EQ(pane->ScriptDisplay->lineNumber(), 2);
+    EXPECT_EQ(pane->ScriptDisplay->codeString(), "GO 2");
+    pane->NameField->setFocus();
+    EXPECT_EQ(pane->ScriptDisplay->lineNumber(), 0);
+    EXPECT_EQ(pane->ScriptDisplay->codeString(), "");
+
+    // Without an active show there is nothing to test the script on.
+    EXPECT_FALSE(pane->TestButton->isEnabled());
+
+    // The run column goes while the window is not on the running show, and comes back as it was.
+    page->SystemStatusChanged(Status(), false);
+    EXPECT_EQ(page->ObjectList->ColumnWidths(), "0,72,25%");
+    EXPECT_EQ(page->mLiveColumnWidth, "30");
+    page->SystemStatusChanged(Status(), false);
+    EXPECT_EQ(page->mLiveColumnWidth, "30");
+    page->SystemStatusChanged(Status(), true);
+    EXPECT_EQ(page->ObjectList->ColumnWidths(), "30,72,25%");
+}
+
+TEST_F(MacrosEditorTest, DeletingAsksUnlessOptionIsHeldAndEmptiesThePaneOfTheMacroShown)
+{
+    Project project;
+    project.Write("macros/1.macro", MacroRecord(1, "House"));
+    project.Write("macros/2.macro", MacroRecord(2, "Stage"));
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    ASSERT_TRUE(Select(page, 2));
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(ui.LastMessage(), "Do you want to delete the Macro \"Stage\"?");
+    ASSERT_FALSE(ui.messages.isEmpty());
+    EXPECT_EQ(ui.messages.last().actionText, "Delete");
+    EXPECT_EQ(ui.messages.last().icon, platform::MessageDialog::Icon::Stop);
+    EXPECT_TRUE(QFile::exists(project.dir.filePath("macros/2.macro")));
+
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1) && Row(page, 2) < 0; }));
+    EXPECT_FALSE(QFile::exists(project.dir.filePath("macros/2.macro")));
+    EXPECT_FALSE(page->propertiesPanel->NameField->isEnabled());
+    EXPECT_EQ(page->ListCaption->Text(), "1 macro");
+
+    // With Option held nothing is asked.
+    ASSERT_TRUE(Select(page, 1));
+    const qsizetype asked = ui.CountOf("message");
+    ui.modifiers = Qt::AltModifier;
+    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
+    ui.modifiers = Qt::NoModifier;
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 0); }));
+    EXPECT_EQ(ui.CountOf("message"), asked);
+    EXPECT_EQ(page->ListCaption->Text(), "No Macros (Click \"+\" to add a new Macro)");
+}
+
+} // namespace
