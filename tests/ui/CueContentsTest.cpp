@@ -232,6 +232,18 @@ TEST_F(CueContentsTest, NothingValidClearsTheTab)
     EXPECT_EQ(View()->cue(), nullptr);
 }
 
+TEST_F(CueContentsTest, TheCueMayComeAsEitherPointer)
+{
+    panel.show();
+    auto cue = Cue(30, MaskRange(1, 30));
+    panel.CopyToFields(QVariant::fromValue(cue), false);
+    EXPECT_EQ(View()->cue(), cue);
+    panel.CopyToFields(Data(cue), false);
+    EXPECT_EQ(View()->cue(), cue);
+    panel.CopyToFields(QVariant(QStringLiteral("not a cue")), false);
+    EXPECT_EQ(View()->cue(), nullptr);
+}
+
 TEST_F(CueContentsTest, AZoneShowsFromTheNextCopy)
 {
     panel.show();

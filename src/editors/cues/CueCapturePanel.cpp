@@ -14,6 +14,7 @@
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
 #include "editors/cues/CueCapturePictures.h"
+#include "editors/cues/CueVariant.h"
 #include "model/CueResource.h"
 #include "model/LibConfig.h"
 #include "panels/PageHost.h"
@@ -315,6 +316,13 @@ void CueCapturePanel::resizeEvent(QResizeEvent *event)
     Event_Resized();
 }
 
+void CueCapturePanel::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (!mClosed)
+        Event_Close();
+}
+
 void CueCapturePanel::Event_Close()
 {
     mClosed = true;
@@ -447,9 +455,9 @@ void CueCapturePanel::CopyToFields(const QVariant &data, bool refresh)
 {
     if (mPanel->isHidden())
         return;
-    const auto given = data.value<std::shared_ptr<Resource>>();
+    const std::shared_ptr<CueResource> given = CueVariant::CueOf(data);
     if (!refresh)
-        mCue = std::dynamic_pointer_cast<CueResource>(given);
+        mCue = given;
     if (!given) {
         ClearFields();
         return;

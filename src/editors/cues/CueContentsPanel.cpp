@@ -3,6 +3,7 @@
 #include <QPalette>
 
 #include "editors/cues/CueContentsView.h"
+#include "editors/cues/CueVariant.h"
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "platform/Anchors.h"
@@ -56,9 +57,9 @@ void CueContentsPanel::CopyFromFields(const QVariant &)
 
 void CueContentsPanel::CopyToFields(const QVariant &data, bool refresh)
 {
-    const auto given = data.value<std::shared_ptr<Resource>>();
+    const std::shared_ptr<CueResource> given = CueVariant::CueOf(data);
     if (!refresh)
-        mCue = std::dynamic_pointer_cast<CueResource>(given);
+        mCue = given;
     if (!given || !mCue || !mCue->valid) {
         ClearFields();
         return;
