@@ -58,7 +58,11 @@ void TabPanel::SyncPageGeometry()
     ensurePolished();
     QStyleOptionTabWidgetFrame option;
     initStyleOption(&option);
-    stack->setGeometry(style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this));
+    const QRect contents = style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
+    stack->setGeometry(contents);
+    // The stack sizes its pages only once it is shown; controls centred on a page need its width now.
+    for (int i = 0; i < count(); ++i)
+        widget(i)->setGeometry(QRect(QPoint(0, 0), contents.size()));
 }
 
 void TabPanel::showEvent(QShowEvent *event)

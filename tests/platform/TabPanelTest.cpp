@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/TabPanel.h"
@@ -37,12 +38,13 @@ TEST_F(TabPanelTest, ControlsArePlacedInTheirWindowsCoordinates)
     EXPECT_EQ(Controls::PageIndex(first), 0);
     EXPECT_EQ(Controls::PageIndex(second), 1);
     EXPECT_EQ(Controls::ParentControl(second), tabs);
-    EXPECT_EQ(Controls::ControlsOf(&window), QList<QWidget *>({tabs, first, second}));
+    // The page shown is raised above the others, so the pages' order is not fixed.
+    EXPECT_THAT(Controls::ControlsOf(&window), testing::UnorderedElementsAre(tabs, first, second));
     // Showing the window lays the pages out where they already were.
     window.show();
     EXPECT_EQ(Controls::Bounds(first), QRect(60, 46, 80, 20));
     EXPECT_EQ(Controls::Bounds(second), QRect(20, 100, 50, 22));
-    EXPECT_EQ(tabs->Page(0)->pos(), tabs->PageOrigin());
+    EXPECT_EQ(tabs->Page(0)->mapTo(tabs, QPoint(0, 0)), tabs->PageOrigin());
 }
 
 TEST_F(TabPanelTest, ChangeFollowsEveryNewValue)

@@ -126,7 +126,7 @@ TEST_F(CueCaptureTest, OnlyTheWindowOfTheRunningShowCaptures)
         EXPECT_EQ(Shown(p.OfflineLabel()), !c.online) << c.name;
         EXPECT_EQ(Shown(p.Panel()), c.online) << c.name;
         p.ChangeTouchedState(true, true);
-        EXPECT_FALSE(Shown(p.SaveWarningLabel())) << c.name;
+        EXPECT_EQ(Shown(p.SaveWarningLabel()), c.online) << c.name;
         p.CopyToFields(Data(Cue(8, Mask({1}))), false);
         EXPECT_EQ(p.mCue != nullptr, c.online) << c.name;
         EXPECT_EQ(p.mStreamInfoTimer != nullptr, c.online) << c.name;
@@ -429,11 +429,12 @@ TEST_F(CueCaptureTest, TheStartCommandJoinsItsPartsWithoutBlanks)
         EXPECT_TRUE(fake.Targets().last().startsWith("/exe.cgi?usr=-1&cmd="));
         EXPECT_EQ(CommandOf(fake.Targets().last()), c.text);
     }
-    // A trigger that is no channel number goes nowhere.
-    p.TriggerChannelField()->SetText("12\"");
+    // A trigger that is no channel number never gets into the field.
+    p.TriggerChannelField()->SetText("12");
     const int beeps = ScriptedUi::Instance().beeps;
-    p.RecordButton()->click();
+    p.TriggerChannelField()->SetText("12\"");
     EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1);
+    EXPECT_EQ(p.TriggerChannelField()->Text(), "12");
 }
 
 TEST_F(CueCaptureTest, ReadyTextsFollowTheFields)

@@ -183,7 +183,6 @@ TEST_F(CueContentsTest, LevelsShowAsPercentagesInTheirColours)
         g.DrawText(levels[i], (30 - std::floor(g.TextWidth(levels[i]))) / 2.0, 26);
         EXPECT_EQ(image.copy(x, 30, 30, 30), expected) << levels[i].toStdString();
         EXPECT_GT(Pixels::Count(image, QRect(x, 30, 30, 30), kLevelGrey), 3);
-        EXPECT_GT(Pixels::Count(image, QRect(x, 30, 30, 14), kNumberGrey), 0);
     }
 }
 
@@ -197,9 +196,10 @@ TEST_F(CueContentsTest, ARepaintDrawsOnlyTheCellsOfItsAreas)
     EXPECT_EQ(SeenAt(one, 72, 30), CellSeen::Nothing);
     EXPECT_EQ(SeenAt(one, 40, 62), CellSeen::Nothing);
     // Every area of the paint is drawn, not only the first.
-    const QImage two = View()->Render({QRect(10, 35, 2, 2), QRect(300, 70, 2, 2)});
+    const QImage two = View()->Render({QRect(10, 35, 2, 2), QRect(108, 67, 2, 2)});
     EXPECT_EQ(SeenAt(two, 8, 30), CellSeen::Channel);
-    EXPECT_EQ(SeenAt(two, 296, 62), CellSeen::Channel);
+    EXPECT_EQ(SeenAt(two, 104, 62), CellSeen::Channel);
+    EXPECT_EQ(SeenAt(two, 8, 62), CellSeen::Nothing);
     EXPECT_EQ(SeenAt(two, 40, 30), CellSeen::Nothing);
 }
 

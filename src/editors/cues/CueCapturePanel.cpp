@@ -358,7 +358,8 @@ void CueCapturePanel::Panel_Change()
     if (mPanel->isHidden())
         return;
     if (mPanel->Value() == kCaptureSnapshotPage) {
-        if (mRecordState != 0)
+        // Showing a cue turns the page itself; CopyToFields has already stopped what it must.
+        if (mRecordState != 0 && !mPopulating)
             SendRecordStop();
         if (mStreamInfoTimer)
             mStreamInfoTimer->stop();
@@ -434,13 +435,14 @@ void CueCapturePanel::ClearFields()
     SetButtonEnabled(mSnapshotButton, false);
     if (!mCueIdiom || !mRecordButton)
         return;
-    mStatusCaption->setText(QStringLiteral("No Cue"));
-    mRecordButton->setText(QStringLiteral(" Record"));
-    SetButtonEnabled(mRecordButton, false);
+    // The fields first: emptying them rewrites the status line, which must end as "No Cue".
     mRecordLengthField->setEnabled(false);
     mRecordLengthField->SetText({});
     mTriggerChannelField->setEnabled(false);
     mTriggerChannelField->SetText({});
+    mStatusCaption->setText(QStringLiteral("No Cue"));
+    mRecordButton->setText(QStringLiteral(" Record"));
+    SetButtonEnabled(mRecordButton, false);
     mLCDDisplay->text(QStringLiteral("--:--:--.--"));
     mLCDDisplay->backlightColor = QColor(0xEB, 0xEB, 0xEB);
     mLCDDisplay->update();

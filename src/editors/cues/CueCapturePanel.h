@@ -184,6 +184,7 @@ private:
     bool mClosed = false;
     bool mStreamInfoOutstanding = false;
     bool mCaptureAnswered = false;
+    bool mPopulating = false;
     std::unique_ptr<CenteredControlHelper> mCenteredSnapshot;
     std::unique_ptr<CenteredControlHelper> mCenteredStream;
 

@@ -196,6 +196,7 @@ void CueCapturePanel::PopulateUIWithData(const std::shared_ptr<CueResource> &cue
         mTriggerChannelField->setEnabled(true);
     }
     RecordStreamInfo record = RecordStreamInfo::Ready(0);
+    mPopulating = true;
     switch (cue->type) {
     case CueResource::kCue:
     case CueResource::kPreset: {
@@ -223,6 +224,7 @@ void CueCapturePanel::PopulateUIWithData(const std::shared_ptr<CueResource> &cue
     default:
         break;
     }
+    mPopulating = false;
     // A menu left on the same row keeps its caption otherwise, though the new cue's count differs.
     UpdateChannelsPopupCaption();
     UpdateSourcePopupCaption();

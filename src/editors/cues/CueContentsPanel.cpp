@@ -1,6 +1,7 @@
 #include "editors/cues/CueContentsPanel.h"
 
 #include <QPalette>
+#include <QResizeEvent>
 
 #include "editors/cues/CueContentsView.h"
 #include "editors/cues/CueVariant.h"
@@ -85,5 +86,7 @@ void CueContentsPanel::Event_Resized()
 void CueContentsPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    Event_Resized();
+    // The first show delivers the size the panel was made with: no new width, nothing to lay out.
+    if (event->oldSize().isValid() && event->oldSize().width() != event->size().width())
+        Event_Resized();
 }
