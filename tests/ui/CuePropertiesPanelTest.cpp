@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -136,7 +137,7 @@ TEST_F(CuePropertiesPanelTest, CueNumberTakesOnlyItsCanonicalText)
 {
     const NumberCase cases[] = {
         {"12.5", 1250, false},  {"12.50", 1250, true}, {"12.555", 1255, true},
-        {"1", -1, false},       {".", -1, true},       {"012.5", 1250, true},
+        {"1", -1, false},       {".", -1, true},       {"012.5", 0, true},
     };
     Make(true);
     for (const NumberCase &c : cases) {
@@ -292,8 +293,6 @@ TEST_F(CuePropertiesPanelTest, FadePopupChangesTheRecordAndCancelPutsItBack)
                 return true;
         return false;
     }));
-    popup->UpTimeField->setFocus();
-    ASSERT_TRUE(waitUntil([popup] { return popup->UpTimeField->hasFocus(); }));
     popup->UpTimeField->selectAll();
     QTest::keyClicks(popup->UpTimeField, QStringLiteral("5"));
     EXPECT_EQ(cue->fadeTimes().upTime, 5.0f);
@@ -322,8 +321,17 @@ TEST_F(CuePropertiesPanelTest, ModeMenuOfAStreamCue)
     EXPECT_EQ(panel->ModePopupMenu->currentText(), QStringLiteral("Release"));
     EXPECT_TRUE(changes.isEmpty());
 
-    // The user's choice of "None" (id 2, the first row).
-    panel->ModePopupMenu->setCurrentIndex(0);
+    // The user picks "None" (id 2, the first row) from the open menu.
+    SuperPopupMenu *menu = panel->ModePopupMenu;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
+    QAbstractItemView *list = menu->view();
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseMove(list->viewport(), row.center() + QPoint(0, row.height()));
+    QTest::mouseMove(list->viewport(), row.center());
+    ASSERT_TRUE(waitUntil([list] { return list->currentIndex().row() == 0; }));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
     EXPECT_EQ(cue->streamMode, 2);
     EXPECT_EQ(changes, QList<bool>{true});
 

@@ -36,7 +36,7 @@ QString CueRulesStartingRule()
     return QStringLiteral("W:113") + QChar(31) + QStringLiteral("0") + QChar(29) + QChar(29) + QStringLiteral("T:");
 }
 
-template <typename Control> void CueRulesCopyLook(Control *member, const Control *from)
+void CueRulesCopyLook(QWidget *member, const QWidget *from)
 {
     member->setGeometry(from->geometry());
     platform::Anchors::Lock(member, platform::Anchors::Locks(from));
@@ -108,7 +108,7 @@ QVRuleView *CueRulesList::MakeView(QVRule *rule)
 QLabel *CueRulesList::MakeUnreadable(const QString &ruleText)
 {
     auto *label = new QLabel(mViewTemplate->parentWidget());
-    CueRulesCopyLook(label, static_cast<const QWidget *>(mViewTemplate.data()));
+    CueRulesCopyLook(label, mViewTemplate.data());
     label->resize(mViewTemplate->width(), kCueRulesUnreadableHeight);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
