@@ -114,8 +114,10 @@ public:
     bool HasCacheEntry(const QString &key) const;
 
     // Cue stacks and zones.
-    void RefreshCueStacks();
-    bool IsCueStackSelected();
+    void RefreshCueStacks() override;
+    bool IsCueStackSelected() override;
+    QString SelectedItemName() const override;
+    void SelectStackAfterRefresh(const QString &name) override { selectStackAfterRefresh = name; }
     void MarkZoneDirty(const QString &zoneName) override;
     bool TakeSelectZoneSettings() override { return std::exchange(selectZoneSettings, false); }
     QStringList stackList() const override { return mStackList; }

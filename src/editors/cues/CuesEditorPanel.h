@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -174,6 +175,16 @@ public:
     void DoPlayCueInRow(int row, int playback);
     void DoPlayPresetInRow(int row, int level);
     const CueStackInfo &cueStackInfo() const { return mCSI; }
+    // The periods of the live poll: the first request, the next after a handled reply, and the
+    // retry. New pages take the defaults; tests shorten them.
+    struct LivePollPeriods {
+        int firstMs = 1;
+        int afterReplyMs = 50;
+        int retryMs = 2000;
+        static LivePollPeriods &Defaults();
+    };
+    // A poll request is on its way and unanswered.
+    bool pollOutstanding() const { return mPollOutstanding; }
 
     // Duplicating (CuesEditorDuplicate.cpp).
     void DuplicateShowDialog();
@@ -266,8 +277,19 @@ private:
     // New and deleted.
 
     // Stacks and zones.
+    // A store under way is looked at again this often before a stack's folder moves.
+    static constexpr int kCueStackStoreWaitMs = 20;
+    QString CueStackFolderPrefix() const;
+    QString CueStackKindWord() const;
+    // Runs proceed once the device's folder of stacks (or zones) holds no entry of that name in any
+    // letter case; otherwise tells the user and does nothing.
+    void IfCueStackNameIsFree(const QString &name, std::function<void()> proceed);
+    void MoveCueStackFolderWhenStored(const QString &oldName, const QString &newName);
 
     // Live state.
+    void SendPlayCommand(const std::optional<QString> &command);
+    LivePollPeriods mPollPeriods = LivePollPeriods::Defaults();
+    bool mPollOutstanding = false;
 
     // Duplicating.
 };
