@@ -114,7 +114,8 @@ public:
     bool HasCacheEntry(const QString &key) const;
 
     // Cue stacks and zones.
-    void RefreshCueStacks();
+    void RefreshCueStacks() override;
+    void SelectStackAfterRefresh(const QString &name) override { selectStackAfterRefresh = name; }
     bool IsCueStackSelected();
     void MarkZoneDirty(const QString &zoneName) override;
     bool TakeSelectZoneSettings() override { return std::exchange(selectZoneSettings, false); }
