@@ -102,14 +102,18 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return list->ListCount() == rows && Settled(); }, 10000));
     }
 
-    // No request of the show under way, and every row read.
+    // No request of the show under way, and every row that can be read read.
     bool Settled() const
     {
         if (device->BusyWebDAVSockets() != 0 || device->PendingOfflineReplies() != 0)
             return false;
-        for (int row = 0; row < list->ListCount(); ++row)
-            if (list->rowData(row)->dirty || list->rowData(row)->loading)
+        for (int row = 0; row < list->ListCount(); ++row) {
+            // A new record or one the device has not taken is never read.
+            const QVResourceListRowDataPtr record = list->rowData(row);
+            const bool unsaved = record->unstored || (record->res && record->res->resID == page->newResource());
+            if ((record->dirty || record->loading) && !unsaved)
                 return false;
+        }
         return true;
     }
     [[nodiscard]] bool Settle() { return waitUntil([&] { return Settled(); }, 10000); }
