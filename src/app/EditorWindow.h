@@ -115,8 +115,9 @@ public:
 
     // Cue stacks and zones.
     void RefreshCueStacks() override;
+    bool IsCueStackSelected() override;
+    QString SelectedItemName() const override;
     void SelectStackAfterRefresh(const QString &name) override { selectStackAfterRefresh = name; }
-    bool IsCueStackSelected();
     void MarkZoneDirty(const QString &zoneName) override;
     bool TakeSelectZoneSettings() override { return std::exchange(selectZoneSettings, false); }
     QStringList stackList() const override { return mStackList; }

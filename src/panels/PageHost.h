@@ -46,9 +46,12 @@ public:
     virtual void MarkZoneDirty(const QString &zoneName) { Q_UNUSED(zoneName) }
     // Whether the zone list asked for the zone settings of the zone page shown next; asking clears it.
     virtual bool TakeSelectZoneSettings() { return false; }
-    // Lists the cue stacks and zones again, and rebuilds their items in the navigation list.
+    // Cue stacks and zones, the children of the navigation items "Cues" and "Presets": listed again,
+    // whether one of them is the item chosen, that item's name, and the one to choose once the
+    // next listing has ended.
     virtual void RefreshCueStacks() {}
-    // The stack or zone item to select once the next RefreshCueStacks has listed them.
+    virtual bool IsCueStackSelected() { return false; }
+    virtual QString SelectedItemName() const { return {}; }
     virtual void SelectStackAfterRefresh(const QString &name) { Q_UNUSED(name) }
 
     // The host that object is (a window, or whatever a device names as its active editor window),

@@ -83,6 +83,11 @@ choose_editor_item "$editor" "RESOURCES/Macros"
 wait_for_new_request "PROPFIND /sdcard/shows/$show/macros/?" "the Macros page never listed the show's macros"
 echo "the Macros page lists the macros"
 
+mark_requests "GET /get\.cgi\?req=csi&name=Main$"
+choose_editor_item "$editor" "Cues/Main"
+wait_for_new_request "GET /get\.cgi\?req=csi&name=Main$" "the cue stack \"Main\" never asked the device what it plays"
+echo "the cue stack Main asks what it plays"
+
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
 wait "$app"

@@ -11,10 +11,15 @@
 #include "UiTesting.h"
 #include "WebDAVServer.h"
 #include "app/QVCommandField.h"
+#include "controls/NewCueStackWindow.h"
+#include "controls/SuperSpriteButton.h"
+#include "editors/cues/CuesEditorPanel.h"
 #include "model/LibConfig.h"
 #include "model/MacroResource.h"
+#include "model/ZoneResource.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ResourceListPanel.h"
+#include "platform/TextField.h"
 
 namespace {
 
@@ -200,6 +205,38 @@ TEST_F(EditorWindowEndToEndTest, TheCommandLineReachesTheDeviceAndTheMacrosFollo
         return macros->ObjectList->ListCount() == 2 && macros->ObjectList->RowWithID(3, {}, 0) >= 0;
     }));
     EXPECT_LT(macros->ObjectList->RowWithID(1, {}, 0), 0);
+}
+
+TEST_F(EditorWindowEndToEndTest, ANewZoneFromAZonesSettingsMenuIsStoredThenLoaded)
+{
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    EditorWindow *window = EditorWindows().first();
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({TestShow::kZone}); }));
+    NQSourceList *list = window->SourceList();
+    const NQSourceListItem::Ptr stage = window->SourceList()->ChildWithParent(TestShow::kZone, "Presets");
+    ASSERT_TRUE(stage);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, list->RowNumberOfItem(stage)));
+    auto *page = qobject_cast<CuesEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(page);
+
+    // The settings menu's "Add New Zone…", then the name typed into its sheet.
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.popupAnswers.enqueue(2);
+    QTest::mouseClick(page->SettingsButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_FALSE(ui.popups.isEmpty());
+    EXPECT_EQ(ui.popups.last().entries.value(2).text, QString("Add New Zone") + QChar(0x2026));
+    NewCueStackWindow *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = window->findChild<NewCueStackWindow *>()) != nullptr; }));
+    QTest::keyClicks(sheet->NameField(), "Front");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+
+    const QByteArray load = "/exe.cgi?usr=-1&cmd=LOAD+ZONES";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(load); }, 15000));
+    EXPECT_TRUE(server.Exists("shows/Demo/presets/Front/0.zone"));
+    EXPECT_EQ(server.ReadFile("shows/Demo/presets/Front/0.zone"), ZoneResource(0).StringValue());
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Front", TestShow::kZone}); }));
+    EXPECT_EQ(fake.Targets().count(load), 1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/PreferencesModule.h"
 #include "editors/cues/CueContentsPanel.h"
+#include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ScrollContainer.h"
@@ -230,8 +231,8 @@ void CuesEditorPanel::Event_Resized()
 
 void CuesEditorPanel::PropertiesSizeChangedHandler(QWidget *propertiesPanel)
 {
-    if (propertiesPanel)
-        mScrollView->contentHeight(propertiesPanel->height());
+    if (auto *properties = qobject_cast<CuePropertiesPanel *>(propertiesPanel))
+        mScrollView->contentHeight(properties->contentHeight());
 }
 
 void CuesEditorPanel::ContentSizeChangedHandler(QWidget *contentsPanel)

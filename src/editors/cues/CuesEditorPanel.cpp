@@ -1,10 +1,12 @@
 // The cue list page's state, its making, and the activation protocol of its host.
 #include "editors/cues/CuesEditorPanel.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QTimer>
 
 #include "controls/SmartSplitter.h"
+#include "controls/SuperPushButton.h"
 #include "core/PreferencesModule.h"
 #include "device/Brevant.h"
 #include "editors/cues/CueCapturePanel.h"
@@ -150,4 +152,19 @@ void CuesEditorPanel::Event_TouchedChanged(bool value)
 void CuesEditorPanel::paintEvent(QPaintEvent *event)
 {
     QVEditorPanel::paintEvent(event);
+}
+
+void CuesEditorPanel::keyPressEvent(QKeyEvent *event)
+{
+    SuperPushButton *button = nullptr;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        button = mApplyButton;
+    else if (event->key() == Qt::Key_Escape)
+        button = mRevertButton;
+    if (button && button->isVisible() && button->isEnabled()) {
+        button->click();
+        event->accept();
+        return;
+    }
+    QVEditorPanel::keyPressEvent(event);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -175,6 +176,16 @@ public:
     void DoPlayCueInRow(int row, int playback);
     void DoPlayPresetInRow(int row, int level);
     const CueStackInfo &cueStackInfo() const { return mCSI; }
+    // The periods of the live poll: the first request, the next after a handled reply, and the
+    // retry. New pages take the defaults; tests shorten them.
+    struct LivePollPeriods {
+        int firstMs = 1;
+        int afterReplyMs = 50;
+        int retryMs = 2000;
+        static LivePollPeriods &Defaults();
+    };
+    // A poll request is on its way and unanswered.
+    bool pollOutstanding() const { return mPollOutstanding; }
 
     // Duplicating (CuesEditorDuplicate.cpp).
     void DuplicateShowDialog();
@@ -191,6 +202,8 @@ protected:
     virtual void Event_Resized();
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Return and Enter press Apply, Escape presses Revert, when the control with the focus leaves them.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Layout (CuesEditorLayout.cpp).
@@ -278,8 +291,19 @@ private:
     static constexpr char kDeleteRequest[] = "delete";
 
     // Stacks and zones.
+    // A store under way is looked at again this often before a stack's folder moves.
+    static constexpr int kCueStackStoreWaitMs = 20;
+    QString CueStackFolderPrefix() const;
+    QString CueStackKindWord() const;
+    // Runs proceed once the device's folder of stacks (or zones) holds no entry of that name in any
+    // letter case; otherwise tells the user and does nothing.
+    void IfCueStackNameIsFree(const QString &name, std::function<void()> proceed);
+    void MoveCueStackFolderWhenStored(const QString &oldName, const QString &newName);
 
     // Live state.
+    void SendPlayCommand(const std::optional<QString> &command);
+    LivePollPeriods mPollPeriods = LivePollPeriods::Defaults();
+    bool mPollOutstanding = false;
 
     // Duplicating.
     // A record's file name without its extension: "1.50" for cue 1.5, "3" for preset 3.

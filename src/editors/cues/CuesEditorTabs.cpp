@@ -3,6 +3,7 @@
 #include "device/Brevant.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueContentsPanel.h"
+#include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CueZonePanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
@@ -38,8 +39,26 @@ void CuesEditorPanel::ShowTabPanel(int index)
         mZonePanel->PanelWillClose();
     const QVariant record = CueTabRecord(mCue);
 
-    // General: the properties form is hosted here once it exists.
-    // Temporary: no panel yet.
+    if (index == kGeneralTab) {
+        if (!mPropertiesPanel) {
+            mPropertiesPanel = new CuePropertiesPanel(mCueIdiom, editorWindow());
+            connect(mPropertiesPanel, &CuePropertiesPanel::DataChanged, this,
+                    [this](CuePropertiesPanel *sender, const std::shared_ptr<Resource> &changed, bool refresh) {
+                        DataChangedHandler(sender, changed, refresh);
+                    });
+            CuePropertiesPanel *properties = mPropertiesPanel;
+            mPropertiesPanel->TestScript = [this, properties](const QString &script) {
+                return TestScriptHandler(properties, script);
+            };
+            connect(mPropertiesPanel, &CuePropertiesPanel::SizeChanged, this,
+                    [this](CuePropertiesPanel *sender) { PropertiesSizeChangedHandler(sender); });
+            // The embedding grows the content height to the form; its later size changes set it.
+            mScrollView->EmbedPanel(mPropertiesPanel, 0, 0, true);
+        }
+        mPropertiesPanel->CopyToFields(record, false);
+    } else {
+        CloseCueTabPanel(mPropertiesPanel);
+    }
 
     if (index == kContentsTab) {
         if (!mContentsPanel) {
