@@ -1,15 +1,13 @@
 // New and deleted records: a new cue or preset lives only in the page until Save or Cancel; a
 // delete goes to the device once confirmed, and the list follows the device's acknowledgement.
 #include "device/DeviceCodes.h"
+#include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "panels/DeferredNotice.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Ui.h"
 
-#if __has_include("editors/cues/CuePropertiesPanel.h")
-#include "editors/cues/CuePropertiesPanel.h"
-#endif
 
 void CuesEditorPanel::DoNewCue()
 {
@@ -37,10 +35,8 @@ void CuesEditorPanel::DoNewCue()
         UpdateTouched(true);
     list->selectIDAfterRefresh = number;
     CopyToFields(record, false);
-#if __has_include("editors/cues/CuePropertiesPanel.h")
     if (mPropertiesPanel)
         mPropertiesPanel->FocusPanel();
-#endif
 }
 
 void CuesEditorPanel::DeleteSelectedCue()

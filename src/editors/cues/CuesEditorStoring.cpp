@@ -12,6 +12,7 @@
 #include "device/DeviceCodes.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueContentsPanel.h"
+#include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CueZonePanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
@@ -22,10 +23,6 @@
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
 
-#if __has_include("editors/cues/CuePropertiesPanel.h")
-#include "editors/cues/CuePropertiesPanel.h"
-#define CUES_STORING_GENERAL_TAB 1
-#endif
 
 namespace {
 
@@ -77,10 +74,8 @@ void CuesEditorPanel::CopyToFields(const std::shared_ptr<Resource> &record, bool
     if (mCue)
         mCue->newResource = mNewResource >= 0;
     const QVariant shown = QVariant::fromValue(record);
-#ifdef CUES_STORING_GENERAL_TAB
     if (mPropertiesPanel)
         mPropertiesPanel->CopyToFields(shown, refresh);
-#endif
     if (mContentsPanel)
         mContentsPanel->CopyToFields(shown, refresh);
     if (mCapturePanel) {
@@ -102,10 +97,8 @@ void CuesEditorPanel::ClearRecordFields()
     mCue = nullptr;
     for (int index = kGeneralTab; index <= kCaptureTab; ++index)
         CuesStoringTintTab(Tab(index), QColor(136, 136, 136));
-#ifdef CUES_STORING_GENERAL_TAB
     if (mPropertiesPanel)
         mPropertiesPanel->ClearFields();
-#endif
     if (mContentsPanel)
         mContentsPanel->ClearFields();
     if (mCapturePanel)
