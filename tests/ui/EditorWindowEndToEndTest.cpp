@@ -12,9 +12,13 @@
 #include "WebDAVServer.h"
 #include "app/QVCommandField.h"
 #include "controls/NewCueStackWindow.h"
+#include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextField.h"
+#include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/LibConfig.h"
+#include "model/CueResource.h"
 #include "model/MacroResource.h"
 #include "model/ZoneResource.h"
 #include "panels/QVResourceListBox.h"
@@ -154,6 +158,92 @@ TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollow
     EXPECT_EQ(Sections(window), QStringList({"RESOURCES", "TRIGGERS", "SETTINGS"}));
     EXPECT_EQ(window->windowTitle(), "Demo (Rack)");
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == QStringList({"Main"}); }));
+}
+
+// Cue 1 of "Main" edited as the user edits it: the row clicked, name and fades typed in the General
+// tab, Apply; then the number typed, Apply: the card holds what the form showed, and no command went.
+TEST_F(EditorWindowEndToEndTest, ACueTypedInTheGeneralTabIsStoredThenRenumberedOnTheCard)
+{
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    EditorWindow *window = EditorWindows().first();
+    window->activateWindow();
+    NQSourceList *navigation = window->SourceList();
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == TestShow::kCueStacks; }));
+    const NQSourceListItem::Ptr main = Item(window, "Main", "Cues");
+    ASSERT_TRUE(main);
+    ASSERT_GE(navigation->RowNumberOfItem(main), 0);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(main)));
+    auto *page = qobject_cast<CuesEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(page);
+    QVResourceListBox *cues = page->ObjectList();
+    const auto quiet = [&] {
+        if (device->BusyWebDAVSockets() != 0)
+            return false;
+        for (int row = 0; row < cues->ListCount(); ++row)
+            if (cues->rowData(row)->dirty || cues->rowData(row)->loading)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil([&] { return cues->ListCount() == int(std::size(TestShow::kMainCues)) && quiet(); }, 15000));
+
+    // Cue 1, clicked on its name in the page's list.
+    const int row = cues->RowWithID(TestShow::kMainCues[0], {}, 0);
+    ASSERT_GE(row, 0);
+    const QPoint onName(cues->ColumnLeft(2) + 8,
+                        cues->HeadingHeight() + (row - cues->ScrollPosition()) * cues->DefaultRowHeight() +
+                            cues->DefaultRowHeight() / 2);
+    QTest::mouseClick(cues->viewport(), Qt::LeftButton, {}, onName);
+    ASSERT_TRUE(waitUntil([&] {
+        return page->shownCue() && page->shownCue()->resID == TestShow::kMainCues[0] && page->propertiesPanel() &&
+               quiet();
+    }));
+
+    // Typed as the user types, each field left with Tab.
+    const auto type = [&](SuperTextField *field, const QString &text) {
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(waitUntil([field] { return field->hasFocus(); }));
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    };
+    type(page->propertiesPanel()->NameField, "Opening");
+    type(page->propertiesPanel()->FadeField, "2/4");
+    ASSERT_TRUE(page->ApplyButton()->isEnabled());
+    const auto commands = [&] {
+        qsizetype n = 0;
+        for (const QByteArray &target : fake.Targets())
+            n += target.startsWith("/exe.cgi") ? 1 : 0;
+        return n;
+    };
+    const qsizetype commandsBefore = commands();
+    const auto storedCue = [&](const QString &path) {
+        CueResource cue;
+        cue.StringValue(server.ReadFile(path));
+        return cue;
+    };
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return storedCue("shows/Demo/cues/Main/1.00.cue").name == "Opening" && quiet(); },
+                          10000));
+    const CueResource stored = storedCue("shows/Demo/cues/Main/1.00.cue");
+    EXPECT_EQ(stored.fadeUpTime, 2);
+    EXPECT_EQ(stored.fadeDownTime, 4);
+    EXPECT_FALSE(page->ApplyButton()->isEnabled());
+
+    // Number 2, applied: the file moves, with what it held.
+    ASSERT_TRUE(page->propertiesPanel());
+    type(page->propertiesPanel()->NumberField, "2");
+    ASSERT_TRUE(page->ApplyButton()->isEnabled());
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return server.Exists("shows/Demo/cues/Main/2.00.cue") && !server.Exists("shows/Demo/cues/Main/1.00.cue") &&
+               quiet();
+    }, 10000));
+    const CueResource moved = storedCue("shows/Demo/cues/Main/2.00.cue");
+    EXPECT_EQ(moved.name, "Opening");
+    EXPECT_EQ(moved.fadeDownTime, 4);
+    EXPECT_EQ(commands(), commandsBefore) << "no command follows a stored cue";
 }
 
 TEST_F(EditorWindowEndToEndTest, AProjectOpensWithoutTheLiveSection)

@@ -14,6 +14,7 @@
 #include "device/SystemStatusObserver.h"
 #include "editors/cues/CueStackInfo.h"
 #include "panels/QVEditorPanel.h"
+#include "panels/QVResourceListRowData.h"
 #include "platform/ControlSet.h"
 
 class CueCapturePanel;
@@ -273,8 +274,21 @@ private:
     platform::ControlSet<TabButton> mTabs;
 
     // Editing and storing (members the storing files add go here).
+    // "Cue 1.5" or "Preset 3": a record's number as the list shows it, after its kind.
+    QString RecordName(int64_t id) const;
+    // The row other than except that holds the number; -1 when there is none.
+    int OtherRowWithID(int64_t id, const QVResourceListRowDataPtr &except) const;
+    bool AskOverwriteNewRecord(int64_t number);
+    void StoreFailed(const std::shared_ptr<Resource> &record, bool wasNew);
+    void ReadFailed(qint64 errorCode, const QString &path);
+    void RequestNextRecord();
+    void ClearWindowFocus();
+    // A record that could not be read is told once for each run of loads.
+    bool mLoadFailureTold = false;
 
     // New and deleted.
+    // The user data of the page's delete requests.
+    static constexpr char kDeleteRequest[] = "delete";
 
     // Stacks and zones.
     // A store under way is looked at again this often before a stack's folder moves.
@@ -292,4 +306,6 @@ private:
     bool mPollOutstanding = false;
 
     // Duplicating.
+    // A record's file name without its extension: "1.50" for cue 1.5, "3" for preset 3.
+    QString RecordFileName(int64_t id) const;
 };
