@@ -1,6 +1,7 @@
 // Acting on the selected devices without a show: commands, identify, and their settings windows.
 #include <QSet>
 
+#include "app/App.h"
 #include "app/ChangePasswordWindow.h"
 #include "app/FirmwareUpdateWindow.h"
 #include "app/IdentifyWindow.h"
