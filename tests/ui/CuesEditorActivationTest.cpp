@@ -139,6 +139,49 @@ TEST_F(CuesEditorActivationTest, ResumingKeepsTheRowsSelectionAndTabWithoutReadi
         EXPECT_FALSE(target.contains("/cues/Main/")) << target.toStdString();
 }
 
+TEST_F(CuesEditorActivationTest, SuspendingStoresTheEditsOfTheSelectedCueWithoutAQuestion)
+{
+    Open();
+    CuesEditorPanel *main = Show("Main", "Cues");
+    ASSERT_TRUE(main);
+    QVResourceListBox *list = main->ObjectList();
+    const auto settled = [&] {
+        if (device->BusyWebDAVSockets() != 0)
+            return false;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->loading || list->rowData(row)->dirty)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil([&] { return list->ListCount() == 2 && settled(); }));
+    // Chosen as a click chooses it, and read again.
+    list->forceUserChanged = true;
+    list->setSelectedRow(0);
+    list->forceUserChanged = false;
+    ASSERT_TRUE(waitUntil([&] { return main->shownCue() && main->shownCue()->resID == 100 && settled(); }));
+    std::shared_ptr<CueResource> cue = main->shownCue();
+    cue->name = "Edited before leaving";
+    main->DataChangedHandler(nullptr, cue, true);
+    ASSERT_TRUE(main->touched());
+
+    Show("Intro", "Cues");
+    EXPECT_TRUE(main->suspended);
+    const auto stored = [&] {
+        CueResource onCard;
+        onCard.StringValue(server.ReadFile("shows/Demo/cues/Main/1.00.cue"));
+        return onCard.name;
+    };
+    ASSERT_TRUE(waitUntil([&] { return stored() == "Edited before leaving"; }));
+    ASSERT_TRUE(waitUntil([&] { return !main->touched(); }));
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << "stored without a question";
+
+    // Back again: the same record, the same row, nothing read again.
+    EXPECT_EQ(Show("Main", "Cues"), main);
+    EXPECT_EQ(main->shownCue(), cue);
+    EXPECT_EQ(list->selectedRow(), 0);
+    EXPECT_FALSE(main->touched());
+}
+
 TEST_F(CuesEditorActivationTest, TheSplitterGoesToTheStoredPlaceOnlyWhenOneAboveZeroIsStored)
 {
     Open();
