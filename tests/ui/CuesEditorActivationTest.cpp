@@ -78,7 +78,7 @@ TEST_F(CuesEditorActivationTest, EachItemListsItsOwnFolderUnderItsOwnTitle)
     ASSERT_TRUE(waitUntil([&] { return main->ObjectList()->ListCount() == 2; }));
     EXPECT_EQ(main->ObjectList()->rowData(0)->resID, TestShow::kMainCues[0]);
     EXPECT_EQ(main->ObjectList()->rowData(1)->resID, TestShow::kMainCues[1]);
-    EXPECT_EQ(main->ListCaption()->Text(), "2 cues");
+    EXPECT_TRUE(waitUntil([&] { return main->ListCaption()->Text() == "2 cues"; }));
     CuesEditorPanel *front = Show("Front", "Presets");
     EXPECT_TRUE(waitUntil([&] { return !front->ListCaption()->Text().isEmpty(); })) << "the listing ends";
     EXPECT_EQ(front->ObjectList()->ListCount(), 0);

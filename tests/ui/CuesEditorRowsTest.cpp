@@ -110,7 +110,8 @@ TEST_F(CuesEditorRowsTest, CueFilesOfAnyCaseBecomeRowsNumberedByTheirNames)
         EXPECT_EQ(list->rowData(row)->res->resID, ids[row]);
         EXPECT_EQ(list->Cell(row, 1), QStringLiteral("%1/-1").arg(ids[row], 8, 10, QLatin1Char('0')));
     }
-    EXPECT_EQ(page->ListCaption()->Text(), "3 cues");
+    // The caption follows once the listing has ended.
+    EXPECT_TRUE(waitUntil([&] { return page->ListCaption()->Text() == "3 cues"; }));
 
     // A zone's page takes presets instead, and its new rows are presets.
     server.WriteFile("shows/Demo/presets/Stage/3.preset", CueResource(3).StringValue());
@@ -121,7 +122,7 @@ TEST_F(CuesEditorRowsTest, CueFilesOfAnyCaseBecomeRowsNumberedByTheirNames)
     auto preset = std::dynamic_pointer_cast<CueResource>(stage->ObjectList()->rowData(0)->res);
     ASSERT_TRUE(preset);
     EXPECT_EQ(preset->type, 2);
-    EXPECT_EQ(stage->ListCaption()->Text(), "1 preset");
+    EXPECT_TRUE(waitUntil([&] { return stage->ListCaption()->Text() == "1 preset"; }));
 }
 
 TEST_F(CuesEditorRowsTest, CellTextsFollowTheRecord)
