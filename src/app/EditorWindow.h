@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "controls/NQSourceListItem.h"
 #include "controls/rules/EditorWindowLists.h"
@@ -113,9 +114,12 @@ public:
     bool HasCacheEntry(const QString &key) const;
 
     // Cue stacks and zones.
-    void RefreshCueStacks();
-    bool IsCueStackSelected();
-    void MarkZoneDirty(const QString &zoneName);
+    void RefreshCueStacks() override;
+    bool IsCueStackSelected() override;
+    QString SelectedItemName() const override;
+    void SelectStackAfterRefresh(const QString &name) override { selectStackAfterRefresh = name; }
+    void MarkZoneDirty(const QString &zoneName) override;
+    bool TakeSelectZoneSettings() override { return std::exchange(selectZoneSettings, false); }
     QStringList stackList() const override { return mStackList; }
     QStringList zoneList() const override { return mZoneList; }
     QString lastZoneName() const { return mLastZoneName; }
@@ -124,7 +128,7 @@ public:
     [[nodiscard]] bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                                    const QVariant &userData) override;
     [[nodiscard]] bool RequestCopyFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                                       const QVariant &userData);
+                                       const QVariant &userData) override;
     [[nodiscard]] bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener,
                                               const QVariant &userData) override;
     [[nodiscard]] bool RequestDeletePath(const QString &path, QVWebDAVListener *listener,

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "app/EditorWindow.h"
+#include "editors/cues/CuesEditorPanel.h"
 #include "editors/files/DeviceFilesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
 #include "live/PlaybacksEditorPanel.h"
@@ -69,22 +70,18 @@ template <const char *className> QVEditorPanel *MakeList()
     return new ResourceListPanel(*ResourceListPanel::KindOfClass(QString::fromLatin1(className)));
 }
 
-constexpr char kCue[] = "CueResource";
 constexpr char kTimer[] = "TimerResource";
 constexpr char kGroup[] = "GroupResource";
 constexpr char kRule[] = "RuleResource";
 constexpr char kDMXTrigger[] = "DMXTrigResource";
 constexpr char kTimecode[] = "TimecodeResource";
 
-// A cue list shows one cue stack, or the presets of one zone: the item's name picks the folder.
-template <const char *folder> QVEditorPanel *MakeCueList()
+// The cue list page: cues of the default list or of one stack, or the presets of one zone; the item's
+// name (its data) picks the stack or zone.
+template <bool cueIdiom> QVEditorPanel *MakeCueList()
 {
-    auto *panel = new ResourceListPanel(*ResourceListPanel::KindOfClass(QString::fromLatin1(kCue)));
-    panel->stackFolder = QString::fromLatin1(folder);
-    return panel;
+    return new CuesEditorPanel(cueIdiom);
 }
-constexpr char kCuesFolder[] = "cues/";
-constexpr char kPresetsFolder[] = "presets/";
 
 // The first-level items. "Presets" is handled apart: with zones it opens the zone last shown.
 const PanelRow kPanelTable[] = {
@@ -92,7 +89,7 @@ const PanelRow kPanelTable[] = {
     {"Playbacks", Parent::Any, true, true, &Make<PlaybacksEditorPanel>},
     {"Zones", Parent::Live, true, false, &Make<ZonesEditorPanel>},
     {"Status", Parent::Any, true, true, &MakeStatus},
-    {"Cues", Parent::Any, false, false, &MakeCueList<kCuesFolder>},
+    {"Cues", Parent::Any, false, false, &MakeCueList<true>},
     {"Groups", Parent::Any, false, false, &MakeList<kGroup>},
     {"Zones", Parent::NotLive, false, false, &MakeZoneList},
     {"Presets", Parent::Any, true, false, &MakePresets},
@@ -119,8 +116,8 @@ struct ChildRow {
     Maker make;
 };
 const ChildRow kChildTable[] = {
-    {"Cues", &MakeCueList<kCuesFolder>},
-    {"Presets", &MakeCueList<kPresetsFolder>},
+    {"Cues", &MakeCueList<true>},
+    {"Presets", &MakeCueList<false>},
     {"Stations", &MakeStations},
 };
 

@@ -178,6 +178,12 @@ void EditorWindow::FILE_ReceiveObjectData(const QVariant &data, const QVariant &
     Q_UNUSED(userData);
 }
 
+QString EditorWindow::SelectedItemName() const
+{
+    const NQSourceListItem::Ptr item = mSourceList->SelectedItem();
+    return item ? item->Name : QString();
+}
+
 bool EditorWindow::IsCueStackSelected()
 {
     const NQSourceListItem::Ptr item = mSourceList->SelectedItem();

@@ -19,11 +19,13 @@ bool SuperSpriteButton::Event_MouseDown(int, int)
     std::optional<platform::MenuItem> menu = BuildMenu ? BuildMenu() : std::nullopt;
     if (!menu)
         return true;
-    QStringList texts;
+    QList<platform::PopupEntry> entries;
     for (const platform::MenuItem &item : menu->children)
-        texts.append(item.text);
-    int chosen = platform::Ui::Current().PopupMenu(texts, mapToGlobal(QPoint(0, height())));
-    if (chosen >= 0 && chosen < menu->children.size() && !menu->children[chosen].IsSeparator())
+        entries.append(platform::PopupEntry{item.text, item.enabled, item.checked, {}});
+    int chosen = platform::Ui::Current().PopupMenuEntries(entries, mapToGlobal(QPoint(0, height())));
+    // A disabled row is shown, never chosen.
+    if (chosen >= 0 && chosen < menu->children.size() && !menu->children[chosen].IsSeparator() &&
+        menu->children[chosen].enabled)
         emit MenuAction(menu->children[chosen]);
     mHighlighted = false;
     Invalidate(false);

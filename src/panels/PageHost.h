@@ -32,6 +32,27 @@ public:
     // The observer hears the current warning flags at once.
     virtual void WarningsChangedObserverAdd(WarningsChangedObserver *observer) = 0;
     virtual void WarningsChangedObserverRemove(WarningsChangedObserver *observer) = 0;
+    // Copies a file of the show; the acknowledgement comes back to the listener.
+    [[nodiscard]] virtual bool RequestCopyFile(const QString &fromPath, const QString &toPath,
+                                               QVWebDAVListener *listener, const QVariant &userData)
+    {
+        Q_UNUSED(fromPath)
+        Q_UNUSED(toPath)
+        Q_UNUSED(listener)
+        Q_UNUSED(userData)
+        return false;
+    }
+    // Tells the zone list that a zone's record or presets changed.
+    virtual void MarkZoneDirty(const QString &zoneName) { Q_UNUSED(zoneName) }
+    // Whether the zone list asked for the zone settings of the zone page shown next; asking clears it.
+    virtual bool TakeSelectZoneSettings() { return false; }
+    // Cue stacks and zones, the children of the navigation items "Cues" and "Presets": listed again,
+    // whether one of them is the item chosen, that item's name, and the one to choose once the
+    // next listing has ended.
+    virtual void RefreshCueStacks() {}
+    virtual bool IsCueStackSelected() { return false; }
+    virtual QString SelectedItemName() const { return {}; }
+    virtual void SelectStackAfterRefresh(const QString &name) { Q_UNUSED(name) }
 
     // The host that object is (a window, or whatever a device names as its active editor window),
     // or none.

@@ -104,6 +104,7 @@ void QVResourceListBox::RefreshRow(int row, bool sortColumnOnly)
         // A host's handler that fails for one cell leaves that cell as it was; the others still fill.
         try {
             SetCell(row, column, GetCellText(rowData(row)->res, column));
+        } catch (const KeepCellText &) {
         } catch (const std::exception &error) {
             qCWarning(lcUi) << "the text of row" << row << "column" << column << "failed:" << error.what();
         } catch (...) {

@@ -61,6 +61,9 @@ public:
     // True: the host pasted the object itself.
     std::function<bool(const std::shared_ptr<Resource> &res)> PasteResource;
 
+    // What a GetCellText handler throws to leave a cell as it is without a failure being logged.
+    struct KeepCellText {};
+
     // Rows and lookups.
     QVResourceListRowDataPtr rowData(int row);
     void rowData(int row, const QVResourceListRowDataPtr &record);

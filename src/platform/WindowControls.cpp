@@ -152,6 +152,22 @@ void SetTop(QWidget *control, int top)
     control->move(control->x(), control->y() + top - Bounds(control).top());
 }
 
+void ClearFocus(QWidget *control)
+{
+    if (!control)
+        return;
+    QWidget *window = control->window();
+    // Clearing the focus widget may hand the focus on within the window: clear until none holds it.
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget *focus = window->focusWidget();
+        if (!focus)
+            return;
+        focus->clearFocus();
+        if (window->focusWidget() == focus)
+            return;
+    }
+}
+
 void OpenControls(QWidget *window)
 {
     for (QWidget *control : ControlsOf(window))

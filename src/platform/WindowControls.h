@@ -28,6 +28,10 @@ QRect Bounds(const QWidget *control);
 void SetLeft(QWidget *control, int left);
 void SetTop(QWidget *control, int top);
 
+// Takes the keyboard focus from every control of the window that holds control (or of control when
+// it is a window), so that a field being typed in gives up its text; the window keeps no focus.
+void ClearFocus(QWidget *control);
+
 // Runs the open handler of every control of window that has one, in list order.
 void OpenControls(QWidget *window);
 

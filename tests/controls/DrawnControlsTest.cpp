@@ -108,6 +108,21 @@ TEST_F(SpriteButtonTest, MenuPopsUpUnderTheButtonAndReportsTheChoice)
     EXPECT_EQ(chosen.size(), 1);
     EXPECT_EQ(action.count(), 0);
 
+    // A disabled row shows as disabled, and choosing it anyway reports nothing.
+    button->BuildMenu = [] {
+        platform::MenuItem menu;
+        platform::MenuItem off(QStringLiteral("off"), QStringLiteral("Rename Zone"));
+        off.enabled = false;
+        menu.children = {{QStringLiteral("on"), QStringLiteral("Add")}, off};
+        return std::optional<platform::MenuItem>(menu);
+    };
+    ui.popupAnswers.enqueue(1);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(ui.popups.last().entries.size(), 2);
+    EXPECT_TRUE(ui.popups.last().entries[0].enabled);
+    EXPECT_FALSE(ui.popups.last().entries[1].enabled);
+    EXPECT_EQ(chosen.size(), 1);
+
     // No menu this time: a plain click.
     button->BuildMenu = [] { return std::optional<platform::MenuItem>(); };
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));

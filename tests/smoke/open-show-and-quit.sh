@@ -95,6 +95,11 @@ x xdotool mousemove --window "$editor_wid" "${mark%,*}" "${mark#*,}" sleep 0.3 m
 wait_for_new_request "GET /exe\\.cgi\\?usr=-1&cmd=M2" "macro 2's run mark never ran it on the device"
 echo "macro 2's run mark runs it"
 
+mark_requests "GET /get\.cgi\?req=csi&name=Main$"
+choose_editor_item "$editor" "Cues/Main"
+wait_for_new_request "GET /get\.cgi\?req=csi&name=Main$" "the cue stack \"Main\" never asked the device what it plays"
+echo "the cue stack Main asks what it plays"
+
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
 wait "$app"

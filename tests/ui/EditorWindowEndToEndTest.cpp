@@ -11,15 +11,22 @@
 #include "UiTesting.h"
 #include "WebDAVServer.h"
 #include "app/QVCommandField.h"
+#include "controls/NewCueStackWindow.h"
 #include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextArea.h"
 #include "controls/SuperTextField.h"
+#include "editors/cues/CuePropertiesPanel.h"
+#include "editors/cues/CuesEditorPanel.h"
 #include "editors/macros/MacroPropertiesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
-#include "platform/ProgressWheel.h"
+#include "model/CueResource.h"
 #include "model/LibConfig.h"
 #include "model/MacroResource.h"
+#include "model/ZoneResource.h"
 #include "panels/QVResourceListBox.h"
+#include "platform/ProgressWheel.h"
+#include "platform/TextField.h"
 
 namespace {
 
@@ -156,6 +163,92 @@ TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollow
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == QStringList({"Main"}); }));
 }
 
+// Cue 1 of "Main" edited as the user edits it: the row clicked, name and fades typed in the General
+// tab, Apply; then the number typed, Apply: the card holds what the form showed, and no command went.
+TEST_F(EditorWindowEndToEndTest, ACueTypedInTheGeneralTabIsStoredThenRenumberedOnTheCard)
+{
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    EditorWindow *window = EditorWindows().first();
+    window->activateWindow();
+    NQSourceList *navigation = window->SourceList();
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == TestShow::kCueStacks; }));
+    const NQSourceListItem::Ptr main = Item(window, "Main", "Cues");
+    ASSERT_TRUE(main);
+    ASSERT_GE(navigation->RowNumberOfItem(main), 0);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(main)));
+    auto *page = qobject_cast<CuesEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(page);
+    QVResourceListBox *cues = page->ObjectList();
+    const auto quiet = [&] {
+        if (device->BusyWebDAVSockets() != 0)
+            return false;
+        for (int row = 0; row < cues->ListCount(); ++row)
+            if (cues->rowData(row)->dirty || cues->rowData(row)->loading)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil([&] { return cues->ListCount() == int(std::size(TestShow::kMainCues)) && quiet(); }, 15000));
+
+    // Cue 1, clicked on its name in the page's list.
+    const int row = cues->RowWithID(TestShow::kMainCues[0], {}, 0);
+    ASSERT_GE(row, 0);
+    const QPoint onName(cues->ColumnLeft(2) + 8,
+                        cues->HeadingHeight() + (row - cues->ScrollPosition()) * cues->DefaultRowHeight() +
+                            cues->DefaultRowHeight() / 2);
+    QTest::mouseClick(cues->viewport(), Qt::LeftButton, {}, onName);
+    ASSERT_TRUE(waitUntil([&] {
+        return page->shownCue() && page->shownCue()->resID == TestShow::kMainCues[0] && page->propertiesPanel() &&
+               quiet();
+    }));
+
+    // Typed as the user types, each field left with Tab.
+    const auto type = [&](SuperTextField *field, const QString &text) {
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(waitUntil([field] { return field->hasFocus(); }));
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    };
+    type(page->propertiesPanel()->NameField, "Opening");
+    type(page->propertiesPanel()->FadeField, "2/4");
+    ASSERT_TRUE(page->ApplyButton()->isEnabled());
+    const auto commands = [&] {
+        qsizetype n = 0;
+        for (const QByteArray &target : fake.Targets())
+            n += target.startsWith("/exe.cgi") ? 1 : 0;
+        return n;
+    };
+    const qsizetype commandsBefore = commands();
+    const auto storedCue = [&](const QString &path) {
+        CueResource cue;
+        cue.StringValue(server.ReadFile(path));
+        return cue;
+    };
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return storedCue("shows/Demo/cues/Main/1.00.cue").name == "Opening" && quiet(); },
+                          10000));
+    const CueResource stored = storedCue("shows/Demo/cues/Main/1.00.cue");
+    EXPECT_EQ(stored.fadeUpTime, 2);
+    EXPECT_EQ(stored.fadeDownTime, 4);
+    EXPECT_FALSE(page->ApplyButton()->isEnabled());
+
+    // Number 2, applied: the file moves, with what it held.
+    ASSERT_TRUE(page->propertiesPanel());
+    type(page->propertiesPanel()->NumberField, "2");
+    ASSERT_TRUE(page->ApplyButton()->isEnabled());
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return server.Exists("shows/Demo/cues/Main/2.00.cue") && !server.Exists("shows/Demo/cues/Main/1.00.cue") &&
+               quiet();
+    }, 10000));
+    const CueResource moved = storedCue("shows/Demo/cues/Main/2.00.cue");
+    EXPECT_EQ(moved.name, "Opening");
+    EXPECT_EQ(moved.fadeDownTime, 4);
+    EXPECT_EQ(commands(), commandsBefore) << "no command follows a stored cue";
+}
+
 TEST_F(EditorWindowEndToEndTest, AProjectOpensWithoutTheLiveSection)
 {
     Project project;
@@ -259,6 +352,38 @@ TEST_F(EditorWindowEndToEndTest, TheCommandLineReachesTheDeviceAndTheMacrosFollo
         QApplication::sendEvent(list->viewport(), &event);
     }
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=M5"); }));
+}
+
+TEST_F(EditorWindowEndToEndTest, ANewZoneFromAZonesSettingsMenuIsStoredThenLoaded)
+{
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    EditorWindow *window = EditorWindows().first();
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({TestShow::kZone}); }));
+    NQSourceList *list = window->SourceList();
+    const NQSourceListItem::Ptr stage = window->SourceList()->ChildWithParent(TestShow::kZone, "Presets");
+    ASSERT_TRUE(stage);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, list->RowNumberOfItem(stage)));
+    auto *page = qobject_cast<CuesEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(page);
+
+    // The settings menu's "Add New Zone…", then the name typed into its sheet.
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.popupAnswers.enqueue(2);
+    QTest::mouseClick(page->SettingsButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_FALSE(ui.popups.isEmpty());
+    EXPECT_EQ(ui.popups.last().entries.value(2).text, QString("Add New Zone") + QChar(0x2026));
+    NewCueStackWindow *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = window->findChild<NewCueStackWindow *>()) != nullptr; }));
+    QTest::keyClicks(sheet->NameField(), "Front");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+
+    const QByteArray load = "/exe.cgi?usr=-1&cmd=LOAD+ZONES";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(load); }, 15000));
+    EXPECT_TRUE(server.Exists("shows/Demo/presets/Front/0.zone"));
+    EXPECT_EQ(server.ReadFile("shows/Demo/presets/Front/0.zone"), ZoneResource(0).StringValue());
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Front", TestShow::kZone}); }));
+    EXPECT_EQ(fake.Targets().count(load), 1);
 }
 
 } // namespace

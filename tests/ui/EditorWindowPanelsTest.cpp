@@ -6,6 +6,7 @@
 
 #include "EditorWindowTesting.h"
 #include "UiTesting.h"
+#include "editors/cues/CuesEditorPanel.h"
 #include "editors/files/DeviceFilesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
 #include "live/StageEditorPanel.h"
@@ -154,9 +155,10 @@ TEST_F(EditorWindowPanelsTest, PresetsWithZonesShowsTheZoneLastShownAfterAMoment
     ASSERT_TRUE(waitUntil([&] { return CurrentPage(window) && CurrentPage(window)->data == QVariant("Gamma"); }));
     EXPECT_EQ(ShownClass(window), "CuesEditorPanel");
     // The zone's presets are its folder's cue list.
-    auto *list = qobject_cast<ResourceListPanel *>(CurrentPage(window));
+    auto *list = qobject_cast<CuesEditorPanel *>(CurrentPage(window));
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->ObjectList->path, "presets/Gamma/");
+    EXPECT_FALSE(list->cueIdiom());
+    EXPECT_EQ(list->ObjectList()->path, "presets/Gamma/");
 }
 
 TEST_F(EditorWindowPanelsTest, PresetsWithoutZonesShowsItsOwnPage)
@@ -319,10 +321,11 @@ TEST_F(EditorWindowPanelsTest, ListPagesMirrorTheirFoldersEachTimeTheyAreShown)
 
     // A stack's cue list lists that stack's folder.
     window->SelectItemByName("Main", "Cues");
-    auto *cues = qobject_cast<ResourceListPanel *>(CurrentPage(window));
+    auto *cues = qobject_cast<CuesEditorPanel *>(CurrentPage(window));
     ASSERT_TRUE(cues);
-    EXPECT_EQ(cues->ObjectList->path, "cues/Main/");
-    ASSERT_TRUE(waitUntil([&] { return cues->ObjectList->ListCount() == 1; }));
+    EXPECT_TRUE(cues->cueIdiom());
+    EXPECT_EQ(cues->ObjectList()->path, "cues/Main/");
+    ASSERT_TRUE(waitUntil([&] { return cues->ObjectList()->ListCount() == 1; }));
 }
 
 } // namespace

@@ -153,7 +153,7 @@ inline QString ShownClass(EditorWindow *window)
         return placeholder->className();
     if (auto *list = qobject_cast<ResourceListPanel *>(panel)) {
         static const QHash<QString, QString> editors = {
-            {"CueResource", "CuesEditorPanel"},       {"MacroResource", "MacrosEditorPanel"},
+            {"MacroResource", "MacrosEditorPanel"},
             {"TimerResource", "TimersEditorPanel"},   {"GroupResource", "GroupsEditorPanel"},
             {"RuleResource", "RulesEditorPanel"},     {"DMXTrigResource", "DMXTriggersEditorPanel"},
             {"TimecodeResource", "TimecodeEditorPanel"},

@@ -1,0 +1,272 @@
+// The face of the cue list page: its controls, the splitter between list and tabs, the tab buttons,
+// the scroll view's height and the title and caption texts.
+#include <QFont>
+#include <QLabel>
+#include <QResizeEvent>
+
+#include "controls/ListControlFillerBar.h"
+#include "controls/SmartSplitter.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "core/PreferencesModule.h"
+#include "editors/cues/CueContentsPanel.h"
+#include "editors/cues/CuePropertiesPanel.h"
+#include "editors/cues/CuesEditorPanel.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/ScrollContainer.h"
+#include "platform/Anchors.h"
+#include "platform/Canvas.h"
+#include "platform/MenuItem.h"
+#include "platform/Pictures.h"
+#include "platform/ProgressWheel.h"
+#include "platform/WindowControls.h"
+
+namespace {
+
+constexpr int kCuesLayoutLTR = platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right;
+constexpr int kCuesLayoutLT = platform::Anchors::Left | platform::Anchors::Top;
+constexpr int kCuesLayoutRT = platform::Anchors::Right | platform::Anchors::Top;
+constexpr int kCuesLayoutRB = platform::Anchors::Right | platform::Anchors::Bottom;
+constexpr int kCuesLayoutAll = kCuesLayoutLTR | platform::Anchors::Bottom;
+
+const QString kCuesSplitterPreference = QStringLiteral("SplitterPositionCue");
+
+void PlaceCuesControl(QWidget *control, const char *name, int left, int top, int width, int height, int locks)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    platform::Anchors::Lock(control, locks);
+}
+
+struct CuesTabDesign {
+    const char *caption;
+    int left;
+    int width;
+};
+constexpr CuesTabDesign kCuesTabDesigns[CuesEditorPanel::kTabCount] = {
+    {"General", 12, 96}, {"Contents", 107, 96}, {"Capture", 202, 96}, {"Zone Settings", 310, 132}};
+
+} // namespace
+
+CuesEditorPanel::TabButton::TabButton(int index, const QString &caption, QWidget *parent)
+    : TabBevelButton(caption, parent), mIndex(index)
+{
+}
+
+TabBevelButton *CuesEditorPanel::Tab(int index) const
+{
+    return mTabs.At(index);
+}
+
+void CuesEditorPanel::Layout()
+{
+    resize(620, 459);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(240, 240, 240));
+    setPalette(palette);
+    setFocusPolicy(Qt::NoFocus);
+    CreateControls();
+}
+
+void CuesEditorPanel::CreateControls()
+{
+    mObjectList = new QVResourceListBox(this);
+    PlaceCuesControl(mObjectList, "ObjectList", 12, 36, 596, 121, kCuesLayoutLTR);
+    mObjectList->className = QStringLiteral("CueResource");
+    mObjectList->resourceName = QStringLiteral("Cue");
+    mObjectList->path = QStringLiteral("cues/");
+    mObjectList->SetColumnCount(6);
+    mObjectList->SetColumnWidths(QStringLiteral("30,72,40%,16%,8%"));
+    mObjectList->SetHasHeading(true);
+    const char *headings[] = {" ", "Number", "Name", "Timing", "Link", "Extras"};
+    for (int column = 0; column < 6; ++column)
+        mObjectList->SetHeading(column, QString::fromLatin1(headings[column]));
+    mObjectList->columnToSort = 0;
+    mObjectList->hide();
+    mObjectList->SelectionWillChange = [this](int lastRow, int newRow) {
+        return ObjectList_SelectionWillChange(lastRow, newRow);
+    };
+    connect(mObjectList, &SuperListBox::UserChanged, this, &CuesEditorPanel::ObjectList_UserChanged);
+    connect(mObjectList, &QVResourceListBox::DirectoryUpdated, this, &CuesEditorPanel::ObjectList_DirectoryUpdated);
+    mObjectList->GetCellText = [this](const std::shared_ptr<Resource> &record, int64_t column) {
+        return ObjectList_GetCellText(record, column);
+    };
+    connect(mObjectList, &QVResourceListBox::Loading, this, &CuesEditorPanel::ObjectList_Loading);
+    mObjectList->MakeNewResource = [this](int64_t id, int64_t kind) { return ObjectList_MakeNewResource(id, kind); };
+    mObjectList->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
+        return ObjectList_CellTextPaint(g, row, column, x, y);
+    };
+    mObjectList->ValidateFilePath = [this](const QString &path) { return ObjectList_ValidateFilePath(path); };
+    connect(mObjectList, &QVResourceListBox::DeleteSelectedItems, this,
+            &CuesEditorPanel::ObjectList_DeleteSelectedItems);
+    mObjectList->ConstructContextualMenu = [this](platform::ContextualMenu &menu, int x, int y) {
+        return ObjectList_ConstructContextualMenu(menu, x, y);
+    };
+    mObjectList->ContextualMenuAction = [this](const platform::ContextualMenu::Item &item) {
+        return ObjectList_ContextualMenuAction(item.tag.isValid() ? item.tag.toInt() : -1);
+    };
+    mObjectList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &record) {
+        return ObjectList_IsResourceUnsaved(record);
+    };
+    mObjectList->CellBackgroundPaint = [this](platform::Graphics &g, int row, int column) {
+        return ObjectList_CellBackgroundPaint(g, row, column);
+    };
+    connect(mObjectList, &SuperListBox::HoverAction, this, &CuesEditorPanel::ObjectList_HoverAction);
+    connect(mObjectList, &SuperListBox::HoverContextualAction, this,
+            &CuesEditorPanel::ObjectList_HoverContextualAction);
+
+    mApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
+    PlaceCuesControl(mApplyButton, "ApplyButton", 528, 427, 80, 20, kCuesLayoutRB);
+    mApplyButton->setDefault(true);
+    mApplyButton->setEnabled(false);
+    connect(mApplyButton, &platform::PushButton::Action, this, &CuesEditorPanel::ApplyButton_Action);
+
+    mRevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
+    PlaceCuesControl(mRevertButton, "RevertButton", 436, 427, 80, 20, kCuesLayoutRB);
+    mRevertButton->setEnabled(false);
+    connect(mRevertButton, &platform::PushButton::Action, this, &CuesEditorPanel::RevertButton_Action);
+
+    mScrollView = new ScrollContainer(this);
+    PlaceCuesControl(mScrollView, "ScrollView", 12, 210, 596, 205, kCuesLayoutAll);
+    mScrollView->contentHeight(0);
+    mScrollView->scrollBarVisible(false);
+
+    mLoadIndicator = new platform::ProgressWheel(this);
+    PlaceCuesControl(mLoadIndicator, "LoadIndicator", 592, 14, 16, 16, kCuesLayoutRT);
+    mLoadIndicator->hide();
+
+    mTitleLabel = new QLabel(QStringLiteral("Cue List"), this);
+    PlaceCuesControl(mTitleLabel, "TitleLabel", 36, 8, 544, 20, kCuesLayoutLTR);
+    QFont titleFont = mTitleLabel->font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(14);
+    mTitleLabel->setFont(titleFont);
+    mTitleLabel->setTextInteractionFlags(Qt::NoTextInteraction);
+
+    mDeleteButton = new SuperSpriteButton(this);
+    PlaceCuesControl(mDeleteButton, "DeleteButton", 37, 156, 26, 21, kCuesLayoutLT);
+    mDeleteButton->sprite = platform::Pictures::Named(QStringLiteral("List_Remove_Sprite"));
+    connect(mDeleteButton, &SuperSpriteButton::Action, this, &CuesEditorPanel::DeleteButton_Action);
+
+    mListCaption = new ListControlFillerBar(this);
+    PlaceCuesControl(mListCaption, "ListCaption", 87, 156, 521, 21, kCuesLayoutLTR);
+
+    mNewButton = new SuperSpriteButton(this);
+    PlaceCuesControl(mNewButton, "NewButton", 12, 156, 26, 21, kCuesLayoutLT);
+    mNewButton->sprite = platform::Pictures::Named(QStringLiteral("List_Add_Sprite"));
+    connect(mNewButton, &SuperSpriteButton::Action, this, &CuesEditorPanel::NewButton_Action);
+
+    mSettingsButton = new SuperSpriteButton(this);
+    PlaceCuesControl(mSettingsButton, "SettingsButton", 62, 156, 26, 21, kCuesLayoutLT);
+    mSettingsButton->sprite = platform::Pictures::Named(QStringLiteral("List_Settings_Sprite"));
+    mSettingsButton->BuildMenu = [this] { return SettingsButton_BuildMenu(); };
+    connect(mSettingsButton, &SuperSpriteButton::MenuAction, this, &CuesEditorPanel::SettingsButton_MenuAction);
+
+    mSplitter = new SmartSplitter(this);
+    PlaceCuesControl(mSplitter, "Splitter", 12, 178, 596, 10, kCuesLayoutLTR);
+    mSplitter->MinLimit = 100;
+    mSplitter->MaxLimit = 300;
+    mSplitter->MinLimitOffset = 0;
+    mSplitter->MaxLimitOffset = 0;
+    mSplitter->StopAtMinOffset = true;
+    mSplitter->StopAtMaxOffset = true;
+    mSplitter->StayProportional = false;
+    mSplitter->DisableLiveDrag = false;
+    connect(mSplitter, &SmartSplitter::Open, this, &CuesEditorPanel::Splitter_Open);
+    connect(mSplitter, &SmartSplitter::UserMoved, this, [this] { Splitter_UserMoved(mSplitter->position()); });
+
+    mIconCanvas = new platform::Canvas(this);
+    PlaceCuesControl(mIconCanvas, "IconCanvas", 12, 10, 16, 16, kCuesLayoutLT);
+    mIconCanvas->SetBackdrop(platform::Pictures::Named(QStringLiteral("Nav_Resource_Cue")));
+
+    for (int index = 0; index < kTabCount; ++index) {
+        const CuesTabDesign &design = kCuesTabDesigns[index];
+        auto *tab = new TabButton(index, QString::fromLatin1(design.caption), this);
+        PlaceCuesControl(tab, "Tab", design.left, 189, design.width, 22, kCuesLayoutLT);
+        tab->SetValue(false);
+        connect(tab, &TabBevelButton::UserSelected, this, [this, index] { Tab_UserSelected(index); });
+        mTabs.Add(index, tab);
+    }
+}
+
+// The controls above and below the bar follow it; the button row and caption bar move without growing.
+void CuesEditorPanel::Splitter_Open()
+{
+    mSplitter->attachNearbyControls(32);
+    for (QWidget *control : {static_cast<QWidget *>(mNewButton), static_cast<QWidget *>(mDeleteButton),
+                             static_cast<QWidget *>(mSettingsButton), static_cast<QWidget *>(mListCaption)}) {
+        mSplitter->setAttachedControlShouldMove(control, true);
+        mSplitter->setAttachedControlShouldResize(control, false);
+    }
+}
+
+void CuesEditorPanel::Splitter_UserMoved(int64_t position)
+{
+    if (PreferencesModule::Prefs *prefs = PreferencesModule::Preferences.get())
+        prefs->SetIntegerValue(kCuesSplitterPreference, position);
+}
+
+void CuesEditorPanel::Tab_UserSelected(int index)
+{
+    ShowTabPanel(index);
+}
+
+void CuesEditorPanel::resizeEvent(QResizeEvent *event)
+{
+    QVEditorPanel::resizeEvent(event);
+    Event_Resized();
+}
+
+// The bar may come no closer than 100 pixels to the bottom of the tab area.
+void CuesEditorPanel::Event_Resized()
+{
+    if (!mSplitter || !mScrollView)
+        return;
+    const QRect view = platform::WindowControls::Bounds(mScrollView);
+    mSplitter->setMaxLimit(view.top() + view.height() - 100);
+    if (mSplitter->IsOpened())
+        mSplitter->behave();
+}
+
+void CuesEditorPanel::PropertiesSizeChangedHandler(QWidget *propertiesPanel)
+{
+    if (auto *properties = qobject_cast<CuePropertiesPanel *>(propertiesPanel))
+        mScrollView->contentHeight(properties->contentHeight());
+}
+
+void CuesEditorPanel::ContentSizeChangedHandler(QWidget *contentsPanel)
+{
+    if (auto *contents = qobject_cast<CueContentsPanel *>(contentsPanel))
+        mScrollView->contentHeight(contents->contentHeight());
+}
+
+void CuesEditorPanel::UpdateListCaption()
+{
+    const int rows = mObjectList->ListCount();
+    QString text;
+    if (rows == 0)
+        text = mCueIdiom ? QStringLiteral("No Cues (Click \"+\" to add a new Cue)")
+                         : QStringLiteral("No Presets (Click \"+\" to add a new Preset)");
+    else if (rows == 1)
+        text = mCueIdiom ? QStringLiteral("1 cue") : QStringLiteral("1 preset");
+    else
+        text = QString::number(rows) + (mCueIdiom ? QStringLiteral(" cues") : QStringLiteral(" presets"));
+    mListCaption->Text(text);
+}
+
+void CuesEditorPanel::UpdatePanelTitle()
+{
+    QString title;
+    QString icon;
+    const bool named = !data.isNull() && data.isValid();
+    if (mCueIdiom) {
+        title = named ? QStringLiteral("Cue Stack : ") + data.toString() : QStringLiteral("Cue List");
+        icon = named ? QStringLiteral("Nav_Resource_Stack") : QStringLiteral("Nav_Resource_Cue");
+    } else {
+        title = named ? QStringLiteral("Zone Presets : ") + data.toString() : QStringLiteral("Default Zone Presets");
+        icon = QStringLiteral("Nav_Resource_Zone");
+    }
+    mTitleLabel->setText(title);
+    mIconCanvas->SetBackdrop(platform::Pictures::Named(icon));
+}

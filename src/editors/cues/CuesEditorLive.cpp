@@ -1,0 +1,164 @@
+// What the device plays of the stack or zone shown: the poll, the live column and the play commands.
+#include "editors/cues/CuesEditorPanel.h"
+
+#include <QTimer>
+
+#include "core/Logging.h"
+#include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "panels/QVResourceListBox.h"
+#include "platform/Ui.h"
+
+CuesEditorPanel::LivePollPeriods &CuesEditorPanel::LivePollPeriods::Defaults()
+{
+    static LivePollPeriods periods;
+    return periods;
+}
+
+void CuesEditorPanel::StartPolling()
+{
+    mTimer->start(mPollPeriods.firstMs);
+}
+
+void CuesEditorPanel::StopPolling()
+{
+    mTimer->stop();
+    mPollOutstanding = false;
+    if (Brevant *device = brevant())
+        device->DequeueRequestsForListener(this);
+}
+
+void CuesEditorPanel::RefreshTimerHandler()
+{
+    // Re-armed before the request: an unreachable device answers inside the call.
+    mTimer->start(mPollPeriods.retryMs);
+    // One request at a time: the retry period and the device's time-out are the same length, and a
+    // tick that asked again would only queue another request behind the unanswered one.
+    if (mPollOutstanding)
+        return;
+    Brevant *device = brevant();
+    if (!device)
+        return;
+    mPollOutstanding = true;
+    if (!device->RequestCueStackInfo(this, mStackName, mCueIdiom, QVariant()))
+        mPollOutstanding = false;
+}
+
+void CuesEditorPanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
+                                           qint64 errorCode)
+{
+    Q_UNUSED(userData)
+    if (!ObjectList())
+        return;
+    if (requestType == DeviceCodes::Request::CueStackInfo)
+        mPollOutstanding = false;
+    if (!mLiveColumnVisible())
+        return;
+    if (errorCode != 0) {
+        qCInfo(lcUi) << "Received error" << errorCode << "in CuesEditorPanel HTTP_ReceiveResponse";
+        return;
+    }
+    if (requestType != DeviceCodes::Request::CueStackInfo) {
+        qCWarning(lcUi) << "Unexpected HTTP result type in CuesEditorPanel:" << requestType;
+        return;
+    }
+    if (const std::optional<CueStackInfo> info = CueStackInfo::Decode(text)) {
+        mCSI = *info;
+        RefreshCueStackInfo();
+    } else {
+        qCWarning(lcUi) << "CSI Response Bad:" << text.left(16).toHex(' ');
+    }
+    // Setting the period restarts an armed countdown; a stopped poll stays stopped.
+    if (mTimer->isActive())
+        mTimer->start(mPollPeriods.afterReplyMs);
+    else
+        mTimer->setInterval(mPollPeriods.afterReplyMs);
+}
+
+void CuesEditorPanel::RefreshCueStackInfo()
+{
+    const uint8_t expected = mCueIdiom ? CueStackInfo::kCueStackRecord : CueStackInfo::kPresetZoneRecord;
+    if (mCSI.recordType != expected) {
+        qCWarning(lcUi) << (mCueIdiom ? "Received wrong record type when expecting CSI"
+                                      : "Received wrong record type when expecting PZI")
+                        << mCSI.recordType;
+        return;
+    }
+    QVResourceListBox *list = ObjectList();
+    const int rows = list->ListCount();
+    for (int row = 0; row < rows; ++row) {
+        const QVResourceListRowDataPtr record = list->rowData(row);
+        if (!record || record->folder || !record->res)
+            continue;
+        const QString text = mCSI.LiveText(mCueIdiom, int(record->resID));
+        // Only a changed cell is repainted.
+        if (list->Cell(row, 0) != text)
+            list->SetCell(row, 0, text);
+    }
+}
+
+void CuesEditorPanel::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)
+{
+    if (isActive) {
+        const int64_t seed = status.resChangeSeed(mCueIdiom ? 0 : 4);
+        if (seed != mLastCueSeed) {
+            if (mLastCueSeed != -1)
+                ObjectList()->RefreshListing(-1);
+            mLastCueSeed = seed;
+        }
+    }
+    ShowLiveColumn(isActive);
+}
+
+bool CuesEditorPanel::mLiveColumnVisible() const
+{
+    return !ObjectList()->ColumnWidths().startsWith(QLatin1Char('0'));
+}
+
+void CuesEditorPanel::ShowLiveColumn(bool show)
+{
+    if (show == mLiveColumnVisible())
+        return;
+    QStringList widths = ObjectList()->ColumnWidths().split(QLatin1Char(','));
+    if (show) {
+        widths[0] = mLiveColumnWidth;
+        mTimer->start(mPollPeriods.firstMs);
+    } else {
+        mLiveColumnWidth = widths[0];
+        widths[0] = QStringLiteral("0");
+    }
+    ObjectList()->SetColumnWidths(widths.join(QLatin1Char(',')));
+}
+
+void CuesEditorPanel::SendPlayCommand(const std::optional<QString> &command)
+{
+    // A name that would end the command early sends nothing.
+    if (!command) {
+        qCWarning(lcUi).noquote() << "not sent: the name" << mStackName << "holds a quote or a line break";
+        platform::Ui::Current().Beep();
+        return;
+    }
+    Brevant *device = brevant();
+    if (!device || !device->SendKelscript(*command))
+        qCWarning(lcUi).noquote() << "not sent:" << *command;
+}
+
+void CuesEditorPanel::DoPlayCueInRow(int row, int playback)
+{
+    const QVResourceListRowDataPtr record = ObjectList()->rowData(row);
+    if (!record) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    SendPlayCommand(CueStackCommands::PlayCue(mStackName, int(record->resID), playback));
+}
+
+void CuesEditorPanel::DoPlayPresetInRow(int row, int level)
+{
+    const QVResourceListRowDataPtr record = ObjectList()->rowData(row);
+    if (!record) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    SendPlayCommand(CueStackCommands::PlayPreset(mStackName, int(record->resID), level));
+}

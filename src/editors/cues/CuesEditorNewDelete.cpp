@@ -1,0 +1,68 @@
+// New and deleted records: a new cue or preset lives only in the page until Save or Cancel; a
+// delete goes to the device once confirmed, and the list follows the device's acknowledgement.
+#include "device/DeviceCodes.h"
+#include "editors/cues/CuePropertiesPanel.h"
+#include "editors/cues/CuesEditorPanel.h"
+#include "model/CueResource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/QVResourceListBox.h"
+#include "platform/Ui.h"
+
+
+void CuesEditorPanel::DoNewCue()
+{
+    QVResourceListBox *list = ObjectList();
+    if (touched())
+        DoApply(list->selectedRow());
+
+    const int64_t highest = list->HighestID(QString());
+    // The next whole cue number above the highest (3.5 and 3 both lead to 4), or the next preset.
+    const int64_t number = mCueIdiom ? (highest < 0 ? 1 : highest / 100 + 1) * 100 : std::max<int64_t>(highest + 1, 1);
+
+    auto record = std::make_shared<CueResource>(number);
+    record->valid = true;
+    record->name = mCueIdiom ? QStringLiteral("Untitled Cue") : QStringLiteral("Untitled Preset");
+    if (!mCueIdiom)
+        record->type = CueResource::kPreset;
+
+    // Pending before the row exists: no load is ever asked for a record the device does not have.
+    mNewResource = number;
+    list->AddResourceWithID(number, record, QString(), 0, QDateTime());
+    UpdateListCaption();
+    list->SelectRowWithID(number);
+    touched(true);
+    if (!mTouchedOverride)
+        UpdateTouched(true);
+    list->selectIDAfterRefresh = number;
+    CopyToFields(record, false);
+    if (mPropertiesPanel)
+        mPropertiesPanel->FocusPanel();
+}
+
+void CuesEditorPanel::DeleteSelectedCue()
+{
+    QVResourceListBox *list = ObjectList();
+    const QVResourceListRowDataPtr data = list->rowData(list->selectedRow());
+    if (!data || !data->res)
+        return;
+    const std::shared_ptr<Resource> record = data->res;
+    const QString name = RecordName(record->resID);
+
+    if (!(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
+        const auto cue = std::dynamic_pointer_cast<CueResource>(record);
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("Do you want to delete ") + name + QStringLiteral(" (") +
+                         (cue ? cue->name : QString()) + QStringLiteral(")?");
+        dialog.explanation = QStringLiteral("This operation cannot be undone.");
+        dialog.actionText = QStringLiteral("Delete");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
+            return;
+    }
+
+    // The row stays until the device acknowledges the delete.
+    PageHost *host = editorWindow();
+    if (!host || !host->RequestDeletePath(record->Path(), this, QString::fromLatin1(kDeleteRequest)))
+        DeferredNotice::TellFailure(this, name + QStringLiteral(" could not be deleted."), DeviceCodes::NotStarted);
+}

@@ -1,0 +1,170 @@
+// The cue list page's state, its making, and the activation protocol of its host.
+#include "editors/cues/CuesEditorPanel.h"
+
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QTimer>
+
+#include "controls/SmartSplitter.h"
+#include "controls/SuperPushButton.h"
+#include "core/PreferencesModule.h"
+#include "device/Brevant.h"
+#include "editors/cues/CueCapturePanel.h"
+#include "editors/cues/CueZonePanel.h"
+#include "model/CueResource.h"
+#include "model/ZoneResource.h"
+#include "panels/QVResourceListBox.h"
+#include "platform/MenuDispatcher.h"
+#include "platform/MenuModel.h"
+
+namespace {
+
+const QString kCuesPanelSplitterPreference = QStringLiteral("SplitterPositionCue");
+const QString kCuesPanelFileNew = QStringLiteral("FileNew");
+
+} // namespace
+
+CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel(parent), mCueIdiom(cueIdiom)
+{
+    setObjectName(QStringLiteral("CuesEditorPanel"));
+    mTimer = new QTimer(this);
+    mTimer->setInterval(1);
+    mTimer->setSingleShot(true);
+    connect(mTimer, &QTimer::timeout, this, &CuesEditorPanel::RefreshTimerHandler);
+    Layout();
+    AddMenuHandlers();
+}
+
+CuesEditorPanel::~CuesEditorPanel()
+{
+    Event_Close();
+}
+
+void CuesEditorPanel::AddMenuHandlers()
+{
+    platform::MenuDispatcher::Register(this, kCuesPanelFileNew, [this] { return _FileNew_Action(); });
+    platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
+}
+
+bool CuesEditorPanel::_FileNew_Action()
+{
+    DoNewCue();
+    return true;
+}
+
+void CuesEditorPanel::Event_EnableMenuItems()
+{
+    platform::MenuModel &menus = platform::MenuModel::Shared();
+    if (!menus.Item(kCuesPanelFileNew))
+        return;
+    menus.SetEnabled(kCuesPanelFileNew, true);
+    menus.SetText(kCuesPanelFileNew, mCueIdiom ? QStringLiteral("New Cue\u2026") : QStringLiteral("New Preset\u2026"));
+}
+
+void CuesEditorPanel::Event_PanelDidBecomeActive()
+{
+    mObjectList->DeleteAllRows();
+    mObjectList->columnToSort = 1;
+    mObjectList->hoverColumn = 0;
+    if (mCueIdiom) {
+        mTabs.At(kZoneSettingsTab)->hide();
+    } else {
+        QStringList widths = mObjectList->ColumnWidths().split(QLatin1Char(','));
+        while (widths.size() < 5)
+            widths.append(QStringLiteral("0"));
+        widths[4] = QStringLiteral("0");
+        mObjectList->SetColumnWidths(widths.join(QLatin1Char(',')));
+    }
+    mStackName = data.isNull() || !data.isValid() ? QString() : data.toString();
+    if (mZonePanel)
+        mZonePanel->stackName = mStackName;
+    PageHost *window = editorWindow();
+    if (window && window->TakeSelectZoneSettings())
+        ShowTabPanel(kZoneSettingsTab);
+    else
+        ShowTabPanel(kGeneralTab);
+    const QString stackFolder = mStackName.isEmpty() ? QString() : mStackName + QLatin1Char('/');
+    if (!mCueIdiom && window) {
+        auto zone = std::make_shared<ZoneResource>(-1);
+        zone->resID = 0;
+        zone->directory = QStringLiteral("presets/") + stackFolder;
+        // An unanswered request leaves the zone as it was; the page shows nothing of its own.
+        (void)window->RequestLoadResource(zone, this, {});
+    }
+    mObjectList->path = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + stackFolder;
+    mObjectList->RefreshListing(-1);
+    ClearRecordFields();
+    UpdatePanelTitle();
+    if (PreferencesModule::Prefs *prefs = PreferencesModule::Preferences.get()) {
+        const int64_t position = prefs->IntegerValue(kCuesPanelSplitterPreference, -1);
+        if (position > 0)
+            mSplitter->setPosition(position);
+    }
+    mLastCueSeed = -1;
+    if (Brevant *device = brevant())
+        device->SystemStatusObserverAdd(this, QWidget::window());
+    StartPolling();
+}
+
+void CuesEditorPanel::Event_PanelDidResume()
+{
+    StartPolling();
+    if (Brevant *device = brevant())
+        device->SystemStatusObserverAdd(this, QWidget::window());
+    PageHost *window = editorWindow();
+    if (window && window->TakeSelectZoneSettings())
+        ShowTabPanel(kZoneSettingsTab);
+}
+
+bool CuesEditorPanel::Event_PanelWillBeSuspended()
+{
+    StopPolling();
+    if (Brevant *device = brevant())
+        device->SystemStatusObserverRemove(this);
+    if (mCapturePanel)
+        mCapturePanel->HandlePanelSuspended();
+    if (touched())
+        DoApply(mObjectList->selectedRow());
+    return true;
+}
+
+void CuesEditorPanel::Event_PanelWillBecomeInactive()
+{
+    if (touched())
+        DoApply(mObjectList->selectedRow());
+    if (Brevant *device = brevant())
+        device->SystemStatusObserverRemove(this);
+}
+
+void CuesEditorPanel::Event_Close()
+{
+    StopPolling();
+}
+
+void CuesEditorPanel::Event_TouchedChanged(bool value)
+{
+    mTouchedCache = value;
+    if (!mTouchedOverride)
+        UpdateTouched(value);
+    QVEditorPanel::Event_TouchedChanged(value);
+}
+
+void CuesEditorPanel::paintEvent(QPaintEvent *event)
+{
+    QVEditorPanel::paintEvent(event);
+}
+
+void CuesEditorPanel::keyPressEvent(QKeyEvent *event)
+{
+    SuperPushButton *button = nullptr;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        button = mApplyButton;
+    else if (event->key() == Qt::Key_Escape)
+        button = mRevertButton;
+    if (button && button->isVisible() && button->isEnabled()) {
+        button->click();
+        event->accept();
+        return;
+    }
+    QVEditorPanel::keyPressEvent(event);
+}

@@ -1,0 +1,311 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "controls/TabBevelButton.h"
+#include "device/QVHTTPListener.h"
+#include "device/QVWebDAVListener.h"
+#include "device/SystemStatusObserver.h"
+#include "editors/cues/CueStackInfo.h"
+#include "panels/QVEditorPanel.h"
+#include "panels/QVResourceListRowData.h"
+#include "platform/ControlSet.h"
+
+class CueCapturePanel;
+class CueContentsPanel;
+class CuePropertiesPanel;
+class CueResource;
+class CueZonePanel;
+class DeleteCueStackWindow;
+class DuplicateWindow;
+class ListControlFillerBar;
+class QLabel;
+class NewCueStackWindow;
+class QTimer;
+class QVResourceListBox;
+class RenameCueStackWindow;
+class Resource;
+class ScrollContainer;
+class SmartSplitter;
+class SuperPushButton;
+class SuperSpriteButton;
+class ZoneResource;
+namespace platform {
+class Canvas;
+class ContextualMenu;
+class Graphics;
+class ProgressWheel;
+struct MenuItem;
+}
+
+// The page of the cues of one cue stack (or of the default cue list), or of the presets of one zone:
+// the list of records on top, the tabs of the selected record below it, Apply and Revert, the
+// settings menu of the stacks and zones and the live column of what the device plays. One instance
+// shows one list for its whole life; the editor window keeps it while other pages show.
+//
+// The class is split by topic: CuesEditorPanel.cpp (state and activation), CuesEditorLayout.cpp
+// (controls, splitter, captions), CuesEditorRows.cpp (list rows), CuesEditorTabs.cpp (tab panels),
+// CuesEditorStoring.cpp, CuesEditorNewDelete.cpp, CuesEditorStacks.cpp, CuesEditorLive.cpp and
+// CuesEditorDuplicate.cpp.
+class CuesEditorPanel : public QVEditorPanel,
+                        public QVWebDAVListener,
+                        public QVHTTPListener,
+                        public SystemStatusObserver {
+    Q_OBJECT
+public:
+    // The tab buttons: a tab bevel button that knows its index in the row. (Named apart from the
+    // accessor Tab(index), which C++ would not let share the name.)
+    class TabButton : public TabBevelButton {
+    public:
+        TabButton(int index, const QString &caption, QWidget *parent);
+        int index() const { return mIndex; }
+
+    private:
+        int mIndex;
+    };
+    using CueStackInfo = ::CueStackInfo;
+
+    static constexpr int kTabCount = 4;
+    static constexpr int kGeneralTab = 0;
+    static constexpr int kContentsTab = 1;
+    static constexpr int kCaptureTab = 2;
+    static constexpr int kZoneSettingsTab = 3;
+
+    // cueIdiom true: cues of a stack; false: presets of a zone.
+    explicit CuesEditorPanel(bool cueIdiom, QWidget *parent = nullptr);
+    ~CuesEditorPanel() override;
+
+    // Control accessors: the only way the rest of the class reaches its controls.
+    QVResourceListBox *ObjectList() const { return mObjectList; }
+    SuperPushButton *ApplyButton() const { return mApplyButton; }
+    SuperPushButton *RevertButton() const { return mRevertButton; }
+    ScrollContainer *ScrollView() const { return mScrollView; }
+    platform::ProgressWheel *LoadIndicator() const { return mLoadIndicator; }
+    QLabel *TitleLabel() const { return mTitleLabel; }
+    SuperSpriteButton *DeleteButton() const { return mDeleteButton; }
+    ListControlFillerBar *ListCaption() const { return mListCaption; }
+    SuperSpriteButton *NewButton() const { return mNewButton; }
+    SuperSpriteButton *SettingsButton() const { return mSettingsButton; }
+    SmartSplitter *Splitter() const { return mSplitter; }
+    platform::Canvas *IconCanvas() const { return mIconCanvas; }
+    // nullptr for an index outside 0 to 3.
+    TabBevelButton *Tab(int index) const;
+
+    bool cueIdiom() const { return mCueIdiom; }
+    QString stackName() const { return mStackName; }
+    // The record shown in the tabs, or none.
+    const std::shared_ptr<CueResource> &shownCue() const { return mCue; }
+    QString viewPath() const { return mViewPath; }
+    int64_t newResource() const { return mNewResource; }
+    const std::shared_ptr<ZoneResource> &zone() const { return mZone; }
+    CuePropertiesPanel *propertiesPanel() const { return mPropertiesPanel; }
+    CueContentsPanel *contentsPanel() const { return mContentsPanel; }
+    CueCapturePanel *capturePanel() const { return mCapturePanel; }
+    CueZonePanel *zonePanel() const { return mZonePanel; }
+    QTimer *refreshTimer() const { return mTimer; }
+
+    // The host's field operations do nothing here: the page shows what its list selects, and the
+    // host hands it only the stack's name.
+    void ClearFields() final {}
+    void CopyFromFields(const QVariant &) final {}
+    void CopyToFields(const QVariant &, bool) final {}
+
+    // Always without erasing the background.
+    void Invalidate(bool eraseBackground = false) override;
+    void Refresh(bool eraseBackground = false) override;
+
+    // Tab panels (CuesEditorTabs.cpp).
+    void ShowTabPanel(int index);
+    bool TestScriptHandler(QWidget *sender, const QString &script);
+
+    // Layout (CuesEditorLayout.cpp).
+    void UpdateListCaption();
+    void UpdatePanelTitle();
+    void LayoutPanels() {}
+    void PropertiesSizeChangedHandler(QWidget *propertiesPanel);
+    void ContentSizeChangedHandler(QWidget *contentsPanel);
+
+    // The menu item "FileNew".
+    bool _FileNew_Action();
+
+    // Editing and storing (CuesEditorStoring.cpp).
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    void DataChangedHandler(QWidget *sender, const std::shared_ptr<Resource> &record, bool refresh);
+    void OverrideTouchedHandler(CueZonePanel *sender, bool touched, bool release);
+    void ApplyButton_Action();
+    void RevertButton_Action();
+    void DoApply(int row);
+    void UpdateTouched(bool touched);
+
+    // New and deleted (CuesEditorNewDelete.cpp).
+    void DoNewCue();
+    void DeleteSelectedCue();
+
+    // Stacks and zones (CuesEditorStacks.cpp).
+    std::optional<platform::MenuItem> SettingsButton_BuildMenu();
+    void SettingsButton_MenuAction(const platform::MenuItem &item);
+    void AddNewCueStackShowDialog();
+    void CreateNewCueStackHandler(NewCueStackWindow *dialog, const QString &name);
+    void CreateEmptyZone(const QString &folder);
+    void RenameCueStackShowDialog(const QString &name);
+    void RenameCueStackHandler(RenameCueStackWindow *dialog, const QString &oldName, const QString &newName);
+    void DeleteCueStackShowDialog(const QString &name);
+    void DeleteCueStackHandler(DeleteCueStackWindow *dialog, const QString &name);
+    void ZoneUpdatedHandler(CueZonePanel *sender, const std::shared_ptr<ZoneResource> &zone, bool stored);
+
+    // Live state (CuesEditorLive.cpp).
+    void StartPolling();
+    void StopPolling();
+    void RefreshTimerHandler();
+    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
+                              qint64 errorCode) override;
+    void RefreshCueStackInfo();
+    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void ShowLiveColumn(bool show);
+    bool mLiveColumnVisible() const;
+    void DoPlayCueInRow(int row, int playback);
+    void DoPlayPresetInRow(int row, int level);
+    const CueStackInfo &cueStackInfo() const { return mCSI; }
+    // The periods of the live poll: the first request, the next after a handled reply, and the
+    // retry. New pages take the defaults; tests shorten them.
+    struct LivePollPeriods {
+        int firstMs = 1;
+        int afterReplyMs = 50;
+        int retryMs = 2000;
+        static LivePollPeriods &Defaults();
+    };
+    // A poll request is on its way and unanswered.
+    bool pollOutstanding() const { return mPollOutstanding; }
+
+    // Duplicating (CuesEditorDuplicate.cpp).
+    void DuplicateShowDialog();
+    void DuplicateHandler(DuplicateWindow *window, int64_t sourceNumber, int64_t newNumber);
+
+protected:
+    void Event_PanelDidBecomeActive() override;
+    void Event_PanelDidResume() override;
+    void Event_PanelWillBecomeInactive() override;
+    bool Event_PanelWillBeSuspended() override;
+    void Event_TouchedChanged(bool value) override;
+    virtual void Event_Close();
+    virtual void Event_EnableMenuItems();
+    virtual void Event_Resized();
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    // Return and Enter press Apply, Escape presses Revert, when the control with the focus leaves them.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Layout (CuesEditorLayout.cpp).
+    void Layout();
+    void CreateControls();
+    void Splitter_Open();
+    void Splitter_UserMoved(int64_t position);
+    void Tab_UserSelected(int index);
+    void AddMenuHandlers();
+
+    // List rows (CuesEditorRows.cpp).
+    bool ObjectList_SelectionWillChange(int lastRow, int newRow);
+    void ObjectList_UserChanged();
+    void ObjectList_DirectoryUpdated();
+    QString ObjectList_GetCellText(const std::shared_ptr<Resource> &record, int64_t column);
+    void ObjectList_Loading(bool isLoading);
+    std::shared_ptr<Resource> ObjectList_MakeNewResource(int64_t id, int64_t resourceType);
+    bool ObjectList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
+    bool ObjectList_ValidateFilePath(const QString &path);
+    void ObjectList_DeleteSelectedItems();
+    bool ObjectList_ConstructContextualMenu(platform::ContextualMenu &base, int x, int y);
+    bool ObjectList_ContextualMenuAction(int tag);
+    bool ObjectList_IsResourceUnsaved(const std::shared_ptr<Resource> &record);
+    bool ObjectList_CellBackgroundPaint(platform::Graphics &g, int row, int column);
+    void ObjectList_HoverAction(int row);
+    void ObjectList_HoverContextualAction(int row, int x, int y);
+    void DeleteButton_Action();
+    void NewButton_Action();
+
+    // The page's own field operations (CuesEditorStoring.cpp): they take the record itself and never
+    // stand in for QVEditorPanel's, which the host calls with the stack's name. ClearRecordFields is
+    // ClearFields under another name, since QVEditorPanel's takes no arguments either.
+    void ClearRecordFields();
+    void CopyFromFields(const std::shared_ptr<Resource> &record);
+    void CopyToFields(const std::shared_ptr<Resource> &record, bool refresh);
+
+    // State.
+    const bool mCueIdiom;
+    QString mStackName;
+    QString mViewPath;
+    std::shared_ptr<CueResource> mCue;
+    int64_t mNewResource = -1;
+    std::shared_ptr<ZoneResource> mZone;
+    bool mTouchedCache = false;
+    bool mTouchedOverride = false;
+    CuePropertiesPanel *mPropertiesPanel = nullptr;
+    CueContentsPanel *mContentsPanel = nullptr;
+    CueCapturePanel *mCapturePanel = nullptr;
+    CueZonePanel *mZonePanel = nullptr;
+    QTimer *mTimer = nullptr;
+    CueStackInfo mCSI;
+    int64_t mLastCueSeed = 0;
+    QString mLiveColumnWidth;
+
+    // Controls.
+    QVResourceListBox *mObjectList = nullptr;
+    SuperPushButton *mApplyButton = nullptr;
+    SuperPushButton *mRevertButton = nullptr;
+    ScrollContainer *mScrollView = nullptr;
+    platform::ProgressWheel *mLoadIndicator = nullptr;
+    QLabel *mTitleLabel = nullptr;
+    SuperSpriteButton *mDeleteButton = nullptr;
+    ListControlFillerBar *mListCaption = nullptr;
+    SuperSpriteButton *mNewButton = nullptr;
+    SuperSpriteButton *mSettingsButton = nullptr;
+    SmartSplitter *mSplitter = nullptr;
+    platform::Canvas *mIconCanvas = nullptr;
+    platform::ControlSet<TabButton> mTabs;
+
+    // Editing and storing (members the storing files add go here).
+    // "Cue 1.5" or "Preset 3": a record's number as the list shows it, after its kind.
+    QString RecordName(int64_t id) const;
+    // The row other than except that holds the number; -1 when there is none.
+    int OtherRowWithID(int64_t id, const QVResourceListRowDataPtr &except) const;
+    bool AskOverwriteNewRecord(int64_t number);
+    void StoreFailed(const std::shared_ptr<Resource> &record, bool wasNew);
+    void ReadFailed(qint64 errorCode, const QString &path);
+    void RequestNextRecord();
+    void ClearWindowFocus();
+    // A record that could not be read is told once for each run of loads.
+    bool mLoadFailureTold = false;
+
+    // New and deleted.
+    // The user data of the page's delete requests.
+    static constexpr char kDeleteRequest[] = "delete";
+
+    // Stacks and zones.
+    // A store under way is looked at again this often before a stack's folder moves.
+    static constexpr int kCueStackStoreWaitMs = 20;
+    QString CueStackFolderPrefix() const;
+    QString CueStackKindWord() const;
+    // Runs proceed once the device's folder of stacks (or zones) holds no entry of that name in any
+    // letter case; otherwise tells the user and does nothing.
+    void IfCueStackNameIsFree(const QString &name, std::function<void()> proceed);
+    void MoveCueStackFolderWhenStored(const QString &oldName, const QString &newName);
+
+    // Live state.
+    void SendPlayCommand(const std::optional<QString> &command);
+    LivePollPeriods mPollPeriods = LivePollPeriods::Defaults();
+    bool mPollOutstanding = false;
+
+    // Duplicating.
+    // A record's file name without its extension: "1.50" for cue 1.5, "3" for preset 3.
+    QString RecordFileName(int64_t id) const;
+};

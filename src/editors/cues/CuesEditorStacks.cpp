@@ -1,0 +1,385 @@
+// The settings menu of the cue list page, and the cue stacks and zones it creates, renames and deletes.
+#include "editors/cues/CuesEditorPanel.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+#include "controls/NewCueStackWindow.h"
+#include "core/Logging.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/QVWebDAVListener.h"
+#include "editors/cues/CueStackDialogs.h"
+#include "model/ZoneResource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/FolderListing.h"
+#include "panels/ObjectStore.h"
+#include "panels/QVResourceListBox.h"
+#include "platform/MenuItem.h"
+#include "platform/Text.h"
+
+namespace {
+
+enum CueStackMenuTag { kCueStackMenuDuplicate = 0, kCueStackMenuAdd = 1, kCueStackMenuRename = 2,
+                       kCueStackMenuDelete = 3, kCueStackMenuRefresh = 4 };
+
+// One folder request of a stack or zone flow. It answers here rather than in the page's own
+// acknowledgement handler, so each flow knows its next step; it lives with the editor window, so a
+// step that must follow on the device (the zones reloaded) does not depend on the page.
+class CueStackFolderRequest : public QObject, public QVWebDAVListener {
+public:
+    explicit CueStackFolderRequest(QObject *owner) : QObject(owner) {}
+
+    std::function<void(const QString &path, qint64 ackType)> acknowledged;
+    std::function<void(qint64 errorCode, const QString &path)> failed;
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &) override
+    {
+        const auto handler = std::move(acknowledged);
+        acknowledged = nullptr;
+        failed = nullptr;
+        deleteLater();
+        if (handler)
+            handler(path, ackType);
+    }
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &) override
+    {
+        const auto handler = std::move(failed);
+        acknowledged = nullptr;
+        failed = nullptr;
+        deleteLater();
+        if (handler)
+            handler(errorCode, path);
+    }
+    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
+    void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
+};
+
+QObject *CueStackRequestOwner(PageHost *host, QObject *panel)
+{
+    QObject *window = dynamic_cast<QObject *>(host);
+    return window ? window : panel;
+}
+
+void SendLoadZones(Brevant *device)
+{
+    if (!device)
+        return;
+    if (!device->SendKelscript(QStringLiteral("LOAD ZONES")))
+        qCWarning(lcUi) << "LOAD ZONES was not sent: no connection to the device took it";
+}
+
+} // namespace
+
+QString CuesEditorPanel::CueStackFolderPrefix() const
+{
+    return mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/");
+}
+
+QString CuesEditorPanel::CueStackKindWord() const
+{
+    return mCueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone");
+}
+
+std::optional<platform::MenuItem> CuesEditorPanel::SettingsButton_BuildMenu()
+{
+    PageHost *host = editorWindow();
+    const QString name = host && host->IsCueStackSelected() ? host->SelectedItemName() : QString();
+    const auto row = [](int tag, const QString &text, bool enabled) {
+        platform::MenuItem item(QString::number(tag), text);
+        item.enabled = enabled;
+        return item;
+    };
+    const QChar ellipsis(0x2026);
+    platform::MenuItem menu(QString(), QStringLiteral("Extras"));
+    menu.children.append(row(kCueStackMenuDuplicate,
+                             (mCueIdiom ? QStringLiteral("Duplicate Cue") : QStringLiteral("Duplicate Preset")) + ellipsis,
+                             ObjectList()->selectedRow() >= 0));
+    menu.children.append(platform::MenuItem(QString(), QStringLiteral("-")));
+    menu.children.append(row(kCueStackMenuAdd,
+                             (mCueIdiom ? QStringLiteral("Add New Cue Stack") : QStringLiteral("Add New Zone")) + ellipsis,
+                             true));
+    const QString noun = mCueIdiom ? QStringLiteral("Cue Stack") : QStringLiteral("Zone");
+    const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+    menu.children.append(row(kCueStackMenuRename,
+                             (name.isEmpty() ? QStringLiteral("Rename ") + noun : QStringLiteral("Rename ") + quoted) + ellipsis,
+                             !name.isEmpty()));
+    menu.children.append(row(kCueStackMenuDelete,
+                             (name.isEmpty() ? QStringLiteral("Delete ") + noun : QStringLiteral("Delete ") + quoted) + ellipsis,
+                             !name.isEmpty()));
+    return menu;
+}
+
+void CuesEditorPanel::SettingsButton_MenuAction(const platform::MenuItem &item)
+{
+    // A row shown disabled does nothing, whatever let it be chosen.
+    if (!item.enabled)
+        return;
+    bool isTag = false;
+    const int tag = item.name.toInt(&isTag);
+    if (!isTag)
+        return;
+    PageHost *host = editorWindow();
+    switch (tag) {
+    case kCueStackMenuDuplicate:
+        DuplicateShowDialog();
+        break;
+    case kCueStackMenuAdd:
+        AddNewCueStackShowDialog();
+        break;
+    case kCueStackMenuRename:
+    case kCueStackMenuDelete: {
+        const QString name = host && host->IsCueStackSelected() ? host->SelectedItemName() : QString();
+        if (name.isEmpty())
+            return;
+        if (tag == kCueStackMenuRename)
+            RenameCueStackShowDialog(name);
+        else
+            DeleteCueStackShowDialog(name);
+        break;
+    }
+    case kCueStackMenuRefresh:
+        ObjectList()->RefreshListing(-1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CuesEditorPanel::AddNewCueStackShowDialog()
+{
+    auto *dialog = new NewCueStackWindow(mCueIdiom, window());
+    connect(dialog, &NewCueStackWindow::CreateNewCueStack, this,
+            [this, dialog](const QString &name) { CreateNewCueStackHandler(dialog, name); });
+    dialog->open();
+}
+
+void CuesEditorPanel::IfCueStackNameIsFree(const QString &name, std::function<void()> proceed)
+{
+    PageHost *host = editorWindow();
+    if (!host)
+        return;
+    // The device's folder decides, not the navigation list, which may be half relisted: another
+    // stack of the same name in any letter case would be replaced by a move, or would give a second
+    // folder that the list cannot tell apart.
+    auto *listing = new FolderListing(this);
+    PageHostPointer hostLink(host);
+    listing->fileRequests = [hostLink]() -> EditorWindowRequests * { return hostLink.data(); };
+    listing->createMissingFolder = true;
+    auto taken = std::make_shared<bool>(false);
+    const QString prefix = CueStackFolderPrefix();
+    listing->entryListed = [name, taken, prefix](const QString &path, const QDateTime &, qint64, bool,
+                                                 const QVariant &) {
+        // Entries name the folder's own path first; the folder itself leaves nothing.
+        QString entry = path;
+        const qsizetype at = entry.indexOf(prefix, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            entry.remove(0, at + prefix.size());
+        if (entry.endsWith(QLatin1Char('/')) || entry.endsWith(QLatin1Char('\\')))
+            entry.chop(1);
+        if (!entry.isEmpty() && platform::SameText(entry, name))
+            *taken = true;
+    };
+    QPointer<CuesEditorPanel> self(this);
+    listing->listingEnded = [self, listing, name, taken, proceed = std::move(proceed)](const QVariant &) {
+        listing->deleteLater();
+        if (!self)
+            return;
+        if (*taken) {
+            const QString kind = self->CueStackKindWord();
+            DeferredNotice::Tell(self, QStringLiteral("There is already a %1 called \"%2\".").arg(kind, name),
+                                 QStringLiteral("Names of %1s are told apart without regard to letter case. "
+                                                "Choose another name.")
+                                     .arg(kind));
+            return;
+        }
+        proceed();
+    };
+    listing->listingFailed = [listing](qint64, const QString &, const QVariant &) { listing->deleteLater(); };
+    listing->List(prefix);
+}
+
+void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const QString &name)
+{
+    Q_UNUSED(dialog)
+    if (name.isEmpty())
+        return;
+    QPointer<CuesEditorPanel> self(this);
+    IfCueStackNameIsFree(name, [self, name] {
+        if (!self || !self->editorWindow())
+            return;
+        PageHost *host = self->editorWindow();
+        const QString folder = self->CueStackFolderPrefix() + name + QLatin1Char('/');
+        auto *request = new CueStackFolderRequest(CueStackRequestOwner(host, self));
+        PageHostPointer hostLink(host);
+        const bool cueIdiom = self->mCueIdiom;
+        request->acknowledged = [self, hostLink, cueIdiom](const QString &path, qint64 ackType) {
+            if (ackType != DeviceCodes::Ack::FolderCreated)
+                return;
+            if (cueIdiom) {
+                if (hostLink.data())
+                    hostLink->RefreshCueStacks();
+            } else if (self) {
+                self->CreateEmptyZone(path);
+            }
+        };
+        request->failed = [self, name, cueIdiom](qint64 errorCode, const QString &) {
+            DeferredNotice::TellFailure(self,
+                                        QStringLiteral("The %1 \"%2\" could not be created.")
+                                            .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
+                                        errorCode);
+        };
+        if (!host->RequestCreateDirectory(folder, request, QVariant())) {
+            request->deleteLater();
+            qCWarning(lcUi).noquote() << "no connection took the new folder" << folder;
+            if (Brevant *device = self->brevant())
+                DeferredNotice::TellNotSent(self, *device,
+                                            QStringLiteral("The %1 \"%2\" was not created.")
+                                                .arg(self->CueStackKindWord(), name));
+        }
+    });
+}
+
+void CuesEditorPanel::CreateEmptyZone(const QString &folder)
+{
+    PageHost *host = editorWindow();
+    if (!host)
+        return;
+    auto zone = std::make_shared<ZoneResource>(0);
+    zone->directory = folder;
+    auto *store = new ObjectStore(host, QStringLiteral("The record of the zone \"%1\"")
+                                            .arg(StringExtensions::PathLeaf(folder)),
+                                  this);
+    PageHostPointer hostLink(host);
+    QPointer<Brevant> device(brevant());
+    // The zone shows in the list and on the device only once its record is there.
+    store->followUp = [hostLink, device] {
+        if (hostLink.data())
+            hostLink->RefreshCueStacks();
+        SendLoadZones(device);
+    };
+    store->StoreResource(zone);
+}
+
+void CuesEditorPanel::RenameCueStackShowDialog(const QString &name)
+{
+    auto *dialog = new RenameCueStackWindow(mCueIdiom, name, window());
+    connect(dialog, &RenameCueStackWindow::RenameCueStack, this,
+            [this, dialog](const QString &oldName, const QString &newName) {
+                RenameCueStackHandler(dialog, oldName, newName);
+            });
+    dialog->open();
+}
+
+void CuesEditorPanel::RenameCueStackHandler(RenameCueStackWindow *dialog, const QString &oldName,
+                                            const QString &newName)
+{
+    Q_UNUSED(dialog)
+    if (newName.isEmpty() || oldName.isEmpty() || platform::SameText(oldName, newName))
+        return;
+    QPointer<CuesEditorPanel> self(this);
+    IfCueStackNameIsFree(newName, [self, oldName, newName] {
+        if (!self)
+            return;
+        // Edits of the stack shown go into its folder before the folder moves: stored later, they
+        // would land in the old folder.
+        if (platform::SameText(oldName, self->mStackName) && self->touched())
+            self->DoApply(self->ObjectList()->selectedRow());
+        self->MoveCueStackFolderWhenStored(oldName, newName);
+    });
+}
+
+void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const QString &newName)
+{
+    // A store under way and the move would race each other on separate connections.
+    if (Brevant *device = brevant(); device && device->BusyWebDAVSockets() > 0) {
+        QPointer<CuesEditorPanel> self(this);
+        QTimer::singleShot(kCueStackStoreWaitMs, this, [self, oldName, newName] {
+            if (self)
+                self->MoveCueStackFolderWhenStored(oldName, newName);
+        });
+        return;
+    }
+    PageHost *host = editorWindow();
+    if (!host)
+        return;
+    const QString from = CueStackFolderPrefix() + oldName + QLatin1Char('/');
+    const QString to = CueStackFolderPrefix() + newName + QLatin1Char('/');
+    auto *request = new CueStackFolderRequest(CueStackRequestOwner(host, this));
+    PageHostPointer hostLink(host);
+    QPointer<Brevant> device(brevant());
+    const bool cueIdiom = mCueIdiom;
+    QPointer<CuesEditorPanel> self(this);
+    request->acknowledged = [hostLink, device, cueIdiom, oldName](const QString &path, qint64 ackType) {
+        if (ackType != DeviceCodes::Ack::Moved || !hostLink.data())
+            return;
+        const QString destination = path.section(QLatin1Char(','), 1, 1);
+        hostLink->SelectStackAfterRefresh(StringExtensions::PathLeaf(destination));
+        hostLink->RefreshCueStacks();
+        if (!cueIdiom) {
+            SendLoadZones(device);
+            if (hostLink.data())
+                hostLink->MarkZoneDirty(oldName);
+        }
+    };
+    request->failed = [self, oldName, newName, cueIdiom](qint64 errorCode, const QString &) {
+        DeferredNotice::TellFailure(self,
+                                    QStringLiteral("The %1 \"%2\" could not be renamed to \"%3\".")
+                                        .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), oldName,
+                                             newName),
+                                    errorCode);
+    };
+    if (!host->RequestMoveFile(from, to, request, QVariant())) {
+        request->deleteLater();
+        qCWarning(lcUi).noquote() << "no connection took the move of" << from << "to" << to;
+        if (Brevant *dev = brevant())
+            DeferredNotice::TellNotSent(this, *dev,
+                                        QStringLiteral("The %1 \"%2\" was not renamed.").arg(CueStackKindWord(), oldName));
+    }
+}
+
+void CuesEditorPanel::DeleteCueStackShowDialog(const QString &name)
+{
+    auto *dialog = new DeleteCueStackWindow(mCueIdiom, name, window());
+    connect(dialog, &DeleteCueStackWindow::DeleteCueStack, this,
+            [this, dialog](const QString &stackName) { DeleteCueStackHandler(dialog, stackName); });
+    dialog->open();
+}
+
+void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const QString &name)
+{
+    Q_UNUSED(dialog)
+    PageHost *host = editorWindow();
+    // The folder that goes is the one this page lists: never the default list's own folder, and
+    // only the stack the user confirmed.
+    if (!host || mStackName.isEmpty() || !platform::SameText(name, mStackName)) {
+        qCWarning(lcUi).noquote() << "refused to delete" << name << "from the page of" << mStackName;
+        return;
+    }
+    // The edits go with the folder: kept, they would be stored into it again when the page goes.
+    if (mTouchedOverride)
+        RevertButton_Action();
+    if (touched() && !mTouchedOverride)
+        RevertButton_Action();
+    if (touched())
+        touched(false);
+    const QString folder = ObjectList()->path;
+    // The window removes the item once the folder has gone.
+    auto *windowListener = dynamic_cast<QVWebDAVListener *>(host);
+    if (!host->RequestDeletePath(folder, windowListener, QVariant())) {
+        qCWarning(lcUi).noquote() << "no connection took the deletion of" << folder;
+        if (Brevant *device = brevant())
+            DeferredNotice::TellNotSent(this, *device,
+                                        QStringLiteral("The %1 \"%2\" was not deleted.").arg(CueStackKindWord(), name));
+    }
+}
+
+void CuesEditorPanel::ZoneUpdatedHandler(CueZonePanel *sender, const std::shared_ptr<ZoneResource> &zone, bool stored)
+{
+    Q_UNUSED(sender)
+    mZone = zone;
+    if (stored)
+        SendLoadZones(brevant());
+}

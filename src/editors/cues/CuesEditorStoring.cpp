@@ -1,0 +1,479 @@
+// Editing and storing: the record of a row reaching the tabs, the touched state, Apply and Revert,
+// and what follows the device's acknowledgements of the page's own file requests.
+#include <QPalette>
+
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "controls/TabBevelButton.h"
+#include "core/Logging.h"
+#include "core/StringConversions.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "editors/cues/CueCapturePanel.h"
+#include "editors/cues/CueContentsPanel.h"
+#include "editors/cues/CuePropertiesPanel.h"
+#include "editors/cues/CueZonePanel.h"
+#include "editors/cues/CuesEditorPanel.h"
+#include "model/CueResource.h"
+#include "model/ZoneResource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/ObjectStore.h"
+#include "panels/QVResourceListBox.h"
+#include "platform/Ui.h"
+#include "platform/WindowControls.h"
+
+
+namespace {
+
+void CuesStoringTintTab(TabBevelButton *tab, const QColor &colour)
+{
+    if (!tab)
+        return;
+    QPalette palette = tab->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    tab->setPalette(palette);
+}
+
+} // namespace
+
+QString CuesEditorPanel::RecordName(int64_t id) const
+{
+    if (mCueIdiom)
+        return QStringLiteral("Cue ") + StringConversions::CueNumberFromID(int32_t(id));
+    return QStringLiteral("Preset ") + QString::number(id);
+}
+
+int CuesEditorPanel::OtherRowWithID(int64_t id, const QVResourceListRowDataPtr &except) const
+{
+    QVResourceListBox *list = ObjectList();
+    if (id < 0)
+        return -1;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = list->rowData(row);
+        if (record && record != except && record->res && !record->folder && record->resID == id)
+            return row;
+    }
+    return -1;
+}
+
+void CuesEditorPanel::ClearWindowFocus()
+{
+    // A field being typed in gives up its text before the record is stored or shown again.
+    platform::WindowControls::ClearFocus(this);
+}
+
+// ---------------------------------------------------------------- showing a record
+
+void CuesEditorPanel::CopyToFields(const std::shared_ptr<Resource> &record, bool refresh)
+{
+    mViewPath = record ? record->Path() : QString();
+    for (int index = kGeneralTab; index <= kCaptureTab; ++index)
+        CuesStoringTintTab(Tab(index), QColor(0, 0, 0));
+    mCue = std::dynamic_pointer_cast<CueResource>(record);
+    if (mCue)
+        mCue->newResource = mNewResource >= 0;
+    const QVariant shown = QVariant::fromValue(record);
+    if (mPropertiesPanel)
+        mPropertiesPanel->CopyToFields(shown, refresh);
+    if (mContentsPanel)
+        mContentsPanel->CopyToFields(shown, refresh);
+    if (mCapturePanel) {
+        mCapturePanel->CopyToFields(shown, refresh);
+        mCapturePanel->ChangeTouchedState(touched(), mNewResource >= 0);
+    }
+    LayoutPanels();
+}
+
+void CuesEditorPanel::CopyFromFields(const std::shared_ptr<Resource> &record)
+{
+    // The tabs write into the record as the user edits: nothing is left in the fields.
+    Q_UNUSED(record)
+}
+
+void CuesEditorPanel::ClearRecordFields()
+{
+    mViewPath.clear();
+    mCue = nullptr;
+    for (int index = kGeneralTab; index <= kCaptureTab; ++index)
+        CuesStoringTintTab(Tab(index), QColor(136, 136, 136));
+    if (mPropertiesPanel)
+        mPropertiesPanel->ClearFields();
+    if (mContentsPanel)
+        mContentsPanel->ClearFields();
+    if (mCapturePanel)
+        mCapturePanel->ClearFields();
+    DeleteButton()->setEnabled(false);
+    ApplyButton()->setEnabled(false);
+    RevertButton()->setEnabled(false);
+    touched(false);
+    LayoutPanels();
+}
+
+// ---------------------------------------------------------------- edits and the buttons
+
+void CuesEditorPanel::DataChangedHandler(QWidget *sender, const std::shared_ptr<Resource> &record, bool refresh)
+{
+    Q_UNUSED(sender)
+    QVResourceListBox *list = ObjectList();
+    if (const QVResourceListRowDataPtr data = list->rowData(list->ListIndex())) {
+        if (record && data->res == record) {
+            touched(!record->IsEqualTo(data->resCopy));
+            if (refresh)
+                CopyToFields(record, true);
+            list->RefreshRowWithResource(record, false);
+        } else {
+            // Never expected: the tab edits the selected row's record and no other.
+            qCWarning(lcUi).noquote() << QStringLiteral("Resource does not match displayed resource %1, %2, %3")
+                                             .arg(data->resID)
+                                             .arg(data->res ? data->res->resID : -1)
+                                             .arg(record ? record->resID : -1);
+        }
+    }
+    LayoutPanels();
+}
+
+void CuesEditorPanel::UpdateTouched(bool isTouched)
+{
+    QVResourceListBox *list = ObjectList();
+    const QVResourceListRowDataPtr data = list->rowData(list->selectedRow());
+    const bool hasCopy = data && data->resCopy;
+    const bool isNew = mNewResource >= 0;
+    ApplyButton()->setText(isNew ? QStringLiteral("Save") : QStringLiteral("Apply"));
+    RevertButton()->setText(isNew ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
+    ApplyButton()->setDefault(true);
+    ApplyButton()->setEnabled(isTouched);
+    RevertButton()->setEnabled(isTouched && (hasCopy || isNew));
+    if (mCapturePanel)
+        mCapturePanel->ChangeTouchedState(isTouched, isNew);
+}
+
+void CuesEditorPanel::OverrideTouchedHandler(CueZonePanel *sender, bool isTouched, bool release)
+{
+    Q_UNUSED(sender)
+    if (release) {
+        mTouchedOverride = false;
+        UpdateTouched(mTouchedCache);
+        return;
+    }
+    mTouchedOverride = true;
+    ApplyButton()->setText(QStringLiteral("Apply"));
+    RevertButton()->setText(QStringLiteral("Revert"));
+    ApplyButton()->setDefault(true);
+    ApplyButton()->setEnabled(isTouched);
+    RevertButton()->setEnabled(isTouched);
+}
+
+void CuesEditorPanel::ApplyButton_Action()
+{
+    if (mTouchedOverride) {
+        if (mZonePanel)
+            mZonePanel->DoApply();
+        return;
+    }
+    DoApply(ObjectList()->selectedRow());
+}
+
+void CuesEditorPanel::RevertButton_Action()
+{
+    if (mTouchedOverride) {
+        if (mZonePanel)
+            mZonePanel->DoRevert();
+        return;
+    }
+    QVResourceListBox *list = ObjectList();
+    const int row = list->selectedRow();
+    const QVResourceListRowDataPtr data = list->rowData(row);
+    if (!data)
+        return;
+    if (mNewResource >= 0) {
+        // Never stored: the row goes, and nothing reaches the device.
+        mNewResource = -1;
+        list->RemoveRow(row);
+        ClearRecordFields();
+        UpdateListCaption();
+    } else {
+        if (!data->resCopy)
+            return;
+        data->res = data->resCopy->Clone();
+        // What the row holds is what the device holds again.
+        data->unstored = false;
+        CopyToFields(data->res, false);
+    }
+    touched(false);
+    ClearWindowFocus();
+    list->RefreshRow(row, false);
+}
+
+// ---------------------------------------------------------------- apply
+
+bool CuesEditorPanel::AskOverwriteNewRecord(int64_t number)
+{
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    const QString name = RecordName(number);
+    dialog.message = QStringLiteral("Are you sure you want to save ") + name +
+                     QStringLiteral(" which will overwrite the existing ") + name + u'?';
+    dialog.explanation = QStringLiteral("This operation cannot be undone.");
+    dialog.actionText = QStringLiteral("Overwrite");
+    dialog.cancelText = QStringLiteral("Cancel");
+    return platform::Ui::Current().ShowMessage(dialog, window()) == platform::MessageAnswer::Action;
+}
+
+void CuesEditorPanel::DoApply(int row)
+{
+    QVResourceListBox *list = ObjectList();
+    const QVResourceListRowDataPtr data = list->rowData(row);
+    if (!data || !data->res)
+        return;
+    const std::shared_ptr<Resource> record = data->res;
+    CopyFromFields(record);
+    const bool isNew = mNewResource >= 0;
+    const bool renumbering = record->newResID >= 0 && record->newResID != record->resID;
+
+    // A number another row shows is overwritten only when the user says so: a renumbering, and a
+    // new record, whether it has a number typed or keeps the one it was made with.
+    bool accepted = true;
+    if (renumbering) {
+        accepted = OtherRowWithID(record->newResID, data) < 0 ||
+                   list->VerifyResourceMove(record, RecordName(record->resID), RecordName(record->newResID), {});
+    } else if (isNew && OtherRowWithID(record->resID, data) >= 0) {
+        // Its own number was listed meanwhile: there is no number of its own to fall back on.
+        if (!AskOverwriteNewRecord(record->resID))
+            return;
+    }
+
+    if (!accepted) {
+        // The typed number goes; the record's other edits are stored under its own number.
+        record->newResID = -1;
+        CopyToFields(record, false);
+        if (!isNew && record->IsEqualTo(data->resCopy)) {
+            list->RefreshRowWithResource(record, false);
+            touched(false);
+            ClearWindowFocus();
+            return;
+        }
+    }
+
+    const int64_t target = record->newResID >= 0 ? record->newResID : record->resID;
+    const int takenRow = (renumbering && accepted) || isNew ? OtherRowWithID(target, data) : -1;
+    if (isNew && record->newResID >= 0) {
+        // Never stored: it is stored under the typed number directly.
+        record->resID = record->newResID;
+        record->newResID = -1;
+    }
+
+    // The record takes over the row of the number it overwrites.
+    QVResourceListRowDataPtr used = data;
+    if (takenRow >= 0) {
+        used = list->rowData(takenRow);
+        used->res = record;
+        used->resCopy = data->resCopy;
+        used->unstored = data->unstored;
+        data->res = nullptr;
+        data->resCopy = nullptr;
+    }
+    mNewResource = -1;
+    // Before the store: an offline project acknowledges inside the request, and lists at once.
+    touched(false);
+    list->RemoveNilRows();
+    list->RefreshRowWithResource(record, false);
+    list->selectIDAfterRefresh = target;
+
+    auto *store = new ObjectStore(editorWindow(), RecordName(target), this);
+    store->row(used);
+    const std::weak_ptr<QVResourceListRowData> weakRow = used;
+    store->stored = [this, record, weakRow] {
+        if (const QVResourceListRowDataPtr stored = weakRow.lock(); stored && stored->res == record)
+            stored->resID = record->resID;
+        FILE_ReceiveACK(record->Path(), DeviceCodes::Ack::Stored, QVariant());
+    };
+    store->failed = [this, record, isNew](qint64) { StoreFailed(record, isNew); };
+    store->StoreResource(record);
+    ClearWindowFocus();
+}
+
+void CuesEditorPanel::StoreFailed(const std::shared_ptr<Resource> &record, bool wasNew)
+{
+    // The row keeps its unstored mark and its edits; the user has been told. What was not stored is
+    // not shown as applied: the record is touched again while it is shown.
+    QVResourceListBox *list = ObjectList();
+    if (!list)
+        return;
+    const int row = list->RowWithResource(record);
+    if (row < 0)
+        return;
+    if (wasNew && mNewResource < 0)
+        mNewResource = record->resID;
+    list->RefreshRow(row, false);
+    if (row != list->selectedRow())
+        return;
+    if (mCue == record)
+        CopyToFields(record, false);
+    touched(true);
+    if (!mTouchedOverride)
+        UpdateTouched(true);
+}
+
+// ---------------------------------------------------------------- the device's answers
+
+void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+{
+    Q_UNUSED(userData)
+    QVResourceListBox *list = ObjectList();
+    if (!list)
+        return;
+    const auto object = data.value<std::shared_ptr<Resource>>();
+    if (!object)
+        return;
+    if (auto zone = std::dynamic_pointer_cast<ZoneResource>(object)) {
+        mZone = zone;
+        return;
+    }
+    const int row = list->RowWithResource(object);
+    if (row < 0)
+        return;
+    const QVResourceListRowDataPtr record = list->rowData(row);
+    record->res = object;
+    record->resCopy = object->Clone();
+    record->dirty = false;
+    record->loading = false;
+    list->viewport()->update();
+    if (row == list->selectedRow())
+        CopyToFields(object, false);
+    list->RefreshRowWithResource(object, false);
+    list->SortWithNoUpdates();
+    RequestNextRecord();
+}
+
+void CuesEditorPanel::RequestNextRecord()
+{
+    if (!ObjectList()->RequestNextDirtyRow(this))
+        mLoadFailureTold = false;
+}
+
+void CuesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+{
+    QVResourceListBox *list = ObjectList();
+    if (!list)
+        return;
+    if (userData.isNull()) {
+        ReadFailed(errorCode, path);
+        return;
+    }
+    if (userData.toString() == QLatin1String(kDeleteRequest)) {
+        // The row stays: the file is still there.
+        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
+        return;
+    }
+    if (path.contains(u',')) {
+        DeferredNotice::TellFailure(this,
+                                    QStringLiteral("\"%1\" could not be copied or moved to \"%2\".")
+                                        .arg(path.section(u',', 0, 0), path.section(u',', 1)),
+                                    errorCode);
+        return;
+    }
+    DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be changed.").arg(path), errorCode);
+}
+
+void CuesEditorPanel::ReadFailed(qint64 errorCode, const QString &path)
+{
+    // A record that could not be read: its row shows it unreadable, and the rows after it still
+    // load. The user hears of it once for each run of loads.
+    QVResourceListBox *list = ObjectList();
+    for (int row = 0; row < list->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = list->rowData(row);
+        if (!record || !record->res || record->res->Path() != path)
+            continue;
+        if (record->unstored || ObjectList_IsResourceUnsaved(record->res))
+            return; // edits the device does not have yet: nothing to read over
+        const bool wasLoading = record->dirty || record->loading;
+        record->dirty = false;
+        record->loading = false;
+        list->RefreshRow(row, false);
+        if (!mLoadFailureTold) {
+            mLoadFailureTold = true;
+            DeferredNotice::TellFailure(this, QStringLiteral("%1 could not be read.").arg(RecordName(record->resID)),
+                                        errorCode);
+        }
+        if (wasLoading)
+            RequestNextRecord();
+        return;
+    }
+    qCWarning(lcUi) << "could not read" << path << "error" << errorCode;
+}
+
+void CuesEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size,
+                                                bool isFolder, const QVariant &userData)
+{
+    // Listings go to the list itself.
+    Q_UNUSED(path)
+    Q_UNUSED(modified)
+    Q_UNUSED(size)
+    Q_UNUSED(isFolder)
+    Q_UNUSED(userData)
+}
+
+void CuesEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
+{
+    QVResourceListBox *list = ObjectList();
+    if (!list)
+        return;
+    PageHost *host = editorWindow();
+    const auto markZone = [this, host] {
+        if (!mCueIdiom && host)
+            host->MarkZoneDirty(mStackName);
+    };
+    const auto reloadZones = [this] {
+        // An offline project has no device to tell.
+        Brevant *device = brevant();
+        if (!device || device->ipAddress.isEmpty())
+            return;
+        if (!device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1))
+            DeferredNotice::TellNotSent(this, *device, QStringLiteral("The device could not be told to reload its zones."));
+    };
+    switch (ackType) {
+    case DeviceCodes::Ack::FolderCreated:
+        if (!mCueIdiom)
+            CreateEmptyZone(path);
+        else if (host)
+            host->RefreshCueStacks();
+        break;
+    case DeviceCodes::Ack::Deleted:
+        if (path == mViewPath)
+            ClearRecordFields();
+        list->RefreshListing(-1);
+        markZone();
+        break;
+    case DeviceCodes::Ack::Moved:
+        if (path.endsWith(u'/') || path.endsWith(u'\\')) {
+            if (host) {
+                host->SelectStackAfterRefresh(StringExtensions::PathLeaf(path.section(u',', 1, 1)));
+                host->RefreshCueStacks();
+            }
+            if (!mCueIdiom)
+                reloadZones();
+        } else {
+            list->RefreshListing(-1);
+        }
+        markZone();
+        break;
+    case DeviceCodes::Ack::Stored:
+        if (path.endsWith(QStringLiteral(".zone"), Qt::CaseInsensitive)) {
+            if (host)
+                host->RefreshCueStacks();
+            reloadZones();
+        } else {
+            list->RefreshListing(-1);
+            markZone();
+        }
+        break;
+    case DeviceCodes::Ack::Copied:
+        list->selectIDAfterRefresh = userData.toLongLong();
+        list->RefreshListing(-1);
+        markZone();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,279 @@
+// The live column of the cue list page against a fake device: what the replies write into the rows,
+// when the page asks, what the change counter reloads, and the commands that play a row.
+#include <QTest>
+#include <QTimer>
+
+#include "CuesOnDevice.h"
+
+namespace {
+
+using CueStackReplies::Pair;
+using EditorWindowTesting::Children;
+constexpr uint32_t kMarked = 0x40000000;
+const QByteArray kMainPoll = "/get.cgi?req=csi&name=Main";
+
+class CuesEditorLiveTest : public CuesOnDevice {
+protected:
+    // Scripts the reply and waits until a request after it has been answered.
+    void Reply(const QByteArray &prefix, const FakeDevice::Reply &reply, const QByteArray &poll)
+    {
+        fake.Script(prefix, reply);
+        // One request at a time: the third from now goes out only once the second, asked after the
+        // new script, has been answered and handled.
+        const int before = CountOf(poll);
+        ASSERT_TRUE(waitUntil([&] { return CountOf(poll) > before + 2; }, 15000));
+    }
+    static Brevant::SystemStatus StatusWithSeeds(uint8_t cues, uint8_t presets)
+    {
+        Brevant::SystemStatus status = EditorWindowTesting::Status();
+        status.setResChangeSeed(0, cues);
+        status.setResChangeSeed(4, presets);
+        return status;
+    }
+};
+
+TEST_F(CuesEditorLiveTest, RepliesWriteTheLiveTextOfEveryRow)
+{
+    CuesEditorPanel *page = Show("Main", "Cues", 2);
+    ASSERT_TRUE(page);
+    page->SystemStatusChanged(StatusWithSeeds(1, 1), true);
+
+    Reply("/get.cgi?req=csi", CueStackReplies::CueStack({{100, 2}, {250 | kMarked, 3}, {100 | kMarked, 5}, {999, 1}}),
+          kMainPoll);
+    EXPECT_EQ(LiveText(page, 100), QString("2,%1").arg(5 + kMarked));
+    EXPECT_EQ(LiveText(page, 250), QString::number(3 + kMarked));
+
+    // Signature letters in any case; nothing live clears every row.
+    CueStackReplies::Record lower;
+    lower.signature = "qv";
+    lower.pairs = {{250, 4}};
+    Reply("/get.cgi?req=csi", lower.Bytes(), kMainPoll);
+    EXPECT_EQ(LiveText(page, 100), "");
+    EXPECT_EQ(LiveText(page, 250), "4");
+    Reply("/get.cgi?req=csi", CueStackReplies::CueStack({}), kMainPoll);
+    EXPECT_EQ(LiveText(page, 100), "");
+    EXPECT_EQ(LiveText(page, 250), "");
+
+    // A record of the other kind, a reply that is no record and a short one change nothing, and the
+    // poll goes on.
+    Reply("/get.cgi?req=csi", CueStackReplies::CueStack({{100, 1}}), kMainPoll);
+    ASSERT_EQ(LiveText(page, 100), "1");
+    Reply("/get.cgi?req=csi", CueStackReplies::PresetZone(2, {{100, 1}}), kMainPoll);
+    EXPECT_EQ(LiveText(page, 100), "1");
+    Reply("/get.cgi?req=csi", QByteArray("OK"), kMainPoll);
+    EXPECT_EQ(LiveText(page, 100), "1");
+    // Cut after the first pair: the rest reads as nothing live.
+    Reply("/get.cgi?req=csi", CueStackReplies::CueStack({{250, 6}, {100, 7}}).left(32), kMainPoll);
+    EXPECT_EQ(LiveText(page, 250), "6");
+    EXPECT_EQ(LiveText(page, 100), "");
+}
+
+TEST_F(CuesEditorLiveTest, PresetRowsShowTheZonesPlayback)
+{
+    CuesEditorPanel *page = Show("Stage", "Presets", 0);
+    ASSERT_TRUE(page);
+    // The zone's presets: written into its folder, then listed again by the change counter.
+    page->SystemStatusChanged(StatusWithSeeds(1, 1), true);
+    for (int preset : {1, 2, 3}) {
+        CueResource record(preset);
+        record.type = 2;
+        record.name = QStringLiteral("P%1").arg(preset);
+        server.WriteFile(QStringLiteral("shows/Demo/presets/Stage/%1.preset").arg(preset), record.StringValue());
+    }
+    page->SystemStatusChanged(StatusWithSeeds(1, 2), true);
+    ASSERT_TRUE(waitUntil([&] { return page->ObjectList()->ListCount() == 3; }, 15000));
+
+    const QByteArray poll = "/get.cgi?req=pzi&name=Stage";
+    Reply("/get.cgi?req=pzi", CueStackReplies::PresetZone(3, {{1, 1}, {2, 2}, {3, 0}}), poll);
+    EXPECT_EQ(LiveText(page, 1), "3");
+    EXPECT_EQ(LiveText(page, 2), QString::number(3 + kMarked));
+    EXPECT_EQ(LiveText(page, 3), "");
+    Reply("/get.cgi?req=pzi", CueStackReplies::CueStack({{3, 1}}), poll);
+    EXPECT_EQ(LiveText(page, 1), "3") << "a cue stack record on a zone page changes nothing";
+    EXPECT_EQ(LiveText(page, 3), "");
+}
+
+TEST_F(CuesEditorLiveTest, HiddenColumnDropsRepliesButThePollGoesOn)
+{
+    CuesEditorPanel *page = Show("Main", "Cues", 2);
+    ASSERT_TRUE(page);
+    const QString widths = page->ObjectList()->ColumnWidths();
+    page->SystemStatusChanged(StatusWithSeeds(1, 1), false);
+    EXPECT_TRUE(page->ObjectList()->ColumnWidths().startsWith("0,"));
+    EXPECT_EQ(page->ObjectList()->ColumnWidths().section(',', 1), widths.section(',', 1));
+    Reply("/get.cgi?req=csi", CueStackReplies::CueStack({{100, 2}}), kMainPoll);
+    EXPECT_EQ(LiveText(page, 100), "") << "replies while hidden change nothing";
+    EXPECT_EQ(page->refreshTimer()->interval(), CuesEditorPanel::LivePollPeriods::Defaults().retryMs);
+
+    // Hiding again keeps the saved width; showing brings it back and polls at once.
+    page->ShowLiveColumn(false);
+    page->SystemStatusChanged(StatusWithSeeds(1, 1), true);
+    EXPECT_EQ(page->ObjectList()->ColumnWidths(), widths);
+    ASSERT_TRUE(waitUntil([&] { return LiveText(page, 100) == "2"; }, 15000));
+}
+
+TEST_F(CuesEditorLiveTest, OneRequestAtATimeAndNoneOnceSuspended)
+{
+    // A device that takes the request and never answers.
+    fake.Script("/get.cgi?req=csi", FakeDevice::Reply::Silent());
+    CuesEditorPanel *page = Show("Main", "Cues", 2);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return CountOf(kMainPoll) == 1; }, 15000));
+    // Several retry periods pass with the first request unanswered: the ticks ask nothing more.
+    int ticks = 0;
+    QObject::connect(page->refreshTimer(), &QTimer::timeout, page, [&] { ++ticks; });
+    ASSERT_TRUE(waitUntil([&] { return ticks >= 4; }, 15000));
+    EXPECT_EQ(CountOf(kMainPoll), 1);
+    EXPECT_EQ(fake.peakInFlight.value(kMainPoll), 1);
+
+    // Suspended: the poll stops and the device drops the request still on its way.
+    window->SelectItemByName("Intro", "Cues");
+    EXPECT_FALSE(page->refreshTimer()->isActive());
+    EXPECT_TRUE(waitUntil([&] { return fake.inFlight.value(kMainPoll) == 0; }, 15000));
+
+    // Resumed with a device that answers: the poll starts again, 50 ms after each reply.
+    fake.Script("/get.cgi?req=csi", CueStackReplies::CueStack({}));
+    window->SelectItemByName("Main", "Cues");
+    ASSERT_EQ(EditorWindowTesting::CurrentPage(window), page);
+    EXPECT_TRUE(waitUntil([&] { return CountOf(kMainPoll) >= 4; }, 15000));
+    EXPECT_LE(fake.peakInFlight.value(kMainPoll), 1);
+}
+
+TEST_F(CuesEditorLiveTest, TheChangeCounterRelistsFromItsSecondValueOn)
+{
+    CuesEditorPanel *page = Show("Main", "Cues", 2);
+    ASSERT_TRUE(page);
+    const QByteArray listing = "PROPFIND";
+    const auto listings = [&] {
+        int n = 0;
+        for (const FakeDevice::Request &r : fake.requests)
+            n += r.method == listing && r.target.endsWith("/shows/Demo/cues/Main/");
+        return n;
+    };
+    const int before = listings();
+    // A new cue on the card: the first status only records the counter.
+    CueResource cue(300);
+    cue.name = "Three";
+    server.WriteFile("shows/Demo/cues/Main/3.00.cue", cue.StringValue());
+    page->SystemStatusChanged(StatusWithSeeds(7, 0), true);
+    page->SystemStatusChanged(StatusWithSeeds(7, 9), true);
+    QApplication::processEvents();
+    EXPECT_EQ(listings(), before);
+    EXPECT_EQ(page->ObjectList()->ListCount(), 2);
+    // The cue counter moves (wrapping counts too): the folder is read again.
+    page->SystemStatusChanged(StatusWithSeeds(8, 9), true);
+    ASSERT_TRUE(waitUntil([&] { return page->ObjectList()->ListCount() == 3; }, 15000));
+    EXPECT_EQ(listings(), before + 1);
+    // Inactive: the counter is not looked at, so the next active status still finds it moved.
+    page->SystemStatusChanged(StatusWithSeeds(9, 9), false);
+    QApplication::processEvents();
+    EXPECT_EQ(listings(), before + 1);
+    page->SystemStatusChanged(StatusWithSeeds(9, 9), true);
+    EXPECT_TRUE(waitUntil([&] { return listings() == before + 2; }, 15000));
+}
+
+TEST_F(CuesEditorLiveTest, PlayCommandsOnTheWire)
+{
+    CuesEditorPanel *page = Show("Main", "Cues", 2);
+    ASSERT_TRUE(page);
+    page->DoPlayCueInRow(RowOf(page, 250), 3);
+    page->DoPlayCueInRow(RowOf(page, 100), 0);
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }, 15000));
+    EXPECT_EQ(Commands(), (QStringList{"P3 STACK \"Main\" Q2.5G", "STACK \"Main\" Q1G"}));
+    const int beeps = ScriptedUi::Instance().beeps;
+    page->DoPlayCueInRow(7, 1);
+    EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1) << "a row that is not there";
+
+    CuesEditorPanel *zone = Show("Stage", "Presets", 0);
+    ASSERT_TRUE(zone);
+    zone->SystemStatusChanged(StatusWithSeeds(0, 0), true);
+    CueResource preset(4);
+    preset.type = 2;
+    server.WriteFile("shows/Demo/presets/Stage/4.preset", preset.StringValue());
+    zone->SystemStatusChanged(StatusWithSeeds(0, 1), true);
+    ASSERT_TRUE(waitUntil([&] { return zone->ObjectList()->ListCount() == 1; }, 15000));
+    zone->DoPlayPresetInRow(0, 100);
+    zone->DoPlayPresetInRow(0, 0);
+    zone->DoPlayPresetInRow(0, 40);
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 5; }, 15000));
+    EXPECT_EQ(Commands().mid(2), (QStringList{"ZONE \"Stage\" PR4ON", "ZONE \"Stage\" PR4@0", "ZONE \"Stage\" PR4@40"}));
+}
+
+TEST_F(CuesEditorLiveTest, PlayingFromTheLiveColumnAndItsMenus)
+{
+    CuesEditorPanel *page = Show("Main", "Cues", 2);
+    ASSERT_TRUE(page);
+    QWidget *viewport = page->ObjectList()->viewport();
+    const int height = page->ObjectList()->DefaultRowHeight();
+    const QPoint cell(10, page->ObjectList()->HeadingHeight() + RowOf(page, 250) * height + height / 2);
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    // The hover button plays on the playback of the device's command context.
+    device->context.playback = 2;
+    QTest::mouseMove(viewport, cell);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell);
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }, 15000));
+    EXPECT_EQ(Commands().last(), "P3 STACK \"Main\" Q2.5G");
+
+    // Its menu offers every playback of the show.
+    // Away from where the button was released, and back into the cell.
+    const QPoint again = cell + QPoint(6, 0);
+    QTest::mouseMove(viewport, again);
+    ui.popupAnswers.enqueue(3);
+    QTest::mousePress(viewport, Qt::RightButton, {}, again);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, again);
+    ASSERT_FALSE(ui.popups.isEmpty());
+    EXPECT_EQ(ui.popups.last().entries.size(), kPlaybacks);
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }, 15000));
+    EXPECT_EQ(Commands().last(), "P4 STACK \"Main\" Q2.5G");
+
+    // A zone's presets: on by the hover button, a level or off by the menu.
+    CuesEditorPanel *zone = Show("Stage", "Presets", 0);
+    ASSERT_TRUE(zone);
+    zone->SystemStatusChanged(StatusWithSeeds(0, 0), true);
+    CueResource preset(6);
+    preset.type = 2;
+    server.WriteFile("shows/Demo/presets/Stage/6.preset", preset.StringValue());
+    zone->SystemStatusChanged(StatusWithSeeds(0, 1), true);
+    ASSERT_TRUE(waitUntil([&] { return zone->ObjectList()->ListCount() == 1; }, 15000));
+    QWidget *zoneViewport = zone->ObjectList()->viewport();
+    const QPoint first(10, zone->ObjectList()->HeadingHeight() + height / 2);
+    QTest::mouseMove(zoneViewport, first);
+    QTest::mousePress(zoneViewport, Qt::LeftButton, {}, first);
+    QTest::mouseRelease(zoneViewport, Qt::LeftButton, {}, first);
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 3; }, 15000));
+    EXPECT_EQ(Commands().last(), "ZONE \"Stage\" PR6ON");
+    const QPoint firstAgain = first + QPoint(6, 0);
+    QTest::mouseMove(zoneViewport, firstAgain);
+    for (const auto &[answer, command] : {std::pair{10, "ZONE \"Stage\" PR6@0"}, std::pair{7, "ZONE \"Stage\" PR6@30"}}) {
+        const qsizetype sent = Commands().size();
+        ui.popupAnswers.enqueue(answer);
+        QTest::mousePress(zoneViewport, Qt::RightButton, {}, firstAgain);
+        QTest::mouseRelease(zoneViewport, Qt::RightButton, {}, firstAgain);
+        ASSERT_TRUE(waitUntil([&] { return Commands().size() == sent + 1; }, 15000));
+        EXPECT_EQ(Commands().last(), command);
+    }
+}
+
+TEST_F(CuesEditorLiveTest, AStackNameWithAQuoteSendsNothingAndBeeps)
+{
+    server.MakeFolder("shows/Demo/cues/Say\"Go");
+    CueResource cue(100);
+    server.WriteFile("shows/Demo/cues/Say\"Go/1.00.cue", cue.StringValue());
+    window->RefreshCueStacks();
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues").contains("Say\"Go"); }, 15000));
+    CuesEditorPanel *page = Show("Say\"Go", "Cues", 1);
+    ASSERT_TRUE(page);
+    const int beeps = ScriptedUi::Instance().beeps;
+    page->DoPlayCueInRow(0, 1);
+    EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1);
+    // A command sent after it arrives; the refused one never does.
+    CuesEditorPanel *main = Show("Main", "Cues", 2);
+    ASSERT_TRUE(main);
+    main->DoPlayCueInRow(0, 1);
+    ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty(); }, 15000));
+    EXPECT_EQ(Commands(), QStringList{"P1 STACK \"Main\" Q1G"});
+}
+
+} // namespace

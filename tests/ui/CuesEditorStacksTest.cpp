@@ -1,0 +1,251 @@
+// The settings menu of the cue list page and the stacks and zones it makes, renames and deletes, on
+// a fake device whose card is a real WebDAV server: the menu as shown, the requests on the wire, the
+// folders on the card and the navigation list afterwards.
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include "CuesOnDevice.h"
+#include "controls/NewCueStackWindow.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "editors/cues/CueStackDialogs.h"
+#include "platform/TextField.h"
+
+namespace {
+
+using EditorWindowTesting::Children;
+
+class CuesEditorStacksTest : public CuesOnDevice {
+protected:
+    // Presses the settings button with the answer queued (-1: nothing chosen) and returns the menu.
+    QList<platform::PopupEntry> Menu(CuesEditorPanel *page, int answer = -1)
+    {
+        ScriptedUi &ui = ScriptedUi::Instance();
+        const qsizetype before = ui.popups.size();
+        if (answer >= 0)
+            ui.popupAnswers.enqueue(answer);
+        QTest::mouseClick(page->SettingsButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        if (ui.popups.size() != before + 1)
+            return {};
+        return ui.popups.last().entries;
+    }
+    static QStringList Texts(const QList<platform::PopupEntry> &entries)
+    {
+        QStringList texts;
+        for (const auto &e : entries)
+            texts << e.text + (e.enabled ? "" : " (off)");
+        return texts;
+    }
+    template <typename Dialog> Dialog *Sheet()
+    {
+        Dialog *found = nullptr;
+        if (!waitUntil([&] {
+                for (Dialog *d : window->findChildren<Dialog *>())
+                    if (d->isVisible())
+                        found = d;
+                return found != nullptr;
+            }))
+            return nullptr;
+        return found;
+    }
+    int Requests(const QByteArray &method, const QByteArray &targetEnd) const
+    {
+        int n = 0;
+        for (const FakeDevice::Request &r : fake.requests)
+            n += r.method == method && r.target.endsWith(targetEnd);
+        return n;
+    }
+    int IndexOf(const QByteArray &method, const QByteArray &targetEnd) const
+    {
+        for (int i = 0; i < fake.requests.size(); ++i)
+            if (fake.requests[i].method == method && fake.requests[i].target.endsWith(targetEnd))
+                return i;
+        return -1;
+    }
+    static constexpr QChar kEllipsis = QChar(0x2026);
+};
+
+TEST_F(CuesEditorStacksTest, MenuRowsFollowTheIdiomTheStackAndTheSelection)
+{
+    CuesEditorPanel *list = Show("Cues", "RESOURCES", 0);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(Texts(Menu(list)),
+              (QStringList{QString("Duplicate Cue%1 (off)").arg(kEllipsis), "-", QString("Add New Cue Stack%1").arg(kEllipsis),
+                           QString("Rename Cue Stack%1 (off)").arg(kEllipsis),
+                           QString("Delete Cue Stack%1 (off)").arg(kEllipsis)}));
+
+    CuesEditorPanel *main = Show("Main", "Cues", 2);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(Texts(Menu(main)),
+              (QStringList{QString("Duplicate Cue%1 (off)").arg(kEllipsis), "-", QString("Add New Cue Stack%1").arg(kEllipsis),
+                           QString("Rename \"Main\"%1").arg(kEllipsis), QString("Delete \"Main\"%1").arg(kEllipsis)}));
+    main->ObjectList()->setSelectedRow(0);
+    EXPECT_TRUE(Menu(main).value(0).enabled) << "duplicating needs a selected row";
+
+    CuesEditorPanel *zone = Show("Stage", "Presets", 0);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(Texts(Menu(zone)),
+              (QStringList{QString("Duplicate Preset%1 (off)").arg(kEllipsis), "-", QString("Add New Zone%1").arg(kEllipsis),
+                           QString("Rename \"Stage\"%1").arg(kEllipsis), QString("Delete \"Stage\"%1").arg(kEllipsis)}));
+    // A disabled row does nothing when it is chosen anyway.
+    platform::MenuItem off(QStringLiteral("3"), QStringLiteral("Delete"));
+    off.enabled = false;
+    zone->SettingsButton_MenuAction(off);
+    EXPECT_EQ(window->findChildren<DeleteCueStackWindow *>().size(), 0);
+}
+
+TEST_F(CuesEditorStacksTest, ANewCueStackIsAFolderAndNothingIsSent)
+{
+    CuesEditorPanel *main = Show("Main", "Cues", 2);
+    ASSERT_TRUE(main);
+    Menu(main, 2);
+    auto *sheet = Sheet<NewCueStackWindow>();
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->NameField(), "Encore");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == QStringList({"Encore", "Intro", "Main"}); }, 15000));
+    EXPECT_TRUE(server.Exists("shows/Demo/cues/Encore"));
+    EXPECT_EQ(Requests("MKCOL", "/shows/Demo/cues/Encore/"), 1);
+    EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_EQ(EditorWindowTesting::CurrentPage(window), main) << "the new stack is not selected";
+}
+
+TEST_F(CuesEditorStacksTest, ANewZoneGetsItsRecordThenOneLoadZones)
+{
+    CuesEditorPanel *stage = Show("Stage", "Presets", 0);
+    ASSERT_TRUE(stage);
+    Menu(stage, 2);
+    auto *sheet = Sheet<NewCueStackWindow>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowTitle(), "New Zone");
+    QTest::keyClicks(sheet->NameField(), "Front");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return Commands() == QStringList{"LOAD ZONES"}; }, 15000));
+    ASSERT_TRUE(server.Exists("shows/Demo/presets/Front/0.zone"));
+    ZoneResource stored;
+    stored.StringValue(server.ReadFile("shows/Demo/presets/Front/0.zone"));
+    EXPECT_EQ(stored.mask, QByteArray(ZoneResource::kMaskSize, '\0'));
+    EXPECT_EQ(stored.playbackIndex, 0);
+    const int put = IndexOf("PUT", "/shows/Demo/presets/Front/0.zone");
+    const int load = IndexOf("GET", "cmd=LOAD+ZONES");
+    EXPECT_LT(IndexOf("MKCOL", "/shows/Demo/presets/Front/"), put);
+    EXPECT_LT(put, load) << "the zones are reloaded only once the record is there";
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Front", "Stage"}); }, 15000));
+    EXPECT_EQ(Commands(), QStringList{"LOAD ZONES"});
+}
+
+TEST_F(CuesEditorStacksTest, ANameInUseInAnyCaseIsRefusedWithAMessage)
+{
+    const QByteArray mainCue = server.ReadFile("shows/Demo/cues/Main/1.00.cue");
+    CuesEditorPanel *intro = Show("Intro", "Cues", 0);
+    ASSERT_TRUE(intro);
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    intro->CreateNewCueStackHandler(nullptr, "mAIN");
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 15000));
+    EXPECT_TRUE(ui.LastMessage().contains("\"mAIN\"")) << ui.LastMessage().toStdString();
+    intro->RenameCueStackHandler(nullptr, "Intro", "MAIN");
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 2; }, 15000));
+
+    CuesEditorPanel *stage = Show("Stage", "Presets", 0);
+    ASSERT_TRUE(stage);
+    const QByteArray zoneRecord = server.ReadFile("shows/Demo/presets/Stage/0.zone");
+    stage->CreateNewCueStackHandler(nullptr, "stage");
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 3; }, 15000));
+
+    EXPECT_EQ(Requests("MKCOL", "/"), 0);
+    EXPECT_EQ(Requests("MOVE", "/"), 0);
+    EXPECT_EQ(Requests("PUT", ".zone"), 0);
+    EXPECT_EQ(server.ReadFile("shows/Demo/cues/Main/1.00.cue"), mainCue);
+    EXPECT_EQ(server.ReadFile("shows/Demo/presets/Stage/0.zone"), zoneRecord);
+    EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_EQ(Children(window, "Cues"), TestShow::kCueStacks);
+}
+
+TEST_F(CuesEditorStacksTest, RenamingByKeysMovesTheFolderAndSelectsTheNewName)
+{
+    CuesEditorPanel *main = Show("Main", "Cues", 2);
+    ASSERT_TRUE(main);
+    // A change of letter case only, or an empty name, sends nothing.
+    main->RenameCueStackHandler(nullptr, "Main", "MAIN");
+    main->RenameCueStackHandler(nullptr, "Main", "");
+
+    Menu(main, 3);
+    auto *sheet = Sheet<RenameCueStackWindow>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->NameField()->selectedText(), "Main");
+    QTest::keyClicks(sheet->NameField(), "Finale");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == QStringList({"Finale", "Intro"}); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return window->SelectedSourceListItem() &&
+                                       window->SelectedSourceListItem()->Name == "Finale"; }, 15000));
+    EXPECT_EQ(Requests("MOVE", "/shows/Demo/cues/Main/"), 1);
+    EXPECT_TRUE(server.Exists("shows/Demo/cues/Finale/1.00.cue"));
+    EXPECT_FALSE(server.Exists("shows/Demo/cues/Main"));
+    EXPECT_TRUE(Commands().isEmpty()) << "nothing is sent for a cue stack";
+}
+
+TEST_F(CuesEditorStacksTest, RenamingAZoneReloadsTheZones)
+{
+    CuesEditorPanel *stage = Show("Stage", "Presets", 0);
+    ASSERT_TRUE(stage);
+    stage->RenameCueStackShowDialog("Stage");
+    auto *sheet = Sheet<RenameCueStackWindow>();
+    ASSERT_TRUE(sheet);
+    sheet->NameField()->selectAll();
+    QTest::keyClicks(sheet->NameField(), "Wings");
+    QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Commands() == QStringList{"LOAD ZONES"}; }, 15000));
+    EXPECT_TRUE(server.Exists("shows/Demo/presets/Wings/0.zone"));
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList{"Wings"}; }, 15000));
+}
+
+TEST_F(CuesEditorStacksTest, DeletingByKeysRemovesTheFolderAndSendsNothing)
+{
+    CuesEditorPanel *main = Show("Main", "Cues", 2);
+    ASSERT_TRUE(main);
+    // Unapplied edits go with the folder: nothing is stored into it as the page goes.
+    main->touched(true);
+    QPointer<CuesEditorPanel> page(main);
+    Menu(main, 4);
+    auto *sheet = Sheet<DeleteCueStackWindow>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Caption()->text(), "Are you sure you want to delete the cue stack \"Main\"?");
+    QTest::keyClick(sheet, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == QStringList{"Intro"}; }, 15000));
+    EXPECT_FALSE(server.Exists("shows/Demo/cues/Main"));
+    EXPECT_EQ(Requests("DELETE", "/shows/Demo/cues/Main/"), 1);
+    EXPECT_TRUE(page.isNull() || !page->touched());
+    window->SelectItemByName("Intro", "Cues");
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 15000));
+    EXPECT_EQ(Requests("PUT", ".cue"), 0);
+    EXPECT_FALSE(server.Exists("shows/Demo/cues/Main"));
+    EXPECT_TRUE(Commands().isEmpty());
+}
+
+TEST_F(CuesEditorStacksTest, TheDefaultListsFolderIsNeverDeleted)
+{
+    CuesEditorPanel *list = Show("Cues", "RESOURCES", 0);
+    ASSERT_TRUE(list);
+    list->DeleteCueStackHandler(nullptr, "");
+    list->DeleteCueStackHandler(nullptr, "Main");
+    QApplication::processEvents();
+    EXPECT_EQ(Requests("DELETE", "/"), 0);
+    EXPECT_TRUE(server.Exists("shows/Demo/cues/Main/1.00.cue"));
+}
+
+TEST_F(CuesEditorStacksTest, ZoneTabUpdatesReloadTheZonesOnlyOnceStored)
+{
+    CuesEditorPanel *stage = Show("Stage", "Presets", 0);
+    ASSERT_TRUE(stage);
+    auto zone = std::make_shared<ZoneResource>(0);
+    stage->ZoneUpdatedHandler(nullptr, zone, false);
+    EXPECT_EQ(stage->zone(), zone);
+    auto stored = std::make_shared<ZoneResource>(0);
+    stage->ZoneUpdatedHandler(nullptr, stored, true);
+    EXPECT_EQ(stage->zone(), stored);
+    ASSERT_TRUE(waitUntil([&] { return Commands() == QStringList{"LOAD ZONES"}; }, 15000));
+}
+
+} // namespace

@@ -1,0 +1,626 @@
+// The cue list page's editing cycle on a device's card (a real WebDAV server behind a fake device)
+// and in an offline project: edits and the touched state, Apply and Revert, renumbering onto a free
+// or a taken number, new and deleted records, duplicates, and what each acknowledgement sets off.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "TestShow.h"
+#include "WebDAVServer.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextField.h"
+#include "device/DeviceCodes.h"
+#include "editors/cues/CuesEditorPanel.h"
+#include "model/CueResource.h"
+#include "panels/DuplicateWindow.h"
+#include "panels/QVResourceListBox.h"
+
+namespace {
+
+using namespace EditorWindowTesting;
+
+enum class Where { Card, Project };
+
+std::string WhereName(const testing::TestParamInfo<Where> &info)
+{
+    return info.param == Where::Card ? "OnTheCard" : "Offline";
+}
+
+// One show, opened in an editor window on a device's card or as an offline project, with the page
+// of the stack "Main" shown and its two cues (1 and 2.5) read.
+class CuesEditorStoringTest : public testing::TestWithParam<Where> {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        if (GetParam() == Where::Card) {
+            ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+            ASSERT_TRUE(fake.Start());
+            fake.PassSdCardTo(server);
+            fake.Script("/get.cgi", QByteArray());
+            fake.Script("/exe.cgi", QByteArray("OK"));
+        }
+        OpenShow();
+    }
+    void TearDown() override { CloseShow(); }
+
+    // The show as written afresh, in a new window, with the stack "Main" shown.
+    void OpenShow()
+    {
+        ScriptedUi::Instance().Reset();
+        QString error;
+        QDir(ShowFolder() + "/cues").removeRecursively();
+        ASSERT_TRUE(TestShow::Write(ShowFolder(), &error)) << error.toStdString();
+        if (GetParam() == Where::Card) {
+            device = Brevant::MakeShared();
+            device->ipAddress = fake.Address();
+            device->isRemote = true;
+            device->model = 200;
+            device->serialNumber = "QV2-31";
+            window = OpenWindow(device, "shows/Demo/");
+        } else {
+            device = project.device;
+            window = OpenWindow(device, project.ShowPath());
+        }
+        ShowStack("Main", "Cues", 2);
+    }
+    void CloseShow()
+    {
+        CloseEditorWindows();
+        if (GetParam() == Where::Card)
+            device.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window = nullptr;
+        page = nullptr;
+        list = nullptr;
+    }
+    void ReopenShow()
+    {
+        CloseShow();
+        OpenShow();
+    }
+    QString ShowFolder() const
+    {
+        return GetParam() == Where::Card ? server.SdCard() + "/shows/Demo" : project.dir.path();
+    }
+
+    void ShowStack(const QString &stack, const QString &parent, int rows)
+    {
+        ASSERT_TRUE(waitUntil([&] { return Children(window, parent).contains(stack); }, 10000));
+        window->SelectItemByName(stack, parent);
+        page = qobject_cast<CuesEditorPanel *>(CurrentPage(window));
+        ASSERT_TRUE(page);
+        list = page->ObjectList();
+        ASSERT_TRUE(waitUntil([&] { return list->ListCount() == rows && Settled(); }, 10000));
+    }
+
+    // No request of the show under way, and every row that can be read read.
+    bool Settled() const
+    {
+        if (device->BusyWebDAVSockets() != 0 || device->PendingOfflineReplies() != 0)
+            return false;
+        for (int row = 0; row < list->ListCount(); ++row) {
+            // A new record or one the device has not taken is never read.
+            const QVResourceListRowDataPtr record = list->rowData(row);
+            const bool unsaved = record->unstored || (record->res && record->res->resID == page->newResource());
+            if ((record->dirty || record->loading) && !unsaved)
+                return false;
+        }
+        return true;
+    }
+    [[nodiscard]] bool Settle() { return waitUntil([&] { return Settled(); }, 10000); }
+
+    // Chooses the row as a click does, and waits for its record to be read again.
+    void Choose(int64_t id)
+    {
+        const int row = list->RowWithID(id, {}, 0);
+        ASSERT_GE(row, 0) << id;
+        Select(row);
+        ASSERT_TRUE(waitUntil([&] { return page->shownCue() && page->shownCue()->resID == id && Settled(); }));
+    }
+
+    // A selection as the user makes it, which the page hears of.
+    void Select(int row)
+    {
+        list->forceUserChanged = true;
+        list->setSelectedRow(row);
+        list->forceUserChanged = false;
+    }
+
+    // An edit of the General tab: into the record shown, then reported.
+    void Edit(const std::function<void(CueResource &)> &change)
+    {
+        std::shared_ptr<CueResource> cue = page->shownCue();
+        ASSERT_TRUE(cue);
+        change(*cue);
+        page->DataChangedHandler(nullptr, cue, true);
+    }
+
+    QString FilePath(const QString &path) const
+    {
+        return ShowFolder() + u'/' + path;
+    }
+    bool Exists(const QString &path) const { return QFile::exists(FilePath(path)); }
+    std::optional<CueResource> ReadCue(const QString &path) const
+    {
+        QFile file(FilePath(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        CueResource cue;
+        cue.StringValue(file.readAll());
+        return cue;
+    }
+    // The stores and file changes that went to the device (none for an offline project).
+    int DeviceWrites() const
+    {
+        int n = 0;
+        for (const FakeDevice::Request &request : fake.requests)
+            n += request.method == "PUT" || request.method == "MOVE" || request.method == "DELETE" ||
+                 request.method == "COPY";
+        return n;
+    }
+    bool ExeSent() const
+    {
+        for (const QByteArray &target : fake.Targets())
+            if (target.startsWith("/exe.cgi"))
+                return true;
+        return false;
+    }
+
+    WebDAVServer server;
+    FakeDevice fake;
+    Project project;
+    std::shared_ptr<Brevant> device;
+    EditorWindow *window = nullptr;
+    CuesEditorPanel *page = nullptr;
+    QVResourceListBox *list = nullptr;
+};
+
+TEST_P(CuesEditorStoringTest, AnEditAndItsUndoLeaveNothingToApply)
+{
+    Choose(100);
+    EXPECT_FALSE(page->touched());
+    EXPECT_FALSE(page->ApplyButton()->isEnabled());
+    Edit([](CueResource &cue) { cue.name = "Opening"; });
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    EXPECT_TRUE(page->RevertButton()->isEnabled());
+    EXPECT_EQ(page->ApplyButton()->text(), "Apply");
+    EXPECT_EQ(page->RevertButton()->text(), "Revert");
+    EXPECT_EQ(list->Cell(list->RowWithID(100, {}, 0), 2), "Opening") << "the row shows the edit at once";
+    Edit([](CueResource &cue) { cue.name = "Cue 1"; });
+    EXPECT_FALSE(page->touched());
+    EXPECT_FALSE(page->ApplyButton()->isEnabled());
+    EXPECT_FALSE(page->RevertButton()->isEnabled());
+    EXPECT_EQ(DeviceWrites(), 0);
+}
+
+TEST_P(CuesEditorStoringTest, ApplyStoresWhatIsShownAndRevertGoesBackToIt)
+{
+    Choose(100);
+    Edit([](CueResource &cue) {
+        cue.name = "Opening";
+        cue.fadeTimes({2, 0, 4, 0});
+    });
+    page->ApplyButton()->click();
+    EXPECT_FALSE(page->touched());
+    EXPECT_FALSE(page->ApplyButton()->isEnabled());
+    ASSERT_TRUE(Settle());
+    std::optional<CueResource> stored = ReadCue("cues/Main/1.00.cue");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name, "Opening");
+    EXPECT_EQ(stored->fadeUpTime, 2);
+    EXPECT_EQ(stored->fadeDownTime, 4);
+    EXPECT_FALSE(list->rowData(list->RowWithID(100, {}, 0))->unstored);
+    EXPECT_EQ(page->shownCue()->resID, 100) << "still shown after the listing the store set off";
+
+    const int writes = DeviceWrites();
+    Edit([](CueResource &cue) { cue.name = "Wrong"; });
+    ASSERT_TRUE(page->RevertButton()->isEnabled());
+    page->RevertButton()->click();
+    EXPECT_EQ(page->shownCue()->name, "Opening");
+    EXPECT_EQ(list->Cell(list->RowWithID(100, {}, 0), 2), "Opening");
+    EXPECT_FALSE(page->touched());
+    EXPECT_FALSE(page->RevertButton()->isEnabled());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(DeviceWrites(), writes) << "a revert sends nothing";
+    EXPECT_EQ(ReadCue("cues/Main/1.00.cue")->name, "Opening");
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
+{
+    const struct {
+        const char *label;
+        int64_t number;
+        bool taken;
+        platform::MessageAnswer answer;
+        // Where the edited name ends up, and which files are left.
+        const char *storedAt;
+        QStringList files;
+    } cases[] = {
+        {"free", 300, false, platform::MessageAnswer::Cancel, "cues/Main/3.00.cue", {"2.50.cue", "3.00.cue"}},
+        {"taken, overwritten", 250, true, platform::MessageAnswer::Action, "cues/Main/2.50.cue", {"2.50.cue"}},
+        {"taken, declined", 250, true, platform::MessageAnswer::Cancel, "cues/Main/1.00.cue",
+         {"1.00.cue", "2.50.cue"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ReopenShow();
+        ScriptedUi::Instance().messageAnswers.enqueue(c.answer);
+        Choose(100);
+        Edit([&](CueResource &cue) {
+            cue.name = "Moved";
+            cue.newResID = c.number;
+        });
+        EXPECT_EQ(list->Cell(list->RowWithID(100, {}, 0), 1).section('/', 1).toLongLong(), c.number)
+            << "the row's key holds the pending number";
+        page->ApplyButton()->click();
+        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(waitUntil([&] { return Settled() && !page->touched(); }));
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), c.taken ? 1 : 0);
+        if (c.taken) {
+            EXPECT_EQ(ScriptedUi::Instance().messages[0].message,
+                      "Are you sure you want to change the number of Cue 1 to Cue 2.5 which will overwrite the "
+                      "existing Cue 2.5?");
+        }
+        QStringList files = QDir(FilePath("cues/Main")).entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(files, c.files);
+        std::optional<CueResource> stored = ReadCue(c.storedAt);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->name, "Moved") << "declining the number keeps the other edits, stored";
+        EXPECT_EQ(list->ListCount(), c.files.size());
+        const int64_t shownAs = c.answer == platform::MessageAnswer::Action || !c.taken ? c.number : 100;
+        ASSERT_TRUE(waitUntil([&] { return list->selectedRow() >= 0 && list->rowData(list->selectedRow())->resID == shownAs; }));
+        EXPECT_EQ(list->rowData(list->selectedRow())->res->newResID, -1);
+        EXPECT_FALSE(ExeSent()) << "no command follows a stored cue";
+    }
+}
+
+TEST_P(CuesEditorStoringTest, ANewCueIsSavedOrCancelledAndNeverLoaded)
+{
+    Choose(250);
+    QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    const int row = list->RowWithID(300, {}, 0);
+    ASSERT_GE(row, 0) << "the next whole cue number above 2.5";
+    EXPECT_EQ(list->selectedRow(), row);
+    ASSERT_TRUE(page->shownCue());
+    EXPECT_EQ(page->shownCue()->name, "Untitled Cue");
+    EXPECT_TRUE(page->shownCue()->newResource);
+    EXPECT_EQ(page->newResource(), 300);
+    EXPECT_EQ(page->ApplyButton()->text(), "Save");
+    EXPECT_EQ(page->RevertButton()->text(), "Cancel");
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    EXPECT_TRUE(page->RevertButton()->isEnabled());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(page->shownCue()->name, "Untitled Cue") << "nothing was read over it";
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+
+    page->RevertButton()->click();
+    EXPECT_LT(list->RowWithID(300, {}, 0), 0);
+    EXPECT_FALSE(page->shownCue());
+    EXPECT_EQ(page->newResource(), -1);
+    EXPECT_FALSE(page->ApplyButton()->isEnabled());
+    EXPECT_FALSE(Exists("cues/Main/3.00.cue"));
+
+    QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    Edit([](CueResource &cue) { cue.name = "Finale"; });
+    page->ApplyButton()->click();
+    EXPECT_EQ(page->ApplyButton()->text(), "Apply");
+    EXPECT_EQ(page->RevertButton()->text(), "Revert");
+    EXPECT_FALSE(page->ApplyButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return Settled() && list->ListCount() == 3; }));
+    ASSERT_TRUE(ReadCue("cues/Main/3.00.cue"));
+    EXPECT_EQ(ReadCue("cues/Main/3.00.cue")->name, "Finale");
+    EXPECT_EQ(list->rowData(list->selectedRow())->resID, 300);
+}
+
+TEST_P(CuesEditorStoringTest, ANewCueOnATakenNumberAsksFirst)
+{
+    for (const auto answer : {platform::MessageAnswer::Cancel, platform::MessageAnswer::Action}) {
+        SCOPED_TRACE(answer == platform::MessageAnswer::Action ? "overwrite" : "declined");
+        ReopenShow();
+        ScriptedUi::Instance().messageAnswers.enqueue(answer);
+        page->DoNewCue();
+        Edit([](CueResource &cue) {
+            cue.name = "Typed";
+            cue.newResID = 250;
+        });
+        page->ApplyButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return Settled() && !page->touched(); }));
+        ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << "the number of cue 2.5 is not taken unasked";
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].message,
+                  "Are you sure you want to change the number of Cue 3 to Cue 2.5 which will overwrite the existing "
+                  "Cue 2.5?");
+        if (answer == platform::MessageAnswer::Action) {
+            EXPECT_EQ(ReadCue("cues/Main/2.50.cue")->name, "Typed");
+            EXPECT_FALSE(Exists("cues/Main/3.00.cue"));
+        } else {
+            EXPECT_EQ(ReadCue("cues/Main/2.50.cue")->name, "Cue 2.5");
+            ASSERT_TRUE(ReadCue("cues/Main/3.00.cue")) << "stored under its own number";
+            EXPECT_EQ(ReadCue("cues/Main/3.00.cue")->name, "Typed");
+        }
+    }
+}
+
+TEST_P(CuesEditorStoringTest, ADeleteIsAskedAndFollowsTheDevice)
+{
+    Choose(250);
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    QTest::mouseClick(page->DeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+    EXPECT_EQ(ScriptedUi::Instance().messages[0].message, "Do you want to delete Cue 2.5 (Cue 2.5)?");
+    EXPECT_EQ(ScriptedUi::Instance().messages[0].explanation, "This operation cannot be undone.");
+    EXPECT_EQ(ScriptedUi::Instance().messages[0].actionText, "Delete");
+    EXPECT_EQ(ScriptedUi::Instance().messages[0].icon, platform::MessageDialog::Icon::Stop);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Exists("cues/Main/2.50.cue"));
+    EXPECT_EQ(DeviceWrites(), 0);
+
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+    QTest::mouseClick(page->DeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return Settled() && list->ListCount() == 1; }));
+    EXPECT_FALSE(Exists("cues/Main/2.50.cue"));
+    EXPECT_FALSE(page->shownCue()) << "the record shown was deleted";
+    EXPECT_TRUE(page->viewPath().isEmpty());
+
+    // With Option down nothing is asked.
+    Choose(100);
+    ScriptedUi::Instance().modifiers = Qt::AltModifier;
+    page->DeleteSelectedCue();
+    ScriptedUi::Instance().modifiers = Qt::NoModifier;
+    ASSERT_TRUE(waitUntil([&] { return Settled() && list->ListCount() == 0; }));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 2);
+    EXPECT_FALSE(Exists("cues/Main/1.00.cue"));
+    EXPECT_FALSE(ExeSent());
+}
+
+TEST_P(CuesEditorStoringTest, AStoreThatFailsStaysUnappliedAndIsToldOnce)
+{
+    page->DoNewCue();
+    Edit([](CueResource &cue) { cue.name = "Nowhere"; });
+    ASSERT_TRUE(Settle());
+    // A folder where the file should go: neither the card nor the project folder can take it.
+    ASSERT_TRUE(QDir().mkpath(FilePath("cues/Main/3.00.cue")));
+    page->ApplyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Settled() && ScriptedUi::Instance().CountOf("message") == 1; }, 10000));
+    EXPECT_EQ(ScriptedUi::Instance().messages[0].message, "Cue 3 could not be stored.");
+    const QVResourceListRowDataPtr record = list->rowData(list->selectedRow());
+    ASSERT_TRUE(record && record->res);
+    EXPECT_EQ(record->resID, 300);
+    EXPECT_TRUE(record->unstored);
+    EXPECT_EQ(std::static_pointer_cast<CueResource>(record->res)->name, "Nowhere");
+    EXPECT_TRUE(page->touched()) << "not shown as applied";
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    EXPECT_EQ(page->ApplyButton()->text(), "Save") << "still never stored";
+    EXPECT_EQ(page->RevertButton()->text(), "Cancel");
+
+    // A listing keeps the row and its edits; a second Save once the way is clear stores them.
+    list->RefreshListing(-1);
+    ASSERT_TRUE(Settle());
+    ASSERT_GE(list->RowWithID(300, {}, 0), 0);
+    ASSERT_TRUE(QDir(FilePath("cues/Main/3.00.cue")).removeRecursively());
+    list->setSelectedRow(list->RowWithID(300, {}, 0));
+    page->ApplyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Settled() && ReadCue("cues/Main/3.00.cue").has_value(); }, 10000));
+    EXPECT_EQ(ReadCue("cues/Main/3.00.cue")->name, "Nowhere");
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+}
+
+TEST_P(CuesEditorStoringTest, AnUnreadableRecordDoesNotStopTheRowsAfterIt)
+{
+    // Two rows listed after the page was read: the first has no file any more, the second has one.
+    CueResource later(800);
+    later.name = "Later";
+    later.valid = true;
+    QFile file(FilePath("cues/Main/8.00.cue"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(later.StringValue());
+    file.close();
+    list->AddResourceWithID(700, nullptr, {}, 0, QDateTime());
+    list->AddResourceWithID(800, nullptr, {}, 0, QDateTime());
+    list->RequestNextDirtyRow(page);
+    ASSERT_TRUE(waitUntil([&] { return Settled(); }, 10000));
+    const QVResourceListRowDataPtr missing = list->rowData(list->RowWithID(700, {}, 0));
+    const QVResourceListRowDataPtr read = list->rowData(list->RowWithID(800, {}, 0));
+    ASSERT_TRUE(missing && read);
+    EXPECT_FALSE(missing->loading);
+    EXPECT_FALSE(missing->res->valid) << "shown as unreadable";
+    EXPECT_TRUE(read->res->valid);
+    EXPECT_EQ(std::static_pointer_cast<CueResource>(read->res)->name, "Later");
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().messages[0].message, "Cue 7 could not be read.");
+}
+
+// ---------------------------------------------------------------- duplicates
+
+// The decimal comma of a user's locale, for as long as a test runs.
+class CuesDecimalComma {
+public:
+    CuesDecimalComma() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~CuesDecimalComma() { QLocale::setDefault(mSaved); }
+
+private:
+    QLocale mSaved;
+};
+
+TEST_P(CuesEditorStoringTest, DuplicateProposesTheNextWholeNumber)
+{
+    const struct {
+        int64_t added; // a row listed besides cues 1 and 2.5; -1 none
+        int64_t proposed;
+        const char *field;
+    } cases[] = {{-1, 300, "3"}, {1050, 1100, "11"}, {1100, 1200, "12"}};
+    Choose(250);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.proposed);
+        if (c.added >= 0)
+            list->AddResourceWithID(c.added, std::make_shared<CueResource>(c.added), {}, 0, QDateTime());
+        list->setSelectedRow(list->RowWithID(250, {}, 0));
+        page->DuplicateShowDialog();
+        QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->srcID, 250);
+        EXPECT_EQ(dialog->dstID, c.proposed);
+        EXPECT_EQ(dialog->idMultiplier, 100);
+        EXPECT_EQ(dialog->Caption->text(), "Create a copy of Cue 2.5 as Cue:");
+        EXPECT_EQ(dialog->NumberField->Text(), c.field);
+        dialog->CancelButton->click();
+        ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    }
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0 && device->PendingOfflineReplies() == 0; }));
+    EXPECT_EQ(DeviceWrites(), 0) << "cancelled: nothing copied";
+}
+
+TEST_P(CuesEditorStoringTest, DuplicateCopiesTheFileWithAPointWhateverTheLocale)
+{
+    CuesDecimalComma comma;
+    Choose(250);
+    // Pending edits are stored before the dialog opens.
+    Edit([](CueResource &cue) { cue.name = "Copied"; });
+    page->DuplicateShowDialog();
+    QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(page->touched());
+    QTest::keyClicks(dialog->NumberField, "11");
+    QTest::keyClick(dialog->NumberField, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return Settled() && list->ListCount() == 3 && list->selectedRow() >= 0 &&
+               list->rowData(list->selectedRow())->resID == 1100;
+    }, 10000)) << "the copy is listed and selected";
+    ASSERT_TRUE(ReadCue("cues/Main/11.00.cue"));
+    EXPECT_EQ(ReadCue("cues/Main/11.00.cue")->name, "Copied");
+    EXPECT_EQ(ReadCue("cues/Main/2.50.cue")->name, "Copied");
+    if (GetParam() == Where::Card) {
+        QList<FakeDevice::Request> copies;
+        for (const FakeDevice::Request &request : fake.requests)
+            if (request.method == "COPY")
+                copies << request;
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(copies[0].target, "/sdcard/shows/Demo/cues/Main/2.50.cue");
+        EXPECT_TRUE(copies[0].headers.value("destination").endsWith("/sdcard/shows/Demo/cues/Main/11.00.cue"))
+            << copies[0].headers.value("destination").toStdString();
+    }
+    EXPECT_FALSE(ExeSent());
+}
+
+TEST_P(CuesEditorStoringTest, DuplicatingOntoATakenNumberAsksFirst)
+{
+    Choose(250);
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    page->DuplicateHandler(nullptr, 250, 100);
+    ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+    EXPECT_EQ(ScriptedUi::Instance().messages[0].message,
+              "Are you sure you want to copy Cue 2.5 to Cue 1 which will overwrite the existing Cue 1?");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ReadCue("cues/Main/1.00.cue")->name, "Cue 1");
+    EXPECT_EQ(DeviceWrites(), 0);
+
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+    page->DuplicateHandler(nullptr, 250, 100);
+    ASSERT_TRUE(waitUntil([&] { return Settled() && ReadCue("cues/Main/1.00.cue")->name == "Cue 2.5"; }, 10000));
+}
+
+TEST_P(CuesEditorStoringTest, AnUnreadRowIsCopiedFromItsOwnFolder)
+{
+    CueResource unread(700);
+    unread.name = "Unread";
+    unread.valid = true;
+    QFile file(FilePath("cues/Main/7.00.cue"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(unread.StringValue());
+    file.close();
+    // Listed, not read, and nothing shown in the tabs.
+    list->AddResourceWithID(700, nullptr, {}, 0, QDateTime());
+    Select(-1);
+    ASSERT_TRUE(waitUntil([&] { return page->viewPath().isEmpty(); }));
+    page->DuplicateHandler(nullptr, 700, 900);
+    ASSERT_TRUE(waitUntil([&] { return Settled() && Exists("cues/Main/9.00.cue"); }, 10000));
+    EXPECT_EQ(ReadCue("cues/Main/9.00.cue")->name, "Unread");
+}
+
+TEST_P(CuesEditorStoringTest, APresetIsMadeNumberedAndCopiedAsAPreset)
+{
+    CueResource preset(3);
+    preset.type = CueResource::kPreset;
+    preset.name = "Wash";
+    preset.valid = true;
+    QFile file(FilePath("presets/Stage/3.preset"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(preset.StringValue());
+    file.close();
+    ShowStack(TestShow::kZone, "Presets", 1);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(page->cueIdiom());
+
+    page->DoNewCue();
+    ASSERT_TRUE(page->shownCue());
+    EXPECT_EQ(page->shownCue()->resID, 4);
+    EXPECT_EQ(page->shownCue()->type, CueResource::kPreset);
+    EXPECT_EQ(page->shownCue()->name, "Untitled Preset");
+    page->ApplyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Settled() && Exists("presets/Stage/4.preset"); }, 10000));
+    EXPECT_EQ(ReadCue("presets/Stage/4.preset")->name, "Untitled Preset");
+
+    list->setSelectedRow(list->RowWithID(3, {}, 0));
+    page->DuplicateShowDialog();
+    QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Caption->text(), "Create a copy of Preset 3 as Preset:");
+    EXPECT_EQ(dialog->dstID, 5);
+    QTest::keyClicks(dialog->NumberField, "8");
+    QTest::keyClick(dialog->NumberField, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return Settled() && Exists("presets/Stage/8.preset"); }, 10000));
+    EXPECT_EQ(ReadCue("presets/Stage/8.preset")->name, "Wash");
+    ASSERT_TRUE(waitUntil([&] { return list->selectedRow() >= 0 && list->rowData(list->selectedRow())->resID == 8; }));
+
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    page->DeleteSelectedCue();
+    ASSERT_GE(ScriptedUi::Instance().CountOf("message"), 1);
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "Do you want to delete Preset 8 (Wash)?");
+    EXPECT_FALSE(ExeSent()) << "no command follows stored or copied presets";
+}
+
+TEST_P(CuesEditorStoringTest, AStoredZoneRecordReloadsTheZonesAndListsNothing)
+{
+    const int writes = DeviceWrites();
+    page->FILE_ReceiveACK("presets/Stage/0.zone", DeviceCodes::Ack::Stored, {});
+    if (GetParam() == Where::Card) {
+        ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+ZONES"); }));
+    }
+    page->FILE_ReceiveACK("cues/Main/1.00.cue", DeviceCodes::Ack::Stored, {});
+    ASSERT_TRUE(Settle());
+    int zoneLoads = 0;
+    for (const QByteArray &target : fake.Targets())
+        zoneLoads += target.startsWith("/exe.cgi") ? 1 : 0;
+    EXPECT_EQ(zoneLoads, GetParam() == Where::Card ? 1 : 0) << "one LOAD ZONES, none for a cue";
+    EXPECT_EQ(DeviceWrites(), writes);
+
+    // A delete acknowledged: only the record shown clears the tabs.
+    Choose(100);
+    page->FILE_ReceiveACK("cues/Main/2.50.cue", DeviceCodes::Ack::Deleted, {});
+    EXPECT_TRUE(page->shownCue());
+    page->FILE_ReceiveACK("cues/Main/1.00.cue", DeviceCodes::Ack::Deleted, {});
+    EXPECT_FALSE(page->shownCue());
+    EXPECT_TRUE(page->viewPath().isEmpty());
+    EXPECT_FALSE(page->ApplyButton()->isEnabled());
+
+    // A copy acknowledged selects the copy's number once listed.
+    QFile::copy(FilePath("cues/Main/1.00.cue"), FilePath("cues/Main/6.00.cue"));
+    page->FILE_ReceiveACK("cues/Main/1.00.cue,cues/Main/6.00.cue", DeviceCodes::Ack::Copied, qint64(600));
+    ASSERT_TRUE(waitUntil([&] {
+        return Settled() && list->selectedRow() >= 0 && list->rowData(list->selectedRow())->resID == 600;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shows, CuesEditorStoringTest, testing::Values(Where::Card, Where::Project), WhereName);
+
+} // namespace
