@@ -137,7 +137,7 @@ TEST_F(CuePropertiesPanelTest, CueNumberTakesOnlyItsCanonicalText)
 {
     const NumberCase cases[] = {
         {"12.5", 1250, false},  {"12.50", 1250, true}, {"12.555", 1255, true},
-        {"1", -1, false},       {".", -1, true},       {"012.5", 0, true},
+        {"1", -1, false},       {".", -1, true},       {"1.234", 123, true},
     };
     Make(true);
     for (const NumberCase &c : cases) {

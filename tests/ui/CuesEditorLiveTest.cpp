@@ -18,8 +18,10 @@ protected:
     void Reply(const QByteArray &prefix, const FakeDevice::Reply &reply, const QByteArray &poll)
     {
         fake.Script(prefix, reply);
+        // One request at a time: the third from now goes out only once the second, asked after the
+        // new script, has been answered and handled.
         const int before = CountOf(poll);
-        ASSERT_TRUE(waitUntil([&] { return CountOf(poll) > before + 1; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return CountOf(poll) > before + 2; }, 15000));
     }
     static Brevant::SystemStatus StatusWithSeeds(uint8_t cues, uint8_t presets)
     {
@@ -79,7 +81,7 @@ TEST_F(CuesEditorLiveTest, PresetRowsShowTheZonesPlayback)
         server.WriteFile(QStringLiteral("shows/Demo/presets/Stage/%1.preset").arg(preset), record.StringValue());
     }
     page->SystemStatusChanged(StatusWithSeeds(1, 2), true);
-    ASSERT_TRUE(waitUntil([&] { return page->ObjectList()->ListCount() == 3 && !RowsLoading(page); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return page->ObjectList()->ListCount() == 3; }, 15000));
 
     const QByteArray poll = "/get.cgi?req=pzi&name=Stage";
     Reply("/get.cgi?req=pzi", CueStackReplies::PresetZone(3, {{1, 1}, {2, 2}, {3, 0}}), poll);
@@ -162,11 +164,12 @@ TEST_F(CuesEditorLiveTest, TheChangeCounterRelistsFromItsSecondValueOn)
     page->SystemStatusChanged(StatusWithSeeds(8, 9), true);
     ASSERT_TRUE(waitUntil([&] { return page->ObjectList()->ListCount() == 3; }, 15000));
     EXPECT_EQ(listings(), before + 1);
-    // Inactive: the counter is not looked at.
+    // Inactive: the counter is not looked at, so the next active status still finds it moved.
     page->SystemStatusChanged(StatusWithSeeds(9, 9), false);
-    page->SystemStatusChanged(StatusWithSeeds(9, 9), true);
     QApplication::processEvents();
     EXPECT_EQ(listings(), before + 1);
+    page->SystemStatusChanged(StatusWithSeeds(9, 9), true);
+    EXPECT_TRUE(waitUntil([&] { return listings() == before + 2; }, 15000));
 }
 
 TEST_F(CuesEditorLiveTest, PlayCommandsOnTheWire)
@@ -202,7 +205,7 @@ TEST_F(CuesEditorLiveTest, PlayingFromTheLiveColumnAndItsMenus)
     ASSERT_TRUE(page);
     QWidget *viewport = page->ObjectList()->viewport();
     const int height = page->ObjectList()->DefaultRowHeight();
-    const QPoint cell(10, RowOf(page, 250) * height + height / 2);
+    const QPoint cell(10, page->ObjectList()->HeadingHeight() + RowOf(page, 250) * height + height / 2);
     ScriptedUi &ui = ScriptedUi::Instance();
 
     // The hover button plays on the playback of the device's command context.
@@ -214,9 +217,12 @@ TEST_F(CuesEditorLiveTest, PlayingFromTheLiveColumnAndItsMenus)
     EXPECT_EQ(Commands().last(), "P3 STACK \"Main\" Q2.5G");
 
     // Its menu offers every playback of the show.
+    // Away from where the button was released, and back into the cell.
+    const QPoint again = cell + QPoint(6, 0);
+    QTest::mouseMove(viewport, again);
     ui.popupAnswers.enqueue(3);
-    QTest::mousePress(viewport, Qt::RightButton, {}, cell);
-    QTest::mouseRelease(viewport, Qt::RightButton, {}, cell);
+    QTest::mousePress(viewport, Qt::RightButton, {}, again);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, again);
     ASSERT_FALSE(ui.popups.isEmpty());
     EXPECT_EQ(ui.popups.last().entries.size(), kPlaybacks);
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }, 15000));
@@ -230,19 +236,21 @@ TEST_F(CuesEditorLiveTest, PlayingFromTheLiveColumnAndItsMenus)
     preset.type = 2;
     server.WriteFile("shows/Demo/presets/Stage/6.preset", preset.StringValue());
     zone->SystemStatusChanged(StatusWithSeeds(0, 1), true);
-    ASSERT_TRUE(waitUntil([&] { return zone->ObjectList()->ListCount() == 1 && !RowsLoading(zone); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return zone->ObjectList()->ListCount() == 1; }, 15000));
     QWidget *zoneViewport = zone->ObjectList()->viewport();
-    const QPoint first(10, height / 2);
+    const QPoint first(10, zone->ObjectList()->HeadingHeight() + height / 2);
     QTest::mouseMove(zoneViewport, first);
     QTest::mousePress(zoneViewport, Qt::LeftButton, {}, first);
     QTest::mouseRelease(zoneViewport, Qt::LeftButton, {}, first);
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 3; }, 15000));
     EXPECT_EQ(Commands().last(), "ZONE \"Stage\" PR6ON");
+    const QPoint firstAgain = first + QPoint(6, 0);
+    QTest::mouseMove(zoneViewport, firstAgain);
     for (const auto &[answer, command] : {std::pair{10, "ZONE \"Stage\" PR6@0"}, std::pair{7, "ZONE \"Stage\" PR6@30"}}) {
         const qsizetype sent = Commands().size();
         ui.popupAnswers.enqueue(answer);
-        QTest::mousePress(zoneViewport, Qt::RightButton, {}, first);
-        QTest::mouseRelease(zoneViewport, Qt::RightButton, {}, first);
+        QTest::mousePress(zoneViewport, Qt::RightButton, {}, firstAgain);
+        QTest::mouseRelease(zoneViewport, Qt::RightButton, {}, firstAgain);
         ASSERT_TRUE(waitUntil([&] { return Commands().size() == sent + 1; }, 15000));
         EXPECT_EQ(Commands().last(), command);
     }

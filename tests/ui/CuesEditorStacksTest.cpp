@@ -2,6 +2,7 @@
 // a fake device whose card is a real WebDAV server: the menu as shown, the requests on the wire, the
 // folders on the card and the navigation list afterwards.
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include "CuesOnDevice.h"
@@ -204,6 +205,9 @@ TEST_F(CuesEditorStacksTest, DeletingByKeysRemovesTheFolderAndSendsNothing)
 {
     CuesEditorPanel *main = Show("Main", "Cues", 2);
     ASSERT_TRUE(main);
+    // Unapplied edits go with the folder: nothing is stored into it as the page goes.
+    main->touched(true);
+    QPointer<CuesEditorPanel> page(main);
     Menu(main, 4);
     auto *sheet = Sheet<DeleteCueStackWindow>();
     ASSERT_TRUE(sheet);
@@ -212,6 +216,11 @@ TEST_F(CuesEditorStacksTest, DeletingByKeysRemovesTheFolderAndSendsNothing)
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == QStringList{"Intro"}; }, 15000));
     EXPECT_FALSE(server.Exists("shows/Demo/cues/Main"));
     EXPECT_EQ(Requests("DELETE", "/shows/Demo/cues/Main/"), 1);
+    EXPECT_TRUE(page.isNull() || !page->touched());
+    window->SelectItemByName("Intro", "Cues");
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 15000));
+    EXPECT_EQ(Requests("PUT", ".cue"), 0);
+    EXPECT_FALSE(server.Exists("shows/Demo/cues/Main"));
     EXPECT_TRUE(Commands().isEmpty());
 }
 

@@ -62,23 +62,17 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Chooses the item and waits for its page to list as many rows as given.
+    // Chooses the item and waits for its page to list as many rows as given (read or not: the live
+    // column matches rows by their number).
     CuesEditorPanel *Show(const QString &name, const QString &parent, int rows)
     {
         window->SelectItemByName(name, parent);
         auto *page = qobject_cast<CuesEditorPanel *>(EditorWindowTesting::CurrentPage(window));
         if (!page)
             return nullptr;
-        if (!waitUntil([&] { return page->ObjectList()->ListCount() == rows && !RowsLoading(page); }, 15000))
+        if (!waitUntil([&] { return page->ObjectList()->ListCount() == rows; }, 15000))
             return nullptr;
         return page;
-    }
-    static bool RowsLoading(CuesEditorPanel *page)
-    {
-        for (int row = 0; row < page->ObjectList()->ListCount(); ++row)
-            if (auto record = page->ObjectList()->rowData(row); record && record->loading)
-                return true;
-        return false;
     }
     static int RowOf(CuesEditorPanel *page, int64_t id)
     {

@@ -145,8 +145,6 @@ void CueRulesList::CloseRows(QObject *receiver)
             member->hide();
             member->deleteLater();
         }
-        if (row.view)
-            row.view->TestScript = nullptr;
     }
 }
 
