@@ -351,6 +351,29 @@ TEST_P(CuesEditorStoringTest, ANewCueOnATakenNumberAsksFirst)
     }
 }
 
+TEST_P(CuesEditorStoringTest, WhileTheZoneTabHoldsTheButtonsTheCuesEditsWaitForThem)
+{
+    Choose(100);
+    page->OverrideTouchedHandler(nullptr, true, false);
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    EXPECT_TRUE(page->RevertButton()->isEnabled());
+    Edit([](CueResource &cue) { cue.name = "Held"; });
+    EXPECT_TRUE(page->touched());
+    page->OverrideTouchedHandler(nullptr, false, false);
+    EXPECT_FALSE(page->ApplyButton()->isEnabled()) << "the buttons follow the zone settings";
+    EXPECT_FALSE(page->RevertButton()->isEnabled());
+    // Apply now belongs to the zone tab, which a cue stack does not have: the cue is not stored.
+    page->ApplyButton_Action();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(DeviceWrites(), 0);
+    EXPECT_EQ(ReadCue("cues/Main/1.00.cue")->name, "Cue 1");
+    page->OverrideTouchedHandler(nullptr, false, true);
+    EXPECT_TRUE(page->ApplyButton()->isEnabled()) << "released: the cue's own edit shows again";
+    EXPECT_TRUE(page->RevertButton()->isEnabled());
+    page->ApplyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Settled() && ReadCue("cues/Main/1.00.cue")->name == "Held"; }, 10000));
+}
+
 TEST_P(CuesEditorStoringTest, ADeleteIsAskedAndFollowsTheDevice)
 {
     Choose(250);

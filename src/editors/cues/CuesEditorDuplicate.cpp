@@ -57,6 +57,18 @@ void CuesEditorPanel::DuplicateHandler(DuplicateWindow *dialog, int64_t sourceNu
     const QString from = folder + RecordFileName(sourceNumber) + dot;
     const QString to = folder + RecordFileName(newNumber) + dot;
 
+    // Edits applied as the dialog opened are on their way: the copy follows once the device has
+    // answered that store, so that it copies what the user applied.
+    if (QObject *pending = mStoreUnderWay) {
+        connect(pending, &QObject::destroyed, this,
+                [this, from, to, sourceNumber, newNumber] { RequestCopy(from, to, sourceNumber, newNumber); });
+        return;
+    }
+    RequestCopy(from, to, sourceNumber, newNumber);
+}
+
+void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, int64_t sourceNumber, int64_t newNumber)
+{
     PageHost *host = editorWindow();
     if (!host || !host->RequestCopyFile(from, to, this, QVariant::fromValue(qint64(newNumber))))
         DeferredNotice::TellFailure(this,

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -285,6 +286,8 @@ private:
     void ClearWindowFocus();
     // A record that could not be read is told once for each run of loads.
     bool mLoadFailureTold = false;
+    // The last store sent and not yet answered (an ObjectStore); a copy waits for it.
+    QPointer<QObject> mStoreUnderWay;
 
     // New and deleted.
     // The user data of the page's delete requests.
@@ -308,4 +311,5 @@ private:
     // Duplicating.
     // A record's file name without its extension: "1.50" for cue 1.5, "3" for preset 3.
     QString RecordFileName(int64_t id) const;
+    void RequestCopy(const QString &from, const QString &to, int64_t sourceNumber, int64_t newNumber);
 };

@@ -289,6 +289,7 @@ void CuesEditorPanel::DoApply(int row)
         FILE_ReceiveACK(record->Path(), DeviceCodes::Ack::Stored, QVariant());
     };
     store->failed = [this, record, isNew](qint64) { StoreFailed(record, isNew); };
+    mStoreUnderWay = store;
     store->StoreResource(record);
     ClearWindowFocus();
 }
