@@ -426,6 +426,15 @@ TEST_P(CuesEditorStoringTest, AStoreThatFailsStaysUnappliedAndIsToldOnce)
     EXPECT_EQ(page->ApplyButton()->text(), "Save") << "still never stored";
     EXPECT_EQ(page->RevertButton()->text(), "Cancel");
 
+    // Another row and back: the edits are still there, still not shown as applied.
+    Choose(100);
+    EXPECT_FALSE(page->touched());
+    Select(list->RowWithID(300, {}, 0));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(page->shownCue());
+    EXPECT_EQ(page->shownCue()->name, "Nowhere");
+    EXPECT_TRUE(page->touched());
+
     // A listing keeps the row and its edits; a second Save once the way is clear stores them.
     list->RefreshListing(-1);
     ASSERT_TRUE(Settle());

@@ -6,6 +6,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/BrevantUIHelpers.h"
 #include "core/GraphicsExtensions.h"
+#include "core/Logging.h"
 #include "core/Polygons.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
@@ -257,10 +258,19 @@ void CuesEditorPanel::ObjectList_UserChanged()
         ClearRecordFields();
     else
         CopyToFields(rowRecord->res, false);
-    touched(false);
-    if (PageHost *window = editorWindow(); window && rowRecord->res)
-        (void)window->RequestLoadResource(rowRecord->res, this, {});
     mDeleteButton->setEnabled(true);
+    // A record the device has not taken (new, or a store that failed) keeps its edits: it is shown
+    // touched and never read over.
+    if (rowRecord->unstored || ObjectList_IsResourceUnsaved(rowRecord->res)) {
+        touched(true);
+        if (!mTouchedOverride)
+            UpdateTouched(true);
+        return;
+    }
+    touched(false);
+    PageHost *window = editorWindow();
+    if (window && rowRecord->res && !window->RequestLoadResource(rowRecord->res, this, {}))
+        qCInfo(lcUi) << "row" << row << "shows its record as last read: no connection took the new read";
 }
 
 void CuesEditorPanel::ObjectList_HoverAction(int row)
