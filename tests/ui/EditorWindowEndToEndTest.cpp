@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
@@ -16,6 +17,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextArea.h"
 #include "controls/SuperTextField.h"
+#include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/macros/MacroPropertiesPanel.h"
@@ -93,6 +95,49 @@ protected:
         return QPoint(list->viewport()->width() / 2, y);
     }
 
+    // The show opened as the navigator's double-click opens it, "Main" chosen under Cues and cue 1
+    // clicked on its name in the page's list, once every row is read.
+    void OpenCueOneOfMain()
+    {
+        TheApp().InvokeEditorWindow(device, "shows/Demo/");
+        ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+        window = EditorWindows().first();
+        window->activateWindow();
+        NQSourceList *navigation = window->SourceList();
+        ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == TestShow::kCueStacks; }));
+        const NQSourceListItem::Ptr main = Item(window, "Main", "Cues");
+        ASSERT_TRUE(main);
+        ASSERT_GE(navigation->RowNumberOfItem(main), 0);
+        QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                          RowCentre(navigation, navigation->RowNumberOfItem(main)));
+        page = qobject_cast<CuesEditorPanel *>(window->EditorPanel()->CurrentPanel());
+        ASSERT_TRUE(page);
+        QVResourceListBox *cues = page->ObjectList();
+        ASSERT_TRUE(waitUntil([&] { return cues->ListCount() == int(std::size(TestShow::kMainCues)) && CuesQuiet(); },
+                              15000));
+        const int row = cues->RowWithID(TestShow::kMainCues[0], {}, 0);
+        ASSERT_GE(row, 0);
+        const QPoint onName(cues->ColumnLeft(2) + 8,
+                            cues->HeadingHeight() + (row - cues->ScrollPosition()) * cues->DefaultRowHeight() +
+                                cues->DefaultRowHeight() / 2);
+        QTest::mouseClick(cues->viewport(), Qt::LeftButton, {}, onName);
+        ASSERT_TRUE(waitUntil([&] {
+            return page->shownCue() && page->shownCue()->resID == TestShow::kMainCues[0] && page->propertiesPanel() &&
+                   CuesQuiet();
+        }));
+    }
+    // No file request under way and every row of the cue list read.
+    bool CuesQuiet() const
+    {
+        if (device->BusyWebDAVSockets() != 0)
+            return false;
+        QVResourceListBox *cues = page->ObjectList();
+        for (int row = 0; row < cues->ListCount(); ++row)
+            if (cues->rowData(row)->dirty || cues->rowData(row)->loading)
+                return false;
+        return true;
+    }
+
     struct {
         bool reachable;
         quint64 version;
@@ -100,6 +145,8 @@ protected:
     WebDAVServer server;
     FakeDevice fake;
     std::shared_ptr<Brevant> device;
+    EditorWindow *window = nullptr;
+    CuesEditorPanel *page = nullptr;
 };
 
 TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollowsTheDevice)
@@ -167,41 +214,10 @@ TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollow
 // tab, Apply; then the number typed, Apply: the card holds what the form showed, and no command went.
 TEST_F(EditorWindowEndToEndTest, ACueTypedInTheGeneralTabIsStoredThenRenumberedOnTheCard)
 {
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
-    EditorWindow *window = EditorWindows().first();
-    window->activateWindow();
-    NQSourceList *navigation = window->SourceList();
-    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == TestShow::kCueStacks; }));
-    const NQSourceListItem::Ptr main = Item(window, "Main", "Cues");
-    ASSERT_TRUE(main);
-    ASSERT_GE(navigation->RowNumberOfItem(main), 0);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      RowCentre(navigation, navigation->RowNumberOfItem(main)));
-    auto *page = qobject_cast<CuesEditorPanel *>(window->EditorPanel()->CurrentPanel());
-    ASSERT_TRUE(page);
+    OpenCueOneOfMain();
+    ASSERT_FALSE(HasFatalFailure());
     QVResourceListBox *cues = page->ObjectList();
-    const auto quiet = [&] {
-        if (device->BusyWebDAVSockets() != 0)
-            return false;
-        for (int row = 0; row < cues->ListCount(); ++row)
-            if (cues->rowData(row)->dirty || cues->rowData(row)->loading)
-                return false;
-        return true;
-    };
-    ASSERT_TRUE(waitUntil([&] { return cues->ListCount() == int(std::size(TestShow::kMainCues)) && quiet(); }, 15000));
-
-    // Cue 1, clicked on its name in the page's list.
-    const int row = cues->RowWithID(TestShow::kMainCues[0], {}, 0);
-    ASSERT_GE(row, 0);
-    const QPoint onName(cues->ColumnLeft(2) + 8,
-                        cues->HeadingHeight() + (row - cues->ScrollPosition()) * cues->DefaultRowHeight() +
-                            cues->DefaultRowHeight() / 2);
-    QTest::mouseClick(cues->viewport(), Qt::LeftButton, {}, onName);
-    ASSERT_TRUE(waitUntil([&] {
-        return page->shownCue() && page->shownCue()->resID == TestShow::kMainCues[0] && page->propertiesPanel() &&
-               quiet();
-    }));
+    const auto quiet = [&] { return CuesQuiet(); };
 
     // Typed as the user types, each field left with Tab.
     const auto type = [&](SuperTextField *field, const QString &text) {
@@ -352,6 +368,25 @@ TEST_F(EditorWindowEndToEndTest, TheCommandLineReachesTheDeviceAndTheMacrosFollo
         QApplication::sendEvent(list->viewport(), &event);
     }
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=M5"); }));
+}
+
+// The Capture tab of cue 1 of Main: "Capture Snapshot" has the device take its live levels into the cue.
+TEST_F(EditorWindowEndToEndTest, CaptureSnapshotTakesTheLiveLevelsIntoTheCue)
+{
+    OpenCueOneOfMain();
+    ASSERT_FALSE(HasFatalFailure());
+    QTest::mouseClick(page->Tab(CuesEditorPanel::kCaptureTab), Qt::LeftButton);
+    CueCapturePanel *capture = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (capture = page->capturePanel()) && capture->SnapshotButton()->isEnabled(); }));
+    QTest::mouseClick(capture->SnapshotButton(), Qt::LeftButton);
+    const QString command = QStringLiteral("/exe.cgi?usr=0&cmd=Update Stack \"Main\" All Cue 1");
+    const auto captured = [&] {
+        for (QByteArray target : fake.Targets())
+            if (QUrl::fromPercentEncoding(target.replace('+', ' ')) == command)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(captured, 15000)) << fake.Targets().join(' ').toStdString();
 }
 
 TEST_F(EditorWindowEndToEndTest, ANewZoneFromAZonesSettingsMenuIsStoredThenLoaded)
