@@ -9,7 +9,10 @@ build="$root/build/$flavour"
 case "$flavour" in
     run) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANT_TESTS=OFF -DBREVANT_SANITIZE=OFF) ;;
     # Line tables are all a sanitizer's report needs, and they build far quicker than full debug info.
-    test) options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBREVANT_TESTS=ON -DBREVANT_SANITIZE=ON) ;;
+    # A clean build compiles in batches (BREVANT_UNITY=OFF at the first configure keeps one file a unit,
+    # for quick rebuilds of one file while working on it).
+    test) options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBREVANT_TESTS=ON -DBREVANT_SANITIZE=ON
+                   -DBREVANT_UNITY=${BREVANT_UNITY:-ON}) ;;
     bench) options=(-DCMAKE_BUILD_TYPE=Release -DBREVANT_TESTS=ON -DBREVANT_BENCH=ON -DBREVANT_SANITIZE=OFF) ;;
     *) echo "unknown flavour $flavour (run, test or bench)"; exit 2 ;;
 esac

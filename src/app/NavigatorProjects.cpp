@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "app/App.h"
+#include "app/NavigatorDropTypes.h"
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
@@ -18,9 +19,6 @@
 #include "platform/Ui.h"
 
 namespace {
-const QString kShowType = QStringLiteral("qv2.show");
-const QString kProjectType = QStringLiteral("qv2.project");
-constexpr QChar kRecordSeparator = QChar(30);
 
 enum ProjectMenuTag { kTagNewShow = 1, kTagRenameShow = 10, kTagRemoveFromList = 11 };
 } // namespace
@@ -85,8 +83,9 @@ bool NavigatorWindow::ProjectList_DragEnter(const platform::DragItem &drag)
 void NavigatorWindow::ProjectList_DropObject(const platform::DragItem &drag)
 {
     // The items of a drop: a show row of the device list first, then the dropped folders in order.
-    if (drag.HasRawData(kShowType)) {
-        const QStringList fields = QString::fromUtf8(drag.RawData(kShowType)).split(kRecordSeparator);
+    if (drag.HasRawData(NavigatorDrags::kShowType)) {
+        const QStringList fields =
+            QString::fromUtf8(drag.RawData(NavigatorDrags::kShowType)).split(NavigatorDrags::kRecordSeparator);
         const std::shared_ptr<Brevant> device =
             mDeviceList->SharedDevice(mDeviceList->FindBrevantBySerial(fields.value(0)));
         if (device && fields.size() >= 2)
@@ -103,7 +102,7 @@ bool NavigatorWindow::ProjectList_DragRow(platform::DragItem &drag, int row)
     const QVProjectListRowDataPtr data = mProjectList->rowData(row);
     if (!data)
         return false;
-    drag.SetRawData(kProjectType, data->file.toUtf8());
+    drag.SetRawData(NavigatorDrags::kProjectType, data->file.toUtf8());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "app/DownloadShowWindow.h"
+#include "app/NavigatorDropTypes.h"
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
 #include "app/UploadShowWindow.h"
@@ -16,9 +17,6 @@
 #include "platform/Ui.h"
 
 namespace {
-const QString kShowType = QStringLiteral("qv2.show");
-const QString kProjectType = QStringLiteral("qv2.project");
-constexpr QChar kRecordSeparator = QChar(30);
 } // namespace
 
 void NavigatorWindow::HandleDownloadShow()
@@ -114,7 +112,8 @@ bool NavigatorWindow::DeviceList_DragRow(platform::DragItem &drag, int row)
     Brevant *device = mDeviceList->FindParentBrevantForRow(row);
     if (!device)
         return false;
-    drag.SetRawData(kShowType, (device->serialNumber + kRecordSeparator + data->showPath).toUtf8());
+    drag.SetRawData(NavigatorDrags::kShowType,
+                    (device->serialNumber + NavigatorDrags::kRecordSeparator + data->showPath).toUtf8());
     return true;
 }
 
@@ -128,8 +127,8 @@ void NavigatorWindow::DeviceList_DropObject(const platform::DragItem &drag)
     // The items of a drop: a project row of the project list first, then the dropped folders in order.
     // The target is held: the list may change while one upload's window is up, before the next.
     QStringList folders;
-    if (drag.HasRawData(kProjectType))
-        folders.append(QString::fromUtf8(drag.RawData(kProjectType)));
+    if (drag.HasRawData(NavigatorDrags::kProjectType))
+        folders.append(QString::fromUtf8(drag.RawData(NavigatorDrags::kProjectType)));
     for (const QUrl &url : drag.FolderItems())
         folders.append(url.toLocalFile());
     const std::shared_ptr<Brevant> target = mDeviceList->SharedDevice(mDeviceList->dropHighlightBrevant);

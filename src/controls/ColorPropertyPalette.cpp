@@ -12,7 +12,7 @@ namespace {
 
 const QColor cellGrey(0xBB, 0xBB, 0xBB);
 
-QString DefaultText()
+QString PaletteDefaultText()
 {
     return QStringLiteral("Default");
 }
@@ -249,10 +249,10 @@ void ColorPropertyPalette::Paint(platform::Graphics &g)
 
     g.SetDrawingColor(cellGrey);
     g.FillRect(2, 8 * s + 2, 6 * s - 1, 18);
-    const int tw = int(g.TextWidth(DefaultText()));
+    const int tw = int(g.TextWidth(PaletteDefaultText()));
     const int tx = int(2 + (6 * s - 1) / 2.0 - tw / 2.0);
     g.SetDrawingColor(allowsDefault ? QColor(0, 0, 0) : QColor(0xAA, 0xAA, 0xAA));
-    g.DrawText(DefaultText(), tx - 10, 8 * s + 15);
+    g.DrawText(PaletteDefaultText(), tx - 10, 8 * s + 15);
     g.DrawPicture(platform::Pictures::Named(QStringLiteral("Default")), tx + tw - 4, 8 * s + 4);
 
     const bool showCustom = mCustomColor && selZ == 2;

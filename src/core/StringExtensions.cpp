@@ -159,6 +159,14 @@ bool OnlyContainsChars(const QString &text, const QString &allowed)
     return expression.match(text).hasMatch();
 }
 
+QString RemoveFirst(const QString &text, const QString &part)
+{
+    if (part.isEmpty())
+        return text;
+    const qsizetype at = text.indexOf(part, 0, Qt::CaseInsensitive);
+    return at < 0 ? text : text.left(at) + text.mid(at + part.size());
+}
+
 QString Trim(const QString &text, const QString &characters)
 {
     auto inSet = [&](QChar c) { return characters.contains(c, Qt::CaseInsensitive); };

@@ -34,6 +34,8 @@ bool IsANumber(const QString &text);
 // allowed is a regular-expression character class body, inserted verbatim.
 bool OnlyContainsChars(const QString &text, const QString &allowed);
 QString Trim(const QString &text, const QString &characters);
+// The text with the first occurrence of part (letter case ignored) taken out.
+QString RemoveFirst(const QString &text, const QString &part);
 // text, or a shortened text ending in an ellipsis, that fits width pixels in g's current font.
 QString Truncate(const QString &text, const platform::Graphics &g, int64_t width);
 

@@ -28,7 +28,7 @@ const QColor kDotNotSending(0xFF, 0x00, 0x22);
 constexpr int kMediumWidth = 76;
 constexpr int kWideWidth = 110;
 
-void Fill(Graphics &g, const QColor &c, int x, int y, int w, int h)
+void FillPlaybackRect(Graphics &g, const QColor &c, int x, int y, int w, int h)
 {
     g.SetDrawingColor(c);
     g.FillRect(x, y, w, h);
@@ -44,7 +44,7 @@ QString Seconds(double value)
 void QVPlaybackView::Paint(Graphics &g)
 {
     const int W = width();
-    Fill(g, kBlack, 0, 0, W, height());
+    FillPlaybackRect(g, kBlack, 0, 0, W, height());
     // Several repaint areas are handled as their union, so no band in any of them stays stale.
     std::optional<QRect> area;
     for (const QRect &r : RepaintAreas())
@@ -54,7 +54,7 @@ void QVPlaybackView::Paint(Graphics &g)
     DrawInputs(*g.Clip(0, 0, W, ih));
     int y = ih;
     if (mDMXInputEnabled) {
-        Fill(g, kFrame, W / 2 - 5, y, 11, 16);
+        FillPlaybackRect(g, kFrame, W / 2 - 5, y, 11, 16);
     } else {
         g.SetDrawingColor(kAlert);
         g.SetBold(true);
@@ -68,7 +68,7 @@ void QVPlaybackView::Paint(Graphics &g)
             DrawPlayback(*g.Clip(0, y, W, h), n);
         y += h;
     }
-    Fill(g, kFrame, W / 2 - 5, y, 11, 16);
+    FillPlaybackRect(g, kFrame, W / 2 - 5, y, 11, 16);
     y += 16;
     DrawOutputs(*g.Clip(0, y, W, GetOutputHeight()));
     if (mPoller.IsStale())
@@ -103,7 +103,7 @@ void QVPlaybackView::DrawOutputs(Graphics &g)
 void QVPlaybackView::DrawSection(Graphics &g, bool output)
 {
     const int W = g.Width();
-    Fill(g, kFrame, 4, 4, W - 8, g.Height() - 4);
+    FillPlaybackRect(g, kFrame, 4, 4, W - 8, g.Height() - 4);
     if (output) {
         const QImage &chevron = platform::Pictures::Named(QStringLiteral("Playback_Chevron"));
         g.DrawPicture(chevron, W / 2 - chevron.width() / 2, 0);
@@ -185,7 +185,7 @@ void QVPlaybackView::DrawSourceLine(Graphics &g, int x, int &y, const QString &t
 
 void QVPlaybackView::DrawInputPanel(Graphics &g, int index, int nominal)
 {
-    Fill(g, kColumn, 0, 0, g.Width(), g.Height());
+    FillPlaybackRect(g, kColumn, 0, 0, g.Width(), g.Height());
     const bool narrow = nominal < kMediumWidth;
     int y = 16;
     const UniverseData &u = Universe(mUniverseIndex[index]);
@@ -219,7 +219,7 @@ void QVPlaybackView::DrawInputPanel(Graphics &g, int index, int nominal)
 
 void QVPlaybackView::DrawOutputPanel(Graphics &g, int index, int nominal)
 {
-    Fill(g, kColumn, 0, 0, g.Width(), g.Height());
+    FillPlaybackRect(g, kColumn, 0, 0, g.Width(), g.Height());
     const bool narrow = nominal < kMediumWidth;
     int y = 16;
     int r = mUniverseIndex[index];
@@ -264,7 +264,7 @@ void QVPlaybackView::DrawPlayback(Graphics &g, int n)
     const EPIData record = Playback(n);
     const int W = g.Width();
     const int H = g.Height();
-    Fill(g, kFrame, 4, 4, W - 8, H - 4);
+    FillPlaybackRect(g, kFrame, 4, 4, W - 8, H - 4);
     if (n > 1 || mDMXInputEnabled) {
         const QImage &chevron = platform::Pictures::Named(QStringLiteral("Playback_Chevron"));
         g.DrawPicture(chevron, W / 2 - chevron.width() / 2, 0);
@@ -302,7 +302,7 @@ void QVPlaybackView::DrawPlayback(Graphics &g, int n)
 
 void QVPlaybackView::DrawPlaybackCurrent(Graphics &g, EPIData record)
 {
-    Fill(g, kColumn, 0, 0, g.Width(), g.Height());
+    FillPlaybackRect(g, kColumn, 0, 0, g.Width(), g.Height());
     g.SetDrawingColor(kText);
     const int x = 8;
     int y = 16;
@@ -352,7 +352,7 @@ void QVPlaybackView::DrawPlaybackCurrent(Graphics &g, EPIData record)
 
 void QVPlaybackView::DrawPlaybackNext(Graphics &g, EPIData record)
 {
-    Fill(g, kColumn, 0, 0, g.Width(), g.Height());
+    FillPlaybackRect(g, kColumn, 0, 0, g.Width(), g.Height());
     g.SetDrawingColor(kText);
     const int x = 8;
     int y = 16;
@@ -386,7 +386,7 @@ void QVPlaybackView::DrawPlaybackNext(Graphics &g, EPIData record)
 
 void QVPlaybackView::DrawPlaybackStatus(Graphics &g, EPIData record)
 {
-    Fill(g, kColumn, 0, 0, g.Width(), g.Height());
+    FillPlaybackRect(g, kColumn, 0, 0, g.Width(), g.Height());
     g.SetDrawingColor(kText);
     const int x = 8;
     int y = 16;

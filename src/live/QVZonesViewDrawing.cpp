@@ -7,7 +7,7 @@ using platform::Graphics;
 
 namespace {
 
-void Fill(Graphics &g, const QColor &c, int x, int y, int w, int h)
+void FillZonesRect(Graphics &g, const QColor &c, int x, int y, int w, int h)
 {
     g.SetDrawingColor(c);
     g.FillRect(x, y, w, h);
@@ -17,7 +17,7 @@ void Fill(Graphics &g, const QColor &c, int x, int y, int w, int h)
 
 void QVZonesView::Paint(Graphics &g)
 {
-    Fill(g, QColor(0, 0, 0), 0, 0, width(), height());
+    FillZonesRect(g, QColor(0, 0, 0), 0, 0, width(), height());
     // Several repaint areas are handled as their union, so no zone in any of them stays stale.
     std::optional<QRect> area;
     for (const QRect &r : RepaintAreas())
@@ -42,7 +42,7 @@ void QVZonesView::Paint(Graphics &g)
 
 void QVZonesView::DrawEmpty(Graphics &g)
 {
-    Fill(g, QColor(0x22, 0x22, 0x22), 4, 4, width() - 8, g.Height() - 8);
+    FillZonesRect(g, QColor(0x22, 0x22, 0x22), 4, 4, width() - 8, g.Height() - 8);
     const int cx = g.Width() / 2;
     g.SetDrawingColor(QColor(0xAA, 0xAA, 0xAA));
     GraphicsExtensions::DrawCenteredString(g, QStringLiteral("No Zones are Defined"), cx, g.Height() / 2 - 10);
@@ -57,7 +57,7 @@ void QVZonesView::DrawZone(Graphics &g, int index, int x, int y)
 {
     const int W = g.Width();
     const int H = g.Height();
-    Fill(g, QColor(0x22, 0x22, 0x22), 4, 4, W - 8, H - 4);
+    FillZonesRect(g, QColor(0x22, 0x22, 0x22), 4, 4, W - 8, H - 4);
     const ZoneRecord &record = mZoneData[index];
     const QString title = record.name.isEmpty() ? QStringLiteral("Default Zone") : QString::fromUtf8(record.name);
     const int baseline = int(g.TextAscent() + 6);
@@ -80,7 +80,7 @@ void QVZonesView::DrawZone(Graphics &g, int index, int x, int y)
 
 void QVZonesView::DrawZoneStatus(Graphics &g, const ZoneRecord &record)
 {
-    Fill(g, QColor(0x33, 0x33, 0x33), 0, 0, g.Width(), g.Height());
+    FillZonesRect(g, QColor(0x33, 0x33, 0x33), 0, 0, g.Width(), g.Height());
     int y = 16;
     for (int k = 0; k < record.activePresetCount; ++k) {
         const uint32_t number = record.statusData.value(2 * k);
@@ -119,7 +119,7 @@ QList<QVZonesView::JoinLine> QVZonesView::DrawZoneExtras(Graphics &g, const Zone
                                                          int absLeft, int absTop, int areaLeft, int areaTop,
                                                          int slotHeight)
 {
-    Fill(g, QColor(0x33, 0x33, 0x33), 0, 0, g.Width(), g.Height());
+    FillZonesRect(g, QColor(0x33, 0x33, 0x33), 0, 0, g.Width(), g.Height());
     int y = 16;
     g.SetDrawingColor(QColor(0xEE, 0xEE, 0xEE));
     LiveDrawing::DrawPanelString(g, QStringLiteral("Join:"), 8, y);

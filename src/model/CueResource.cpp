@@ -7,7 +7,7 @@
 #include "platform/Numbers.h"
 
 namespace {
-constexpr int kMaxRules = 255;
+constexpr int kMaxCueRules = 255;
 constexpr int64_t kMaxChannels = 65535;
 
 // Older records kept one script in place of rules; it becomes the rule "whenever the cue runs,
@@ -109,7 +109,7 @@ QByteArray CueResource::StringValue() const
     // The reader splits the blocks by the stored channel count, so the blocks are written to fit it
     // even when a caller left them another size; the rule count likewise matches the strings.
     int64_t storedChannels = std::clamp<int64_t>(channels, 0, kMaxChannels);
-    int ruleCount = int(std::min<qsizetype>(rules.size(), kMaxRules));
+    int ruleCount = int(std::min<qsizetype>(rules.size(), kMaxCueRules));
 
     QByteArray record = Header(storedChannels, ruleCount);
     record.append(Fitted(mask, qsizetype(storedChannels / 8)));

@@ -5,7 +5,7 @@
 
 namespace {
 using B = DMXTrigResource::DMXTrigMemoryBlock;
-constexpr int kMaxRules = 255;
+constexpr int kMaxTriggerRules = 255;
 
 // The record's fields are 16 bits wide; an out-of-range value is held at the nearest end rather
 // than wrapped round to an unrelated channel or time.
@@ -35,7 +35,7 @@ std::shared_ptr<Resource> DMXTrigResource::NewInstance() const
 
 QByteArray DMXTrigResource::StringValue() const
 {
-    const int ruleCount = mode == kRange ? int(std::min<qsizetype>(rules.size(), kMaxRules)) : 0;
+    const int ruleCount = mode == kRange ? int(std::min<qsizetype>(rules.size(), kMaxTriggerRules)) : 0;
     platform::ByteWriter header(QByteArray(B::kSize, '\0'));
     header.PutAt<uint8_t>(0, 'D');
     header.PutAt<uint8_t>(1, '1');

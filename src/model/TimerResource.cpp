@@ -8,7 +8,7 @@
 #include "platform/Numbers.h"
 
 namespace {
-using B = TimerResource::TimerMemoryBlock;
+using TimerBlock = TimerResource::TimerMemoryBlock;
 
 struct DayFields {
     uint8_t dotw;
@@ -20,19 +20,19 @@ struct DayFields {
 
 void PutDay(platform::ByteWriter &header, qsizetype at, const DayFields &day, bool bigEndian)
 {
-    header.PutAt<uint8_t>(at + B::kDotw, day.dotw);
-    header.PutAt<int8_t>(at + B::kWeeks, day.weeks);
-    header.PutAt<uint16_t>(at + B::kMonths, bigEndian ? libc::htons(day.months) : day.months);
-    header.PutAt<uint32_t>(at + B::kDays, bigEndian ? libc::htonl(day.days) : day.days);
-    header.PutAt<uint32_t>(at + B::kYear, bigEndian ? libc::htonl(day.year) : day.year);
+    header.PutAt<uint8_t>(at + TimerBlock::kDotw, day.dotw);
+    header.PutAt<int8_t>(at + TimerBlock::kWeeks, day.weeks);
+    header.PutAt<uint16_t>(at + TimerBlock::kMonths, bigEndian ? libc::htons(day.months) : day.months);
+    header.PutAt<uint32_t>(at + TimerBlock::kDays, bigEndian ? libc::htonl(day.days) : day.days);
+    header.PutAt<uint32_t>(at + TimerBlock::kYear, bigEndian ? libc::htonl(day.year) : day.year);
 }
 
 DayFields GetDay(const platform::ByteReader &header, qsizetype at, bool bigEndian)
 {
-    auto months = header.At<uint16_t>(at + B::kMonths);
-    auto days = header.At<uint32_t>(at + B::kDays);
-    auto year = header.At<uint32_t>(at + B::kYear);
-    return {header.At<uint8_t>(at + B::kDotw), header.At<int8_t>(at + B::kWeeks),
+    auto months = header.At<uint16_t>(at + TimerBlock::kMonths);
+    auto days = header.At<uint32_t>(at + TimerBlock::kDays);
+    auto year = header.At<uint32_t>(at + TimerBlock::kYear);
+    return {header.At<uint8_t>(at + TimerBlock::kDotw), header.At<int8_t>(at + TimerBlock::kWeeks),
             bigEndian ? libc::ntohs(months) : months, bigEndian ? libc::ntohl(days) : days,
             bigEndian ? libc::ntohl(year) : year};
 }
@@ -211,20 +211,20 @@ std::shared_ptr<Resource> TimerResource::NewInstance() const
 
 QByteArray TimerResource::StringValue() const
 {
-    platform::ByteWriter header(QByteArray(B::kSize, '\0'));
+    platform::ByteWriter header(QByteArray(TimerBlock::kSize, '\0'));
     header.PutAt<uint8_t>(0, 'T');
     header.PutAt<uint8_t>(1, '1');
-    header.PutAt<uint8_t>(B::kTimerType, uint8_t(timerType));
-    header.PutAt<uint8_t>(B::kOffType, uint8_t(offType));
-    header.PutAt<uint8_t>(B::kEnabled, enabled);
-    header.PutAt<uint8_t>(B::kDayType, uint8_t(dayType));
-    header.PutAt<int16_t>(B::kRepeatSeconds, repeatSeconds);
-    header.PutAt<int32_t>(B::kTime, int32_t(time));
-    header.PutAt<int32_t>(B::kOffTime, int32_t(offTime));
+    header.PutAt<uint8_t>(TimerBlock::kTimerType, uint8_t(timerType));
+    header.PutAt<uint8_t>(TimerBlock::kOffType, uint8_t(offType));
+    header.PutAt<uint8_t>(TimerBlock::kEnabled, enabled);
+    header.PutAt<uint8_t>(TimerBlock::kDayType, uint8_t(dayType));
+    header.PutAt<int16_t>(TimerBlock::kRepeatSeconds, repeatSeconds);
+    header.PutAt<int32_t>(TimerBlock::kTime, int32_t(time));
+    header.PutAt<int32_t>(TimerBlock::kOffTime, int32_t(offTime));
     // The device reads the byte it finds, so the order follows the stored day type byte.
     const bool bigEndian = uint8_t(dayType) == kPatternDays;
-    PutDay(header, B::kDay1, {day1_dotw, day1_weeks, day1_months, day1_days, day1_year}, bigEndian);
-    PutDay(header, B::kDay2, {day2_dotw, day2_weeks, day2_months, day2_days, day2_year}, bigEndian);
+    PutDay(header, TimerBlock::kDay1, {day1_dotw, day1_weeks, day1_months, day1_days, day1_year}, bigEndian);
+    PutDay(header, TimerBlock::kDay2, {day2_dotw, day2_weeks, day2_months, day2_days, day2_year}, bigEndian);
 
     QByteArray record = header.Take();
     ResourceExtensions::AppendCString(record, name);
@@ -245,22 +245,22 @@ QByteArray TimerResource::StringValue() const
 
 void TimerResource::StringValue(const QByteArray &record)
 {
-    const QByteArray headerBytes = ResourceExtensions::HeaderBytes(record, B::kSize);
+    const QByteArray headerBytes = ResourceExtensions::HeaderBytes(record, TimerBlock::kSize);
     valid = headerBytes[0] == 'T' && headerBytes[1] == '1';
     if (!valid)
         return;
 
     platform::ByteReader header(headerBytes);
-    timerType = header.At<uint8_t>(B::kTimerType);
-    offType = header.At<uint8_t>(B::kOffType);
-    dayType = header.At<uint8_t>(B::kDayType);
-    enabled = header.At<uint8_t>(B::kEnabled);
-    repeatSeconds = header.At<int16_t>(B::kRepeatSeconds);
-    time = header.At<int32_t>(B::kTime);
-    offTime = header.At<int32_t>(B::kOffTime);
+    timerType = header.At<uint8_t>(TimerBlock::kTimerType);
+    offType = header.At<uint8_t>(TimerBlock::kOffType);
+    dayType = header.At<uint8_t>(TimerBlock::kDayType);
+    enabled = header.At<uint8_t>(TimerBlock::kEnabled);
+    repeatSeconds = header.At<int16_t>(TimerBlock::kRepeatSeconds);
+    time = header.At<int32_t>(TimerBlock::kTime);
+    offTime = header.At<int32_t>(TimerBlock::kOffTime);
     const bool bigEndian = dayType == kPatternDays;
-    DayFields day1 = GetDay(header, B::kDay1, bigEndian);
-    DayFields day2 = GetDay(header, B::kDay2, bigEndian);
+    DayFields day1 = GetDay(header, TimerBlock::kDay1, bigEndian);
+    DayFields day2 = GetDay(header, TimerBlock::kDay2, bigEndian);
     day1_dotw = day1.dotw;
     day1_weeks = day1.weeks;
     day1_months = day1.months;
@@ -272,7 +272,7 @@ void TimerResource::StringValue(const QByteArray &record)
     day2_days = day2.days;
     day2_year = day2.year;
 
-    int64_t position = B::kSize;
+    int64_t position = TimerBlock::kSize;
     name = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
     activateAction = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
     deactivateAction = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));

@@ -11,7 +11,7 @@
 #include "platform/Numbers.h"
 
 namespace {
-using B = TriggerResource::TriggerMemoryBlock;
+using TriggerBlock = TriggerResource::TriggerMemoryBlock;
 constexpr int kMaxRules = 255;
 constexpr int kEmptyStringsAfterParameter = 7;
 
@@ -78,23 +78,23 @@ QByteArray TriggerResource::StringValue() const
     // Only a rule list stores its rules; the object keeps them either way.
     const int ruleCount = fn == kRuleList ? int(std::min<qsizetype>(rules.size(), kMaxRules)) : 0;
 
-    platform::ByteWriter header(QByteArray(B::kSize, '\0'));
+    platform::ByteWriter header(QByteArray(TriggerBlock::kSize, '\0'));
     header.PutAt<uint8_t>(0, 'T');
     header.PutAt<uint8_t>(1, '2');
-    header.PutAt<uint8_t>(B::kFn, fn);
-    header.PutAt<uint8_t>(B::kTarget, target);
-    header.PutAt<int32_t>(B::kParameter, number.value_or(kParameterIsText));
-    header.PutAt<int32_t>(B::kValue, int32_t(value));
+    header.PutAt<uint8_t>(TriggerBlock::kFn, fn);
+    header.PutAt<uint8_t>(TriggerBlock::kTarget, target);
+    header.PutAt<int32_t>(TriggerBlock::kParameter, number.value_or(kParameterIsText));
+    header.PutAt<int32_t>(TriggerBlock::kValue, int32_t(value));
     for (size_t i = 0; i < colors.size(); ++i)
-        header.PutAt<uint32_t>(B::kColors + qsizetype(4 * i), ColorToUInt32(colors[i]));
-    header.PutAt<uint32_t>(B::kFadeUpTime, std::bit_cast<uint32_t>(fadeUpTime));
-    header.PutAt<uint32_t>(B::kFadeDownTime, std::bit_cast<uint32_t>(fadeDownTime));
-    header.PutAt<uint8_t>(B::kRecordHoldTime, recordHoldTime);
-    header.PutAt<uint8_t>(B::kOptionFlags, uint8_t(optionFlags));
-    header.PutAt<uint8_t>(B::kPlaybackIndex, playbackIndex);
-    header.PutAt<uint8_t>(B::kIndicatorMode, indicatorMode);
-    header.PutAt<uint8_t>(B::kRuleStartIndex, 1);
-    header.PutAt<uint8_t>(B::kRuleCount, uint8_t(ruleCount));
+        header.PutAt<uint32_t>(TriggerBlock::kColors + qsizetype(4 * i), ColorToUInt32(colors[i]));
+    header.PutAt<uint32_t>(TriggerBlock::kFadeUpTime, std::bit_cast<uint32_t>(fadeUpTime));
+    header.PutAt<uint32_t>(TriggerBlock::kFadeDownTime, std::bit_cast<uint32_t>(fadeDownTime));
+    header.PutAt<uint8_t>(TriggerBlock::kRecordHoldTime, recordHoldTime);
+    header.PutAt<uint8_t>(TriggerBlock::kOptionFlags, uint8_t(optionFlags));
+    header.PutAt<uint8_t>(TriggerBlock::kPlaybackIndex, playbackIndex);
+    header.PutAt<uint8_t>(TriggerBlock::kIndicatorMode, indicatorMode);
+    header.PutAt<uint8_t>(TriggerBlock::kRuleStartIndex, 1);
+    header.PutAt<uint8_t>(TriggerBlock::kRuleCount, uint8_t(ruleCount));
 
     QByteArray record = header.Take();
     ResourceExtensions::AppendCString(record, name);
@@ -110,39 +110,39 @@ QByteArray TriggerResource::StringValue() const
 
 void TriggerResource::StringValue(const QByteArray &record)
 {
-    const QByteArray headerBytes = ResourceExtensions::HeaderBytes(record, B::kSize);
+    const QByteArray headerBytes = ResourceExtensions::HeaderBytes(record, TriggerBlock::kSize);
     const char version = headerBytes[1];
     valid = headerBytes[0] == 'T' && (version == '1' || version == '2');
     if (!valid)
         return;
 
     platform::ByteReader header(headerBytes);
-    fn = header.At<uint8_t>(B::kFn);
-    target = header.At<uint8_t>(B::kTarget);
-    const int32_t parameter = header.At<int32_t>(B::kParameter);
+    fn = header.At<uint8_t>(TriggerBlock::kFn);
+    target = header.At<uint8_t>(TriggerBlock::kTarget);
+    const int32_t parameter = header.At<int32_t>(TriggerBlock::kParameter);
     param1 = platform::NumberText(int64_t(parameter));
-    value = header.At<int32_t>(B::kValue);
-    fadeUpTime = std::bit_cast<float>(header.At<uint32_t>(B::kFadeUpTime));
-    fadeDownTime = std::bit_cast<float>(header.At<uint32_t>(B::kFadeDownTime));
-    recordHoldTime = header.At<uint8_t>(B::kRecordHoldTime);
-    optionFlags = header.At<uint8_t>(B::kOptionFlags);
-    playbackIndex = header.At<uint8_t>(B::kPlaybackIndex);
-    indicatorMode = header.At<uint8_t>(B::kIndicatorMode);
+    value = header.At<int32_t>(TriggerBlock::kValue);
+    fadeUpTime = std::bit_cast<float>(header.At<uint32_t>(TriggerBlock::kFadeUpTime));
+    fadeDownTime = std::bit_cast<float>(header.At<uint32_t>(TriggerBlock::kFadeDownTime));
+    recordHoldTime = header.At<uint8_t>(TriggerBlock::kRecordHoldTime);
+    optionFlags = header.At<uint8_t>(TriggerBlock::kOptionFlags);
+    playbackIndex = header.At<uint8_t>(TriggerBlock::kPlaybackIndex);
+    indicatorMode = header.At<uint8_t>(TriggerBlock::kIndicatorMode);
     for (size_t i = 0; i < colors.size(); ++i) {
         // Version 1 records carry no colours.
-        colors[i] = UInt32ToColor(version == '2' ? header.At<uint32_t>(B::kColors + qsizetype(4 * i)) : kNoColor);
+        colors[i] = UInt32ToColor(version == '2' ? header.At<uint32_t>(TriggerBlock::kColors + qsizetype(4 * i)) : kNoColor);
     }
 
-    int64_t position = B::kSize;
+    int64_t position = TriggerBlock::kSize;
     name = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
     if (fn == kRuleList) {
-        const int ruleStartIndex = header.At<uint8_t>(B::kRuleStartIndex);
+        const int ruleStartIndex = header.At<uint8_t>(TriggerBlock::kRuleStartIndex);
         if (ruleStartIndex != 1) {
             qCWarning(lcModel) << "Trigger Format Not Understood (ruleStartIndex =" << ruleStartIndex << ")";
             return;
         }
         rules.clear();
-        const int ruleCount = header.At<uint8_t>(B::kRuleCount);
+        const int ruleCount = header.At<uint8_t>(TriggerBlock::kRuleCount);
         for (int i = 0; i < ruleCount; ++i)
             rules.append(QString::fromUtf8(ResourceExtensions::GetNextCString(record, position)));
     } else {

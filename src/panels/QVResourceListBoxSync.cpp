@@ -33,16 +33,6 @@ int64_t LeadingInteger(const QString &text)
     return negative ? -value : value;
 }
 
-// The text with the first occurrence of part (letter case ignored) taken out.
-QString RemoveFirst(const QString &text, const QString &part)
-{
-    if (part.isEmpty())
-        return text;
-    const qsizetype at = text.indexOf(part, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return text;
-    return text.left(at) + text.mid(at + part.size());
-}
 
 bool SameTime(const QDateTime &a, const QDateTime &b)
 {
@@ -283,7 +273,7 @@ void QVResourceListBox::FILE_ReceiveDirectoryItem(const QString &itemPath, const
     if (isFolder) {
         if (!showHierarchical)
             return;
-        QString name = RemoveFirst(itemPath, path);
+        QString name = StringExtensions::RemoveFirst(itemPath, path);
         if (name.endsWith(u'/'))
             name.chop(1);
         if (name.isEmpty() || name.contains(u'/'))
@@ -292,7 +282,7 @@ void QVResourceListBox::FILE_ReceiveDirectoryItem(const QString &itemPath, const
         return;
     }
 
-    const QString relative = RemoveFirst(itemPath, StringExtensions::PathForceTrailingSlash(path));
+    const QString relative = StringExtensions::RemoveFirst(itemPath, StringExtensions::PathForceTrailingSlash(path));
     if (relative.isEmpty())
         return;
     const QString folderPart = StringExtensions::PathDir(relative);

@@ -27,13 +27,6 @@ private:
     SuperPopupMenu &mMenu;
 };
 
-QString RemoveFirst(const QString &text, const QString &part)
-{
-    if (part.isEmpty())
-        return text;
-    const qsizetype at = text.indexOf(part, 0, Qt::CaseInsensitive);
-    return at < 0 ? text : text.left(at) + text.mid(at + part.size());
-}
 
 } // namespace
 
@@ -150,7 +143,7 @@ void QVStationMenu::FILE_ReceiveDirectoryItem(const QString &itemPath, const QDa
     }
     if (!isFolder)
         return;
-    const QString name = StringExtensions::PathStripTrailingSlash(RemoveFirst(itemPath, path));
+    const QString name = StringExtensions::PathStripTrailingSlash(StringExtensions::RemoveFirst(itemPath, path));
     if (name.isEmpty() || name.contains(u'/') || !StringExtensions::IsANumber(name))
         return;
     double value = 0;

@@ -22,7 +22,7 @@
 
 namespace {
 
-QPointer<SplashWindow> gWindow;
+QPointer<SplashWindow> gSplashWindow;
 // The hand-over to the main window happens once per run, even when the About box took over the
 // start-up splash before its time was up.
 bool gStartupDone = false;
@@ -66,16 +66,16 @@ void ShrinkToFit(QLabel *label, int smallest)
 
 SplashWindow *SplashWindow::Instance()
 {
-    if (!gWindow) {
-        gWindow = new SplashWindow;
-        gWindow->show();
+    if (!gSplashWindow) {
+        gSplashWindow = new SplashWindow;
+        gSplashWindow->show();
     }
-    return gWindow;
+    return gSplashWindow;
 }
 
 bool SplashWindow::Exists()
 {
-    return !gWindow.isNull();
+    return !gSplashWindow.isNull();
 }
 
 void SplashWindow::ResetStartup()

@@ -12,19 +12,19 @@
 #include "support/SupportLogging.h"
 
 namespace {
-QPointer<UpdateWindow> gWindow;
+QPointer<UpdateWindow> gUpdateWindow;
 } // namespace
 
 UpdateWindow *UpdateWindow::Instance()
 {
-    if (!gWindow)
-        gWindow = new UpdateWindow;
-    return gWindow;
+    if (!gUpdateWindow)
+        gUpdateWindow = new UpdateWindow;
+    return gUpdateWindow;
 }
 
 bool UpdateWindow::Exists()
 {
-    return !gWindow.isNull();
+    return !gUpdateWindow.isNull();
 }
 
 UpdateWindow::UpdateWindow() : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)

@@ -14,11 +14,6 @@
 
 namespace {
 
-QColor V(uint32_t value)
-{
-    return platform::ColorFromValue(value);
-}
-
 class CountedButton : public ColorPropertyButton {
 public:
     using ColorPropertyButton::ColorPropertyButton;
@@ -50,7 +45,7 @@ protected:
         button->propertyNames = {"On", "Off", "Mixed", "Locked", "User 1", "User 2", "User 3", "User 4"};
         button->propertyIndices = {4, 5, 6, 7, 0, 1, 2, 3};
         button->propertyColors = QList<QColor>(8, IndicatorColors::DefaultMarker());
-        button->offColor = V(0x00003F);
+        button->offColor = platform::ColorFromValue(0x00003F);
         button->allowsDefault = true;
         button->useInternalTimer = false;
     }
@@ -70,8 +65,8 @@ protected:
 
 TEST_F(ButtonTest, PatternThreeFlipsEveryTickAndSteadyValuesNeverRepaint)
 {
-    button->propertyColors[0] = V(0x00FF0000); // steady
-    button->propertyColors[5] = V(0x1400FF00); // a top byte of 20 is no pattern: steady
+    button->propertyColors[0] = platform::ColorFromValue(0x00FF0000); // steady
+    button->propertyColors[5] = platform::ColorFromValue(0x1400FF00); // a top byte of 20 is no pattern: steady
     window.Show();
     Paints();
     for (int settle = 0; settle < 5; ++settle) // whatever showing the window still had queued
@@ -83,7 +78,7 @@ TEST_F(ButtonTest, PatternThreeFlipsEveryTickAndSteadyValuesNeverRepaint)
     EXPECT_EQ(button->paints, before);
     EXPECT_EQ(button->FlashStep(), 0);
 
-    button->propertyColors[4] = V(0x03FF0000); // "On", pattern 3
+    button->propertyColors[4] = platform::ColorFromValue(0x03FF0000); // "On", pattern 3
     QList<bool> blinks;
     for (int tick = 0; tick < 4; ++tick) {
         const int painted = button->paints;
@@ -99,7 +94,7 @@ TEST_F(ButtonTest, PatternThreeFlipsEveryTickAndSteadyValuesNeverRepaint)
 TEST_F(ButtonTest, TheOwnTimerRunsFromOpenAndStopsAtClose)
 {
     button->useInternalTimer = true;
-    button->propertyColors[4] = V(0x03FF0000);
+    button->propertyColors[4] = platform::ColorFromValue(0x03FF0000);
     window.Show();
     ASSERT_NE(button->Timer(), nullptr);
     EXPECT_EQ(button->Timer()->interval(), 125);
@@ -111,8 +106,8 @@ TEST_F(ButtonTest, TheOwnTimerRunsFromOpenAndStopsAtClose)
 
 TEST_F(ButtonTest, OnlyTheSetStatesAreDrawnAndClicksFindThem)
 {
-    button->propertyColors[5] = V(0x00FF0000); // "Off", position 1
-    button->propertyColors[0] = V(0x0000FF00); // "User 1", position 4
+    button->propertyColors[5] = platform::ColorFromValue(0x00FF0000); // "Off", position 1
+    button->propertyColors[0] = platform::ColorFromValue(0x0000FF00); // "User 1", position 4
     window.Show();
     const QImage image = button->Render();
     KeepPicture(image, QStringLiteral("color-button-two"));
@@ -146,7 +141,7 @@ TEST_F(ButtonTest, AllDefaultShowsDefaultAndAClickOpensPositionZero)
 
 TEST_F(ButtonTest, PressesRightOfThePillAreNotHandledAndReleasesThereOpenPositionZero)
 {
-    button->propertyColors[4] = V(0x00FF0000);
+    button->propertyColors[4] = platform::ColorFromValue(0x00FF0000);
     window.Show();
     button->Render();
     Click(button->PreferredWidth() + 5);
@@ -163,8 +158,8 @@ TEST_F(ButtonTest, PressesRightOfThePillAreNotHandledAndReleasesThereOpenPositio
 
 TEST_F(ButtonTest, AClickWhileOpenBringsTheWindowBackAndClosingUnpresses)
 {
-    button->propertyColors[4] = V(0x00FF0000);
-    button->propertyColors[5] = V(0x000000FF);
+    button->propertyColors[4] = platform::ColorFromValue(0x00FF0000);
+    button->propertyColors[5] = platform::ColorFromValue(0x000000FF);
     window.Show();
     button->Render();
     Click(8);
@@ -181,8 +176,8 @@ TEST_F(ButtonTest, AClickWhileOpenBringsTheWindowBackAndClosingUnpresses)
 
 TEST_F(ButtonTest, ChangesComeBackInPlaceAndADefaultStateLeavesThePill)
 {
-    button->propertyColors[4] = V(0x00FF0000);
-    button->propertyColors[5] = V(0x000000FF);
+    button->propertyColors[4] = platform::ColorFromValue(0x00FF0000);
+    button->propertyColors[5] = platform::ColorFromValue(0x000000FF);
     window.Show();
     button->Render();
     const int before = button->PreferredWidth();
@@ -202,7 +197,7 @@ TEST_F(ButtonTest, ChangesComeBackInPlaceAndADefaultStateLeavesThePill)
 
 TEST_F(ButtonTest, ClosingTheButtonsWindowClosesTheColourWindowFirst)
 {
-    button->propertyColors[4] = V(0x00FF0000);
+    button->propertyColors[4] = platform::ColorFromValue(0x00FF0000);
     window.Show();
     button->Render();
     Click(8);
@@ -217,7 +212,7 @@ TEST_F(ButtonTest, ClosingTheButtonsWindowClosesTheColourWindowFirst)
 
 TEST_F(ButtonTest, DestroyedWithItsWindowOpenNothingTouchesItsLists)
 {
-    button->propertyColors[4] = V(0x00FF0000);
+    button->propertyColors[4] = platform::ColorFromValue(0x00FF0000);
     window.Show();
     button->Render();
     Click(8);

@@ -12,16 +12,6 @@
 
 namespace {
 
-QColor V(uint32_t value)
-{
-    return platform::ColorFromValue(value);
-}
-
-uint32_t Value(const QColor &c)
-{
-    return platform::ColorValue(c);
-}
-
 // The centre of a grid cell of a 135-wide palette (pitch 11).
 QPoint Cell(int column, int row)
 {
@@ -52,7 +42,7 @@ protected:
     {
         QList<uint32_t> values;
         for (const auto &arguments : spy)
-            values << Value(arguments.at(0).value<QColor>());
+            values << platform::ColorValue(arguments.at(0).value<QColor>());
         return values;
     }
 
@@ -65,7 +55,7 @@ protected:
 
 TEST_F(PaletteTest, AGridClickKeepsTheFlashPatternButNotTheDefaultMarker)
 {
-    palette->SetValue(V(0x03FF0000));
+    palette->SetValue(platform::ColorFromValue(0x03FF0000));
     QSignalSpy changes(palette, &ColorPropertyPalette::ChangeColor);
     Click(Cell(1, 3));
     EXPECT_EQ(Reported(changes), QList<uint32_t>{0x03FF7F00});
@@ -74,15 +64,15 @@ TEST_F(PaletteTest, AGridClickKeepsTheFlashPatternButNotTheDefaultMarker)
 
     palette->SetValue(IndicatorColors::DefaultMarker());
     Click(Cell(0, 3));
-    EXPECT_EQ(Value(palette->value()), 0x00FF0000u);
+    EXPECT_EQ(platform::ColorValue(palette->value()), 0x00FF0000u);
 }
 
 TEST_F(PaletteTest, DefaultCellOnlyWhereAllowed)
 {
-    palette->SetValue(V(0x03FF0000));
+    palette->SetValue(platform::ColorFromValue(0x03FF0000));
     QSignalSpy changes(palette, &ColorPropertyPalette::ChangeColor);
     Click(defaultCell);
-    EXPECT_EQ(Value(palette->value()), 0x03FF0000u);
+    EXPECT_EQ(platform::ColorValue(palette->value()), 0x03FF0000u);
     EXPECT_EQ(palette->SelectedZone(), 0);
     EXPECT_EQ(palette->SelectedColumn(), 0);
     EXPECT_EQ(changes.count(), 0);
@@ -97,9 +87,9 @@ TEST_F(PaletteTest, DefaultCellOnlyWhereAllowed)
     EXPECT_EQ(palette->SelectedZone(), 1);
     const QImage image = palette->Render();
     EXPECT_EQ(image.pixelColor(0, 88), QColor(Qt::white)); // the frame around "Default"
-    palette->SetValue(V(0x03FF0000));
+    palette->SetValue(platform::ColorFromValue(0x03FF0000));
     palette->MoveSelection(8);
-    EXPECT_EQ(Value(palette->value()), 0xFF000000u);
+    EXPECT_EQ(platform::ColorValue(palette->value()), 0xFF000000u);
 }
 
 TEST_F(PaletteTest, SettingTheValueSelectsItsCellSilently)
@@ -117,20 +107,20 @@ TEST_F(PaletteTest, SettingTheValueSelectsItsCellSilently)
         {0xFF123456, -1, -1, 1, 0xFF000000},
     };
     for (const Case &c : cases) {
-        palette->SetValue(V(c.value));
+        palette->SetValue(platform::ColorFromValue(c.value));
         EXPECT_EQ(palette->SelectedColumn(), c.column) << std::hex << c.value;
         EXPECT_EQ(palette->SelectedRow(), c.row) << std::hex << c.value;
         EXPECT_EQ(palette->SelectedZone(), c.zone) << std::hex << c.value;
-        EXPECT_EQ(Value(palette->value()), c.stored) << std::hex << c.value;
+        EXPECT_EQ(platform::ColorValue(palette->value()), c.stored) << std::hex << c.value;
     }
     EXPECT_EQ(changes.count(), 0);
 
-    palette->SetValue(V(0x00123456));
+    palette->SetValue(platform::ColorFromValue(0x00123456));
     const QImage image = palette->Render();
     KeepPicture(image, QStringLiteral("palette-custom"));
     EXPECT_EQ(image.pixelColor(70, 93), QColor(0x12, 0x34, 0x56)); // "Other…" filled with the value
     EXPECT_EQ(image.pixelColor(66, 88), QColor(Qt::white));          // and framed
-    palette->SetValue(V(0x0000003F));
+    palette->SetValue(platform::ColorFromValue(0x0000003F));
     const QImage cell = palette->Render();
     EXPECT_EQ(cell.pixelColor(11 * 8, 11 * 6), QColor(Qt::white)); // frame ring of column 8, row 6
     EXPECT_EQ(cell.pixelColor(11 * 8 + 5, 11 * 6 + 5), QColor(0, 0, 0x3F));
@@ -138,29 +128,29 @@ TEST_F(PaletteTest, SettingTheValueSelectsItsCellSilently)
 
 TEST_F(PaletteTest, ArrowsWrapAndKeepThePattern)
 {
-    palette->SetValue(V(0x03FF007F)); // column 11, row 3, "Fast"
+    palette->SetValue(platform::ColorFromValue(0x03FF007F)); // column 11, row 3, "Fast"
     palette->MoveSelection(29);
-    EXPECT_EQ(Value(palette->value()), 0x03FF0000u);
+    EXPECT_EQ(platform::ColorValue(palette->value()), 0x03FF0000u);
     palette->MoveSelection(28);
-    EXPECT_EQ(Value(palette->value()), 0x03FF007Fu);
-    palette->SetValue(V(0x02000000)); // column 11, row 7
+    EXPECT_EQ(platform::ColorValue(palette->value()), 0x03FF007Fu);
+    palette->SetValue(platform::ColorFromValue(0x02000000)); // column 11, row 7
     palette->MoveSelection(31);
     EXPECT_EQ(palette->SelectedRow(), 0);
-    EXPECT_EQ(Value(palette->value()), 0x02FFBFDFu);
+    EXPECT_EQ(platform::ColorValue(palette->value()), 0x02FFBFDFu);
     palette->MoveSelection(30);
     EXPECT_EQ(palette->SelectedRow(), 7);
     palette->SetValue(IndicatorColors::DefaultMarker());
     QSignalSpy changes(palette, &ColorPropertyPalette::ChangeColor);
     palette->MoveSelection(30);
     EXPECT_EQ(Reported(changes), QList<uint32_t>{0x00FFFFFF});
-    palette->SetValue(V(0x00123456)); // "Other…": arrows do nothing
+    palette->SetValue(platform::ColorFromValue(0x00123456)); // "Other…": arrows do nothing
     palette->MoveSelection(29);
-    EXPECT_EQ(Value(palette->value()), 0x00123456u);
+    EXPECT_EQ(platform::ColorValue(palette->value()), 0x00123456u);
 }
 
 TEST_F(PaletteTest, ADragReportsEachCellAndOutsideRestoresThePressedOverSelection)
 {
-    palette->SetValue(V(0x030000FF)); // column 8, row 3
+    palette->SetValue(platform::ColorFromValue(0x030000FF)); // column 8, row 3
     QSignalSpy changes(palette, &ColorPropertyPalette::ChangeColor);
     Send(palette, QEvent::MouseButtonPress, Cell(0, 0));
     Send(palette, QEvent::MouseMove, Cell(1, 0));
@@ -174,17 +164,17 @@ TEST_F(PaletteTest, ADragReportsEachCellAndOutsideRestoresThePressedOverSelectio
 
 TEST_F(PaletteTest, OtherConfirmedCarriesThePatternAndReports)
 {
-    palette->SetValue(V(0x03FF0000));
+    palette->SetValue(platform::ColorFromValue(0x03FF0000));
     QSignalSpy changes(palette, &ColorPropertyPalette::ChangeColor);
     QSignalSpy showing(palette, &ColorPropertyPalette::ShowingColorPicker);
     ui.colorAnswers.enqueue(QColor(0x12, 0x34, 0x56));
     Click(otherCell);
     EXPECT_EQ(ui.CountOf(QStringLiteral("color")), 1);
     EXPECT_EQ(ui.calls.last().text, QStringLiteral("Choose a Color"));
-    EXPECT_EQ(Value(palette->value()), 0x03123456u);
+    EXPECT_EQ(platform::ColorValue(palette->value()), 0x03123456u);
     EXPECT_TRUE(palette->CustomColor());
     EXPECT_EQ(changes.count(), 2); // the frame moving to "Other…", then the picked colour
-    EXPECT_EQ(Value(changes.last().at(0).value<QColor>()), 0x03123456u);
+    EXPECT_EQ(platform::ColorValue(changes.last().at(0).value<QColor>()), 0x03123456u);
     ASSERT_EQ(showing.count(), 2);
     EXPECT_TRUE(showing[0].at(0).toBool());
     EXPECT_FALSE(showing[1].at(0).toBool());
@@ -193,16 +183,16 @@ TEST_F(PaletteTest, OtherConfirmedCarriesThePatternAndReports)
     palette->SetValue(IndicatorColors::DefaultMarker());
     ui.colorAnswers.enqueue(QColor(0xFF, 0x00, 0x00));
     Click(otherCell);
-    EXPECT_EQ(Value(palette->value()), 0x00FF0000u);
+    EXPECT_EQ(platform::ColorValue(palette->value()), 0x00FF0000u);
     EXPECT_EQ(palette->SelectedZone(), 0);
 }
 
 TEST_F(PaletteTest, OtherCancelledRestoresTheCellBefore)
 {
-    palette->SetValue(V(0x03FF0000));
+    palette->SetValue(platform::ColorFromValue(0x03FF0000));
     ui.colorAnswers.enqueue(std::nullopt);
     Click(otherCell);
-    EXPECT_EQ(Value(palette->value()), 0x03FF0000u);
+    EXPECT_EQ(platform::ColorValue(palette->value()), 0x03FF0000u);
     EXPECT_EQ(palette->SelectedZone(), 0);
     EXPECT_EQ(palette->SelectedColumn(), 0);
     EXPECT_EQ(palette->SelectedRow(), 3);
@@ -211,7 +201,7 @@ TEST_F(PaletteTest, OtherCancelledRestoresTheCellBefore)
 TEST_F(PaletteTest, TooNarrowForAGridHitsNothingAndDrawsNothing)
 {
     palette->resize(11, 110);
-    palette->SetValue(V(0x03FF0000));
+    palette->SetValue(platform::ColorFromValue(0x03FF0000));
     QSignalSpy changes(palette, &ColorPropertyPalette::ChangeColor);
     Click({5, 5});
     palette->MoveSelection(29);

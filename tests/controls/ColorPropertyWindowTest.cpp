@@ -16,16 +16,6 @@
 
 namespace {
 
-QColor V(uint32_t value)
-{
-    return platform::ColorFromValue(value);
-}
-
-uint32_t Value(const QColor &c)
-{
-    return platform::ColorValue(c);
-}
-
 // A station's eight indicator states as the property panels set them up.
 class WindowTest : public testing::Test {
 protected:
@@ -40,10 +30,10 @@ protected:
         button->propertyNames = {"On", "Off", "Mixed", "Locked", "User 1", "User 2", "User 3", "User 4"};
         button->propertyIndices = {4, 5, 6, 7, 0, 1, 2, 3};
         button->propertyColors = QList<QColor>(8, IndicatorColors::DefaultMarker());
-        button->propertyColors[4] = V(0x03FF0000); // "On": red, "Fast"
-        button->propertyColors[5] = V(0x0000003F); // "Off"
+        button->propertyColors[4] = platform::ColorFromValue(0x03FF0000); // "On": red, "Fast"
+        button->propertyColors[5] = platform::ColorFromValue(0x0000003F); // "Off"
         button->allowsDefault = true;
-        button->offColor = V(0x00003F);
+        button->offColor = platform::ColorFromValue(0x00003F);
         button->useInternalTimer = false;
         window.Show();
     }
@@ -77,7 +67,7 @@ TEST_F(WindowTest, OpensFramelessWithItsCornerAtTheButtonsBottomLeft)
     EXPECT_EQ(popup->Source()->ListCount(), 8);
     EXPECT_EQ(popup->Source()->ListIndex(), 0);
     EXPECT_EQ(popup->SelectedIndex(), 4);
-    EXPECT_EQ(Value(popup->Palette()->value()), 0x03FF0000u);
+    EXPECT_EQ(platform::ColorValue(popup->Palette()->value()), 0x03FF0000u);
     EXPECT_EQ(popup->FlashLabel()->text(), QStringLiteral("Flash Pattern:"));
     EXPECT_TRUE(popup->FlashButton()->isEnabled());
     EXPECT_TRUE(popup->Source()->hasFocus() || !popup->isActiveWindow());
@@ -89,17 +79,17 @@ TEST_F(WindowTest, AColourKeyStoresOnceAndResetsThePattern)
     QSignalSpy changes(popup, &ColorPropertyWindow::ChangeColors);
     QSignalSpy userChanged(button, &ColorPropertyButton::UserChanged);
     Key(popup, 'r');
-    EXPECT_EQ(Value(button->propertyColors[4]), 0x00FF0000u);
+    EXPECT_EQ(platform::ColorValue(button->propertyColors[4]), 0x00FF0000u);
     Key(popup, 'r');
     Key(popup, 'R');
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(userChanged.count(), 1);
     Key(popup, '5');
-    EXPECT_EQ(Value(button->propertyColors[4]), 0x00737373u);
+    EXPECT_EQ(platform::ColorValue(button->propertyColors[4]), 0x00737373u);
     Key(popup, 'x'); // no colour
     EXPECT_EQ(changes.count(), 2);
     Key(popup, Qt::Key_Right); // the palette moves: black to white at row 7
-    EXPECT_EQ(Value(button->propertyColors[4]), 0x005C5C5Cu);
+    EXPECT_EQ(platform::ColorValue(button->propertyColors[4]), 0x005C5C5Cu);
 }
 
 TEST_F(WindowTest, TabAndReturnWalkTheRowsThroughTheMap)
@@ -151,7 +141,7 @@ TEST_F(WindowTest, FlashMenuSetsThePatternAndOffDisablesIt)
 
     ui.popupAnswers.enqueue(9);
     QTest::mouseClick(popup->FlashButton(), Qt::LeftButton);
-    EXPECT_EQ(Value(button->propertyColors[4]), 0x09FF0000u);
+    EXPECT_EQ(platform::ColorValue(button->propertyColors[4]), 0x09FF0000u);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(popup->FlashButton()->icon().pixmap(popup->FlashButton()->iconSize()).toImage().convertToFormat(
                   QImage::Format_ARGB32_Premultiplied),
@@ -180,7 +170,7 @@ TEST_F(WindowTest, DeactivationClosesExceptWhileThePickerIsOpen)
     QTest::mouseClick(popup->Palette(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 98));
     ASSERT_FALSE(popup.isNull());
     EXPECT_EQ(closing.count(), 0);
-    EXPECT_EQ(Value(button->propertyColors[4]), 0x03123456u);
+    EXPECT_EQ(platform::ColorValue(button->propertyColors[4]), 0x03123456u);
     popup->Deactivate();
     EXPECT_EQ(closing.count(), 1);
     EXPECT_TRUE(waitUntil([&] { return popup.isNull(); }));
@@ -190,7 +180,7 @@ TEST_F(WindowTest, WithOnePropertyOnlyThePaletteShowsAndKeysStillWork)
 {
     button->propertyNames = {"Off"};
     button->propertyIndices = {0};
-    button->propertyColors = {V(0x00FF0000)};
+    button->propertyColors = {platform::ColorFromValue(0x00FF0000)};
     ColorPropertyWindow *popup = Open();
     EXPECT_EQ(popup->width(), 143);
     EXPECT_EQ(popup->Palette()->x(), 4);
@@ -199,12 +189,12 @@ TEST_F(WindowTest, WithOnePropertyOnlyThePaletteShowsAndKeysStillWork)
     Key(popup, Qt::Key_Tab);
     EXPECT_EQ(popup->Source()->ListIndex(), 0);
     Key(popup, 'g');
-    EXPECT_EQ(Value(button->propertyColors[0]), 0x0000FF00u);
+    EXPECT_EQ(platform::ColorValue(button->propertyColors[0]), 0x0000FF00u);
 }
 
 TEST_F(WindowTest, IndicatorUpdateShowsTheOffColourInThatRowOnly)
 {
-    button->propertyColors[6] = V(0x0000FF00); // "Mixed", row 2
+    button->propertyColors[6] = platform::ColorFromValue(0x0000FF00); // "Mixed", row 2
     ColorPropertyWindow *popup = Open();
     popup->Source()->SetListIndex(7); // keep the rows looked at unselected
     platform::ListBox *list = popup->Source();

@@ -12,7 +12,7 @@ using LiveReplies::Zone;
 using LiveReplies::Zones;
 
 // A scripted Ui whose join menu lets the test act while it is open.
-class MenuUi : public ScriptedUi {
+class JoinMenuUi : public ScriptedUi {
 public:
     int PopupMenuEntries(const QList<platform::PopupEntry> &entries, const QPoint &) override
     {
@@ -69,7 +69,7 @@ protected:
         return commands;
     }
 
-    MenuUi ui;
+    JoinMenuUi ui;
     QWidget host;
     QVZonesView *view = nullptr;
 

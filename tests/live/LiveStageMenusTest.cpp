@@ -8,7 +8,7 @@
 namespace {
 
 // A scripted Ui that keeps every menu it was asked to show and answers from a queue.
-class MenuUi : public ScriptedUi {
+class StageMenuUi : public ScriptedUi {
 public:
     int PopupMenuEntries(const QList<platform::PopupEntry> &entries, const QPoint &) override
     {
@@ -55,7 +55,7 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(10, 10));
     }
 
-    MenuUi ui;
+    StageMenuUi ui;
     std::unique_ptr<FakeEditorWindow> window;
     std::unique_ptr<StageEditorPanel> page;
 

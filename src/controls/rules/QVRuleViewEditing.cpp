@@ -13,11 +13,6 @@
 
 namespace {
 
-int64_t IdOf(const QString &text)
-{
-    return int64_t(std::trunc(platform::LeadingNumber(text)));
-}
-
 // The optional parameters that an action's More menu switches on and off.
 struct Optional {
     int64_t id;
@@ -179,7 +174,7 @@ void QVRuleView::SetDefaultParameters(QStringList &params)
 {
     if (params.isEmpty())
         return;
-    int64_t id = IdOf(params.at(0));
+    int64_t id = platform::LeadingInteger(params.at(0));
     QStringList defaults;
     auto number = [](int64_t n) { return QString::number(n); };
     auto now = [] { return platform::Clock::Current().LocalNow(); };
@@ -271,7 +266,7 @@ platform::ContextualMenu QVRuleView::BuildMoreMenuForAction(const QString &name,
 {
     platform::ContextualMenu menu;
     menu.Append(QStringLiteral("Additional Parameters:"), {}, false);
-    int64_t id = IdOf(name);
+    int64_t id = platform::LeadingInteger(name);
     for (const Optional &optional : kOptionals) {
         if (optional.id != id)
             continue;
@@ -305,7 +300,7 @@ void QVRuleView::HandleMoreMenuForAction(const platform::ContextualMenu::Item &i
         }
         return;
     }
-    int64_t id = IdOf(name);
+    int64_t id = platform::LeadingInteger(name);
     for (const Optional &optional : kOptionals) {
         if (optional.id != id || optional.index != index)
             continue;
@@ -336,7 +331,7 @@ std::optional<QString> QVRuleView::ActionCommandText(const QVRulePhrase &phrase)
         return QStringLiteral(" At ") + word;
     };
     try {
-        switch (IdOf(phrase.param.value(0))) {
+        switch (platform::LeadingInteger(phrase.param.value(0))) {
         case 901: return p(1);
         case 902: return QStringLiteral("Macro ") + p(1);
         case 910: return playback(2) + QStringLiteral("Cue ") + p(1) + QStringLiteral(" Go");
@@ -352,7 +347,7 @@ std::optional<QString> QVRuleView::ActionCommandText(const QVRulePhrase &phrase)
                 + (set(2) ? QStringLiteral("Stack ") + q + p(2) + q + QLatin1Char(' ') : QString()) + p(1);
         case 920:
         case 922:
-            return playback(3) + (IdOf(p(0)) == 920 ? QStringLiteral("Channel ") : QStringLiteral("Group ")) + p(1)
+            return playback(3) + (platform::LeadingInteger(p(0)) == 920 ? QStringLiteral("Channel ") : QStringLiteral("Group ")) + p(1)
                 + QLatin1Char(' ') + (set(4) ? QStringLiteral("Time ") + p(4) + QLatin1Char(' ') : QString())
                 + QStringLiteral("At ") + p(2);
         case 921: return playback(2) + QStringLiteral("Channel ") + p(1) + QStringLiteral(" Release");
@@ -364,7 +359,7 @@ std::optional<QString> QVRuleView::ActionCommandText(const QVRulePhrase &phrase)
         case 940:
         case 941:
             return (set(3) ? QStringLiteral("Station ") + p(3) + QLatin1Char(' ') : QString())
-                + (IdOf(p(0)) == 940 ? QStringLiteral("Indicator ") : QStringLiteral("Output ")) + p(1) + state(2);
+                + (platform::LeadingInteger(p(0)) == 940 ? QStringLiteral("Indicator ") : QStringLiteral("Output ")) + p(1) + state(2);
         case 942: return QStringLiteral("Write ") + q + p(2) + q + QLatin1Char(' ') + q + p(1) + q;
         case 943: return q + p(1) + q + QStringLiteral(" = ") + q + p(2) + q;
         default: return std::nullopt;

@@ -35,11 +35,6 @@ const QString kHeldMenu = QStringLiteral("0|Was Not Held\n1|Was Held");
 const QString kOperatorMenu = QStringLiteral("0|=\n1|<>\n-\n2|>\n3|>=\n4|<\n5|<=");
 const QString kDataMenu = QStringLiteral("1|Begins Receiving Data\n0|Stops Receiving Data");
 
-int64_t IdOf(const QString &text)
-{
-    return int64_t(std::trunc(platform::LeadingNumber(text)));
-}
-
 const QString &Param(const QVRulePhrase &phrase, qsizetype k)
 {
     if (k < 0 || k >= phrase.param.size())
@@ -76,7 +71,7 @@ void QVRuleView::AddPartsForPhrase(QVRulePhrase *phrase, int64_t index, QVRule *
         AddPart(QVRulePart::MakeStaticText(this, RowLabel(phrase->type), QVRulePart::kBold, true));
 
         // Kind position.
-        int64_t id = IdOf(Param(*phrase, 0));
+        int64_t id = platform::LeadingInteger(Param(*phrase, 0));
         QString name = StaticObjectName(id);
         if (!name.isEmpty()) {
             if (phrase->type == QVRulePhrase::Set)
@@ -90,7 +85,7 @@ void QVRuleView::AddPartsForPhrase(QVRulePhrase *phrase, int64_t index, QVRule *
             case QVRulePhrase::Or: {
                 if (!rule)
                     throw std::invalid_argument("condition without its rule");
-                int64_t whenever = IdOf(Param(rule->whenever, 0));
+                int64_t whenever = platform::LeadingInteger(Param(rule->whenever, 0));
                 menuText = kConditionMenu;
                 if (whenever == 111)
                     menuText = QStringLiteral("531|This Button\n-\n") + kConditionMenu;

@@ -8,7 +8,7 @@ namespace DrawSVG {
 
 namespace {
 // Degrees to radians and back, as the device's page renderer converts them.
-constexpr double kRadiansPerDegree = 0.0174533;
+constexpr double kMatrixRadiansPerDegree = 0.0174533;
 constexpr double kDegreesPerRadian = 57.2958;
 } // namespace
 
@@ -24,7 +24,7 @@ Matrix initMatrix(double a, double b, double c, double d, double e, double f)
 
 Matrix initRotateMatrix(double degrees)
 {
-    double r = degrees * kRadiansPerDegree;
+    double r = degrees * kMatrixRadiansPerDegree;
     return {std::cos(r), -std::sin(r), 0, std::sin(r), std::cos(r), 0, 0, 0, 1};
 }
 
@@ -35,12 +35,12 @@ Matrix initScaleMatrix(double sx, double sy)
 
 Matrix initSkewXMatrix(double degrees)
 {
-    return {1, std::tan(degrees * kRadiansPerDegree), 0, 0, 1, 0, 0, 0, 1};
+    return {1, std::tan(degrees * kMatrixRadiansPerDegree), 0, 0, 1, 0, 0, 0, 1};
 }
 
 Matrix initSkewYMatrix(double degrees)
 {
-    return {1, 0, 0, std::tan(degrees * kRadiansPerDegree), 1, 0, 0, 0, 1};
+    return {1, 0, 0, std::tan(degrees * kMatrixRadiansPerDegree), 1, 0, 0, 0, 1};
 }
 
 Matrix initTranslationMatrix(double tx, double ty)
