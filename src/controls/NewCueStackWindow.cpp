@@ -7,6 +7,18 @@
 #include "controls/SuperPushButton.h"
 #include "platform/TextField.h"
 
+platform::TextField *NewCueStackWindow::MakeNameField(QWidget *parent)
+{
+    auto *field = new platform::TextField(parent);
+    field->setObjectName(QStringLiteral("NameField"));
+    field->setGeometry(20, 46, 360, 22);
+    field->setMaxLength(15);
+    // An input mask would let blanks through; the validator admits only what may be typed.
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,15}")), field));
+    return field;
+}
+
 NewCueStackWindow::NewCueStackWindow(bool cueStack, QWidget *parent) : QDialog(parent)
 {
     setWindowModality(Qt::WindowModal);
@@ -21,13 +33,7 @@ NewCueStackWindow::NewCueStackWindow(bool cueStack, QWidget *parent) : QDialog(p
     mCaption->setObjectName(QStringLiteral("Caption"));
     mCaption->setGeometry(20, 14, 360, 20);
 
-    mNameField = new platform::TextField(this);
-    mNameField->setObjectName(QStringLiteral("NameField"));
-    mNameField->setGeometry(20, 46, 360, 22);
-    mNameField->setMaxLength(15);
-    // An input mask would let blanks through; the validator admits only what may be typed.
-    mNameField->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,15}")), mNameField));
+    mNameField = MakeNameField(this);
     connect(mNameField, &platform::TextField::TextChange, this, [this] { NameField_TextChange(); });
 
     mCancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);

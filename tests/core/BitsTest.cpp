@@ -2,7 +2,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "ByteList.h"
+#include "RecordBytes.h"
 #include "core/ArrayExtensions.h"
 #include "core/BinaryExtensions.h"
 #include "core/IntegerExtensions.h"
@@ -16,14 +16,14 @@ TEST(MemoryBlockExtensionsTest, BitsAreNumberedMostSignificantFirst)
 {
     QByteArray buffer(2, '\0');
     BitSet(buffer, 0, true);
-    EXPECT_EQ(buffer, ByteList({0x80, 0x00}));
+    EXPECT_EQ(buffer, Bytes({0x80, 0x00}));
     BitSet(buffer, 9, true);
-    EXPECT_EQ(buffer, ByteList({0x80, 0x40}));
+    EXPECT_EQ(buffer, Bytes({0x80, 0x40}));
     BitSet(buffer, 0, false);
-    EXPECT_EQ(buffer, ByteList({0x00, 0x40}));
+    EXPECT_EQ(buffer, Bytes({0x00, 0x40}));
     BitSet(buffer, 15, true);
     BitSet(buffer, 7, true);
-    EXPECT_EQ(buffer, ByteList({0x01, 0x41}));
+    EXPECT_EQ(buffer, Bytes({0x01, 0x41}));
 
     EXPECT_TRUE(BitTest(buffer, 7));
     EXPECT_TRUE(BitTest(buffer, 9));
@@ -36,21 +36,21 @@ TEST(MemoryBlockExtensionsTest, NothingOutsideTheBufferIsTouched)
     BitSet(buffer, 16, true);
     BitSet(buffer, -1, true);
     BitSet(buffer, int64_t(1) << 40, true);
-    EXPECT_EQ(buffer, ByteList({0x00, 0x00}));
-    EXPECT_FALSE(BitTest(ByteList({0xFF, 0xFF}), 16));
+    EXPECT_EQ(buffer, Bytes({0x00, 0x00}));
+    EXPECT_FALSE(BitTest(Bytes({0xFF, 0xFF}), 16));
     EXPECT_FALSE(BitTest(QByteArray(), 0));
     EXPECT_FALSE(BitTest(QByteArray(), 65535));
 }
 
 TEST(MemoryBlockExtensionsTest, BitCountAndStringValue)
 {
-    EXPECT_EQ(BitCount(ByteList({0xFF, 0x01, 0x00})), 9);
+    EXPECT_EQ(BitCount(Bytes({0xFF, 0x01, 0x00})), 9);
     EXPECT_EQ(BitCount(QByteArray()), 0);
     QByteArray all;
     for (int k = 0; k < 256; ++k)
         all.append(char(k));
     EXPECT_EQ(BitCount(all), 1024);
-    EXPECT_EQ(StringValue(ByteList({0x41, 0x00, 0x42})), QByteArray("A\0B", 3));
+    EXPECT_EQ(StringValue(Bytes({0x41, 0x00, 0x42})), QByteArray("A\0B", 3));
 }
 
 TEST(IntegerExtensionsTest, BitTestOfThirtyTwoBits)

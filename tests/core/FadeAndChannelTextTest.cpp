@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ByteList.h"
+#include "RecordBytes.h"
 #include "core/StringConversions.h"
 
 using namespace StringConversions;
@@ -67,27 +67,27 @@ TEST(ChannelText, Read)
 {
     QByteArray last(2048, '\0');
     last[2047] = char(0x01);
-    QByteArray oneToSeven = ByteList({0xFE});
+    QByteArray oneToSeven = Bytes({0xFE});
     const std::pair<QString, QByteArray> cases[] = {
-        {"1-4,8", ByteList({0xF1})},
-        {"1,3,5", ByteList({0xA8})},
-        {"1>4+8", ByteList({0xF1})},
-        {"1 - 4 , 8", ByteList({0xF1})},
-        {"9", ByteList({0x00, 0x80})},
+        {"1-4,8", Bytes({0xF1})},
+        {"1,3,5", Bytes({0xA8})},
+        {"1>4+8", Bytes({0xF1})},
+        {"1 - 4 , 8", Bytes({0xF1})},
+        {"9", Bytes({0x00, 0x80})},
         {"16384", last},
-        {"16385", ByteList({0x00})},
-        {"0", ByteList({0x00})},
-        {"99999999999999999999999", ByteList({0x00})},
+        {"16385", Bytes({0x00})},
+        {"0", Bytes({0x00})},
+        {"99999999999999999999999", Bytes({0x00})},
         {"1-5 7", oneToSeven},
-        {"1-5,7", ByteList({0xFA})},
-        {"10-5", ByteList({0x00, 0x40})},
-        {"-5", ByteList({0xF8})},
-        {"1-", ByteList({0x80})},
-        {"1x2", ByteList({0x80})},
-        {"", ByteList({0x00})},
-        {"abc", ByteList({0x00})},
-        {"3-0-5", ByteList({0x38})},
-        {"2\t4\n6", ByteList({0x54})},
+        {"1-5,7", Bytes({0xFA})},
+        {"10-5", Bytes({0x00, 0x40})},
+        {"-5", Bytes({0xF8})},
+        {"1-", Bytes({0x80})},
+        {"1x2", Bytes({0x80})},
+        {"", Bytes({0x00})},
+        {"abc", Bytes({0x00})},
+        {"3-0-5", Bytes({0x38})},
+        {"2\t4\n6", Bytes({0x54})},
     };
     for (const auto &[text, mask] : cases)
         EXPECT_EQ(GroupFromString(text), mask) << text.toStdString();
@@ -95,13 +95,13 @@ TEST(ChannelText, Read)
 
 TEST(ChannelText, Write)
 {
-    EXPECT_EQ(GroupString(ByteList({0xF1}), 1), "1-4, 8");
-    EXPECT_EQ(GroupString(ByteList({0xA8}), 1), "1, 3, 5");
-    EXPECT_EQ(GroupString(ByteList({0x0C}), 1), "5-6");
-    EXPECT_EQ(GroupString(ByteList({0x0C}), 0), "4-5");
-    EXPECT_EQ(GroupString(ByteList({0xFF, 0xFF}), 1), "1-16");
-    EXPECT_EQ(GroupString(ByteList({0x01, 0x80}), 1), "8-9");
-    EXPECT_EQ(GroupString(ByteList({0x00, 0x00}), 1), "");
+    EXPECT_EQ(GroupString(Bytes({0xF1}), 1), "1-4, 8");
+    EXPECT_EQ(GroupString(Bytes({0xA8}), 1), "1, 3, 5");
+    EXPECT_EQ(GroupString(Bytes({0x0C}), 1), "5-6");
+    EXPECT_EQ(GroupString(Bytes({0x0C}), 0), "4-5");
+    EXPECT_EQ(GroupString(Bytes({0xFF, 0xFF}), 1), "1-16");
+    EXPECT_EQ(GroupString(Bytes({0x01, 0x80}), 1), "8-9");
+    EXPECT_EQ(GroupString(Bytes({0x00, 0x00}), 1), "");
     EXPECT_EQ(GroupString(QByteArray(), 1), "");
     QByteArray last(2048, '\0');
     last[2047] = char(0x03);

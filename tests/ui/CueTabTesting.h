@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <memory>
 
+#include "PageHostStub.h"
 #include "device/QVShowConfig.h"
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
-#include "panels/PageHost.h"
 
 // What the Contents and Capture tab tests share: cues built channel by channel, and a window that
 // is only a page host with a show configuration.
@@ -66,7 +66,7 @@ inline QVariant Data(const std::shared_ptr<CueResource> &cue)
 }
 
 // A window as the Capture tab sees one: the show configuration and nothing else.
-class HostWindow : public QObject, public PageHost {
+class HostWindow : public QObject, public PageHostStub {
 public:
     explicit HostWindow(const QByteArray &configText = "dmx = { channelCount = 512; playbackCount = 3; };\n")
         : mConfig(std::make_unique<QVShowConfig>(nullptr, QStringLiteral("/show/")))
@@ -74,32 +74,6 @@ public:
         mConfig->UpdateConfigData(configText);
     }
     QVShowConfig *config() const override { return mConfig.get(); }
-    bool GetDirectoryListingFromPath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestCreateDirectory(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestDeletePath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestMoveFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreFile(const QString &, const QByteArray &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestLoadFile(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    void UpdateShowConfig(const QByteArray &) override {}
-    void CommandFieldSetFocus() override {}
-    void ConfigChangedObserverAdd(ConfigChangedObserver *) override {}
-    void ConfigChangedObserverRemove(ConfigChangedObserver *) override {}
-    void WarningsChangedObserverAdd(WarningsChangedObserver *) override {}
-    void WarningsChangedObserverRemove(WarningsChangedObserver *) override {}
 
 private:
     std::unique_ptr<QVShowConfig> mConfig;

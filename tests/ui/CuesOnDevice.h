@@ -40,13 +40,7 @@ protected:
         fake.Script("/get.cgi?req=csi", CueStackReplies::CueStack({}));
         fake.Script("/get.cgi?req=pzi", CueStackReplies::PresetZone(1, {}));
         fake.Script("/exe.cgi", QByteArray("OK"));
-        device = Brevant::MakeShared();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = 200;
-        device->serialNumber = "QV2-77";
-        device->deviceName = "Rack";
-        device->activeShowPath = "shows/Demo/";
+        device = EditorWindowTesting::DemoDevice(fake.Address());
         window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
         ASSERT_TRUE(waitUntil([&] {
             return EditorWindowTesting::Children(window, "Cues") == TestShow::kCueStacks &&

@@ -68,13 +68,7 @@ protected:
         fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 1).StringValue());
         fake.Script("/get.cgi", QByteArray());
         fake.Script("/exe.cgi", QByteArray("OK"));
-        device = Brevant::MakeShared();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = 200;
-        device->serialNumber = "QV2-77";
-        device->deviceName = "Rack";
-        device->activeShowPath = "shows/Demo/";
+        device = EditorWindowTesting::DemoDevice(fake.Address());
     }
     void TearDown() override
     {

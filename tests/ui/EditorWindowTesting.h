@@ -50,6 +50,19 @@ public:
     std::shared_ptr<Brevant> device;
 };
 
+// The controller a whole-show test talks to: the fake device at its address, running the test show.
+inline std::shared_ptr<Brevant> DemoDevice(const QString &address)
+{
+    auto device = Brevant::MakeShared();
+    device->ipAddress = address;
+    device->isRemote = true;
+    device->model = 200;
+    device->serialNumber = "QV2-77";
+    device->deviceName = "Rack";
+    device->activeShowPath = "shows/Demo/";
+    return device;
+}
+
 // A device on the network whose address answers nothing and that is never polled.
 inline std::shared_ptr<Brevant> UnreachedDevice(const QString &activeShow = {})
 {

@@ -82,13 +82,7 @@ protected:
         fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 0).StringValue());
         fake.Script("/get.cgi", QByteArray());
         fake.Script("/exe.cgi", QByteArray("OK"));
-        device = Brevant::MakeShared();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = 200;
-        device->serialNumber = "QV2-77";
-        device->deviceName = "Rack";
-        device->activeShowPath = "shows/Demo/";
+        device = EditorWindowTesting::DemoDevice(fake.Address());
         TheApp().InvokeEditorWindow(device, "shows/Demo/");
         if (!waitUntil([] { return EditorWindows().size() == 1; }, 15000))
             return nullptr;

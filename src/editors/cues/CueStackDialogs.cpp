@@ -2,8 +2,8 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 
+#include "controls/NewCueStackWindow.h"
 #include "controls/SuperPushButton.h"
 #include "platform/Text.h"
 #include "platform/TextField.h"
@@ -79,12 +79,7 @@ RenameCueStackWindow::RenameCueStackWindow(bool cueIdiom, const QString &name, Q
     mCaption->setObjectName(QStringLiteral("Caption"));
     mCaption->setGeometry(20, 14, 360, 20);
 
-    mNameField = new platform::TextField(this);
-    mNameField->setObjectName(QStringLiteral("NameField"));
-    mNameField->setGeometry(20, 46, 360, 22);
-    mNameField->setMaxLength(15);
-    mNameField->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,15}")), mNameField));
+    mNameField = NewCueStackWindow::MakeNameField(this);
     connect(mNameField, &platform::TextField::TextChange, this, [this] { NameField_TextChange(); });
 
     mCancelButton = CueStackDialogButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"), 208);

@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <initializer_list>
 
-// Record fixtures are written out byte by byte in the tests.
+// Records and replies written out byte by byte, as the tests spell them.
 inline QByteArray Bytes(std::initializer_list<int> values)
 {
     QByteArray out;
