@@ -20,7 +20,7 @@
 
 namespace {
 
-enum ProjectMenuTag { kTagNewShow = 1, kTagRenameShow = 10, kTagRemoveFromList = 11 };
+enum ProjectMenuTag { kProjectTagNewShow = 1, kProjectTagRenameShow = 10, kProjectTagRemoveFromList = 11 };
 } // namespace
 
 QString NavigatorWindow::DesktopFolder()
@@ -110,18 +110,18 @@ bool NavigatorWindow::ProjectList_ConstructContextualMenu(platform::ContextualMe
 {
     if (!FocusedControl())
         BrevantUIHelpers::BringAppFrontmost();
-    menu.Append(QStringLiteral("New Show\u2026"), kTagNewShow, MenuEnableNewShow());
-    menu.Append(QStringLiteral("Rename Show\u2026"), kTagRenameShow, MenuEnableRenameShow());
-    menu.Append(QStringLiteral("Remove From List"), kTagRemoveFromList, MenuEnableRemoveShow());
+    menu.Append(QStringLiteral("New Show\u2026"), kProjectTagNewShow, MenuEnableNewShow());
+    menu.Append(QStringLiteral("Rename Show\u2026"), kProjectTagRenameShow, MenuEnableRenameShow());
+    menu.Append(QStringLiteral("Remove From List"), kProjectTagRemoveFromList, MenuEnableRemoveShow());
     return true;
 }
 
 bool NavigatorWindow::ProjectList_ContextualMenuAction(int tag)
 {
     switch (tag) {
-    case kTagNewShow: ShowNewShowDialog(); break;
-    case kTagRenameShow: ShowRenameShowDialog(mProjectList); break;
-    case kTagRemoveFromList: HandleRemoveShow(); break;
+    case kProjectTagNewShow: ShowNewShowDialog(); break;
+    case kProjectTagRenameShow: ShowRenameShowDialog(mProjectList); break;
+    case kProjectTagRemoveFromList: HandleRemoveShow(); break;
     default: break;
     }
     return false;

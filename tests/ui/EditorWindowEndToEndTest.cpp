@@ -13,6 +13,7 @@
 #include "WebDAVServer.h"
 #include "app/QVCommandField.h"
 #include "controls/NewCueStackWindow.h"
+#include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextArea.h"
@@ -372,6 +373,10 @@ TEST_F(EditorWindowEndToEndTest, CaptureSnapshotTakesTheLiveLevelsIntoTheCue)
     QTest::mouseClick(page->Tab(CuesEditorPanel::kCaptureTab), Qt::LeftButton);
     CueCapturePanel *capture = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (capture = page->capturePanel()) && capture->SnapshotButton()->isEnabled(); }));
+    // Cue 1 holds some of the show's channels, so the tab opens on "Existing Cue Channels"; the user
+    // chooses "All Channels".
+    EXPECT_EQ(capture->ChannelsPopup()->itemIndex(), 2);
+    capture->ChannelsPopup()->itemIndex(0);
     QTest::mouseClick(capture->SnapshotButton(), Qt::LeftButton);
     const QString command = QStringLiteral("/exe.cgi?usr=0&cmd=Update Stack \"Main\" All Cue 1");
     const auto captured = [&] {
