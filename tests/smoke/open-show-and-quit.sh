@@ -77,7 +77,13 @@ editor_up() { [ -n "$(window_id "$editor")" ]; }
 wait_for "$step_tenths" editor_up || fail "no editor window titled \"$show (Stage) [ACTIVE]\""
 echo "the editor window of \"$show\" is up"
 
-# Each page of the editor window: choose its item, wait for what it asks of the device.
+# Each page of the editor window: choose its item, wait for what it asks of the device. The items are
+# taken from the top down: choosing "Presets" opens its last zone, so the walk never passes it upward.
+mark_requests "GET /get\.cgi\?req=csi&name=Main$"
+choose_editor_item "$editor" "Cues/Main"
+wait_for_new_request "GET /get\.cgi\?req=csi&name=Main$" "the cue stack \"Main\" never asked the device what it plays"
+echo "the cue stack Main asks what it plays"
+
 mark_requests "PROPFIND /sdcard/shows/$show/macros/?"
 choose_editor_item "$editor" "RESOURCES/Macros"
 wait_for_new_request "PROPFIND /sdcard/shows/$show/macros/?" "the Macros page never listed the show's macros"
@@ -94,11 +100,6 @@ x xdotool mousemove --window "$editor_wid" "${mark%,*}" "${mark#*,}" sleep 0.3 m
     fail "could not click macro 2's run mark"
 wait_for_new_request "GET /exe\\.cgi\\?usr=-1&cmd=M2" "macro 2's run mark never ran it on the device"
 echo "macro 2's run mark runs it"
-
-mark_requests "GET /get\.cgi\?req=csi&name=Main$"
-choose_editor_item "$editor" "Cues/Main"
-wait_for_new_request "GET /get\.cgi\?req=csi&name=Main$" "the cue stack \"Main\" never asked the device what it plays"
-echo "the cue stack Main asks what it plays"
 
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
