@@ -3,14 +3,14 @@
 #include "model/CueResource.h"
 
 namespace {
-constexpr int kCues = 10000;
+constexpr int kRecordCues = 10000;
 
 // Cues with every channel in the cue and a level on each.
 std::vector<CueResource> FullCues()
 {
     std::vector<CueResource> cues;
-    cues.reserve(kCues);
-    for (int i = 0; i < kCues; ++i) {
+    cues.reserve(kRecordCues);
+    for (int i = 0; i < kRecordCues; ++i) {
         CueResource &cue = cues.emplace_back(int64_t(i + 1) * 100);
         cue.mask.fill(char(0xFF));
         for (qsizetype c = 0; c < cue.levels.size(); ++c)
@@ -33,7 +33,7 @@ void WriteCueRecords(benchmark::State &state)
             benchmark::DoNotOptimize(record);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kCues);
+    state.SetItemsProcessed(state.iterations() * kRecordCues);
     state.SetBytesProcessed(bytes);
 }
 
@@ -42,16 +42,16 @@ void ReadCueRecords(benchmark::State &state)
     std::vector<QByteArray> records;
     for (const CueResource &cue : FullCues())
         records.push_back(cue.StringValue());
-    std::vector<CueResource> targets(kCues);
+    std::vector<CueResource> targets(kRecordCues);
     int64_t bytes = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kCues; ++i) {
+        for (int i = 0; i < kRecordCues; ++i) {
             targets[size_t(i)].StringValue(records[size_t(i)]);
             bytes += records[size_t(i)].size();
         }
         benchmark::DoNotOptimize(targets.data());
     }
-    state.SetItemsProcessed(state.iterations() * kCues);
+    state.SetItemsProcessed(state.iterations() * kRecordCues);
     state.SetBytesProcessed(bytes);
 }
 } // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kCues = 1000;
+constexpr int kStoredCues = 1000;
 const QString kShow = QStringLiteral("shows/Bench/");
 
 // Counts acknowledgements, loaded objects and errors.
@@ -50,7 +50,7 @@ std::shared_ptr<CueResource> MakeCue(int id)
 template <typename Send> bool RunAll(Brevant &device, Counter &counter, int expected, Send send)
 {
     int next = 0;
-    while (next < kCues) {
+    while (next < kStoredCues) {
         if (send(next)) {
             ++next;
             continue;
@@ -73,10 +73,10 @@ double DeviceObjectRun(WebDAVServer &server)
     Counter counter;
     QElapsedTimer timer;
     timer.start();
-    const bool stored = RunAll(device, counter, kCues, [&](int i) {
+    const bool stored = RunAll(device, counter, kStoredCues, [&](int i) {
         return device.RequestStoreResource(kShow, MakeCue(i + 1), &counter, i);
     });
-    const bool loaded = stored && RunAll(device, counter, 2 * kCues, [&](int i) {
+    const bool loaded = stored && RunAll(device, counter, 2 * kStoredCues, [&](int i) {
         auto cue = std::make_shared<CueResource>(i + 1);
         cue->directory = QStringLiteral("cues/");
         return device.RequestLoadResource(kShow, cue, &counter, i);
@@ -110,7 +110,7 @@ double CurlRun(WebDAVServer &server, const QString &recordFile, const QString &s
 {
     const QByteArray base = "http://" + server.Address().toLatin1() + "/sdcard/" + kShow.toLatin1();
     QByteArray stores, loads;
-    for (int i = 0; i < kCues; ++i) {
+    for (int i = 0; i < kStoredCues; ++i) {
         stores += "url = \"" + base + "cues/curl" + QByteArray::number(i + 1) + ".cue\"\n";
         stores += "upload-file = \"" + recordFile.toLatin1() + "\"\n";
         loads += "url = \"" + base + sampleRemotePath.toLatin1() + "\"\noutput = \"/dev/null\"\n";
@@ -145,7 +145,7 @@ void BM_CueStoreAndLoad(benchmark::State &state)
         deviceMs = DeviceObjectRun(server);
         curlMs = CurlRun(server, recordFile, sample);
         // The timing counts only if the cues really went to the server.
-        const auto last = MakeCue(kCues);
+        const auto last = MakeCue(kStoredCues);
         if (deviceMs >= 0 && server.ReadFile(kShow + last->Path()) != last->StringValue()) {
             state.SkipWithError("the stored cues are not on the server");
             return;
@@ -159,7 +159,7 @@ void BM_CueStoreAndLoad(benchmark::State &state)
     state.counters["device_ms"] = deviceMs;
     state.counters["curl_ms"] = curlMs;
     state.counters["device_per_curl"] = deviceMs / curlMs;
-    std::printf("%d cues stored and loaded: device object %.0f ms, curl %.0f ms, ratio %.2f\n", kCues, deviceMs,
+    std::printf("%d cues stored and loaded: device object %.0f ms, curl %.0f ms, ratio %.2f\n", kStoredCues, deviceMs,
                 curlMs, deviceMs / curlMs);
 }
 
