@@ -114,14 +114,17 @@ TEST_F(CuesEditorRowsTest, CueFilesOfAnyCaseBecomeRowsNumberedByTheirNames)
     EXPECT_TRUE(waitUntil([&] { return page->ListCaption()->Text() == "3 cues"; }));
 
     // A zone's page takes presets instead, and its new rows are presets.
-    server.WriteFile("shows/Demo/presets/Stage/3.preset", CueResource(3).StringValue());
+    CueResource stored(3);
+    stored.type = CueResource::kPreset;
+    server.WriteFile("shows/Demo/presets/Stage/3.preset", stored.StringValue());
     server.WriteFile("shows/Demo/presets/Stage/4.cue", CueResource(4).StringValue());
     CuesEditorPanel *stage = Show("Stage", "Presets");
     ASSERT_TRUE(waitUntil([&] { return stage->ObjectList()->ListCount() == 1; }));
     EXPECT_EQ(stage->ObjectList()->rowData(0)->resID, 3);
+    // A preset before its file is read and after.
     auto preset = std::dynamic_pointer_cast<CueResource>(stage->ObjectList()->rowData(0)->res);
     ASSERT_TRUE(preset);
-    EXPECT_EQ(preset->type, 2);
+    EXPECT_EQ(preset->type, CueResource::kPreset);
     EXPECT_TRUE(waitUntil([&] { return stage->ListCaption()->Text() == "1 preset"; }));
 }
 
