@@ -262,8 +262,14 @@ void QVResourceListBox::FILE_ReceiveDirectoryItem(const QString &itemPath, const
                 SelectRowWithIDAndCategory(selectIDAfterRefresh, selectCategoryAfterRefresh);
             else
                 SelectRowWithID(selectIDAfterRefresh);
-            selectIDAfterRefresh = -1;
-            selectCategoryAfterRefresh.clear();
+            // Two refreshes can overlap (a store's and a copy's): a row the first did not list yet is
+            // still chosen when a later listing brings it.
+            const int selected = selectedRow();
+            const QVResourceListRowDataPtr chosen = selected >= 0 ? rowData(selected) : nullptr;
+            if ((chosen && chosen->resID == selectIDAfterRefresh) || mListing->ListingsUnderWay() == 0) {
+                selectIDAfterRefresh = -1;
+                selectCategoryAfterRefresh.clear();
+            }
         }
         emit DirectoryUpdated();
         emit Loading(false);
