@@ -211,7 +211,6 @@ TEST_F(EditorWindowEndToEndTest, ACueTypedInTheGeneralTabIsStoredThenRenumberedO
 {
     OpenCueOneOfMain();
     ASSERT_FALSE(HasFatalFailure());
-    QVResourceListBox *cues = page->ObjectList();
     const auto quiet = [&] { return CuesQuiet(); };
 
     // Typed as the user types, each field left with Tab.
