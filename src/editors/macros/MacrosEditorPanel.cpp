@@ -465,7 +465,10 @@ void MacrosEditorPanel::ObjectList_DirectoryUpdated()
 {
     // A listing that left nothing selected finds the macro in the pane again, whatever its number.
     if (ObjectList->selectedRow() < 0 && propertiesPanel && propertiesPanel->mMacro && !mViewPath.isEmpty()) {
-        const int shown = ObjectList->RowWithResource(propertiesPanel->mMacro);
+        int shown = ObjectList->RowWithResource(propertiesPanel->mMacro);
+        // A renumbered macro's row may have been listed afresh: its number finds it.
+        if (shown < 0)
+            shown = ObjectList->RowWithID(propertiesPanel->mMacro->resID, {}, 0);
         if (shown >= 0)
             ObjectList->setSelectedRow(shown);
     }
