@@ -176,7 +176,9 @@ TEST_F(CuesEditorLiveTest, PlayCommandsOnTheWire)
 {
     CuesEditorPanel *page = Show("Main", "Cues", 2);
     ASSERT_TRUE(page);
+    // Each command has its own connection, so they go one at a time, as a hand would press them.
     page->DoPlayCueInRow(RowOf(page, 250), 3);
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }, 15000));
     page->DoPlayCueInRow(RowOf(page, 100), 0);
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }, 15000));
     EXPECT_EQ(Commands(), (QStringList{"P3 STACK \"Main\" Q2.5G", "STACK \"Main\" Q1G"}));
@@ -192,10 +194,11 @@ TEST_F(CuesEditorLiveTest, PlayCommandsOnTheWire)
     server.WriteFile("shows/Demo/presets/Stage/4.preset", preset.StringValue());
     zone->SystemStatusChanged(StatusWithSeeds(0, 1), true);
     ASSERT_TRUE(waitUntil([&] { return zone->ObjectList()->ListCount() == 1; }, 15000));
-    zone->DoPlayPresetInRow(0, 100);
-    zone->DoPlayPresetInRow(0, 0);
-    zone->DoPlayPresetInRow(0, 40);
-    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 5; }, 15000));
+    const int levels[] = {100, 0, 40};
+    for (int i = 0; i < 3; ++i) {
+        zone->DoPlayPresetInRow(0, levels[i]);
+        ASSERT_TRUE(waitUntil([&] { return Commands().size() == 3 + i; }, 15000));
+    }
     EXPECT_EQ(Commands().mid(2), (QStringList{"ZONE \"Stage\" PR4ON", "ZONE \"Stage\" PR4@0", "ZONE \"Stage\" PR4@40"}));
 }
 

@@ -963,6 +963,7 @@ TEST_F(ShowOperationsTest, ACommandGoesOnceToEachSelectedDevice)
     const int show = AddShowRow(list, device.get(), "Demo");
     list->setSelectedRow(show);
     navigator->DoSendCommand("GO 1");
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
     navigator->DoSendCommand(QString());
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }));
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=GO+1", "/exe.cgi?usr=-1&cmd="}));
