@@ -70,6 +70,7 @@ EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showP
         resize(size.width(), size.height() + menuBar()->sizeHint().height());
         // The content follows now, so that the locked controls move before anything else is placed.
         mContent->resize(size);
+        platform::Anchors::FollowPendingResize(mContent);
     }
     // A hidden shield with no stored size takes the window's own.
     mOfflineWindowShield->setGeometry(0, 0, mContent->width(), mContent->height());

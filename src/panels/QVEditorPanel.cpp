@@ -1,6 +1,10 @@
 #include "panels/QVEditorPanel.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 
 #include "core/DebugExtensions.h"
 #include "device/Brevant.h"
@@ -20,6 +24,35 @@ QVEditorPanel::QVEditorPanel(QWidget *parent) : QWidget(parent)
 }
 
 QVEditorPanel::~QVEditorPanel() = default;
+
+void QVEditorPanel::SetDefaultAndCancelButtons(QAbstractButton *defaultButton, QAbstractButton *cancelButton)
+{
+    mDefaultButton = defaultButton;
+    mCancelButton = cancelButton;
+}
+
+void QVEditorPanel::keyPressEvent(QKeyEvent *event)
+{
+    QAbstractButton *button = nullptr;
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            button = mDefaultButton;
+        else if (event->key() == Qt::Key_Escape)
+            button = mCancelButton;
+    }
+    if (button && button->isVisible() && button->isEnabled()) {
+        button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void QVEditorPanel::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().color(backgroundRole()));
+}
 
 Brevant *QVEditorPanel::brevant() const
 {

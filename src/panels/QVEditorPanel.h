@@ -7,6 +7,7 @@
 #include "platform/Openable.h"
 
 class Brevant;
+class QAbstractButton;
 
 // The base of every editor and view panel: its links to the device object and to the editor window
 // (handed on to its child controls), its unsaved-edits flag, and the activation protocol through
@@ -58,6 +59,10 @@ public:
     // Only the hosts write it.
     bool suspended = false;
 
+    // Return and Enter press the default button, Escape the cancel button, when the key reaches the
+    // panel (no control of it took the key) and the button is shown and enabled.
+    void SetDefaultAndCancelButtons(QAbstractButton *defaultButton, QAbstractButton *cancelButton);
+
 signals:
     void TouchedChanged(bool touched);
 
@@ -73,6 +78,9 @@ protected:
 
     void RunOpen() override;
     bool event(QEvent *event) override;
+    // A panel is opaque: what it leaves blank is its background, never what a page left there before.
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void _NotifyChildren(bool visible);
@@ -81,4 +89,6 @@ private:
     QPointer<Brevant> _brevant;
     PageHostPointer mEditorWindow;
     bool _touched = false;
+    QPointer<QAbstractButton> mDefaultButton;
+    QPointer<QAbstractButton> mCancelButton;
 };

@@ -139,6 +139,11 @@ void ScrollContainer::EmbedPanel(QWidget *panel, int64_t left, int64_t top, bool
     } else {
         panel->resize(panel->width(), mScrollCanvas->height());
     }
+    // It follows the canvas as the window is resized: as its own locks say, else as placed here.
+    using platform::Anchors;
+    const int locks = Anchors::HasLocks(panel) ? Anchors::Locks(panel)
+                                                : Anchors::Left | Anchors::Top | Anchors::Right | (grow ? 0 : Anchors::Bottom);
+    Anchors::Lock(panel, locks);
     // The toolkit's own visibility: a panel class's Visible is not run here.
     panel->QWidget::setVisible(true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QSize>
 
 class QWidget;
 
@@ -16,6 +17,11 @@ public:
     // Sets the locks of control (a combination of Edge); the parent's next resize applies them.
     static void Lock(QWidget *control, int edges);
     static int Locks(const QWidget *control);
+    static bool HasLocks(const QWidget *control);
+    // A hidden parent hears of its resizes only when shown: code that places a control for the
+    // parent's new size first has the locked controls follow the resize here. False when parent
+    // has no locked controls.
+    static bool FollowPendingResize(QWidget *parent);
     static bool LockedLeft(const QWidget *control) { return Locks(control) & Left; }
     static bool LockedTop(const QWidget *control) { return Locks(control) & Top; }
     static bool LockedRight(const QWidget *control) { return Locks(control) & Right; }
@@ -26,6 +32,12 @@ protected:
 
 private:
     explicit Anchors(QWidget *parent);
+    // Moves the locked controls by the parent's change of size since the last one seen.
+    void Follow(QWidget *parent, QSize size);
+
+    // A hidden widget's resizes arrive as one event without its old size when it is shown, so the
+    // size the controls were last placed for is kept here.
+    QSize mPlacedFor;
 };
 
 } // namespace platform

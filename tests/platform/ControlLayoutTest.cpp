@@ -82,4 +82,35 @@ TEST(AnchorsTest, LockedEdgesFollowTheParent)
     EXPECT_TRUE(platform::Anchors::LockedTop(free));
 }
 
+// A hidden window's resizes reach it as one event without the old size when it is shown: the controls
+// still follow, including one locked between two of those resizes, and one placed anew for the new
+// size once the others followed it stays where it was put.
+TEST(AnchorsTest, ResizesWhileHiddenAreFollowedWhenShown)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *stretched = new QWidget(&window);
+    stretched->setGeometry(10, 10, 280, 100);
+    platform::Anchors::Lock(stretched, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right);
+    window.resize(350, 220);
+    auto *corner = new QWidget(&window);
+    corner->setGeometry(300, 190, 40, 20); // placed for 350 x 220
+    platform::Anchors::Lock(corner, platform::Anchors::Right | platform::Anchors::Bottom);
+    auto *replaced = new QWidget(&window);
+    platform::Anchors::Lock(replaced, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
+                                          platform::Anchors::Bottom);
+    window.resize(400, 260);
+    // Placed anew for the size of now, once the others followed the resize.
+    EXPECT_TRUE(platform::Anchors::FollowPendingResize(&window));
+    replaced->setGeometry(0, 0, 400, 260);
+    window.show();
+    EXPECT_EQ(stretched->geometry(), QRect(10, 10, 380, 100));
+    EXPECT_EQ(corner->geometry(), QRect(350, 230, 40, 20));
+    EXPECT_EQ(replaced->geometry(), QRect(0, 0, 400, 260));
+    window.resize(380, 250);
+    EXPECT_EQ(stretched->geometry(), QRect(10, 10, 360, 100));
+    EXPECT_EQ(corner->geometry(), QRect(330, 220, 40, 20));
+    EXPECT_EQ(replaced->geometry(), QRect(0, 0, 380, 250));
+}
+
 } // namespace

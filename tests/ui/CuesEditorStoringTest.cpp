@@ -653,6 +653,23 @@ TEST_P(CuesEditorStoringTest, AStoredZoneRecordReloadsTheZonesAndListsNothing)
     }));
 }
 
+// Renaming the stack shown stores its unapplied edits first, in the folder that then moves: none
+// are lost, and none are written into the old folder afterwards.
+TEST_P(CuesEditorStoringTest, RenamingTheStackShownStoresItsEditsBeforeTheFolderMoves)
+{
+    Choose(100);
+    Edit([](CueResource &cue) { cue.name = "Opening"; });
+    ASSERT_TRUE(page->touched());
+    page->RenameCueStackHandler(nullptr, "Main", "Finale");
+    ASSERT_TRUE(waitUntil([&] { return Exists("cues/Finale/1.00.cue") && !Exists("cues/Main"); }, 10000));
+    EXPECT_EQ(ReadCue("cues/Finale/1.00.cue")->name, "Opening");
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues").contains("Finale"); }, 10000));
+    window->SelectItemByName("Intro", "Cues");
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0 && device->PendingOfflineReplies() == 0; }));
+    EXPECT_FALSE(Exists("cues/Main")) << "nothing is stored into the old folder as the page goes";
+    EXPECT_EQ(ReadCue("cues/Finale/1.00.cue")->name, "Opening");
+}
+
 INSTANTIATE_TEST_SUITE_P(Shows, CuesEditorStoringTest, testing::Values(Where::Card, Where::Project), WhereName);
 
 } // namespace

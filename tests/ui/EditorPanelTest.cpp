@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 #include "PanelProbe.h"
@@ -135,6 +137,25 @@ TEST_F(EditorPanelTest, UnansweredSuspensionIsFalseAndNotifyOperationsRaiseTheir
     panel.NotifyPanelWillBecomeInactive();
     EXPECT_EQ(log, QStringList({"panel: WillSuspend", "panel: WillSuspend", "panel: Active", "panel: Resume",
                                 "panel: Inactive"}));
+}
+
+// A page that draws nothing of its own still covers what the page before it drew.
+TEST_F(EditorPanelTest, APanelPaintsItsBackgroundOverWhatWasThere)
+{
+    auto *panel = new ProbePanel("panel", &log);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, QColor(240, 240, 240));
+    panel->setPalette(palette);
+    panel->resize(60, 40);
+    panel->setParent(&window);
+    window.show();
+    panel->Visible(true);
+    QPixmap picture(60, 40);
+    picture.fill(Qt::black);
+    panel->render(&picture);
+    const QImage image = picture.toImage();
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(240, 240, 240));
+    EXPECT_EQ(image.pixelColor(59, 39), QColor(240, 240, 240));
 }
 
 } // namespace

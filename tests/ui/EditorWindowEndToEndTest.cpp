@@ -27,6 +27,8 @@
 #include "model/LibConfig.h"
 #include "model/MacroResource.h"
 #include "model/ZoneResource.h"
+#include "panels/EditorPanelView.h"
+#include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/ProgressWheel.h"
 #include "platform/TextField.h"
@@ -183,7 +185,13 @@ TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollow
             ASSERT_TRUE(waitUntil([&] { return window->SelectedSourceListItem()->Name == "Stage"; }));
         else
             EXPECT_EQ(window->SelectedSourceListItem(), item);
-        EXPECT_NE(window->EditorPanel()->CurrentPanel(), nullptr);
+        QVEditorPanel *current = window->EditorPanel()->CurrentPanel();
+        ASSERT_NE(current, nullptr);
+        // No page left behind shows through the one chosen, which fills the page area's width.
+        for (QVEditorPanel *panel : window->findChildren<QVEditorPanel *>())
+            if (panel != current && !current->isAncestorOf(panel) && !panel->isAncestorOf(current))
+                EXPECT_FALSE(panel->isVisible()) << panel->metaObject()->className() << " " << panel->objectName().toStdString();
+        EXPECT_EQ(current->width(), window->EditorPanel()->width());
     }
 
     // Every page opened above lists its folder: those requests end before the show changes, so the

@@ -16,6 +16,7 @@
 #include "controls/SuperPushButton.h"
 #include "device/Brevant.h"
 #include "app/QVCommandField.h"
+#include "panels/EditorPanelView.h"
 #include "controls/WindowShield.h"
 #include "core/PreferencesModule.h"
 #include "platform/Clock.h"
@@ -348,6 +349,9 @@ TEST_F(EditorWindowLayoutTest, TheSizeOfTheLastResizedWindowIsTheNextOnesSize)
     EditorWindow *second = OpenWindow(UnreachedDevice(), "shows/B/");
     ASSERT_TRUE(waitUntil([&] { return second->Content()->size() == QSize(1200, 900); }));
     EXPECT_EQ(second->OfflineWindowShield()->geometry(), QRect(0, 0, 1200, 900));
+    // The page area takes the stored size too (the whole height: no command line for a show not
+    // running), not the design's.
+    EXPECT_EQ(second->EditorPanel()->geometry(), QRect(180, 0, 1020, 900));
 
     first->resize(1000, 700 + first->menuBar()->height());
     ASSERT_TRUE(waitUntil([&] { return first->Content()->width() == 1000; }));

@@ -464,6 +464,34 @@ TEST_F(MacrosEditorTest, AProjectStoresANewMacroAndAsksBeforeANumberThatIsTaken)
     EXPECT_EQ(ReadMacro(eight.readAll()).name, "Encore");
 }
 
+// Return in a field the page hands on applies the edits; Escape takes them back.
+TEST_F(MacrosEditorTest, ReturnAppliesAndEscapeReverts)
+{
+    Project project;
+    project.Write("macros/4.macro", MacroRecord(4, "Four", "GO 1"));
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    window->activateWindow();
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1); }));
+    ASSERT_TRUE(Select(page, 4));
+    MacroPropertiesPanel *pane = page->propertiesPanel;
+    const auto stored = [&] {
+        QFile file(project.dir.filePath("macros/4.macro"));
+        return file.open(QIODevice::ReadOnly) ? ReadMacro(file.readAll()).name : QString();
+    };
+
+    Retype(pane->NameField, "House");
+    QTest::keyClick(pane->NameField, Qt::Key_Escape);
+    EXPECT_EQ(pane->NameField->Text(), "Four");
+    EXPECT_FALSE(page->touched());
+
+    Retype(pane->NameField, "Foyer");
+    QTest::keyClick(pane->NameField, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return stored() == "Foyer" && !page->touched(); }));
+    EXPECT_FALSE(page->ApplyButton->isEnabled());
+}
+
 TEST_F(MacrosEditorTest, ThePaneFollowsTheKeys)
 {
     Project project;

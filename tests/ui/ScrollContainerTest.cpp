@@ -126,4 +126,28 @@ TEST_F(ScrollContainerTest, EmbeddingPlacesInContentCoordinatesAndGrowsOnly)
     EXPECT_EQ(fresh.contentHeight(), 700) << "with the bar already hidden the content stays";
 }
 
+// Placed while hidden, as a page places its controls before its window shows it: the canvas and an
+// embedded panel still take the container's width, and keep following it.
+TEST(ScrollContainerPlacingTest, AnEmbeddedPanelFollowsAContainerPlacedWhileHidden)
+{
+    QWidget page;
+    page.resize(620, 459);
+    auto *view = new ScrollContainer(&page);
+    view->setGeometry(12, 210, 596, 205);
+    auto *panel = new QWidget;
+    panel->resize(100, 400);
+    view->EmbedPanel(panel, 0, 0, true);
+    page.show();
+    EXPECT_EQ(view->ScrollCanvas()->geometry(), QRect(1, 1, 579, 203));
+    EXPECT_EQ(view->ScrollBarV()->geometry().left(), 580);
+    EXPECT_EQ(panel->size(), QSize(579, 400));
+    view->resize(696, 305);
+    EXPECT_EQ(panel->size(), QSize(679, 400)) << "a growing panel keeps its own height";
+    auto *filling = new QWidget;
+    view->EmbedPanel(filling, 0, 0, false);
+    EXPECT_EQ(filling->size(), QSize(694, 303));
+    view->resize(500, 200);
+    EXPECT_EQ(filling->size(), QSize(498, 198));
+}
+
 } // namespace

@@ -126,6 +126,7 @@ void CuesEditorPanel::CreateControls()
     PlaceCuesControl(mRevertButton, "RevertButton", 436, 427, 80, 20, kCuesLayoutRB);
     mRevertButton->setEnabled(false);
     connect(mRevertButton, &platform::PushButton::Action, this, &CuesEditorPanel::RevertButton_Action);
+    SetDefaultAndCancelButtons(mApplyButton, mRevertButton);
 
     mScrollView = new ScrollContainer(this);
     PlaceCuesControl(mScrollView, "ScrollView", 12, 210, 596, 205, kCuesLayoutAll);

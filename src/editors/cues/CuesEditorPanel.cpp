@@ -1,7 +1,6 @@
 // The cue list page's state, its making, and the activation protocol of its host.
 #include "editors/cues/CuesEditorPanel.h"
 
-#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QTimer>
 
@@ -149,22 +148,3 @@ void CuesEditorPanel::Event_TouchedChanged(bool value)
     QVEditorPanel::Event_TouchedChanged(value);
 }
 
-void CuesEditorPanel::paintEvent(QPaintEvent *event)
-{
-    QVEditorPanel::paintEvent(event);
-}
-
-void CuesEditorPanel::keyPressEvent(QKeyEvent *event)
-{
-    SuperPushButton *button = nullptr;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        button = mApplyButton;
-    else if (event->key() == Qt::Key_Escape)
-        button = mRevertButton;
-    if (button && button->isVisible() && button->isEnabled()) {
-        button->click();
-        event->accept();
-        return;
-    }
-    QVEditorPanel::keyPressEvent(event);
-}

@@ -202,9 +202,7 @@ protected:
     virtual void Event_EnableMenuItems();
     virtual void Event_Resized();
     void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     // Return and Enter press Apply, Escape presses Revert, when the control with the focus leaves them.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Layout (CuesEditorLayout.cpp).

@@ -173,6 +173,7 @@ void MacrosEditorPanel::CreateControls()
     PlaceMacroControl(ApplyButton, 528, 357, 80, 20, Anchors::Right | Anchors::Bottom);
     ApplyButton->setDefault(true);
     ApplyButton->setEnabled(false);
+    SetDefaultAndCancelButtons(ApplyButton, RevertButton);
 
     setTabOrder(ApplyButton, ObjectList);
     setTabOrder(ObjectList, RevertButton);
