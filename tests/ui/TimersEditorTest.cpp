@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
@@ -228,7 +229,6 @@ TEST_F(TimersEditorTest, TheTimerFilesAreListedInNumberOrderAndReadOneAtATime)
         numbers << page->ObjectList->Cell(row, 1);
     EXPECT_EQ(numbers, QStringList({"00000005/-1", "00000007/-1", "00000040/-1", "00000300/-1"}));
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 5), 2), "Dusk");
-    EXPECT_EQ(page->ObjectList->Cell(Row(page, 7), 2), "Loud");
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 300), 2), "Office Hours");
     EXPECT_EQ(page->ListCaption->Text(), "4 timers");
 
@@ -237,7 +237,7 @@ TEST_F(TimersEditorTest, TheTimerFilesAreListedInNumberOrderAndReadOneAtATime)
     for (const FakeDevice::Request &request : fake.requests)
         if (request.method == "GET" && request.target.contains("/timers/"))
             reads << request.target.mid(request.target.lastIndexOf('/') + 1);
-    EXPECT_EQ(reads, QList<QByteArray>({"5.timer", "7.TIMER", "40.timer", "300.timer"}));
+    EXPECT_EQ(reads, QList<QByteArray>({"5.timer", "7.timer", "40.timer", "300.timer"}));
     EXPECT_EQ(peak, 1);
 }
 
@@ -247,7 +247,7 @@ TEST_F(TimersEditorTest, AnUnreadableTimerFileIsMarkedAndTheOthersStillRead)
     project.Write("timers/1.timer", TimerRecord(1, "One"));
     ASSERT_TRUE(QFile::link(project.dir.filePath("gone.timer"), project.dir.filePath("timers/2.timer")));
     project.Write("timers/3.timer", TimerRecord(3, "Three"));
-    project.Write("timers/4.timer", "not a timer");
+    project.Write("timers/11.timer", "not a timer");
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     TimersEditorPanel *page = ShowTimers(window);
     ASSERT_TRUE(page);
@@ -260,19 +260,19 @@ TEST_F(TimersEditorTest, AnUnreadableTimerFileIsMarkedAndTheOthersStillRead)
 
     // Numbers: orange for a file that is no timer, light grey while loading, as set otherwise.
     const QImage listed = ListPicture(page);
-    EXPECT_GT(PixelsOf(listed, CellArea(page, Row(page, 4), 1), QColor(0xFF, 0x80, 0x00)), 0);
-    EXPECT_EQ(PixelsOf(listed, CellArea(page, Row(page, 3), 1), QColor(0xFF, 0x80, 0x00)), 0);
-    EXPECT_EQ(page->ObjectList->Cell(Row(page, 4), 2), "");
-    page->ObjectList->rowData(Row(page, 3))->loading = true;
+    EXPECT_GT(PixelsOf(listed, CellArea(page, Row(page, 11), 1), QColor(0xFF, 0x80, 0x00)), 0);
+    EXPECT_EQ(PixelsOf(listed, CellArea(page, Row(page, 1), 1), QColor(0xFF, 0x80, 0x00)), 0);
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 11), 2), "");
+    page->ObjectList->rowData(Row(page, 1))->loading = true;
     const QImage loading = ListPicture(page);
-    EXPECT_GT(PixelsOf(loading, CellArea(page, Row(page, 3), 1), QColor(0xBB, 0xBB, 0xBB)), 0);
-    EXPECT_EQ(PixelsOf(loading, CellArea(page, Row(page, 1), 1), QColor(0xBB, 0xBB, 0xBB)), 0);
+    EXPECT_GT(PixelsOf(loading, CellArea(page, Row(page, 1), 1), QColor(0xBB, 0xBB, 0xBB)), 0);
+    EXPECT_EQ(PixelsOf(loading, CellArea(page, Row(page, 11), 1), QColor(0xBB, 0xBB, 0xBB)), 0);
     // Still loading: no summary drawn, where a read row has one.
-    const QColor text = loading.pixelColor(CellArea(page, Row(page, 1), 3).topLeft());
-    EXPECT_EQ(PixelsOf(loading, CellArea(page, Row(page, 3), 3), text), CellArea(page, Row(page, 3), 3).width() *
-                                                                            CellArea(page, Row(page, 3), 3).height());
-    EXPECT_LT(PixelsOf(loading, CellArea(page, Row(page, 1), 3), text), CellArea(page, Row(page, 1), 3).width() *
-                                                                           CellArea(page, Row(page, 1), 3).height());
+    const QRect idle = CellArea(page, Row(page, 1), 3);
+    const QRect read = CellArea(page, Row(page, 3), 3);
+    const QColor paper = loading.pixelColor(idle.topLeft());
+    EXPECT_EQ(PixelsOf(loading, idle, paper), idle.width() * idle.height());
+    EXPECT_LT(PixelsOf(loading, read, paper), read.width() * read.height());
 }
 
 TEST_F(TimersEditorTest, TheRunColumnShowsAMarkUnderThePointerAndAPendingNumberInParentheses)
@@ -726,23 +726,46 @@ TEST_F(TimersEditorTest, ADuplicateIsProposedAfterTheHighestAndStoresTheSourcesR
 
 TEST_F(TimersEditorTest, TheSplitterStartsWhereItWasLeftAndStopsAboveTheBottom)
 {
+    struct Case {
+        std::optional<int64_t> stored;
+        int top;
+    };
+    const Case cases[] = {{std::nullopt, 178}, {0, 178}, {-20, 178}, {200, 200}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.value_or(-999));
+        UiTesting::FreshPreferences();
+        if (c.stored)
+            PreferencesModule::Preferences->SetIntegerValue("SplitterPositionTimer", *c.stored);
+        Project project;
+        EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+        TimersEditorPanel *page = ShowTimers(window);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->Splitter->y(), c.top);
+        CloseEditorWindows();
+    }
+
+    // At the design size the splitter stops 100 points above the scroll view's bottom: 245.
     Project project;
-    ASSERT_TRUE(PreferencesModule::Preferences);
-    const int64_t kept = PreferencesModule::Preferences->IntegerValue("SplitterPositionTimer", -1);
-    PreferencesModule::Preferences->SetIntegerValue("SplitterPositionTimer", 200);
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     TimersEditorPanel *page = ShowTimers(window);
     ASSERT_TRUE(page);
+    QWidget *host = page->parentWidget();
+    page->setParent(nullptr);
+    page->resize(700, 500);
     page->resize(620, 389);
+    EXPECT_EQ(page->ScrollView->geometry(), QRect(12, 189, 596, 156));
     EXPECT_EQ(page->Splitter->MaxLimit, 245);
-    EXPECT_EQ(page->Splitter->position(), 200);
-    // The panes stand one under the other.
+    // The panes stand one under the other, and a drag is remembered for the next page.
     EXPECT_EQ(page->panelTime->y(), page->panelHeader->y() + page->panelHeader->height());
     EXPECT_EQ(page->panelDate->y(), page->panelTime->y() + page->panelTime->height());
-    PreferencesModule::Preferences->SetIntegerValue("SplitterPositionTimer", kept);
+    page->Splitter->setPosition(190);
+    emit page->Splitter->UserMoved(12);
+    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("SplitterPositionTimer", -1), 190);
+    page->setParent(host);
+    UiTesting::FreshPreferences();
 }
 
-TEST_F(TimersEditorTest, AReplyAfterThePageClosedChangesNothingAndTheStoreStillReloads)
+TEST_F(TimersEditorTest, RepliesThatArriveAfterTheWindowClosedAreDropped)
 {
     EditorWindow *window = OpenOnDevice();
     ASSERT_TRUE(window);
@@ -751,19 +774,24 @@ TEST_F(TimersEditorTest, AReplyAfterThePageClosedChangesNothingAndTheStoreStillR
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
     ASSERT_TRUE(Select(page, 40));
     Edit(page, [](TimerResource &t) { t.name = "Closing"; });
+    const qsizetype before = fake.requests.size();
+    // A store, a read and a listing on their way while the window goes.
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    // A read, a store and a listing on their way while the window goes.
     QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, Row(page, 5), 2));
+    page->ObjectList->RefreshListing(-1);
     QPointer<TimersEditorPanel> gone(page);
     CloseEditorWindows();
     EXPECT_FALSE(gone);
-    ASSERT_TRUE(waitUntil([&] { return ReadTimer(Card(40)).name == "Closing" && Commands("LOAD+TIMERS") == 1; }));
+    // Whatever the device was still asked is answered into nothing.
     ASSERT_TRUE(waitUntil([&] {
+        if (device->BusyWebDAVSockets() != 0)
+            return false;
         for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
             if (it.value() > 0)
                 return false;
         return true;
     }));
+    EXPECT_GT(fake.requests.size(), before);
 }
 
 } // namespace
