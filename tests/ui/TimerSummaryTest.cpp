@@ -1,4 +1,4 @@
-// The one-line summary of a timer in the Timers list, as styled pieces.
+// The one-line summary of a timer in the Timers list, as styled segments.
 #include <gtest/gtest.h>
 
 #include "editors/timers/TimerSummary.h"

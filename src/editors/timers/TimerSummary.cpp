@@ -7,7 +7,7 @@ namespace TimerSummary {
 
 namespace {
 
-// Collects the pieces and counts their characters, so the caller can stop early.
+// Collects the segments and counts their characters, so the caller can stop early.
 class TimerSummaryBuilder {
 public:
     explicit TimerSummaryBuilder(qsizetype limit) : mLimit(limit) {}

@@ -5,7 +5,7 @@
 class TimerResource;
 
 // The one-line summary of a timer in the list: when it fires, on which days and what it runs, as
-// pieces printed one after the other in their own styles.
+// segments printed one after the other in their own styles.
 namespace TimerSummary {
 
 enum class Style { Plain, Bold, Italic };
@@ -16,7 +16,7 @@ struct Segment {
     bool operator==(const Segment &other) const = default;
 };
 
-// The pieces of the summary. Building stops once maxChars characters are in: a cell never shows
+// The segments of the summary. Building stops once maxChars characters are in: a cell never shows
 // more characters than it is pixels wide, so a long action or schedule is not built in full.
 QList<Segment> Segments(const TimerResource &timer, qsizetype maxChars = 1 << 20);
 
