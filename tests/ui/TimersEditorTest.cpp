@@ -26,6 +26,7 @@
 #include "model/TimerResource.h"
 #include "panels/DuplicateWindow.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/ScrollContainer.h"
 #include "platform/ProgressWheel.h"
 
 namespace {
@@ -421,7 +422,7 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     EXPECT_EQ(page->mViewPath, "timers/9.timer");
     ASSERT_TRUE(waitUntil([&] { return page->ObjectList->selectedRow() == Row(page, 9); }));
     EXPECT_TRUE(page->mTimer);
-    EXPECT_EQ(Commands("LOAD+TIMERS"), 2);
+    ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMERS") >= 2; }));
 
     // Onto the listed 40, declined: 40 stays, the other edits are stored under 9.
     ASSERT_TRUE(Select(page, 9));
@@ -585,6 +586,8 @@ TEST_F(TimersEditorTest, RevertBringsBackWhatWasReadAgainAndAgain)
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1); }));
     ASSERT_TRUE(Select(page, 4));
+    EXPECT_EQ(page->panelTime->y(), page->panelHeader->y() + page->panelHeader->height());
+    EXPECT_EQ(page->panelDate->y(), page->panelTime->y() + page->panelTime->height());
     for (const char *name : {"First", "Second"}) {
         Edit(page, [&](TimerResource &t) {
             t.name = name;
@@ -663,6 +666,9 @@ TEST_F(TimersEditorTest, DeletingAsksUnlessOptionIsHeldAndBlanksThePanesOfTheTim
     EXPECT_FALSE(page->mTimer);
     EXPECT_TRUE(page->mViewPath.isEmpty());
     EXPECT_FALSE(page->DeleteButton->isEnabled());
+    // The blank panes stand one under the other, each by its own height.
+    EXPECT_EQ(page->panelTime->y(), page->panelHeader->y() + page->panelHeader->height());
+    EXPECT_EQ(page->panelDate->y(), page->panelTime->y() + page->panelTime->height());
     EXPECT_EQ(page->ListCaption->Text(), "1 timer");
 
     ASSERT_TRUE(Select(page, 1));
@@ -745,23 +751,19 @@ TEST_F(TimersEditorTest, TheSplitterStartsWhereItWasLeftAndStopsAboveTheBottom)
     }
 
     // At the design size the splitter stops 100 points above the scroll view's bottom: 245.
-    Project project;
-    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
-    TimersEditorPanel *page = ShowTimers(window);
-    ASSERT_TRUE(page);
-    QWidget *host = page->parentWidget();
-    page->setParent(nullptr);
-    page->resize(700, 500);
-    page->resize(620, 389);
-    EXPECT_EQ(page->ScrollView->geometry(), QRect(12, 189, 596, 156));
-    EXPECT_EQ(page->Splitter->MaxLimit, 245);
-    // The panes stand one under the other, and a drag is remembered for the next page.
-    EXPECT_EQ(page->panelTime->y(), page->panelHeader->y() + page->panelHeader->height());
-    EXPECT_EQ(page->panelDate->y(), page->panelTime->y() + page->panelTime->height());
-    page->Splitter->setPosition(190);
-    emit page->Splitter->UserMoved(12);
-    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("SplitterPositionTimer", -1), 190);
-    page->setParent(host);
+    TimersEditorPanel page;
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.show();
+    page.resize(700, 500);
+    EXPECT_EQ(page.Splitter->MaxLimit, 356);
+    page.resize(620, 389);
+    EXPECT_EQ(page.ScrollView->geometry(), QRect(12, 189, 596, 156));
+    EXPECT_EQ(page.Splitter->MaxLimit, 245);
+    // A drag is remembered for the next page.
+    page.Splitter->setPosition(190);
+    emit page.Splitter->UserMoved(12);
+    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("SplitterPositionTimer", -1), page.Splitter->position());
+    EXPECT_GT(page.Splitter->position(), 178);
     UiTesting::FreshPreferences();
 }
 

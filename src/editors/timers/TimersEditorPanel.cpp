@@ -176,8 +176,10 @@ void TimersEditorPanel::BindListEvents()
         timer->enabled = 0;
         return timer;
     };
+    // The pending new timer is never read, and neither is the timer whose edits are in the panes: a
+    // read goes into the object itself and would wipe them.
     ObjectList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) {
-        return res && mNewResource >= 0 && res->resID == mNewResource;
+        return res && ((mNewResource >= 0 && res->resID == mNewResource) || (touched() && res == mTimer));
     };
     ObjectList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t column) {
         return ObjectList_GetCellText(res, column);

@@ -143,13 +143,12 @@ void TimersEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
             touched(!record->res->IsEqualTo(record->resCopy.get()));
         return;
     }
-    const std::shared_ptr<Resource> old = record->res;
     record->res = fresh;
     record->resCopy = fresh->Clone();
     record->dirty = false;
     record->loading = false;
     ObjectList->InvalidateCell(-1, -1);
-    if (IsSelectedRecord(record) && (mTimer == old || !mTimer)) {
+    if (IsSelectedRecord(record)) {
         PageCopyToFields(QVariant::fromValue(fresh), false);
         touched(false);
     }
