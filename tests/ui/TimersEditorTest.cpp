@@ -633,7 +633,20 @@ TEST_F(TimersEditorTest, AReadThatArrivesAfterEditsKeepsThemAndRenewsOnlyTheSave
     EXPECT_EQ(page->mTimer, record->res);
     EXPECT_EQ(page->mTimer->name, "Typed");
     EXPECT_TRUE(page->touched());
-    // Revert now goes back to the file as it is.
+    // A listing that finds the file changed again does not read it over the edits either.
+    project.Write("timers/4.timer", TimerRecord(4, "Four", "GO 5"));
+    QFile changed(project.dir.filePath("timers/4.timer"));
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+    changed.close();
+    page->ObjectList->RefreshListing(-1);
+    ASSERT_TRUE(waitUntil([&] { return !page->LoadIndicator->isVisible(); }));
+    EXPECT_EQ(page->mTimer, record->res);
+    EXPECT_EQ(page->mTimer->name, "Typed");
+    EXPECT_EQ(page->mTimer->activateAction, "GO 1");
+    EXPECT_TRUE(page->touched());
+
+    // Revert goes back to the file as last read.
     QTest::mouseClick(page->RevertButton, Qt::LeftButton);
     EXPECT_EQ(page->mTimer->name, "Four");
     EXPECT_EQ(page->mTimer->activateAction, "GO 4");

@@ -1,5 +1,7 @@
 // The list's rows: their texts, the run-mark column, the numbers and the one-line summaries.
+#include <QFontMetricsF>
 #include <QStringList>
+#include <algorithm>
 
 #include "controls/ListControlFillerBar.h"
 #include "core/GraphicsExtensions.h"
@@ -73,20 +75,36 @@ bool TimersEditorPanel::ObjectList_CellTextPaint(platform::Graphics &g, int row,
         const auto timer = std::dynamic_pointer_cast<TimerResource>(record->res);
         if (!timer)
             return true;
-        // Every character is at least a pixel wide: what lies past the cell's width is never seen.
-        const qsizetype visible = std::max<qsizetype>(1, g.Width() - x);
+        // What lies past the cell's right edge is never seen: the summary is built only as far as the
+        // narrowest characters could reach, and a segment that runs past the edge is cut once, here,
+        // so the print cursor does not have to search for where it ends.
+        const double room = g.Width() - x;
+        const QFontMetricsF plainMetrics(g.Font());
+        const double narrowest = std::max(1.0, std::min({plainMetrics.horizontalAdvance(u'i'),
+                                                         plainMetrics.horizontalAdvance(u'.'),
+                                                         plainMetrics.horizontalAdvance(u' ')}) - 1.0);
+        const qsizetype visible = std::max<qsizetype>(1, qsizetype(room / narrowest) + 1);
         for (const TimerSummary::Segment &segment : TimerSummary::Segments(*timer, visible)) {
+            g.SetBold(segment.style == TimerSummary::Style::Bold);
+            g.SetItalic(segment.style == TimerSummary::Style::Italic);
+            const double left = g.Width() - double(GraphicsExtensions::Cursor().printX);
+            QString shown = segment.text;
+            if (double(shown.size()) * narrowest > left)
+                shown = QFontMetricsF(g.Font()).elidedText(shown, Qt::ElideRight, std::max(0.0, left));
             switch (segment.style) {
             case TimerSummary::Style::Plain:
-                GraphicsExtensions::Print(g, segment.text, -1, false);
+                GraphicsExtensions::Print(g, shown, -1, false);
                 break;
             case TimerSummary::Style::Bold:
-                GraphicsExtensions::PrintBold(g, segment.text, -1, false);
+                GraphicsExtensions::PrintBold(g, shown, -1, false);
                 break;
             case TimerSummary::Style::Italic:
-                GraphicsExtensions::PrintItalic(g, segment.text, -1, false);
+                GraphicsExtensions::PrintItalic(g, shown, -1, false);
                 break;
             }
+            // Past the cell's right edge nothing more shows.
+            if (GraphicsExtensions::Cursor().printX >= g.Width())
+                break;
         }
         return true;
     }
