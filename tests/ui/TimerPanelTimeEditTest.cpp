@@ -225,6 +225,28 @@ TEST_F(TimerPanelTimeEditTest, AnOffsetKeepsTheSignOfItsRow)
     EXPECT_GT(ui().beeps, beeps);
 }
 
+// A refused key puts back the text of the timer shown now, never one typed for an earlier timer.
+TEST_F(TimerPanelTimeEditTest, ARefusedKeyPutsBackTheShownTimersText)
+{
+    auto first = Sun(1, 600);
+    Type(time->Time1OffsetField, QStringLiteral("20"));
+    ASSERT_EQ(first->time, 1200);
+
+    auto second = Sun(2, -900);
+    ASSERT_EQ(time->Time1OffsetField->Text(), QStringLiteral("15"));
+    const int beeps = ui().beeps;
+    Append(time->Time1OffsetField, QStringLiteral("."));
+    EXPECT_EQ(ui().beeps, beeps + 1);
+    EXPECT_EQ(time->Time1OffsetField->Text(), QStringLiteral("15"));
+    EXPECT_EQ(second->time, -900);
+    EXPECT_EQ(first->time, 1200);
+
+    auto repeating = Clock(0, 1, 3600, 45);
+    Append(time->RepeatSecondsField, QStringLiteral("x"));
+    EXPECT_EQ(time->RepeatSecondsField->Text(), QStringLiteral("45"));
+    EXPECT_EQ(repeating->repeatSeconds, 45);
+}
+
 TEST_F(TimerPanelTimeEditTest, SwitchingAKindAwayAndBackBringsItsValueAgain)
 {
     auto timer = Clock(8 * kHour);
