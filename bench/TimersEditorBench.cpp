@@ -18,16 +18,16 @@
 
 namespace {
 
-constexpr int kTimerBenchTimers = 1000;
-constexpr int kTimerBenchRowsInView = 40;
+constexpr int kTimersEditorBenchTimers = 1000;
+constexpr int kTimersEditorBenchRowsInView = 40;
 
-const QString &TimerBenchShow()
+const QString &TimersEditorBenchShow()
 {
     static QTemporaryDir dir;
     static const QString show = [] {
         const QString path = dir.path() + "/Show/";
         QDir().mkpath(path + "timers");
-        for (int i = 1; i <= kTimerBenchTimers; ++i) {
+        for (int i = 1; i <= kTimersEditorBenchTimers; ++i) {
             QFile file(path + QStringLiteral("timers/%1.timer").arg(i));
             if (file.open(QIODevice::WriteOnly))
                 file.write("x");
@@ -39,7 +39,7 @@ const QString &TimerBenchShow()
 
 // Timer n as the bench fills it in: an hourly schedule of every second of the hour and a long action
 // when heavy, otherwise an on/off timer between two dates.
-std::shared_ptr<TimerResource> TimerBenchTimer(int number, bool heavy)
+std::shared_ptr<TimerResource> TimersEditorBenchTimer(int number, bool heavy)
 {
     auto timer = std::make_shared<TimerResource>();
     timer->valid = true;
@@ -68,11 +68,11 @@ std::shared_ptr<TimerResource> TimerBenchTimer(int number, bool heavy)
     return timer;
 }
 
-struct TimerBenchPage {
-    explicit TimerBenchPage(bool heavy) : requests(project, TimerBenchShow())
+struct TimersEditorBenchPage {
+    explicit TimersEditorBenchPage(bool heavy) : requests(project, TimersEditorBenchShow())
     {
         project.online = false;
-        project.localFile = QDir(TimerBenchShow());
+        project.localFile = QDir(TimersEditorBenchShow());
         page.ObjectList->fileRequests(&requests);
         page.brevant(&project);
         page.Visible(true);
@@ -81,14 +81,14 @@ struct TimerBenchPage {
         // Every row read, as the reads would leave it.
         for (int row = 0; row < list->ListCount(); ++row) {
             const QVResourceListRowDataPtr record = list->rowData(row);
-            record->res = TimerBenchTimer(int(record->resID), heavy);
+            record->res = TimersEditorBenchTimer(int(record->resID), heavy);
             record->res->directory = QStringLiteral("timers/");
             record->resCopy = record->res->Clone();
             record->loading = false;
             record->dirty = false;
             list->RefreshRow(row, false);
         }
-        list->resize(596, list->HeadingHeight() + kTimerBenchRowsInView * list->DefaultRowHeight() + 4);
+        list->resize(596, list->HeadingHeight() + kTimersEditorBenchRowsInView * list->DefaultRowHeight() + 4);
     }
     Brevant project;
     ListingOnlyRequests requests;
@@ -97,9 +97,9 @@ struct TimerBenchPage {
 
 void BM_TimerListRepaintsItsRowsInView(benchmark::State &state)
 {
-    TimerBenchPage bench(state.range(0) != 0);
+    TimersEditorBenchPage bench(state.range(0) != 0);
     QVResourceListBox *list = bench.page.ObjectList;
-    if (list->ListCount() != kTimerBenchTimers) {
+    if (list->ListCount() != kTimersEditorBenchTimers) {
         state.SkipWithError("the timers were not listed");
         return;
     }
@@ -113,9 +113,9 @@ BENCHMARK(BM_TimerListRepaintsItsRowsInView)->Arg(0)->Arg(1)->Unit(benchmark::kM
 
 void BM_TimerPaneEditRoundTrip(benchmark::State &state)
 {
-    TimerBenchPage bench(false);
+    TimersEditorBenchPage bench(false);
     QVResourceListBox *list = bench.page.ObjectList;
-    if (list->ListCount() != kTimerBenchTimers) {
+    if (list->ListCount() != kTimersEditorBenchTimers) {
         state.SkipWithError("the timers were not listed");
         return;
     }

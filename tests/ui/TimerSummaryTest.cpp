@@ -9,15 +9,15 @@ namespace {
 using TimerSummary::Segment;
 using TimerSummary::Style;
 
-Segment P(const char *text)
+Segment SummaryPlain(const char *text)
 {
     return {QString::fromUtf8(text), Style::Plain};
 }
-Segment B(const char *text)
+Segment SummaryBold(const char *text)
 {
     return {QString::fromUtf8(text), Style::Bold};
 }
-const Segment kNone = {QStringLiteral("<none>"), Style::Italic};
+const Segment kSummaryNone = {QStringLiteral("<none>"), Style::Italic};
 
 // 8:00 PM, run "GO 1".
 TimerResource SummaryTimer()
@@ -29,7 +29,7 @@ TimerResource SummaryTimer()
     return timer;
 }
 
-std::string Describe(const QList<Segment> &segments)
+std::string DescribeSummary(const QList<Segment> &segments)
 {
     std::string text;
     for (const Segment &segment : segments) {
@@ -39,7 +39,7 @@ std::string Describe(const QList<Segment> &segments)
     return text;
 }
 
-struct SummaryCase {
+struct TimerSummaryCase {
     const char *what;
     void (*set)(TimerResource &);
     QList<Segment> expected;
@@ -47,47 +47,47 @@ struct SummaryCase {
 
 TEST(TimerSummaryTest, EachKindOfTimerReadsAsItsOwnSentence)
 {
-    const SummaryCase cases[] = {
-        {"single action", [](TimerResource &) {}, {P("At: "), B("8:00 PM"), P(", Action: "), B("GO 1")}},
+    const TimerSummaryCase cases[] = {
+        {"single action", [](TimerResource &) {}, {SummaryPlain("At: "), SummaryBold("8:00 PM"), SummaryPlain(", Action: "), SummaryBold("GO 1")}},
         {"single action without action", [](TimerResource &t) { t.activateAction.clear(); },
-         {P("At: "), B("8:00 PM"), P(", Action: "), kNone}},
+         {SummaryPlain("At: "), SummaryBold("8:00 PM"), SummaryPlain(", Action: "), kSummaryNone}},
         {"single action keeps its off time out",
          [](TimerResource &t) {
              t.offTime = 3600;
              t.repeatSeconds = 5;
          },
-         {P("At: "), B("8:00 PM"), P(", Action: "), B("GO 1")}},
+         {SummaryPlain("At: "), SummaryBold("8:00 PM"), SummaryPlain(", Action: "), SummaryBold("GO 1")}},
         {"on/off to a clock time",
          [](TimerResource &t) {
              t.offType = 1;
              t.offTime = 23 * 3600 + 1800;
              t.deactivateAction = QStringLiteral("RELEASE 1");
          },
-         {P("From: "), B("8:00 PM"), P(" to "), B("11:30 PM"), P(", On Action: "), B("GO 1"), P(", Off Action: "),
-          B("RELEASE 1")}},
+         {SummaryPlain("From: "), SummaryBold("8:00 PM"), SummaryPlain(" to "), SummaryBold("11:30 PM"), SummaryPlain(", On Action: "), SummaryBold("GO 1"), SummaryPlain(", Off Action: "),
+          SummaryBold("RELEASE 1")}},
         {"on/off for a duration, no off action",
          [](TimerResource &t) {
              t.offType = 2;
              t.offTime = 5400;
          },
-         {P("From: "), B("8:00 PM"), P(" for "), B("1h 30m"), P(", On Action: "), B("GO 1"), P(", Off Action: "),
-          kNone}},
+         {SummaryPlain("From: "), SummaryBold("8:00 PM"), SummaryPlain(" for "), SummaryBold("1h 30m"), SummaryPlain(", On Action: "), SummaryBold("GO 1"), SummaryPlain(", Off Action: "),
+          kSummaryNone}},
         {"repeating every second",
          [](TimerResource &t) {
              t.offType = 1;
              t.offTime = 21 * 3600;
              t.repeatSeconds = 1;
          },
-         {P("Every "), B("1"), P(" second "), P("from "), B("8:00 PM"), P(" to "), B("9:00 PM"), P(", Action: "),
-          B("GO 1")}},
+         {SummaryPlain("Every "), SummaryBold("1"), SummaryPlain(" second "), SummaryPlain("from "), SummaryBold("8:00 PM"), SummaryPlain(" to "), SummaryBold("9:00 PM"), SummaryPlain(", Action: "),
+          SummaryBold("GO 1")}},
         {"repeating every 90 seconds for a duration",
          [](TimerResource &t) {
              t.offType = 2;
              t.offTime = 600;
              t.repeatSeconds = 90;
          },
-         {P("Every "), B("90"), P(" seconds "), P("from "), B("8:00 PM"), P(" for "), B("10m"), P(", Action: "),
-          B("GO 1")}},
+         {SummaryPlain("Every "), SummaryBold("90"), SummaryPlain(" seconds "), SummaryPlain("from "), SummaryBold("8:00 PM"), SummaryPlain(" for "), SummaryBold("10m"), SummaryPlain(", Action: "),
+          SummaryBold("GO 1")}},
         {"hourly schedule",
          [](TimerResource &t) {
              t.offType = 1;
@@ -95,47 +95,47 @@ TEST(TimerSummaryTest, EachKindOfTimerReadsAsItsOwnSentence)
              t.repeatSeconds = -1;
              t.hourlySchedule = {0, 900, 930, 30};
          },
-         {P("At "), B("0m, 15m, 15m30s, 30s"), P(" hourly "), P("from "), B("8:00 PM"), P(" to "), B("10:00 PM"),
-          P(", Action: "), B("GO 1")}},
+         {SummaryPlain("At "), SummaryBold("0m, 15m, 15m30s, 30s"), SummaryPlain(" hourly "), SummaryPlain("from "), SummaryBold("8:00 PM"), SummaryPlain(" to "), SummaryBold("10:00 PM"),
+          SummaryPlain(", Action: "), SummaryBold("GO 1")}},
         {"hourly schedule without entries",
          [](TimerResource &t) {
              t.offType = 1;
              t.offTime = 22 * 3600;
              t.repeatSeconds = -1;
          },
-         {P("At "), kNone, P(" hourly "), P("from "), B("8:00 PM"), P(" to "), B("10:00 PM"), P(", Action: "),
-          B("GO 1")}},
+         {SummaryPlain("At "), kSummaryNone, SummaryPlain(" hourly "), SummaryPlain("from "), SummaryBold("8:00 PM"), SummaryPlain(" to "), SummaryBold("10:00 PM"), SummaryPlain(", Action: "),
+          SummaryBold("GO 1")}},
         {"a repeat below -1 is the span alone, with one action",
          [](TimerResource &t) {
              t.offType = 3;
              t.offTime = 0;
              t.repeatSeconds = -5;
          },
-         {P("from "), B("8:00 PM"), P(" to "), B("Sunset"), P(", Action: "), B("GO 1")}},
+         {SummaryPlain("from "), SummaryBold("8:00 PM"), SummaryPlain(" to "), SummaryBold("Sunset"), SummaryPlain(", Action: "), SummaryBold("GO 1")}},
     };
-    for (const SummaryCase &c : cases) {
+    for (const TimerSummaryCase &c : cases) {
         TimerResource timer = SummaryTimer();
         c.set(timer);
-        EXPECT_EQ(Describe(TimerSummary::Segments(timer)), Describe(c.expected)) << c.what;
+        EXPECT_EQ(DescribeSummary(TimerSummary::Segments(timer)), DescribeSummary(c.expected)) << c.what;
     }
 }
 
 TEST(TimerSummaryTest, TheDaysComeBetweenTheTimesAndTheActions)
 {
-    const SummaryCase cases[] = {
+    const TimerSummaryCase cases[] = {
         {"between two dates on weekdays",
          [](TimerResource &t) {
              t.dayType = 1;
              t.day1_dotw = 124;
          },
-         {P("At: "), B("8:00 PM"), P(", From: "), B("$1"), P(" to "), B("$2"), P(", On: "), B("Weekdays"),
-          P(", Action: "), B("GO 1")}},
+         {SummaryPlain("At: "), SummaryBold("8:00 PM"), SummaryPlain(", From: "), SummaryBold("$1"), SummaryPlain(" to "), SummaryBold("$2"), SummaryPlain(", On: "), SummaryBold("Weekdays"),
+          SummaryPlain(", Action: "), SummaryBold("GO 1")}},
         {"between two dates, every weekday",
          [](TimerResource &t) {
              t.dayType = 1;
              t.day1_dotw = 254;
          },
-         {P("At: "), B("8:00 PM"), P(", From: "), B("$1"), P(" to "), B("$2"), P(", Action: "), B("GO 1")}},
+         {SummaryPlain("At: "), SummaryBold("8:00 PM"), SummaryPlain(", From: "), SummaryBold("$1"), SummaryPlain(" to "), SummaryBold("$2"), SummaryPlain(", Action: "), SummaryBold("GO 1")}},
         {"only specific days",
          [](TimerResource &t) {
              t.dayType = 2;
@@ -143,15 +143,15 @@ TEST(TimerSummaryTest, TheDaysComeBetweenTheTimesAndTheActions)
              t.day1_months = 0xFFF0;
              t.day1_days = 0xFFFFFFFEu;
          },
-         {P("At: "), B("8:00 PM"), P(", On: "), B("$days"), P(", Action: "), B("GO 1")}},
+         {SummaryPlain("At: "), SummaryBold("8:00 PM"), SummaryPlain(", On: "), SummaryBold("$days"), SummaryPlain(", Action: "), SummaryBold("GO 1")}},
         {"every day says nothing of days",
          [](TimerResource &t) {
              t.dayType = 0;
              t.day1_dotw = 124;
          },
-         {P("At: "), B("8:00 PM"), P(", Action: "), B("GO 1")}},
+         {SummaryPlain("At: "), SummaryBold("8:00 PM"), SummaryPlain(", Action: "), SummaryBold("GO 1")}},
     };
-    for (const SummaryCase &c : cases) {
+    for (const TimerSummaryCase &c : cases) {
         TimerResource timer = SummaryTimer();
         timer.day1_year = 2026;
         timer.day1_months = 0x0800;
@@ -171,7 +171,7 @@ TEST(TimerSummaryTest, TheDaysComeBetweenTheTimesAndTheActions)
                 segment.text = timer.DaysStr();
         }
         ASSERT_FALSE(timer.Date1Str().isEmpty()) << c.what;
-        EXPECT_EQ(Describe(TimerSummary::Segments(timer)), Describe(expected)) << c.what;
+        EXPECT_EQ(DescribeSummary(TimerSummary::Segments(timer)), DescribeSummary(expected)) << c.what;
     }
 }
 

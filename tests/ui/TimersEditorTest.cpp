@@ -34,7 +34,7 @@ namespace {
 using namespace EditorWindowTesting;
 using UiTesting::TheApp;
 
-QByteArray TimerRecord(int64_t number, const QString &name, const QString &action = "GO 1")
+QByteArray TimersPageRecord(int64_t number, const QString &name, const QString &action = "GO 1")
 {
     TimerResource timer;
     timer.resID = number;
@@ -44,7 +44,7 @@ QByteArray TimerRecord(int64_t number, const QString &name, const QString &actio
     return timer.StringValue();
 }
 
-TimerResource ReadTimer(const QByteArray &record)
+TimerResource TimersPageRead(const QByteArray &record)
 {
     TimerResource timer;
     timer.StringValue(record);
@@ -78,7 +78,7 @@ protected:
         QString error;
         EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
         for (const auto &[number, name] : timers)
-            server.WriteFile(QStringLiteral("shows/Demo/timers/%1.timer").arg(number), TimerRecord(number, name));
+            server.WriteFile(QStringLiteral("shows/Demo/timers/%1.timer").arg(number), TimersPageRecord(number, name));
         server.MakeFolder("shows/Other");
         EXPECT_TRUE(fake.Start());
         fake.PassSdCardTo(server);
@@ -218,8 +218,8 @@ TEST_F(TimersEditorTest, TheTimerFilesAreListedInNumberOrderAndReadOneAtATime)
     });
     EditorWindow *window = OpenOnDevice();
     ASSERT_TRUE(window);
-    server.WriteFile("shows/Demo/timers/7.TIMER", TimerRecord(7, "Loud"));
-    server.WriteFile("shows/Demo/timers/8.timer.bak", TimerRecord(8, "Old"));
+    server.WriteFile("shows/Demo/timers/7.TIMER", TimersPageRecord(7, "Loud"));
+    server.WriteFile("shows/Demo/timers/8.timer.bak", TimersPageRecord(8, "Old"));
     server.WriteFile("shows/Demo/timers/readme", "x");
     TimersEditorPanel *page = ShowTimers(window);
     ASSERT_TRUE(page);
@@ -245,9 +245,9 @@ TEST_F(TimersEditorTest, TheTimerFilesAreListedInNumberOrderAndReadOneAtATime)
 TEST_F(TimersEditorTest, AnUnreadableTimerFileIsMarkedAndTheOthersStillRead)
 {
     Project project;
-    project.Write("timers/1.timer", TimerRecord(1, "One"));
+    project.Write("timers/1.timer", TimersPageRecord(1, "One"));
     ASSERT_TRUE(QFile::link(project.dir.filePath("gone.timer"), project.dir.filePath("timers/2.timer")));
-    project.Write("timers/3.timer", TimerRecord(3, "Three"));
+    project.Write("timers/3.timer", TimersPageRecord(3, "Three"));
     project.Write("timers/11.timer", "not a timer");
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     TimersEditorPanel *page = ShowTimers(window);
@@ -279,8 +279,8 @@ TEST_F(TimersEditorTest, AnUnreadableTimerFileIsMarkedAndTheOthersStillRead)
 TEST_F(TimersEditorTest, TheRunColumnShowsAMarkUnderThePointerAndAPendingNumberInParentheses)
 {
     Project project;
-    project.Write("timers/5.timer", TimerRecord(5, "Five"));
-    project.Write("timers/6.timer", TimerRecord(6, "Six"));
+    project.Write("timers/5.timer", TimersPageRecord(5, "Five"));
+    project.Write("timers/6.timer", TimersPageRecord(6, "Six"));
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     TimersEditorPanel *page = ShowTimers(window);
     ASSERT_TRUE(page);
@@ -408,7 +408,7 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     });
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     EXPECT_FALSE(page->touched());
-    ASSERT_TRUE(waitUntil([&] { return ReadTimer(Card(5)).name == "Dawn" && Commands("LOAD+TIMERS") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return TimersPageRead(Card(5)).name == "Dawn" && Commands("LOAD+TIMERS") == 1; }));
     EXPECT_EQ(Card(5), page->ObjectList->rowData(Row(page, 5))->res->StringValue());
 
     // To a free number: stored there, the old file deleted, one reload for the one store; the panes
@@ -418,7 +418,7 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     EXPECT_TRUE(page->touched());
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return OnCard(9) && !OnCard(5) && AllRead(page, 4) && Row(page, 5) < 0; }));
-    EXPECT_EQ(ReadTimer(Card(9)).name, "Dawn");
+    EXPECT_EQ(TimersPageRead(Card(9)).name, "Dawn");
     EXPECT_EQ(page->mViewPath, "timers/9.timer");
     ASSERT_TRUE(waitUntil([&] { return page->ObjectList->selectedRow() == Row(page, 9); }));
     EXPECT_TRUE(page->mTimer);
@@ -435,8 +435,8 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change the number of Timer 9 to Timer 40 which will "
                                 "overwrite the existing Timer 40?");
     EXPECT_EQ(page->mTimer->newResID, -1);
-    ASSERT_TRUE(waitUntil([&] { return ReadTimer(Card(9)).name == "Late" && Commands("LOAD+TIMERS") == 3; }));
-    EXPECT_EQ(ReadTimer(Card(40)).name, "Evening");
+    ASSERT_TRUE(waitUntil([&] { return TimersPageRead(Card(9)).name == "Late" && Commands("LOAD+TIMERS") == 3; }));
+    EXPECT_EQ(TimersPageRead(Card(40)).name, "Evening");
 
     // Onto 40, overwriting: one row of 40 holds the timer.
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
@@ -444,7 +444,7 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     Edit(page, [](TimerResource &t) { t.newResID = 40; });
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return ReadTimer(Card(40)).name == "Late" && !OnCard(9) && AllRead(page, 3); }));
+    ASSERT_TRUE(waitUntil([&] { return TimersPageRead(Card(40)).name == "Late" && !OnCard(9) && AllRead(page, 3); }));
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 40), 2), "Late");
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMERS") == 4; }));
 
@@ -464,9 +464,9 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
 TEST_F(TimersEditorTest, NewTimersAreNumberedAfterTheHighestAndSavedOrCancelled)
 {
     Project project;
-    project.Write("timers/1.timer", TimerRecord(1, "One"));
-    project.Write("timers/2.timer", TimerRecord(2, "Two"));
-    project.Write("timers/9.timer", TimerRecord(9, "Nine"));
+    project.Write("timers/1.timer", TimersPageRecord(1, "One"));
+    project.Write("timers/2.timer", TimersPageRecord(2, "Two"));
+    project.Write("timers/9.timer", TimersPageRecord(9, "Nine"));
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     TimersEditorPanel *page = ShowTimers(window);
     ASSERT_TRUE(page);
@@ -520,7 +520,7 @@ TEST_F(TimersEditorTest, NewTimersAreNumberedAfterTheHighestAndSavedOrCancelled)
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("timers/11.timer")) && AllRead(page, 5); }));
     QFile two(project.dir.filePath("timers/2.timer"));
     ASSERT_TRUE(two.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ReadTimer(two.readAll()).name, "Two");
+    EXPECT_EQ(TimersPageRead(two.readAll()).name, "Two");
 
     // "+" while a new timer is pending stores it first.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
@@ -534,15 +534,15 @@ TEST_F(TimersEditorTest, NewTimersAreNumberedAfterTheHighestAndSavedOrCancelled)
 TEST_F(TimersEditorTest, EditsAreAppliedUnaskedWhenTheRowChangesThePageLeavesOrACopyIsMade)
 {
     Project project;
-    project.Write("timers/1.timer", TimerRecord(1, "One"));
-    project.Write("timers/2.timer", TimerRecord(2, "Two"));
+    project.Write("timers/1.timer", TimersPageRecord(1, "One"));
+    project.Write("timers/2.timer", TimersPageRecord(2, "Two"));
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     TimersEditorPanel *page = ShowTimers(window);
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
     const auto onDisk = [&](int64_t number) {
         QFile file(project.dir.filePath(QStringLiteral("timers/%1.timer").arg(number)));
-        return file.open(QIODevice::ReadOnly) ? ReadTimer(file.readAll()).name : QString();
+        return file.open(QIODevice::ReadOnly) ? TimersPageRead(file.readAll()).name : QString();
     };
     const qsizetype asked = ScriptedUi::Instance().CountOf("message");
 
@@ -580,7 +580,7 @@ TEST_F(TimersEditorTest, EditsAreAppliedUnaskedWhenTheRowChangesThePageLeavesOrA
 TEST_F(TimersEditorTest, RevertBringsBackWhatWasReadAgainAndAgain)
 {
     Project project;
-    project.Write("timers/4.timer", TimerRecord(4, "Four"));
+    project.Write("timers/4.timer", TimersPageRecord(4, "Four"));
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     TimersEditorPanel *page = ShowTimers(window);
     ASSERT_TRUE(page);
@@ -615,13 +615,13 @@ TEST_F(TimersEditorTest, RevertBringsBackWhatWasReadAgainAndAgain)
 TEST_F(TimersEditorTest, AReadThatArrivesAfterEditsKeepsThemAndRenewsOnlyTheSavedCopy)
 {
     Project project;
-    project.Write("timers/4.timer", TimerRecord(4, "Four"));
+    project.Write("timers/4.timer", TimersPageRecord(4, "Four"));
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     TimersEditorPanel *page = ShowTimers(window);
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1); }));
     // The file changed behind the page's back.
-    project.Write("timers/4.timer", TimerRecord(4, "Four", "GO 4"));
+    project.Write("timers/4.timer", TimersPageRecord(4, "Four", "GO 4"));
     // The click asks for a read that an offline project answers later; the edit comes first.
     QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, Row(page, 4), 2));
     ASSERT_TRUE(page->mTimer);
@@ -634,7 +634,7 @@ TEST_F(TimersEditorTest, AReadThatArrivesAfterEditsKeepsThemAndRenewsOnlyTheSave
     EXPECT_EQ(page->mTimer->name, "Typed");
     EXPECT_TRUE(page->touched());
     // A listing that finds the file changed again does not read it over the edits either.
-    project.Write("timers/4.timer", TimerRecord(4, "Four", "GO 5"));
+    project.Write("timers/4.timer", TimersPageRecord(4, "Four", "GO 5"));
     QFile changed(project.dir.filePath("timers/4.timer"));
     ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
     ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
@@ -655,8 +655,8 @@ TEST_F(TimersEditorTest, AReadThatArrivesAfterEditsKeepsThemAndRenewsOnlyTheSave
 TEST_F(TimersEditorTest, DeletingAsksUnlessOptionIsHeldAndBlanksThePanesOfTheTimerShown)
 {
     Project project;
-    project.Write("timers/1.timer", TimerRecord(1, "House"));
-    project.Write("timers/2.timer", TimerRecord(2, "Stage"));
+    project.Write("timers/1.timer", TimersPageRecord(1, "House"));
+    project.Write("timers/2.timer", TimersPageRecord(2, "Stage"));
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     TimersEditorPanel *page = ShowTimers(window);
     ASSERT_TRUE(page);
@@ -733,7 +733,7 @@ TEST_F(TimersEditorTest, ADuplicateIsProposedAfterTheHighestAndStoresTheSourcesR
     page->DuplicateHandler(5, 40);
     EXPECT_EQ(ui.LastMessage(),
               "Are you sure you want to copy Timer 5 to Timer 40 which will overwrite the existing Timer 40?");
-    EXPECT_EQ(ReadTimer(Card(40)).name, "Evening");
+    EXPECT_EQ(TimersPageRead(Card(40)).name, "Evening");
 
     // A row not read yet would copy a blank timer: refused with a beep.
     page->ObjectList->rowData(Row(page, 5))->loading = true;
