@@ -359,6 +359,11 @@ TEST_F(TimersEditorTest, TheRunColumnFollowsTheDeviceAndRunsOnlyForTheActiveShow
     EXPECT_EQ(Commands("GO+2"), 0);
     EXPECT_EQ(Commands("RELEASE+1"), 0);
 
+    // The time pane's test of a script: an empty one only asks whether it could be sent.
+    EXPECT_TRUE(page->TestScriptHandler(page->panelTime, ""));
+    EXPECT_TRUE(page->TestScriptHandler(page->panelTime, "GO 3"));
+    ASSERT_TRUE(waitUntil([&] { return Commands("GO+3") == 1; }));
+
     // A width the user gave the column comes back after it was hidden.
     page->ObjectList->SetColumnWidths("44,72,30%");
     // The device runs another show: the marks go, and a timer of this show does not run.
@@ -376,11 +381,14 @@ TEST_F(TimersEditorTest, TheRunColumnFollowsTheDeviceAndRunsOnlyForTheActiveShow
     EXPECT_EQ(ui.beeps, beeps + 1);
     page->DoExecuteTimerInRow(99);
     EXPECT_EQ(ui.beeps, beeps + 2);
+    EXPECT_FALSE(page->TestScriptHandler(page->panelTime, "GO 3"));
+    EXPECT_EQ(ui.beeps, beeps + 3);
     page->ShowLiveColumn(false);
     EXPECT_EQ(page->mLiveColumnWidth, "44");
     page->ShowLiveColumn(true);
     EXPECT_EQ(page->ObjectList->ColumnWidths(), "44,72,30%");
     EXPECT_EQ(Commands("GO+2"), 0);
+    EXPECT_EQ(Commands("GO+3"), 1);
 }
 
 TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
