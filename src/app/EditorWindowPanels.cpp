@@ -6,6 +6,7 @@
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/files/DeviceFilesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
+#include "editors/timers/TimersEditorPanel.h"
 #include "live/PlaybacksEditorPanel.h"
 #include "live/StageEditorPanel.h"
 #include "live/ZonesEditorPanel.h"
@@ -70,7 +71,6 @@ template <const char *className> QVEditorPanel *MakeList()
     return new ResourceListPanel(*ResourceListPanel::KindOfClass(QString::fromLatin1(className)));
 }
 
-constexpr char kTimer[] = "TimerResource";
 constexpr char kGroup[] = "GroupResource";
 constexpr char kRule[] = "RuleResource";
 constexpr char kDMXTrigger[] = "DMXTrigResource";
@@ -98,7 +98,7 @@ const PanelRow kPanelTable[] = {
     {"Web Pages", Parent::Any, false, false, &Make<WebEditorPanel>},
     {"Variables", Parent::Any, true, false, &MakeVariables},
     {"Stations", Parent::Any, false, false, &MakeStations},
-    {"Timers", Parent::Any, false, false, &MakeList<kTimer>},
+    {"Timers", Parent::Any, false, false, &Make<TimersEditorPanel>},
     {"Timecode", Parent::Any, false, false, &MakeList<kTimecode>},
     {"Global Rules", Parent::Any, false, false, &MakeList<kRule>},
     {"DMX", Parent::Triggers, false, false, &MakeList<kDMXTrigger>},

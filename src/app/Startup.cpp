@@ -5,7 +5,7 @@
 #include "app/App.h"
 #include "app/AppPictures.h"
 #include "app/MainMenuBar.h"
-#include "app/QVScriptWindow.h"
+#include "controls/QVScriptWindow.h"
 #include "core/AnyDropTypes.h"
 #include "support/SplashWindow.h"
 

@@ -131,6 +131,28 @@ QImage ListButtonSprite(bool add)
     return sprite;
 }
 
+// The settings button under a list: three dots and a small arrow that says a menu opens.
+QImage ListSettingsSprite()
+{
+    QImage sprite(26, 63, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&sprite);
+    const QColor faces[3] = {QColor(0xF4, 0xF4, 0xF4), QColor(0xC8, 0xC8, 0xC8), QColor(0xF4, 0xF4, 0xF4)};
+    const QColor marks[3] = {QColor(0x30, 0x30, 0x30), QColor(0x10, 0x10, 0x10), QColor(0xB0, 0xB0, 0xB0)};
+    for (int look = 0; look < 3; ++look) {
+        const int top = look * 21;
+        painter.fillRect(0, top, 26, 21, faces[look]);
+        painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+        painter.drawRect(0, top, 25, 20);
+        for (int dot = 0; dot < 3; ++dot)
+            painter.fillRect(6 + dot * 4, top + 9, 2, 2, marks[look]);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(marks[look]);
+        painter.drawPolygon(QPolygon({QPoint(18, top + 9), QPoint(23, top + 9), QPoint(20, top + 12)}));
+        painter.setBrush(Qt::NoBrush);
+    }
+    return sprite;
+}
+
 QHash<QString, Entry> &Registry()
 {
     static QHash<QString, Entry> registry = [] {
@@ -151,6 +173,7 @@ QHash<QString, Entry> &Registry()
         builtIn.insert(QStringLiteral("Fade_Down"), {[] { return FadeArrow(false); }, {}, false});
         builtIn.insert(QStringLiteral("List_Add_Sprite"), {[] { return ListButtonSprite(true); }, {}, false});
         builtIn.insert(QStringLiteral("List_Remove_Sprite"), {[] { return ListButtonSprite(false); }, {}, false});
+        builtIn.insert(QStringLiteral("List_Settings_Sprite"), {ListSettingsSprite, {}, false});
         return builtIn;
     }();
     return registry;

@@ -101,6 +101,20 @@ x xdotool mousemove --window "$editor_wid" "${mark%,*}" "${mark#*,}" sleep 0.3 m
 wait_for_new_request "GET /exe\\.cgi\\?usr=-1&cmd=M2" "macro 2's run mark never ran it on the device"
 echo "macro 2's run mark runs it"
 
+# The Timers page reads the show's timers one after the other, in number order.
+timer_read_pattern="^request GET /sdcard/shows/$show/timers/[0-9]+\\.timer"
+timer_reads_before=$(grep -cE -- "$timer_read_pattern" "$home/fake.log" || true)
+timer_reads() {
+    grep -oE -- "$timer_read_pattern" "$home/fake.log" | tail -n +$((timer_reads_before + 1)) | sed 's|.*/||' |
+        tr '\n' ' '
+}
+three_timers_read() { [ "$(timer_reads | wc -w)" -ge 3 ]; }
+choose_editor_item "$editor" "TRIGGERS/Timers"
+wait_for "$step_tenths" three_timers_read || fail "the Timers page never read the show's timers (read: $(timer_reads))"
+[ "$(timer_reads | cut -d' ' -f1-3)" = "5.timer 40.timer 300.timer" ] ||
+    fail "the Timers page read its timers out of order: $(timer_reads)"
+echo "the Timers page reads timers 5, 40 and 300 in turn"
+
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
 wait "$app"

@@ -23,9 +23,14 @@
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/macros/MacroPropertiesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
+#include "editors/timers/TimerPanelDate.h"
+#include "editors/timers/TimerPanelHeader.h"
+#include "editors/timers/TimerPanelTime.h"
+#include "editors/timers/TimersEditorPanel.h"
 #include "model/CueResource.h"
 #include "model/LibConfig.h"
 #include "model/MacroResource.h"
+#include "model/TimerResource.h"
 #include "model/ZoneResource.h"
 #include "panels/EditorPanelView.h"
 #include "panels/QVEditorPanel.h"
@@ -425,6 +430,110 @@ TEST_F(EditorWindowEndToEndTest, ANewZoneFromAZonesSettingsMenuIsStoredThenLoade
     EXPECT_EQ(server.ReadFile("shows/Demo/presets/Front/0.zone"), ZoneResource(0).StringValue());
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Front", TestShow::kZone}); }));
     EXPECT_EQ(fake.Targets().count(load), 1);
+}
+
+TEST_F(EditorWindowEndToEndTest, ATimerEditedInItsPanesIsStoredOnTheCardAndTheDeviceReloadsItsTimers)
+{
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    EditorWindow *window = EditorWindows().first();
+    window->activateWindow();
+    NQSourceList *navigation = window->SourceList();
+    const NQSourceListItem::Ptr item = Item(window, "Timers", "TRIGGERS");
+    ASSERT_TRUE(item);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
+    auto *timers = qobject_cast<TimersEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(timers);
+    QVResourceListBox *list = timers->ObjectList;
+    const auto read = [&] {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->loading || list->rowData(row)->dirty)
+                return false;
+        return device->BusyWebDAVSockets() == 0 && list->ListCount() > 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return list->ListCount() == int(std::size(TestShow::kTimers)) && read(); }, 15000));
+    QList<int64_t> numbers;
+    for (int row = 0; row < list->ListCount(); ++row)
+        numbers << list->rowData(row)->resID;
+    EXPECT_EQ(numbers, QList<int64_t>({5, 40, 300}));
+
+    const auto loads = [&] { return fake.Targets().count("/exe.cgi?usr=-1&cmd=LOAD+TIMERS"); };
+    const auto onCard = [&](int64_t number) {
+        TimerResource timer;
+        timer.StringValue(server.ReadFile(QStringLiteral("shows/Demo/timers/%1.timer").arg(number)));
+        return timer;
+    };
+    const auto select = [&](int64_t number) {
+        const int row = list->RowWithID(number, {}, 0);
+        const QPoint onName(list->ColumnLeft(2) + 8, list->HeadingHeight() +
+                                                         (row - list->ScrollPosition()) * list->DefaultRowHeight() +
+                                                         list->DefaultRowHeight() / 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onName);
+        return waitUntil([&] {
+            return timers->mTimer && timers->mTimer->resID == number && timers->mTimer->valid &&
+                   timers->panelHeader->NameField->isEnabled() && read();
+        });
+    };
+    const auto choose = [](SuperPopupMenu *menu, const QString &text) {
+        for (int row = 0; row < menu->ListCount(); ++row)
+            if (menu->RowText(row) == text) {
+                menu->SetListIndex(row);
+                return true;
+            }
+        return false;
+    };
+    const auto retype = [](SuperTextField *field, const QString &text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    };
+
+    // Timer 5 made an on/off timer with an off hour and a new name, then applied.
+    ASSERT_TRUE(select(5));
+    TimerPanelTime *time = timers->panelTime;
+    ASSERT_TRUE(choose(time->TypeMenu, "On/Off Timer"));
+    EXPECT_NE(timers->mTimer->offType, 0);
+    EXPECT_EQ(timers->mTimer->repeatSeconds, 0);
+    ASSERT_TRUE(choose(time->Time2Menu, "At"));
+    EXPECT_EQ(timers->mTimer->offType, 1);
+    retype(time->Time2HourField, "9");
+    EXPECT_EQ(timers->mTimer->offTime / 3600 % 12, 9);
+    retype(timers->panelHeader->NameField, "Night");
+    EXPECT_TRUE(timers->touched());
+    QTest::mouseClick(timers->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return onCard(5).name == "Night" && loads() == 1; }));
+    const auto shown = timers->ObjectList->rowData(list->RowWithID(5, {}, 0))->res;
+    EXPECT_EQ(server.ReadFile("shows/Demo/timers/5.timer"), shown->StringValue());
+    EXPECT_EQ(onCard(5).offType, 1);
+    EXPECT_EQ(onCard(5).offTime, timers->mTimer->offTime);
+    // The reload went after the store had been answered.
+    const QList<QByteArray> targets = fake.Targets();
+    qsizetype put = -1;
+    for (qsizetype i = 0; i < targets.size(); ++i)
+        if (fake.requests.value(i).method == "PUT" && targets[i].endsWith("/timers/5.timer"))
+            put = i;
+    ASSERT_GE(put, 0);
+    EXPECT_GT(targets.indexOf("/exe.cgi?usr=-1&cmd=LOAD+TIMERS"), put);
+
+    // "+" and Save: timer 301, untitled.
+    ASSERT_TRUE(waitUntil(read));
+    QTest::mouseClick(timers->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(timers->panelHeader->NameField->Text(), "Untitled Timer");
+    QTest::mouseClick(timers->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return onCard(301).name == "Untitled Timer" && loads() == 2; }));
+
+    // Timer 5 on specific days only: every day pattern set.
+    ASSERT_TRUE(waitUntil(read));
+    ASSERT_TRUE(select(5));
+    ASSERT_TRUE(choose(timers->panelDate->DaysMenu, "Only Specific Days"));
+    QTest::mouseClick(timers->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return onCard(5).dayType == 2 && loads() == 3; }));
+    const TimerResource days = onCard(5);
+    EXPECT_EQ(days.day1_dotw, 254);
+    EXPECT_EQ(days.day1_months, 0xFFF0);
+    EXPECT_EQ(days.day1_days, 0xFFFFFFFEu);
+    EXPECT_EQ(days.name, "Night");
 }
 
 } // namespace

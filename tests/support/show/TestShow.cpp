@@ -238,8 +238,25 @@ bool Write(const QString &showFolder, QString *error)
         TimerResource timer;
         timer.resID = t.number;
         timer.name = QString::fromUtf8(t.name);
-        timer.timerType = 1; // at sunset
         timer.activateAction = GoCommand(1);
+        if (t.number == kTimers[0].number) {
+            timer.timerType = 1; // at sunset
+        } else if (t.number == kTimers[1].number) {
+            timer.time = 20 * 3600;
+            timer.offType = 1;
+            timer.offTime = 23 * 3600 + 30 * 60;
+            timer.deactivateAction = QStringLiteral("RELEASE 1");
+        } else {
+            timer.time = 9 * 3600;
+            timer.offType = 1;
+            timer.offTime = 17 * 3600;
+            timer.repeatSeconds = 90;
+            timer.activateAction = GoCommand(2);
+            timer.dayType = TimerResource::kPatternDays;
+            timer.day1_dotw = 0x7C; // Monday to Friday
+            timer.day1_months = 0xFFF0; // every month
+            timer.day1_days = 0xFFFFFFFEu; // every day of the month
+        }
         out.Record(QStringLiteral("timers/"), timer);
     }
     for (const Named &r : kRules) {

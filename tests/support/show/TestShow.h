@@ -34,7 +34,10 @@ struct Named {
 // macros/1.macro and 2.macro, each running "GO" and its own number.
 inline constexpr Named kMacros[] = {{1, "House"}, {2, "Stage"}};
 inline constexpr Named kGroups[] = {{1, "Front"}};
-inline constexpr Named kTimers[] = {{1, "Dusk"}};
+// timers/5.timer, 40.timer and 300.timer: 5 runs "GO 1" at sunset; 40 is an on/off timer from
+// 8:00 PM to 11:30 PM running "GO 1" and "RELEASE 1"; 300 runs "GO 2" every 90 seconds from 9:00 AM
+// to 5:00 PM on Mondays to Fridays.
+inline constexpr Named kTimers[] = {{5, "Dusk"}, {40, "Evening"}, {300, "Office Hours"}};
 inline constexpr Named kRules[] = {{1, "Power On"}};
 inline constexpr Named kDMXTriggers[] = {{1, "Desk Fader"}};
 // timecode/01023045.tcevent: at 01:02:30:45.

@@ -1,8 +1,8 @@
-#include "app/QVScriptButton.h"
+#include "controls/QVScriptButton.h"
 
 #include <cmath>
 
-#include "app/QVScriptWindow.h"
+#include "controls/QVScriptWindow.h"
 #include "core/BrevantUIHelpers.h"
 #include "platform/Ui.h"
 

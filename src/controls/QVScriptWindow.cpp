@@ -1,4 +1,4 @@
-#include "app/QVScriptWindow.h"
+#include "controls/QVScriptWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

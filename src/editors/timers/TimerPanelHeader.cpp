@@ -1,0 +1,168 @@
+#include "editors/timers/TimerPanelHeader.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include "controls/SuperCheckbox.h"
+#include "controls/SuperSeparator.h"
+#include "controls/SuperTextField.h"
+#include "model/TimerResource.h"
+#include "platform/Anchors.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+using platform::Anchors;
+
+const QColor kTimerHeaderBackground(0xF0, 0xF0, 0xF0);
+
+QLabel *TimerHeaderLabel(QWidget *parent, const QString &text, const QRect &frame)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(frame);
+    Anchors::Lock(label, Anchors::Left | Anchors::Top);
+    return label;
+}
+
+} // namespace
+
+TimerPanelHeader::TimerPanelHeader(QWidget *parent) : QWidget(parent)
+{
+    resize(kDesignWidth, kDesignHeight);
+    CreateControls();
+}
+
+TimerPanelHeader::~TimerPanelHeader() = default;
+
+void TimerPanelHeader::CreateControls()
+{
+    Label2 = TimerHeaderLabel(this, QStringLiteral("Properties"), QRect(12, 8, 100, 20));
+    QFont heading = Label2->font();
+    heading.setBold(true);
+    heading.setPixelSize(14);
+    Label2->setFont(heading);
+
+    Label3 = TimerHeaderLabel(this, QStringLiteral("Number:"), QRect(36, 40, 80, 20));
+    NumberField = new SuperTextField(this);
+    NumberField->setObjectName(QStringLiteral("NumberField"));
+    NumberField->setGeometry(128, 39, 80, 22);
+    NumberField->allowNumbersOnly = true;
+    NumberField->selectAllOnFocus = true;
+    Anchors::Lock(NumberField, Anchors::Left | Anchors::Top);
+
+    Label1 = TimerHeaderLabel(this, QStringLiteral("Name:"), QRect(36, 72, 80, 20));
+    NameField = new SuperTextField(this);
+    NameField->setObjectName(QStringLiteral("NameField"));
+    NameField->setGeometry(128, 71, 200, 22);
+    NameField->selectAllOnFocus = true;
+    Anchors::Lock(NameField, Anchors::Left | Anchors::Top);
+
+    EnabledCheckbox = new SuperCheckbox(QStringLiteral("Enabled"), this);
+    EnabledCheckbox->setObjectName(QStringLiteral("EnabledCheckbox"));
+    EnabledCheckbox->setGeometry(340, 72, 90, 20);
+    EnabledCheckbox->selected(true);
+    Anchors::Lock(EnabledCheckbox, Anchors::Left | Anchors::Top);
+
+    SuperSeparator1 = new SuperSeparator(this);
+    SuperSeparator1->setObjectName(QStringLiteral("SuperSeparator1"));
+    SuperSeparator1->setGeometry(12, 111, 556, 2);
+    SuperSeparator1->setFocusPolicy(Qt::NoFocus);
+    Anchors::Lock(SuperSeparator1, Anchors::Left | Anchors::Right | Anchors::Bottom);
+
+    setTabOrder(NumberField, NameField);
+    setTabOrder(NameField, EnabledCheckbox);
+
+    connect(NumberField, &SuperTextField::TextChange, this, &TimerPanelHeader::NumberField_TextChange);
+    connect(NameField, &SuperTextField::TextChange, this, &TimerPanelHeader::NameField_TextChange);
+    connect(EnabledCheckbox, &SuperCheckbox::UserChanged, this, &TimerPanelHeader::EnabledCheckbox_UserChanged);
+}
+
+void TimerPanelHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kTimerHeaderBackground);
+}
+
+void TimerPanelHeader::Invalidate(bool)
+{
+    update();
+}
+
+void TimerPanelHeader::Refresh(bool)
+{
+    repaint();
+}
+
+void TimerPanelHeader::ClearFields()
+{
+    NumberField->setEnabled(false);
+    NumberField->mText(QString());
+    NameField->setEnabled(false);
+    NameField->mText(QString());
+    EnabledCheckbox->setEnabled(false);
+    EnabledCheckbox->selected(false);
+}
+
+void TimerPanelHeader::CopyToFields(const QVariant &data, bool refresh)
+{
+    if (!refresh) {
+        const auto resource = data.value<std::shared_ptr<Resource>>();
+        auto timer = std::dynamic_pointer_cast<TimerResource>(resource);
+        // Another kind of object is a caller's mistake: keep what is shown rather than blank it.
+        if (resource && !timer)
+            return;
+        mTimer = std::move(timer);
+    }
+    PopulateUIWithData(mTimer);
+}
+
+void TimerPanelHeader::FocusPanel()
+{
+    NumberField->setFocus(Qt::OtherFocusReason);
+}
+
+void TimerPanelHeader::PopulateUIWithData(const std::shared_ptr<TimerResource> &timer)
+{
+    if (!timer || !timer->valid) {
+        ClearFields();
+        return;
+    }
+    NumberField->setEnabled(true);
+    NumberField->mText(QString::number(timer->newResID >= 0 ? timer->newResID : timer->resID));
+    // What a refused key falls back to.
+    NumberField->StoreTextChanges();
+    NameField->setEnabled(true);
+    // The field's own setter takes a text that differs only in letter case for the same one.
+    if (NameField->Text() != timer->name) {
+        NameField->mText(QString());
+        NameField->mText(timer->name);
+    }
+    EnabledCheckbox->setEnabled(true);
+    EnabledCheckbox->selected(timer->enabled != 0);
+}
+
+void TimerPanelHeader::NumberField_TextChange()
+{
+    if (!mTimer)
+        return;
+    // Read whole: a number past 2^63 saturates instead of going through a double.
+    const int64_t number = platform::LeadingInteger(NumberField->Text());
+    mTimer->newResID = number == mTimer->resID ? -1 : number;
+    emit DataChanged(this, mTimer);
+}
+
+void TimerPanelHeader::NameField_TextChange()
+{
+    if (!mTimer)
+        return;
+    mTimer->name = NameField->Text();
+    emit DataChanged(this, mTimer);
+}
+
+void TimerPanelHeader::EnabledCheckbox_UserChanged()
+{
+    if (!mTimer)
+        return;
+    mTimer->enabled = EnabledCheckbox->selected() ? 1 : 0;
+    emit DataChanged(this, mTimer);
+}
