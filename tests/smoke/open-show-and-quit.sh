@@ -101,6 +101,11 @@ x xdotool mousemove --window "$editor_wid" "${mark%,*}" "${mark#*,}" sleep 0.3 m
 wait_for_new_request "GET /exe\\.cgi\\?usr=-1&cmd=M2" "macro 2's run mark never ran it on the device"
 echo "macro 2's run mark runs it"
 
+mark_requests "GET /sdcard/shows/$show/stations/0/station\\.cfg"
+choose_editor_item "$editor" "TRIGGERS/Stations"
+wait_for_new_request "GET /sdcard/shows/$show/stations/0/station\\.cfg" "the Stations page never read station 0's settings"
+echo "the Stations page reads station 0"
+
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
 wait "$app"
