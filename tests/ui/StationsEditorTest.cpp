@@ -2,6 +2,7 @@
 // navigation list of the chosen station, and pasting station objects into it. The show is the shared
 // test show as an offline project, with further stations written where a case needs them.
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -307,7 +308,7 @@ TEST_F(StationsEditorTest, RevertRestoresTheShownRecordAndAsksOnlyItsOwnPanelToU
         // Only the station and trigger panels have anything of their own to undo on the device.
         const bool undoes = panel == page->stationPanel || panel == page->triggerPanel;
         EXPECT_EQ(panel->revertCount - revertsBefore, undoes ? 1 : 0);
-        EXPECT_EQ(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(window->focusWidget(), nullptr) << "no control of the window keeps the keyboard";
         if (c.section == 0) {
             EXPECT_EQ(page->StationMenu->currentText(), "0: Controller") << "the menu row shows the saved name";
         }
