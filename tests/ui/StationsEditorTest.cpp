@@ -530,6 +530,44 @@ TEST_F(StationsEditorTest, EachButtonPressRunsItsOperationOnce)
     EXPECT_EQ(page->StationMenu->ListCount(), before + 1);
 }
 
+TEST_F(StationsEditorTest, OnlyAChangedTriggerCounterOfTheActiveShowHasTheButtonsReadAgain)
+{
+    ASSERT_TRUE(Open());
+    const auto withTriggerCounter = [](uint8_t counter) {
+        Brevant::SystemStatus status = Status();
+        status.PutAt(Brevant::SystemStatus::kResChangeSeed + 5, QByteArray(1, char(counter)));
+        return status;
+    };
+    const auto dirtyRows = [&] {
+        QStringList rows;
+        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
+            if (page->NavigationList->rowData(row)->dirty)
+                rows << page->NavigationList->rowData(row)->res->Path();
+        return rows;
+    };
+    // The first report after the activation only records the counter.
+    page->mLastTriggerSeed = -1;
+    page->SystemStatusChanged(withTriggerCounter(7), true);
+    EXPECT_EQ(page->mLastTriggerSeed, 7);
+    EXPECT_TRUE(dirtyRows().isEmpty());
+    // Another show's report changes nothing, nor does the same counter again.
+    page->SystemStatusChanged(withTriggerCounter(9), false);
+    page->SystemStatusChanged(withTriggerCounter(7), true);
+    EXPECT_EQ(page->mLastTriggerSeed, 7);
+    EXPECT_TRUE(dirtyRows().isEmpty());
+    // A new counter: buttons and contacts are read again, outputs and ports are not.
+    page->mCheckingRows = true; // hold the loads, to see what was marked
+    page->SystemStatusChanged(withTriggerCounter(8), true);
+    const QStringList marked = dirtyRows();
+    EXPECT_EQ(marked.size(), 16);
+    EXPECT_TRUE(marked.contains("stations/0/8.button"));
+    EXPECT_TRUE(marked.contains("stations/0/1.contact"));
+    EXPECT_FALSE(marked.contains("stations/0/1.output"));
+    page->mCheckingRows = false;
+    ASSERT_TRUE(page->CheckForDirtyRows());
+    EXPECT_TRUE(waitUntil([&] { return Quiet(); }));
+}
+
 // ---------------------------------------------------------------- the navigation list
 
 TEST_F(StationsEditorTest, ObjectRowsCarryTheirNumberAndName)
