@@ -771,6 +771,39 @@ TEST_F(StationsEditorTest, CutAndCopyFollowTheSelectedRow)
     }
 }
 
+TEST_F(StationsEditorTest, CuttingAButtonTakesItsFileAndRowAndLeavesTheOtherRows)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return Row(1, 0) >= 0 && Quiet(); }));
+    Press(page->ResourceAddButton);
+    ASSERT_TRUE(waitUntil([&] { return ProjectHas("stations/3/p1/2.button") && Row(1, 1) >= 0 && Quiet(); }));
+    const QStringList before = {page->NavigationList->Cell(0, 0), page->NavigationList->Cell(1, 0),
+                                page->NavigationList->Cell(2, 0), page->NavigationList->Cell(3, 0)};
+
+    Click(Row(1, 0));
+    ASSERT_TRUE(page->triggerPanel);
+    page->NavigationList->setFocus();
+    ASSERT_TRUE(platform::MenuDispatcher::Choose("EditCut", window));
+    ASSERT_TRUE(waitUntil([&] { return !ProjectHas("stations/3/p1/1.button"); }));
+    const std::unique_ptr<ResourceBundle> bundle = ResourceBundle::GetFromClipboard();
+    ASSERT_TRUE(bundle);
+    ASSERT_EQ(bundle->res.size(), 1);
+    EXPECT_EQ(bundle->resID.value(0), 1);
+    TriggerResource start(1);
+    start.name = "Start";
+    start.fn = TriggerResource::kRuleList;
+    EXPECT_EQ(bundle->res[0]->StringValue(), start.StringValue()) << "the cut button is on the clipboard";
+    // Its row has gone; the station's own rows and the other button stay.
+    QApplication::processEvents();
+    EXPECT_EQ(page->NavigationList->Cell(0, 0), before[0]);
+    EXPECT_EQ(page->NavigationList->Cell(3, 0), before[3]);
+    EXPECT_EQ(page->NavigationList->rowData(Row(1, 0))->resID, 2);
+    EXPECT_LT(Row(1, 1), 0);
+    EXPECT_TRUE(ProjectHas("stations/3/p1/2.button"));
+    EXPECT_EQ(ScriptedUi::Instance().beeps, 0);
+}
+
 // ---------------------------------------------------------------- paste
 
 TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOnce)
