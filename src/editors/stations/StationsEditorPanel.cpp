@@ -8,10 +8,12 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "device/Brevant.h"
+#include "device/FileQueueItem.h"
 #include "editors/stations/LayoutEditorPanel.h"
 #include "editors/stations/OutputPropertiesPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/PortPropertiesPanel.h"
+#include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationPropertiesPanel.h"
 #include "editors/stations/TriggerPropertiesPanel.h"
 #include "model/PageResource.h"
@@ -67,6 +69,7 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
 {
     setObjectName(QStringLiteral("StationsEditorPanel"));
     resize(620, 430);
+    mFileQueue = new StationFileQueue([this]() -> EditorWindowRequests * { return editorWindow(); }, this);
     CreateControls();
     BindControls();
     hide();
@@ -76,6 +79,23 @@ StationsEditorPanel::~StationsEditorPanel()
 {
     if (mRegistered && brevant())
         brevant()->SystemStatusObserverRemove(this);
+    // Its progress window goes with the page.
+    delete mFileQueue;
+}
+
+void StationsEditorPanel::AddQueue(std::shared_ptr<FileQueueItem> item)
+{
+    mFileQueue->Append(std::move(item));
+}
+
+void StationsEditorPanel::OpenFileProgressModal(const QString &caption)
+{
+    mFileQueue->OpenProgress(caption, this);
+}
+
+void StationsEditorPanel::ProcessFileQueue()
+{
+    mFileQueue->Start();
 }
 
 void StationsEditorPanel::CreateControls()

@@ -24,6 +24,8 @@ class QVResourceListBox;
 class QVStationMenu;
 class Resource;
 class ScrollContainer;
+class StationFileQueue;
+class FileQueueItem;
 class StationObjectPanel;
 class StationPropertiesPanel;
 class StationResource;
@@ -76,6 +78,14 @@ public:
     bool mReselectRowAfterLayoutSave = false;
     // The path of the record the property area shows; empty when none.
     QString mViewPath;
+    // Every change to a station's files goes through it, one operation at a time.
+    StationFileQueue *mFileQueue = nullptr;
+
+    // The file queue: items are added, the progress window opened for the longer runs, then the run
+    // started; a start while an item is under way leaves the queue to go on by itself.
+    void AddQueue(std::shared_ptr<FileQueueItem> item);
+    void OpenFileProgressModal(const QString &caption);
+    void ProcessFileQueue();
 
     // Computed from the menus.
     int64_t mCurrentStationID() const;
