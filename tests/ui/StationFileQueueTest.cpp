@@ -20,6 +20,7 @@
 #include "editors/stations/FileQueueProgressWindow.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationsEditorPanel.h"
+#include "model/CueResource.h"
 #include "model/TriggerResource.h"
 
 namespace {
@@ -311,6 +312,22 @@ TEST_F(StationFileQueueTest, OnlyRepliesOwedByTheItemInFlightMoveItOn)
         c.act(queue);
         EXPECT_EQ(held.What(), c.sentAfter);
     }
+}
+
+// A record stored in a range of its file moves whole on a controller and is answered once.
+TEST_F(StationFileQueueTest, ARenumberedRecordThatMovesWholeOwesOneAnswer)
+{
+    auto cue = std::make_shared<CueResource>(2);
+    cue->directory = "cues/";
+    cue->newResID = 3;
+    ASSERT_TRUE(cue->Range());
+    StationFileQueue queue([this] { return &held; });
+    queue.Append(FileQueueItem::StoreResource(cue, &replies));
+    queue.Append(Store("stations/1/1.output"));
+    queue.Start();
+    ASSERT_EQ(held.sent.size(), 1);
+    held.Ack(0, DeviceCodes::Ack::Stored, cue->Path());
+    EXPECT_EQ(held.sent.size(), 2);
 }
 
 TEST_F(StationFileQueueTest, ALateSecondAnswerOfAFinishedItemDoesNotTakeAnother)

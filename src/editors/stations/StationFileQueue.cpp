@@ -146,7 +146,8 @@ void StationFileQueue::Pump()
             flight->isDelete = dynamic_cast<FileQueueDeleteItem *>(item) != nullptr;
             if (auto *store = dynamic_cast<FileQueueStoreResource *>(item); store && store->res) {
                 const auto &res = store->res;
-                flight->renumbered = res->newResID != -1 && res->newResID != res->resID;
+                // A record with a range moves whole instead, and owes one answer.
+                flight->renumbered = res->newResID != -1 && res->newResID != res->resID && !res->Range();
                 flight->oldPath = res->Path();
             }
             flight->relay = new Relay(this, item->listener);
