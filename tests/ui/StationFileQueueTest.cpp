@@ -32,9 +32,12 @@ using UiTesting::TheApp;
 class QueueReplies : public QObject, public QVWebDAVListener {
 public:
     QStringList log;
+    std::function<void()> onAck;
     void FILE_ReceiveACK(const QString &path, qint64 type, const QVariant &) override
     {
         log << QStringLiteral("ack %1 %2").arg(type).arg(path);
+        if (onAck)
+            onAck();
     }
     void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
     void FILE_ReceiveError(qint64 code, const QString &path, const QVariant &) override
@@ -328,6 +331,28 @@ TEST_F(StationFileQueueTest, ARenumberedRecordThatMovesWholeOwesOneAnswer)
     ASSERT_EQ(held.sent.size(), 1);
     held.Ack(0, DeviceCodes::Ack::Stored, cue->Path());
     EXPECT_EQ(held.sent.size(), 2);
+}
+
+// The page may go while it handles a reply: the queue goes with it, mid-run and window open.
+TEST_F(StationFileQueueTest, AQueueDeletedWhileItsPageHandlesAReplyStopsThere)
+{
+    QWidget editor;
+    editor.show();
+    auto *queue = new StationFileQueue([this] { return &held; });
+    queue->Append(Store("stations/1/1.output"));
+    queue->Append(Store("stations/1/2.output"));
+    queue->OpenProgress(QStringLiteral("Updating Station\u2026"), &editor);
+    QPointer<FileQueueProgressWindow> progress = queue->ProgressWindow();
+    queue->Start();
+    replies.onAck = [&queue] {
+        delete queue;
+        queue = nullptr;
+    };
+    held.Ack(0, DeviceCodes::Ack::Stored);
+    EXPECT_EQ(queue, nullptr);
+    EXPECT_EQ(held.sent.size(), 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(progress);
 }
 
 TEST_F(StationFileQueueTest, ALateSecondAnswerOfAFinishedItemDoesNotTakeAnother)
