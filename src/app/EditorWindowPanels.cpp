@@ -6,6 +6,7 @@
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/files/DeviceFilesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
 #include "editors/timers/TimersEditorPanel.h"
 #include "live/PlaybacksEditorPanel.h"
 #include "live/StageEditorPanel.h"
@@ -46,7 +47,6 @@ BREVANT_PLACEHOLDER(Status, "Status", "StatusEditorPanel", false)
 BREVANT_PLACEHOLDER(ZoneList, "Zones", "ZoneListPanel", true)
 BREVANT_PLACEHOLDER(Presets, "Presets", "PresetsListPanel", false)
 BREVANT_PLACEHOLDER(Variables, "Variables", "VariablesEditorPanel", false)
-BREVANT_PLACEHOLDER(Stations, "Stations", "StationsEditorPanel", true)
 BREVANT_PLACEHOLDER(Hardware, "Hardware", "ModelEditorPanel", false)
 BREVANT_PLACEHOLDER(General, "General", "GeneralEditorPanel", false)
 BREVANT_PLACEHOLDER(LCD, "LCD Display", "LCDDisplayEditorPanel", false)
@@ -97,7 +97,7 @@ const PanelRow kPanelTable[] = {
     {"Sounds", Parent::Any, false, false, &Make<SoundsEditorPanel>},
     {"Web Pages", Parent::Any, false, false, &Make<WebEditorPanel>},
     {"Variables", Parent::Any, true, false, &MakeVariables},
-    {"Stations", Parent::Any, false, false, &MakeStations},
+    {"Stations", Parent::Any, false, false, &Make<StationsEditorPanel>},
     {"Timers", Parent::Any, false, false, &Make<TimersEditorPanel>},
     {"Timecode", Parent::Any, false, false, &MakeList<kTimecode>},
     {"Global Rules", Parent::Any, false, false, &MakeList<kRule>},
@@ -118,7 +118,7 @@ struct ChildRow {
 const ChildRow kChildTable[] = {
     {"Cues", &MakeCueList<true>},
     {"Presets", &MakeCueList<false>},
-    {"Stations", &MakeStations},
+    {"Stations", &Make<StationsEditorPanel>},
 };
 
 bool ParentMatches(Parent condition, const NQSourceListItem::Ptr &item)

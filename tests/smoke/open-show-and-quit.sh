@@ -101,6 +101,11 @@ x xdotool mousemove --window "$editor_wid" "${mark%,*}" "${mark#*,}" sleep 0.3 m
 wait_for_new_request "GET /exe\\.cgi\\?usr=-1&cmd=M2" "macro 2's run mark never ran it on the device"
 echo "macro 2's run mark runs it"
 
+mark_requests "GET /sdcard/shows/$show/stations/0/station\\.cfg"
+choose_editor_item "$editor" "TRIGGERS/Stations"
+wait_for_new_request "GET /sdcard/shows/$show/stations/0/station\\.cfg" "the Stations page never read station 0's settings"
+echo "the Stations page reads station 0"
+
 # The Timers page reads the show's timers one after the other, in number order.
 timer_read_pattern="^request GET /sdcard/shows/$show/timers/[0-9]+\\.timer"
 timer_reads_before=$(grep -cE -- "$timer_read_pattern" "$home/fake.log" || true)

@@ -23,6 +23,8 @@
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/macros/MacroPropertiesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/TriggerPropertiesPanel.h"
 #include "editors/timers/TimerPanelDate.h"
 #include "editors/timers/TimerPanelHeader.h"
 #include "editors/timers/TimerPanelTime.h"
@@ -31,10 +33,13 @@
 #include "model/LibConfig.h"
 #include "model/MacroResource.h"
 #include "model/TimerResource.h"
+#include "model/TriggerResource.h"
 #include "model/ZoneResource.h"
 #include "panels/EditorPanelView.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+#include "platform/MenuDispatcher.h"
 #include "platform/ProgressWheel.h"
 #include "platform/TextField.h"
 
@@ -534,6 +539,71 @@ TEST_F(EditorWindowEndToEndTest, ATimerEditedInItsPanesIsStoredOnTheCardAndTheDe
     EXPECT_EQ(days.day1_months, 0xFFF0);
     EXPECT_EQ(days.day1_days, 0xFFFFFFFEu);
     EXPECT_EQ(days.name, "Night");
+
+TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButtonOfAnother)
+{
+    TriggerResource bell(3);
+    bell.name = "Bell";
+    bell.fn = TriggerResource::kRuleList;
+    server.WriteFile("shows/Demo/stations/1/3.button", bell.StringValue());
+    ASSERT_NE(server.ReadFile("shows/Demo/stations/2/3.button"), bell.StringValue());
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    window = EditorWindows().first();
+    window->activateWindow();
+    NQSourceList *navigation = window->SourceList();
+    const NQSourceListItem::Ptr item = Item(window, "Stations", "TRIGGERS");
+    ASSERT_TRUE(item);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
+    auto *stations = qobject_cast<StationsEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(stations);
+    QVResourceListBox *list = stations->NavigationList;
+    // Every row of the station shown read, and no chain of loads under way.
+    const auto settled = [&](int64_t station) {
+        if (stations->mCurrentStationID() != station || stations->mCheckingRows)
+            return false;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->dirty || list->rowData(row)->loading)
+                return false;
+        return true;
+    };
+    const auto choose = [&](int64_t station) {
+        stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(station, {}, 0));
+        return waitUntil([&] { return settled(station); }, 15000);
+    };
+    ASSERT_TRUE(waitUntil([&] { return settled(0) && stations->StationMenu->ListCount() == TestShow::kStationCount; },
+                          15000));
+
+    ASSERT_TRUE(choose(1));
+    int row = -1;
+    for (int r = 0; r < list->ListCount(); ++r) {
+        const auto record = list->rowData(r);
+        if (record->res && record->res->ClassName() == "TriggerResource" && record->res->resType == 0 &&
+            record->resID == 3)
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    list->SetScrollPosition(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
+    ASSERT_TRUE(waitUntil([&] {
+        return stations->triggerPanel && stations->triggerPanel->NameField->mText() == "Bell" &&
+               device->BusyWebDAVSockets() == 0;
+    }));
+    list->setFocus();
+    ASSERT_TRUE(platform::MenuDispatcher::Choose("EditCopy", window));
+
+    ASSERT_TRUE(choose(2));
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    list->setFocus();
+    ASSERT_TRUE(platform::MenuDispatcher::Choose("EditPaste", window));
+    EXPECT_EQ(ui.LastMessage(), "Button 3 already exists.");
+    ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/stations/2/3.button") == bell.StringValue(); }, 15000));
+    ASSERT_TRUE(stations->triggerPanel);
+    EXPECT_EQ(stations->triggerPanel->NameField->mText(), "Bell");
+    EXPECT_EQ(server.ReadFile("shows/Demo/stations/1/3.button"), bell.StringValue());
 }
 
 } // namespace

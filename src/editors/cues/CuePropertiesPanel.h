@@ -10,13 +10,13 @@
 #include "core/FadeTimes.h"
 #include "editors/cues/CueRulesList.h"
 #include "panels/PageHost.h"
+#include "model/Resource.h"
 #include "panels/ResourceViewDelegate.h"
 
 class CueResource;
 class QLabel;
 class QVFadeWindow;
 class QVRuleView;
-class Resource;
 class SuperPopupMenu;
 class SuperPushButton;
 class SuperSpriteButton;

@@ -1,0 +1,200 @@
+#include "editors/stations/StationFileQueue.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QWidget>
+
+#include "core/Logging.h"
+#include "device/DeviceCodes.h"
+#include "device/FileQueueCallback.h"
+#include "device/FileQueueDeleteItem.h"
+#include "device/FileQueueItem.h"
+#include "device/FileQueueStoreResource.h"
+#include "device/ListenerPointer.h"
+#include "device/QVWebDAVListener.h"
+#include "editors/stations/FileQueueProgressWindow.h"
+#include "model/Resource.h"
+
+// Stands between one item's request and the page: hands every reply on, then tells the queue.
+class StationFileQueue::Relay : public QObject, public QVWebDAVListener {
+public:
+    Relay(StationFileQueue *queue, ListenerPointer<QVWebDAVListener> target) : mQueue(queue), mTarget(target) {}
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override
+    {
+        QPointer<Relay> alive(this);
+        if (QVWebDAVListener *target = mTarget.get())
+            target->FILE_ReceiveACK(path, ackType, userData);
+        if (alive && mQueue)
+            mQueue->TakeReply(this, false, ackType, path);
+    }
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override
+    {
+        if (QVWebDAVListener *target = mTarget.get())
+            target->FILE_ReceiveDirectoryItem(path, modified, size, isFolder, userData);
+    }
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override
+    {
+        QPointer<Relay> alive(this);
+        if (QVWebDAVListener *target = mTarget.get())
+            target->FILE_ReceiveError(errorCode, path, userData);
+        if (alive && mQueue)
+            mQueue->TakeReply(this, true, errorCode, path);
+    }
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override
+    {
+        if (QVWebDAVListener *target = mTarget.get())
+            target->FILE_ReceiveObjectData(data, userData);
+    }
+
+private:
+    QPointer<StationFileQueue> mQueue;
+    ListenerPointer<QVWebDAVListener> mTarget;
+};
+
+struct StationFileQueue::InFlight {
+    std::shared_ptr<FileQueueItem> item;
+    QPointer<Relay> relay;
+    bool isDelete = false;
+    // A renumbered store: on a controller the new file is acknowledged first, then the old one's
+    // delete answers on its own.
+    bool renumbered = false;
+    QString oldPath;
+    bool awaitingOldFile = false;
+};
+
+StationFileQueue::StationFileQueue(WindowSource window, QObject *parent) : QObject(parent), mWindow(std::move(window))
+{
+}
+
+StationFileQueue::~StationFileQueue()
+{
+    if (mInFlight && mInFlight->relay)
+        delete mInFlight->relay.data();
+    CloseProgress();
+}
+
+void StationFileQueue::Append(std::shared_ptr<FileQueueItem> item)
+{
+    if (item)
+        mItems.push_back(std::move(item));
+}
+
+void StationFileQueue::DropWaiting()
+{
+    mItems.clear();
+}
+
+void StationFileQueue::OpenProgress(const QString &caption, QWidget *over)
+{
+    const bool fresh = mProgress.isNull();
+    if (fresh)
+        mProgress = new FileQueueProgressWindow(over ? over->window() : nullptr);
+    mProgress->TitleLabel->setText(caption);
+    mProgressSize = int(mItems.size()) - 1;
+    if (over) {
+        const QRect editor = over->window()->geometry();
+        const int top = int(editor.top() + editor.height() / 4.0);
+        const int left = int(editor.left() + editor.width() / 2.0 - mProgress->width() / 2.0);
+        mProgress->move(left, top);
+    }
+    mProgress->Progress->setMaximum(std::max(mProgressSize, 0));
+    mProgress->Progress->setValue(0);
+    if (fresh)
+        mProgress->show();
+}
+
+void StationFileQueue::CloseProgress()
+{
+    if (mProgress)
+        mProgress->close();
+    mProgress = nullptr;
+}
+
+void StationFileQueue::Start()
+{
+    if (mInFlight || mPumping)
+        return;
+    mFailures.clear();
+    Pump();
+}
+
+// Takes item after item while each finishes at once (steps of the page's own, an offline project's
+// stores); returns when an item waits for its reply or the queue is empty. A reply that arrives
+// while this runs only clears the item, and this loop takes the next one, so a long offline run
+// does not nest one call per item.
+void StationFileQueue::Pump()
+{
+    if (mPumping)
+        return;
+    QPointer<StationFileQueue> alive(this);
+    mPumping = true;
+    while (!mInFlight) {
+        if (mItems.empty()) {
+            CloseProgress();
+            break;
+        }
+        auto flight = std::make_unique<InFlight>();
+        flight->item = mItems.front();
+        mItems.pop_front();
+        if (mProgress)
+            mProgress->Progress->setValue(mProgressSize - int(mItems.size()));
+        FileQueueItem *item = flight->item.get();
+        const bool step = dynamic_cast<FileQueueCallback *>(item) != nullptr;
+        if (!step) {
+            flight->isDelete = dynamic_cast<FileQueueDeleteItem *>(item) != nullptr;
+            if (auto *store = dynamic_cast<FileQueueStoreResource *>(item); store && store->res) {
+                const auto &res = store->res;
+                // A record with a range moves whole instead, and owes one answer.
+                flight->renumbered = res->newResID != -1 && res->newResID != res->resID && !res->Range();
+                flight->oldPath = res->Path();
+            }
+            flight->relay = new Relay(this, item->listener);
+            item->listener = ListenerPointer<QVWebDAVListener>(flight->relay.data());
+        }
+        QPointer<Relay> relay = flight->relay;
+        const std::shared_ptr<FileQueueItem> running = flight->item;
+        mInFlight = std::move(flight);
+        EditorWindowRequests *window = mWindow ? mWindow() : nullptr;
+        if (step || window) {
+            running->Execute(window);
+        } else if (relay) {
+            qCWarning(lcUi) << "a queued file operation found no window to send it";
+            relay->FILE_ReceiveError(FileQueueItem::kNotStarted, QString(), QVariant());
+        }
+        if (!alive)
+            return;
+        // A step has done its work once it returns; a request waits for its replies.
+        if (step && mInFlight && mInFlight->item == running)
+            mInFlight.reset();
+    }
+    mPumping = false;
+}
+
+void StationFileQueue::TakeReply(Relay *relay, bool error, qint64 code, const QString &path)
+{
+    if (!mInFlight || mInFlight->relay != relay) {
+        qCWarning(lcUi) << "a reply for" << path << "came after its file operation had finished";
+        return;
+    }
+    InFlight &flight = *mInFlight;
+    bool done = true;
+    if (flight.awaitingOldFile) {
+        // The old file of a renumbered record: already gone is as good as deleted.
+        if (error && code != DeviceCodes::NotFound)
+            mFailures.append({code, path.isEmpty() ? flight.oldPath : path});
+    } else if (error) {
+        if (!(flight.isDelete && code == DeviceCodes::NotFound))
+            mFailures.append({code, path});
+    } else if (flight.renumbered && !path.contains(u',')) {
+        // An offline project answers once for both files ("old,new"); a controller answers twice.
+        flight.awaitingOldFile = true;
+        done = false;
+    }
+    if (!done)
+        return;
+    mInFlight.reset();
+    relay->deleteLater();
+    Pump();
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "editors/stations/FileQueueProgressWindow.h"
+
+class EditorWindowRequests;
+class FileQueueItem;
+class QWidget;
+
+// The Stations page's file operations, run strictly one after another: an item starts only once
+// every reply the item before it owes has arrived (a renumbered store owes the store's and the old
+// file's), or, for a step of the page's own, once the step has returned. Replies are taken through a
+// relay per item, so an answer to anything else the page asked for never moves the queue on.
+class StationFileQueue : public QObject {
+    Q_OBJECT
+public:
+    struct Failure {
+        qint64 code = 0;
+        QString path;
+    };
+    // Where the items send their requests; may give nullptr once the page has no window.
+    using WindowSource = std::function<EditorWindowRequests *()>;
+
+    explicit StationFileQueue(WindowSource window, QObject *parent = nullptr);
+    ~StationFileQueue() override;
+
+    // Adds an item at the end; starts nothing.
+    void Append(std::shared_ptr<FileQueueItem> item);
+    // Opens the progress window over the given window for the items now queued, or re-arms the open one.
+    void OpenProgress(const QString &caption, QWidget *over);
+    // Starts the next item unless one is under way: a start during a run only appends.
+    void Start();
+    // Drops the items not yet started; an item under way still finishes.
+    void DropWaiting();
+
+    bool Busy() const { return mInFlight != nullptr || !mItems.empty(); }
+    int Waiting() const { return int(mItems.size()); }
+    // What failed since the run began; a delete of something already gone is no failure.
+    const QList<Failure> &Failures() const { return mFailures; }
+    FileQueueProgressWindow *ProgressWindow() const { return mProgress.data(); }
+    int ProgressSize() const { return mProgressSize; }
+
+private:
+    class Relay;
+    struct InFlight;
+    friend class Relay;
+
+    void Pump();
+    void TakeReply(Relay *relay, bool error, qint64 code, const QString &path);
+    void CloseProgress();
+
+    WindowSource mWindow;
+    std::deque<std::shared_ptr<FileQueueItem>> mItems;
+    std::unique_ptr<InFlight> mInFlight;
+    bool mPumping = false;
+    QList<Failure> mFailures;
+    QPointer<FileQueueProgressWindow> mProgress;
+    int mProgressSize = 0;
+};

@@ -1,0 +1,162 @@
+#include "editors/stations/StationFolderTexts.h"
+
+#include <QCryptographicHash>
+#include <functional>
+
+#include "device/FileQueueItem.h"
+#include "model/OutputResource.h"
+#include "model/PortResource.h"
+#include "model/StationResource.h"
+#include "model/TriggerResource.h"
+#include "platform/Text.h"
+
+namespace StationFolderTexts {
+
+QByteArray HTAccess(bool protect, int64_t station)
+{
+    if (!protect)
+        return QByteArrayLiteral("Allow from All\n");
+    QByteArray text;
+    text += "AuthType Basic\n";
+    text += "AuthName \"Merrow\"\n";
+    text += "AuthUserFile /run/show/stations/" + QByteArray::number(qlonglong(station)) + "/htpasswd\n";
+    text += "Require valid-user\n";
+    // Our own clients, and the stations of the earlier line, come in without a login.
+    text += "BrowserMatchNoCase ^(brevant|merrow) qv-allow\n";
+    text += "Order Allow,Deny\n";
+    text += "Allow from env=qv-allow\n";
+    text += "Satisfy any\n";
+    return text;
+}
+
+QByteArray HTPasswd(const QString &userName, const QString &password)
+{
+    const QByteArray digest = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1);
+    return userName.toUtf8() + ":{SHA}" + digest.toBase64() + '\n';
+}
+
+QByteArray BlankLayout(const StationResource &station)
+{
+    const QString style = station.style();
+    const bool touch = platform::SameText(style, QStringLiteral("Tessel")) ||
+                       platform::SameText(style, QStringLiteral("Custom"));
+    const bool marlowen = platform::SameText(style, QStringLiteral("Marlowen"));
+    const bool tavel = platform::SameText(style, QStringLiteral("Tavel"));
+    if (!touch && !marlowen && !tavel)
+        return {};
+    QByteArray text = "{ \"background\":\"";
+    text += touch ? "#69c" : "#fff";
+    text += "\"";
+    text += ", \"controls\":[";
+    if (!touch) {
+        text += "{ \"x\":16, \"y\":16, \"type\":\"";
+        text += marlowen ? "qvMarlowen" : "qvTavel";
+        text += "\", \"width\":196, \"height\":324, \"numButtons\":";
+        text += QByteArray::number(qlonglong(station.buttons()));
+        text += ", \"stationColor\":";
+        text += QByteArray::number(qlonglong(station.colorID()));
+        text += ", \"stationNumber\":1";
+        text += ", \"svg_id\":\"BrevantStudioSvg1\"";
+        text += " }";
+    }
+    text += "] }\n";
+    return text;
+}
+
+FolderSettings FolderSettings::Of(const StationResource &station)
+{
+    FolderSettings settings;
+    settings.webAccess = station.webAccess();
+    settings.userName = station.userName();
+    settings.password = station.password();
+    settings.buttons = station.buttons();
+    settings.contacts = station.contacts();
+    settings.outputs = station.outputs();
+    settings.ports = station.ports();
+    return settings;
+}
+
+bool WebAccessDiffers(const FolderSettings &before, const FolderSettings &after)
+{
+    return before.webAccess != after.webAccess || before.userName != after.userName ||
+           before.password != after.password;
+}
+
+namespace {
+
+using FolderQueue = std::vector<std::shared_ptr<FileQueueItem>>;
+
+// Deletes the highest numbers first, stores the lowest new numbers first.
+void StationFolderCount(FolderQueue &items, int64_t &stored, int64_t wanted, const QString &folder,
+                        const QString &extension, const std::function<std::shared_ptr<Resource>(int64_t)> &make,
+                        QVWebDAVListener *listener)
+{
+    while (wanted < stored) {
+        items.push_back(FileQueueItem::DeleteItem(folder + QString::number(stored) + extension, listener));
+        --stored;
+    }
+    while (stored < wanted) {
+        ++stored;
+        std::shared_ptr<Resource> record = make(stored);
+        record->directory = folder;
+        items.push_back(FileQueueItem::StoreResource(record, listener));
+    }
+}
+
+std::shared_ptr<Resource> StationFolderTrigger(int64_t number, int64_t kind)
+{
+    auto trigger = std::make_shared<TriggerResource>(number);
+    trigger->resType = kind;
+    return trigger;
+}
+
+} // namespace
+
+FolderQueue FolderChanges(FolderSettings &stored, const FolderSettings &wanted, const StationResource &station,
+                          const QString &stationFolder, const QString &buttonFolder, QVWebDAVListener *listener)
+{
+    FolderQueue items;
+    if (WebAccessDiffers(stored, wanted)) {
+        stored.webAccess = wanted.webAccess;
+        stored.userName = wanted.userName;
+        stored.password = wanted.password;
+        const QString access = stationFolder + QStringLiteral("html/.htaccess");
+        const QString passwords = stationFolder + QStringLiteral("htpasswd");
+        if (wanted.webAccess && !wanted.userName.isEmpty() && !wanted.password.isEmpty()) {
+            items.push_back(FileQueueItem::StoreFile(
+                passwords, std::make_shared<QByteArray>(HTPasswd(wanted.userName, wanted.password)), listener));
+            items.push_back(FileQueueItem::StoreFile(
+                access, std::make_shared<QByteArray>(HTAccess(true, station.resID)), listener));
+        } else if (wanted.webAccess) {
+            items.push_back(
+                FileQueueItem::StoreFile(access, std::make_shared<QByteArray>(HTAccess(false, 0)), listener));
+            items.push_back(FileQueueItem::DeleteItem(passwords, listener));
+        } else {
+            items.push_back(FileQueueItem::DeleteItem(access, listener));
+            items.push_back(FileQueueItem::DeleteItem(passwords, listener));
+        }
+    }
+    // A station of variable buttons keeps its button files: they are its own to add and delete.
+    if (station.buttons() != -1)
+        StationFolderCount(items, stored.buttons, wanted.buttons, buttonFolder, QStringLiteral(".button"),
+                           [](int64_t n) { return StationFolderTrigger(n, 0); }, listener);
+    StationFolderCount(items, stored.contacts, wanted.contacts, stationFolder, QStringLiteral(".contact"),
+                       [](int64_t n) { return StationFolderTrigger(n, 1); }, listener);
+    StationFolderCount(items, stored.outputs, wanted.outputs, stationFolder, QStringLiteral(".output"),
+                       [](int64_t n) {
+                           auto output = std::make_shared<OutputResource>(n);
+                           output->resType = 2;
+                           return std::shared_ptr<Resource>(output);
+                       }, listener);
+    // A port added by count starts with the port's defaults, not a bit rate of 0.
+    StationFolderCount(items, stored.ports, wanted.ports, stationFolder, QStringLiteral(".port"),
+                       [](int64_t n) {
+                           auto port = std::make_shared<PortResource>();
+                           port->resID = n;
+                           port->resType = 3;
+                           return std::shared_ptr<Resource>(port);
+                       }, listener);
+    return items;
+}
+
+} // namespace StationFolderTexts

@@ -1,0 +1,508 @@
+#include <QHash>
+
+#include "controls/ListControlFillerBar.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "core/Logging.h"
+#include "device/Brevant.h"
+#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/OutputPropertiesPanel.h"
+#include "editors/stations/PagePropertiesPanel.h"
+#include "editors/stations/PortPropertiesPanel.h"
+#include "editors/stations/StationPropertiesPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/TriggerPropertiesPanel.h"
+#include "model/OutputResource.h"
+#include "model/PageResource.h"
+#include "model/PortResource.h"
+#include "model/StationResource.h"
+#include "model/TriggerResource.h"
+#include "panels/PageHost.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+#include "panels/ScrollContainer.h"
+
+// Showing a station: the computed properties, the navigation list, the embedded panels, the loading
+// of rows still to be read and the device's change counter.
+
+namespace {
+
+QVariant StationsResourceVariant(const std::shared_ptr<Resource> &res)
+{
+    return QVariant::fromValue(res);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- computed properties
+
+int64_t StationsEditorPanel::mCurrentStationID() const
+{
+    return StationMenu->itemIndex();
+}
+
+std::shared_ptr<StationResource> StationsEditorPanel::mCurrentStation() const
+{
+    const int64_t number = mCurrentStationID();
+    if (number < 0)
+        return nullptr;
+    return std::dynamic_pointer_cast<StationResource>(StationMenu->GetResourceByID(number));
+}
+
+int64_t StationsEditorPanel::mCurrentPageID() const
+{
+    return PageMenu->isHidden() ? -1 : PageMenu->itemIndex();
+}
+
+std::shared_ptr<PageResource> StationsEditorPanel::mCurrentPage() const
+{
+    const int64_t number = mCurrentPageID();
+    if (number < 0)
+        return nullptr;
+    return std::dynamic_pointer_cast<PageResource>(PageMenu->GetResourceByID(number));
+}
+
+QVResourceListRowDataPtr StationsEditorPanel::mCurrentRowData() const
+{
+    if (stationPanel)
+        return StationMenu->SelectedRowData();
+    if (pagePanel)
+        return PageMenu->SelectedRowData();
+    if (triggerPanel || outputPanel || portPanel)
+        return NavigationList->rowData(NavigationList->selectedRow());
+    return nullptr;
+}
+
+bool StationsEditorPanel::mIsVariableButtonStation() const
+{
+    const auto station = mCurrentStation();
+    return station && station->buttons() == -1;
+}
+
+QString StationsEditorPanel::mStationPath() const
+{
+    const int64_t number = mCurrentStationID();
+    return number < 0 ? QString() : QStringLiteral("stations/%1/").arg(number);
+}
+
+QString StationsEditorPanel::mPagePath() const
+{
+    const int64_t page = mCurrentPageID();
+    return page < 0 ? mStationPath() : mStationPath() + QStringLiteral("p%1/").arg(page);
+}
+
+bool StationsEditorPanel::IsUnsaved(const std::shared_ptr<Resource> &res) const
+{
+    if (!res)
+        return false;
+    if (res->resID == mNewResource && std::dynamic_pointer_cast<StationResource>(res))
+        return true;
+    // The record in the property area while it holds unapplied edits is never read over.
+    const StationObjectPanel *panel = ShownObjectPanel();
+    return touched() && panel && panel->record == res;
+}
+
+// ---------------------------------------------------------------- showing a station or a page
+
+void StationsEditorPanel::ShowStation(int64_t number)
+{
+    const auto station = std::dynamic_pointer_cast<StationResource>(StationMenu->GetResourceByID(number));
+    PageMenu->path = QStringLiteral("stations/%1/").arg(number);
+    mCheckingRows = false;
+    PageMenu->RemoveAllRows();
+    if (!station) {
+        qCWarning(lcUi) << "station" << number << "has no row to show";
+        NavigationList->DeleteAllRows();
+        DisplayPagesUI(false);
+        PageClearFields();
+        mLastRowData.reset();
+        StationDeleteButton->setEnabled(false);
+        return;
+    }
+    // The page controls go first: the buttons come from the chosen page's folder.
+    DisplayPagesUI(station->hasPages());
+    BuildNavigationList(station, false);
+    if (station->hasPages())
+        PageMenu->RefreshListing(-1);
+    NavigationList->setSelectedRow(1);
+    PageCopyToFields(StationsResourceVariant(station), false);
+    mLastRowData = mCurrentRowData();
+    StationDeleteButton->setEnabled(number != 0);
+    EnableResourceButtons();
+    CheckForDirtyRows();
+}
+
+void StationsEditorPanel::ChangeNavigationToPage(int64_t number)
+{
+    if (PageMenu->RowWithID(number) < 0)
+        return;
+    int section = -1;
+    int item = -1;
+    NavigationList->GetSectionedSelection(section, item);
+    const int64_t buttonsBefore = mButtonsSection;
+    const auto station = mCurrentStation();
+    BuildNavigationList(station, true);
+    if (pagePanel)
+        PageCopyToFields(StationsResourceVariant(mCurrentPage()), false);
+    if (layoutPanel && station)
+        layoutPanel->ShowPage(station->resID, number, station->style(), station->viewportWidth(),
+                              station->viewportHeight());
+    if (triggerPanel && section >= 0 && section == buttonsBefore && mButtonsSection >= 0) {
+        // The same button of the new page, when the page has one.
+        NavigationList->SetSectionedSelection(int(mButtonsSection), item);
+        const QVResourceListRowDataPtr record = NavigationList->rowData(NavigationList->selectedRow());
+        if (NavigationList->RowSection(NavigationList->selectedRow()) == mButtonsSection && record && record->res) {
+            PageCopyToFields(StationsResourceVariant(record->res), false);
+            mLastRowData = record;
+        } else {
+            NavigationList->setSelectedRow(-1);
+            PageClearFields();
+            mLastRowData.reset();
+        }
+    }
+    EnableResourceButtons();
+    if (!mCheckingRows)
+        CheckForDirtyRows();
+}
+
+int StationsEditorPanel::InsertNavigationRow(int row, const std::shared_ptr<Resource> &res, const QString &category)
+{
+    NavigationList->InsertRow(row, QString());
+    const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    record->res = res;
+    record->resID = res->resID;
+    record->category = category;
+    record->visited = true;
+    record->dirty = true;
+    record->loading = false;
+    NavigationList->RefreshRow(row, false);
+    return row;
+}
+
+void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResource> &station, bool keepSelection)
+{
+    int section = -1;
+    int item = -1;
+    if (keepSelection)
+        NavigationList->GetSectionedSelection(section, item);
+    // Records already read stay with the rows of the same files.
+    QHash<QString, QVResourceListRowDataPtr> known;
+    for (int row = 0; row < NavigationList->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+        if (record && record->res)
+            known.insert(record->res->ClassName() + u'|' + QString::number(record->res->resType) + u'|' +
+                             record->res->Path(),
+                         record);
+    }
+    NavigationList->DeleteAllRows();
+    mButtonsSection = mContactsSection = mOutputsSection = mPortsSection = -1;
+    mButtonListingFolder.clear();
+    mHighestButtonID = 0;
+    if (!station)
+        return;
+
+    const QString category = QString::number(station->resID);
+    const QString stationFolder = QStringLiteral("stations/%1/").arg(station->resID);
+    const int64_t page = mCurrentPageID();
+    const QString buttonFolder = station->hasPages() && page >= 0 ? stationFolder + QStringLiteral("p%1/").arg(page)
+                                                                   : stationFolder;
+    NavigationList->AddRow(QStringLiteral("-Station"));
+    NavigationList->AddRow(QStringLiteral("Station Settings"));
+    if (station->hasPages())
+        NavigationList->AddRow(QStringLiteral("Page Settings"));
+    if (station->resID >= 1)
+        NavigationList->AddRow(QStringLiteral("Layout"));
+
+    int64_t sectionNumber = 0;
+    const auto addRows = [&](int64_t count, const QString &folder, const std::function<std::shared_ptr<Resource>(int64_t)> &make) {
+        for (int64_t number = 1; number <= count; ++number) {
+            std::shared_ptr<Resource> res = make(number);
+            res->directory = folder;
+            const QString key = res->ClassName() + u'|' + QString::number(res->resType) + u'|' + res->Path();
+            const int row = NavigationList->ListCount();
+            if (const QVResourceListRowDataPtr old = known.value(key)) {
+                NavigationList->AddRow(QString());
+                NavigationList->rowData(row, old);
+                NavigationList->RefreshRow(row, false);
+            } else {
+                InsertNavigationRow(row, res, category);
+            }
+        }
+    };
+    const auto trigger = [](int64_t kind) {
+        return [kind](int64_t number) -> std::shared_ptr<Resource> {
+            auto res = std::make_shared<TriggerResource>(number);
+            res->resType = kind;
+            return res;
+        };
+    };
+
+    const int64_t buttons = station->buttons();
+    if (buttons != 0) {
+        mButtonsSection = ++sectionNumber;
+        NavigationList->AddRow(station->hasPages() && page >= 1 ? QStringLiteral("-Buttons (Page %1)").arg(page)
+                                                                : QStringLiteral("-Buttons"));
+        if (buttons > 0) {
+            addRows(buttons, buttonFolder, trigger(0));
+        } else if (editorWindow()) {
+            // Buttons not fixed in number: the files of the folder are the buttons.
+            mButtonListingFolder = buttonFolder;
+            if (!editorWindow()->GetDirectoryListingFromPath(buttonFolder, this, QStringLiteral("FETCH_BUTTIONS")))
+                qCWarning(lcUi) << "the buttons of" << buttonFolder << "could not be listed";
+        }
+    }
+    if (station->contacts() > 0) {
+        mContactsSection = ++sectionNumber;
+        NavigationList->AddRow(QStringLiteral("-Contacts"));
+        addRows(station->contacts(), stationFolder, trigger(1));
+    }
+    if (station->outputs() > 0) {
+        mOutputsSection = ++sectionNumber;
+        NavigationList->AddRow(QStringLiteral("-Outputs"));
+        addRows(station->outputs(), stationFolder,
+                [](int64_t number) -> std::shared_ptr<Resource> { return std::make_shared<OutputResource>(number); });
+    }
+    if (station->ports() > 0) {
+        mPortsSection = ++sectionNumber;
+        NavigationList->AddRow(QStringLiteral("-Ports"));
+        addRows(station->ports(), stationFolder,
+                [](int64_t number) -> std::shared_ptr<Resource> { return std::make_shared<PortResource>(number); });
+    }
+    if (keepSelection && section >= 0)
+        NavigationList->SetSectionedSelection(section, item);
+}
+
+int StationsEditorPanel::NavigationSectionEnd(int64_t section) const
+{
+    // The row after the section's last row, its header included; the list's end without the section.
+    int end = -1;
+    for (int row = 0; row < NavigationList->ListCount(); ++row) {
+        int rowSection = -1;
+        int item = -1;
+        NavigationList->GetSectionAndItemFromRow(row, rowSection, item);
+        if (rowSection == section)
+            end = row + 1;
+    }
+    return end < 0 ? NavigationList->ListCount() : end;
+}
+
+// ---------------------------------------------------------------- loading rows
+
+void StationsEditorPanel::MarkNextNavigationRowLoading()
+{
+    for (int row = 0; row < NavigationList->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+        if (!record->dirty || !record->res || record->unstored || IsUnsaved(record->res))
+            continue;
+        record->loading = true;
+        NavigationList->InvalidateCell(row, -1);
+        return;
+    }
+}
+
+bool StationsEditorPanel::CheckForDirtyRows()
+{
+    if (!StationMenu)
+        return false;
+    mCheckingRows = true;
+    if (StationMenu->RequestNextDirtyRow(this))
+        return true;
+    if (!PageMenu->isHidden() && PageMenu->RequestNextDirtyRow(this))
+        return true;
+    MarkNextNavigationRowLoading();
+    if (NavigationList->RequestNextDirtyRow(this))
+        return true;
+    // Not taken: the row is not being read after all.
+    for (int row = 0; row < NavigationList->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+        if (record->loading && record->dirty)
+            record->loading = false;
+    }
+    mCheckingRows = false;
+    return false;
+}
+
+void StationsEditorPanel::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)
+{
+    if (!isActive)
+        return;
+    const int64_t seed = status.resChangeSeed(5);
+    if (mLastTriggerSeed != -1 && seed != mLastTriggerSeed) {
+        // Buttons and contacts changed on the device: their rows are read again.
+        bool marked = false;
+        for (int row = 0; row < NavigationList->ListCount(); ++row) {
+            const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+            if (record->res && std::dynamic_pointer_cast<TriggerResource>(record->res)) {
+                record->dirty = true;
+                marked = true;
+            }
+        }
+        if (marked && !mCheckingRows)
+            CheckForDirtyRows();
+    }
+    mLastTriggerSeed = seed;
+}
+
+// ---------------------------------------------------------------- the property area
+
+StationObjectPanel *StationsEditorPanel::ShownObjectPanel() const
+{
+    if (stationPanel)
+        return stationPanel;
+    if (pagePanel)
+        return pagePanel;
+    if (triggerPanel)
+        return triggerPanel;
+    if (outputPanel)
+        return outputPanel;
+    return portPanel;
+}
+
+void StationsEditorPanel::ClosePanelsExcept(QWidget *keep)
+{
+    const auto close = [keep](auto *&panel) {
+        if (!panel || panel == keep)
+            return;
+        // It may be the panel whose event led here: it goes once that call has returned.
+        panel->hide();
+        panel->disconnect();
+        panel->deleteLater();
+        panel = nullptr;
+    };
+    close(stationPanel);
+    close(pagePanel);
+    close(triggerPanel);
+    close(outputPanel);
+    close(portPanel);
+    close(layoutPanel);
+}
+
+template <class Panel>
+Panel *StationsEditorPanel::OpenObjectPanel(Panel *&slot,
+                                            void (StationsEditorPanel::*handler)(const std::shared_ptr<Resource> &, bool))
+{
+    ClosePanelsExcept(slot);
+    if (!slot) {
+        slot = new Panel;
+        connect(slot, &StationObjectPanel::DataChanged, this, handler);
+        ScrollView->EmbedPanel(slot, 0, 0, true);
+    }
+    return slot;
+}
+
+void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
+{
+    if (data.typeId() == QMetaType::QString) {
+        if (data.toString() != QLatin1String("Layout"))
+            return;
+        ClosePanelsExcept(layoutPanel);
+        if (!layoutPanel) {
+            layoutPanel = new LayoutEditorPanel;
+            connect(layoutPanel, &LayoutEditorPanel::Touched, this, &StationsEditorPanel::LayoutTouchedHandler);
+            connect(layoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);
+            ScrollView->EmbedPanel(layoutPanel, 0, 0, true);
+        }
+        const auto station = mCurrentStation();
+        const int64_t page = std::max<int64_t>(0, mCurrentPageID());
+        if (station)
+            layoutPanel->ShowPage(station->resID, page, station->style(), station->viewportWidth(),
+                                  station->viewportHeight());
+        mViewPath = mStationPath() + QStringLiteral("html/%1.layout").arg(page);
+        return;
+    }
+    const auto res = data.value<std::shared_ptr<Resource>>();
+    if (!res)
+        return;
+    StationObjectPanel *panel = nullptr;
+    if (std::dynamic_pointer_cast<StationResource>(res))
+        panel = OpenObjectPanel(stationPanel, &StationsEditorPanel::DataChangedStationHandler);
+    else if (std::dynamic_pointer_cast<PageResource>(res))
+        panel = OpenObjectPanel(pagePanel, &StationsEditorPanel::DataChangedPageHandler);
+    else if (std::dynamic_pointer_cast<TriggerResource>(res))
+        panel = OpenObjectPanel(triggerPanel, &StationsEditorPanel::DataChangedResourceHandler);
+    else if (std::dynamic_pointer_cast<OutputResource>(res))
+        panel = OpenObjectPanel(outputPanel, &StationsEditorPanel::DataChangedResourceHandler);
+    else if (std::dynamic_pointer_cast<PortResource>(res))
+        panel = OpenObjectPanel(portPanel, &StationsEditorPanel::DataChangedResourceHandler);
+    if (!panel)
+        return;
+    mViewPath = res->Path();
+    panel->CopyToFields(data, refresh);
+}
+
+void StationsEditorPanel::PageClearFields()
+{
+    mViewPath.clear();
+    ClosePanelsExcept(nullptr);
+    ApplyButton->setEnabled(false);
+    RevertButton->setEnabled(false);
+    touched(false);
+    EnableResourceButtons();
+}
+
+// ---------------------------------------------------------------- edits in the embedded panels
+
+namespace {
+
+// Whether the edited record is the row's; a stray one is only logged.
+bool StationsRecordMatches(const QVResourceListRowDataPtr &row, const std::shared_ptr<Resource> &res)
+{
+    if (row && row->res == res)
+        return true;
+    qCWarning(lcUi).noquote() << QStringLiteral("Resource does not match displayed resource %1, %2")
+                                     .arg(row && row->res ? row->res->resID : -1)
+                                     .arg(res ? res->resID : -1);
+    return false;
+}
+
+} // namespace
+
+void StationsEditorPanel::DataChangedStationHandler(const std::shared_ptr<Resource> &res, bool redraw)
+{
+    const QVResourceListRowDataPtr row = StationMenu->SelectedRowData();
+    if (!StationsRecordMatches(row, res))
+        return;
+    touched(!(row->resCopy && res->IsEqualTo(row->resCopy.get())));
+    if (redraw && stationPanel)
+        stationPanel->CopyToFields(StationsResourceVariant(res), true);
+    StationMenu->RefreshRowWithResource(res, false);
+}
+
+void StationsEditorPanel::DataChangedPageHandler(const std::shared_ptr<Resource> &res, bool redraw)
+{
+    const QVResourceListRowDataPtr row = PageMenu->SelectedRowData();
+    if (!StationsRecordMatches(row, res))
+        return;
+    touched(!(row->resCopy && res->IsEqualTo(row->resCopy.get())));
+    if (redraw && pagePanel)
+        pagePanel->CopyToFields(StationsResourceVariant(res), true);
+    PageMenu->RefreshRowWithResource(res, false);
+}
+
+void StationsEditorPanel::DataChangedResourceHandler(const std::shared_ptr<Resource> &res, bool redraw)
+{
+    const QVResourceListRowDataPtr row = NavigationList->rowData(NavigationList->selectedRow());
+    if (!StationsRecordMatches(row, res))
+        return;
+    touched(!(row->resCopy && res->IsEqualTo(row->resCopy.get())));
+    if (redraw)
+        if (StationObjectPanel *panel = ShownObjectPanel())
+            panel->CopyToFields(StationsResourceVariant(res), true);
+    NavigationList->RefreshRowWithResource(res, false);
+}
+
+void StationsEditorPanel::LayoutTouchedHandler(bool value)
+{
+    touched(value);
+}
+
+void StationsEditorPanel::LayoutSavedHandler()
+{
+    if (!mReselectRowAfterLayoutSave)
+        return;
+    mReselectRowAfterLayoutSave = false;
+    // The layout is stored: the row the user chose meanwhile opens now.
+    touched(false);
+    NavigationList_UserChanged();
+}

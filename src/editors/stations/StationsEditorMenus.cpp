@@ -1,0 +1,78 @@
+#include "editors/stations/StationsEditorPanel.h"
+#include "model/PageResource.h"
+#include "model/StationResource.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVStationMenu.h"
+
+// The station and page menus: their row texts, the ends of their listings and the user's choices.
+
+namespace {
+
+// "12: Lobby"; a record of another kind reads "12: ?".
+template <class Record>
+QString StationsMenuRowText(const std::shared_ptr<Resource> &res, QString (*name)(const Record &))
+{
+    if (!res)
+        return {};
+    if (const auto *typed = dynamic_cast<const Record *>(res.get()))
+        return QString::number(res->resID) + QStringLiteral(": ") + name(*typed);
+    return QString::number(res->resID) + QStringLiteral(": ?");
+}
+
+QString StationsMenuStationName(const StationResource &station)
+{
+    return station.name();
+}
+
+QString StationsMenuPageName(const PageResource &page)
+{
+    return page.name;
+}
+
+} // namespace
+
+QString StationsEditorPanel::StationMenu_GetRowText(const std::shared_ptr<Resource> &res) const
+{
+    return StationsMenuRowText<StationResource>(res, &StationsMenuStationName);
+}
+
+QString StationsEditorPanel::PageMenu_GetRowText(const std::shared_ptr<Resource> &res) const
+{
+    return StationsMenuRowText<PageResource>(res, &StationsMenuPageName);
+}
+
+void StationsEditorPanel::StationMenu_DirectoryUpdated()
+{
+    // A chain of loads under way takes up the new rows itself.
+    if (!mCheckingRows)
+        CheckForDirtyRows();
+}
+
+void StationsEditorPanel::PageMenu_DirectoryUpdated()
+{
+    if (PageMenu->PageCount() < 1)
+        return;
+    DisplayPagesUI(true);
+    // A station shown afresh has no page chosen yet: its first page is.
+    if (PageMenu->itemIndex() < 0 || PageMenu->RowWithID(PageMenu->itemIndex()) < 0) {
+        const int64_t first = PageMenu->PageNumberByIndex(0);
+        PageMenu->itemIndex(first);
+        ChangeNavigationToPage(first);
+    }
+    if (!mCheckingRows)
+        CheckForDirtyRows();
+}
+
+void StationsEditorPanel::StationMenu_UserChanged()
+{
+    const int64_t number = StationMenu->itemIndex();
+    if (number != -1)
+        ShowStation(number);
+}
+
+void StationsEditorPanel::PageMenu_UserChanged()
+{
+    const int64_t number = PageMenu->itemIndex();
+    if (number != -1)
+        ChangeNavigationToPage(number);
+}

@@ -1,0 +1,192 @@
+#include "core/GraphicsExtensions.h"
+#include "core/Logging.h"
+#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/StationsPictures.h"
+#include "model/OutputResource.h"
+#include "model/PageResource.h"
+#include "model/PortResource.h"
+#include "model/StationResource.h"
+#include "model/TriggerResource.h"
+#include "panels/PageHost.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/ResourceBundle.h"
+#include "platform/Graphics.h"
+#include "platform/MenuModel.h"
+#include "platform/Numbers.h"
+#include "platform/Pictures.h"
+#include "platform/Ui.h"
+
+// The navigation list: the texts, icons and painting of its rows, what choosing a row shows, and
+// the Edit menu while it has the focus.
+
+namespace {
+
+// Where the icon stands in its cell, and how far it pushes the text.
+constexpr int kNavigationIconLeft = 4;
+constexpr int kNavigationIconTop = 2;
+constexpr int kNavigationIconShift = 26;
+
+} // namespace
+
+QString StationsEditorPanel::NavigationList_GetCellText(const std::shared_ptr<Resource> &res, int64_t) const
+{
+    if (!res)
+        return {};
+    const QString key = QStringLiteral("%1").arg(res->resID, 4, 10, QLatin1Char('0')) + u'/' +
+                        QString::number(res->newResID) + QStringLiteral(": ");
+    if (!res->valid)
+        return key + QStringLiteral("#LOADING");
+    if (res->IsEmpty())
+        return key + QStringLiteral("#EMPTY");
+    if (const auto *trigger = dynamic_cast<const TriggerResource *>(res.get()))
+        return key + trigger->name;
+    if (const auto *output = dynamic_cast<const OutputResource *>(res.get()))
+        return key + output->name;
+    if (const auto *port = dynamic_cast<const PortResource *>(res.get()))
+        return key + port->name;
+    return {};
+}
+
+void StationsEditorPanel::NavigationList_CellIconPaint(platform::Graphics &g, int row, int column, int &x, int)
+{
+    int section = -1;
+    int item = -1;
+    NavigationList->GetSectionAndItemFromRow(row, section, item);
+    if (item < 0)
+        return;
+    QString name;
+    if (section == mButtonsSection)
+        name = QStringLiteral("Nav_Trigger_Button");
+    else if (section == mContactsSection)
+        name = QStringLiteral("Nav_Trigger_Contact");
+    else if (section == mOutputsSection)
+        name = QStringLiteral("Nav_Trigger_Output");
+    else if (section == mPortsSection)
+        name = QStringLiteral("Nav_Trigger_Port");
+    else {
+        const QString text = NavigationList->Cell(row, column);
+        if (text == QLatin1String("Station Settings"))
+            name = QStringLiteral("Nav_Station_Settings");
+        else if (text == QLatin1String("Page Settings"))
+            name = QStringLiteral("Nav_Station_Page");
+        else if (text == QLatin1String("Layout"))
+            name = QStringLiteral("Nav_Station_Layout");
+    }
+    if (name.isEmpty())
+        return;
+    StationsPictures::Register();
+    g.DrawPicture(platform::Pictures::Named(name), kNavigationIconLeft, kNavigationIconTop);
+    x += kNavigationIconShift;
+}
+
+bool StationsEditorPanel::NavigationList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
+{
+    const QString text = NavigationList->Cell(row, column);
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0)
+        return false;
+    const QString key = text.left(colon);
+    const QString rest = text.mid(colon);
+    const QStringList fields = key.split(u'/');
+    const int64_t id = platform::LeadingInteger(fields.value(0));
+    const int64_t newID = fields.size() > 1 ? platform::LeadingInteger(fields.value(1)) : -1;
+    const QString label = newID == -1 ? QString::number(id) : u'(' + QString::number(newID) + u')';
+    const auto faint = [&](const QString &word) {
+        GraphicsExtensions::PrintOrigin(g, x, y, 99999);
+        GraphicsExtensions::Print(g, label + QStringLiteral(": "));
+        g.SetDrawingColor(QColor(0xDD, 0xDD, 0xDD));
+        GraphicsExtensions::PrintItalic(g, word);
+    };
+    if (rest.contains(QLatin1String("#EMPTY")))
+        faint(QStringLiteral("Empty"));
+    else if (rest.contains(QLatin1String("#LOADING")))
+        faint(QStringLiteral("Loading"));
+    else
+        g.DrawText(label + rest, x, y);
+    return true;
+}
+
+void StationsEditorPanel::NavigationList_UserChanged()
+{
+    if (touched()) {
+        if (layoutPanel) {
+            // The layout is saved first; the chosen row opens once that is done.
+            layoutPanel->DoApply();
+            mReselectRowAfterLayoutSave = true;
+            return;
+        }
+        DoApply(mLastRowData, false);
+    }
+    int section = -1;
+    int item = -1;
+    NavigationList->GetSectionedSelection(section, item);
+    if (section == -1 || item == -1) {
+        PageClearFields();
+        mLastRowData.reset();
+        EnableResourceButtons();
+        return;
+    }
+    if (section != 0) {
+        const QVResourceListRowDataPtr record = NavigationList->rowData(NavigationList->selectedRow());
+        if (!record || !record->res || record->loading)
+            PageClearFields();
+        else
+            PageCopyToFields(QVariant::fromValue(record->res), false);
+        touched(false);
+        // Read again, into a copy: edits typed before the answer comes are not read over.
+        if (record && record->res && editorWindow() && !record->unstored) {
+            mSelectRecord = record;
+            mSelectObject = record->res->Clone();
+            mSelectObject->resType = record->res->resType;
+            if (!editorWindow()->RequestLoadResource(mSelectObject, this, QStringLiteral("SELECT")))
+                qCWarning(lcUi) << "the record of navigation row" << NavigationList->selectedRow()
+                                << "could not be asked for";
+        }
+    } else {
+        const QString text = NavigationList->Cell(NavigationList->selectedRow(), 0);
+        if (text == QLatin1String("Station Settings"))
+            PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(mCurrentStation())), false);
+        else if (text == QLatin1String("Page Settings"))
+            PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(mCurrentPage())), false);
+        else if (text == QLatin1String("Layout"))
+            PageCopyToFields(QStringLiteral("Layout"), false);
+    }
+    mLastRowData = mCurrentRowData();
+    EnableResourceButtons();
+}
+
+bool StationsEditorPanel::NavigationList_EnableMenuItems()
+{
+    int section = -1;
+    int item = -1;
+    NavigationList->GetSectionedSelection(section, item);
+    bool cut = false;
+    bool copy = false;
+    if (section > 0 && item >= 0) {
+        copy = true;
+        const QVResourceListRowDataPtr record = NavigationList->rowData(NavigationList->selectedRow());
+        const bool button = record && std::dynamic_pointer_cast<TriggerResource>(record->res) && record->res->resType == 0;
+        cut = button && mIsVariableButtonStation();
+    }
+    platform::MenuModel &menu = platform::MenuModel::Shared();
+    menu.SetEnabled(QStringLiteral("EditCut"), cut);
+    menu.SetEnabled(QStringLiteral("EditCopy"), copy);
+    return true;
+}
+
+bool StationsEditorPanel::NavigationList_HandleEditCut()
+{
+    // A cut button's row goes with its file here: the list's own cut would list the stations folder.
+    const QVResourceListRowDataPtr record = NavigationList->rowData(NavigationList->selectedRow());
+    if (!record || !record->res || record->loading || !mIsVariableButtonStation() ||
+        !std::dynamic_pointer_cast<TriggerResource>(record->res) || record->res->resType != 0) {
+        platform::Ui::Current().Beep();
+        return true;
+    }
+    ResourceBundle bundle;
+    bundle.AddResource(record->res, record->resID, record->res->resType);
+    bundle.CopyToClipboard();
+    DoResourceDelete();
+    return true;
+}

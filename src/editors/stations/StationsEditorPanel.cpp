@@ -1,0 +1,333 @@
+#include "editors/stations/StationsEditorPanel.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include "controls/ButtonSprites.h"
+#include "controls/ListControlFillerBar.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "device/Brevant.h"
+#include "device/FileQueueItem.h"
+#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/OutputPropertiesPanel.h"
+#include "editors/stations/PagePropertiesPanel.h"
+#include "editors/stations/PortPropertiesPanel.h"
+#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/StationPropertiesPanel.h"
+#include "editors/stations/TriggerPropertiesPanel.h"
+#include "model/PageResource.h"
+#include "model/StationResource.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+#include "panels/ScrollContainer.h"
+#include "platform/Anchors.h"
+#include "platform/Canvas.h"
+#include "platform/MenuDispatcher.h"
+#include "platform/MenuModel.h"
+#include "platform/Pictures.h"
+#include "platform/ProgressWheel.h"
+
+// The page as a whole: its controls, its place in the panel protocol, Apply and Revert, File > New.
+
+namespace {
+
+using platform::Anchors;
+
+void PlaceStationsControl(QWidget *control, const char *name, int left, int top, int width, int height, int locks)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    Anchors::Lock(control, locks);
+}
+
+SuperSpriteButton *StationsSpriteButton(QWidget *parent, const char *name, const char *sprite, QRect area, int locks)
+{
+    auto *button = new SuperSpriteButton(parent);
+    button->sprite = platform::Pictures::Named(QString::fromLatin1(sprite));
+    button->setFocusPolicy(Qt::NoFocus);
+    PlaceStationsControl(button, name, area.x(), area.y(), area.width(), area.height(), locks);
+    return button;
+}
+
+void RegisterStationsSprites()
+{
+    // Drawn here until the shared registry carries them.
+    using platform::Pictures::Exists;
+    using platform::Pictures::Register;
+    if (!Exists(QStringLiteral("Row_Add_Sprite")))
+        Register(QStringLiteral("Row_Add_Sprite"), [] { return ButtonSprites::Make(ButtonSprites::Glyph::New, 16, 16); });
+    if (!Exists(QStringLiteral("Row_Delete_Sprite")))
+        Register(QStringLiteral("Row_Delete_Sprite"),
+                 [] { return ButtonSprites::Make(ButtonSprites::Glyph::Delete, 16, 16); });
+}
+
+} // namespace
+
+StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent)
+{
+    setObjectName(QStringLiteral("StationsEditorPanel"));
+    resize(620, 430);
+    mFileQueue = new StationFileQueue([this]() -> EditorWindowRequests * { return editorWindow(); }, this);
+    CreateControls();
+    BindControls();
+    hide();
+}
+
+StationsEditorPanel::~StationsEditorPanel()
+{
+    if (mRegistered && brevant())
+        brevant()->SystemStatusObserverRemove(this);
+    // Its progress window goes with the page.
+    delete mFileQueue;
+}
+
+void StationsEditorPanel::AddQueue(std::shared_ptr<FileQueueItem> item)
+{
+    mFileQueue->Append(std::move(item));
+}
+
+void StationsEditorPanel::OpenFileProgressModal(const QString &caption)
+{
+    mFileQueue->OpenProgress(caption, this);
+}
+
+void StationsEditorPanel::ProcessFileQueue()
+{
+    mFileQueue->Start();
+}
+
+void StationsEditorPanel::CreateControls()
+{
+    constexpr int LT = Anchors::Left | Anchors::Top;
+    constexpr int LB = Anchors::Left | Anchors::Bottom;
+    constexpr int RB = Anchors::Right | Anchors::Bottom;
+    RegisterStationsSprites();
+
+    IconCanvas = new platform::Canvas(this);
+    IconCanvas->SetBackdrop(platform::Pictures::Named(QStringLiteral("Nav_Trigger_Stations")));
+    IconCanvas->setFocusPolicy(Qt::NoFocus);
+    PlaceStationsControl(IconCanvas, "IconCanvas", 12, 10, 16, 16, LT);
+
+    TitleLabel = new QLabel(QStringLiteral("Stations"), this);
+    QFont title = TitleLabel->font();
+    title.setPixelSize(14);
+    title.setBold(true);
+    TitleLabel->setFont(title);
+    PlaceStationsControl(TitleLabel, "TitleLabel", 36, 8, 564, 20, LT | Anchors::Right);
+
+    LoadIndicator = new platform::ProgressWheel(this);
+    PlaceStationsControl(LoadIndicator, "LoadIndicator", 592, 14, 16, 16, Anchors::Top | Anchors::Right);
+    LoadIndicator->hide();
+
+    StationMenu = new QVStationMenu(this);
+    StationMenu->path = QStringLiteral("stations/");
+    StationMenu->selectIDAfterRefresh = -1;
+    StationMenu->specialSeparatorID = -1;
+    PlaceStationsControl(StationMenu, "StationMenu", 12, 40, 166, 20, LT);
+    StationAddButton = StationsSpriteButton(this, "StationAddButton", "Row_Add_Sprite", QRect(184, 42, 16, 16), LT);
+    StationDeleteButton =
+        StationsSpriteButton(this, "StationDeleteButton", "Row_Delete_Sprite", QRect(204, 42, 16, 16), LT);
+
+    PageLabel = new QLabel(QStringLiteral("Page:"), this);
+    QFont pageFont = PageLabel->font();
+    pageFont.setPixelSize(14);
+    PageLabel->setFont(pageFont);
+    PlaceStationsControl(PageLabel, "PageLabel", 12, 71, 40, 20, LT);
+    PageMenu = new QVPageMenu(this);
+    PageMenu->selectIDAfterRefresh = -1;
+    PageMenu->specialSeparatorID = -1;
+    PlaceStationsControl(PageMenu, "PageMenu", 56, 72, 122, 20, LT);
+    PageAddButton = StationsSpriteButton(this, "PageAddButton", "Row_Add_Sprite", QRect(184, 74, 16, 16), LT);
+    PageDeleteButton = StationsSpriteButton(this, "PageDeleteButton", "Row_Delete_Sprite", QRect(204, 74, 16, 16), LT);
+    // Adding and deleting pages come with the station's file operations.
+    PageAddButton->setEnabled(false);
+    PageDeleteButton->setEnabled(false);
+
+    NavigationList = new QVResourceListBox(this);
+    NavigationList->SetColumnCount(1);
+    NavigationList->SetHasHeading(false);
+    NavigationList->SetDefaultRowHeight(20);
+    NavigationList->SelectionType = platform::ListBox::SelectionTypes::Single;
+    NavigationList->SetScrollBarVertical(true);
+    NavigationList->EnableDrag = false;
+    NavigationList->EnableDragReorder = false;
+    NavigationList->path = QStringLiteral("stations/");
+    NavigationList->hoverColumn = -1;
+    NavigationList->columnToSort = 0;
+    NavigationList->selectIDAfterRefresh = -1;
+    PlaceStationsControl(NavigationList, "NavigationList", 12, 104, 208, 261, LT | Anchors::Bottom);
+    NavigationList->hide();
+
+    ResourceAddButton = StationsSpriteButton(this, "ResourceAddButton", "List_Add_Sprite", QRect(12, 365, 26, 21), LB);
+    ResourceDeleteButton =
+        StationsSpriteButton(this, "ResourceDeleteButton", "List_Remove_Sprite", QRect(37, 365, 26, 21), LB);
+    ResourceListCaption = new ListControlFillerBar(this);
+    PlaceStationsControl(ResourceListCaption, "ResourceListCaption", 62, 365, 158, 21, LB);
+
+    ScrollView = new ScrollContainer(this);
+    ScrollView->contentHeight(0);
+    ScrollView->scrollBarVisible(false);
+    PlaceStationsControl(ScrollView, "ScrollView", 232, 40, 376, 346, LT | Anchors::Right | Anchors::Bottom);
+
+    RevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
+    PlaceStationsControl(RevertButton, "RevertButton", 436, 398, 80, 20, RB);
+    RevertButton->setEnabled(false);
+    ApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
+    PlaceStationsControl(ApplyButton, "ApplyButton", 528, 398, 80, 20, RB);
+    ApplyButton->setEnabled(false);
+}
+
+void StationsEditorPanel::BindControls()
+{
+    connect(ApplyButton, &SuperPushButton::Action, this, &StationsEditorPanel::ApplyButton_Action);
+    connect(RevertButton, &SuperPushButton::Action, this, &StationsEditorPanel::RevertButton_Action);
+
+    StationMenu->GetRowText = [this](const std::shared_ptr<Resource> &res) { return StationMenu_GetRowText(res); };
+    StationMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
+    connect(StationMenu, &QVStationMenu::DirectoryUpdated, this, &StationsEditorPanel::StationMenu_DirectoryUpdated);
+    connect(StationMenu, &SuperPopupMenu::UserChanged, this, &StationsEditorPanel::StationMenu_UserChanged);
+    PageMenu->GetRowText = [this](const std::shared_ptr<Resource> &res) { return PageMenu_GetRowText(res); };
+    PageMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
+    connect(PageMenu, &QVPageMenu::DirectoryUpdated, this, &StationsEditorPanel::PageMenu_DirectoryUpdated);
+    connect(PageMenu, &SuperPopupMenu::UserChanged, this, &StationsEditorPanel::PageMenu_UserChanged);
+
+    NavigationList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t column) {
+        return NavigationList_GetCellText(res, column);
+    };
+    NavigationList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
+    NavigationList->CellIconPaint = [this](platform::Graphics &g, int row, int column, int &x, int y) {
+        NavigationList_CellIconPaint(g, row, column, x, y);
+    };
+    NavigationList->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
+        return NavigationList_CellTextPaint(g, row, column, x, y);
+    };
+    NavigationList->EnableMenuItems = [this] { return NavigationList_EnableMenuItems(); };
+    NavigationList->PasteResource = [this](const std::shared_ptr<Resource> &res) {
+        return NavigationList_PasteResource(res);
+    };
+    NavigationList->HandleEditCut = [this] { return NavigationList_HandleEditCut(); };
+    connect(NavigationList, &SuperListBox::UserChanged, this, &StationsEditorPanel::NavigationList_UserChanged);
+
+    connect(StationAddButton, &SuperSpriteButton::Action, this, [this] { DoNewStation(); });
+    connect(StationDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedStation(); });
+    connect(ResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
+    connect(ResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
+
+    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+    platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
+}
+
+void StationsEditorPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(240, 240, 240));
+}
+
+void StationsEditorPanel::Event_EnableMenuItems()
+{
+    platform::MenuModel::Shared().SetEnabled(QStringLiteral("FileNew"), true);
+    platform::MenuModel::Shared().SetText(QStringLiteral("FileNew"), QStringLiteral("New Station\u2026"));
+}
+
+bool StationsEditorPanel::_FileNew_Action()
+{
+    DoNewStation();
+    return true;
+}
+
+// ---------------------------------------------------------------- the panel protocol
+
+void StationsEditorPanel::Event_PanelDidBecomeActive()
+{
+    StationMenu->xDeleteAllRows();
+    StationMenu->RefreshListing(-1);
+    PageClearFields();
+    mLastTriggerSeed = -1;
+    if (Brevant *device = brevant()) {
+        mRegistered = true;
+        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(editorWindow()));
+    }
+}
+
+bool StationsEditorPanel::Event_PanelWillBeSuspended()
+{
+    // Hidden with everything it holds, unsaved edits included, and still hearing the device's status.
+    return true;
+}
+
+void StationsEditorPanel::Event_PanelWillBecomeInactive()
+{
+    if (Brevant *device = brevant())
+        device->SystemStatusObserverRemove(this);
+    mRegistered = false;
+}
+
+void StationsEditorPanel::Event_TouchedChanged(bool value)
+{
+    const QVResourceListRowDataPtr station = StationMenu->SelectedRowData();
+    const bool savedCopy = station && station->resCopy;
+    const bool pending = mNewResource >= 0;
+    ApplyButton->setText(pending ? QStringLiteral("Save") : QStringLiteral("Apply"));
+    RevertButton->setText(pending ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
+    ApplyButton->setDefault(value);
+    ApplyButton->setEnabled(value);
+    RevertButton->setEnabled(value && (savedCopy || pending));
+    QVEditorPanel::Event_TouchedChanged(value);
+}
+
+// ---------------------------------------------------------------- Apply and Revert
+
+void StationsEditorPanel::ApplyButton_Action()
+{
+    DoApply(mCurrentRowData(), false);
+}
+
+void StationsEditorPanel::RevertButton_Action()
+{
+    // The shown panel first undoes what it sent to the device while editing.
+    if (stationPanel) {
+        stationPanel->DoRevert();
+    } else if (triggerPanel) {
+        triggerPanel->DoRevert();
+    } else if (layoutPanel) {
+        // The layout editor reloads its page and reports itself untouched; that is all.
+        layoutPanel->DoRevert();
+        return;
+    }
+
+    if (mNewResource >= 0) {
+        // The new station's own row goes, whichever station the menu shows now; it was never stored.
+        const int64_t abandoned = mNewResource;
+        mNewResource = -1;
+        StationMenu->DeleteRow(StationMenu->RowWithID(abandoned, QString(), 0));
+        const int64_t back = StationMenu->RowWithID(mRevertStationID, QString(), 0) >= 0 ? mRevertStationID : 0;
+        StationMenu->itemIndex(back);
+        ShowStation(back);
+    } else {
+        QVResourceListRowDataPtr record;
+        if (stationPanel)
+            record = StationMenu->SelectedRowData();
+        else if (pagePanel)
+            record = PageMenu->SelectedRowData();
+        else if (triggerPanel || outputPanel || portPanel)
+            record = NavigationList->rowData(NavigationList->selectedRow());
+        // A row never read has no saved copy: there is nothing to go back to.
+        if (record && record->res && record->resCopy) {
+            const int64_t kind = record->res->resType;
+            record->res = record->resCopy->Clone();
+            record->res->resType = kind;
+            PageCopyToFields(QVariant::fromValue(record->res), false);
+            if (stationPanel)
+                StationMenu->RefreshRowWithResource(record->res, false);
+            else if (pagePanel)
+                PageMenu->RefreshRowWithResource(record->res, false);
+            else
+                NavigationList->RefreshRowWithResource(record->res, false);
+        }
+    }
+    touched(false);
+    if (QWidget *focus = window() ? window()->focusWidget() : nullptr)
+        focus->clearFocus();
+}

@@ -1,0 +1,215 @@
+#pragma once
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "device/QVWebDAVListener.h"
+#include "device/SystemStatusObserver.h"
+#include "panels/QVEditorPanel.h"
+#include "panels/QVResourceListRowData.h"
+
+class LayoutEditorPanel;
+class ListControlFillerBar;
+class OutputPropertiesPanel;
+class PagePropertiesPanel;
+class PageResource;
+class PortPropertiesPanel;
+class QLabel;
+class QVPageMenu;
+class QVResourceListBox;
+class QVStationMenu;
+class Resource;
+class ScrollContainer;
+class StationFileQueue;
+class FileQueueItem;
+class StationObjectPanel;
+class StationPropertiesPanel;
+class StationResource;
+class SuperPushButton;
+class SuperSpriteButton;
+class TriggerPropertiesPanel;
+namespace platform {
+class Canvas;
+class Graphics;
+class ProgressWheel;
+} // namespace platform
+
+// The Stations page: the show's button stations in a menu, the pages of a paged station in a second
+// menu, everything of the chosen station that can be edited in the navigation list below them, and
+// the chosen row's properties to the right. The page is kept while the window lives: leaving it
+// keeps its unsaved edits, and it stays a status observer until it is closed.
+class StationsEditorPanel : public QVEditorPanel, public QVWebDAVListener, public SystemStatusObserver {
+    Q_OBJECT
+public:
+    explicit StationsEditorPanel(QWidget *parent = nullptr);
+    ~StationsEditorPanel() override;
+
+    // The embedded panel, at most one at a time; none while not open.
+    StationPropertiesPanel *stationPanel = nullptr;
+    PagePropertiesPanel *pagePanel = nullptr;
+    TriggerPropertiesPanel *triggerPanel = nullptr;
+    OutputPropertiesPanel *outputPanel = nullptr;
+    PortPropertiesPanel *portPanel = nullptr;
+    LayoutEditorPanel *layoutPanel = nullptr;
+
+    // The new station that lives only in the station menu until it is stored; -1 for none.
+    int64_t mNewResource = -1;
+    // The station that was chosen when the new one was made: Revert goes back to it.
+    int64_t mRevertStationID = 0;
+    // Change counter 5 of the device's status as last seen; -1: none seen since the activation.
+    int64_t mLastTriggerSeed = 0;
+    // The first record of station 0 to arrive is chosen and shown.
+    bool mFirstRefresh = true;
+    // A chain of loads of rows still to be read is running.
+    bool mCheckingRows = false;
+    // Section numbers of the navigation list's object sections; -1 when absent.
+    int64_t mButtonsSection = 0;
+    int64_t mContactsSection = 0;
+    int64_t mOutputsSection = 0;
+    int64_t mPortsSection = 0;
+    int64_t mHighestButtonID = 0;
+    // The row whose panel was shown last: the one pending edits belong to.
+    QVResourceListRowDataPtr mLastRowData;
+    // A change of navigation row waits for the layout to be saved.
+    bool mReselectRowAfterLayoutSave = false;
+    // The path of the record the property area shows; empty when none.
+    QString mViewPath;
+    // Every change to a station's files goes through it, one operation at a time.
+    StationFileQueue *mFileQueue = nullptr;
+
+    // The file queue: items are added, the progress window opened for the longer runs, then the run
+    // started; a start while an item is under way leaves the queue to go on by itself.
+    void AddQueue(std::shared_ptr<FileQueueItem> item);
+    void OpenFileProgressModal(const QString &caption);
+    void ProcessFileQueue();
+
+    // Computed from the menus.
+    int64_t mCurrentStationID() const;
+    std::shared_ptr<StationResource> mCurrentStation() const;
+    int64_t mCurrentPageID() const;
+    std::shared_ptr<PageResource> mCurrentPage() const;
+    QVResourceListRowDataPtr mCurrentRowData() const;
+    bool mIsVariableButtonStation() const;
+    QString mStationPath() const;
+    QString mPagePath() const;
+
+    platform::Canvas *IconCanvas = nullptr;
+    QLabel *TitleLabel = nullptr;
+    platform::ProgressWheel *LoadIndicator = nullptr;
+    QVStationMenu *StationMenu = nullptr;
+    SuperSpriteButton *StationAddButton = nullptr;
+    SuperSpriteButton *StationDeleteButton = nullptr;
+    QLabel *PageLabel = nullptr;
+    QVPageMenu *PageMenu = nullptr;
+    SuperSpriteButton *PageAddButton = nullptr;
+    SuperSpriteButton *PageDeleteButton = nullptr;
+    QVResourceListBox *NavigationList = nullptr;
+    SuperSpriteButton *ResourceAddButton = nullptr;
+    SuperSpriteButton *ResourceDeleteButton = nullptr;
+    ListControlFillerBar *ResourceListCaption = nullptr;
+    ScrollContainer *ScrollView = nullptr;
+    SuperPushButton *RevertButton = nullptr;
+    SuperPushButton *ApplyButton = nullptr;
+
+    // Showing (StationsEditorDisplay.cpp).
+    void ShowStation(int64_t number);
+    void ChangeNavigationToPage(int64_t number);
+    void BuildNavigationList(const std::shared_ptr<StationResource> &station, bool keepSelection);
+    bool CheckForDirtyRows();
+    void UpdatePageDeleteEnable();
+
+    // Storing (StationsEditorStorage.cpp).
+    void DoApply(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
+    void DoNewStation();
+    void DeleteSelectedStation();
+    void DoResourceAdd();
+    void DoResourceDelete();
+    void AddResourceItem(const std::shared_ptr<Resource> &res, const QString &category);
+    void DisplayPagesUI(bool show);
+    void EnableResourceButtons();
+
+    // Handlers of the embedded panels.
+    void DataChangedStationHandler(const std::shared_ptr<Resource> &res, bool redraw);
+    void DataChangedPageHandler(const std::shared_ptr<Resource> &res, bool redraw);
+    void DataChangedResourceHandler(const std::shared_ptr<Resource> &res, bool redraw);
+    void LayoutTouchedHandler(bool value);
+    void LayoutSavedHandler();
+
+    // The list's paste, one record of the clipboard at a time (StationsEditorPaste.cpp).
+    bool NavigationList_PasteResource(const std::shared_ptr<Resource> &res);
+
+    // QVWebDAVListener.
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+    // SystemStatusObserver.
+    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+
+protected:
+    void Event_PanelDidBecomeActive() override;
+    void Event_PanelWillBecomeInactive() override;
+    bool Event_PanelWillBeSuspended() override;
+    void Event_TouchedChanged(bool value) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void CreateControls();
+    void BindControls();
+    void ApplyButton_Action();
+    void RevertButton_Action();
+    bool _FileNew_Action();
+    void Event_EnableMenuItems();
+
+    // The menus and their buttons (StationsEditorMenus.cpp).
+    QString StationMenu_GetRowText(const std::shared_ptr<Resource> &res) const;
+    void StationMenu_DirectoryUpdated();
+    void StationMenu_UserChanged();
+    QString PageMenu_GetRowText(const std::shared_ptr<Resource> &res) const;
+    void PageMenu_DirectoryUpdated();
+    void PageMenu_UserChanged();
+
+    // The navigation list (StationsEditorNavigation.cpp).
+    QString NavigationList_GetCellText(const std::shared_ptr<Resource> &res, int64_t column) const;
+    void NavigationList_CellIconPaint(platform::Graphics &g, int row, int column, int &x, int y);
+    bool NavigationList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
+    void NavigationList_UserChanged();
+    bool NavigationList_EnableMenuItems();
+    bool NavigationList_HandleEditCut();
+
+    // The page's own field operations, apart from the base's: a host's calls of those change nothing.
+    void PageClearFields();
+    void PageCopyToFields(const QVariant &data, bool refresh);
+    void ClosePanelsExcept(QWidget *keep);
+    StationObjectPanel *ShownObjectPanel() const;
+    template <class Panel> Panel *OpenObjectPanel(Panel *&slot, void (StationsEditorPanel::*handler)(
+                                                                      const std::shared_ptr<Resource> &, bool));
+    bool IsUnsaved(const std::shared_ptr<Resource> &res) const;
+    // The navigation row the chain of loads reads next, marked as loading.
+    void MarkNextNavigationRowLoading();
+    void TakeSelectedRead(const std::shared_ptr<Resource> &fresh);
+    int InsertNavigationRow(int row, const std::shared_ptr<Resource> &res, const QString &category);
+    int NavigationSectionEnd(int64_t section) const;
+
+    // A copy of the record as stored or read, its kind kept: the saved state Revert goes back to.
+    static std::shared_ptr<Resource> SavedCopy(const std::shared_ptr<Resource> &res);
+    // Sends the reload that follows every change to a station's files.
+    void ReloadStations();
+    QString StationsCategory() const { return QString::number(mCurrentStationID()); }
+    int64_t SectionOfRecord(const std::shared_ptr<Resource> &res) const;
+
+    bool mRegistered = false;
+    // The stores of new stations waiting for their folders, by folder.
+    QHash<QString, std::function<void()>> mPendingFolderStores;
+    // The folder whose button files the last listing of a variable-button station asked for.
+    QString mButtonListingFolder;
+    // The selected row's own read goes into a copy, so that edits typed meanwhile are not read over.
+    std::weak_ptr<QVResourceListRowData> mSelectRecord;
+    std::shared_ptr<Resource> mSelectObject;
+};

@@ -1,0 +1,111 @@
+#include "editors/stations/StationsEditorPanel.h"
+#include "model/OutputResource.h"
+#include "model/PortResource.h"
+#include "model/StationResource.h"
+#include "model/TriggerResource.h"
+#include "panels/ObjectStore.h"
+#include "panels/QVResourceListBox.h"
+#include "platform/Ui.h"
+
+// Pasting copied buttons, contacts, outputs and ports into the chosen station. Each record is stored
+// at once; the station's counts decide what it can hold.
+
+namespace {
+
+struct StationsPasteKind {
+    QString word;   // "Button", "Contact", "Output", "Port"
+    int64_t capacity = 0;
+    bool variable = false; // numbered freely: never refused, and "Paste as New" offered on a clash
+};
+
+platform::MessageAnswer StationsPasteAsk(QWidget *parent, const QString &message, const QString &explanation,
+                                         const QString &action, const QString &cancel, const QString &alternate)
+{
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    dialog.message = message;
+    dialog.explanation = explanation;
+    dialog.actionText = action;
+    dialog.cancelText = cancel;
+    dialog.alternateText = alternate;
+    return platform::Ui::Current().ShowMessage(dialog, parent);
+}
+
+} // namespace
+
+bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Resource> &res)
+{
+    const auto station = mCurrentStation();
+    // Without a chosen station there is nowhere to paste, and no capacity to check.
+    if (!res || !station) {
+        platform::Ui::Current().Beep();
+        return true;
+    }
+    const QString category = QString::number(mCurrentStationID());
+    const int existing = NavigationList->RowWithResourceItem(res, category);
+
+    StationsPasteKind kind;
+    const QString className = res->ClassName();
+    if (className == QLatin1String("TriggerResource") && res->resType == 0) {
+        kind = {QStringLiteral("Button"), station->buttons(), mIsVariableButtonStation()};
+    } else if (className == QLatin1String("TriggerResource")) {
+        kind = {QStringLiteral("Contact"), station->contacts(), false};
+    } else if (className == QLatin1String("OutputResource")) {
+        kind = {QStringLiteral("Output"), station->outputs(), false};
+    } else if (className == QLatin1String("PortResource")) {
+        kind = {QStringLiteral("Port"), station->ports(), false};
+    } else {
+        platform::Ui::Current().Beep();
+        return true;
+    }
+    const QString lower = kind.word.toLower();
+
+    if (!kind.variable && kind.capacity < res->resID) {
+        const QString explanation =
+            kind.capacity >= 1
+                ? QStringLiteral("This station only has %1 %2%3.")
+                      .arg(kind.capacity)
+                      .arg(lower, kind.capacity == 1 ? QString() : QStringLiteral("s"))
+                : QStringLiteral("This station does not have any %1s.").arg(lower);
+        StationsPasteAsk(window(), kind.word + u' ' + res->IDString() + QStringLiteral(" cannot be pasted."),
+                         explanation, QStringLiteral("Cancel"), QString(), QString());
+        return true;
+    }
+
+    if (existing >= 0) {
+        const QString explanation =
+            kind.variable
+                ? QStringLiteral("Do you want to replace it with the one being pasted, or paste as a new %1?").arg(lower)
+                : QStringLiteral("Do you want to replace it with the one being pasted?");
+        const platform::MessageAnswer answer =
+            StationsPasteAsk(window(), kind.word + u' ' + res->IDString() + QStringLiteral(" already exists."),
+                             explanation, QStringLiteral("Replace"), QStringLiteral("Cancel"),
+                             kind.variable ? QStringLiteral("Paste as New") : QString());
+        if (answer == platform::MessageAnswer::Cancel)
+            return true;
+        if (answer == platform::MessageAnswer::Alternate)
+            res->resID = NavigationList->HighestID(QString()) + 1;
+    }
+
+    res->newResID = -1;
+    AddResourceItem(res, category);
+    const int row = NavigationList->RowWithResourceItem(res, category);
+    if (row < 0) {
+        // The list is not the chosen station's: nothing is stored where the user cannot see it.
+        platform::Ui::Current().Beep();
+        return true;
+    }
+    auto *request = new ObjectStore(editorWindow(), kind.word + u' ' + res->IDString(), this);
+    const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    request->row(record);
+    // The saved copy keeps the record's kind: a contact's copy must compare equal to the contact.
+    const std::shared_ptr<Resource> saved = SavedCopy(res);
+    request->stored = [record, saved] { record->resCopy = saved; };
+    request->StoreResource(res);
+    NavigationList->RefreshRowWithResource(res, false);
+    NavigationList->setSelectedRow(NavigationList->RowWithResourceItem(res, category));
+    PageCopyToFields(QVariant::fromValue(res), false);
+    mLastRowData = mCurrentRowData();
+    EnableResourceButtons();
+    return true;
+}

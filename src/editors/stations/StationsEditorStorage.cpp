@@ -1,0 +1,541 @@
+#include <QLabel>
+#include <QPointer>
+
+#include "controls/ListControlFillerBar.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "core/Logging.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/StationObjectPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "model/OutputResource.h"
+#include "model/PageResource.h"
+#include "model/PortResource.h"
+#include "model/StationResource.h"
+#include "model/TriggerResource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/ObjectStore.h"
+#include "panels/PageHost.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
+// Storing: Apply, a new station, the station's buttons, and the page's file listener.
+
+namespace {
+
+// What the page's own requests carry, so that their answers are told apart from the chained loads.
+const QString kStationsSelectTag = QStringLiteral("SELECT");
+const QString kStationsButtonsTag = QStringLiteral("FETCH_BUTTIONS");
+const QString kStationsNewFolderTag = QStringLiteral("NEW_STATION");
+const QString kStationsDeleteStationTag = QStringLiteral("DELETE_STATION");
+const QString kStationsDeleteButtonTag = QStringLiteral("DELETE_BUTTON");
+
+// A device answers with the path as it knows it, the show's folder in front.
+bool StationsSamePath(const QString &answered, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    return answered == path || answered.endsWith(u'/' + path);
+}
+
+QString StationsRecordName(const std::shared_ptr<Resource> &res)
+{
+    if (std::dynamic_pointer_cast<StationResource>(res))
+        return QStringLiteral("Station %1").arg(res->resID);
+    if (std::dynamic_pointer_cast<PageResource>(res))
+        return QStringLiteral("Page %1").arg(res->resID);
+    if (const auto trigger = std::dynamic_pointer_cast<TriggerResource>(res))
+        return (trigger->resType == 0 ? QStringLiteral("Button %1") : QStringLiteral("Contact %1")).arg(res->resID);
+    if (std::dynamic_pointer_cast<OutputResource>(res))
+        return QStringLiteral("Output %1").arg(res->resID);
+    if (std::dynamic_pointer_cast<PortResource>(res))
+        return QStringLiteral("Port %1").arg(res->resID);
+    return res ? res->Path() : QString();
+}
+
+} // namespace
+
+std::shared_ptr<Resource> StationsEditorPanel::SavedCopy(const std::shared_ptr<Resource> &res)
+{
+    if (!res)
+        return nullptr;
+    std::shared_ptr<Resource> copy = res->Clone();
+    if (copy)
+        copy->resType = res->resType;
+    return copy;
+}
+
+void StationsEditorPanel::ReloadStations()
+{
+    // An offline project takes no commands: nothing is sent, and nothing is missed.
+    if (Brevant *device = brevant())
+        (void)device->SendKelscript(QStringLiteral("LOAD STATIONS"));
+}
+
+// ---------------------------------------------------------------- Apply
+
+void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
+{
+    if (!rowData) {
+        // Only the layout editor has no row: it stores its page itself.
+        if (layoutPanel)
+            layoutPanel->DoApply();
+        return;
+    }
+    const std::shared_ptr<Resource> res = rowData->res;
+    if (!res)
+        return;
+    if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == res)
+        panel->CopyFromFields(QVariant::fromValue(res));
+    const bool newStation = std::dynamic_pointer_cast<StationResource>(res) && res->resID == mNewResource;
+    if (newStation)
+        mNewResource = -1;
+    const std::shared_ptr<Resource> stored = SavedCopy(res);
+    touched(false);
+    if (QWidget *focus = window() ? window()->focusWidget() : nullptr)
+        focus->clearFocus();
+
+    QPointer<StationsEditorPanel> page(this);
+    QPointer<Brevant> device(brevant());
+    const QString what = StationsRecordName(res);
+    const auto store = [page, device, rowData, res, stored, newStation, newStationAfter, what] {
+        if (!page)
+            return;
+        auto *request = new ObjectStore(page->editorWindow(), what, page);
+        request->row(rowData);
+        // The device reloads its stations whether or not the page is still there.
+        request->followUp = [device] {
+            if (device)
+                (void)device->SendKelscript(QStringLiteral("LOAD STATIONS"));
+        };
+        request->stored = [page, rowData, stored, newStation, newStationAfter] {
+            rowData->resCopy = stored;
+            if (std::dynamic_pointer_cast<StationResource>(rowData->res))
+                page->StationMenu->RefreshRowWithResource(rowData->res, false);
+            if (newStation && newStationAfter)
+                page->DoNewStation();
+        };
+        request->failed = [page, rowData, res, newStation](qint64) {
+            // Not stored: a new station is pending again, and the edits count as unsaved.
+            if (newStation)
+                page->mNewResource = res->resID;
+            if (page->mCurrentRowData() == rowData) {
+                page->touched(false);
+                page->touched(true);
+            }
+        };
+        request->StoreResource(res);
+    };
+    if (!newStation) {
+        store();
+        return;
+    }
+    // A new station's folder comes first; its settings file goes into it.
+    rowData->unstored = true;
+    mPendingFolderStores.insert(res->directory, store);
+    if (!editorWindow() || !editorWindow()->RequestCreateDirectory(res->directory, this, kStationsNewFolderTag)) {
+        mPendingFolderStores.remove(res->directory);
+        store();
+    }
+}
+
+void StationsEditorPanel::DoNewStation()
+{
+    if (touched()) {
+        DoApply(mCurrentRowData(), true);
+        return;
+    }
+    const int64_t current = mCurrentStationID();
+    if (current < 0) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    mRevertStationID = current;
+    const int64_t number = std::max<int64_t>(1, StationMenu->HighestID() + 1);
+    auto station = std::make_shared<StationResource>(number);
+    station->name(QStringLiteral("Untitled Station"));
+    station->driverID(1);
+    station->station(number);
+    station->hubID(0);
+    station->style(QStringLiteral("Marlowen"));
+    station->buttons(8);
+    station->webAccess(true);
+    station->valid = true;
+    StationMenu->AddResourceWithID(number, station, QString::number(number), 0, QDateTime());
+    if (const QVResourceListRowDataPtr record = StationMenu->rowData(StationMenu->RowWithID(number, QString(), 0)))
+        record->dirty = false;
+    mNewResource = number;
+    touched(true);
+    StationMenu->itemIndex(number);
+    ShowStation(number);
+}
+
+void StationsEditorPanel::DeleteSelectedStation()
+{
+    const auto station = mCurrentStation();
+    if (!station) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    if (!(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("Do you want to delete the Station \"%1\"?").arg(station->name());
+        dialog.explanation = QStringLiteral("This operation cannot be undone.");
+        dialog.actionText = QStringLiteral("Delete");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
+            return;
+    }
+    if (station->resID == mNewResource) {
+        // Never stored: there is no folder to delete.
+        RevertButton_Action();
+        return;
+    }
+    const QString folder = QStringLiteral("stations/%1/").arg(station->resID);
+    if (!editorWindow() || !editorWindow()->RequestDeletePath(folder, this, kStationsDeleteStationTag))
+        DeferredNotice::Tell(this, QStringLiteral("\"%1\" could not be deleted.").arg(folder),
+                             QStringLiteral("The device did not take the request."));
+}
+
+// ---------------------------------------------------------------- buttons of a variable-button station
+
+void StationsEditorPanel::DoResourceAdd()
+{
+    if (!mIsVariableButtonStation() || mButtonsSection < 0) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    int64_t highest = 0;
+    for (int row = 0; row < NavigationList->ListCount(); ++row) {
+        int section = -1;
+        int item = -1;
+        NavigationList->GetSectionAndItemFromRow(row, section, item);
+        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+        if (section == mButtonsSection && item >= 0 && record->res)
+            highest = std::max(highest, record->resID);
+    }
+    auto button = std::make_shared<TriggerResource>(highest + 1);
+    button->resType = 0;
+    button->valid = true;
+    AddResourceItem(button, StationsCategory());
+    const QVResourceListRowDataPtr record = NavigationList->rowData(NavigationList->RowWithResource(button));
+    QPointer<StationsEditorPanel> page(this);
+    QPointer<Brevant> device(brevant());
+    auto *request = new ObjectStore(editorWindow(), StationsRecordName(button), this);
+    request->row(record);
+    request->followUp = [device] {
+        if (device)
+            (void)device->SendKelscript(QStringLiteral("LOAD STATIONS"));
+    };
+    request->stored = [page, button] {
+        const int row = page->NavigationList->RowWithResource(button);
+        if (row < 0)
+            return;
+        page->NavigationList->setSelectedRow(row);
+        page->PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(button)), false);
+        page->mLastRowData = page->NavigationList->rowData(row);
+        page->EnableResourceButtons();
+    };
+    request->StoreResource(button);
+}
+
+void StationsEditorPanel::DoResourceDelete()
+{
+    const QVResourceListRowDataPtr record = mCurrentRowData();
+    const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
+    const int row = button ? NavigationList->RowWithResource(button) : -1;
+    if (!mIsVariableButtonStation() || !button || button->resType != 0 || row < 0) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    NavigationList->RemoveRow(row);
+    PageClearFields();
+    mLastRowData.reset();
+    if (!editorWindow() || !editorWindow()->RequestDeletePath(button->Path(), this, kStationsDeleteButtonTag)) {
+        DeferredNotice::Tell(this, QStringLiteral("\"%1\" could not be deleted.").arg(button->Path()),
+                             QStringLiteral("The device did not take the request."));
+        BuildNavigationList(mCurrentStation(), false);
+    }
+}
+
+int64_t StationsEditorPanel::SectionOfRecord(const std::shared_ptr<Resource> &res) const
+{
+    if (const auto trigger = std::dynamic_pointer_cast<TriggerResource>(res))
+        return trigger->resType == 0 ? mButtonsSection : mContactsSection;
+    if (std::dynamic_pointer_cast<OutputResource>(res))
+        return mOutputsSection;
+    if (std::dynamic_pointer_cast<PortResource>(res))
+        return mPortsSection;
+    return -1;
+}
+
+void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource> &res, const QString &category)
+{
+    if (!res)
+        return;
+    const bool button = std::dynamic_pointer_cast<TriggerResource>(res) && res->resType == 0;
+    res->directory = button ? mPagePath() : mStationPath();
+    int row = NavigationList->RowWithResourceItem(res, category);
+    if (row < 0) {
+        const int64_t section = SectionOfRecord(res);
+        if (section < 0) {
+            qCWarning(lcUi) << "no section of the navigation list takes" << res->Path();
+            return;
+        }
+        // Before the first row of its section whose number is not lower, or at the section's end.
+        int at = NavigationSectionEnd(section);
+        for (int r = 0; r < NavigationList->ListCount(); ++r) {
+            int s = -1;
+            int item = -1;
+            NavigationList->GetSectionAndItemFromRow(r, s, item);
+            if (s == section && item >= 0 && NavigationList->rowData(r)->resID >= res->resID) {
+                at = r;
+                break;
+            }
+        }
+        row = InsertNavigationRow(at, res, category);
+    }
+    const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    record->res = res;
+    record->resID = res->resID;
+    record->category = category;
+    record->resCopy = SavedCopy(res);
+    record->visited = true;
+    record->dirty = false;
+    record->loading = false;
+    if (button)
+        mHighestButtonID = std::max(mHighestButtonID, res->resID);
+}
+
+// ---------------------------------------------------------------- showing the page and list controls
+
+void StationsEditorPanel::DisplayPagesUI(bool show)
+{
+    for (QWidget *control : {static_cast<QWidget *>(PageLabel), static_cast<QWidget *>(PageMenu),
+                             static_cast<QWidget *>(PageAddButton), static_cast<QWidget *>(PageDeleteButton)})
+        control->setVisible(show);
+    const int top = show ? PageMenu->y() + 32 : PageMenu->y();
+    const int bottom = mIsVariableButtonStation() ? ResourceAddButton->y() + 1
+                                                  : ResourceAddButton->y() + ResourceAddButton->height();
+    NavigationList->setGeometry(NavigationList->x(), top, NavigationList->width(), bottom - top);
+}
+
+void StationsEditorPanel::EnableResourceButtons()
+{
+    const bool variable = mIsVariableButtonStation();
+    ResourceAddButton->setVisible(variable);
+    ResourceDeleteButton->setVisible(variable);
+    ResourceListCaption->setVisible(variable);
+    const int bottom = variable ? ResourceAddButton->y() + 1 : ResourceAddButton->y() + ResourceAddButton->height();
+    NavigationList->setGeometry(NavigationList->x(), NavigationList->y(), NavigationList->width(),
+                                bottom - NavigationList->y());
+    const QVResourceListRowDataPtr shown = mCurrentRowData();
+    ResourceDeleteButton->setEnabled(shown && std::dynamic_pointer_cast<TriggerResource>(shown->res) &&
+                                     shown->res->resType == 0);
+}
+
+// ---------------------------------------------------------------- the page's file listener
+
+void StationsEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
+{
+    const QString tag = userData.toString();
+    if (tag == kStationsNewFolderTag) {
+        for (auto it = mPendingFolderStores.begin(); it != mPendingFolderStores.end(); ++it) {
+            if (StationsSamePath(path, it.key()) || StationsSamePath(path + u'/', it.key())) {
+                const auto store = it.value();
+                mPendingFolderStores.erase(it);
+                store();
+                return;
+            }
+        }
+        return;
+    }
+    if (tag == kStationsDeleteStationTag && ackType == DeviceCodes::Ack::Deleted) {
+        // The station's folder has gone: so does its row, and station 0 is shown.
+        for (int row = StationMenu->ListCount() - 1; row >= 0; --row) {
+            const QVResourceListRowDataPtr record = StationMenu->rowData(row);
+            if (record && record->res && StationsSamePath(path, record->res->directory))
+                StationMenu->DeleteRow(row);
+        }
+        StationMenu->itemIndex(0);
+        ShowStation(0);
+        ReloadStations();
+        return;
+    }
+    if (tag == kStationsDeleteButtonTag && ackType == DeviceCodes::Ack::Deleted)
+        ReloadStations();
+}
+
+void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool isFolder,
+                                                    const QVariant &userData)
+{
+    if (userData.toString() != kStationsButtonsTag)
+        return;
+    if (path.isEmpty()) {
+        if (!mCheckingRows)
+            CheckForDirtyRows();
+        return;
+    }
+    if (isFolder || mButtonListingFolder.isEmpty() || mButtonsSection < 0)
+        return;
+    // Only the files of the folder last asked for: a listing of a station left meanwhile is dropped.
+    const QString leaf = StringExtensions::PathLeaf(path);
+    if (!StationsSamePath(path, mButtonListingFolder + leaf) ||
+        !platform::SameText(StringExtensions::PathExtension(leaf), QStringLiteral("button")))
+        return;
+    const int64_t number = platform::LeadingInteger(leaf);
+    auto button = std::make_shared<TriggerResource>(number);
+    button->resType = 0;
+    button->directory = mButtonListingFolder;
+    const QString category = StationsCategory();
+    if (NavigationList->RowWithResourceItem(button, category) >= 0)
+        return;
+    int at = NavigationSectionEnd(mButtonsSection);
+    for (int row = 0; row < NavigationList->ListCount(); ++row) {
+        int section = -1;
+        int item = -1;
+        NavigationList->GetSectionAndItemFromRow(row, section, item);
+        if (section == mButtonsSection && item >= 0 && NavigationList->rowData(row)->resID > number) {
+            at = row;
+            break;
+        }
+    }
+    InsertNavigationRow(at, button, category);
+    mHighestButtonID = std::max(mHighestButtonID, number);
+}
+
+void StationsEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+{
+    const QString tag = userData.toString();
+    qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
+    if (tag == kStationsSelectTag || tag == kStationsButtonsTag)
+        return;
+    if (tag == kStationsNewFolderTag) {
+        // A folder that is there already takes the settings file all the same.
+        for (auto it = mPendingFolderStores.begin(); it != mPendingFolderStores.end(); ++it) {
+            if (StationsSamePath(path, it.key()) || StationsSamePath(path + u'/', it.key())) {
+                const auto store = it.value();
+                mPendingFolderStores.erase(it);
+                store();
+                return;
+            }
+        }
+        return;
+    }
+    if (tag == kStationsDeleteStationTag || tag == kStationsDeleteButtonTag) {
+        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
+        if (tag == kStationsDeleteButtonTag)
+            BuildNavigationList(mCurrentStation(), false);
+        return;
+    }
+    // A load of the chain: that row is not asked for again, and the others still load.
+    const auto unreadable = [&](const QVResourceListRowDataPtr &record) {
+        if (!record || !record->res || !record->dirty || !StationsSamePath(path, record->res->Path()))
+            return false;
+        record->dirty = false;
+        record->loading = false;
+        return true;
+    };
+    bool found = false;
+    for (int row = 0; row < StationMenu->ListCount() && !found; ++row) {
+        const QVResourceListRowDataPtr record = StationMenu->rowData(row);
+        if (unreadable(record)) {
+            found = true;
+            DeferredNotice::Tell(this, QStringLiteral("Station %1 is missing its configuration data.").arg(record->resID),
+                                 QString());
+        }
+    }
+    for (int row = 0; row < PageMenu->PageCount() && !found; ++row)
+        found = unreadable(PageMenu->rowData(row));
+    for (int row = 0; row < NavigationList->ListCount() && !found; ++row) {
+        if (unreadable(NavigationList->rowData(row))) {
+            found = true;
+            NavigationList->InvalidateCell(row, -1);
+        }
+    }
+    CheckForDirtyRows();
+}
+
+void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+{
+    const std::shared_ptr<Resource> res = data.value<std::shared_ptr<Resource>>();
+    if (!res)
+        return;
+    if (userData.toString() == kStationsSelectTag) {
+        TakeSelectedRead(res);
+        return;
+    }
+    QVResourceListRowDataPtr record;
+    if (const int row = StationMenu->RowWithResource(res); row >= 0) {
+        record = StationMenu->rowData(row);
+    } else if (const int64_t pageRow = PageMenu->RowWithResource(res); pageRow >= 0) {
+        record = PageMenu->rowData(pageRow);
+    } else if (const int navigationRow = NavigationList->RowWithResource(res); navigationRow >= 0) {
+        record = NavigationList->rowData(navigationRow);
+    }
+    if (record) {
+        record->resCopy = SavedCopy(res);
+        record->dirty = false;
+        record->loading = false;
+        StationMenu->RefreshRowWithResource(res, false);
+        PageMenu->RefreshRowWithResource(res, false);
+        NavigationList->RefreshRowWithResource(res, false);
+        NavigationList->InvalidateCell(-1, -1);
+    }
+    const auto station = std::dynamic_pointer_cast<StationResource>(res);
+    if (record && station && station->resID == 0 && mFirstRefresh) {
+        mFirstRefresh = false;
+        StationMenu->itemIndex(0);
+        ShowStation(0);
+        return;
+    }
+    if (record && station && station == mCurrentStation()) {
+        // The station's counts are known now: its list is built for them.
+        DisplayPagesUI(station->hasPages());
+        BuildNavigationList(station, true);
+        if (station->hasPages() && PageMenu->PageCount() == 0)
+            PageMenu->RefreshListing(-1);
+        EnableResourceButtons();
+    }
+    if (StationObjectPanel *panel = ShownObjectPanel(); record && panel && panel->record == res)
+        PageCopyToFields(QVariant::fromValue(res), true);
+    CheckForDirtyRows();
+}
+
+void StationsEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
+{
+    const QVResourceListRowDataPtr record = mSelectRecord.lock();
+    // Only the last row selected, and only while it holds nothing the read would lose.
+    if (!fresh || fresh != mSelectObject || !record || !record->res || record->unstored)
+        return;
+    mSelectObject.reset();
+    StationObjectPanel *panel = ShownObjectPanel();
+    const bool edited = record->resCopy ? !record->res->IsEqualTo(record->resCopy.get())
+                                        : (touched() && panel && panel->record == record->res);
+    if (edited)
+        return;
+    fresh->directory = record->res->directory;
+    fresh->resType = record->res->resType;
+    const std::shared_ptr<Resource> old = record->res;
+    record->res = fresh;
+    record->resCopy = SavedCopy(fresh);
+    record->dirty = false;
+    record->loading = false;
+    const int row = NavigationList->RowWithResource(fresh);
+    NavigationList->RefreshRow(row, false);
+    NavigationList->InvalidateCell(-1, -1);
+    const bool selected = row >= 0 && row == NavigationList->selectedRow();
+    if ((panel && panel->record == old) || (selected && !panel && !layoutPanel)) {
+        PageCopyToFields(QVariant::fromValue(fresh), false);
+        mLastRowData = record;
+        EnableResourceButtons();
+    }
+}

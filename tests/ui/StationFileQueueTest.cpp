@@ -1,0 +1,497 @@
+// The Stations page's file queue: one operation at a time, moved on only by the replies the
+// operation in flight owes, its failures kept, and its progress window.
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "TestShow.h"
+#include "UiTesting.h"
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
+#include "device/DeviceCodes.h"
+#include "device/EditorWindowRequests.h"
+#include "device/FileQueueItem.h"
+#include "device/ListenerPointer.h"
+#include "device/QVWebDAVListener.h"
+#include "editors/stations/FileQueueProgressWindow.h"
+#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "model/CueResource.h"
+#include "model/TriggerResource.h"
+
+namespace {
+
+using namespace EditorWindowTesting;
+using UiTesting::TheApp;
+
+// The page's side of the replies: what reached it, in order.
+class QueueReplies : public QObject, public QVWebDAVListener {
+public:
+    QStringList log;
+    std::function<void()> onAck;
+    void FILE_ReceiveACK(const QString &path, qint64 type, const QVariant &) override
+    {
+        log << QStringLiteral("ack %1 %2").arg(type).arg(path);
+        if (onAck)
+            onAck();
+    }
+    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
+    void FILE_ReceiveError(qint64 code, const QString &path, const QVariant &) override
+    {
+        log << QStringLiteral("error %1 %2").arg(code).arg(path);
+    }
+    void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
+};
+
+// A window whose requests wait until the test answers them.
+class HeldRequests : public EditorWindowRequests {
+public:
+    struct Sent {
+        QString what;
+        QString path;
+        ListenerPointer<QVWebDAVListener> listener;
+        QVariant userData;
+    };
+    QList<Sent> sent;
+    bool refuse = false;
+
+    bool GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return Take("list", p, l, u);
+    }
+    bool RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return Take("load", r->Path(), l, u);
+    }
+    bool RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return Take("mkdir", p, l, u);
+    }
+    bool RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return Take("delete", p, l, u);
+    }
+    bool RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return Take("move", f + u'>' + t, l, u);
+    }
+    bool RequestStoreFile(const QString &p, const QByteArray &, QVWebDAVListener *l, const QVariant &u) override
+    {
+        return Take("store", p, l, u);
+    }
+    bool RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    {
+        // As a controller does: the object takes its new number when the store is sent.
+        const QString path = r->Path();
+        if (r->newResID != -1) {
+            r->resID = r->newResID;
+            r->newResID = -1;
+        }
+        return Take("store", path == r->Path() ? path : path + u'>' + r->Path(), l, u);
+    }
+
+    QStringList What() const
+    {
+        QStringList list;
+        for (const Sent &s : sent)
+            list << s.what + u' ' + s.path;
+        return list;
+    }
+    void Ack(int index, qint64 type, const QString &path = {})
+    {
+        const Sent s = sent.at(index);
+        s.listener->FILE_ReceiveACK(path.isEmpty() ? s.path : path, type, s.userData);
+    }
+    void Fail(int index, qint64 code, const QString &path = {})
+    {
+        const Sent s = sent.at(index);
+        s.listener->FILE_ReceiveError(code, path.isEmpty() ? s.path : path, s.userData);
+    }
+
+private:
+    bool Take(const char *what, const QString &path, QVWebDAVListener *l, const QVariant &u)
+    {
+        if (refuse)
+            return false;
+        sent.append({QString::fromLatin1(what), path, ListenerPointer<QVWebDAVListener>(l), u});
+        return true;
+    }
+};
+
+class StationFileQueueTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (online) {
+            TheApp().internetIsReachable = saved.reachable;
+            TheApp().brevantVersion = saved.version;
+        }
+        CloseEditorWindows();
+        UiTesting::CloseAllWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::shared_ptr<FileQueueItem> Store(const QString &path)
+    {
+        return FileQueueItem::StoreFile(path, std::make_shared<QByteArray>(path.toUtf8()), &replies);
+    }
+    std::shared_ptr<FileQueueItem> Delete(const QString &path) { return FileQueueItem::DeleteItem(path, &replies); }
+    std::shared_ptr<FileQueueItem> Step(const QString &name)
+    {
+        return FileQueueItem::Callback([this, name](const QVariant &) { steps << name; }, {});
+    }
+
+    // The Stations page of the shared show, on a fake device or as an offline project.
+    StationsEditorPanel *OpenPage(bool onDevice)
+    {
+        QString error;
+        if (onDevice) {
+            online = true;
+            App &app = TheApp();
+            saved = {app.internetIsReachable, app.brevantVersion};
+            app.internetIsReachable = true;
+            app.brevantVersion = 0;
+            EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
+            EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
+            EXPECT_TRUE(fake.Start());
+            fake.PassSdCardTo(server);
+            fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 0).StringValue());
+            fake.Script("/get.cgi", QByteArray());
+            fake.Script("/exe.cgi", QByteArray("OK"));
+            device = DemoDevice(fake.Address());
+            window = OpenWindow(device, "shows/Demo/");
+        } else {
+            EXPECT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
+            window = OpenWindow(project.device, project.ShowPath());
+        }
+        window->activateWindow();
+        window->SelectItemByName("Stations", "TRIGGERS");
+        auto *page = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
+        if (!page || !waitUntil([&] { return page->mCurrentStationID() == 0 && !page->mCheckingRows; }, 15000))
+            return nullptr;
+        return page;
+    }
+
+    QueueReplies replies;
+    HeldRequests held;
+    QStringList steps;
+
+    Project project;
+    EditorWindow *window = nullptr;
+    bool online = false;
+    struct {
+        bool reachable = false;
+        quint64 version = 0;
+    } saved;
+    WebDAVServer server;
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+};
+
+TEST_F(StationFileQueueTest, TheBarCountsFiveItemsTakenAndTheWindowClosesAfterTheLast)
+{
+    QWidget editor;
+    editor.setGeometry(100, 100, 800, 400);
+    editor.show();
+    StationFileQueue queue([this] { return &held; });
+    for (int n = 1; n <= 5; ++n)
+        queue.Append(Store(QStringLiteral("stations/3/%1.button").arg(n)));
+    queue.OpenProgress(QStringLiteral("Updating Station\u2026"), &editor);
+    QPointer<FileQueueProgressWindow> progress = queue.ProgressWindow();
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->TitleLabel->text(), QStringLiteral("Updating Station\u2026"));
+    EXPECT_EQ(progress->windowTitle(), "File Progress");
+    EXPECT_EQ(QApplication::activeModalWidget(), progress.data());
+    EXPECT_EQ(progress->pos(), QPoint(250, 200));
+    EXPECT_EQ(progress->Progress->maximum(), 4);
+
+    queue.Start();
+    for (int n = 1; n <= 5; ++n) {
+        // One request at a time: the next goes only once the one before it is answered.
+        ASSERT_EQ(held.sent.size(), n);
+        EXPECT_EQ(held.sent.last().path, QStringLiteral("stations/3/%1.button").arg(n));
+        ASSERT_TRUE(progress);
+        EXPECT_EQ(progress->Progress->value(), n - 1);
+        EXPECT_TRUE(progress->isVisible());
+        held.Ack(n - 1, DeviceCodes::Ack::Stored);
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(progress);
+    EXPECT_FALSE(queue.Busy());
+    EXPECT_TRUE(queue.Failures().isEmpty());
+    EXPECT_EQ(replies.log.size(), 5) << replies.log.join('\n').toStdString();
+}
+
+TEST_F(StationFileQueueTest, AnErrorMidRunIsKeptAndTheRestRunsInOrder)
+{
+    StationFileQueue queue([this] { return &held; });
+    queue.Append(Store("stations/2/1.contact"));
+    queue.Append(Store("stations/2/2.contact"));
+    queue.Append(Delete("stations/2/htpasswd"));
+    queue.Append(Delete("stations/2/3.output"));
+    queue.Append(Step("last"));
+    queue.Start();
+    held.Ack(0, DeviceCodes::Ack::Stored);
+    held.Fail(1, DeviceCodes::Forbidden);
+    // Already gone is as good as deleted.
+    held.Fail(2, DeviceCodes::NotFound);
+    held.Fail(3, DeviceCodes::Conflict);
+    EXPECT_EQ(held.What(), QStringList({"store stations/2/1.contact", "store stations/2/2.contact",
+                                        "delete stations/2/htpasswd", "delete stations/2/3.output"}));
+    EXPECT_EQ(steps, QStringList({"last"}));
+    ASSERT_EQ(queue.Failures().size(), 2);
+    EXPECT_EQ(queue.Failures()[0].code, DeviceCodes::Forbidden);
+    EXPECT_EQ(queue.Failures()[0].path, "stations/2/2.contact");
+    EXPECT_EQ(queue.Failures()[1].code, DeviceCodes::Conflict);
+    EXPECT_EQ(queue.Failures()[1].path, "stations/2/3.output");
+    // The page heard every reply, failures too.
+    EXPECT_EQ(replies.log.size(), 4);
+
+    // A new run starts with no failures of its own.
+    queue.Append(Step("again"));
+    queue.Start();
+    EXPECT_TRUE(queue.Failures().isEmpty());
+}
+
+// Which replies move the queue on: only those the item in flight still owes.
+TEST_F(StationFileQueueTest, OnlyRepliesOwedByTheItemInFlightMoveItOn)
+{
+    struct Case {
+        const char *name;
+        std::function<void(StationFileQueue &)> act;
+        QStringList sentAfter; // requests sent after the act
+    };
+    auto renumbered = [] {
+        auto contact = std::make_shared<TriggerResource>(1);
+        contact->resType = 1;
+        contact->directory = "stations/2/";
+        contact->newResID = 4;
+        return contact;
+    };
+    const QStringList firstOnly = {"store stations/2/1.contact>stations/2/4.contact"};
+    const QStringList both = {"store stations/2/1.contact>stations/2/4.contact", "store stations/2/html/0.layout"};
+    const std::vector<Case> cases = {
+        {"a controller's store of the new file still owes the old file's delete",
+         [&](StationFileQueue &) { held.Ack(0, DeviceCodes::Ack::Stored, "stations/2/4.contact"); }, firstOnly},
+        {"then the old file's delete completes it",
+         [&](StationFileQueue &) {
+             held.Ack(0, DeviceCodes::Ack::Stored, "stations/2/4.contact");
+             held.sent[0].listener->FILE_ReceiveACK("stations/2/1.contact", DeviceCodes::Ack::Deleted, {});
+         },
+         both},
+        {"an old file already gone completes it too",
+         [&](StationFileQueue &) {
+             held.Ack(0, DeviceCodes::Ack::Stored, "stations/2/4.contact");
+             held.sent[0].listener->FILE_ReceiveError(DeviceCodes::NotFound, "stations/2/1.contact", {});
+         },
+         both},
+        {"an offline project answers once for both files",
+         [&](StationFileQueue &) {
+             held.Ack(0, DeviceCodes::Ack::Stored, "stations/2/1.contact,stations/2/4.contact");
+         },
+         both},
+        {"a failed store owes nothing more", [&](StationFileQueue &) { held.Fail(0, DeviceCodes::Forbidden); }, both},
+        {"a reply to a request of the page's own does not count",
+         [&](StationFileQueue &) { replies.FILE_ReceiveError(DeviceCodes::NotFound, "stations/2/station.cfg", {}); },
+         firstOnly},
+        {"a start during the run only appends",
+         [&](StationFileQueue &queue) {
+             queue.Append(Store("stations/2/html/1.layout"));
+             queue.Start();
+         },
+         firstOnly},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        held.sent.clear();
+        StationFileQueue queue([this] { return &held; });
+        queue.Append(FileQueueItem::StoreResource(renumbered(), &replies));
+        queue.Append(Store("stations/2/html/0.layout"));
+        queue.Start();
+        c.act(queue);
+        EXPECT_EQ(held.What(), c.sentAfter);
+    }
+}
+
+// A record stored in a range of its file moves whole on a controller and is answered once.
+TEST_F(StationFileQueueTest, ARenumberedRecordThatMovesWholeOwesOneAnswer)
+{
+    auto cue = std::make_shared<CueResource>(2);
+    cue->directory = "cues/";
+    cue->newResID = 3;
+    ASSERT_TRUE(cue->Range());
+    StationFileQueue queue([this] { return &held; });
+    queue.Append(FileQueueItem::StoreResource(cue, &replies));
+    queue.Append(Store("stations/1/1.output"));
+    queue.Start();
+    ASSERT_EQ(held.sent.size(), 1);
+    held.Ack(0, DeviceCodes::Ack::Stored, cue->Path());
+    EXPECT_EQ(held.sent.size(), 2);
+}
+
+// The page may go while it handles a reply: the queue goes with it, mid-run and window open.
+TEST_F(StationFileQueueTest, AQueueDeletedWhileItsPageHandlesAReplyStopsThere)
+{
+    QWidget editor;
+    editor.show();
+    auto *queue = new StationFileQueue([this] { return &held; });
+    queue->Append(Store("stations/1/1.output"));
+    queue->Append(Store("stations/1/2.output"));
+    queue->OpenProgress(QStringLiteral("Updating Station\u2026"), &editor);
+    QPointer<FileQueueProgressWindow> progress = queue->ProgressWindow();
+    queue->Start();
+    replies.onAck = [&queue] {
+        delete queue;
+        queue = nullptr;
+    };
+    held.Ack(0, DeviceCodes::Ack::Stored);
+    EXPECT_EQ(queue, nullptr);
+    EXPECT_EQ(held.sent.size(), 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(progress);
+}
+
+TEST_F(StationFileQueueTest, ALateSecondAnswerOfAFinishedItemDoesNotTakeAnother)
+{
+    StationFileQueue queue([this] { return &held; });
+    queue.Append(Store("stations/1/1.output"));
+    queue.Append(Store("stations/1/2.output"));
+    queue.Append(Store("stations/1/3.output"));
+    queue.Start();
+    held.Ack(0, DeviceCodes::Ack::Stored);
+    held.Fail(0, DeviceCodes::Forbidden);
+    EXPECT_EQ(held.What(), QStringList({"store stations/1/1.output", "store stations/1/2.output"}));
+    EXPECT_TRUE(queue.Failures().isEmpty());
+}
+
+TEST_F(StationFileQueueTest, ARequestThatCannotStartIsAFailureAndTheRunGoesOn)
+{
+    StationFileQueue queue([this] { return &held; });
+    held.refuse = true;
+    queue.Append(Store("stations/1/1.port"));
+    queue.Append(Step("after"));
+    queue.Start();
+    EXPECT_EQ(steps, QStringList({"after"}));
+    ASSERT_EQ(queue.Failures().size(), 1);
+    EXPECT_EQ(queue.Failures()[0].code, FileQueueItem::kNotStarted);
+    EXPECT_EQ(replies.log, QStringList({QStringLiteral("error %1 stations/1/1.port").arg(FileQueueItem::kNotStarted)}));
+    EXPECT_FALSE(queue.Busy());
+}
+
+TEST_F(StationFileQueueTest, TheWindowClosedByItsBoxMidRunLeavesTheRunGoing)
+{
+    QWidget editor;
+    editor.resize(600, 400);
+    editor.show();
+    StationFileQueue queue([this] { return &held; });
+    for (int n = 1; n <= 3; ++n)
+        queue.Append(Store(QStringLiteral("stations/1/%1.contact").arg(n)));
+    queue.OpenProgress(QStringLiteral("Creating new Station\u2026"), &editor);
+    queue.Start();
+    bool closed = false;
+    UiTesting::WhenModalUp<FileQueueProgressWindow>([&](FileQueueProgressWindow *progress) {
+        progress->close();
+        closed = true;
+        return false;
+    });
+    ASSERT_TRUE(waitUntil([&] { return closed; }));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(queue.ProgressWindow(), nullptr);
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_EQ(held.sent.size(), n + 1);
+        held.Ack(n, DeviceCodes::Ack::Stored);
+    }
+    EXPECT_FALSE(queue.Busy());
+
+    // Opened again in a later run, a fresh window shows.
+    queue.Append(Store("stations/1/4.contact"));
+    queue.OpenProgress(QStringLiteral("Updating Station\u2026"), &editor);
+    ASSERT_NE(queue.ProgressWindow(), nullptr);
+    EXPECT_TRUE(queue.ProgressWindow()->isVisible());
+}
+
+// An offline project stores before its request returns: the whole run ends inside the start, bar
+// and all, and the files are there.
+TEST_F(StationFileQueueTest, AnOfflineRunEndsInsideItsStart)
+{
+    StationsEditorPanel *page = OpenPage(false);
+    ASSERT_TRUE(page);
+    QList<int> bar;
+    auto readBar = FileQueueItem::Callback(
+        [&](const QVariant &) {
+            bar << (page->mFileQueue->ProgressWindow() ? page->mFileQueue->ProgressWindow()->Progress->value() : -1);
+        },
+        {});
+    page->AddQueue(FileQueueItem::CreateDirectory("stations/7/", &replies));
+    page->AddQueue(FileQueueItem::CreateDirectory("stations/7/html/", &replies));
+    page->AddQueue(Store("stations/7/htpasswd"));
+    page->AddQueue(readBar);
+    page->AddQueue(Store("stations/7/html/.htaccess"));
+    page->AddQueue(readBar);
+    page->OpenFileProgressModal(QStringLiteral("Adding new Page\u2026"));
+    QPointer<FileQueueProgressWindow> progress = page->mFileQueue->ProgressWindow();
+    ASSERT_TRUE(progress);
+    page->ProcessFileQueue();
+    EXPECT_EQ(bar, QList<int>({3, 5}));
+    EXPECT_FALSE(page->mFileQueue->Busy());
+    EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(progress);
+    QFile file(project.dir.filePath("stations/7/html/.htaccess"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << replies.log.join('\n').toStdString();
+    EXPECT_EQ(file.readAll(), "stations/7/html/.htaccess");
+    EXPECT_TRUE(QFileInfo::exists(project.dir.filePath("stations/7/htpasswd")));
+    EXPECT_EQ(replies.log, QStringList({"ack 1 stations/7/", "ack 1 stations/7/html/", "ack 4 stations/7/htpasswd",
+                                        "ack 4 stations/7/html/.htaccess"}));
+}
+
+// On a controller a renumbered record's old file is deleted after the new one is stored; the next
+// operation waits for that delete.
+TEST_F(StationFileQueueTest, OnADeviceTheNextItemWaitsForARenumberedRecordsOldFile)
+{
+    StationsEditorPanel *page = OpenPage(true);
+    ASSERT_TRUE(page);
+    server.WriteFile("shows/Demo/stations/0/1.contact", TriggerResource(1).StringValue());
+    auto contact = std::make_shared<TriggerResource>(1);
+    contact->resType = 1;
+    contact->directory = "stations/0/";
+    contact->newResID = 6;
+    fake.requests.clear();
+    page->AddQueue(FileQueueItem::StoreResource(contact, &replies));
+    page->AddQueue(Store("stations/0/7.output"));
+    page->AddQueue(Step("done"));
+    page->ProcessFileQueue();
+    ASSERT_TRUE(waitUntil([&] { return steps.contains("done"); }, 15000));
+    QStringList writes;
+    for (const FakeDevice::Request &r : fake.requests)
+        if (r.method == "PUT" || r.method == "DELETE")
+            writes << QString::fromLatin1(r.method + ' ' + r.target);
+    EXPECT_EQ(writes, QStringList({"PUT /sdcard/shows/Demo/stations/0/6.contact",
+                                   "DELETE /sdcard/shows/Demo/stations/0/1.contact",
+                                   "PUT /sdcard/shows/Demo/stations/0/7.output"}));
+    EXPECT_FALSE(server.Exists("shows/Demo/stations/0/1.contact"));
+    EXPECT_TRUE(server.Exists("shows/Demo/stations/0/6.contact"));
+    for (const auto &failure : page->mFileQueue->Failures())
+        ADD_FAILURE() << failure.code << " " << failure.path.toStdString();
+}
+
+TEST_F(StationFileQueueTest, TheProgressWindowGoesWithThePage)
+{
+    StationsEditorPanel *page = OpenPage(false);
+    ASSERT_TRUE(page);
+    page->AddQueue(FileQueueItem::Callback([](const QVariant &) {}, {}));
+    page->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
+    QPointer<FileQueueProgressWindow> progress = page->mFileQueue->ProgressWindow();
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->Progress->maximum(), 0);
+    CloseEditorWindows();
+    window = nullptr;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(progress);
+}
+
+} // namespace

@@ -1,0 +1,922 @@
+// The Stations page in an editor window: its Apply and Revert, the station and page menus, the
+// navigation list of the chosen station, and pasting station objects into it. The show is the shared
+// test show as an offline project, with further stations written where a case needs them.
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "TestShow.h"
+#include "UiTesting.h"
+#include "WebDAVServer.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextField.h"
+#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/OutputPropertiesPanel.h"
+#include "editors/stations/PagePropertiesPanel.h"
+#include "editors/stations/PortPropertiesPanel.h"
+#include "editors/stations/StationPropertiesPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/TriggerPropertiesPanel.h"
+#include "model/CueResource.h"
+#include "model/OutputResource.h"
+#include "model/PageResource.h"
+#include "model/PortResource.h"
+#include "model/StationResource.h"
+#include "model/TriggerResource.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+#include "panels/ResourceBundle.h"
+#include "platform/MenuDispatcher.h"
+#include "platform/MenuModel.h"
+#include "platform/Pictures.h"
+
+namespace {
+
+using namespace EditorWindowTesting;
+using UiTesting::TheApp;
+
+// Writes a station folder into the project: its settings, and the given records in their folders.
+void WriteStationFolder(Project &project, const StationResource &station, const QList<std::shared_ptr<Resource>> &records)
+{
+    const QString folder = QStringLiteral("stations/%1/").arg(station.resID);
+    project.Write(folder + "station.cfg", station.StringValue());
+    for (const auto &record : records)
+        project.Write(folder + record->directory + record->FileName(), record->StringValue());
+}
+
+std::shared_ptr<Resource> Button(int64_t number, const QString &name = {}, const QString &folder = {})
+{
+    auto button = std::make_shared<TriggerResource>(number);
+    button->resType = 0;
+    button->name = name;
+    button->directory = folder;
+    return button;
+}
+
+std::shared_ptr<Resource> Contact(int64_t number, const QString &name = {})
+{
+    auto contact = std::make_shared<TriggerResource>(number);
+    contact->resType = 1;
+    contact->name = name;
+    return contact;
+}
+
+std::shared_ptr<Resource> Output(int64_t number, const QString &name = {})
+{
+    auto output = std::make_shared<OutputResource>(number);
+    output->name = name;
+    return output;
+}
+
+std::shared_ptr<Resource> Port(int64_t number, const QString &name = {})
+{
+    auto port = std::make_shared<PortResource>(number);
+    port->name = name;
+    return port;
+}
+
+StationResource FixedStation(int64_t number, const QString &name, int64_t buttons, int64_t contacts, int64_t outputs,
+                             int64_t ports)
+{
+    StationResource station(number);
+    station.name(name);
+    station.style(QStringLiteral("Marlowen"));
+    station.driverID(1);
+    station.station(number);
+    station.buttons(buttons);
+    station.contacts(contacts);
+    station.outputs(outputs);
+    station.ports(ports);
+    return station;
+}
+
+class StationsEditorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        QString error;
+        ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        if (online) {
+            TheApp().internetIsReachable = saved.reachable;
+            TheApp().brevantVersion = saved.version;
+        }
+        CloseEditorWindows();
+        UiTesting::CloseAllWindows();
+        ScriptedUi::Instance().Reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The project's window with the Stations page shown and every row read.
+    StationsEditorPanel *Open()
+    {
+        window = OpenWindow(project.device, project.ShowPath());
+        window->activateWindow();
+        window->SelectItemByName("Stations", "TRIGGERS");
+        page = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
+        if (!page || !waitUntil([&] { return page->mCurrentStationID() == 0 && Quiet(); }, 15000))
+            return nullptr;
+        return page;
+    }
+
+    // The shared show on a fake device's card.
+    StationsEditorPanel *OpenOnDevice()
+    {
+        online = true;
+        App &app = TheApp();
+        saved = {app.internetIsReachable, app.brevantVersion};
+        app.internetIsReachable = true;
+        app.brevantVersion = 0;
+        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        QString error;
+        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
+        EXPECT_TRUE(fake.Start());
+        fake.PassSdCardTo(server);
+        fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 0).StringValue());
+        fake.Script("/get.cgi", QByteArray());
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        device = EditorWindowTesting::DemoDevice(fake.Address());
+        window = OpenWindow(device, "shows/Demo/");
+        window->activateWindow();
+        window->SelectItemByName("Stations", "TRIGGERS");
+        page = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
+        if (!page || !waitUntil([&] { return page->mCurrentStationID() == 0 && Quiet(); }, 15000))
+            return nullptr;
+        return page;
+    }
+
+    // No row of either menu or the list left to read, and no chain of loads under way.
+    bool Quiet() const
+    {
+        if (page->mCheckingRows)
+            return false;
+        for (int row = 0; row < page->StationMenu->ListCount(); ++row)
+            if (auto record = page->StationMenu->rowData(row); record && record->dirty)
+                return false;
+        if (!page->PageMenu->isHidden())
+            for (int64_t row = 0; row < page->PageMenu->PageCount(); ++row)
+                if (auto record = page->PageMenu->rowData(row); record && record->dirty)
+                    return false;
+        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
+            if (page->NavigationList->rowData(row)->dirty || page->NavigationList->rowData(row)->loading)
+                return false;
+        return true;
+    }
+
+    // The user's choice of a station in the menu.
+    bool Choose(int64_t station)
+    {
+        const int row = page->StationMenu->RowWithID(station, {}, 0);
+        if (row < 0)
+            return false;
+        if (page->StationMenu->ListIndex() != row)
+            Pick(page->StationMenu, row);
+        return waitUntil([&] { return page->mCurrentStationID() == station && Quiet(); }, 15000);
+    }
+
+    // Opens the menu as the user does, then picks the row.
+    static void Pick(QComboBox *menu, int row)
+    {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, 10));
+        menu->hidePopup();
+        EXPECT_TRUE(waitUntil([&] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); }));
+        menu->setCurrentIndex(row);
+    }
+
+    // The row of an item of a section of the navigation list; -1 when there is none.
+    int Row(int64_t section, int item) const
+    {
+        QVResourceListBox *list = page->NavigationList;
+        for (int row = 0; row < list->ListCount(); ++row) {
+            int s = -1;
+            int i = -1;
+            list->GetSectionAndItemFromRow(row, s, i);
+            if (s == section && i == item)
+                return row;
+        }
+        return -1;
+    }
+    int Row(const QString &text) const { return page->NavigationList->FindRowByName(text); }
+
+    // A click in the middle of the row, scrolled to the top of the list.
+    void Click(int row) const
+    {
+        QVResourceListBox *list = page->NavigationList;
+        list->SetScrollPosition(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
+    }
+
+    // The row's picture as the list paints it, scrolled to the top.
+    QImage RowPicture(int row) const
+    {
+        QVResourceListBox *list = page->NavigationList;
+        list->SetScrollPosition(row);
+        list->viewport()->repaint();
+        const int top = (row - list->ScrollPosition()) * list->DefaultRowHeight();
+        return list->viewport()->grab(QRect(0, top, list->viewport()->width(), list->DefaultRowHeight())).toImage();
+    }
+
+    static void Retype(SuperTextField *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    static void Press(SuperSpriteButton *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, 8)); }
+
+    QByteArray ReadProjectFile(const QString &path) const
+    {
+        QFile file(project.dir.filePath(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool ProjectHas(const QString &path) const { return QFileInfo::exists(project.dir.filePath(path)); }
+
+    Project project;
+    EditorWindow *window = nullptr;
+    StationsEditorPanel *page = nullptr;
+
+    bool online = false;
+    struct {
+        bool reachable = false;
+        quint64 version = 0;
+    } saved;
+    WebDAVServer server;
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+};
+
+// ---------------------------------------------------------------- the frame: Apply and Revert
+
+TEST_F(StationsEditorTest, RevertRestoresTheShownRecordAndAsksOnlyItsOwnPanelToUndo)
+{
+    ASSERT_TRUE(Open());
+    // Station 0 is the controller's own: 8 buttons, contacts and outputs, and 2 ports.
+    struct Case {
+        const char *what;
+        int64_t section; // -1: the "Page Settings" row of station 3
+        int item;
+        int64_t station;
+    };
+    const Case cases[] = {
+        {"station", 0, 0, 0}, {"button", 1, 2, 0}, {"contact", 2, 7, 0},
+        {"output", 3, 0, 0},  {"port", 4, 1, 0},   {"page", -1, 0, TestShow::kPagedStation},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Choose(c.station));
+        const int row = c.section < 0 ? Row("Page Settings") : Row(c.section, c.item);
+        ASSERT_GE(row, 0);
+        Click(row);
+        QVResourceListRowDataPtr record = page->mCurrentRowData();
+        ASSERT_TRUE(record && record->resCopy) << "the shown record was read";
+        StationObjectPanel *panel = nullptr;
+        for (StationObjectPanel *open : std::initializer_list<StationObjectPanel *>{
+                 page->stationPanel, page->pagePanel, page->triggerPanel, page->outputPanel, page->portPanel})
+            panel = open ? open : panel;
+        ASSERT_TRUE(panel);
+        const QString saved = panel->NameField->mText();
+        const int revertsBefore = panel->revertCount;
+        Retype(panel->NameField, "Edited");
+        ASSERT_TRUE(page->touched());
+        EXPECT_TRUE(page->ApplyButton->isEnabled());
+        EXPECT_TRUE(page->RevertButton->isEnabled());
+        EXPECT_EQ(page->ApplyButton->text(), "Apply");
+        EXPECT_EQ(page->RevertButton->text(), "Revert");
+
+        QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+        EXPECT_FALSE(page->touched());
+        EXPECT_FALSE(page->ApplyButton->isEnabled());
+        EXPECT_FALSE(page->RevertButton->isEnabled());
+        EXPECT_EQ(panel->NameField->mText(), saved);
+        EXPECT_TRUE(record->res->IsEqualTo(record->resCopy.get())) << "the row holds its saved copy again";
+        EXPECT_EQ(panel->record, record->res) << "the panel shows the restored record";
+        // Only the station and trigger panels have anything of their own to undo on the device.
+        const bool undoes = panel == page->stationPanel || panel == page->triggerPanel;
+        EXPECT_EQ(panel->revertCount - revertsBefore, undoes ? 1 : 0);
+        EXPECT_EQ(window->focusWidget(), nullptr) << "no control of the window keeps the keyboard";
+        if (c.section == 0) {
+            EXPECT_EQ(page->StationMenu->currentText(), "0: Controller") << "the menu row shows the saved name";
+        }
+
+        // A later Apply stores nothing of the reverted edit.
+        const QString path = record->res->Path();
+        const QByteArray before = ReadProjectFile(path);
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        EXPECT_EQ(ReadProjectFile(path), before);
+    }
+}
+
+TEST_F(StationsEditorTest, ApplyStoresTheEditedStationAndALeftPageKeepsItsEdits)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(1));
+    ASSERT_TRUE(page->stationPanel);
+    Retype(page->stationPanel->NameField, "Front Door");
+    EXPECT_EQ(page->StationMenu->currentText(), "1: Front Door");
+
+    // Away and back: the same page, its edit and buttons as they were, nothing stored.
+    window->SelectItemByName("Macros", "RESOURCES");
+    EXPECT_TRUE(page->suspended);
+    window->SelectItemByName("Stations", "TRIGGERS");
+    ASSERT_EQ(CurrentPage(window), page);
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(page->ApplyButton->isEnabled());
+    EXPECT_EQ(page->stationPanel->NameField->mText(), "Front Door");
+    StationResource onDisk(1);
+    onDisk.StringValue(ReadProjectFile("stations/1/station.cfg"));
+    EXPECT_EQ(onDisk.name(), "Lobby");
+
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        StationResource stored(1);
+        stored.StringValue(ReadProjectFile("stations/1/station.cfg"));
+        return stored.name() == "Front Door";
+    }));
+    EXPECT_FALSE(page->touched());
+    EXPECT_FALSE(page->ApplyButton->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return page->StationMenu->SelectedRowData()->resCopy &&
+                                       page->StationMenu->SelectedRowData()->res->IsEqualTo(
+                                           page->StationMenu->SelectedRowData()->resCopy.get()); }));
+}
+
+TEST_F(StationsEditorTest, CancellingANewStationDropsItsOwnRowAndGoesBack)
+{
+    struct Case {
+        const char *what;
+        int64_t chosenAfterNew; // -1: none
+        bool dropBack;          // the station chosen before has gone meanwhile
+        int64_t shownAfter;
+    };
+    const Case cases[] = {
+        {"still chosen", -1, false, 2},
+        {"another station chosen meanwhile", 1, false, 2},
+        {"the station before has gone", -1, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Open());
+        ASSERT_TRUE(Choose(2));
+        Press(page->StationAddButton);
+        ASSERT_EQ(page->mNewResource, 4);
+        EXPECT_EQ(page->mCurrentStationID(), 4);
+        EXPECT_EQ(page->StationMenu->currentText(), "4: Untitled Station");
+        EXPECT_EQ(page->ApplyButton->text(), "Save");
+        EXPECT_EQ(page->RevertButton->text(), "Cancel");
+        EXPECT_TRUE(page->RevertButton->isEnabled());
+        if (c.chosenAfterNew >= 0) {
+            ASSERT_TRUE(Choose(c.chosenAfterNew));
+        }
+        if (c.dropBack)
+            page->StationMenu->DeleteRow(page->StationMenu->RowWithID(2, {}, 0));
+
+        QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+        EXPECT_EQ(page->mNewResource, -1);
+        EXPECT_LT(page->StationMenu->RowWithID(4, {}, 0), 0) << "the new station's row has gone";
+        if (c.chosenAfterNew >= 0) {
+            EXPECT_GE(page->StationMenu->RowWithID(c.chosenAfterNew, {}, 0), 0) << "the chosen station stays";
+        }
+        EXPECT_EQ(page->mCurrentStationID(), c.shownAfter);
+        ASSERT_TRUE(page->stationPanel);
+        EXPECT_EQ(page->stationPanel->record->resID, c.shownAfter);
+        EXPECT_FALSE(page->touched());
+        EXPECT_EQ(page->ApplyButton->text(), "Apply");
+        EXPECT_EQ(page->RevertButton->text(), "Revert");
+        EXPECT_FALSE(page->ApplyButton->isEnabled());
+        EXPECT_FALSE(page->RevertButton->isEnabled());
+        EXPECT_FALSE(ProjectHas("stations/4")) << "nothing was written";
+        CloseEditorWindows();
+    }
+}
+
+TEST_F(StationsEditorTest, ANewStationIsSavedIntoAFolderOfItsOwn)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(1));
+    // File > New does what the add button does.
+    page->NavigationList->setFocus();
+    platform::MenuDispatcher::EnableMenuItems(window);
+    EXPECT_TRUE(platform::MenuModel::Shared().IsEnabled("FileNew"));
+    EXPECT_EQ(platform::MenuModel::Shared().Item("FileNew")->text, QString("New Station") + QChar(0x2026));
+    ASSERT_TRUE(platform::MenuDispatcher::Choose("FileNew", window));
+    ASSERT_EQ(page->mNewResource, 4);
+    Retype(page->stationPanel->NameField, "Stage Door");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ProjectHas("stations/4/station.cfg"); }));
+    StationResource stored(4);
+    stored.StringValue(ReadProjectFile("stations/4/station.cfg"));
+    EXPECT_EQ(stored.name(), "Stage Door");
+    EXPECT_EQ(stored.buttons(), 8);
+    EXPECT_EQ(stored.style(), "Marlowen");
+    EXPECT_EQ(page->mNewResource, -1);
+    EXPECT_FALSE(page->touched());
+}
+
+TEST_F(StationsEditorTest, AStationWithoutSettingsIsToldOnceAndItsEditsCannotBeReverted)
+{
+    QFile::remove(project.dir.filePath("stations/2/station.cfg"));
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "Station 2 is missing its configuration data.");
+    EXPECT_EQ(page->StationMenu->itemText(page->StationMenu->RowWithID(2, {}, 0)), "2: ");
+    // The stations after it were read all the same.
+    EXPECT_EQ(page->StationMenu->itemText(page->StationMenu->RowWithID(3, {}, 0)), "3: Foyer Screen");
+
+    ASSERT_TRUE(Choose(2));
+    ASSERT_TRUE(page->stationPanel);
+    Retype(page->stationPanel->NameField, "Booth");
+    EXPECT_TRUE(page->ApplyButton->isEnabled());
+    EXPECT_FALSE(page->RevertButton->isEnabled()) << "no saved copy of the station to go back to";
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+}
+
+// ---------------------------------------------------------------- the menus
+
+TEST_F(StationsEditorTest, MenuRowsReadNumberAndName)
+{
+    ASSERT_TRUE(Open());
+    QStringList rows;
+    for (int row = 0; row < page->StationMenu->ListCount(); ++row)
+        rows << page->StationMenu->itemText(row);
+    EXPECT_EQ(rows, QStringList({"0: Controller", "1: Lobby", "2: Booth", "3: Foyer Screen"}));
+
+    // A station not read yet shows its number alone; a record of another kind a question mark.
+    page->StationMenu->AddResourceWithID(12, std::make_shared<StationResource>(12), "12", 0, {});
+    EXPECT_EQ(page->StationMenu->itemText(page->StationMenu->RowWithID(12, {}, 0)), "12: ");
+    page->StationMenu->AddResourceWithID(13, std::make_shared<PageResource>(13), "13", 0, {});
+    EXPECT_EQ(page->StationMenu->itemText(page->StationMenu->RowWithID(13, {}, 0)), "13: ?");
+
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 1 && !page->PageMenu->isHidden() && Quiet(); }));
+    EXPECT_EQ(page->PageMenu->itemText(page->PageMenu->RowWithID(1)), "1: Welcome");
+    page->PageMenu->AddResourceWithID(5, std::make_shared<StationResource>(5), "p5");
+    EXPECT_EQ(page->PageMenu->itemText(page->PageMenu->RowWithID(5)), "5: ?");
+}
+
+TEST_F(StationsEditorTest, AListingDuringAChainOfLoadsStartsNoSecondChain)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    // Listings that end while stations are being read: each station is still read once.
+    const auto reads = [&](int64_t station) {
+        return fake.Targets().count(QStringLiteral("/sdcard/shows/Demo/stations/%1/station.cfg").arg(station).toUtf8());
+    };
+    for (int64_t station = 0; station < TestShow::kStationCount; ++station)
+        EXPECT_EQ(reads(station), 1) << "station " << station;
+    page->NavigationList->rowData(Row(1, 0))->dirty = true;
+    page->NavigationList->rowData(Row(1, 1))->dirty = true;
+    ASSERT_TRUE(page->CheckForDirtyRows());
+    page->StationMenu->RefreshListing(-1);
+    page->StationMenu->RefreshListing(-1);
+    ASSERT_TRUE(waitUntil([&] { return Quiet() && device->BusyWebDAVSockets() == 0; }, 15000));
+    EXPECT_EQ(fake.Targets().count("/sdcard/shows/Demo/stations/0/1.button"), 2) << "read when shown and once again";
+    EXPECT_EQ(fake.Targets().count("/sdcard/shows/Demo/stations/0/2.button"), 2);
+    for (int64_t station = 0; station < TestShow::kStationCount; ++station)
+        EXPECT_EQ(reads(station), 1) << "station " << station;
+}
+
+TEST_F(StationsEditorTest, EachButtonPressRunsItsOperationOnce)
+{
+    ASSERT_TRUE(Open());
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    // Station 1 has 8 fixed buttons: its list buttons are hidden, its delete button asks once.
+    ASSERT_TRUE(Choose(1));
+    EXPECT_FALSE(page->ResourceAddButton->isVisible());
+    EXPECT_TRUE(page->StationDeleteButton->isEnabled());
+    Press(page->StationDeleteButton);
+    ASSERT_EQ(ui.CountOf("message"), 1);
+    EXPECT_EQ(ui.LastMessage(), "Do you want to delete the Station \"Lobby\"?");
+    EXPECT_TRUE(ProjectHas("stations/1/station.cfg")) << "cancelled";
+
+    // Station 3 numbers its buttons freely: one press adds one button, stored at once.
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return Row(1, 0) >= 0 && Quiet(); }));
+    ASSERT_TRUE(page->ResourceAddButton->isVisible());
+    Press(page->ResourceAddButton);
+    ASSERT_TRUE(waitUntil([&] { return ProjectHas("stations/3/p1/2.button"); }));
+    EXPECT_FALSE(ProjectHas("stations/3/p1/3.button"));
+    EXPECT_GE(Row(1, 1), 0);
+    EXPECT_LT(Row(1, 2), 0);
+
+    // Deleting the shown button: one press, one file.
+    Click(Row(1, 1));
+    ASSERT_TRUE(page->triggerPanel);
+    EXPECT_TRUE(page->ResourceDeleteButton->isEnabled());
+    Press(page->ResourceDeleteButton);
+    ASSERT_TRUE(waitUntil([&] { return !ProjectHas("stations/3/p1/2.button"); }));
+    EXPECT_TRUE(ProjectHas("stations/3/p1/1.button"));
+    EXPECT_LT(Row(1, 1), 0);
+    EXPECT_EQ(ui.beeps, 0);
+
+    // The add button on station 0 makes exactly one station.
+    ASSERT_TRUE(Choose(0));
+    EXPECT_FALSE(page->StationDeleteButton->isEnabled()) << "the controller's own station stays";
+    const int before = page->StationMenu->ListCount();
+    Press(page->StationAddButton);
+    EXPECT_EQ(page->StationMenu->ListCount(), before + 1);
+}
+
+TEST_F(StationsEditorTest, OnlyAChangedTriggerCounterOfTheActiveShowHasTheButtonsReadAgain)
+{
+    ASSERT_TRUE(Open());
+    const auto withTriggerCounter = [](uint8_t counter) {
+        Brevant::SystemStatus status = Status();
+        status.PutAt(Brevant::SystemStatus::kResChangeSeed + 5, QByteArray(1, char(counter)));
+        return status;
+    };
+    const auto dirtyRows = [&] {
+        QStringList rows;
+        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
+            if (page->NavigationList->rowData(row)->dirty)
+                rows << page->NavigationList->rowData(row)->res->Path();
+        return rows;
+    };
+    // The first report after the activation only records the counter.
+    page->mLastTriggerSeed = -1;
+    page->SystemStatusChanged(withTriggerCounter(7), true);
+    EXPECT_EQ(page->mLastTriggerSeed, 7);
+    EXPECT_TRUE(dirtyRows().isEmpty());
+    // Another show's report changes nothing, nor does the same counter again.
+    page->SystemStatusChanged(withTriggerCounter(9), false);
+    page->SystemStatusChanged(withTriggerCounter(7), true);
+    EXPECT_EQ(page->mLastTriggerSeed, 7);
+    EXPECT_TRUE(dirtyRows().isEmpty());
+    // A new counter: buttons and contacts are read again, outputs and ports are not.
+    page->mCheckingRows = true; // hold the loads, to see what was marked
+    page->SystemStatusChanged(withTriggerCounter(8), true);
+    const QStringList marked = dirtyRows();
+    EXPECT_EQ(marked.size(), 16);
+    EXPECT_TRUE(marked.contains("stations/0/8.button"));
+    EXPECT_TRUE(marked.contains("stations/0/1.contact"));
+    EXPECT_FALSE(marked.contains("stations/0/1.output"));
+    page->mCheckingRows = false;
+    ASSERT_TRUE(page->CheckForDirtyRows());
+    EXPECT_TRUE(waitUntil([&] { return Quiet(); }));
+}
+
+// ---------------------------------------------------------------- the navigation list
+
+TEST_F(StationsEditorTest, ObjectRowsCarryTheirNumberAndName)
+{
+    WriteStationFolder(project, FixedStation(5, "Hall", 4, 1, 2, 0),
+                       {Button(1, "Go"), Button(2), Button(3, "Go"), Contact(1, "Go"), Output(1, "Go"), Output(2)});
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(5));
+    QVResourceListBox *list = page->NavigationList;
+    EXPECT_EQ(list->Cell(0, 0), "-Station");
+    EXPECT_EQ(list->Cell(1, 0), "Station Settings");
+    EXPECT_EQ(list->Cell(2, 0), "Layout");
+    EXPECT_EQ(list->Cell(3, 0), "-Buttons");
+    EXPECT_EQ(list->Cell(Row(1, 2), 0), "0003/-1: Go");
+    EXPECT_EQ(list->Cell(Row(1, 3), 0), "0004/-1: #LOADING") << "a button without a file is never read";
+    EXPECT_EQ(list->Cell(Row(3, 1), 0), "0002/-1: #EMPTY");
+    EXPECT_EQ(page->mButtonsSection, 1);
+    EXPECT_EQ(page->mContactsSection, 2);
+    EXPECT_EQ(page->mOutputsSection, 3);
+    EXPECT_EQ(page->mPortsSection, -1);
+
+    // The text right of the icon: "3: Go" is the same whatever the kind; a new number in brackets.
+    const auto text = [&](int row) { return RowPicture(row).copy(30, 0, 150, list->DefaultRowHeight()); };
+    const QImage button3 = text(Row(1, 2));
+    WriteStationFolder(project, FixedStation(6, "Porch", 3, 3, 3, 0), {Button(3, "Go"), Contact(3, "Go"), Output(3, "Go")});
+    page->StationMenu->RefreshListing(-1);
+    ASSERT_TRUE(waitUntil([&] { return page->StationMenu->RowWithID(6, {}, 0) >= 0 && Quiet(); }));
+    ASSERT_TRUE(Choose(6));
+    ASSERT_EQ(list->Cell(Row(2, 2), 0), "0003/-1: Go");
+    EXPECT_EQ(text(Row(1, 2)), button3);
+    EXPECT_EQ(text(Row(2, 2)), button3);
+    EXPECT_EQ(text(Row(3, 2)), button3);
+    const QVResourceListRowDataPtr renumbered = list->rowData(Row(1, 2));
+    renumbered->res->newResID = 7;
+    list->RefreshRow(Row(1, 2), false);
+    EXPECT_EQ(list->Cell(Row(1, 2), 0), "0003/7: Go");
+    EXPECT_NE(text(Row(1, 2)), button3);
+}
+
+TEST_F(StationsEditorTest, EmptyAndLoadingRowsShowAGreyWord)
+{
+    WriteStationFolder(project, FixedStation(5, "Hall", 2, 0, 1, 0), {Button(1, "Gone Away Now"), Output(1)});
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(5));
+    // Past the number and ": ": the darkest pixel, and how many pixels are not background white.
+    struct Ink {
+        int darkest = 255;
+        int inked = 0;
+    };
+    const auto inkAfterNumber = [&](int row) {
+        const QImage picture = RowPicture(row);
+        Ink ink;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 60; x < std::min(200, picture.width()); ++x) {
+                const int level = qGray(picture.pixel(x, y));
+                ink.darkest = std::min(ink.darkest, level);
+                ink.inked += level < 0xF8 ? 1 : 0;
+            }
+        return ink;
+    };
+    const int named = Row(1, 0);
+    const int loading = Row(1, 1); // no file: never read
+    const int empty = Row(2, 0);
+    ASSERT_EQ(page->NavigationList->Cell(loading, 0), "0002/-1: #LOADING");
+    ASSERT_EQ(page->NavigationList->Cell(empty, 0), "0001/-1: #EMPTY");
+    EXPECT_LT(inkAfterNumber(named).darkest, 0x80) << "a name is drawn in the text colour";
+    for (const int row : {loading, empty}) {
+        const Ink ink = inkAfterNumber(row);
+        EXPECT_GT(ink.inked, 10) << "row " << row << ": a word is drawn";
+        EXPECT_GE(ink.darkest, 0xD0) << "row " << row << ": only in light grey";
+    }
+    EXPECT_NE(RowPicture(loading).copy(50, 0, 100, 20), RowPicture(empty).copy(50, 0, 100, 20));
+}
+
+TEST_F(StationsEditorTest, EachRowHasTheIconOfItsKind)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return Row(1, 0) >= 0 && Quiet(); }));
+    struct Case {
+        int64_t station;
+        const char *row; // a section-0 row's text, or empty for the object row below
+        int64_t section;
+        int item;
+        const char *picture;
+    };
+    const Case cases[] = {
+        {3, "Station Settings", 0, 0, "Nav_Station_Settings"}, {3, "Page Settings", 0, 0, "Nav_Station_Page"},
+        {3, "Layout", 0, 0, "Nav_Station_Layout"},             {3, "", 1, 0, "Nav_Trigger_Button"},
+        {0, "", 2, 0, "Nav_Trigger_Contact"},                 {0, "", 3, 0, "Nav_Trigger_Output"},
+        {0, "", 4, 0, "Nav_Trigger_Port"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picture);
+        ASSERT_TRUE(Choose(c.station));
+        ASSERT_TRUE(waitUntil([&] { return Row(1, 0) >= 0 && Quiet(); }));
+        const int row = *c.row ? Row(c.row) : Row(c.section, c.item);
+        ASSERT_GE(row, 0);
+        const QImage painted = RowPicture(row);
+        const QImage &icon = platform::Pictures::Named(c.picture);
+        ASSERT_FALSE(icon.isNull());
+        int opaque = 0;
+        int matching = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                if (icon.pixelColor(x, y).alpha() != 255)
+                    continue;
+                ++opaque;
+                matching += painted.pixelColor(4 + x, 2 + y) == icon.pixelColor(x, y) ? 1 : 0;
+            }
+        ASSERT_GT(opaque, 50);
+        EXPECT_EQ(matching, opaque) << "drawn at 4, 2";
+    }
+}
+
+TEST_F(StationsEditorTest, ChoosingAnotherRowStoresTheEditsOfTheRowShownBefore)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(0));
+    Click(Row(1, 0));
+    ASSERT_TRUE(page->triggerPanel);
+    Retype(page->triggerPanel->NameField, "Doors");
+    ASSERT_TRUE(page->touched());
+    Click(Row(2, 1));
+    ASSERT_TRUE(waitUntil([&] {
+        TriggerResource stored(1);
+        stored.StringValue(ReadProjectFile("stations/0/1.button"));
+        return stored.name == "Doors";
+    }));
+    ASSERT_TRUE(page->triggerPanel);
+    EXPECT_EQ(page->triggerPanel->record->resID, 2);
+    EXPECT_EQ(page->triggerPanel->record->resType, 1);
+    EXPECT_FALSE(page->touched());
+    EXPECT_EQ(page->NavigationList->Cell(Row(1, 0), 0), "0001/-1: Doors");
+}
+
+TEST_F(StationsEditorTest, AChangedLayoutIsSavedBeforeTheChosenRowOpens)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(1));
+    Click(Row("Layout"));
+    QPointer<LayoutEditorPanel> layout = page->layoutPanel;
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->stationID, 1);
+    EXPECT_EQ(page->mCurrentRowData(), nullptr);
+    emit layout->Touched(true);
+    ASSERT_TRUE(page->touched());
+
+    Click(Row(1, 4));
+    EXPECT_EQ(layout->applyCount, 1);
+    EXPECT_TRUE(page->mReselectRowAfterLayoutSave);
+    EXPECT_EQ(page->layoutPanel, layout.data()) << "the button waits for the save";
+    EXPECT_EQ(page->triggerPanel, nullptr);
+
+    emit layout->LayoutSaved();
+    EXPECT_FALSE(page->mReselectRowAfterLayoutSave);
+    ASSERT_TRUE(page->triggerPanel);
+    EXPECT_EQ(page->triggerPanel->record->resID, 5);
+    EXPECT_EQ(page->layoutPanel, nullptr);
+    EXPECT_FALSE(page->touched());
+    EXPECT_EQ(layout ? layout->applyCount : 1, 1);
+}
+
+TEST_F(StationsEditorTest, CutAndCopyFollowTheSelectedRow)
+{
+    ASSERT_TRUE(Open());
+    struct Case {
+        const char *what;
+        int64_t station;
+        const char *row; // a section-0 row's text, "" for the object row, "none" for no selection
+        int64_t section;
+        int item;
+        bool cut;
+        bool copy;
+    };
+    const Case cases[] = {
+        {"nothing", 0, "none", 0, 0, false, false},
+        {"station settings", 0, "Station Settings", 0, 0, false, false},
+        {"button of fixed station", 0, "", 1, 0, false, true},
+        {"contact", 0, "", 2, 3, false, true},
+        {"output", 0, "", 3, 0, false, true},
+        {"port", 0, "", 4, 1, false, true},
+        {"button of free station", TestShow::kPagedStation, "", 1, 0, true, true},
+        {"layout", TestShow::kPagedStation, "Layout", 0, 0, false, false},
+    };
+    platform::MenuModel &menu = platform::MenuModel::Shared();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Choose(c.station));
+        ASSERT_TRUE(waitUntil([&] { return Row(1, 0) >= 0 && Quiet(); }));
+        if (QString(c.row) == "none")
+            page->NavigationList->setSelectedRow(-1);
+        else
+            page->NavigationList->setSelectedRow(*c.row ? Row(c.row) : Row(c.section, c.item));
+        page->NavigationList->setFocus();
+        menu.SetEnabled("EditPaste", true);
+        platform::MenuDispatcher::EnableMenuItems(window);
+        EXPECT_EQ(menu.IsEnabled("EditCut"), c.cut);
+        EXPECT_EQ(menu.IsEnabled("EditCopy"), c.copy);
+        EXPECT_TRUE(menu.IsEnabled("EditPaste")) << "left as it was";
+    }
+}
+
+TEST_F(StationsEditorTest, CuttingAButtonTakesItsFileAndRowAndLeavesTheOtherRows)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return Row(1, 0) >= 0 && Quiet(); }));
+    Press(page->ResourceAddButton);
+    ASSERT_TRUE(waitUntil([&] { return ProjectHas("stations/3/p1/2.button") && Row(1, 1) >= 0 && Quiet(); }));
+    const QStringList before = {page->NavigationList->Cell(0, 0), page->NavigationList->Cell(1, 0),
+                                page->NavigationList->Cell(2, 0), page->NavigationList->Cell(3, 0)};
+
+    Click(Row(1, 0));
+    ASSERT_TRUE(page->triggerPanel);
+    page->NavigationList->setFocus();
+    ASSERT_TRUE(platform::MenuDispatcher::Choose("EditCut", window));
+    ASSERT_TRUE(waitUntil([&] { return !ProjectHas("stations/3/p1/1.button"); }));
+    const std::unique_ptr<ResourceBundle> bundle = ResourceBundle::GetFromClipboard();
+    ASSERT_TRUE(bundle);
+    ASSERT_EQ(bundle->res.size(), 1);
+    EXPECT_EQ(bundle->resID.value(0), 1);
+    TriggerResource start(1);
+    start.name = "Start";
+    start.fn = TriggerResource::kRuleList;
+    EXPECT_EQ(bundle->res[0]->StringValue(), start.StringValue()) << "the cut button is on the clipboard";
+    // Its row has gone; the station's own rows and the other button stay.
+    QApplication::processEvents();
+    EXPECT_EQ(page->NavigationList->Cell(0, 0), before[0]);
+    EXPECT_EQ(page->NavigationList->Cell(3, 0), before[3]);
+    EXPECT_EQ(page->NavigationList->rowData(Row(1, 0))->resID, 2);
+    EXPECT_LT(Row(1, 1), 0);
+    EXPECT_TRUE(ProjectHas("stations/3/p1/2.button"));
+    EXPECT_EQ(ScriptedUi::Instance().beeps, 0);
+}
+
+// ---------------------------------------------------------------- paste
+
+TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOnce)
+{
+    // 5: fixed counts with one output; 7: paged, buttons numbered freely, page 2 shown; 8: free
+    // buttons 1-5 with contacts and outputs 1-2; 9: free, only button 3, contacts 1-4.
+    WriteStationFolder(project, FixedStation(5, "Hall", 8, 8, 1, 0), {});
+    StationResource paged = FixedStation(7, "Screen", -1, 2, 0, 0);
+    paged.hasPages(true);
+    project.Write("stations/7/p1/0.page", PageResource(1).StringValue());
+    project.Write("stations/7/p2/0.page", PageResource(2).StringValue());
+    WriteStationFolder(project, paged, {Button(1, {}, "p2/")});
+    WriteStationFolder(project, FixedStation(8, "Gate", -1, 2, 2, 0),
+                       {Button(1), Button(2), Button(3), Button(4), Button(5), Contact(1), Contact(2), Output(1), Output(2)});
+    WriteStationFolder(project, FixedStation(9, "Yard", -1, 4, 0, 0),
+                       {Button(3), Contact(1), Contact(2), Contact(3), Contact(4)});
+
+    using Answer = platform::MessageAnswer;
+    struct Case {
+        const char *what;
+        int64_t station;
+        std::shared_ptr<Resource> pasted;
+        Answer answer;
+        const char *message;     // empty: no message
+        const char *explanation;
+        const char *alternate;
+        const char *stored;      // the file that holds the pasted record afterwards; empty: none
+        int beeps;
+    };
+    const Case cases[] = {
+        {"button beyond the count", 1, Button(9, "Nine"), Answer::Action, "Button 9 cannot be pasted.",
+         "This station only has 8 buttons.", "", "", 0},
+        {"output beyond one", 5, Output(2, "Two"), Answer::Action, "Output 2 cannot be pasted.",
+         "This station only has 1 output.", "", "", 0},
+        {"contact without contacts", 1, Contact(1, "One"), Answer::Action, "Contact 1 cannot be pasted.",
+         "This station does not have any contacts.", "", "", 0},
+        {"port without ports", 1, Port(1, "One"), Answer::Action, "Port 1 cannot be pasted.",
+         "This station does not have any ports.", "", "", 0},
+        {"contact at the count, replaced", 0, Contact(8, "Eight"), Answer::Action, "Contact 8 already exists.",
+         "Do you want to replace it with the one being pasted?", "", "stations/0/8.contact", 0},
+        {"contact clash cancelled", 0, Contact(2, "Two"), Answer::Cancel, "Contact 2 already exists.",
+         "Do you want to replace it with the one being pasted?", "", "", 0},
+        {"button pasted as new after 5", 8, Button(3, "Three"), Answer::Alternate, "Button 3 already exists.",
+         "Do you want to replace it with the one being pasted, or paste as a new button?", "Paste as New",
+         "stations/8/6.button", 0},
+        {"button with a free number", 8, Button(9, "Nine"), Answer::Cancel, "", "", "", "stations/8/9.button", 0},
+        {"button pasted as new after contact 4", 9, Button(3, "Three"), Answer::Alternate, "Button 3 already exists.",
+         "Do you want to replace it with the one being pasted, or paste as a new button?", "Paste as New",
+         "stations/9/5.button", 0},
+        {"button into page 2", 7, Button(4, "Four"), Answer::Cancel, "", "", "", "stations/7/p2/4.button", 0},
+        {"contact beside the pages", 7, Contact(1, "One"), Answer::Action, "Contact 1 already exists.",
+         "Do you want to replace it with the one being pasted?", "", "stations/7/1.contact", 0},
+        {"a cue", 0, std::make_shared<CueResource>(100), Answer::Action, "", "", "", "", 1},
+    };
+    ASSERT_TRUE(Open());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Choose(c.station));
+        if (c.station == 7) {
+            ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 2 && Quiet(); }));
+            Pick(page->PageMenu, int(page->PageMenu->RowWithID(2)));
+            ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 2 && Row(1, 0) >= 0 && Quiet(); }));
+        }
+        ResourceBundle bundle;
+        bundle.AddResource(c.pasted, c.pasted->resID, c.pasted->resType);
+        bundle.CopyToClipboard();
+        const QStringList before = QDir(project.dir.filePath(QStringLiteral("stations/%1").arg(c.station)))
+                                       .entryList(QDir::Files);
+        ui.Reset();
+        ui.messageAnswers.enqueue(c.answer);
+        page->NavigationList->setFocus();
+        ASSERT_TRUE(platform::MenuDispatcher::Dispatch("EditPaste", window));
+        EXPECT_EQ(ui.beeps, c.beeps);
+        if (*c.message) {
+            ASSERT_EQ(ui.messages.size(), 1);
+            EXPECT_EQ(ui.messages[0].message, c.message);
+            EXPECT_EQ(ui.messages[0].explanation, c.explanation);
+            EXPECT_EQ(ui.messages[0].alternateText, c.alternate);
+        } else {
+            EXPECT_TRUE(ui.messages.isEmpty());
+        }
+        if (*c.stored) {
+            ASSERT_TRUE(waitUntil([&] { return ReadProjectFile(c.stored) == c.pasted->StringValue(); }));
+            const QVResourceListRowDataPtr shown = page->mCurrentRowData();
+            ASSERT_TRUE(shown && shown->res);
+            EXPECT_EQ(shown->res->StringValue(), c.pasted->StringValue()) << "the pasted row is chosen and shown";
+            EXPECT_TRUE(QString(c.stored).endsWith(u'/' + shown->res->FileName())) << "under its final number";
+            EXPECT_EQ(page->NavigationList->selectedRow(), page->NavigationList->RowWithResource(shown->res));
+            EXPECT_FALSE(page->touched());
+        } else {
+            QApplication::processEvents();
+            EXPECT_EQ(QDir(project.dir.filePath(QStringLiteral("stations/%1").arg(c.station))).entryList(QDir::Files),
+                      before);
+        }
+    }
+}
+
+TEST_F(StationsEditorTest, APasteWithNoStationChosenOnlyBeeps)
+{
+    ASSERT_TRUE(Open());
+    page->StationMenu->itemIndex(-1);
+    ASSERT_EQ(page->mCurrentStationID(), -1);
+    ResourceBundle bundle;
+    bundle.AddResource(Button(2, "Two"), 2, 0);
+    bundle.CopyToClipboard();
+    page->NavigationList->setFocus();
+    ASSERT_TRUE(platform::MenuDispatcher::Dispatch("EditPaste", window));
+    EXPECT_EQ(ScriptedUi::Instance().beeps, 1);
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty());
+    TriggerResource onDisk(2);
+    onDisk.StringValue(ReadProjectFile("stations/0/2.button"));
+    EXPECT_TRUE(onDisk.name.isEmpty());
+}
+
+} // namespace
