@@ -539,6 +539,7 @@ TEST_F(EditorWindowEndToEndTest, ATimerEditedInItsPanesIsStoredOnTheCardAndTheDe
     EXPECT_EQ(days.day1_months, 0xFFF0);
     EXPECT_EQ(days.day1_days, 0xFFFFFFFEu);
     EXPECT_EQ(days.name, "Night");
+}
 
 TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButtonOfAnother)
 {

@@ -177,6 +177,7 @@ void StationsEditorPanel::CreateControls()
     ApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
     PlaceStationsControl(ApplyButton, "ApplyButton", 528, 398, 80, 20, RB);
     ApplyButton->setEnabled(false);
+    SetDefaultAndCancelButtons(ApplyButton, RevertButton);
 }
 
 void StationsEditorPanel::BindControls()

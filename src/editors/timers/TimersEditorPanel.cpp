@@ -97,6 +97,7 @@ void TimersEditorPanel::CreateControls()
     RevertButton->setObjectName(QStringLiteral("RevertButton"));
     PlaceTimerControl(RevertButton, 436, 357, 80, 20, Anchors::Right | Anchors::Bottom);
     RevertButton->setEnabled(false);
+    SetDefaultAndCancelButtons(ApplyButton, RevertButton);
 
     LoadIndicator = new platform::ProgressWheel(this);
     LoadIndicator->setObjectName(QStringLiteral("LoadIndicator"));
