@@ -183,11 +183,16 @@ QString Trim(const QString &text, const QString &characters)
 
 QString Truncate(const QString &text, const platform::Graphics &g, int64_t width)
 {
-    if (g.TextWidth(text) <= double(width))
+    const double pointWidth = g.TextWidth(QStringLiteral("."));
+    // A long text (a list of thousands of channels) is judged by a prefix a few times the width
+    // in points: once that is too wide, so is the whole, which is then never measured.
+    const qsizetype probe =
+        pointWidth > 0 ? qsizetype(std::clamp<double>(4.0 * double(width) / pointWidth, 0, 1e9)) + 16 : text.size();
+    const bool prefixFits = text.size() <= probe || g.TextWidth(text.left(probe)) <= double(width);
+    if (prefixFits && g.TextWidth(text) <= double(width))
         return text;
 
     // One cheap cut first: no character is narrower than a point.
-    double pointWidth = g.TextWidth(QStringLiteral("."));
     QString kept = text;
     if (pointWidth > 0)
         kept = FirstCharacters(text, qsizetype(std::clamp<double>(double(width) / pointWidth, 0, double(text.size()))));

@@ -131,6 +131,50 @@ QImage ListButtonSprite(bool add)
     return sprite;
 }
 
+// The settings button under a list: three dots and a small arrow that says a menu opens.
+QImage ListSettingsSprite()
+{
+    QImage sprite(26, 63, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&sprite);
+    const QColor faces[3] = {QColor(0xF4, 0xF4, 0xF4), QColor(0xC8, 0xC8, 0xC8), QColor(0xF4, 0xF4, 0xF4)};
+    const QColor marks[3] = {QColor(0x30, 0x30, 0x30), QColor(0x10, 0x10, 0x10), QColor(0xB0, 0xB0, 0xB0)};
+    for (int look = 0; look < 3; ++look) {
+        const int top = look * 21;
+        painter.fillRect(0, top, 26, 21, faces[look]);
+        painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+        painter.drawRect(0, top, 25, 20);
+        for (int dot = 0; dot < 3; ++dot)
+            painter.fillRect(6 + dot * 4, top + 9, 2, 2, marks[look]);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(marks[look]);
+        painter.drawPolygon(QPolygon({QPoint(18, top + 9), QPoint(23, top + 9), QPoint(20, top + 12)}));
+        painter.setBrush(Qt::NoBrush);
+    }
+    return sprite;
+}
+
+// A row's own small button, 16 x 16 in three looks stacked (normal, pressed, disabled): a round
+// green plus or a round red minus.
+QImage RowButtonSprite(bool add)
+{
+    QImage sprite(16, 48, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    QPainter painter(&sprite);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor base = add ? QColor(0x3C, 0x9A, 0x3C) : QColor(0xC0, 0x3C, 0x32);
+    const QColor discs[3] = {base, base.darker(140), QColor(0xC4, 0xC4, 0xC4)};
+    for (int look = 0; look < 3; ++look) {
+        const int top = look * 16;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(discs[look]);
+        painter.drawEllipse(QRectF(1, top + 1, 14, 14));
+        painter.fillRect(4, top + 7, 8, 2, Qt::white);
+        if (add)
+            painter.fillRect(7, top + 4, 2, 8, Qt::white);
+    }
+    return sprite;
+}
+
 QHash<QString, Entry> &Registry()
 {
     static QHash<QString, Entry> registry = [] {
@@ -151,6 +195,9 @@ QHash<QString, Entry> &Registry()
         builtIn.insert(QStringLiteral("Fade_Down"), {[] { return FadeArrow(false); }, {}, false});
         builtIn.insert(QStringLiteral("List_Add_Sprite"), {[] { return ListButtonSprite(true); }, {}, false});
         builtIn.insert(QStringLiteral("List_Remove_Sprite"), {[] { return ListButtonSprite(false); }, {}, false});
+        builtIn.insert(QStringLiteral("List_Settings_Sprite"), {ListSettingsSprite, {}, false});
+        builtIn.insert(QStringLiteral("Row_Add_Sprite"), {[] { return RowButtonSprite(true); }, {}, false});
+        builtIn.insert(QStringLiteral("Row_Delete_Sprite"), {[] { return RowButtonSprite(false); }, {}, false});
         return builtIn;
     }();
     return registry;

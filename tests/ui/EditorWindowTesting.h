@@ -167,7 +167,7 @@ inline QString ShownClass(EditorWindow *window)
     if (auto *list = qobject_cast<ResourceListPanel *>(panel)) {
         static const QHash<QString, QString> editors = {
             {"MacroResource", "MacrosEditorPanel"},
-            {"TimerResource", "TimersEditorPanel"},   {"GroupResource", "GroupsEditorPanel"},
+            {"TimerResource", "TimersEditorPanel"},
             {"RuleResource", "RulesEditorPanel"},     {"DMXTrigResource", "DMXTriggersEditorPanel"},
             {"TimecodeResource", "TimecodeEditorPanel"},
         };

@@ -33,7 +33,8 @@ struct Named {
 };
 // macros/1.macro and 2.macro, each running "GO" and its own number.
 inline constexpr Named kMacros[] = {{1, "House"}, {2, "Stage"}};
-inline constexpr Named kGroups[] = {{1, "Front"}};
+// groups/2.group, 10.group and 100.group, each holding channels 1-4.
+inline constexpr Named kGroups[] = {{2, "Front"}, {10, "Back"}, {100, "Wash"}};
 inline constexpr Named kTimers[] = {{1, "Dusk"}};
 inline constexpr Named kRules[] = {{1, "Power On"}};
 inline constexpr Named kDMXTriggers[] = {{1, "Desk Fader"}};
