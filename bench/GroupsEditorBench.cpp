@@ -102,7 +102,9 @@ void BM_GroupNameKeystroke(benchmark::State &state)
         state.SkipWithError("the groups were not listed and read");
         return;
     }
+    // As a click on the row selects it.
     bench.page.ObjectList->setSelectedRow(500);
+    emit bench.page.ObjectList->UserChanged();
     SuperTextField *name = bench.page.propertiesPanel->NameField;
     if (!name->isEnabled()) {
         state.SkipWithError("the group is not shown");

@@ -779,32 +779,35 @@ TEST_F(GroupsEditorTest, TheLiveColumnFollowsTheGroupCounterAndTheActiveShow)
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1); }));
     int listings = 0;
     QObject::connect(page->ObjectList, &QVResourceListBox::DirectoryUpdated, page, [&] { ++listings; });
-    const auto counted = [](uint8_t groups) {
+    const auto counted = [](uint8_t groups, uint8_t others) {
         Brevant::SystemStatus status = Status();
         status.setResChangeSeed(2, groups);
-        // Other folders' counters are not the page's.
-        status.setResChangeSeed(1, uint8_t(groups + 7));
+        // The counters of the other folders are not the page's.
+        status.setResChangeSeed(1, others);
+        status.setResChangeSeed(3, others);
         return status;
     };
 
     struct Report {
         uint8_t counter;
+        uint8_t others;
         bool active;
         int listings;
         const char *widths;
     };
     const Report reports[] = {
-        {255, true, 0, "30,72,40%"},  // the first only records the counter
-        {255, true, 0, "30,72,40%"},  // unchanged
-        {0, true, 1, "30,72,40%"},    // 255 to 0 is a change
-        {0, false, 1, "0,72,40%"},    // another show: the column goes, nothing compared
-        {9, false, 1, "0,72,40%"},
-        {9, true, 2, "30,72,40%"},    // back, and the counter moved meanwhile
-        {3, true, 3, "30,72,40%"},    // down is a change too
+        {255, 0, true, 0, "30,72,40%"}, // the first only records the counter
+        {255, 0, true, 0, "30,72,40%"}, // unchanged
+        {255, 4, true, 0, "30,72,40%"}, // another folder changed
+        {0, 4, true, 1, "30,72,40%"},   // 255 to 0 is a change
+        {0, 4, false, 1, "0,72,40%"},   // another show: the column goes, nothing compared
+        {9, 4, false, 1, "0,72,40%"},
+        {9, 4, true, 2, "30,72,40%"},   // back, and the counter moved meanwhile
+        {3, 4, true, 3, "30,72,40%"},   // down is a change too
     };
     for (const Report &report : reports) {
-        SCOPED_TRACE(testing::Message() << int(report.counter) << " " << report.active);
-        page->SystemStatusChanged(counted(report.counter), report.active);
+        SCOPED_TRACE(testing::Message() << int(report.counter) << " " << int(report.others) << " " << report.active);
+        page->SystemStatusChanged(counted(report.counter, report.others), report.active);
         ASSERT_TRUE(waitUntil([&] { return listings == report.listings && AllRead(page, 1); }));
         EXPECT_EQ(page->ObjectList->ColumnWidths(), report.widths);
     }
