@@ -5,6 +5,7 @@
 #include "app/EditorWindow.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/files/DeviceFilesPanel.h"
+#include "editors/groups/GroupsEditorPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/timers/TimersEditorPanel.h"
@@ -71,7 +72,6 @@ template <const char *className> QVEditorPanel *MakeList()
     return new ResourceListPanel(*ResourceListPanel::KindOfClass(QString::fromLatin1(className)));
 }
 
-constexpr char kGroup[] = "GroupResource";
 constexpr char kRule[] = "RuleResource";
 constexpr char kDMXTrigger[] = "DMXTrigResource";
 constexpr char kTimecode[] = "TimecodeResource";
@@ -90,7 +90,7 @@ const PanelRow kPanelTable[] = {
     {"Zones", Parent::Live, true, false, &Make<ZonesEditorPanel>},
     {"Status", Parent::Any, true, true, &MakeStatus},
     {"Cues", Parent::Any, false, false, &MakeCueList<true>},
-    {"Groups", Parent::Any, false, false, &MakeList<kGroup>},
+    {"Groups", Parent::Any, false, false, &Make<GroupsEditorPanel>},
     {"Zones", Parent::NotLive, false, false, &MakeZoneList},
     {"Presets", Parent::Any, true, false, &MakePresets},
     {"Macros", Parent::Any, false, false, &Make<MacrosEditorPanel>},

@@ -153,6 +153,28 @@ QImage ListSettingsSprite()
     return sprite;
 }
 
+// A row's own small button, 16 x 16 in three looks stacked (normal, pressed, disabled): a round
+// green plus or a round red minus.
+QImage RowButtonSprite(bool add)
+{
+    QImage sprite(16, 48, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    QPainter painter(&sprite);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor base = add ? QColor(0x3C, 0x9A, 0x3C) : QColor(0xC0, 0x3C, 0x32);
+    const QColor discs[3] = {base, base.darker(140), QColor(0xC4, 0xC4, 0xC4)};
+    for (int look = 0; look < 3; ++look) {
+        const int top = look * 16;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(discs[look]);
+        painter.drawEllipse(QRectF(1, top + 1, 14, 14));
+        painter.fillRect(4, top + 7, 8, 2, Qt::white);
+        if (add)
+            painter.fillRect(7, top + 4, 2, 8, Qt::white);
+    }
+    return sprite;
+}
+
 QHash<QString, Entry> &Registry()
 {
     static QHash<QString, Entry> registry = [] {
@@ -174,6 +196,8 @@ QHash<QString, Entry> &Registry()
         builtIn.insert(QStringLiteral("List_Add_Sprite"), {[] { return ListButtonSprite(true); }, {}, false});
         builtIn.insert(QStringLiteral("List_Remove_Sprite"), {[] { return ListButtonSprite(false); }, {}, false});
         builtIn.insert(QStringLiteral("List_Settings_Sprite"), {ListSettingsSprite, {}, false});
+        builtIn.insert(QStringLiteral("Row_Add_Sprite"), {[] { return RowButtonSprite(true); }, {}, false});
+        builtIn.insert(QStringLiteral("Row_Delete_Sprite"), {[] { return RowButtonSprite(false); }, {}, false});
         return builtIn;
     }();
     return registry;

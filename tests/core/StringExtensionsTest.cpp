@@ -209,6 +209,25 @@ TEST_F(TruncateTest, KeepsAsMuchAsFits)
     }
 }
 
+TEST_F(TruncateTest, ALongTextIsCutAsItsBeginningWouldBe)
+{
+    QString channels;
+    for (int channel = 1; channel < 16384; channel += 2)
+        channels += (channels.isEmpty() ? QString() : QStringLiteral(", ")) + QString::number(channel);
+    for (const int64_t width : {0, 40, 150, 399}) {
+        const QString result = Truncate(channels, g, width);
+        EXPECT_EQ(result, Truncate(channels.left(400), g, width)) << width;
+        if (width > 20) {
+            EXPECT_LE(g.TextWidth(result), double(width)) << width;
+        }
+    }
+    // Characters without width: a long text that still fits is kept whole.
+    const QString invisible = QString(5000, QChar(0x200B)) + QStringLiteral("Wash");
+    if (g.TextWidth(invisible) <= 399) {
+        EXPECT_EQ(Truncate(invisible, g, 399), invisible);
+    }
+}
+
 TEST_F(TruncateTest, NothingFitsGivesEllipsisAlone)
 {
     EXPECT_EQ(Truncate("Wide text", g, 0), QStringLiteral("\u2026"));

@@ -131,7 +131,8 @@ TEST_F(TestShowFiles, EveryRecordReadsBackValidAndWritesTheSameBytes)
 TEST_F(TestShowFiles, HoldsTheObjectsTheTestsNameAtTheProgramsPaths)
 {
     for (const char *path : {"cues/Main/1.00.cue", "cues/Main/2.50.cue", "presets/Stage/0.zone", "macros/1.macro",
-                             "macros/2.macro", "groups/1.group", "timers/5.timer", "timers/40.timer", "timers/300.timer", "rules/1.rule",
+                             "macros/2.macro", "groups/2.group", "groups/10.group", "groups/100.group", "timers/5.timer",
+                             "timers/40.timer", "timers/300.timer", "rules/1.rule",
                              "dmxtriggers/1.dmxtrig", "timecode/01023045.tcevent", "web/index.html", "audio/bell.wav"})
         EXPECT_TRUE(Exists(path)) << path;
     EXPECT_TRUE(QDir(show + "/cues/Intro").isEmpty());

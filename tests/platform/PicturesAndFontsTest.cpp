@@ -39,6 +39,41 @@ TEST(Pictures, TheShippedPicturesExistInTheirSizes)
     EXPECT_FALSE(Pictures::Named(QStringLiteral("List_Control_Sprite")).isNull());
 }
 
+TEST(Pictures, ButtonSpritesStackTheirNormalPressedAndDisabledLooks)
+{
+    struct Sprite {
+        const char *name;
+        QSize look;
+    };
+    const Sprite sprites[] = {{"List_Add_Sprite", {26, 21}},    {"List_Remove_Sprite", {26, 21}},
+                              {"List_Settings_Sprite", {26, 21}}, {"Row_Add_Sprite", {16, 16}},
+                              {"Row_Delete_Sprite", {16, 16}}};
+    for (const Sprite &sprite : sprites) {
+        SCOPED_TRACE(sprite.name);
+        const QImage &picture = Pictures::Named(QString::fromLatin1(sprite.name));
+        ASSERT_EQ(picture.size(), QSize(sprite.look.width(), sprite.look.height() * 3));
+        const auto look = [&](int index) {
+            return picture.copy(0, index * sprite.look.height(), sprite.look.width(), sprite.look.height());
+        };
+        // Three different looks, each with a mark on it.
+        EXPECT_NE(look(0), look(1));
+        EXPECT_NE(look(0), look(2));
+        EXPECT_NE(look(1), look(2));
+        // Pressed is darker than normal over the whole look.
+        const QImage normalLook = look(0);
+        const QImage pressedLook = look(1);
+        qint64 normal = 0, pressed = 0;
+        for (int y = 0; y < sprite.look.height(); ++y)
+            for (int x = 0; x < sprite.look.width(); ++x) {
+                normal += normalLook.pixelColor(x, y).value() * normalLook.pixelColor(x, y).alpha();
+                pressed += pressedLook.pixelColor(x, y).value() * pressedLook.pixelColor(x, y).alpha();
+            }
+        EXPECT_LT(pressed, normal);
+    }
+    // The add and delete signs are told apart.
+    EXPECT_NE(Pictures::Named(QStringLiteral("Row_Add_Sprite")), Pictures::Named(QStringLiteral("Row_Delete_Sprite")));
+}
+
 TEST(Pictures, LcdSheetsDrawTheSameDotsAtEveryScaleAndLeaveTheRestClear)
 {
     // "A" (code 65): cell column 1, row 2.

@@ -21,6 +21,8 @@
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
+#include "editors/groups/GroupPropertiesPanel.h"
+#include "editors/groups/GroupsEditorPanel.h"
 #include "editors/macros/MacroPropertiesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
@@ -30,6 +32,7 @@
 #include "editors/timers/TimerPanelTime.h"
 #include "editors/timers/TimersEditorPanel.h"
 #include "model/CueResource.h"
+#include "model/GroupResource.h"
 #include "model/LibConfig.h"
 #include "model/MacroResource.h"
 #include "model/TimerResource.h"
@@ -605,6 +608,64 @@ TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButto
     ASSERT_TRUE(stations->triggerPanel);
     EXPECT_EQ(stations->triggerPanel->NameField->mText(), "Bell");
     EXPECT_EQ(server.ReadFile("shows/Demo/stations/1/3.button"), bell.StringValue());
+}
+
+TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACommand)
+{
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    EditorWindow *window = EditorWindows().first();
+    window->activateWindow();
+    NQSourceList *navigation = window->SourceList();
+    const NQSourceListItem::Ptr item = Item(window, "Groups", "RESOURCES");
+    ASSERT_TRUE(item);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
+    auto *groups = qobject_cast<GroupsEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(groups);
+    QVResourceListBox *list = groups->ObjectList;
+    const auto allRead = [&] {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->loading || list->rowData(row)->dirty)
+                return false;
+        return device->BusyWebDAVSockets() == 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return list->ListCount() == int(std::size(TestShow::kGroups)) && allRead(); }, 15000));
+    QList<int64_t> numbers;
+    for (int row = 0; row < list->ListCount(); ++row)
+        numbers << list->rowData(row)->resID;
+    EXPECT_EQ(numbers, QList<int64_t>({2, 10, 100}));
+    const auto commandsSent = [&] {
+        const QList<QByteArray> targets = fake.Targets();
+        return std::count_if(targets.begin(), targets.end(),
+                             [](const QByteArray &target) { return target.startsWith("/exe.cgi"); });
+    };
+    const auto commands = commandsSent();
+
+    const int row = list->RowWithID(10, {}, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(list->ColumnLeft(2) + 8, list->HeadingHeight() + row * list->DefaultRowHeight() +
+                                                          list->DefaultRowHeight() / 2));
+    GroupPropertiesPanel *pane = groups->propertiesPanel;
+    ASSERT_TRUE(waitUntil([&] { return pane->NameField->isEnabled() && pane->NumberField->Text() == "10"; }));
+    const auto retype = [](QWidget *field, const QString &text) {
+        field->setFocus();
+        QMetaObject::invokeMethod(field, "selectAll");
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    };
+    retype(pane->NameField, "Balcony");
+    retype(pane->ChannelField, "1,2,3,7");
+    QTest::mouseClick(groups->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(pane->ChannelField->Text(), "1-3, 7");
+
+    const auto shown = std::dynamic_pointer_cast<GroupResource>(list->rowData(list->RowWithID(10, {}, 0))->res);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->name, "Balcony");
+    EXPECT_EQ(shown->mask(), QByteArray("\xE2", 1));
+    ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/groups/10.group") == shown->StringValue(); }));
+    ASSERT_TRUE(waitUntil(allRead));
+    EXPECT_EQ(commandsSent(), commands) << "a group is stored as its file only";
 }
 
 } // namespace

@@ -167,7 +167,6 @@ inline QString ShownClass(EditorWindow *window)
     if (auto *list = qobject_cast<ResourceListPanel *>(panel)) {
         static const QHash<QString, QString> editors = {
             {"MacroResource", "MacrosEditorPanel"},
-            {"GroupResource", "GroupsEditorPanel"},
             {"RuleResource", "RulesEditorPanel"},     {"DMXTrigResource", "DMXTriggersEditorPanel"},
             {"TimecodeResource", "TimecodeEditorPanel"},
         };

@@ -48,11 +48,6 @@ void CuePropertiesRegisterPictures()
 {
     using platform::Pictures::Exists;
     using platform::Pictures::Register;
-    if (!Exists(QStringLiteral("Row_Add_Sprite")))
-        Register(QStringLiteral("Row_Add_Sprite"), [] { return ButtonSprites::Make(ButtonSprites::Glyph::New, 16, 16); });
-    if (!Exists(QStringLiteral("Row_Delete_Sprite")))
-        Register(QStringLiteral("Row_Delete_Sprite"),
-                 [] { return ButtonSprites::Make(ButtonSprites::Glyph::Delete, 16, 16); });
     if (!Exists(QStringLiteral("More_Sprite")))
         Register(QStringLiteral("More_Sprite"), [] { return CuePropertiesMoreSprite(); });
 }

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "controls/ButtonSprites.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -51,17 +50,6 @@ SuperSpriteButton *StationsSpriteButton(QWidget *parent, const char *name, const
     return button;
 }
 
-void RegisterStationsSprites()
-{
-    // Drawn here until the shared registry carries them.
-    using platform::Pictures::Exists;
-    using platform::Pictures::Register;
-    if (!Exists(QStringLiteral("Row_Add_Sprite")))
-        Register(QStringLiteral("Row_Add_Sprite"), [] { return ButtonSprites::Make(ButtonSprites::Glyph::New, 16, 16); });
-    if (!Exists(QStringLiteral("Row_Delete_Sprite")))
-        Register(QStringLiteral("Row_Delete_Sprite"),
-                 [] { return ButtonSprites::Make(ButtonSprites::Glyph::Delete, 16, 16); });
-}
 
 } // namespace
 
@@ -103,7 +91,6 @@ void StationsEditorPanel::CreateControls()
     constexpr int LT = Anchors::Left | Anchors::Top;
     constexpr int LB = Anchors::Left | Anchors::Bottom;
     constexpr int RB = Anchors::Right | Anchors::Bottom;
-    RegisterStationsSprites();
 
     IconCanvas = new platform::Canvas(this);
     IconCanvas->SetBackdrop(platform::Pictures::Named(QStringLiteral("Nav_Trigger_Stations")));

@@ -33,7 +33,8 @@ struct Named {
 };
 // macros/1.macro and 2.macro, each running "GO" and its own number.
 inline constexpr Named kMacros[] = {{1, "House"}, {2, "Stage"}};
-inline constexpr Named kGroups[] = {{1, "Front"}};
+// groups/2.group, 10.group and 100.group, each holding channels 1-4.
+inline constexpr Named kGroups[] = {{2, "Front"}, {10, "Back"}, {100, "Wash"}};
 // timers/5.timer, 40.timer and 300.timer: 5 runs "GO 1" at sunset; 40 is an on/off timer from
 // 8:00 PM to 11:30 PM running "GO 1" and "RELEASE 1"; 300 runs "GO 2" every 90 seconds from 9:00 AM
 // to 5:00 PM on Mondays to Fridays.
