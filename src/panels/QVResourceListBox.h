@@ -89,6 +89,11 @@ public:
                            int64_t resType, const QDateTime &modified);
     void AddCategory(const QString &name, const std::shared_ptr<Resource> &res);
     void RemoveNilRows();
+    // Gives the record of a row the number target as it is stored under it: a row listed under target
+    // takes the record over (the old row is emptied, for RemoveNilRows), else the row is renumbered
+    // and named in renumbered. Returns the row that holds the record.
+    QVResourceListRowDataPtr RenumberRecord(const QVResourceListRowDataPtr &record, int64_t target,
+                                            QVResourceListRowDataPtr *renumbered);
     // Asks for the object of the first dirty row that holds no unsaved or unstored edits, to come back
     // to listener; without one the list files each object itself and goes on until none is left.
     // False when none is left, or when no connection took the request (the user is then told).

@@ -164,3 +164,27 @@ bool QVResourceListBox::VerifyResourceMove(const std::shared_ptr<Resource> &res,
                       QStringLiteral("This operation cannot be undone."),
                       QStringLiteral("Overwrite")) == platform::MessageAnswer::Action;
 }
+
+QVResourceListRowDataPtr QVResourceListBox::RenumberRecord(const QVResourceListRowDataPtr &record, int64_t target,
+                                                           QVResourceListRowDataPtr *renumbered)
+{
+    const int targetRow = RowWithID(target, {}, 0);
+    QVResourceListRowDataPtr targetRecord = targetRow >= 0 ? rowData(targetRow) : nullptr;
+    if (targetRecord == record)
+        targetRecord.reset();
+    record->res->resID = target;
+    record->res->newResID = -1;
+    if (!targetRecord) {
+        record->resID = target;
+        if (renumbered)
+            *renumbered = record;
+        return record;
+    }
+    targetRecord->res = record->res;
+    targetRecord->resCopy = record->resCopy;
+    targetRecord->dirty = false;
+    targetRecord->loading = false;
+    record->res.reset();
+    record->resCopy.reset();
+    return targetRecord;
+}

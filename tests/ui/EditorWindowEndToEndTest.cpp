@@ -201,9 +201,10 @@ TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollow
         QVEditorPanel *current = window->EditorPanel()->CurrentPanel();
         ASSERT_NE(current, nullptr);
         // No page left behind shows through the one chosen, which fills the page area's width.
-        for (QVEditorPanel *panel : window->findChildren<QVEditorPanel *>())
-            if (panel != current && !current->isAncestorOf(panel) && !panel->isAncestorOf(current))
-                EXPECT_FALSE(panel->isVisible()) << panel->metaObject()->className() << " " << panel->objectName().toStdString();
+        for (QVEditorPanel *panel : window->findChildren<QVEditorPanel *>()) {
+            const bool related = panel == current || current->isAncestorOf(panel) || panel->isAncestorOf(current);
+            EXPECT_TRUE(related || !panel->isVisible()) << panel->metaObject()->className();
+        }
         EXPECT_EQ(current->width(), window->EditorPanel()->width());
     }
 

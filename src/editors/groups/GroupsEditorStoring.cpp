@@ -302,29 +302,10 @@ void GroupsEditorPanel::StoreGroup(const QVResourceListRowDataPtr &record, const
                                    const QString &oldPath, int64_t oldID, int64_t target)
 {
     const bool wasPending = oldPath.isEmpty();
-    QVResourceListRowDataPtr stored = record;
     // The row whose number changed with the group, when no other row took the group over.
     QVResourceListRowDataPtr renumberedRow;
-    if (target >= 0) {
-        const int targetRow = ObjectList->RowWithID(target, {}, 0);
-        QVResourceListRowDataPtr targetRecord = targetRow >= 0 ? ObjectList->rowData(targetRow) : nullptr;
-        if (targetRecord == record)
-            targetRecord.reset();
-        group->resID = target;
-        group->newResID = -1;
-        if (targetRecord) {
-            targetRecord->res = record->res;
-            targetRecord->resCopy = record->resCopy;
-            targetRecord->dirty = false;
-            targetRecord->loading = false;
-            record->res.reset();
-            record->resCopy.reset();
-            stored = targetRecord;
-        } else {
-            record->resID = target;
-            renumberedRow = record;
-        }
-    }
+    const QVResourceListRowDataPtr stored =
+        target >= 0 ? ObjectList->RenumberRecord(record, target, &renumberedRow) : record;
     const bool onDisplay = propertiesPanel && propertiesPanel->mGroup == group;
     // The delete of the old file must not empty the pane that now shows the group under its new number.
     if (onDisplay)

@@ -812,29 +812,10 @@ void MacrosEditorPanel::StoreMacro(const QVResourceListRowDataPtr &record, const
                                    const QString &oldPath, int64_t oldID, int64_t target)
 {
     const bool wasPending = oldPath.isEmpty();
-    QVResourceListRowDataPtr stored = record;
     // The row whose number changed with the macro, when no other row took the macro over.
     QVResourceListRowDataPtr renumberedRow;
-    if (target >= 0) {
-        const int targetRow = ObjectList->RowWithID(target, {}, 0);
-        QVResourceListRowDataPtr targetRecord = targetRow >= 0 ? ObjectList->rowData(targetRow) : nullptr;
-        if (targetRecord == record)
-            targetRecord.reset();
-        macro->resID = target;
-        macro->newResID = -1;
-        if (targetRecord) {
-            targetRecord->res = record->res;
-            targetRecord->resCopy = record->resCopy;
-            targetRecord->dirty = false;
-            targetRecord->loading = false;
-            record->res.reset();
-            record->resCopy.reset();
-            stored = targetRecord;
-        } else {
-            record->resID = target;
-            renumberedRow = record;
-        }
-    }
+    const QVResourceListRowDataPtr stored =
+        target >= 0 ? ObjectList->RenumberRecord(record, target, &renumberedRow) : record;
     const bool onDisplay = propertiesPanel && propertiesPanel->mMacro == macro;
     // A delete of the old file must not empty the pane that now shows the macro under its new number.
     if (onDisplay)

@@ -116,29 +116,10 @@ void TimersEditorPanel::StoreTimer(const QVResourceListRowDataPtr &record, const
                                    const QString &oldPath, int64_t oldID, int64_t target)
 {
     const bool wasPending = oldPath.isEmpty();
-    QVResourceListRowDataPtr stored = record;
     // The row whose number changed with the timer, when no other row took the timer over.
     QVResourceListRowDataPtr renumberedRow;
-    if (target >= 0) {
-        const int targetRow = ObjectList->RowWithID(target, {}, 0);
-        QVResourceListRowDataPtr targetRecord = targetRow >= 0 ? ObjectList->rowData(targetRow) : nullptr;
-        if (targetRecord == record)
-            targetRecord.reset();
-        timer->resID = target;
-        timer->newResID = -1;
-        if (targetRecord) {
-            targetRecord->res = record->res;
-            targetRecord->resCopy = record->resCopy;
-            targetRecord->dirty = false;
-            targetRecord->loading = false;
-            record->res.reset();
-            record->resCopy.reset();
-            stored = targetRecord;
-        } else {
-            record->resID = target;
-            renumberedRow = record;
-        }
-    }
+    const QVResourceListRowDataPtr stored =
+        target >= 0 ? ObjectList->RenumberRecord(record, target, &renumberedRow) : record;
     // The panes now show the timer under its stored path: the old file's deletion must not blank them.
     const bool onDisplay = mTimer == timer;
     if (onDisplay)
