@@ -89,6 +89,12 @@ public:
                            int64_t resType, const QDateTime &modified);
     void AddCategory(const QString &name, const std::shared_ptr<Resource> &res);
     void RemoveNilRows();
+    bool IsSelectedRecord(const QVResourceListRowDataPtr &record);
+    // The row read next: the first still to be read that holds nothing unsaved.
+    QVResourceListRowDataPtr NextRowToRead();
+    // A row whose file could not be read is not asked for again until a listing finds the file
+    // changed, so the rows after it still read; the user is told once, in context's name.
+    void MarkUnreadable(const QVResourceListRowDataPtr &record, QObject *context, qint64 errorCode);
     // Gives the record of a row the number target as it is stored under it: a row listed under target
     // takes the record over (the old row is emptied, for RemoveNilRows), else the row is renumbered
     // and named in renumbered. Returns the row that holds the record.

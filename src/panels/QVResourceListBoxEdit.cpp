@@ -2,6 +2,7 @@
 #include "device/EditorWindowRequests.h"
 #include "model/CueResource.h"
 #include "model/Resource.h"
+#include "panels/DeferredNotice.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ResourceBundle.h"
@@ -187,4 +188,29 @@ QVResourceListRowDataPtr QVResourceListBox::RenumberRecord(const QVResourceListR
     record->res.reset();
     record->resCopy.reset();
     return targetRecord;
+}
+
+bool QVResourceListBox::IsSelectedRecord(const QVResourceListRowDataPtr &record)
+{
+    const int row = selectedRow();
+    return record && row >= 0 && rowData(row) == record;
+}
+
+QVResourceListRowDataPtr QVResourceListBox::NextRowToRead()
+{
+    for (int row = 0; row < ListCount(); ++row) {
+        QVResourceListRowDataPtr record = rowData(row);
+        if (record->dirty && record->res && !record->unstored && !(IsResourceUnsaved && IsResourceUnsaved(record->res)))
+            return record;
+    }
+    return nullptr;
+}
+
+void QVResourceListBox::MarkUnreadable(const QVResourceListRowDataPtr &record, QObject *context, qint64 errorCode)
+{
+    record->dirty = false;
+    record->loading = false;
+    const QString path = record->res ? record->res->Path() : QString();
+    DeferredNotice::TellFailure(context, QStringLiteral("\"%1\" could not be read.").arg(path), errorCode);
+    InvalidateCell(-1, -1);
 }

@@ -121,9 +121,6 @@ private:
 
     // Loading one row at a time: the next row the list will ask for, and what to do when it fails.
     void LoadNextGroup();
-    QVResourceListRowDataPtr NextGroupToLoad();
-    void MarkUnreadable(const QVResourceListRowDataPtr &record, qint64 errorCode);
-    bool IsSelectedRecord(const QVResourceListRowDataPtr &record);
     void TakeSelectedRead(const std::shared_ptr<Resource> &fresh);
     void StoreGroup(const QVResourceListRowDataPtr &record, const std::shared_ptr<GroupResource> &group,
                     const QString &oldPath, int64_t oldID, int64_t target);

@@ -112,47 +112,18 @@ bool GroupsEditorPanel::ObjectList_SelectionWillChange(int oldRow, int)
     return false;
 }
 
-bool GroupsEditorPanel::IsSelectedRecord(const QVResourceListRowDataPtr &record)
-{
-    const int row = ObjectList->selectedRow();
-    return record && row >= 0 && ObjectList->rowData(row) == record;
-}
-
 // ---------------------------------------------------------------- reading
-
-QVResourceListRowDataPtr GroupsEditorPanel::NextGroupToLoad()
-{
-    // The row the list asks for next: the first that still has to be read and holds nothing unsaved.
-    for (int row = 0; row < ObjectList->ListCount(); ++row) {
-        QVResourceListRowDataPtr record = ObjectList->rowData(row);
-        if (!record->dirty || !record->res || record->unstored || ObjectList->IsResourceUnsaved(record->res))
-            continue;
-        return record;
-    }
-    return nullptr;
-}
 
 void GroupsEditorPanel::LoadNextGroup()
 {
     // One read at a time: each answer asks for the next.
     if (mLoadingRecord.lock())
         return;
-    const QVResourceListRowDataPtr next = NextGroupToLoad();
+    const QVResourceListRowDataPtr next = ObjectList->NextRowToRead();
     if (ObjectList->RequestNextDirtyRow(this))
         mLoadingRecord = next;
     else
         mLoadingRecord.reset();
-}
-
-void GroupsEditorPanel::MarkUnreadable(const QVResourceListRowDataPtr &record, qint64 errorCode)
-{
-    // Not asked for again until a listing finds the file changed; its number shows in the colour of
-    // a file that holds no group, and the rest of the list reads on.
-    record->dirty = false;
-    record->loading = false;
-    const QString path = record->res ? record->res->Path() : QString();
-    DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be read.").arg(path), errorCode);
-    ObjectList->InvalidateCell(-1, -1);
 }
 
 void GroupsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
@@ -170,7 +141,7 @@ void GroupsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVari
         record->dirty = false;
         record->loading = false;
         ObjectList->InvalidateCell(-1, -1);
-        if (IsSelectedRecord(record)) {
+        if (ObjectList->IsSelectedRecord(record)) {
             PageCopyToFields(QVariant::fromValue(res), false);
             touched(false);
         }
@@ -188,14 +159,14 @@ void GroupsEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
         return;
     mSelectObject.reset();
     const bool edited = record->resCopy ? !record->res->IsEqualTo(record->resCopy.get())
-                                        : (IsSelectedRecord(record) && touched());
+                                        : (ObjectList->IsSelectedRecord(record) && touched());
     fresh->directory = record->res->directory;
     if (edited) {
         // The edits stay; Revert goes back to the file as it is now.
         record->resCopy = fresh;
         record->dirty = false;
         record->loading = false;
-        if (IsSelectedRecord(record))
+        if (ObjectList->IsSelectedRecord(record))
             touched(!record->res->IsEqualTo(record->resCopy.get()));
         return;
     }
@@ -205,7 +176,7 @@ void GroupsEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
     record->dirty = false;
     record->loading = false;
     ObjectList->InvalidateCell(-1, -1);
-    if (IsSelectedRecord(record) && propertiesPanel && propertiesPanel->mGroup == old) {
+    if (ObjectList->IsSelectedRecord(record) && propertiesPanel && propertiesPanel->mGroup == old) {
         PageCopyToFields(QVariant::fromValue(fresh), false);
         touched(false);
     }
@@ -231,13 +202,13 @@ void GroupsEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path,
         // The selected row's own read; a row never read is marked as the chain would mark it.
         const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
         if (record && record->loading && record != mLoadingRecord.lock())
-            MarkUnreadable(record, errorCode);
+            ObjectList->MarkUnreadable(record, this, errorCode);
         return;
     }
     const QVResourceListRowDataPtr record = mLoadingRecord.lock();
     mLoadingRecord.reset();
     if (record)
-        MarkUnreadable(record, errorCode);
+        ObjectList->MarkUnreadable(record, this, errorCode);
     else
         qCWarning(lcUi) << "a group could not be read:" << path << "error" << errorCode;
     LoadNextGroup();
@@ -290,7 +261,7 @@ void GroupsEditorPanel::DoApply(int row)
     } else if (group->newResID >= 0) {
         // Declined: the number goes back, and the other edits are stored under it.
         group->newResID = -1;
-        if (IsSelectedRecord(record))
+        if (ObjectList->IsSelectedRecord(record))
             PageCopyToFields(QVariant::fromValue(record->res), false);
     }
     if (pending)
@@ -345,7 +316,7 @@ void GroupsEditorPanel::StoreGroup(const QVResourceListRowDataPtr &record, const
             page->mNewResource = oldID;
         stored->resCopy = previousCopy;
         page->ObjectList->RefreshRowWithResource(group, false);
-        if (page->IsSelectedRecord(stored)) {
+        if (page->ObjectList->IsSelectedRecord(stored)) {
             page->PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(group)), false);
             page->touched(false);
             page->touched(true);

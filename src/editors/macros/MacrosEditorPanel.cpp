@@ -632,45 +632,16 @@ void MacrosEditorPanel::Splitter_UserMoved()
 
 // ---------------------------------------------------------------- loading
 
-QVResourceListRowDataPtr MacrosEditorPanel::NextMacroToLoad()
-{
-    // The row the list asks for next: the first that still has to be read and holds nothing unsaved.
-    for (int row = 0; row < ObjectList->ListCount(); ++row) {
-        QVResourceListRowDataPtr record = ObjectList->rowData(row);
-        if (!record->dirty || !record->res || record->unstored || ObjectList->IsResourceUnsaved(record->res))
-            continue;
-        return record;
-    }
-    return nullptr;
-}
-
 void MacrosEditorPanel::LoadNextMacro()
 {
     // One load at a time: each answer asks for the next.
     if (mLoadingRecord.lock())
         return;
-    const QVResourceListRowDataPtr next = NextMacroToLoad();
+    const QVResourceListRowDataPtr next = ObjectList->NextRowToRead();
     if (ObjectList->RequestNextDirtyRow(this))
         mLoadingRecord = next;
     else
         mLoadingRecord.reset();
-}
-
-void MacrosEditorPanel::MarkUnreadable(const QVResourceListRowDataPtr &record, qint64 errorCode)
-{
-    // Unreadable: never loaded, and not asked for again until a listing finds the file changed. Its
-    // number shows in the colour of a file that is no macro, so the rest of the list loads on.
-    record->dirty = false;
-    record->loading = false;
-    const QString path = record->res ? record->res->Path() : QString();
-    DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be read.").arg(path), errorCode);
-    ObjectList->InvalidateCell(-1, -1);
-}
-
-bool MacrosEditorPanel::IsSelectedRecord(const QVResourceListRowDataPtr &record)
-{
-    const int row = ObjectList->selectedRow();
-    return record && row >= 0 && ObjectList->rowData(row) == record;
 }
 
 void MacrosEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
@@ -691,7 +662,7 @@ void MacrosEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVari
         record->dirty = false;
         record->loading = false;
         ObjectList->InvalidateCell(-1, -1);
-        if (IsSelectedRecord(record)) {
+        if (ObjectList->IsSelectedRecord(record)) {
             PageCopyToFields(QVariant::fromValue(res), false);
             touched(false);
         }
@@ -713,7 +684,7 @@ void MacrosEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
         return;
     mSelectObject.reset();
     const bool edited = record->resCopy ? !record->res->IsEqualTo(record->resCopy.get())
-                                        : (IsSelectedRecord(record) && touched());
+                                        : (ObjectList->IsSelectedRecord(record) && touched());
     if (edited)
         return;
     fresh->directory = record->res->directory;
@@ -723,7 +694,7 @@ void MacrosEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
     record->dirty = false;
     record->loading = false;
     ObjectList->InvalidateCell(-1, -1);
-    if (IsSelectedRecord(record) && propertiesPanel && propertiesPanel->mMacro == old) {
+    if (ObjectList->IsSelectedRecord(record) && propertiesPanel && propertiesPanel->mMacro == old) {
         PageCopyToFields(QVariant::fromValue(fresh), false);
         touched(false);
     }
@@ -749,13 +720,13 @@ void MacrosEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path,
         // The selected row's own read; a row never read is marked as the chain would mark it.
         const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
         if (record && record->loading && record != mLoadingRecord.lock())
-            MarkUnreadable(record, errorCode);
+            ObjectList->MarkUnreadable(record, this, errorCode);
         return;
     }
     const QVResourceListRowDataPtr record = mLoadingRecord.lock();
     mLoadingRecord.reset();
     if (record)
-        MarkUnreadable(record, errorCode);
+        ObjectList->MarkUnreadable(record, this, errorCode);
     else
         qCWarning(lcUi) << "a macro could not be read:" << path << "error" << errorCode;
     LoadNextMacro();
@@ -800,7 +771,7 @@ void MacrosEditorPanel::DoApply(int row)
     } else if (macro->newResID >= 0) {
         // Declined: the number goes back, and the other edits are stored under it.
         macro->newResID = -1;
-        if (IsSelectedRecord(record))
+        if (ObjectList->IsSelectedRecord(record))
             PageCopyToFields(QVariant::fromValue(record->res), false);
     }
     if (pending)
@@ -851,7 +822,7 @@ void MacrosEditorPanel::StoreMacro(const QVResourceListRowDataPtr &record, const
         if (wasPending)
             page->mNewResource = oldID;
         page->ObjectList->RefreshRowWithResource(macro, false);
-        if (page->IsSelectedRecord(stored)) {
+        if (page->ObjectList->IsSelectedRecord(stored)) {
             page->PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(macro)), false);
             page->touched(false);
             page->touched(true);

@@ -119,9 +119,6 @@ private:
 
     // Loading one row at a time: the next row the list will ask for, and what to do when it fails.
     void LoadNextMacro();
-    QVResourceListRowDataPtr NextMacroToLoad();
-    void MarkUnreadable(const QVResourceListRowDataPtr &record, qint64 errorCode);
-    bool IsSelectedRecord(const QVResourceListRowDataPtr &record);
     void StoreMacro(const QVResourceListRowDataPtr &record, const std::shared_ptr<MacroResource> &macro,
                     const QString &oldPath, int64_t oldID, int64_t target);
 

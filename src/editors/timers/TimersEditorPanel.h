@@ -126,9 +126,6 @@ private:
 
     // Reading one row at a time, and going on past a row that cannot be read.
     void LoadNextTimer();
-    QVResourceListRowDataPtr NextTimerToLoad();
-    void MarkUnreadable(const QVResourceListRowDataPtr &record, qint64 errorCode);
-    bool IsSelectedRecord(const QVResourceListRowDataPtr &record);
     void TakeSelectedRead(const std::shared_ptr<Resource> &fresh);
     void StoreTimer(const QVResourceListRowDataPtr &record, const std::shared_ptr<TimerResource> &timer,
                     const QString &oldPath, int64_t oldID, int64_t target);

@@ -61,43 +61,16 @@ void TimersEditorPanel::ObjectList_Loading(bool loading)
         LoadIndicator->setVisible(loading);
 }
 
-QVResourceListRowDataPtr TimersEditorPanel::NextTimerToLoad()
-{
-    for (int row = 0; row < ObjectList->ListCount(); ++row) {
-        QVResourceListRowDataPtr record = ObjectList->rowData(row);
-        if (!record->dirty || !record->res || record->unstored || ObjectList->IsResourceUnsaved(record->res))
-            continue;
-        return record;
-    }
-    return nullptr;
-}
-
 void TimersEditorPanel::LoadNextTimer()
 {
     // One read at a time: each answer asks for the next.
     if (mLoadingRecord.lock())
         return;
-    const QVResourceListRowDataPtr next = NextTimerToLoad();
+    const QVResourceListRowDataPtr next = ObjectList->NextRowToRead();
     if (ObjectList->RequestNextDirtyRow(this))
         mLoadingRecord = next;
     else
         mLoadingRecord.reset();
-}
-
-void TimersEditorPanel::MarkUnreadable(const QVResourceListRowDataPtr &record, qint64 errorCode)
-{
-    // Not read again until a listing finds the file changed, so the rest of the list reads on.
-    record->dirty = false;
-    record->loading = false;
-    const QString path = record->res ? record->res->Path() : QString();
-    DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be read.").arg(path), errorCode);
-    ObjectList->InvalidateCell(-1, -1);
-}
-
-bool TimersEditorPanel::IsSelectedRecord(const QVResourceListRowDataPtr &record)
-{
-    const int row = ObjectList->selectedRow();
-    return record && row >= 0 && ObjectList->rowData(row) == record;
 }
 
 void TimersEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
@@ -115,7 +88,7 @@ void TimersEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVari
         record->dirty = false;
         record->loading = false;
         ObjectList->InvalidateCell(-1, -1);
-        if (IsSelectedRecord(record)) {
+        if (ObjectList->IsSelectedRecord(record)) {
             PageCopyToFields(QVariant::fromValue(res), false);
             touched(false);
         }
@@ -133,13 +106,13 @@ void TimersEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
     mSelectObject.reset();
     // While the row holds edits, the file renews only the saved copy: the edits stay as typed.
     const bool edited = record->resCopy ? !record->res->IsEqualTo(record->resCopy.get())
-                                        : (IsSelectedRecord(record) && touched());
+                                        : (ObjectList->IsSelectedRecord(record) && touched());
     fresh->directory = record->res->directory;
     if (edited) {
         record->resCopy = fresh->Clone();
         record->resCopy->resID = record->res->resID;
         record->resCopy->newResID = -1;
-        if (IsSelectedRecord(record))
+        if (ObjectList->IsSelectedRecord(record))
             touched(!record->res->IsEqualTo(record->resCopy.get()));
         return;
     }
@@ -148,7 +121,7 @@ void TimersEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
     record->dirty = false;
     record->loading = false;
     ObjectList->InvalidateCell(-1, -1);
-    if (IsSelectedRecord(record)) {
+    if (ObjectList->IsSelectedRecord(record)) {
         PageCopyToFields(QVariant::fromValue(fresh), false);
         touched(false);
     }
@@ -173,13 +146,13 @@ void TimersEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path,
     if (userData.toString() == TimersEditorTags::kSelect) {
         const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
         if (record && record->loading && record != mLoadingRecord.lock())
-            MarkUnreadable(record, errorCode);
+            ObjectList->MarkUnreadable(record, this, errorCode);
         return;
     }
     const QVResourceListRowDataPtr record = mLoadingRecord.lock();
     mLoadingRecord.reset();
     if (record)
-        MarkUnreadable(record, errorCode);
+        ObjectList->MarkUnreadable(record, this, errorCode);
     else
         qCWarning(lcUi) << "a timer could not be read:" << path << "error" << errorCode;
     LoadNextTimer();

@@ -104,7 +104,7 @@ void TimersEditorPanel::DoApply(int row)
     } else if (timer->newResID >= 0) {
         // Declined: the number goes back, and the other edits are stored under it.
         timer->newResID = -1;
-        if (IsSelectedRecord(record))
+        if (ObjectList->IsSelectedRecord(record))
             PageCopyToFields(QVariant::fromValue(record->res), true);
     }
     if (pending)
@@ -159,7 +159,7 @@ void TimersEditorPanel::StoreTimer(const QVResourceListRowDataPtr &record, const
         if (wasPending)
             page->mNewResource = oldID;
         page->ObjectList->RefreshRowWithResource(timer, false);
-        if (page->IsSelectedRecord(stored)) {
+        if (page->ObjectList->IsSelectedRecord(stored)) {
             page->PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(timer)), true);
             page->touched(false);
             page->touched(true);
