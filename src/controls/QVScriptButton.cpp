@@ -8,11 +8,11 @@
 
 namespace {
 
-const QString kEllipsis = QStringLiteral("\u2026");
-constexpr double kHue = 0.3333;
+const QString kScriptButtonEllipsis = QStringLiteral("\u2026");
+constexpr double kScriptButtonHue = 0.3333;
 
 // Each 8-bit channel rounded to the nearest integer, halves up.
-QColor FromHsv(double h, double s, double v)
+QColor ScriptButtonHsv(double h, double s, double v)
 {
     const double sector = h * 6;
     const int i = int(std::floor(sector)) % 6;
@@ -70,11 +70,11 @@ void QVScriptButton::script(const QString &text)
 QVScriptButton::Colours QVScriptButton::ColoursFor(bool enabled, bool pressed, bool empty)
 {
     if (!enabled)
-        return {FromHsv(0, 0, 0.9), FromHsv(0, 0, 0.8), FromHsv(0, 0, 0.7)};
+        return {ScriptButtonHsv(0, 0, 0.9), ScriptButtonHsv(0, 0, 0.8), ScriptButtonHsv(0, 0, 0.7)};
     const double f = empty ? 0.25 : 1.0;
     const double s = pressed ? 0.6 : 0.15;
-    return {FromHsv(kHue, s * f, 1.0), FromHsv(kHue, s * f, 0.7),
-            empty ? FromHsv(kHue, 0.15, 0.7) : FromHsv(kHue, 1.0, 0.2)};
+    return {ScriptButtonHsv(kScriptButtonHue, s * f, 1.0), ScriptButtonHsv(kScriptButtonHue, s * f, 0.7),
+            empty ? ScriptButtonHsv(kScriptButtonHue, 0.15, 0.7) : ScriptButtonHsv(kScriptButtonHue, 1.0, 0.2)};
 }
 
 QString QVScriptButton::Truncate(platform::Graphics &g, const QString &text, int64_t maxWidth)
@@ -84,16 +84,16 @@ QString QVScriptButton::Truncate(platform::Graphics &g, const QString &text, int
     // The longest beginning that fits, found by halving: the widths of beginnings only grow.
     qsizetype low = 0;
     qsizetype high = CharacterCount(text) - 2;
-    if (high < 0 || g.TextWidth(FirstCharacters(text, 0) + kEllipsis) > double(maxWidth))
-        return kEllipsis;
+    if (high < 0 || g.TextWidth(FirstCharacters(text, 0) + kScriptButtonEllipsis) > double(maxWidth))
+        return kScriptButtonEllipsis;
     while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
-        if (g.TextWidth(FirstCharacters(text, middle) + kEllipsis) <= double(maxWidth))
+        if (g.TextWidth(FirstCharacters(text, middle) + kScriptButtonEllipsis) <= double(maxWidth))
             low = middle;
         else
             high = middle - 1;
     }
-    return FirstCharacters(text, low) + kEllipsis;
+    return FirstCharacters(text, low) + kScriptButtonEllipsis;
 }
 
 void QVScriptButton::Event_Paint(platform::Graphics &g)

@@ -17,7 +17,7 @@
 
 namespace {
 
-QPointer<DebugWindow> gWindow;
+QPointer<DebugWindow> gDebugWindow;
 
 int64_t Stored(const char *key)
 {
@@ -51,14 +51,14 @@ void DebugWindow::InstallIfSwitchedOn()
 
 DebugWindow *DebugWindow::Instance()
 {
-    if (!gWindow)
-        gWindow = new DebugWindow;
-    return gWindow;
+    if (!gDebugWindow)
+        gDebugWindow = new DebugWindow;
+    return gDebugWindow;
 }
 
 bool DebugWindow::Exists()
 {
-    return !gWindow.isNull();
+    return !gDebugWindow.isNull();
 }
 
 void DebugWindow::Log(const QString &message)

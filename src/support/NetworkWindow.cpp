@@ -12,7 +12,7 @@
 #include "platform/TextArea.h"
 
 namespace {
-QPointer<NetworkWindow> gWindow;
+QPointer<NetworkWindow> gNetworkWindow;
 int gChecksRunning = 0;
 } // namespace
 
@@ -27,16 +27,16 @@ int NetworkWindow::CheckerDelayMs = 2500;
 
 NetworkWindow *NetworkWindow::Instance()
 {
-    if (!gWindow) {
-        gWindow = new NetworkWindow;
-        gWindow->show();
+    if (!gNetworkWindow) {
+        gNetworkWindow = new NetworkWindow;
+        gNetworkWindow->show();
     }
-    return gWindow;
+    return gNetworkWindow;
 }
 
 bool NetworkWindow::Exists()
 {
-    return !gWindow.isNull();
+    return !gNetworkWindow.isNull();
 }
 
 QList<NetworkWindow::Interface> NetworkWindow::SystemInterfaces()
