@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
-#include "FakeDevice.h"
-#include "TestShow.h"
+#include "NumberedPageTesting.h"
 #include "UiTesting.h"
-#include "WebDAVServer.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -24,7 +22,6 @@
 #include "panels/QVResourceListBox.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
-#include "platform/ProgressWheel.h"
 
 namespace {
 
@@ -53,121 +50,15 @@ QByteArray ReadProjectFile(const Project &project, const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class GroupsEditorTest : public testing::Test {
+class GroupsEditorTest : public NumberedPageTesting::NumberedPageTest<GroupsEditorPanel> {
 protected:
-    void SetUp() override { ScriptedUi::Instance().Reset(); }
-    void TearDown() override
-    {
-        if (online) {
-            TheApp().internetIsReachable = saved.reachable;
-            TheApp().brevantVersion = saved.version;
-        }
-        CloseEditorWindows();
-        UiTesting::CloseAllWindows();
-        device.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The shared show on a fake device's card, with the groups given written over it; its window open.
-    EditorWindow *OpenOnDevice(const QList<QPair<int64_t, QString>> &groups = {})
-    {
-        online = true;
-        App &app = TheApp();
-        saved = {app.internetIsReachable, app.brevantVersion};
-        app.internetIsReachable = true;
-        app.brevantVersion = 0;
-        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        QString error;
-        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
-        for (const auto &[number, name] : groups)
-            server.WriteFile(QStringLiteral("shows/Demo/groups/%1.group").arg(number), GroupRecord(number, name));
-        server.MakeFolder("shows/Other");
-        EXPECT_TRUE(fake.Start());
-        fake.PassSdCardTo(server);
-        fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 0).StringValue());
-        fake.Script("/get.cgi", QByteArray());
-        fake.Script("/exe.cgi", QByteArray("OK"));
-        device = EditorWindowTesting::DemoDevice(fake.Address());
-        TheApp().InvokeEditorWindow(device, "shows/Demo/");
-        if (!waitUntil([] { return EditorWindows().size() == 1; }, 15000))
-            return nullptr;
-        EditorWindow *window = EditorWindows().first();
-        window->activateWindow();
-        return window;
-    }
+    GroupsEditorTest() : NumberedPageTest("groups", "group") {}
+    QByteArray CardRecord(int64_t number, const QString &name) const override { return GroupRecord(number, name); }
 
     static GroupsEditorPanel *ShowGroups(EditorWindow *window)
     {
         window->SelectItemByName("Groups", "RESOURCES");
         return qobject_cast<GroupsEditorPanel *>(CurrentPage(window));
-    }
-
-    // Every row read (or marked unreadable) and no read under way.
-    static bool AllRead(GroupsEditorPanel *page, int rows)
-    {
-        if (page->ObjectList->ListCount() != rows || page->LoadIndicator->isVisible())
-            return false;
-        for (int row = 0; row < rows; ++row)
-            if (page->ObjectList->rowData(row)->loading)
-                return false;
-        return true;
-    }
-
-    static int Row(GroupsEditorPanel *page, int64_t number) { return page->ObjectList->RowWithID(number, {}, 0); }
-
-    // A cell of the list in its viewport, the list scrolled to its top.
-    static QRect CellArea(GroupsEditorPanel *page, int row, int column)
-    {
-        const QVResourceListBox *list = page->ObjectList;
-        return QRect(list->ColumnLeft(column), list->HeadingHeight() + row * list->DefaultRowHeight(),
-                     list->ColumnWidth(column), list->DefaultRowHeight());
-    }
-    static QPoint CellCentre(GroupsEditorPanel *page, int row, int column)
-    {
-        return CellArea(page, row, column).center();
-    }
-
-    // Clicks the group's row and waits for it to be shown in the pane.
-    static bool Select(GroupsEditorPanel *page, int64_t number)
-    {
-        const int row = Row(page, number);
-        if (row < 0)
-            return false;
-        QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, row, 2));
-        return waitUntil([&] {
-            return page->propertiesPanel->NumberField->isEnabled() &&
-                   page->propertiesPanel->NumberField->Text() == QString::number(number);
-        });
-    }
-
-    static void Retype(SuperTextField *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
-
-    static void Mouse(QWidget *viewport, QEvent::Type type, const QPoint &at, Qt::MouseButtons held)
-    {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    }
-
-    static QImage ListPicture(GroupsEditorPanel *page)
-    {
-        page->ObjectList->viewport()->repaint();
-        return page->ObjectList->viewport()->grab().toImage();
-    }
-
-    static int PixelsOf(const QImage &image, const QRect &area, const QColor &colour)
-    {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += image.pixelColor(x, y) == colour ? 1 : 0;
-        return count;
     }
 
     // Pixels darker than the cell's background: the text drawn in it.
@@ -187,35 +78,6 @@ protected:
             count += target.startsWith("/exe.cgi") ? 1 : 0;
         return count;
     }
-
-    // Chooses an item of the settings button's menu by its place (the separator counts).
-    static void ChooseExtra(GroupsEditorPanel *page, int item)
-    {
-        ScriptedUi::Instance().popupAnswers.enqueue(item);
-        QTest::mousePress(page->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseRelease(page->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
-    }
-
-    static DuplicateWindow *ShownDuplicateWindow()
-    {
-        DuplicateWindow *dialog = nullptr;
-        (void)waitUntil([&] {
-            for (QWidget *widget : QApplication::allWidgets())
-                if (auto *found = qobject_cast<DuplicateWindow *>(widget); found && found->isVisible())
-                    dialog = found;
-            return dialog != nullptr;
-        });
-        return dialog;
-    }
-
-    bool online = false;
-    struct {
-        bool reachable = false;
-        quint64 version = 0;
-    } saved;
-    WebDAVServer server;
-    FakeDevice fake;
-    std::shared_ptr<Brevant> device;
 };
 
 TEST_F(GroupsEditorTest, TypedChannelsBecomeTheMaskOnlyWhenApplied)

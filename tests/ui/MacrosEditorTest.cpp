@@ -9,10 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
-#include "FakeDevice.h"
-#include "TestShow.h"
+#include "NumberedPageTesting.h"
 #include "UiTesting.h"
-#include "WebDAVServer.h"
 #include "controls/KelscriptDisplay.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperCheckbox.h"
@@ -24,8 +22,6 @@
 #include "editors/macros/MacrosEditorPanel.h"
 #include "model/MacroResource.h"
 #include "panels/DuplicateWindow.h"
-#include "panels/QVResourceListBox.h"
-#include "platform/ProgressWheel.h"
 
 namespace {
 
@@ -48,141 +44,16 @@ MacroResource ReadMacro(const QByteArray &record)
     return macro;
 }
 
-class MacrosEditorTest : public testing::Test {
+class MacrosEditorTest : public NumberedPageTesting::NumberedPageTest<MacrosEditorPanel> {
 protected:
-    void SetUp() override { ScriptedUi::Instance().Reset(); }
-    void TearDown() override
-    {
-        if (online) {
-            TheApp().internetIsReachable = saved.reachable;
-            TheApp().brevantVersion = saved.version;
-        }
-        CloseEditorWindows();
-        UiTesting::CloseAllWindows();
-        device.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The shared show on a fake device's card, with the macros given written over it; its window open.
-    EditorWindow *OpenOnDevice(const QList<QPair<int64_t, QString>> &macros = {})
-    {
-        online = true;
-        App &app = TheApp();
-        saved = {app.internetIsReachable, app.brevantVersion};
-        app.internetIsReachable = true;
-        app.brevantVersion = 0;
-        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        QString error;
-        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
-        for (const auto &[number, name] : macros)
-            server.WriteFile(QStringLiteral("shows/Demo/macros/%1.macro").arg(number), MacroRecord(number, name));
-        server.MakeFolder("shows/Other");
-        EXPECT_TRUE(fake.Start());
-        fake.PassSdCardTo(server);
-        fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 0).StringValue());
-        fake.Script("/get.cgi", QByteArray());
-        fake.Script("/exe.cgi", QByteArray("OK"));
-        device = EditorWindowTesting::DemoDevice(fake.Address());
-        TheApp().InvokeEditorWindow(device, "shows/Demo/");
-        if (!waitUntil([] { return EditorWindows().size() == 1; }, 15000))
-            return nullptr;
-        EditorWindow *window = EditorWindows().first();
-        window->activateWindow();
-        return window;
-    }
+    MacrosEditorTest() : NumberedPageTest("macros", "macro") {}
+    QByteArray CardRecord(int64_t number, const QString &name) const override { return MacroRecord(number, name); }
 
     static MacrosEditorPanel *ShowMacros(EditorWindow *window)
     {
         window->SelectItemByName("Macros", "RESOURCES");
         return qobject_cast<MacrosEditorPanel *>(CurrentPage(window));
     }
-
-    // Every row read (or marked unreadable) and no load under way.
-    static bool AllRead(MacrosEditorPanel *page, int rows)
-    {
-        if (page->ObjectList->ListCount() != rows || page->LoadIndicator->isVisible())
-            return false;
-        for (int row = 0; row < rows; ++row)
-            if (page->ObjectList->rowData(row)->loading)
-                return false;
-        return true;
-    }
-
-    static int Row(MacrosEditorPanel *page, int64_t number) { return page->ObjectList->RowWithID(number, {}, 0); }
-
-    // A cell of the list in its viewport, the list scrolled to its top.
-    static QRect CellArea(MacrosEditorPanel *page, int row, int column)
-    {
-        const QVResourceListBox *list = page->ObjectList;
-        return QRect(list->ColumnLeft(column), list->HeadingHeight() + row * list->DefaultRowHeight(),
-                     list->ColumnWidth(column), list->DefaultRowHeight());
-    }
-    static QPoint CellCentre(MacrosEditorPanel *page, int row, int column)
-    {
-        return CellArea(page, row, column).center();
-    }
-
-    // Clicks the macro's row and waits for its file to be shown in the pane.
-    static bool Select(MacrosEditorPanel *page, int64_t number)
-    {
-        const int row = Row(page, number);
-        if (row < 0)
-            return false;
-        QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, row, 2));
-        return waitUntil([&] {
-            return page->propertiesPanel->NumberField->isEnabled() &&
-                   page->propertiesPanel->NumberField->Text() == QString::number(number);
-        });
-    }
-
-    static void Retype(SuperTextField *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
-
-    // Mouse events straight to the list, held buttons as given.
-    static void Mouse(QWidget *viewport, QEvent::Type type, const QPoint &at, Qt::MouseButtons held)
-    {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    }
-    static void Hover(QWidget *viewport, const QPoint &at) { Mouse(viewport, QEvent::MouseMove, at, Qt::NoButton); }
-
-    static QImage ListPicture(MacrosEditorPanel *page)
-    {
-        page->ObjectList->viewport()->repaint();
-        return page->ObjectList->viewport()->grab().toImage();
-    }
-
-    static int PixelsOf(const QImage &image, const QRect &area, const QColor &colour)
-    {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += image.pixelColor(x, y) == colour ? 1 : 0;
-        return count;
-    }
-
-    int Commands(const QString &command) const
-    {
-        int count = 0;
-        for (const QByteArray &target : fake.Targets())
-            count += target == "/exe.cgi?usr=-1&cmd=" + command.toUtf8() ? 1 : 0;
-        return count;
-    }
-
-    bool online = false;
-    struct {
-        bool reachable = false;
-        quint64 version = 0;
-    } saved;
-    WebDAVServer server;
-    FakeDevice fake;
-    std::shared_ptr<Brevant> device;
 };
 
 TEST_F(MacrosEditorTest, TheListShowsEveryMacroFileInNumberOrder)
@@ -397,16 +268,9 @@ TEST_F(MacrosEditorTest, StoringOnTheCardFollowsEveryAnswer)
 
     // Duplicate 4 to 9 through the Extras menu: the copy is stored and selected.
     ASSERT_TRUE(Select(page, 4));
-    ui.popupAnswers.enqueue(0);
-    QTest::mousePress(page->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(page->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
-    DuplicateWindow *dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *found = qobject_cast<DuplicateWindow *>(widget); found && found->isVisible())
-                dialog = found;
-        return dialog != nullptr;
-    }));
+    ChooseExtra(page, 0);
+    DuplicateWindow *dialog = ShownDuplicateWindow();
+    ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->NumberField->Text(), "8");
     dialog->NumberField->selectAll();
     QTest::keyClicks(dialog->NumberField, "9");

@@ -5,14 +5,14 @@
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
-#include "TestShow.h"
+#include "NumberedPageTesting.h"
 #include "UiTesting.h"
-#include "WebDAVServer.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SmartSplitter.h"
 #include "controls/SuperPushButton.h"
@@ -25,9 +25,7 @@
 #include "editors/timers/TimersEditorPanel.h"
 #include "model/TimerResource.h"
 #include "panels/DuplicateWindow.h"
-#include "panels/QVResourceListBox.h"
 #include "panels/ScrollContainer.h"
-#include "platform/ProgressWheel.h"
 
 namespace {
 
@@ -51,48 +49,10 @@ TimerResource TimersPageRead(const QByteArray &record)
     return timer;
 }
 
-class TimersEditorTest : public testing::Test {
+class TimersEditorTest : public NumberedPageTesting::NumberedPageTest<TimersEditorPanel> {
 protected:
-    void SetUp() override { ScriptedUi::Instance().Reset(); }
-    void TearDown() override
-    {
-        if (online) {
-            TheApp().internetIsReachable = saved.reachable;
-            TheApp().brevantVersion = saved.version;
-        }
-        CloseEditorWindows();
-        UiTesting::CloseAllWindows();
-        device.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The shared show on a fake device's card, with the timers given written over it; its window open.
-    EditorWindow *OpenOnDevice(const QList<QPair<int64_t, QString>> &timers = {})
-    {
-        online = true;
-        App &app = TheApp();
-        saved = {app.internetIsReachable, app.brevantVersion};
-        app.internetIsReachable = true;
-        app.brevantVersion = 0;
-        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        QString error;
-        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
-        for (const auto &[number, name] : timers)
-            server.WriteFile(QStringLiteral("shows/Demo/timers/%1.timer").arg(number), TimersPageRecord(number, name));
-        server.MakeFolder("shows/Other");
-        EXPECT_TRUE(fake.Start());
-        fake.PassSdCardTo(server);
-        fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 0).StringValue());
-        fake.Script("/get.cgi", QByteArray());
-        fake.Script("/exe.cgi", QByteArray("OK"));
-        device = EditorWindowTesting::DemoDevice(fake.Address());
-        TheApp().InvokeEditorWindow(device, "shows/Demo/");
-        if (!waitUntil([] { return EditorWindows().size() == 1; }, 15000))
-            return nullptr;
-        EditorWindow *window = EditorWindows().first();
-        window->activateWindow();
-        return window;
-    }
+    TimersEditorTest() : NumberedPageTest("timers", "timer") {}
+    QByteArray CardRecord(int64_t number, const QString &name) const override { return TimersPageRecord(number, name); }
 
     static TimersEditorPanel *ShowTimers(EditorWindow *window)
     {
@@ -100,37 +60,12 @@ protected:
         return qobject_cast<TimersEditorPanel *>(CurrentPage(window));
     }
 
-    // Every row read (or marked unreadable) and no read under way.
-    static bool AllRead(TimersEditorPanel *page, int rows)
-    {
-        if (page->ObjectList->ListCount() != rows || page->LoadIndicator->isVisible())
-            return false;
-        for (int row = 0; row < rows; ++row)
-            if (page->ObjectList->rowData(row)->loading)
-                return false;
-        return true;
-    }
-
-    static int Row(TimersEditorPanel *page, int64_t number) { return page->ObjectList->RowWithID(number, {}, 0); }
-
-    static QRect CellArea(TimersEditorPanel *page, int row, int column)
-    {
-        const QVResourceListBox *list = page->ObjectList;
-        return QRect(list->ColumnLeft(column), list->HeadingHeight() + row * list->DefaultRowHeight(),
-                     list->ColumnWidth(column), list->DefaultRowHeight());
-    }
-    static QPoint CellCentre(TimersEditorPanel *page, int row, int column)
-    {
-        return CellArea(page, row, column).center();
-    }
-
-    // Clicks the timer's row and waits for the panes to hold its timer, read.
+    // Clicks the timer's row and waits for the panes to hold its timer, read (the timer panes have no
+    // number field to wait on).
     static bool Select(TimersEditorPanel *page, int64_t number)
     {
-        const int row = Row(page, number);
-        if (row < 0)
+        if (!ClickRow(page, number))
             return false;
-        QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, row, 2));
         return waitUntil([&] {
             const int current = Row(page, number);
             return current >= 0 && page->ObjectList->selectedRow() == current && page->mTimer &&
@@ -146,63 +81,8 @@ protected:
         page->DataChangedHandler(page->panelHeader, page->mTimer);
     }
 
-    static void Mouse(QWidget *viewport, QEvent::Type type, const QPoint &at, Qt::MouseButtons held)
-    {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    }
-    static void Hover(QWidget *viewport, const QPoint &at) { Mouse(viewport, QEvent::MouseMove, at, Qt::NoButton); }
-
-    static QImage ListPicture(TimersEditorPanel *page)
-    {
-        page->ObjectList->viewport()->repaint();
-        return page->ObjectList->viewport()->grab().toImage();
-    }
-
-    static int PixelsOf(const QImage &image, const QRect &area, const QColor &colour)
-    {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += image.pixelColor(x, y) == colour ? 1 : 0;
-        return count;
-    }
-
-    int Commands(const QByteArray &command) const
-    {
-        int count = 0;
-        for (const QByteArray &target : fake.Targets())
-            count += target == "/exe.cgi?usr=-1&cmd=" + command ? 1 : 0;
-        return count;
-    }
-
-    QByteArray Card(int64_t number) const
-    {
-        return server.ReadFile(QStringLiteral("shows/Demo/timers/%1.timer").arg(number));
-    }
-    bool OnCard(int64_t number) const { return server.Exists(QStringLiteral("shows/Demo/timers/%1.timer").arg(number)); }
-
-    static DuplicateWindow *OpenDuplicateWindow()
-    {
-        DuplicateWindow *dialog = nullptr;
-        (void)waitUntil([&] {
-            for (QWidget *widget : QApplication::allWidgets())
-                if (auto *found = qobject_cast<DuplicateWindow *>(widget); found && found->isVisible())
-                    dialog = found;
-            return dialog != nullptr;
-        });
-        return dialog;
-    }
-
-    bool online = false;
-    struct {
-        bool reachable = false;
-        quint64 version = 0;
-    } saved;
-    WebDAVServer server;
-    FakeDevice fake;
-    std::shared_ptr<Brevant> device;
+    QByteArray Card(int64_t number) const { return server.ReadFile(CardPath(number)); }
+    bool OnCard(int64_t number) const { return server.Exists(CardPath(number)); }
 };
 
 TEST_F(TimersEditorTest, TheTimerFilesAreListedInNumberOrderAndReadOneAtATime)
@@ -578,7 +458,7 @@ TEST_F(TimersEditorTest, EditsAreAppliedUnaskedWhenTheRowChangesThePageLeavesOrA
     ASSERT_TRUE(Select(page, 2));
     Edit(page, [](TimerResource &t) { t.name = "Before copy"; });
     page->DuplicateShowDialog();
-    DuplicateWindow *dialog = OpenDuplicateWindow();
+    DuplicateWindow *dialog = ShownDuplicateWindow();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(onDisk(2), "Before copy");
     dialog->reject();
@@ -725,7 +605,7 @@ TEST_F(TimersEditorTest, ADuplicateIsProposedAfterTheHighestAndStoresTheSourcesR
     ui.popupAnswers.enqueue(0);
     QTest::mousePress(page->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(page->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
-    DuplicateWindow *dialog = OpenDuplicateWindow();
+    DuplicateWindow *dialog = ShownDuplicateWindow();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->Caption->text(), "Create a copy of Timer 300 as Timer:");
     EXPECT_EQ(dialog->NumberField->Text(), "301");
