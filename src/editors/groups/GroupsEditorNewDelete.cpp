@@ -130,9 +130,10 @@ void GroupsEditorPanel::DuplicateHandler(int64_t sourceID, int64_t targetID)
     std::shared_ptr<Resource> copy = record->res->Clone();
     copy->resID = targetID;
     copy->newResID = -1;
-    ObjectList->selectIDAfterRefresh = targetID;
     QPointer<GroupsEditorPanel> page(this);
     auto *store = new ObjectStore(editorWindow(), GroupCopyName(targetID), this);
-    store->stored = [page] { page->ObjectList->RefreshListing(-1); };
+    // Named only with the listing that can hold the copy: one ending before it is stored would
+    // take the choice with it.
+    store->stored = [page, targetID] { page->ObjectList->RefreshListing(targetID); };
     store->StoreResource(copy);
 }

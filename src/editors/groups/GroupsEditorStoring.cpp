@@ -272,6 +272,9 @@ void GroupsEditorPanel::DoApply(int row)
 void GroupsEditorPanel::StoreGroup(const QVResourceListRowDataPtr &record, const std::shared_ptr<GroupResource> &group,
                                    const QString &oldPath, int64_t oldID, int64_t target)
 {
+    // A read asked for before this store answers with the file as it was: what is stored now is newer.
+    if (mSelectRecord.lock() == record)
+        mSelectObject.reset();
     const bool wasPending = oldPath.isEmpty();
     // The row whose number changed with the group, when no other row took the group over.
     QVResourceListRowDataPtr renumberedRow;

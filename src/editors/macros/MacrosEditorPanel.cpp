@@ -782,6 +782,9 @@ void MacrosEditorPanel::DoApply(int row)
 void MacrosEditorPanel::StoreMacro(const QVResourceListRowDataPtr &record, const std::shared_ptr<MacroResource> &macro,
                                    const QString &oldPath, int64_t oldID, int64_t target)
 {
+    // A read asked for before this store answers with the file as it was: what is stored now is newer.
+    if (mSelectRecord.lock() == record)
+        mSelectObject.reset();
     const bool wasPending = oldPath.isEmpty();
     // The row whose number changed with the macro, when no other row took the macro over.
     QVResourceListRowDataPtr renumberedRow;

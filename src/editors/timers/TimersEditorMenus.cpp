@@ -71,14 +71,15 @@ void TimersEditorPanel::DuplicateHandler(int64_t sourceID, int64_t targetID)
     std::shared_ptr<Resource> copy = record->res->Clone();
     copy->resID = targetID;
     copy->newResID = -1;
-    ObjectList->selectIDAfterRefresh = targetID;
     QPointer<TimersEditorPanel> page(this);
     auto *store = new ObjectStore(editorWindow(), target, this);
     store->followUp = [device = QPointer<Brevant>(brevant())] {
         if (device)
             (void)device->SendKelscript(QStringLiteral("LOAD TIMERS"), nullptr, {}, -1);
     };
-    store->stored = [page] { page->ObjectList->RefreshListing(-1); };
+    // Named only with the listing that can hold the copy: one ending before it is stored would
+    // take the choice with it.
+    store->stored = [page, targetID] { page->ObjectList->RefreshListing(targetID); };
     store->StoreResource(copy);
 }
 

@@ -115,6 +115,9 @@ void TimersEditorPanel::DoApply(int row)
 void TimersEditorPanel::StoreTimer(const QVResourceListRowDataPtr &record, const std::shared_ptr<TimerResource> &timer,
                                    const QString &oldPath, int64_t oldID, int64_t target)
 {
+    // A read asked for before this store answers with the file as it was: what is stored now is newer.
+    if (mSelectRecord.lock() == record)
+        mSelectObject.reset();
     const bool wasPending = oldPath.isEmpty();
     // The row whose number changed with the timer, when no other row took the timer over.
     QVResourceListRowDataPtr renumberedRow;
