@@ -328,6 +328,38 @@ TEST_F(MacrosEditorTest, AProjectStoresANewMacroAndAsksBeforeANumberThatIsTaken)
     EXPECT_EQ(ReadMacro(eight.readAll()).name, "Encore");
 }
 
+// A read of the chosen row asked for before its edits were stored answers with the file as it was:
+// the pane and the row keep what was stored.
+TEST_F(MacrosEditorTest, AReadAskedForBeforeAStoreDoesNotUndoIt)
+{
+    Project project;
+    project.Write("macros/4.macro", MacroRecord(4, "Four"));
+    project.Write("macros/5.macro", MacroRecord(5, "Five"));
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    window->activateWindow();
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
+    ASSERT_TRUE(Select(page, 5));
+    MacroPropertiesPanel *pane = page->propertiesPanel;
+
+    // The project answers the read of 4 a moment later, with the file as it is now.
+    QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, Row(page, 4), 2));
+    ASSERT_EQ(pane->NumberField->Text(), "4");
+    ASSERT_GT(project.device->PendingOfflineReplies(), 0);
+    Retype(pane->NameField, "Foyer");
+    QTest::keyClick(pane->NameField, Qt::Key_Return);
+    QFile file(project.dir.filePath("macros/4.macro"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadMacro(file.readAll()).name, "Foyer");
+
+    ASSERT_TRUE(waitUntil([&] { return project.device->PendingOfflineReplies() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(pane->NameField->Text(), "Foyer");
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 4), 2), "Foyer");
+    EXPECT_FALSE(page->touched());
+}
+
 // Return in a field the page hands on applies the edits; Escape takes them back.
 TEST_F(MacrosEditorTest, ReturnAppliesAndEscapeReverts)
 {
