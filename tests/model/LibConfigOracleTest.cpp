@@ -1,129 +1,22 @@
 // The configuration text is checked against the real libconfig: what the writer writes must be
 // read by libconfig to the same values, and what libconfig writes must be read to the same values.
 #include "model/LibConfig.h"
+#include "LibconfigOracle.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <libconfig.h>
 
 using LibConfig::Config;
 using LibConfig::ConfigPtr;
 using LibConfig::Value;
+using LibconfigOracle::Canonical;
+using LibconfigOracle::ReadWithLibconfig;
 
 namespace {
-
-// Values written in one canonical form, so that both readers can be compared: "i:" 32-bit and
-// "I:" 64-bit integers, "f:" floats, "b:" Booleans, "s:" strings (hex), "{...}" groups, "(...)"
-// lists, "[...]" arrays.
-QByteArray FloatForm(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
-
-QByteArray Canonical(const config_setting_t *setting);
-
-QByteArray CanonicalChildren(const config_setting_t *setting, bool named)
-{
-    QByteArray out;
-    const int count = config_setting_length(setting);
-    for (int i = 0; i < count; ++i) {
-        const config_setting_t *child = config_setting_get_elem(setting, unsigned(i));
-        if (named)
-            out += QByteArray(config_setting_name(child)).toLower() + "=";
-        out += Canonical(child) + ";";
-    }
-    return out;
-}
-
-QByteArray Canonical(const config_setting_t *setting)
-{
-    switch (config_setting_type(setting)) {
-    case CONFIG_TYPE_GROUP:
-        return "{" + CanonicalChildren(setting, true) + "}";
-    case CONFIG_TYPE_LIST:
-        return "(" + CanonicalChildren(setting, false) + ")";
-    case CONFIG_TYPE_ARRAY:
-        return "[" + CanonicalChildren(setting, false) + "]";
-    case CONFIG_TYPE_INT:
-        return "i:" + QByteArray::number(config_setting_get_int(setting));
-    case CONFIG_TYPE_INT64:
-        return "I:" + QByteArray::number(config_setting_get_int64(setting));
-    case CONFIG_TYPE_FLOAT:
-        return "f:" + FloatForm(config_setting_get_float(setting));
-    case CONFIG_TYPE_BOOL:
-        return QByteArray("b:") + (config_setting_get_bool(setting) ? "1" : "0");
-    case CONFIG_TYPE_STRING:
-        return "s:" + QByteArray(config_setting_get_string(setting)).toHex();
-    }
-    return "?";
-}
-
-QByteArray Canonical(const ConfigPtr &node);
-
-QByteArray CanonicalScalar(const QByteArray &text)
-{
-    // An empty setting is written as the empty string.
-    if (text.startsWith('"') || text.isEmpty())
-        return "s:" + Config::StringBytes(text).toHex();
-    if (text.compare("true", Qt::CaseInsensitive) == 0)
-        return "b:1";
-    if (text.compare("false", Qt::CaseInsensitive) == 0)
-        return "b:0";
-    const bool hex = text.startsWith("0x") || text.startsWith("0X");
-    if (!hex && (text.contains('.') || text.contains('e') || text.contains('E')))
-        return "f:" + FloatForm(Config::NumberValue(text));
-    return (text.endsWith('L') ? "I:" : "i:") + QByteArray::number(Config::IntegerValue(text));
-}
-
-QByteArray CanonicalValue(const Value &value)
-{
-    if (value.IsText())
-        return CanonicalScalar(value.Text());
-    if (value.IsNothing())
-        return "{}";
-    return Canonical(value.Node());
-}
-
-QByteArray Canonical(const ConfigPtr &node)
-{
-    QByteArray out;
-    if (node->IsList()) {
-        for (int64_t i = 0; i < node->listCount(); ++i)
-            out += CanonicalValue(node->GetValue(QString::number(i), true)) + ";";
-        return node->kind() == LibConfig::Kind::Array ? "[" + out + "]" : "(" + out + ")";
-    }
-    for (size_t i = 0; i < node->names().size(); ++i)
-        out += node->names()[i].toLower() + "=" + CanonicalValue(node->values()[i]) + ";";
-    return "{" + out + "}";
-}
-
-// Reads text with libconfig as the device reads a file; its canonical form, or the error libconfig gives.
-QByteArray ReadWithLibconfig(const QByteArray &text, QByteArray *error = nullptr)
-{
-    config_t config;
-    config_init(&config);
-    QByteArray result;
-    QByteArray copy = text;
-    FILE *stream = fmemopen(copy.data(), size_t(copy.size()), "r");
-    const bool read = stream ? config_read(&config, stream) == CONFIG_TRUE
-                             : config_read_string(&config, "") == CONFIG_TRUE; // no stream over no bytes
-    if (stream)
-        std::fclose(stream);
-    if (read) {
-        result = Canonical(config_root_setting(&config));
-    } else if (error) {
-        *error = QByteArray("line ") + QByteArray::number(config_error_line(&config)) + ": "
-            + config_error_text(&config);
-    }
-    config_destroy(&config);
-    return result;
-}
 
 void ExpectLibconfigReadsTheSame(const ConfigPtr &root)
 {
@@ -480,4 +373,16 @@ TEST(LibConfigOracle, TypedSettersWriteWhatLibconfigReadsWithTheirType)
     EXPECT_TRUE(levels->SetIntValue("levels,0", 0x10));
     EXPECT_EQ(levels->StringValue(0), "levels = [ 16, 2, 3 ];\n");
     ExpectLibconfigReadsTheSame(levels);
+}
+
+TEST(LibconfigOracle, FindsOneSettingByPath)
+{
+    const QByteArray text = "name = \"Demo\";\ndmx = { universeCount = 2; patch = ( { net = 3; } ); };\n";
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(text, "dmx.universeCount"), "i:2");
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(text, "dmx.patch.[0].net"), "i:3");
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(text, "name"), "s:" + QByteArray("Demo").toHex());
+    EXPECT_TRUE(LibconfigOracle::LibconfigValueAt(text, "dmx.missing").isEmpty());
+    QByteArray error;
+    EXPECT_TRUE(LibconfigOracle::LibconfigValueAt("dmx = {", "dmx", &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
 }
