@@ -105,6 +105,12 @@ mark_requests "GET /sdcard/shows/$show/stations/0/station\\.cfg"
 choose_editor_item "$editor" "TRIGGERS/Stations"
 wait_for_new_request "GET /sdcard/shows/$show/stations/0/station\\.cfg" "the Stations page never read station 0's settings"
 echo "the Stations page reads station 0"
+# The stations after it are read one after the other.
+station_read() { [ "$(requests_matching "GET /sdcard/shows/$show/stations/$1/station\\.cfg")" -gt 0 ]; }
+for station in 1 2 3; do
+    wait_for "$step_tenths" station_read "$station" || fail "the Stations page never read station $station's settings"
+done
+echo "the Stations page reads stations 1 to 3"
 
 # The Timers page reads the show's timers one after the other, in number order.
 timer_read_pattern="^request GET /sdcard/shows/$show/timers/[0-9]+\\.timer"

@@ -25,6 +25,8 @@
 #include "editors/groups/GroupsEditorPanel.h"
 #include "editors/macros/MacroPropertiesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
+#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/StationPropertiesPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/TriggerPropertiesPanel.h"
 #include "editors/timers/TimerPanelDate.h"
@@ -35,6 +37,7 @@
 #include "model/GroupResource.h"
 #include "model/LibConfig.h"
 #include "model/MacroResource.h"
+#include "model/StationResource.h"
 #include "model/TimerResource.h"
 #include "model/TriggerResource.h"
 #include "model/ZoneResource.h"
@@ -670,3 +673,75 @@ TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACo
 }
 
 } // namespace
+
+TEST_F(EditorWindowEndToEndTest, AStationGivenFewerButtonsIsStoredFileByFileThenTheDeviceReloadsItsStations)
+{
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    window = EditorWindows().first();
+    window->activateWindow();
+    NQSourceList *navigation = window->SourceList();
+    const NQSourceListItem::Ptr item = Item(window, "Stations", "TRIGGERS");
+    ASSERT_TRUE(item);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
+    auto *stations = qobject_cast<StationsEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(stations);
+    QVResourceListBox *list = stations->NavigationList;
+    const auto settled = [&](int64_t station) {
+        if (stations->mCurrentStationID() != station || stations->mCheckingRows || stations->mFileQueue->Busy() ||
+            device->BusyWebDAVSockets() != 0)
+            return false;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->dirty || list->rowData(row)->loading)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil([&] { return settled(0) && stations->StationMenu->ListCount() == TestShow::kStationCount; },
+                          15000));
+    ASSERT_TRUE(stations->stationPanel);
+    EXPECT_EQ(stations->stationPanel->record->resID, 0) << "station 0 shows";
+
+    stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(1, {}, 0));
+    ASSERT_TRUE(waitUntil([&] { return settled(1) && stations->stationPanel; }, 15000));
+    // The name as typed, the count as the panel's buttons field sets it.
+    stations->stationPanel->NameField->setFocus();
+    stations->stationPanel->NameField->selectAll();
+    QTest::keyClick(stations->stationPanel->NameField, Qt::Key_Backspace);
+    QTest::keyClicks(stations->stationPanel->NameField, "Front Door");
+    const auto station = std::dynamic_pointer_cast<StationResource>(stations->stationPanel->record);
+    ASSERT_TRUE(station);
+    station->buttons(4);
+    emit stations->stationPanel->DataChanged(station, false);
+    ASSERT_TRUE(stations->ApplyButton->isEnabled());
+
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    const qsizetype from = fake.requests.size();
+    QTest::mouseClick(stations->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change station properties? Doing so will remove 4 buttons.");
+    const QByteArray reload = "/exe.cgi?usr=-1&cmd=LOAD+STATIONS";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().mid(from).contains(reload) && !stations->mFileQueue->Busy(); },
+                          15000));
+
+    StationResource stored(1);
+    stored.StringValue(server.ReadFile("shows/Demo/stations/1/station.cfg"));
+    EXPECT_EQ(stored.name(), "Front Door");
+    EXPECT_EQ(stored.buttons(), 4);
+    for (int n = 5; n <= 8; ++n)
+        EXPECT_FALSE(server.Exists(QStringLiteral("shows/Demo/stations/1/%1.button").arg(n))) << n;
+    EXPECT_TRUE(server.Exists("shows/Demo/stations/1/4.button"));
+    EXPECT_TRUE(server.ReadFile("shows/Demo/stations/1/html/0.layout").contains("\"numButtons\":4"));
+    // The reload comes once, after the last file request.
+    const QList<QByteArray> targets = fake.Targets().mid(from);
+    EXPECT_EQ(targets.count(reload), 1);
+    qsizetype lastFile = -1;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const QByteArray method = fake.requests[from + i].method;
+        if (targets[i].startsWith("/sdcard/") && method != "GET" && method != "PROPFIND")
+            lastFile = i;
+    }
+    EXPECT_GE(lastFile, 0);
+    EXPECT_GT(targets.indexOf(reload), lastFile);
+    EXPECT_FALSE(stations->touched());
+}

@@ -25,10 +25,16 @@ public:
     int64_t viewportHeight = 0;
     int applyCount = 0;
     int revertCount = 0;
+    // The number the page editor gives the next button it makes.
+    int64_t nextButtonID = 0;
 
 signals:
     void Touched(bool touched);
     void LayoutSaved();
+    // The page editor asks for a button's record to be made or deleted, or to go to it.
+    void AddButtonResource(int64_t buttonID);
+    void DeleteButtonResource(int64_t buttonID);
+    void LinkToButton(int64_t buttonID);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

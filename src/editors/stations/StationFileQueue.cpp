@@ -78,7 +78,13 @@ StationFileQueue::~StationFileQueue()
 void StationFileQueue::Append(std::shared_ptr<FileQueueItem> item)
 {
     if (item)
-        mItems.push_back(std::move(item));
+        mItems.push_back({std::move(item), false});
+}
+
+void StationFileQueue::AppendUnlessFailed(std::shared_ptr<FileQueueItem> item)
+{
+    if (item)
+        mItems.push_back({std::move(item), true});
 }
 
 void StationFileQueue::DropWaiting()
@@ -135,11 +141,16 @@ void StationFileQueue::Pump()
             CloseProgress();
             break;
         }
-        auto flight = std::make_unique<InFlight>();
-        flight->item = mItems.front();
+        const QueuedItem next = mItems.front();
         mItems.pop_front();
         if (mProgress)
             mProgress->Progress->setValue(mProgressSize - int(mItems.size()));
+        if (next.unlessFailed && !mFailures.isEmpty()) {
+            qCWarning(lcUi).noquote() << "passed over after a failure:" << next.item->Description();
+            continue;
+        }
+        auto flight = std::make_unique<InFlight>();
+        flight->item = next.item;
         FileQueueItem *item = flight->item.get();
         const bool step = dynamic_cast<FileQueueCallback *>(item) != nullptr;
         if (!step) {

@@ -32,6 +32,9 @@ public:
 
     // Adds an item at the end; starts nothing.
     void Append(std::shared_ptr<FileQueueItem> item);
+    // The same for an item that would lose data after a failed item before it (a folder deleted
+    // after a file that did not move out of it): the run passes it over once anything has failed.
+    void AppendUnlessFailed(std::shared_ptr<FileQueueItem> item);
     // Opens the progress window over the given window for the items now queued, or re-arms the open one.
     void OpenProgress(const QString &caption, QWidget *over);
     // Starts the next item unless one is under way: a start during a run only appends.
@@ -56,7 +59,11 @@ private:
     void CloseProgress();
 
     WindowSource mWindow;
-    std::deque<std::shared_ptr<FileQueueItem>> mItems;
+    struct QueuedItem {
+        std::shared_ptr<FileQueueItem> item;
+        bool unlessFailed = false;
+    };
+    std::deque<QueuedItem> mItems;
     std::unique_ptr<InFlight> mInFlight;
     bool mPumping = false;
     QList<Failure> mFailures;

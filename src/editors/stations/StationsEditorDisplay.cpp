@@ -131,6 +131,7 @@ void StationsEditorPanel::ShowStation(int64_t number)
     StationDeleteButton->setEnabled(number != 0);
     EnableResourceButtons();
     CheckForDirtyRows();
+    CheckStationWebFolder(number);
 }
 
 void StationsEditorPanel::ChangeNavigationToPage(int64_t number)
@@ -401,6 +402,12 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
             layoutPanel = new LayoutEditorPanel;
             connect(layoutPanel, &LayoutEditorPanel::Touched, this, &StationsEditorPanel::LayoutTouchedHandler);
             connect(layoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);
+            connect(layoutPanel, &LayoutEditorPanel::AddButtonResource, this,
+                    &StationsEditorPanel::AddButtonResourceHandler);
+            connect(layoutPanel, &LayoutEditorPanel::DeleteButtonResource, this,
+                    &StationsEditorPanel::DeleteButtonResourceHandler);
+            connect(layoutPanel, &LayoutEditorPanel::LinkToButton, this, &StationsEditorPanel::LinkToButtonHandler);
+            layoutPanel->nextButtonID = mHighestButtonID + 1;
             ScrollView->EmbedPanel(layoutPanel, 0, 0, true);
         }
         const auto station = mCurrentStation();

@@ -128,9 +128,6 @@ void StationsEditorPanel::CreateControls()
     PlaceStationsControl(PageMenu, "PageMenu", 56, 72, 122, 20, LT);
     PageAddButton = StationsSpriteButton(this, "PageAddButton", "Row_Add_Sprite", QRect(184, 74, 16, 16), LT);
     PageDeleteButton = StationsSpriteButton(this, "PageDeleteButton", "Row_Delete_Sprite", QRect(204, 74, 16, 16), LT);
-    // Adding and deleting pages come with the station's file operations.
-    PageAddButton->setEnabled(false);
-    PageDeleteButton->setEnabled(false);
 
     NavigationList = new QVResourceListBox(this);
     NavigationList->SetColumnCount(1);
@@ -200,6 +197,8 @@ void StationsEditorPanel::BindControls()
 
     connect(StationAddButton, &SuperSpriteButton::Action, this, [this] { DoNewStation(); });
     connect(StationDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedStation(); });
+    connect(PageAddButton, &SuperSpriteButton::Action, this, [this] { DoNewPage(); });
+    connect(PageDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedPage(); });
     connect(ResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
     connect(ResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
 

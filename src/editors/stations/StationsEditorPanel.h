@@ -9,6 +9,7 @@
 
 #include "device/QVWebDAVListener.h"
 #include "device/SystemStatusObserver.h"
+#include "editors/stations/StationFolderTexts.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListRowData.h"
 
@@ -64,6 +65,11 @@ public:
     int64_t mLastTriggerSeed = 0;
     // The first record of station 0 to arrive is chosen and shown.
     bool mFirstRefresh = true;
+    // Set each time the page controls are shown: the first page to arrive is chosen.
+    bool mFirstPagesRefresh = false;
+    // The station's counts and web access as stored and as edited, for the apply under way.
+    StationFolderTexts::FolderSettings mOldSettings;
+    StationFolderTexts::FolderSettings mNewSettings;
     // A chain of loads of rows still to be read is running.
     bool mCheckingRows = false;
     // Section numbers of the navigation list's object sections; -1 when absent.
@@ -122,8 +128,28 @@ public:
     bool CheckForDirtyRows();
     void UpdatePageDeleteEnable();
 
-    // Storing (StationsEditorStorage.cpp).
+    // Applying (StationsEditorApply.cpp): checks the edit, queues its files and the steps after them.
     void DoApply(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
+    void DoApplyCallback(const QVariant &userData);
+    // Asks before a change of counts removes records; true when nothing goes or the user agrees.
+    bool VerifyResourceChange(const StationFolderTexts::FolderSettings &before,
+                              const StationFolderTexts::FolderSettings &after);
+    // The viewport a station of the style starts with; other styles keep theirs.
+    static void SetDefaultStationParams(StationResource &station);
+    static bool NewStationInstanceIsPaged(const StationResource &station);
+    // Queue steps.
+    void BuildNavigationListCallback();
+    void ReloadStationsCallback();
+    void RefreshPagesCallback();
+
+    // Pages (StationsEditorPages.cpp).
+    void DoNewPage();
+    void NewPageCompletionCallback(const QVariant &userData);
+    void AddPagesHandler();
+    void DeleteSelectedPage();
+    void UndirtyStation();
+
+    // Storing (StationsEditorStorage.cpp).
     void DoNewStation();
     void DeleteSelectedStation();
     void DoResourceAdd();
@@ -138,6 +164,14 @@ public:
     void DataChangedResourceHandler(const std::shared_ptr<Resource> &res, bool redraw);
     void LayoutTouchedHandler(bool value);
     void LayoutSavedHandler();
+
+    // Buttons of a touch-screen page (StationsEditorButtons.cpp): the layout editor's requests, and
+    // bringing a button into view.
+    void AddButtonResourceHandler(int64_t buttonID);
+    void DeleteButtonResourceHandler(int64_t buttonID);
+    void LinkToButtonHandler(int64_t buttonID);
+    void SelectButtonWithID(int64_t buttonID);
+    void EnumerateButtonResourcesCallback();
 
     // The list's paste, one record of the clipboard at a time (StationsEditorPaste.cpp).
     bool NavigationList_PasteResource(const std::shared_ptr<Resource> &res);
@@ -201,12 +235,22 @@ private:
     static std::shared_ptr<Resource> SavedCopy(const std::shared_ptr<Resource> &res);
     // Sends the reload that follows every change to a station's files.
     void ReloadStations();
+    // Puts one of the page's own steps on the file queue; it runs only while the page is there.
+    void QueueStep(std::function<void(StationsEditorPanel &)> step);
+    void ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
+    void ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
+    bool ApplyPageNumber(const QVResourceListRowDataPtr &rowData);
+    void ApplyRecord(QVResourceListRowDataPtr rowData);
+    // Undoes a refused station change: every edit, a renumbering already made in the menu included.
+    void RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore);
+    void ClearFieldFocus();
+    // A station shown has its web folder; one found missing gets it, with a blank layout.
+    void CheckStationWebFolder(int64_t number);
+    void RepairStationWebFolder(qint64 errorCode, const QString &path);
     QString StationsCategory() const { return QString::number(mCurrentStationID()); }
     int64_t SectionOfRecord(const std::shared_ptr<Resource> &res) const;
 
     bool mRegistered = false;
-    // The stores of new stations waiting for their folders, by folder.
-    QHash<QString, std::function<void()>> mPendingFolderStores;
     // The folder whose button files the last listing of a variable-button station asked for.
     QString mButtonListingFolder;
     // The selected row's own read goes into a copy, so that edits typed meanwhile are not read over.

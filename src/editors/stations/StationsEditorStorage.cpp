@@ -33,7 +33,7 @@ namespace {
 // What the page's own requests carry, so that their answers are told apart from the chained loads.
 const QString kStationsSelectTag = QStringLiteral("SELECT");
 const QString kStationsButtonsTag = QStringLiteral("FETCH_BUTTIONS");
-const QString kStationsNewFolderTag = QStringLiteral("NEW_STATION");
+const QString kStationsCheckHtmlTag = QStringLiteral("CHECK_HTML");
 const QString kStationsDeleteStationTag = QStringLiteral("DELETE_STATION");
 const QString kStationsDeleteButtonTag = QStringLiteral("DELETE_BUTTON");
 
@@ -43,21 +43,6 @@ bool StationsSamePath(const QString &answered, const QString &path)
     if (path.isEmpty())
         return false;
     return answered == path || answered.endsWith(u'/' + path);
-}
-
-QString StationsRecordName(const std::shared_ptr<Resource> &res)
-{
-    if (std::dynamic_pointer_cast<StationResource>(res))
-        return QStringLiteral("Station %1").arg(res->resID);
-    if (std::dynamic_pointer_cast<PageResource>(res))
-        return QStringLiteral("Page %1").arg(res->resID);
-    if (const auto trigger = std::dynamic_pointer_cast<TriggerResource>(res))
-        return (trigger->resType == 0 ? QStringLiteral("Button %1") : QStringLiteral("Contact %1")).arg(res->resID);
-    if (std::dynamic_pointer_cast<OutputResource>(res))
-        return QStringLiteral("Output %1").arg(res->resID);
-    if (std::dynamic_pointer_cast<PortResource>(res))
-        return QStringLiteral("Port %1").arg(res->resID);
-    return res ? res->Path() : QString();
 }
 
 } // namespace
@@ -77,73 +62,6 @@ void StationsEditorPanel::ReloadStations()
     // An offline project takes no commands: nothing is sent, and nothing is missed.
     if (Brevant *device = brevant())
         (void)device->SendKelscript(QStringLiteral("LOAD STATIONS"));
-}
-
-// ---------------------------------------------------------------- Apply
-
-void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
-{
-    if (!rowData) {
-        // Only the layout editor has no row: it stores its page itself.
-        if (layoutPanel)
-            layoutPanel->DoApply();
-        return;
-    }
-    const std::shared_ptr<Resource> res = rowData->res;
-    if (!res)
-        return;
-    if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == res)
-        panel->CopyFromFields(QVariant::fromValue(res));
-    const bool newStation = std::dynamic_pointer_cast<StationResource>(res) && res->resID == mNewResource;
-    if (newStation)
-        mNewResource = -1;
-    const std::shared_ptr<Resource> stored = SavedCopy(res);
-    touched(false);
-    if (QWidget *focus = window() ? window()->focusWidget() : nullptr)
-        focus->clearFocus();
-
-    QPointer<StationsEditorPanel> page(this);
-    QPointer<Brevant> device(brevant());
-    const QString what = StationsRecordName(res);
-    const auto store = [page, device, rowData, res, stored, newStation, newStationAfter, what] {
-        if (!page)
-            return;
-        auto *request = new ObjectStore(page->editorWindow(), what, page);
-        request->row(rowData);
-        // The device reloads its stations whether or not the page is still there.
-        request->followUp = [device] {
-            if (device)
-                (void)device->SendKelscript(QStringLiteral("LOAD STATIONS"));
-        };
-        request->stored = [page, rowData, stored, newStation, newStationAfter] {
-            rowData->resCopy = stored;
-            if (std::dynamic_pointer_cast<StationResource>(rowData->res))
-                page->StationMenu->RefreshRowWithResource(rowData->res, false);
-            if (newStation && newStationAfter)
-                page->DoNewStation();
-        };
-        request->failed = [page, rowData, res, newStation](qint64) {
-            // Not stored: a new station is pending again, and the edits count as unsaved.
-            if (newStation)
-                page->mNewResource = res->resID;
-            if (page->mCurrentRowData() == rowData) {
-                page->touched(false);
-                page->touched(true);
-            }
-        };
-        request->StoreResource(res);
-    };
-    if (!newStation) {
-        store();
-        return;
-    }
-    // A new station's folder comes first; its settings file goes into it.
-    rowData->unstored = true;
-    mPendingFolderStores.insert(res->directory, store);
-    if (!editorWindow() || !editorWindow()->RequestCreateDirectory(res->directory, this, kStationsNewFolderTag)) {
-        mPendingFolderStores.remove(res->directory);
-        store();
-    }
 }
 
 void StationsEditorPanel::DoNewStation()
@@ -207,65 +125,6 @@ void StationsEditorPanel::DeleteSelectedStation()
 
 // ---------------------------------------------------------------- buttons of a variable-button station
 
-void StationsEditorPanel::DoResourceAdd()
-{
-    if (!mIsVariableButtonStation() || mButtonsSection < 0) {
-        platform::Ui::Current().Beep();
-        return;
-    }
-    int64_t highest = 0;
-    for (int row = 0; row < NavigationList->ListCount(); ++row) {
-        int section = -1;
-        int item = -1;
-        NavigationList->GetSectionAndItemFromRow(row, section, item);
-        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
-        if (section == mButtonsSection && item >= 0 && record->res)
-            highest = std::max(highest, record->resID);
-    }
-    auto button = std::make_shared<TriggerResource>(highest + 1);
-    button->resType = 0;
-    button->valid = true;
-    AddResourceItem(button, StationsCategory());
-    const QVResourceListRowDataPtr record = NavigationList->rowData(NavigationList->RowWithResource(button));
-    QPointer<StationsEditorPanel> page(this);
-    QPointer<Brevant> device(brevant());
-    auto *request = new ObjectStore(editorWindow(), StationsRecordName(button), this);
-    request->row(record);
-    request->followUp = [device] {
-        if (device)
-            (void)device->SendKelscript(QStringLiteral("LOAD STATIONS"));
-    };
-    request->stored = [page, button] {
-        const int row = page->NavigationList->RowWithResource(button);
-        if (row < 0)
-            return;
-        page->NavigationList->setSelectedRow(row);
-        page->PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(button)), false);
-        page->mLastRowData = page->NavigationList->rowData(row);
-        page->EnableResourceButtons();
-    };
-    request->StoreResource(button);
-}
-
-void StationsEditorPanel::DoResourceDelete()
-{
-    const QVResourceListRowDataPtr record = mCurrentRowData();
-    const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
-    const int row = button ? NavigationList->RowWithResource(button) : -1;
-    if (!mIsVariableButtonStation() || !button || button->resType != 0 || row < 0) {
-        platform::Ui::Current().Beep();
-        return;
-    }
-    NavigationList->RemoveRow(row);
-    PageClearFields();
-    mLastRowData.reset();
-    if (!editorWindow() || !editorWindow()->RequestDeletePath(button->Path(), this, kStationsDeleteButtonTag)) {
-        DeferredNotice::Tell(this, QStringLiteral("\"%1\" could not be deleted.").arg(button->Path()),
-                             QStringLiteral("The device did not take the request."));
-        BuildNavigationList(mCurrentStation(), false);
-    }
-}
-
 int64_t StationsEditorPanel::SectionOfRecord(const std::shared_ptr<Resource> &res) const
 {
     if (const auto trigger = std::dynamic_pointer_cast<TriggerResource>(res))
@@ -322,6 +181,10 @@ void StationsEditorPanel::DisplayPagesUI(bool show)
     for (QWidget *control : {static_cast<QWidget *>(PageLabel), static_cast<QWidget *>(PageMenu),
                              static_cast<QWidget *>(PageAddButton), static_cast<QWidget *>(PageDeleteButton)})
         control->setVisible(show);
+    if (show) {
+        mFirstPagesRefresh = true;
+        UpdatePageDeleteEnable();
+    }
     const int top = show ? PageMenu->y() + 32 : PageMenu->y();
     const int bottom = mIsVariableButtonStation() ? ResourceAddButton->y() + 1
                                                   : ResourceAddButton->y() + ResourceAddButton->height();
@@ -347,17 +210,6 @@ void StationsEditorPanel::EnableResourceButtons()
 void StationsEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
 {
     const QString tag = userData.toString();
-    if (tag == kStationsNewFolderTag) {
-        for (auto it = mPendingFolderStores.begin(); it != mPendingFolderStores.end(); ++it) {
-            if (StationsSamePath(path, it.key()) || StationsSamePath(path + u'/', it.key())) {
-                const auto store = it.value();
-                mPendingFolderStores.erase(it);
-                store();
-                return;
-            }
-        }
-        return;
-    }
     if (tag == kStationsDeleteStationTag && ackType == DeviceCodes::Ack::Deleted) {
         // The station's folder has gone: so does its row, and station 0 is shown.
         for (int row = StationMenu->ListCount() - 1; row >= 0; --row) {
@@ -380,6 +232,8 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const Q
     if (userData.toString() != kStationsButtonsTag)
         return;
     if (path.isEmpty()) {
+        if (layoutPanel)
+            layoutPanel->nextButtonID = mHighestButtonID + 1;
         if (!mCheckingRows)
             CheckForDirtyRows();
         return;
@@ -418,16 +272,8 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &pat
     qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
     if (tag == kStationsSelectTag || tag == kStationsButtonsTag)
         return;
-    if (tag == kStationsNewFolderTag) {
-        // A folder that is there already takes the settings file all the same.
-        for (auto it = mPendingFolderStores.begin(); it != mPendingFolderStores.end(); ++it) {
-            if (StationsSamePath(path, it.key()) || StationsSamePath(path + u'/', it.key())) {
-                const auto store = it.value();
-                mPendingFolderStores.erase(it);
-                store();
-                return;
-            }
-        }
+    if (tag == kStationsCheckHtmlTag) {
+        RepairStationWebFolder(errorCode, path);
         return;
     }
     if (tag == kStationsDeleteStationTag || tag == kStationsDeleteButtonTag) {
@@ -466,6 +312,9 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &pat
 
 void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
 {
+    // The web folder is there: nothing to repair.
+    if (userData.toString() == kStationsCheckHtmlTag)
+        return;
     const std::shared_ptr<Resource> res = data.value<std::shared_ptr<Resource>>();
     if (!res)
         return;

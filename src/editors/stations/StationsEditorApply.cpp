@@ -1,0 +1,570 @@
+#include <QPointer>
+
+#include "controls/SuperPushButton.h"
+#include "core/Logging.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/FileQueueItem.h"
+#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/StationFolderTexts.h"
+#include "editors/stations/StationObjectPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "model/OutputResource.h"
+#include "model/PageResource.h"
+#include "model/PortResource.h"
+#include "model/StationResource.h"
+#include "model/TriggerResource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/PageHost.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
+// Apply: the edit is checked, its files go on the file queue, and steps of the page's own after them
+// mark the row stored, rebuild the list and have the device reload its stations.
+
+using StationFolderTexts::FolderSettings;
+
+namespace {
+
+QString StationsApplyKindWord(const Resource &res)
+{
+    if (const auto *trigger = dynamic_cast<const TriggerResource *>(&res))
+        return trigger->resType == 0 ? QStringLiteral("Button") : QStringLiteral("Contact");
+    if (dynamic_cast<const OutputResource *>(&res))
+        return QStringLiteral("Output");
+    if (dynamic_cast<const PortResource *>(&res))
+        return QStringLiteral("Port");
+    if (dynamic_cast<const PageResource *>(&res))
+        return QStringLiteral("Page");
+    return QStringLiteral("Record");
+}
+
+std::shared_ptr<QByteArray> StationsApplyBytes(const QByteArray &bytes)
+{
+    return std::make_shared<QByteArray>(bytes);
+}
+
+} // namespace
+
+void StationsEditorPanel::QueueStep(std::function<void(StationsEditorPanel &)> step)
+{
+    QPointer<StationsEditorPanel> page(this);
+    AddQueue(FileQueueItem::Callback(
+        [page, step = std::move(step)](const QVariant &) {
+            if (page)
+                step(*page);
+        },
+        QVariant()));
+}
+
+void StationsEditorPanel::ClearFieldFocus()
+{
+    if (QWidget *focus = window() ? window()->focusWidget() : nullptr)
+        focus->clearFocus();
+}
+
+void StationsEditorPanel::SetDefaultStationParams(StationResource &station)
+{
+    struct Viewport {
+        const char *style;
+        int64_t width;
+        int64_t height;
+        int64_t scaleMode;
+    };
+    static const Viewport kViewports[] = {
+        {"Tessel", 640, 400, 4}, {"Custom", 1024, 768, 2}, {"Marlowen", 228, 356, 2}, {"Tavel", 228, 356, 2}};
+    for (const Viewport &viewport : kViewports) {
+        if (platform::SameText(station.style(), QString::fromLatin1(viewport.style))) {
+            station.viewportWidth(viewport.width);
+            station.viewportHeight(viewport.height);
+            station.viewportScaleMode(viewport.scaleMode);
+            return;
+        }
+    }
+}
+
+bool StationsEditorPanel::NewStationInstanceIsPaged(const StationResource &station)
+{
+    return platform::SameText(station.style(), QStringLiteral("Tessel")) ||
+           platform::SameText(station.style(), QStringLiteral("Custom"));
+}
+
+bool StationsEditorPanel::VerifyResourceChange(const FolderSettings &before, const FolderSettings &after)
+{
+    struct Count {
+        int64_t before;
+        int64_t after;
+        const char *noun;
+    };
+    const Count counts[] = {{before.buttons, after.buttons, "button"},
+                            {before.contacts, after.contacts, "contact"},
+                            {before.outputs, after.outputs, "output"},
+                            {before.ports, after.ports, "port"}};
+    QString removed;
+    for (const Count &count : counts) {
+        // A variable-button station (-1) keeps its button files whatever its count says.
+        if (count.after >= count.before || count.after < 0)
+            continue;
+        const int64_t gone = count.before - count.after;
+        if (!removed.isEmpty())
+            removed += QStringLiteral(" and");
+        removed += QStringLiteral(" %1 %2").arg(gone).arg(QString::fromLatin1(count.noun));
+        if (gone != 1)
+            removed += u's';
+    }
+    if (removed.isEmpty())
+        return true;
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    dialog.message =
+        QStringLiteral("Are you sure you want to change station properties? Doing so will remove") + removed + u'.';
+    dialog.actionText = QStringLiteral("Yes");
+    dialog.cancelText = QStringLiteral("No");
+    dialog.cancelIsDefault = true;
+    return platform::Ui::Current().ShowMessage(dialog, window()) == platform::MessageAnswer::Action;
+}
+
+// ---------------------------------------------------------------- entry
+
+void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
+{
+    if (!rowData) {
+        // Only the layout editor has no row: it stores its page itself.
+        if (layoutPanel)
+            layoutPanel->DoApply();
+        return;
+    }
+    const std::shared_ptr<Resource> res = rowData->res;
+    if (!res)
+        return;
+    if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == res)
+        panel->CopyFromFields(QVariant::fromValue(res));
+    if (std::dynamic_pointer_cast<StationResource>(res)) {
+        ApplyStation(rowData, newStationAfter);
+        return;
+    }
+    if (std::dynamic_pointer_cast<PageResource>(res) && !ApplyPageNumber(rowData))
+        return;
+    ApplyRecord(rowData);
+}
+
+// ---------------------------------------------------------------- a station
+
+void StationsEditorPanel::RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore)
+{
+    const int64_t numberNow = rowData->resID;
+    if (numberNow != numberBefore && StationMenu->RenumberStation(numberNow, numberBefore)) {
+        // The menu goes back to the number the device still has the folder under.
+        rowData->res->directory = QStringLiteral("stations/%1/").arg(numberBefore);
+        StationMenu->SortByRowTag();
+        StationMenu->itemIndex(numberBefore);
+    }
+    if (rowData->resCopy) {
+        rowData->res = SavedCopy(rowData->resCopy);
+        rowData->res->directory = QStringLiteral("stations/%1/").arg(rowData->resID);
+    }
+    rowData->res->newResID = -1;
+    PageCopyToFields(QVariant::fromValue(rowData->res), false);
+    StationMenu->RefreshRowWithResource(rowData->res, false);
+    touched(!(rowData->resCopy && rowData->res->IsEqualTo(rowData->resCopy.get())));
+    ClearFieldFocus();
+    mFileQueue->DropWaiting();
+}
+
+void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
+{
+    const auto st = std::dynamic_pointer_cast<StationResource>(rowData->res);
+    mNewSettings = FolderSettings::Of(*st);
+    const bool isNew = mNewResource >= 0 && st->resID == mNewResource;
+    if (isNew) {
+        ApplyNewStation(rowData, newStationAfter);
+        return;
+    }
+    const auto old = std::dynamic_pointer_cast<StationResource>(rowData->resCopy);
+    const int64_t numberBefore = st->resID;
+    bool renumbered = false;
+    if (st->newResID >= 0 && st->newResID != st->resID) {
+        const int64_t n = st->newResID;
+        if (!StationMenu->RenumberStation(st->resID, n)) {
+            platform::Ui::Current().Message(QStringLiteral("Station %1 already exists.").arg(n));
+            st->newResID = -1;
+            PageCopyToFields(QVariant::fromValue(rowData->res), true);
+            touched(false);
+            return;
+        }
+        AddQueue(FileQueueItem::MoveItem(QStringLiteral("stations/%1/").arg(numberBefore),
+                                         QStringLiteral("stations/%1/").arg(n), nullptr));
+        rowData->resID = n;
+        st->resID = n;
+        st->newResID = -1;
+        st->directory = QStringLiteral("stations/%1/").arg(n);
+        StationMenu->SortByRowTag();
+        StationMenu->itemIndex(n);
+        renumbered = true;
+    }
+
+    mOldSettings = old ? FolderSettings::Of(*old) : FolderSettings();
+    if (old && old->driverID() == 1 && st->driverID() != 1) {
+        platform::Ui::Current().Message(
+            QStringLiteral("Changing an existing station into an Tessel station is not currently supported.\n\n"
+                           "Please create a new Tessel station or delete and re-create this station as an Tessel "
+                           "station instead."));
+        RefuseStationChange(rowData, numberBefore);
+        return;
+    }
+    if (old && old->driverID() != 1 && st->driverID() == 1) {
+        platform::Ui::Current().Message(
+            QStringLiteral("Changing an Tessel station into a non-Tessel station is not currently supported.\n\n"
+                           "Please create a new station or delete and re-create this station instead."));
+        RefuseStationChange(rowData, numberBefore);
+        return;
+    }
+    if (!VerifyResourceChange(mOldSettings, mNewSettings)) {
+        RefuseStationChange(rowData, numberBefore);
+        return;
+    }
+
+    const QString folder = st->directory;
+    QByteArray layout;
+    if (st->driverID() == 1) {
+        layout = StationFolderTexts::BlankLayout(*st);
+        SetDefaultStationParams(*st);
+    }
+    AddQueue(FileQueueItem::StoreResource(st, nullptr));
+    FolderSettings stored = mOldSettings;
+    if (st->hasPages()) {
+        // Every page has buttons of its own: a changed count changes each page's folder.
+        stored.buttons = mNewSettings.buttons;
+        for (const auto &item : StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder, nullptr))
+            AddQueue(item);
+        for (int64_t row = 0; row < PageMenu->PageCount(); ++row) {
+            FolderSettings page = mNewSettings;
+            page.buttons = mOldSettings.buttons;
+            const QString pageFolder = folder + QStringLiteral("p%1/").arg(PageMenu->rowData(row)->resID);
+            for (const auto &item : StationFolderTexts::FolderChanges(page, mNewSettings, *st, folder, pageFolder,
+                                                                      nullptr))
+                AddQueue(item);
+        }
+    } else {
+        for (const auto &item : StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder, nullptr))
+            AddQueue(item);
+    }
+    if (st->driverID() == 1 && !layout.isEmpty()) {
+        if (st->hasPages()) {
+            for (int64_t row = 0; row < PageMenu->PageCount(); ++row)
+                AddQueue(FileQueueItem::StoreFile(
+                    folder + QStringLiteral("html/%1.layout").arg(PageMenu->rowData(row)->resID),
+                    StationsApplyBytes(layout), nullptr));
+        } else {
+            AddQueue(FileQueueItem::StoreFile(folder + QStringLiteral("html/0.layout"), StationsApplyBytes(layout),
+                                              nullptr));
+        }
+    }
+    AddQueue(FileQueueItem::Callback([page = QPointer<StationsEditorPanel>(this)](const QVariant &data) {
+        if (page)
+            page->DoApplyCallback(data);
+    }, QVariant::fromValue(rowData)));
+    QueueStep([](StationsEditorPanel &page) { page.BuildNavigationListCallback(); });
+    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    if (renumbered) {
+        QueueStep([st](StationsEditorPanel &page) {
+            if (page.mCurrentStation() == st)
+                page.PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(st)), true);
+        });
+    }
+    OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
+    ProcessFileQueue();
+}
+
+void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
+{
+    const auto st = std::dynamic_pointer_cast<StationResource>(rowData->res);
+    if (st->newResID > 0 && st->newResID != st->resID) {
+        // A number another station has would write into that station's folder.
+        const int64_t n = st->newResID;
+        if (!StationMenu->RenumberStation(st->resID, n)) {
+            platform::Ui::Current().Message(QStringLiteral("Station %1 already exists.").arg(n));
+            st->newResID = -1;
+            PageCopyToFields(QVariant::fromValue(rowData->res), true);
+            return;
+        }
+        st->resID = n;
+        mNewResource = n;
+        StationMenu->SortByRowTag();
+        StationMenu->itemIndex(n);
+    }
+    st->newResID = -1;
+    rowData->resID = st->resID;
+    rowData->category = QString::number(st->resID);
+    st->directory = QStringLiteral("stations/%1/").arg(st->resID);
+    const QString folder = st->directory;
+
+    const QByteArray layout = StationFolderTexts::BlankLayout(*st);
+    SetDefaultStationParams(*st);
+    const bool paged = NewStationInstanceIsPaged(*st);
+    const int64_t firstPage = paged ? 1 : 0;
+    const QString buttonFolder = paged ? folder + QStringLiteral("p1/") : folder;
+    std::shared_ptr<PageResource> page;
+    if (paged) {
+        st->hasPages(true);
+        page = std::make_shared<PageResource>(1);
+        page->name = QStringLiteral("Untitled");
+        page->directory = buttonFolder;
+    }
+    if (st->driverID() == 4)
+        st->buttons(-1);
+    mOldSettings = FolderSettings();
+
+    AddQueue(FileQueueItem::CreateDirectory(folder, nullptr));
+    AddQueue(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr));
+    AddQueue(FileQueueItem::StoreResource(st, nullptr));
+    if (page) {
+        AddQueue(FileQueueItem::CreateDirectory(buttonFolder, nullptr));
+        AddQueue(FileQueueItem::StoreResource(page, nullptr));
+    }
+    if (!layout.isEmpty())
+        AddQueue(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(firstPage),
+                                          StationsApplyBytes(layout), nullptr));
+    FolderSettings stored = mOldSettings;
+    for (const auto &item :
+         StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, buttonFolder, nullptr))
+        AddQueue(item);
+    AddQueue(FileQueueItem::Callback([self = QPointer<StationsEditorPanel>(this)](const QVariant &data) {
+        if (self)
+            self->DoApplyCallback(data);
+    }, QVariant::fromValue(rowData)));
+    if (paged) {
+        QueueStep([st](StationsEditorPanel &self) {
+            // The new station's first page is shown once it is stored.
+            if (self.mCurrentStation() != st)
+                return;
+            self.DisplayPagesUI(true);
+            self.PageMenu->path = st->directory;
+            self.PageMenu->selectIDAfterRefresh = 1;
+            self.PageMenu->RefreshListing(1);
+        });
+    }
+    QueueStep([](StationsEditorPanel &self) { self.BuildNavigationListCallback(); });
+    QueueStep([](StationsEditorPanel &self) { self.ReloadStationsCallback(); });
+    if (newStationAfter)
+        QueueStep([](StationsEditorPanel &self) { self.DoNewStation(); });
+    OpenFileProgressModal(QStringLiteral("Creating new Station\u2026"));
+    ProcessFileQueue();
+}
+
+// ---------------------------------------------------------------- a page's number
+
+bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowData)
+{
+    const auto pg = std::dynamic_pointer_cast<PageResource>(rowData->res);
+    if (pg->newResID == -1 || pg->newResID == pg->resID) {
+        pg->newResID = -1;
+        return true;
+    }
+    const int64_t n = pg->newResID;
+    QString refusal;
+    if (PageMenu->RowWithID(n) != -1)
+        refusal = QStringLiteral("Page %1 already exists. Please choose a different page number from 1 to 999.").arg(n);
+    else if (n < 1 || n > 999)
+        refusal = QStringLiteral("That page number is invalid. Please use a page number from 1 to 999.");
+    if (!refusal.isEmpty()) {
+        platform::Ui::Current().Message(refusal);
+        pg->newResID = -1;
+        PageCopyToFields(QVariant::fromValue(rowData->res), true);
+        touched(!(rowData->resCopy && rowData->res->IsEqualTo(rowData->resCopy.get())));
+        return false;
+    }
+    const QString station = mStationPath();
+    AddQueue(FileQueueItem::MoveItem(mPagePath(), station + QStringLiteral("p%1/").arg(n), nullptr));
+    AddQueue(FileQueueItem::MoveItem(station + QStringLiteral("html/%1.layout").arg(pg->resID),
+                                     station + QStringLiteral("html/%1.layout").arg(n), nullptr));
+    pg->resID = n;
+    pg->newResID = -1;
+    pg->directory = station + QStringLiteral("p%1/").arg(n);
+    rowData->resID = n;
+    rowData->category = QStringLiteral("p%1").arg(n);
+    PageMenu->SetRowTag(PageMenu->ListIndex(), n);
+    PageMenu->itemIndex(n);
+    PageMenu->RefreshRowWithResource(pg, false);
+    BuildNavigationList(mCurrentStation(), true);
+    return true;
+}
+
+// ---------------------------------------------------------------- a record of the list, or a page
+
+void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData)
+{
+    const std::shared_ptr<Resource> res = rowData->res;
+    const QString kind = StationsApplyKindWord(*res);
+    const QString category = StationsCategory();
+    const bool isPage = std::dynamic_pointer_cast<PageResource>(res) != nullptr;
+    const bool renumbering = !isPage && res->newResID >= 0 && res->newResID != res->resID;
+    if (renumbering &&
+        !NavigationList->VerifyResourceMove(res, kind + u' ' + QString::number(res->resID),
+                                            kind + u' ' + QString::number(res->newResID), category)) {
+        res->newResID = -1;
+        PageCopyToFields(QVariant::fromValue(res), false);
+        NavigationList->RefreshRowWithResource(res, false);
+        mNewResource = -1;
+        touched(!(rowData->resCopy && res->IsEqualTo(rowData->resCopy.get())));
+        ClearFieldFocus();
+        return;
+    }
+    QString selectAfter;
+    if (renumbering) {
+        // Both rows are found before either changes.
+        const int newRow = NavigationList->RowWithID(res->newResID, category, res->resType);
+        const int oldRow = NavigationList->RowWithID(res->resID, category, res->resType);
+        QVResourceListRowDataPtr taker = newRow >= 0 ? NavigationList->rowData(newRow) : nullptr;
+        if (taker && taker != rowData) {
+            taker->res = rowData->res;
+            taker->resCopy = rowData->resCopy;
+            taker->dirty = false;
+            taker->loading = false;
+            rowData->res = nullptr;
+            rowData->resCopy = nullptr;
+            selectAfter = QString::number(res->newResID) + u'/' + category;
+            rowData = taker;
+        }
+        if (oldRow >= 0 && oldRow != newRow)
+            NavigationList->RemoveRow(oldRow);
+    }
+    AddQueue(FileQueueItem::StoreResource(res, nullptr));
+    AddQueue(FileQueueItem::Callback([page = QPointer<StationsEditorPanel>(this)](const QVariant &data) {
+        if (page)
+            page->DoApplyCallback(data);
+    }, QVariant::fromValue(rowData)));
+    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    if (!selectAfter.isEmpty()) {
+        const int64_t number = res->newResID;
+        QueueStep([number, category, res](StationsEditorPanel &page) {
+            const int row = page.NavigationList->RowWithID(number, category, res->resType);
+            if (row < 0)
+                return;
+            page.NavigationList->setSelectedRow(row);
+            page.PageCopyToFields(QVariant::fromValue(page.NavigationList->rowData(row)->res), false);
+            page.mLastRowData = page.NavigationList->rowData(row);
+        });
+    }
+    touched(false);
+    ProcessFileQueue();
+    mNewResource = -1;
+    if (rowData->res)
+        NavigationList->RefreshRowWithResource(rowData->res, false);
+    ClearFieldFocus();
+}
+
+// ---------------------------------------------------------------- steps after the files
+
+void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
+{
+    const auto rowData = userData.value<QVResourceListRowDataPtr>();
+    const QList<StationFileQueue::Failure> failures = mFileQueue->Failures();
+    const bool wasNew = mNewResource >= 0;
+    mNewResource = -1;
+    if (!failures.isEmpty()) {
+        // Not all of it reached the device: the row stays edited, and the user hears of it once.
+        const StationFileQueue::Failure &first = failures.first();
+        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be stored.").arg(first.path), first.code);
+        if (rowData && rowData->res && rowData == mCurrentRowData()) {
+            touched(false);
+            touched(true);
+        }
+        return;
+    }
+    if (rowData && rowData->res) {
+        rowData->resCopy = SavedCopy(rowData->res);
+        if (std::dynamic_pointer_cast<StationResource>(rowData->res))
+            StationMenu->RefreshRowWithResource(rowData->res, false);
+        else if (std::dynamic_pointer_cast<PageResource>(rowData->res))
+            PageMenu->RefreshRowWithResource(rowData->res, false);
+        else
+            NavigationList->RefreshRowWithResource(rowData->res, false);
+    }
+    if (touched())
+        touched(false);
+    else if (wasNew)
+        Event_TouchedChanged(false);
+    ClearFieldFocus();
+}
+
+void StationsEditorPanel::BuildNavigationListCallback()
+{
+    BuildNavigationList(mCurrentStation(), true);
+    EnableResourceButtons();
+    if (!mCheckingRows)
+        CheckForDirtyRows();
+}
+
+void StationsEditorPanel::ReloadStationsCallback()
+{
+    ReloadStations();
+}
+
+void StationsEditorPanel::RefreshPagesCallback()
+{
+    const auto station = mCurrentStation();
+    const bool paged = station && station->hasPages();
+    DisplayPagesUI(paged);
+    if (paged) {
+        PageMenu->path = mStationPath();
+        PageMenu->RefreshListing(-1);
+    } else {
+        PageMenu->RemoveAllRows();
+    }
+    if (stationPanel && station)
+        PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(station)), true);
+    BuildNavigationList(station, true);
+    EnableResourceButtons();
+    if (!mCheckingRows)
+        CheckForDirtyRows();
+}
+
+// ---------------------------------------------------------------- the web folder of a station shown
+
+void StationsEditorPanel::CheckStationWebFolder(int64_t number)
+{
+    if (number <= 0 || mNewResource != -1 || !editorWindow())
+        return;
+    if (!editorWindow()->RequestLoadFile(QStringLiteral("stations/%1/html/").arg(number), this,
+                                         QStringLiteral("CHECK_HTML")))
+        qCWarning(lcUi) << "the web folder of station" << number << "could not be asked for";
+}
+
+void StationsEditorPanel::RepairStationWebFolder(qint64 errorCode, const QString &path)
+{
+    // Only a folder that is not there is made, and only for the station the answer names, whichever
+    // station is shown by now.
+    if (errorCode != DeviceCodes::NotFound)
+        return;
+    const qsizetype at = path.lastIndexOf(QStringLiteral("stations/"));
+    if (at < 0)
+        return;
+    const QString rest = path.mid(at + 9);
+    const QString number = rest.section(u'/', 0, 0);
+    bool ok = false;
+    const int64_t stationID = number.toLongLong(&ok);
+    if (!ok || stationID <= 0 || rest.section(u'/', 1, 1) != QLatin1String("html"))
+        return;
+    const auto station = std::dynamic_pointer_cast<StationResource>(StationMenu->GetResourceByID(stationID));
+    if (!station)
+        return;
+    qCInfo(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path)
+                           << "  > Queueing create html and layout";
+    const bool idle = !mFileQueue->Busy();
+    const QString folder = QStringLiteral("stations/%1/").arg(stationID);
+    AddQueue(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr));
+    // The station record is not stored here: it keeps its viewport, and stays as loaded.
+    const QByteArray layout = StationFolderTexts::BlankLayout(*station);
+    if (!layout.isEmpty())
+        AddQueue(FileQueueItem::StoreFile(folder + QStringLiteral("html/0.layout"), StationsApplyBytes(layout), nullptr));
+    if (idle) {
+        OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
+        ProcessFileQueue();
+    }
+}

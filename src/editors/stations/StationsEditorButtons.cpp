@@ -1,0 +1,203 @@
+#include <QPointer>
+
+#include "controls/SuperSpriteButton.h"
+#include "core/Logging.h"
+#include "device/FileQueueItem.h"
+#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "model/StationResource.h"
+#include "model/TriggerResource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/PageHost.h"
+#include "panels/QVResourceListBox.h"
+#include "platform/Ui.h"
+
+// The buttons of a station whose buttons are its button files: added and deleted from the list or
+// at the layout editor's request, each through the file queue, and brought into view by number.
+
+namespace {
+
+std::shared_ptr<TriggerResource> StationsButtonRecord(int64_t number, const QString &folder)
+{
+    auto button = std::make_shared<TriggerResource>(-1);
+    button->resID = number;
+    button->resType = 0;
+    button->directory = folder;
+    return button;
+}
+
+// The row of the button numbered id after the list's button header; -1 when the walk meets
+// anything else first.
+int StationsButtonRow(QVResourceListBox &list, int64_t id)
+{
+    const int header = list.FindRowByNameStartsWith(QStringLiteral("-Buttons"));
+    if (header < 0)
+        return -1;
+    for (int row = header + 1; row < list.ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = list.rowData(row);
+        const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
+        if (!button || button->resType != 0)
+            return -1;
+        if (record->resID == id)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+void StationsEditorPanel::EnumerateButtonResourcesCallback()
+{
+    // The page's folder is listed again: the button rows follow its files.
+    BuildNavigationList(mCurrentStation(), true);
+    EnableResourceButtons();
+}
+
+void StationsEditorPanel::DoResourceAdd()
+{
+    if (!mIsVariableButtonStation()) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    const int header = NavigationList->FindRowByNameStartsWith(QStringLiteral("-Buttons"));
+    if (header < 0)
+        return;
+    int at = header + 1;
+    int64_t highest = 0;
+    for (; at < NavigationList->ListCount(); ++at) {
+        const QVResourceListRowDataPtr record = NavigationList->rowData(at);
+        if (!record || !std::dynamic_pointer_cast<TriggerResource>(record->res))
+            break;
+        highest = std::max(highest, record->resID);
+    }
+    const int64_t number = highest + 1;
+    const QString category = StationsCategory();
+    auto button = StationsButtonRecord(number, mPagePath());
+    InsertNavigationRow(at, button, category);
+    mHighestButtonID = std::max(mHighestButtonID, number);
+    if (layoutPanel)
+        layoutPanel->nextButtonID = mHighestButtonID + 1;
+    AddQueue(FileQueueItem::StoreResource(button, nullptr));
+    QueueStep([](StationsEditorPanel &page) {
+        if (!page.mFileQueue->Failures().isEmpty()) {
+            const StationFileQueue::Failure &first = page.mFileQueue->Failures().first();
+            DeferredNotice::TellFailure(&page, QStringLiteral("\"%1\" could not be stored.").arg(first.path),
+                                        first.code);
+            // The listing shows what the device holds.
+            page.EnumerateButtonResourcesCallback();
+        }
+    });
+    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    QueueStep([](StationsEditorPanel &page) {
+        if (!page.mCheckingRows)
+            page.CheckForDirtyRows();
+    });
+    QueueStep([number, category](StationsEditorPanel &page) {
+        const int row = page.NavigationList->RowWithID(number, category, 0);
+        if (row < 0)
+            return;
+        page.NavigationList->setSelectedRow(row);
+        const QVResourceListRowDataPtr record = page.NavigationList->rowData(row);
+        if (record->res && !record->loading)
+            page.PageCopyToFields(QVariant::fromValue(record->res), false);
+        page.mLastRowData = record;
+        page.EnableResourceButtons();
+    });
+    ProcessFileQueue();
+}
+
+void StationsEditorPanel::DoResourceDelete()
+{
+    if (!mIsVariableButtonStation()) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    const QVResourceListRowDataPtr record = mCurrentRowData();
+    const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
+    const int row = button ? NavigationList->RowWithResource(button) : -1;
+    if (!button || button->resType != 0 || row < 0) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    NavigationList->RemoveRow(row);
+    PageClearFields();
+    mLastRowData.reset();
+    AddQueue(FileQueueItem::DeleteItem(button->Path(), nullptr));
+    QueueStep([](StationsEditorPanel &page) {
+        if (!page.mFileQueue->Failures().isEmpty()) {
+            const StationFileQueue::Failure &first = page.mFileQueue->Failures().first();
+            DeferredNotice::TellFailure(&page, QStringLiteral("\"%1\" could not be deleted.").arg(first.path),
+                                        first.code);
+        }
+        page.EnumerateButtonResourcesCallback();
+    });
+    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    ProcessFileQueue();
+}
+
+void StationsEditorPanel::AddButtonResourceHandler(int64_t buttonID)
+{
+    if (!mIsVariableButtonStation() || buttonID <= 0) {
+        qCWarning(lcUi) << "Trying to add button to fixed button station";
+        return;
+    }
+    AddQueue(FileQueueItem::StoreResource(StationsButtonRecord(buttonID, mPagePath()), nullptr));
+    QueueStep([](StationsEditorPanel &page) { page.EnumerateButtonResourcesCallback(); });
+    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    ProcessFileQueue();
+}
+
+void StationsEditorPanel::DeleteButtonResourceHandler(int64_t buttonID)
+{
+    if (!mIsVariableButtonStation() || buttonID <= 0) {
+        qCWarning(lcUi) << "Trying to delete button from fixed button station";
+        return;
+    }
+    AddQueue(FileQueueItem::DeleteItem(mPagePath() + QStringLiteral("%1.button").arg(buttonID), nullptr));
+    QueueStep([](StationsEditorPanel &page) { page.EnumerateButtonResourcesCallback(); });
+    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    ProcessFileQueue();
+}
+
+void StationsEditorPanel::LinkToButtonHandler(int64_t buttonID)
+{
+    SelectButtonWithID(buttonID);
+}
+
+void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)
+{
+    const int row = StationsButtonRow(*NavigationList, buttonID);
+    if (row < 0)
+        return;
+    if (touched()) {
+        if (layoutPanel) {
+            // The layout is stored first; the button opens once that is done.
+            layoutPanel->DoApply();
+            NavigationList->setSelectedRow(row);
+            mReselectRowAfterLayoutSave = true;
+            return;
+        }
+        DoApply(mLastRowData, false);
+    }
+    // The apply may have rebuilt the list: the row is looked for again.
+    const int shown = StationsButtonRow(*NavigationList, buttonID);
+    if (shown < 0)
+        return;
+    NavigationList->setSelectedRow(shown);
+    const QVResourceListRowDataPtr record = NavigationList->rowData(shown);
+    if (record->loading)
+        PageClearFields();
+    else
+        PageCopyToFields(QVariant::fromValue(record->res), false);
+    touched(false);
+    if (editorWindow() && !record->unstored) {
+        mSelectRecord = record;
+        mSelectObject = record->res->Clone();
+        mSelectObject->resType = record->res->resType;
+        if (!editorWindow()->RequestLoadResource(mSelectObject, this, QStringLiteral("SELECT")))
+            qCWarning(lcUi) << "button" << buttonID << "could not be asked for";
+    }
+    mLastRowData = mCurrentRowData();
+    EnableResourceButtons();
+}

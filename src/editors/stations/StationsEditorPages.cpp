@@ -1,0 +1,230 @@
+#include <QPointer>
+
+#include "controls/SuperSpriteButton.h"
+#include "core/Logging.h"
+#include "core/StringExtensions.h"
+#include "device/FileQueueItem.h"
+#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/StationFolderTexts.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "model/PageResource.h"
+#include "model/StationResource.h"
+#include "model/TriggerResource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+#include "platform/Ui.h"
+
+// The pages of a station: a page added or deleted, and a station turned paged or back.
+
+namespace {
+
+std::shared_ptr<QByteArray> StationsPagesBytes(const QByteArray &bytes)
+{
+    return std::make_shared<QByteArray>(bytes);
+}
+
+// The user hears once of what did not reach the device in the run so far.
+void StationsPagesTellFailures(StationsEditorPanel &page, StationFileQueue &queue, const QString &what)
+{
+    if (queue.Failures().isEmpty())
+        return;
+    const StationFileQueue::Failure &first = queue.Failures().first();
+    DeferredNotice::TellFailure(&page, what.arg(first.path), first.code);
+}
+
+} // namespace
+
+void StationsEditorPanel::UpdatePageDeleteEnable()
+{
+    if (PageMenu->PageCount() > 1) {
+        PageDeleteButton->setEnabled(true);
+        return;
+    }
+    // A touch-screen station keeps at least one page.
+    const auto station = mCurrentStation();
+    PageDeleteButton->setEnabled(station && station->driverID() != 4);
+}
+
+void StationsEditorPanel::UndirtyStation()
+{
+    if (const QVResourceListRowDataPtr record = StationMenu->SelectedRowData(); record && record->res)
+        record->resCopy = SavedCopy(record->res);
+}
+
+void StationsEditorPanel::DoNewPage()
+{
+    const auto station = mCurrentStation();
+    if (!station) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    const int64_t number = std::max<int64_t>(1, PageMenu->HighestID() + 1);
+    const QString folder = StringExtensions::PathDir(station->Path());
+    const QString pageFolder = folder + QStringLiteral("p%1/").arg(number);
+    auto pageRecord = std::make_shared<PageResource>(number);
+    pageRecord->name = QStringLiteral("Untitled");
+    pageRecord->directory = pageFolder;
+
+    AddQueue(FileQueueItem::CreateDirectory(pageFolder, nullptr));
+    AddQueue(FileQueueItem::StoreResource(pageRecord, nullptr));
+    for (int64_t button = 1; button <= station->buttons(); ++button) {
+        auto trigger = std::make_shared<TriggerResource>(button);
+        trigger->resType = 0;
+        trigger->directory = pageFolder;
+        AddQueue(FileQueueItem::StoreResource(trigger, nullptr));
+    }
+    // The station's own viewport stays: nothing here stores the station.
+    const QByteArray layout = StationFolderTexts::BlankLayout(*station);
+    if (!layout.isEmpty())
+        AddQueue(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(number),
+                                          StationsPagesBytes(layout), nullptr));
+    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    AddQueue(FileQueueItem::Callback([page = QPointer<StationsEditorPanel>(this)](const QVariant &data) {
+        if (page)
+            page->NewPageCompletionCallback(data);
+    }, QVariant::fromValue(std::shared_ptr<Resource>(pageRecord))));
+    OpenFileProgressModal(QStringLiteral("Adding new Page\u2026"));
+    ProcessFileQueue();
+}
+
+void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
+{
+    const auto pageRecord = std::dynamic_pointer_cast<PageResource>(userData.value<std::shared_ptr<Resource>>());
+    if (!pageRecord)
+        return;
+    if (!mFileQueue->Failures().isEmpty()) {
+        // Not on the device as a whole: no row pretends it is.
+        StationsPagesTellFailures(*this, *mFileQueue, QStringLiteral("The new page could not be stored (\"%1\")."));
+        return;
+    }
+    // The station may have been left meanwhile: the page joins its menu only while it is shown.
+    if (StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(pageRecord->directory)) != mStationPath())
+        return;
+    const int64_t number = pageRecord->resID;
+    PageMenu->AddResourceWithID(number, pageRecord, QString(), 0, QDateTime());
+    if (const QVPageMenu::RowData record = PageMenu->rowData(PageMenu->RowWithID(number))) {
+        record->resCopy = SavedCopy(pageRecord);
+        record->category = QStringLiteral("p%1").arg(number);
+        record->dirty = false;
+        record->loading = false;
+    }
+    PageMenu->RefreshRowWithResource(pageRecord, false);
+    PageMenu->SelectRowWithID(number);
+    ChangeNavigationToPage(number);
+    // Its settings are shown.
+    const int settings = NavigationList->FindRowByName(QStringLiteral("Page Settings"));
+    if (settings >= 0)
+        NavigationList->setSelectedRow(settings);
+    PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(pageRecord)), false);
+    mLastRowData = PageMenu->SelectedRowData();
+    UpdatePageDeleteEnable();
+}
+
+void StationsEditorPanel::AddPagesHandler()
+{
+    const auto station = mCurrentStation();
+    if (!station || station->hasPages()) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    const QString folder = mStationPath();
+    const QString firstPage = folder + QStringLiteral("p1/");
+    auto pageRecord = std::make_shared<PageResource>(1);
+    pageRecord->name = QStringLiteral("Untitled");
+    pageRecord->directory = firstPage;
+    AddQueue(FileQueueItem::CreateDirectory(firstPage, nullptr));
+    AddQueue(FileQueueItem::StoreResource(pageRecord, nullptr));
+    station->hasPages(true);
+    UndirtyStation();
+    AddQueue(FileQueueItem::StoreResource(station, nullptr));
+    for (int row = 0; row < NavigationList->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+        const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
+        if (!button || button->resType != 0)
+            continue;
+        AddQueue(FileQueueItem::MoveItem(button->Path(), firstPage + StringExtensions::PathLeaf(button->Path()),
+                                         nullptr));
+    }
+    AddQueue(FileQueueItem::MoveItem(folder + QStringLiteral("html/0.layout"), folder + QStringLiteral("html/1.layout"),
+                                     nullptr));
+    QueueStep([](StationsEditorPanel &page) {
+        StationsPagesTellFailures(page, *page.mFileQueue, QStringLiteral("The station could not be given pages (\"%1\")."));
+    });
+    QueueStep([](StationsEditorPanel &page) { page.RefreshPagesCallback(); });
+    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    OpenFileProgressModal(QStringLiteral("Adding Pages to Station\u2026"));
+    ProcessFileQueue();
+}
+
+void StationsEditorPanel::DeleteSelectedPage()
+{
+    const auto pageRecord = mCurrentPage();
+    const auto station = mCurrentStation();
+    if (!pageRecord || !station)
+        return;
+    const int64_t number = pageRecord->resID;
+    const bool last = PageMenu->PageCount() < 2;
+    if (!(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("Do you want to delete Page %1").arg(number) +
+                         (pageRecord->name.isEmpty() ? QStringLiteral("?") : QStringLiteral(" (%1)?").arg(pageRecord->name));
+        if (PageMenu->PageCount() == 1)
+            dialog.message += QStringLiteral(" Deleting this page will convert the station to \"non-paged\" mode.");
+        dialog.explanation = QStringLiteral("This operation cannot be undone.");
+        dialog.actionText = QStringLiteral("Delete");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
+            return;
+    }
+    const QString folder = mStationPath();
+    const QString pageFolder = mPagePath();
+    if (!last) {
+        AddQueue(FileQueueItem::DeleteItem(pageFolder, nullptr));
+        AddQueue(FileQueueItem::DeleteItem(StringExtensions::PathDir(station->Path()) +
+                                               QStringLiteral("html/%1.layout").arg(number),
+                                           nullptr));
+        QueueStep([](StationsEditorPanel &page) {
+            StationsPagesTellFailures(page, *page.mFileQueue, QStringLiteral("The page could not be deleted (\"%1\")."));
+        });
+        QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+        ProcessFileQueue();
+        PageMenu->DeleteRow(PageMenu->RowWithID(number));
+        if (PageMenu->PageCount() > 0)
+            PageMenu->SelectRowWithID(PageMenu->rowData(0)->resID);
+        ChangeNavigationToPage(mCurrentPageID());
+        UpdatePageDeleteEnable();
+        return;
+    }
+    // The last page: its buttons and layout go back to the station, which is unpaged again. Once
+    // anything of that failed, the page folder stays, with whatever did not move out of it.
+    for (int row = 0; row < NavigationList->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+        const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
+        if (!button || button->resType != 0)
+            continue;
+        AddQueue(FileQueueItem::MoveItem(button->Path(), folder + StringExtensions::PathLeaf(button->Path()), nullptr));
+    }
+    AddQueue(FileQueueItem::MoveItem(folder + QStringLiteral("html/%1.layout").arg(number),
+                                     folder + QStringLiteral("html/0.layout"), nullptr));
+    station->hasPages(false);
+    UndirtyStation();
+    mFileQueue->AppendUnlessFailed(FileQueueItem::StoreResource(station, nullptr));
+    mFileQueue->AppendUnlessFailed(FileQueueItem::DeleteItem(pageFolder, nullptr));
+    QueueStep([station](StationsEditorPanel &page) {
+        if (page.mFileQueue->Failures().isEmpty())
+            return;
+        // Still paged on the device.
+        station->hasPages(true);
+        if (page.mCurrentStation() == station)
+            page.UndirtyStation();
+        StationsPagesTellFailures(page, *page.mFileQueue,
+                                  QStringLiteral("The station could not be turned back to one without pages (\"%1\")."));
+    });
+    QueueStep([](StationsEditorPanel &page) { page.RefreshPagesCallback(); });
+    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    ProcessFileQueue();
+    UpdatePageDeleteEnable();
+}

@@ -1,0 +1,747 @@
+// The Stations page storing its edits through its file queue: the exact requests of an apply on a
+// device, the edits it refuses, a failed step, the pages of a station, and a station shown without
+// its web folder.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "TestShow.h"
+#include "UiTesting.h"
+#include "WebDAVServer.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/PagePropertiesPanel.h"
+#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/StationPropertiesPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/TriggerPropertiesPanel.h"
+#include "model/PageResource.h"
+#include "model/StationResource.h"
+#include "model/TriggerResource.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+
+namespace {
+
+using namespace EditorWindowTesting;
+using UiTesting::TheApp;
+
+class StationsApplyTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        QString error;
+        ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        if (online) {
+            TheApp().internetIsReachable = saved.reachable;
+            TheApp().brevantVersion = saved.version;
+        }
+        CloseEditorWindows();
+        UiTesting::CloseAllWindows();
+        ScriptedUi::Instance().Reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    StationsEditorPanel *Open()
+    {
+        window = OpenWindow(project.device, project.ShowPath());
+        return Settle();
+    }
+
+    StationsEditorPanel *OpenOnDevice()
+    {
+        online = true;
+        App &app = TheApp();
+        saved = {app.internetIsReachable, app.brevantVersion};
+        app.internetIsReachable = true;
+        app.brevantVersion = 0;
+        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        QString error;
+        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
+        EXPECT_TRUE(fake.Start());
+        fake.PassSdCardTo(server);
+        fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 0).StringValue());
+        fake.Script("/get.cgi", QByteArray());
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        device = EditorWindowTesting::DemoDevice(fake.Address());
+        window = OpenWindow(device, "shows/Demo/");
+        return Settle();
+    }
+
+    StationsEditorPanel *Settle()
+    {
+        window->activateWindow();
+        window->SelectItemByName("Stations", "TRIGGERS");
+        page = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
+        if (!page || !waitUntil([&] { return page->mCurrentStationID() == 0 && Quiet(); }, 15000))
+            return nullptr;
+        return page;
+    }
+
+    // Nothing left to read, no chain of loads and no file operation under way.
+    bool Quiet() const
+    {
+        if (page->mCheckingRows || page->mFileQueue->Busy())
+            return false;
+        for (int row = 0; row < page->StationMenu->ListCount(); ++row)
+            if (auto record = page->StationMenu->rowData(row); record && record->dirty)
+                return false;
+        if (!page->PageMenu->isHidden())
+            for (int64_t row = 0; row < page->PageMenu->PageCount(); ++row)
+                if (auto record = page->PageMenu->rowData(row); record && record->dirty)
+                    return false;
+        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
+            if (page->NavigationList->rowData(row)->dirty || page->NavigationList->rowData(row)->loading)
+                return false;
+        return !device || device->BusyWebDAVSockets() == 0;
+    }
+
+    bool Choose(int64_t station)
+    {
+        const int row = page->StationMenu->RowWithID(station, {}, 0);
+        if (row < 0)
+            return false;
+        if (page->StationMenu->ListIndex() != row) {
+            page->StationMenu->SetListIndex(row);
+            emit page->StationMenu->UserChanged();
+        }
+        return waitUntil([&] { return page->mCurrentStationID() == station && Quiet(); }, 15000);
+    }
+
+    // The station shown, edited as its panel would and reported.
+    std::shared_ptr<StationResource> EditStation(const std::function<void(StationResource &)> &edit)
+    {
+        auto station = std::dynamic_pointer_cast<StationResource>(page->StationMenu->SelectedRowData()->res);
+        edit(*station);
+        emit page->stationPanel->DataChanged(station, false);
+        return station;
+    }
+
+    // What was written on the device since from: the method and the path below the show, and the
+    // commands.
+    QStringList Writes(qsizetype from) const
+    {
+        QStringList writes;
+        for (qsizetype i = from; i < fake.requests.size(); ++i) {
+            const FakeDevice::Request &request = fake.requests[i];
+            const QString target = QString::fromUtf8(request.target);
+            if (target.startsWith("/exe.cgi"))
+                writes << target;
+            else if (request.method != "GET" && request.method != "PROPFIND" &&
+                     target.startsWith("/sdcard/shows/Demo/"))
+                writes << QString::fromUtf8(request.method) + u' ' + target.mid(19);
+        }
+        return writes;
+    }
+    bool Reloaded(qsizetype from) const
+    {
+        return Writes(from).contains("/exe.cgi?usr=-1&cmd=LOAD+STATIONS") && !page->mFileQueue->Busy();
+    }
+
+    QByteArray ReadProjectFile(const QString &path) const
+    {
+        QFile file(project.dir.filePath(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool ProjectHas(const QString &path) const { return QFileInfo::exists(project.dir.filePath(path)); }
+    StationResource StoredStation(int64_t number) const
+    {
+        StationResource stored(number);
+        stored.StringValue(ReadProjectFile(QStringLiteral("stations/%1/station.cfg").arg(number)));
+        return stored;
+    }
+
+    Project project;
+    EditorWindow *window = nullptr;
+    StationsEditorPanel *page = nullptr;
+    bool online = false;
+    struct {
+        bool reachable = false;
+        quint64 version = 0;
+    } saved;
+    WebDAVServer server;
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+};
+
+// ---------------------------------------------------------------- on a device: the exact requests
+
+TEST_F(StationsApplyTest, FewerButtonsAreAskedAboutThenStoredFileByFileBeforeTheReload)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(1));
+    ScriptedUi &ui = ScriptedUi::Instance();
+    EditStation([](StationResource &s) {
+        s.name(QStringLiteral("Front Door"));
+        s.buttons(4);
+    });
+    ASSERT_TRUE(page->touched());
+    const qsizetype from = fake.requests.size();
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(ui.LastMessage(),
+              "Are you sure you want to change station properties? Doing so will remove 4 buttons.");
+    ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
+    EXPECT_EQ(Writes(from), QStringList({"PUT stations/1/station.cfg", "DELETE stations/1/8.button",
+                                         "DELETE stations/1/7.button", "DELETE stations/1/6.button",
+                                         "DELETE stations/1/5.button", "PUT stations/1/html/0.layout",
+                                         "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}));
+    StationResource stored(1);
+    stored.StringValue(server.ReadFile("shows/Demo/stations/1/station.cfg"));
+    EXPECT_EQ(stored.name(), "Front Door");
+    EXPECT_EQ(stored.buttons(), 4);
+    EXPECT_TRUE(server.ReadFile("shows/Demo/stations/1/html/0.layout").contains("\"numButtons\":4"));
+    EXPECT_FALSE(server.Exists("shows/Demo/stations/1/5.button"));
+    EXPECT_TRUE(server.Exists("shows/Demo/stations/1/4.button"));
+    const auto record = page->StationMenu->SelectedRowData();
+    ASSERT_TRUE(record->resCopy);
+    EXPECT_TRUE(record->res->IsEqualTo(record->resCopy.get())) << "stored: the row is no longer edited";
+    EXPECT_FALSE(page->touched());
+    EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr) << "the progress window closes with the run";
+}
+
+TEST_F(StationsApplyTest, ARenumberedStationMovesItsFolderFirst)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(2));
+    // Station 2 had no web folder: showing it made one, with a blank layout.
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/stations/2/html/0.layout") && Quiet(); }, 15000));
+    const auto station = EditStation([](StationResource &s) { s.newResID = 7; });
+    const qsizetype from = fake.requests.size();
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
+    EXPECT_EQ(Writes(from), QStringList({"MOVE stations/2/", "PUT stations/7/station.cfg",
+                                         "PUT stations/7/html/0.layout", "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}));
+    EXPECT_TRUE(server.Exists("shows/Demo/stations/7/6.button"));
+    EXPECT_FALSE(server.Exists("shows/Demo/stations/2"));
+    EXPECT_EQ(page->mCurrentStationID(), 7);
+    EXPECT_EQ(station->resID, 7);
+    EXPECT_EQ(station->directory, "stations/7/");
+    EXPECT_EQ(page->StationMenu->currentText(), "7: Booth");
+    ASSERT_TRUE(page->stationPanel);
+    EXPECT_EQ(page->stationPanel->record, page->StationMenu->SelectedRowData()->res);
+}
+
+// A new station of the style, under the number typed (-1: the one offered), stored on the device:
+// the writes after Apply.
+struct StationsApplyNewCase {
+    const char *style;
+    int64_t driver;
+    int64_t number;
+    QStringList writes;
+};
+
+class StationsApplyNewTest : public StationsApplyTest {
+protected:
+    void Run(const StationsApplyNewCase &c)
+    {
+        ASSERT_TRUE(OpenOnDevice());
+        QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_EQ(page->mNewResource, 4);
+        EditStation([&](StationResource &s) {
+            s.style(QString::fromLatin1(c.style));
+            s.driverID(c.driver);
+            if (c.number >= 0)
+                s.newResID = c.number;
+        });
+        const qsizetype from = fake.requests.size();
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
+        EXPECT_EQ(Writes(from), c.writes);
+        const int64_t number = c.number >= 0 ? c.number : 4;
+        StationResource stored(number);
+        stored.StringValue(server.ReadFile(QStringLiteral("shows/Demo/stations/%1/station.cfg").arg(number)));
+        EXPECT_EQ(stored.style(), c.style);
+        EXPECT_EQ(stored.hasPages(), c.driver == 4);
+        EXPECT_EQ(stored.buttons(), c.driver == 4 ? -1 : 8);
+        EXPECT_EQ(stored.viewportWidth(), c.driver == 4 ? 640 : 228) << "the style's viewport";
+        EXPECT_EQ(page->mNewResource, -1);
+        EXPECT_EQ(page->ApplyButton->text(), "Apply");
+        EXPECT_EQ(page->mCurrentStationID(), number);
+        EXPECT_FALSE(page->touched());
+        if (c.driver == 4) {
+            PageResource first(1);
+            first.StringValue(server.ReadFile(QStringLiteral("shows/Demo/stations/%1/p1/0.page").arg(number)));
+            EXPECT_EQ(first.name, "Untitled");
+            EXPECT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && !page->PageMenu->isHidden(); }));
+        }
+    }
+};
+
+TEST_F(StationsApplyNewTest, ATouchScreenStationNumberedFiveIsMadePagedFolderByFolder)
+{
+    Run({"Tessel",
+         4,
+         5,
+         {"MKCOL stations/5/", "MKCOL stations/5/html/", "PUT stations/5/station.cfg", "MKCOL stations/5/p1/",
+          "PUT stations/5/p1/0.page", "PUT stations/5/html/1.layout", "PUT stations/5/html/.htaccess",
+          "DELETE stations/5/htpasswd", "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}});
+}
+
+TEST_F(StationsApplyNewTest, AFixedStationKeepsItsButtonsInItsOwnFolder)
+{
+    Run({"Marlowen",
+         1,
+         -1,
+         {"MKCOL stations/4/", "MKCOL stations/4/html/", "PUT stations/4/station.cfg", "PUT stations/4/html/0.layout",
+          "PUT stations/4/html/.htaccess", "DELETE stations/4/htpasswd", "PUT stations/4/1.button",
+          "PUT stations/4/2.button", "PUT stations/4/3.button", "PUT stations/4/4.button", "PUT stations/4/5.button",
+          "PUT stations/4/6.button", "PUT stations/4/7.button", "PUT stations/4/8.button",
+          "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}});
+}
+
+// ---------------------------------------------------------------- refusals
+
+TEST_F(StationsApplyTest, RefusedStationChangesQueueNothingAndSayWhy)
+{
+    struct Case {
+        const char *what;
+        int64_t station;
+        std::function<void(StationResource &)> edit;
+        std::optional<platform::MessageAnswer> answer;
+        QString message;
+        bool editsUndone;
+    };
+    const Case cases[] = {
+        {"number taken", 1, [](StationResource &s) { s.name(QStringLiteral("Edited")); s.newResID = 2; },
+         std::nullopt, "Station 2 already exists.", false},
+        {"fixed to touch-screen", 1, [](StationResource &s) { s.name(QStringLiteral("Edited")); s.driverID(4); },
+         std::nullopt,
+         "Changing an existing station into an Tessel station is not currently supported.\n\nPlease create a new "
+         "Tessel station or delete and re-create this station as an Tessel station instead.",
+         true},
+        {"touch-screen to fixed", 3, [](StationResource &s) { s.driverID(1); s.style(QStringLiteral("Tavel")); },
+         std::nullopt,
+         "Changing an Tessel station into a non-Tessel station is not currently supported.\n\nPlease create a new "
+         "station or delete and re-create this station instead.",
+         true},
+        {"fewer buttons, No", 1, [](StationResource &s) { s.name(QStringLiteral("Edited")); s.buttons(7); },
+         platform::MessageAnswer::Cancel,
+         "Are you sure you want to change station properties? Doing so will remove 1 button.", true},
+        {"renumbered, then fewer buttons refused", 1,
+         [](StationResource &s) { s.newResID = 9; s.buttons(6); s.contacts(0); },
+         platform::MessageAnswer::Cancel,
+         "Are you sure you want to change station properties? Doing so will remove 2 buttons.", true},
+    };
+    ASSERT_TRUE(Open());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ui.Reset();
+        ASSERT_TRUE(Choose(c.station));
+        const QByteArray before = ReadProjectFile(QStringLiteral("stations/%1/station.cfg").arg(c.station));
+        const QStringList filesBefore = QDir(project.dir.filePath("stations")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const auto record = page->StationMenu->SelectedRowData();
+        const QString menuText = page->StationMenu->currentText();
+        EditStation(c.edit);
+        if (c.answer)
+            ui.messageAnswers.enqueue(*c.answer);
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        EXPECT_EQ(ui.LastMessage(), c.message);
+        EXPECT_FALSE(page->mFileQueue->Busy()) << "nothing queued";
+        EXPECT_EQ(ReadProjectFile(QStringLiteral("stations/%1/station.cfg").arg(c.station)), before);
+        EXPECT_EQ(QDir(project.dir.filePath("stations")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), filesBefore);
+        EXPECT_FALSE(page->touched());
+        EXPECT_EQ(record->res->newResID, -1);
+        EXPECT_EQ(record->res->resID, c.station) << "the number the device still has";
+        EXPECT_EQ(page->mCurrentStationID(), c.station);
+        EXPECT_EQ(record->res->directory, QStringLiteral("stations/%1/").arg(c.station));
+        if (c.editsUndone) {
+            EXPECT_TRUE(record->res->IsEqualTo(record->resCopy.get()));
+            EXPECT_EQ(page->StationMenu->currentText(), menuText);
+        } else {
+            EXPECT_EQ(std::dynamic_pointer_cast<StationResource>(record->res)->name(), "Edited");
+        }
+        ASSERT_TRUE(page->stationPanel);
+        EXPECT_EQ(page->stationPanel->record, record->res);
+        if (!c.editsUndone) {
+            // Put back for the next case.
+            record->res = record->resCopy->Clone();
+            page->touched(false);
+            page->ShowStation(c.station);
+        }
+    }
+}
+
+TEST_F(StationsApplyTest, ANewStationUnderATakenNumberIsRefused)
+{
+    ASSERT_TRUE(Open());
+    QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(page->mNewResource, 4);
+    const QByteArray before = ReadProjectFile("stations/2/station.cfg");
+    EditStation([](StationResource &s) { s.newResID = 2; });
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "Station 2 already exists.");
+    EXPECT_EQ(ReadProjectFile("stations/2/station.cfg"), before) << "station 2's folder is not written into";
+    EXPECT_FALSE(ProjectHas("stations/4"));
+    EXPECT_EQ(page->mNewResource, 4) << "still to be saved";
+    EXPECT_TRUE(page->touched());
+    EXPECT_EQ(page->StationMenu->SelectedRowData()->res->newResID, -1);
+}
+
+TEST_F(StationsApplyTest, PageNumbersAreCheckedBeforeTheRange)
+{
+    struct Case {
+        int64_t number;
+        QString message; // empty: accepted
+    };
+    const Case cases[] = {
+        {2, "Page 2 already exists. Please choose a different page number from 1 to 999."},
+        {0, "That page number is invalid. Please use a page number from 1 to 999."},
+        {1000, "That page number is invalid. Please use a page number from 1 to 999."},
+        {999, ""},
+    };
+    PageResource second(2);
+    second.name = QStringLiteral("Bar");
+    project.Write("stations/3/p2/0.page", second.StringValue());
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(3));
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 2 && Quiet(); }));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        ScriptedUi::Instance().Reset();
+        page->PageMenu->SelectRowWithID(1);
+        emit page->PageMenu->UserChanged();
+        const int settings = page->NavigationList->FindRowByName("Page Settings");
+        ASSERT_GE(settings, 0);
+        page->NavigationList->setSelectedRow(settings);
+        emit page->NavigationList->UserChanged();
+        ASSERT_TRUE(page->pagePanel);
+        const auto record = page->PageMenu->SelectedRowData();
+        auto pg = std::dynamic_pointer_cast<PageResource>(record->res);
+        pg->name = QStringLiteral("Renamed");
+        pg->newResID = c.number;
+        emit page->pagePanel->DataChanged(pg, false);
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+            EXPECT_TRUE(ProjectHas("stations/3/p999/0.page"));
+            EXPECT_TRUE(ProjectHas("stations/3/p999/1.button"));
+            EXPECT_TRUE(ProjectHas("stations/3/html/999.layout"));
+            EXPECT_FALSE(ProjectHas("stations/3/p1"));
+            EXPECT_EQ(page->mCurrentPageID(), 999);
+            PageResource stored(999);
+            stored.StringValue(ReadProjectFile("stations/3/p999/0.page"));
+            EXPECT_EQ(stored.name, "Renamed");
+        } else {
+            EXPECT_EQ(ScriptedUi::Instance().LastMessage(), c.message);
+            EXPECT_EQ(pg->newResID, -1);
+            EXPECT_TRUE(page->touched()) << "the name is still to be applied";
+            EXPECT_TRUE(ProjectHas("stations/3/p1/0.page"));
+            record->res = record->resCopy->Clone();
+            page->PageMenu->RefreshRowWithResource(record->res, false);
+            page->touched(false);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- a step that fails
+
+TEST_F(StationsApplyTest, AFailedStepLeavesTheRowEditedAndIsToldOnce)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(1));
+    // A file where the new buttons' folder entries would go: their stores fail.
+    QFile::remove(project.dir.filePath("stations/1/html/0.layout"));
+    QDir(project.dir.filePath("stations/1/html")).removeRecursively();
+    project.Write("stations/1/html", "not a folder");
+    EditStation([](StationResource &s) { s.name(QStringLiteral("Front Door")); });
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
+    EXPECT_EQ(StoredStation(1).name(), "Front Door") << "what could be stored was";
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("stations/1/html/0.layout"))
+        << ScriptedUi::Instance().LastMessage().toStdString();
+    const auto record = page->StationMenu->SelectedRowData();
+    EXPECT_FALSE(record->res->IsEqualTo(record->resCopy.get())) << "not counted as stored";
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(page->ApplyButton->isEnabled());
+    QTest::qWait(0);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+}
+
+// ---------------------------------------------------------------- pages
+
+TEST_F(StationsApplyTest, ANewPageTakesTheNumberAfterTheHighest)
+{
+    for (int64_t number : {2, 4}) {
+        PageResource extra(number);
+        project.Write(QStringLiteral("stations/3/p%1/0.page").arg(number), extra.StringValue());
+    }
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(3));
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 3 && Quiet(); }));
+    QTest::mouseClick(page->PageAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 4 && Quiet(); }));
+    EXPECT_TRUE(ProjectHas("stations/3/p5/0.page"));
+    EXPECT_EQ(ReadProjectFile("stations/3/html/5.layout"), ReadProjectFile("stations/3/html/1.layout"));
+    EXPECT_FALSE(ProjectHas("stations/3/p5/1.button")) << "a touch-screen station's buttons are its own to add";
+    EXPECT_EQ(page->mCurrentPageID(), 5);
+    EXPECT_EQ(page->PageMenu->currentText(), "5: Untitled");
+    ASSERT_TRUE(page->pagePanel);
+    EXPECT_EQ(page->pagePanel->record->resID, 5);
+    EXPECT_TRUE(page->PageDeleteButton->isEnabled());
+}
+
+TEST_F(StationsApplyTest, AStationGoesPagedAndBackWithItsButtonsAndLayout)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(1));
+    EXPECT_TRUE(page->PageMenu->isHidden());
+    const QByteArray layout = ReadProjectFile("stations/1/html/0.layout");
+    page->AddPagesHandler();
+    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_TRUE(ProjectHas(QStringLiteral("stations/1/p1/%1.button").arg(n))) << n;
+        EXPECT_FALSE(ProjectHas(QStringLiteral("stations/1/%1.button").arg(n))) << n;
+    }
+    EXPECT_EQ(ReadProjectFile("stations/1/html/1.layout"), layout);
+    EXPECT_FALSE(ProjectHas("stations/1/html/0.layout"));
+    EXPECT_TRUE(StoredStation(1).hasPages());
+    EXPECT_FALSE(page->PageMenu->isHidden());
+    EXPECT_EQ(page->PageMenu->currentText(), "1: Untitled");
+    EXPECT_TRUE(page->PageDeleteButton->isEnabled()) << "a fixed station may drop its last page";
+    EXPECT_EQ(page->NavigationList->y(), page->PageMenu->y() + 32);
+
+    // Back: asked first, with the sentence about the mode; Cancel changes nothing.
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    QTest::mouseClick(page->PageDeleteButton, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(ui.LastMessage(), "Do you want to delete Page 1 (Untitled)? Deleting this page will convert the "
+                                "station to \"non-paged\" mode.");
+    EXPECT_EQ(ui.messages.last().explanation, "This operation cannot be undone.");
+    EXPECT_TRUE(ProjectHas("stations/1/p1/0.page"));
+    // With Option held there is no question.
+    ui.modifiers = Qt::AltModifier;
+    const qsizetype asked = ui.CountOf("message");
+    QTest::mouseClick(page->PageDeleteButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ui.modifiers = Qt::NoModifier;
+    EXPECT_EQ(ui.CountOf("message"), asked);
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu->isHidden() && Quiet(); }));
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_TRUE(ProjectHas(QStringLiteral("stations/1/%1.button").arg(n))) << n;
+    EXPECT_FALSE(ProjectHas("stations/1/p1"));
+    EXPECT_EQ(ReadProjectFile("stations/1/html/0.layout"), layout);
+    EXPECT_FALSE(StoredStation(1).hasPages());
+    EXPECT_EQ(page->NavigationList->y(), page->PageMenu->y());
+}
+
+TEST_F(StationsApplyTest, UnpagingKeepsThePageFolderWhenAButtonDidNotMove)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(1));
+    page->AddPagesHandler();
+    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
+    // Button 3's place in the station folder is taken by a folder: it cannot move back.
+    QDir().mkpath(project.dir.filePath("stations/1/3.button/keep"));
+    ScriptedUi::Instance().modifiers = Qt::AltModifier;
+    QTest::mouseClick(page->PageDeleteButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ScriptedUi::Instance().modifiers = Qt::NoModifier;
+    ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && Quiet(); }));
+    EXPECT_TRUE(ProjectHas("stations/1/p1/3.button")) << "the page folder keeps what did not move";
+    EXPECT_TRUE(StoredStation(1).hasPages()) << "still paged on the device";
+    EXPECT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_FALSE(page->PageMenu->isHidden());
+}
+
+TEST_F(StationsApplyTest, DeletingOneOfSeveralPagesShowsTheFirstAtOnce)
+{
+    PageResource second(2);
+    second.name = QStringLiteral("Lobby");
+    project.Write("stations/3/p2/0.page", second.StringValue());
+    project.Write("stations/3/html/2.layout", "{}");
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(3));
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 2 && Quiet(); }));
+    page->PageMenu->SelectRowWithID(2);
+    emit page->PageMenu->UserChanged();
+    ASSERT_EQ(page->mCurrentPageID(), 2);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    QTest::mouseClick(page->PageDeleteButton, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(ui.LastMessage(), "Do you want to delete Page 2 (Lobby)?");
+    EXPECT_EQ(page->PageMenu->PageCount(), 1);
+    EXPECT_EQ(page->mCurrentPageID(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
+    EXPECT_FALSE(ProjectHas("stations/3/p2"));
+    EXPECT_FALSE(ProjectHas("stations/3/html/2.layout"));
+    EXPECT_TRUE(ProjectHas("stations/3/p1/0.page"));
+    EXPECT_FALSE(page->PageDeleteButton->isEnabled()) << "a touch-screen station keeps its last page";
+}
+
+// ---------------------------------------------------------------- the web folder
+
+TEST_F(StationsApplyTest, AStationShownWithoutItsWebFolderGetsOneWithABlankLayout)
+{
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(ProjectHas("stations/2/html"));
+    ASSERT_TRUE(Choose(2));
+    ASSERT_TRUE(waitUntil([&] { return ProjectHas("stations/2/html/0.layout"); }));
+    EXPECT_TRUE(ReadProjectFile("stations/2/html/0.layout").contains("\"numButtons\":6"));
+    const auto record = page->StationMenu->SelectedRowData();
+    EXPECT_TRUE(record->res->IsEqualTo(record->resCopy.get())) << "the repair edits nothing of the station";
+    EXPECT_FALSE(page->touched());
+    // Station 0 has none and gets none.
+    ASSERT_TRUE(Choose(0));
+    EXPECT_FALSE(ProjectHas("stations/0/html"));
+}
+
+TEST_F(StationsApplyTest, OnlyAMissingWebFolderOfTheStationNamedIsRepaired)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(1));
+    struct Case {
+        qint64 code;
+        QString path;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {403, "stations/2/html/", false},
+        {404, "stations/2/html/", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        page->FILE_ReceiveError(c.code, c.path, QStringLiteral("CHECK_HTML"));
+        ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
+        EXPECT_EQ(ProjectHas("stations/2/html/0.layout"), c.repaired);
+        // Station 1, the one shown, is left alone.
+        EXPECT_EQ(ReadProjectFile("stations/1/html/0.layout").contains("\"numButtons\":8"), true);
+    }
+}
+
+// ---------------------------------------------------------------- buttons of a touch-screen page
+
+class StationsButtonsTest : public StationsApplyTest {
+protected:
+    // The numbers of the button rows, in list order.
+    QList<int64_t> ButtonRows() const
+    {
+        QList<int64_t> numbers;
+        for (int row = 0; row < page->NavigationList->ListCount(); ++row) {
+            const auto record = page->NavigationList->rowData(row);
+            const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
+            if (button && button->resType == 0)
+                numbers << record->resID;
+        }
+        return numbers;
+    }
+    bool ShowLayout()
+    {
+        const int row = page->NavigationList->FindRowByName("Layout");
+        if (row < 0)
+            return false;
+        page->NavigationList->setSelectedRow(row);
+        emit page->NavigationList->UserChanged();
+        return page->layoutPanel != nullptr;
+    }
+    void WriteButton(const QString &file)
+    {
+        TriggerResource button(1);
+        project.Write("stations/3/p1/" + file, button.StringValue());
+    }
+};
+
+TEST_F(StationsButtonsTest, ButtonFilesListedInAnyOrderGiveRowsInNumberOrder)
+{
+    for (const char *file : {"10.button", "2.button", "2.button.bak", "notes.txt"})
+        WriteButton(QString::fromLatin1(file));
+    QDir().mkpath(project.dir.filePath("stations/3/p1/9.button.d"));
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(3));
+    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
+    EXPECT_EQ(ButtonRows(), QList<int64_t>({1, 2, 10}));
+    ASSERT_TRUE(ShowLayout());
+    EXPECT_EQ(page->layoutPanel->nextButtonID, 11);
+
+    // The page editor asks for button 11, then for button 2 to go.
+    emit page->layoutPanel->AddButtonResource(11);
+    ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1, 2, 10, 11}) && Quiet(); }));
+    EXPECT_TRUE(ProjectHas("stations/3/p1/11.button"));
+    EXPECT_EQ(page->layoutPanel->nextButtonID, 12);
+    emit page->layoutPanel->DeleteButtonResource(2);
+    ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1, 10, 11}) && Quiet(); }));
+    EXPECT_FALSE(ProjectHas("stations/3/p1/2.button"));
+    EXPECT_TRUE(page->layoutPanel) << "the layout stays shown";
+}
+
+TEST_F(StationsButtonsTest, AFixedStationTakesNoButtonsFromItsLayout)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(1));
+    ASSERT_TRUE(ShowLayout());
+    emit page->layoutPanel->AddButtonResource(9);
+    emit page->layoutPanel->DeleteButtonResource(8);
+    EXPECT_FALSE(page->mFileQueue->Busy());
+    EXPECT_FALSE(ProjectHas("stations/1/9.button"));
+    EXPECT_TRUE(ProjectHas("stations/1/8.button"));
+}
+
+TEST_F(StationsButtonsTest, GoingToAButtonFromAChangedLayoutWaitsForTheSave)
+{
+    WriteButton("2.button");
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(3));
+    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
+    ASSERT_TRUE(ShowLayout());
+    QPointer<LayoutEditorPanel> layout = page->layoutPanel;
+
+    // Unchanged: straight to the button.
+    emit layout->LinkToButton(2);
+    ASSERT_TRUE(page->triggerPanel);
+    EXPECT_EQ(page->triggerPanel->record->resID, 2);
+    EXPECT_EQ(layout->applyCount, 0);
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
+
+    ASSERT_TRUE(ShowLayout());
+    layout = page->layoutPanel;
+    emit layout->Touched(true);
+    ASSERT_TRUE(page->touched());
+    emit layout->LinkToButton(1);
+    EXPECT_EQ(layout->applyCount, 1) << "the layout is asked to save";
+    EXPECT_TRUE(page->mReselectRowAfterLayoutSave);
+    EXPECT_EQ(page->triggerPanel, nullptr) << "the button waits for the save";
+    EXPECT_EQ(page->NavigationList->rowData(page->NavigationList->selectedRow())->resID, 1);
+    emit layout->Touched(false);
+    emit layout->LayoutSaved();
+    ASSERT_TRUE(page->triggerPanel);
+    EXPECT_EQ(page->triggerPanel->record->resID, 1);
+    EXPECT_FALSE(page->mReselectRowAfterLayoutSave);
+    EXPECT_EQ(layout ? layout->applyCount : 1, 1) << "the replayed change asks for no second save";
+
+    // A number the page has no button of changes nothing.
+    emit page->triggerPanel->DataChanged(page->triggerPanel->record, false);
+    page->SelectButtonWithID(7);
+    ASSERT_TRUE(page->triggerPanel);
+    EXPECT_EQ(page->triggerPanel->record->resID, 1);
+}
+
+TEST_F(StationsButtonsTest, TheListsAddAndDeleteButtonsGoThroughTheQueue)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(3));
+    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
+    QTest::mouseClick(page->ResourceAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1, 2}) && Quiet(); }));
+    EXPECT_TRUE(ProjectHas("stations/3/p1/2.button"));
+    ASSERT_TRUE(page->triggerPanel) << "the new button is chosen";
+    EXPECT_EQ(page->triggerPanel->record->resID, 2);
+    EXPECT_TRUE(page->ResourceDeleteButton->isEnabled());
+    QTest::mouseClick(page->ResourceDeleteButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1}) && Quiet(); }));
+    EXPECT_FALSE(ProjectHas("stations/3/p1/2.button"));
+    EXPECT_EQ(page->triggerPanel, nullptr);
+}
+
+} // namespace
