@@ -20,18 +20,6 @@ using DMXPageTesting::DMXPageFixture;
 
 class DMXEditorPanelTest : public DMXPageFixture {};
 
-// The user's choice of the row with id in a menu.
-void ChooseDMXMenuRow(SuperPopupMenu *menu, int64_t id)
-{
-    for (int row = 0; row < menu->ListCount(); ++row) {
-        if (menu->RowTag(row) == id) {
-            menu->SetListIndex(row);
-            return;
-        }
-    }
-    FAIL() << "no row " << id;
-}
-
 TEST_F(DMXEditorPanelTest, TheListNamesTheSubPanelsAndOneRowPerPlayback)
 {
     Open("dmx = { playbackCount = 3; playbacks = ( { mode = 0; }, { name = \"Front\"; } ); };\n");
@@ -110,7 +98,7 @@ TEST_F(DMXEditorPanelTest, MaskStoresFiveAndAnUnlistedModeIsKept)
     Pick("  2");
     playback = Shown<DMXPlaybackEditorPanel>();
     ASSERT_TRUE(playback);
-    ChooseDMXMenuRow(playback->ModePopup, 5);
+    DMXPageTesting::ChooseRow(playback->ModePopup, 5);
     EXPECT_TRUE(page->touched());
     page->ApplyButton->click();
     EXPECT_EQ(StoredValue("dmx.playbacks.[1].mode"), "i:5");
@@ -135,15 +123,16 @@ TEST_F(DMXEditorPanelTest, MarksFollowTheStoredFlagsAndRepaintOnlyOnAChange)
     // Port A on universe 3 of 1: the window raises flag 1.
     Open("dmx = { universeCount = 1; channelCount = 512; ports = ( { universe = 3; direction = 1; } ); };\n");
     EXPECT_EQ(page->mWarningFlags, 1u);
-    const QImage marked = page->UniverseListBox->grab().toImage();
+    QWidget *rows = page->UniverseListBox->viewport();
+    const QImage marked = rows->grab().toImage();
     page->WarningsChanged(0);
-    const QImage plain = page->UniverseListBox->grab().toImage();
+    const QImage plain = rows->grab().toImage();
     EXPECT_NE(marked, plain);
     page->WarningsChanged(5);
-    const QImage both = page->UniverseListBox->grab().toImage();
+    const QImage both = rows->grab().toImage();
     // Rows 1 (Resources) and 3 (DMX Ports) carry the mark 20 pixels from the right edge.
     auto markedRow = [&](const QImage &image, int row) {
-        const QRect mark(image.width() - 24, row * 20 + 1, 16, 18);
+        const QRect mark(image.width() - 20, row * 20 + 2, 16, 16);
         const QImage a = image.copy(mark);
         const QImage b = plain.copy(mark);
         return a != b;
@@ -389,10 +378,10 @@ TEST_F(DMXPortsTest, AUniverseBeyondTheStoredCountWarnsAndMenusOfferAllUniverses
     EXPECT_EQ(p->WarningLabel->text(), "A universe is chosen that is above the number of configured universes (1).");
     // The page's unapplied count does not count.
     page->config->SetIntValue("dmx,universeCount", 5);
-    ChooseDMXMenuRow(p->PortUniverse[0], 1);
+    DMXPageTesting::ChooseRow(p->PortUniverse[0], 1);
     EXPECT_TRUE(page->touched());
     EXPECT_EQ(Icons(p), ".....");
-    ChooseDMXMenuRow(p->PortUniverse[0], 3);
+    DMXPageTesting::ChooseRow(p->PortUniverse[0], 3);
     EXPECT_EQ(Icons(p), "!...!");
 }
 
@@ -401,7 +390,7 @@ TEST_F(DMXPortsTest, ApplyKeepsWhatTheMenusCannotShow)
     auto *p = OpenPorts("preferredModel = 64;\ndmx = { universeCount = 2; ports = ( { direction = 2; universe = 200; "
                         "speed = 7; }, { universe = 1; } ); };\n");
     ASSERT_TRUE(p);
-    ChooseDMXMenuRow(p->PortDirection[2], 1);
+    DMXPageTesting::ChooseRow(p->PortDirection[2], 1);
     page->ApplyButton->click();
     EXPECT_EQ(StoredValue("dmx.ports.[0].universe"), "i:200");
     EXPECT_EQ(StoredValue("dmx.ports.[0].speed"), "i:7");

@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QAbstractItemView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "LibconfigOracle.h"
 #include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "controls/SuperPopupMenu.h"
 #include "app/EditorWindow.h"
 #include "controls/SuperListBox.h"
 #include "device/Brevant.h"
@@ -19,6 +22,26 @@
 #include "panels/EditorPanelScrollContainer.h"
 
 namespace DMXPageTesting {
+
+// The user's choice of the row with id: the menu opened with a press, the row taken from its open
+// list with Return.
+inline void ChooseRow(SuperPopupMenu *menu, int64_t id)
+{
+    int row = -1;
+    for (int i = 0; i < menu->ListCount(); ++i)
+        if (menu->RowTag(i) == id && !menu->IsSeparatorRow(i))
+            row = i;
+    ASSERT_GE(row, 0) << "no row " << id << " in " << menu->objectName().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
+    ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
+    QAbstractItemView *view = menu->view();
+    // The list may have gained an "* Undefined *" row and its separator at the top.
+    const int shownRow = row + int(menu->rowOffset());
+    view->setCurrentIndex(view->model()->index(shownRow, 0));
+    ASSERT_TRUE(waitUntil([view, shownRow] { return view->currentIndex().row() == shownRow; }));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
+}
 
 class DMXPageFixture : public testing::Test {
 protected:
@@ -41,6 +64,7 @@ protected:
         auto config = std::make_shared<QVShowConfig>(project.get(), show);
         config->UpdateConfigData(showConfig);
         editor = new EditorWindow(project, show, config);
+        editor->UpdateShowConfig(showConfig);
         page = new DMXEditorPanel;
         page->editorWindow(editor);
         page->brevant(project.get());

@@ -1,10 +1,12 @@
 #include "editors/dmx/DMXEditorPanel.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QResizeEvent>
 
 #include "controls/SuperListBox.h"
 #include "controls/SuperPushButton.h"
+#include "device/Brevant.h"
 #include "editors/dmx/DMXPlaybackEditorPanel.h"
 #include "editors/dmx/DMXPortsEditorPanel.h"
 #include "editors/dmx/DMXSettingsEditorPanel.h"

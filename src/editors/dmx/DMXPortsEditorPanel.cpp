@@ -1,6 +1,7 @@
 #include "editors/dmx/DMXPortsEditorPanel.h"
 
 #include <QLabel>
+#include <utility>
 
 #include "controls/HeadingLabel.h"
 #include "controls/SuperPopupMenu.h"

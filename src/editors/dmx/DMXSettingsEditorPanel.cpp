@@ -1,6 +1,7 @@
 #include "editors/dmx/DMXSettingsEditorPanel.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 #include "controls/BarGraphControl.h"
@@ -78,8 +79,11 @@ void DMXSettingsEditorPanel::CopyToFields(const QVariant &, bool)
     const int64_t channels = tree->GetIntValue(QStringLiteral("dmx,channelCount"), 512);
     const int64_t universes = int64_t(std::ceil(double(channels) / 512.0)) - 1;
     const int64_t playbacks = tree->GetIntValue(QStringLiteral("dmx,playbackCount"), 1) - 1;
+    // Each bar's value limits the other, also when a value is unchanged and raises nothing.
     UniverseBarGraph->SetValue(DMXResourcesClampSegment(universes));
+    PlaybackBarGraph->SetLimitIndex(PlaybackLimitForUniverses[size_t(UniverseBarGraph->value())]);
     PlaybackBarGraph->SetValue(DMXResourcesClampSegment(playbacks));
+    UniverseBarGraph->SetLimitIndex(UniverseLimitForPlaybacks[size_t(PlaybackBarGraph->value())]);
     mLoadedUniverseValue = UniverseBarGraph->value();
     mLoadedPlaybackValue = PlaybackBarGraph->value();
     UpdateCaptions();

@@ -1,6 +1,8 @@
 #include "editors/dmx/DMXUniverseDetailsWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QLabel>
 
 #include "controls/SuperCheckbox.h"
@@ -218,8 +220,12 @@ void DMXUniverseDetailsWindow::Deactivate()
 bool DMXUniverseDetailsWindow::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowDeactivate && isVisible() && !mClosing) {
-        // Applying inside the toolkit's activation change could close the window under it.
-        QMetaObject::invokeMethod(this, &DMXUniverseDetailsWindow::Deactivate, Qt::QueuedConnection);
+        // Applying inside the toolkit's activation change could close the window under it; a menu
+        // of the window's own that opens is no loss of activation.
+        QTimer::singleShot(0, this, [this] {
+            if (!isActiveWindow() && !QApplication::activePopupWidget())
+                Deactivate();
+        });
     }
     return QDialog::event(e);
 }

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <algorithm>
 #include <QLocale>
 
 #include "controls/ListControlFillerBar.h"
@@ -193,6 +194,9 @@ void DMXUniversesEditorPanel::SettingsMenuBuild(platform::ContextualMenu &base)
 void DMXUniversesEditorPanel::SettingsMenuAction(int64_t tag)
 {
     const int64_t selected = UniverseList->selectedRow();
+    // Every entry acts on the selected row; the menu offers none without one.
+    if (selected < 0)
+        return;
     switch (tag) {
     case kEdit:
         DoEditSelectedRow();

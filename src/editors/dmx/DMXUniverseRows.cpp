@@ -78,22 +78,24 @@ void DMXUniversesEditorPanel::DrawPanelBackground(platform::Graphics &g, int x, 
 bool DMXUniversesEditorPanel::UniverseList_CellBackgroundPaint(platform::Graphics &g, int row, int)
 {
     const LibConfig::Config *tree = Tree();
-    if (!tree)
+    // A selected row keeps the list's highlight; the list paints the plain background of any other
+    // row over whatever a handler leaves to it, so the stripes and the closing line paint it here.
+    if (!tree || (row < UniverseList->ListCount() && UniverseList->Selected(row)))
         return false;
+    const QColor remembered = g.DrawingColor();
+    g.SetDrawingColor(UniverseList->palette().color(QPalette::Base));
+    g.FillRect(0, 0, g.Width(), g.Height());
     if (row < UniverseList->ListCount()) {
         if (BrevantUIHelpers::UniverseNumberByIndex(*tree, row) % 2 != 0) {
-            const QColor remembered = g.DrawingColor();
             g.SetDrawingColor(QColor(0xF0, 0xF0, 0xF0));
             g.FillRect(0, 0, g.Width(), g.Height());
-            g.SetDrawingColor(remembered);
         }
     } else if (row == UniverseList->ListCount()) {
-        const QColor remembered = g.DrawingColor();
         g.SetDrawingColor(QColor(0xEE, 0xEE, 0xEE));
         g.DrawLine(0, 0, g.Width() - 1, 0);
-        g.SetDrawingColor(remembered);
     }
-    return false;
+    g.SetDrawingColor(remembered);
+    return true;
 }
 
 bool DMXUniversesEditorPanel::UniverseList_CellTextPaint(platform::Graphics &g, int row, int)

@@ -139,6 +139,11 @@ void DMXUniversesEditorPanel::CreateControls()
     connect(NewButton, &SuperSpriteButton::Action, this, [this] { AddNewUniverse(999, false); });
 }
 
+DMXUniverseDetailsWindow *DMXUniversesEditorPanel::DetailsWindow() const
+{
+    return mDetailsWindow.data();
+}
+
 LibConfig::Config *DMXUniversesEditorPanel::Tree() const
 {
     return DMXSubPanel::Tree(this);

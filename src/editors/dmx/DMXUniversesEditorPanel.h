@@ -75,7 +75,7 @@ public:
     bool UniverseList_CellBackgroundPaint(platform::Graphics &g, int row, int column);
 
     // The details window open on one of the rows, if any.
-    DMXUniverseDetailsWindow *DetailsWindow() const { return mDetailsWindow; }
+    DMXUniverseDetailsWindow *DetailsWindow() const;
 
 protected:
     void Event_PanelWillBecomeInactive() override;
