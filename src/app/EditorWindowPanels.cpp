@@ -4,6 +4,7 @@
 
 #include "app/EditorWindow.h"
 #include "editors/cues/CuesEditorPanel.h"
+#include "editors/dmx/DMXEditorPanel.h"
 #include "editors/files/DeviceFilesPanel.h"
 #include "editors/groups/GroupsEditorPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
@@ -58,7 +59,7 @@ BREVANT_PLACEHOLDER(Notes, "Notes", "DescriptionEditorPanel", false)
 // The DMX set-up page watches the show's warnings while it is active.
 QVEditorPanel *MakeDMXSetup()
 {
-    return new PlaceholderEditorPanel(QStringLiteral("DMX"), QStringLiteral("DMXEditorPanel"), false, true);
+    return new DMXEditorPanel;
 }
 
 template <typename Panel> QVEditorPanel *Make()

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "DMXPageTesting.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "TestShow.h"
@@ -21,6 +22,9 @@
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
+#include "editors/dmx/DMXEditorPanel.h"
+#include "editors/dmx/DMXUniverseDetailsWindow.h"
+#include "editors/dmx/DMXUniversesEditorPanel.h"
 #include "editors/groups/GroupPropertiesPanel.h"
 #include "editors/groups/GroupsEditorPanel.h"
 #include "editors/macros/MacroPropertiesPanel.h"
@@ -670,6 +674,58 @@ TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACo
     ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/groups/10.group") == shown->StringValue(); }));
     ASSERT_TRUE(waitUntil(allRead));
     EXPECT_EQ(commandsSent(), commands) << "a group is stored as its file only";
+}
+
+TEST_F(EditorWindowEndToEndTest, AUniverseAddedInThePatchIsStoredOnTheCardAndTheDeviceReloadsItsSettings)
+{
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    EditorWindow *window = EditorWindows().first();
+    window->activateWindow();
+    NQSourceList *navigation = window->SourceList();
+    const NQSourceListItem::Ptr item = Item(window, "DMX", "SETTINGS");
+    ASSERT_TRUE(item);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
+    auto *page = qobject_cast<DMXEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->config && page->UniverseListBox->ListCount() >= 6; }, 15000));
+
+    SuperListBox *sections = page->UniverseListBox;
+    QTest::mouseClick(sections->viewport(), Qt::LeftButton, {}, QPoint(40, 2 * sections->DefaultRowHeight() + 10));
+    auto *patch = qobject_cast<DMXUniversesEditorPanel *>(page->ScrollView->CurrentPanel());
+    ASSERT_TRUE(patch);
+    ASSERT_EQ(patch->UniverseList->ListCount(), int(TestShow::kUniverseCount));
+    QTest::mouseClick(patch->NewButton, Qt::LeftButton, {}, QPoint(10, 10));
+    const int row = int(TestShow::kUniverseCount);
+    ASSERT_EQ(patch->UniverseList->selectedRow(), row);
+    QTest::mouseDClick(patch->UniverseList->viewport(), Qt::LeftButton, {},
+                       QPoint(60, row * patch->UniverseList->DefaultRowHeight() + 20));
+    QPointer<DMXUniverseDetailsWindow> details = patch->DetailsWindow();
+    ASSERT_TRUE(details);
+    details->activateWindow();
+    DMXPageTesting::ChooseRow(details->TxProtocolMenu, 4);
+    DMXPageTesting::ChooseRow(details->TxArtNetMenu, 2); // the row "3"
+    QTest::mouseClick(details->OKButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return details.isNull(); }));
+    ASSERT_TRUE(page->ApplyButton->isEnabled());
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+
+    const QByteArray key = "dmx.universes.[" + QByteArray::number(row) + "].";
+    QByteArray stored;
+    ASSERT_TRUE(waitUntil([&] {
+        stored = server.ReadFile("shows/Demo/show.cfg");
+        return LibconfigOracle::LibconfigValueAt(stored, (key + "tx_protocol").constData()) == "i:4";
+    }, 15000));
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "tx_universe").constData()), "i:512");
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "channels").constData()), "i:512");
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "name").constData()),
+              "s:" + QByteArray("Untitled Universe").toHex());
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "dmx.universeCount"), "i:" + QByteArray::number(row + 1));
+    LibConfig::Config read;
+    ASSERT_TRUE(read.AddDataToConfig(stored));
+    EXPECT_EQ(read.GetStringValue(QString("dmx,universes,%1,tx_ip").arg(row), {}), "10.0.3.101");
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"); }, 15000));
 }
 
 } // namespace

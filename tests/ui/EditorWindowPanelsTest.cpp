@@ -7,6 +7,7 @@
 #include "EditorWindowTesting.h"
 #include "UiTesting.h"
 #include "editors/cues/CuesEditorPanel.h"
+#include "editors/dmx/DMXEditorPanel.h"
 #include "editors/files/DeviceFilesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
 #include "live/StageEditorPanel.h"
@@ -196,13 +197,11 @@ TEST_F(EditorWindowPanelsTest, TheDMXSetupPageWatchesWarningsOnlyWhileActive)
     Project project({}, "dmx = { universeCount = 1; channelCount = 512; ports = ( { universe = 3; direction = 1; } ); };\n");
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     window->SelectItemByName("DMX", "SETTINGS");
-    QPointer<PlaceholderEditorPanel> dmx = Placeholder(window);
+    QPointer<DMXEditorPanel> dmx = qobject_cast<DMXEditorPanel *>(CurrentPage(window));
     ASSERT_TRUE(dmx);
-    EXPECT_EQ(dmx->warningsTold(), 1);
-    EXPECT_EQ(dmx->warningFlags(), 1u);
+    EXPECT_EQ(dmx->mWarningFlags, 1u);
     window->UpdateShowConfig("dmx = { universeCount = 1; channelCount = 100; };\n");
-    EXPECT_EQ(dmx->warningsTold(), 2);
-    EXPECT_EQ(dmx->warningFlags(), 4u);
+    EXPECT_EQ(dmx->mWarningFlags, 4u);
     window->SelectItemByName("Notes", "SETTINGS");
     ASSERT_TRUE(waitUntil([&] { return dmx.isNull(); }));
     window->UpdateShowConfig("dmx = { universeCount = 1; channelCount = 512; };\n"); // must not reach it

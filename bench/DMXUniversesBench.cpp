@@ -1,0 +1,69 @@
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "controls/SuperListBox.h"
+#include "editors/dmx/DMXEditorPanel.h"
+#include "editors/dmx/DMXUniverseDetailsWindow.h"
+#include "editors/dmx/DMXUniversesEditorPanel.h"
+#include "model/LibConfig.h"
+
+// The universe patch at its largest: 128 entries of every protocol. A repaint of a 600-pixel list
+// must stay under 3 ms, and making, filling and fitting a details window under 30 ms.
+
+namespace {
+
+std::shared_ptr<LibConfig::Config> DMXBenchPatch()
+{
+    auto tree = std::make_shared<LibConfig::Config>();
+    tree->SetIntValue(QStringLiteral("dmx,channelCount"), 65536);
+    tree->SetIntValue(QStringLiteral("dmx,universeCount"), 128);
+    for (int i = 0; i < 128; ++i) {
+        const QString entry = QStringLiteral("dmx,universes,%1,").arg(i);
+        tree->SetStringValue(entry + "name", QStringLiteral("Universe with a long name %1").arg(i));
+        tree->SetIntValue(entry + "channels", i % 4 == 3 ? 0 : 512);
+        tree->SetIntValue(entry + "rx_protocol", i % 5);
+        tree->SetIntValue(entry + "rx_universe", i + 1);
+        tree->SetIntValue(entry + "tx_protocol", (i + 2) % 5);
+        tree->SetIntValue(entry + "tx_universe", i + 1);
+        tree->SetStringValue(entry + "tx_ip", QStringLiteral("10.0.%1.1").arg(i));
+        tree->SetIntValue(entry + "tx_port", 1 + i % 16);
+        tree->SetIntValue(entry + "tx_flags", 3);
+    }
+    return tree;
+}
+
+void BM_DMXPatchRepaintsA600PixelList(benchmark::State &state)
+{
+    DMXEditorPanel page;
+    page.config = DMXBenchPatch();
+    DMXUniversesEditorPanel patch(&page);
+    patch.parentPanel = &page;
+    patch.resize(408, 600 + 85);
+    patch.CopyToFields({}, false);
+    patch.LayoutColumns();
+    if (patch.UniverseList->ListCount() != 128) {
+        state.SkipWithError("the patch was not listed");
+        return;
+    }
+    QWidget *view = patch.UniverseList->viewport();
+    view->resize(view->width(), 600);
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        view->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_DMXPatchRepaintsA600PixelList)->Unit(benchmark::kMillisecond);
+
+void BM_DMXDetailsWindowMadeFilledAndFitted(benchmark::State &state)
+{
+    const auto tree = DMXBenchPatch();
+    for (auto _ : state) {
+        auto window = std::make_unique<DMXUniverseDetailsWindow>(tree, QStringLiteral("dmx,universes,127,"), 500, 100);
+        benchmark::DoNotOptimize(window->height());
+    }
+}
+BENCHMARK(BM_DMXDetailsWindowMadeFilledAndFitted)->Unit(benchmark::kMillisecond);
+
+} // namespace

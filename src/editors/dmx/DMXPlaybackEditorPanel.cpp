@@ -1,0 +1,97 @@
+#include "editors/dmx/DMXPlaybackEditorPanel.h"
+
+#include <QLabel>
+
+#include "controls/SuperPopupMenu.h"
+#include "controls/SuperSeparator.h"
+#include "controls/SuperTextField.h"
+#include "editors/dmx/DMXSubPanel.h"
+#include "platform/Anchors.h"
+
+namespace {
+
+using platform::Anchors;
+
+QLabel *MakeDMXPlaybackLabel(QWidget *parent, const char *name, const QString &text, QRect frame, bool bold)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    QFont font = label->font();
+    font.setBold(bold);
+    label->setFont(font);
+    label->setGeometry(frame);
+    Anchors::Lock(label, Anchors::Left | Anchors::Top);
+    return label;
+}
+
+} // namespace
+
+DMXPlaybackEditorPanel::DMXPlaybackEditorPanel(QWidget *parent) : QVEditorPanel(parent)
+{
+    setObjectName(QStringLiteral("DMXPlaybackEditorPanel"));
+    resize(420, 158);
+    Label1 = MakeDMXPlaybackLabel(this, "Label1", QStringLiteral("Name:"), QRect(36, 86, 92, 20), false);
+    NameField = new SuperTextField(this);
+    NameField->setObjectName(QStringLiteral("NameField"));
+    NameField->setGeometry(140, 85, 268, 22);
+    Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
+    Label2 = MakeDMXPlaybackLabel(this, "Label2", QStringLiteral("Properties"), QRect(12, 54, 84, 20), true);
+    Label3 = MakeDMXPlaybackLabel(this, "Label3", QStringLiteral("Default Mode:"), QRect(36, 118, 92, 20), false);
+    ModePopup = new SuperPopupMenu(this);
+    ModePopup->setObjectName(QStringLiteral("ModePopup"));
+    ModePopup->setGeometry(140, 118, 128, 20);
+    ModePopup->itemList = QStringLiteral("0|Merge\r1|Override\r2|Scale\r3|Pin\r5|Mask");
+    ModePopup->BuildMenu(ModePopup->itemList);
+    TitleLabel = MakeDMXPlaybackLabel(this, "TitleLabel", QStringLiteral("Playback"), QRect(12, 8, 396, 20), true);
+    QFont title = TitleLabel->font();
+    title.setPixelSize(14);
+    TitleLabel->setFont(title);
+    Anchors::Lock(TitleLabel, Anchors::Left | Anchors::Top | Anchors::Right);
+    auto *separator = new SuperSeparator(this);
+    separator->setObjectName(QStringLiteral("SuperSeparator1"));
+    separator->setGeometry(12, 40, 396, 2);
+    Anchors::Lock(separator, Anchors::Left | Anchors::Top | Anchors::Right);
+
+    connect(NameField, &SuperTextField::TextChange, this, &DMXPlaybackEditorPanel::NameField_TextChange);
+    connect(ModePopup, &SuperPopupMenu::UserChanged, this, &DMXPlaybackEditorPanel::ModePopup_UserChanged);
+    hide();
+}
+
+QString DMXPlaybackEditorPanel::propertyPath() const
+{
+    return QStringLiteral("dmx,playbacks,%1,").arg(data.toLongLong());
+}
+
+void DMXPlaybackEditorPanel::CopyToFields(const QVariant &, bool)
+{
+    LibConfig::Config *tree = DMXSubPanel::Tree(this);
+    if (!tree)
+        return;
+    TitleLabel->setText(QStringLiteral("Playback %1").arg(data.toLongLong() + 1));
+    NameField->mText(tree->GetStringValue(propertyPath() + QStringLiteral("name"), {}));
+    ModePopup->itemIndex(tree->GetIntValue(propertyPath() + QStringLiteral("mode"), -1));
+}
+
+void DMXPlaybackEditorPanel::NameField_TextChange()
+{
+    LibConfig::Config *tree = DMXSubPanel::Tree(this);
+    if (!tree)
+        return;
+    tree->SetStringValue(propertyPath() + QStringLiteral("name"), NameField->mText());
+    DMXSubPanel::Touch(this);
+}
+
+void DMXPlaybackEditorPanel::ModePopup_UserChanged()
+{
+    LibConfig::Config *tree = DMXSubPanel::Tree(this);
+    if (!tree)
+        return;
+    tree->SetIntValue(propertyPath() + QStringLiteral("mode"), ModePopup->itemIndex());
+    DMXSubPanel::Touch(this);
+    CopyToFields({}, false);
+}
+
+void DMXPlaybackEditorPanel::Event_PanelWillBecomeInactive()
+{
+    DMXSubPanel::ApplyPageIfTouched(this);
+}

@@ -1,0 +1,422 @@
+// The DMX page, its resources, ports and playback panels over an offline show.
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "DMXPageTesting.h"
+#include "controls/BarGraphControl.h"
+#include "controls/SuperPopupMenu.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextField.h"
+#include "controls/WarningIconCanvas.h"
+#include "editors/dmx/DMXPlaybackEditorPanel.h"
+#include "editors/dmx/DMXPortsEditorPanel.h"
+#include "editors/dmx/DMXSettingsEditorPanel.h"
+#include "editors/dmx/DMXUniversesEditorPanel.h"
+
+namespace {
+
+using DMXPageTesting::DMXPageFixture;
+
+class DMXEditorPanelTest : public DMXPageFixture {};
+
+TEST_F(DMXEditorPanelTest, TheListNamesTheSubPanelsAndOneRowPerPlayback)
+{
+    Open("dmx = { playbackCount = 3; playbacks = ( { mode = 0; }, { name = \"Front\"; } ); };\n");
+    EXPECT_EQ(ListRows(), QStringList({"-Setup", "  Resources", "  Universe Patch", "  DMX Ports", "-", "-Playbacks",
+                                       "  1", "  2 - Front", "  3"}));
+    EXPECT_EQ(page->UniverseListBox->selectedRow(), -1);
+    EXPECT_EQ(page->ScrollView->CurrentPanel(), nullptr);
+
+    Pick("  1");
+    auto *playback = Shown<DMXPlaybackEditorPanel>();
+    ASSERT_TRUE(playback);
+    EXPECT_EQ(playback->data.toLongLong(), 0);
+    EXPECT_EQ(playback->TitleLabel->text(), "Playback 1");
+}
+
+TEST_F(DMXEditorPanelTest, AMissingPlaybackCountGivesNoPlaybackRows)
+{
+    Open("dmx = { universeCount = 0; };\n");
+    EXPECT_EQ(ListRows().size(), 6);
+}
+
+TEST_F(DMXEditorPanelTest, EachPickMakesItsOwnSubPanel)
+{
+    Open("dmx = { playbackCount = 1; };\n");
+    struct Case {
+        const char *row;
+        const char *className;
+    };
+    for (const Case &c : {Case{"  Resources", "DMXSettingsEditorPanel"}, Case{"  Universe Patch", "DMXUniversesEditorPanel"},
+                          Case{"  DMX Ports", "DMXPortsEditorPanel"}, Case{"  1", "DMXPlaybackEditorPanel"}}) {
+        SCOPED_TRACE(c.row);
+        QPointer<QVEditorPanel> before = page->ScrollView->CurrentPanel();
+        Pick(c.row);
+        QVEditorPanel *shown = page->ScrollView->CurrentPanel();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(QString(shown->metaObject()->className()), c.className);
+        EXPECT_EQ(shown->parentPanel.data(), page);
+        EXPECT_EQ(page->mPanel.data(), shown);
+        EXPECT_EQ(page->mResizePanel, QString(c.className) == "DMXUniversesEditorPanel");
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(before.isNull()) << "the panel shown before is closed, never kept";
+    }
+}
+
+TEST_F(DMXEditorPanelTest, APickWhileTouchedStoresBeforeTheNextPanelAndTheListFollows)
+{
+    Open("dmx = { playbackCount = 2; playbacks = ( { name = \"A\"; mode = 1; } ); };\n");
+    Pick("  2");
+    auto *playback = Shown<DMXPlaybackEditorPanel>();
+    ASSERT_TRUE(playback);
+    playback->NameField->setFocus();
+    QTest::keyClicks(playback->NameField, "Rear");
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(page->ApplyButton->isEnabled());
+    EXPECT_FALSE(Stored().contains("Rear"));
+
+    Pick("  1");
+    EXPECT_FALSE(page->touched());
+    EXPECT_EQ(StoredValue("dmx.playbacks.[1].name"), "s:" + QByteArray("Rear").toHex());
+    EXPECT_EQ(StoredValue("dmx.playbacks.[0].mode"), "i:1") << "nothing else changed";
+    EXPECT_EQ(ListRows().mid(6), QStringList({"  1 - A", "  2 - Rear"}));
+    // The rebuild ran inside the list's own event: the row picked stays picked.
+    EXPECT_EQ(page->UniverseListBox->Cell(page->UniverseListBox->selectedRow(), 0), "  1 - A");
+    ASSERT_TRUE(Shown<DMXPlaybackEditorPanel>());
+    EXPECT_EQ(Shown<DMXPlaybackEditorPanel>()->NameField->mText(), "A");
+}
+
+TEST_F(DMXEditorPanelTest, MaskStoresFiveAndAnUnlistedModeIsKept)
+{
+    Open("dmx = { playbackCount = 2; playbacks = ( { mode = 4; }, { mode = 1; } ); };\n");
+    Pick("  1");
+    auto *playback = Shown<DMXPlaybackEditorPanel>();
+    ASSERT_TRUE(playback);
+    EXPECT_EQ(playback->ModePopup->itemIndex(), -1) << "mode 4 has no row";
+    EXPECT_FALSE(page->touched());
+    Pick("  2");
+    playback = Shown<DMXPlaybackEditorPanel>();
+    ASSERT_TRUE(playback);
+    DMXPageTesting::ChooseRow(playback->ModePopup, 5);
+    EXPECT_TRUE(page->touched());
+    page->ApplyButton->click();
+    EXPECT_EQ(StoredValue("dmx.playbacks.[1].mode"), "i:5");
+    EXPECT_EQ(StoredValue("dmx.playbacks.[0].mode"), "i:4");
+}
+
+TEST_F(DMXEditorPanelTest, RevertShowsTheStoredTreeAgain)
+{
+    Open("dmx = { playbackCount = 1; playbacks = ( { name = \"A\"; } ); };\n");
+    Pick("  1");
+    auto *playback = Shown<DMXPlaybackEditorPanel>();
+    QTest::keyClicks(playback->NameField, "B");
+    ASSERT_TRUE(page->RevertButton->isEnabled());
+    page->RevertButton->click();
+    EXPECT_FALSE(page->touched());
+    EXPECT_FALSE(page->ApplyButton->isEnabled());
+    EXPECT_EQ(playback->NameField->mText(), "A");
+}
+
+TEST_F(DMXEditorPanelTest, MarksFollowTheStoredFlagsAndRepaintOnlyOnAChange)
+{
+    // Port A on universe 3 of 1: the window raises flag 1.
+    Open("dmx = { universeCount = 1; channelCount = 512; ports = ( { universe = 3; direction = 1; } ); };\n");
+    EXPECT_EQ(page->mWarningFlags, 1u);
+    QWidget *rows = page->UniverseListBox->viewport();
+    const QImage marked = rows->grab().toImage();
+    page->WarningsChanged(0);
+    const QImage plain = rows->grab().toImage();
+    EXPECT_NE(marked, plain);
+    page->WarningsChanged(5);
+    const QImage both = rows->grab().toImage();
+    // Rows 1 (Resources) and 3 (DMX Ports) carry the mark 20 pixels from the right edge.
+    auto markedRow = [&](const QImage &image, int row) {
+        const QRect mark(image.width() - 20, row * 20 + 2, 16, 16);
+        const QImage a = image.copy(mark);
+        const QImage b = plain.copy(mark);
+        return a != b;
+    };
+    EXPECT_TRUE(markedRow(both, 1));
+    EXPECT_TRUE(markedRow(both, 3));
+    EXPECT_FALSE(markedRow(both, 2));
+    EXPECT_TRUE(markedRow(marked, 3));
+    EXPECT_FALSE(markedRow(marked, 1));
+
+    // Unapplied edits do not count: only what the window was told.
+    editor->UpdateShowConfig("dmx = { universeCount = 1; channelCount = 100; };\n");
+    EXPECT_EQ(page->mWarningFlags, 4u);
+}
+
+TEST_F(DMXEditorPanelTest, TheUniversePatchPanelFillsTheViewButNeverBelow200)
+{
+    Open("dmx = { universeCount = 0; };\n");
+    Pick("  Universe Patch");
+    auto *patch = Shown<DMXUniversesEditorPanel>();
+    ASSERT_TRUE(patch);
+    EXPECT_EQ(patch->height(), page->ScrollView->height() - 16);
+    page->resize(620, 403 - 321 + 150);
+    ASSERT_EQ(page->ScrollView->height(), 150);
+    EXPECT_EQ(patch->height(), 200);
+    EXPECT_EQ(page->ScrollView->contentHeight(), 200);
+}
+
+TEST_F(DMXEditorPanelTest, LeavingThePageStoresItsEditsAndUnregisters)
+{
+    Open("dmx = { playbackCount = 1; };\n");
+    Pick("  1");
+    QTest::keyClicks(Shown<DMXPlaybackEditorPanel>()->NameField, "X");
+    page->NotifyPanelWillBecomeInactive();
+    EXPECT_EQ(StoredValue("dmx.playbacks.[0].name"), "s:" + QByteArray("X").toHex());
+    page->WarningsChanged(0);
+    editor->UpdateShowConfig("dmx = { universeCount = 1; channelCount = 100; };\n");
+    EXPECT_EQ(page->mWarningFlags, 0u) << "no longer an observer";
+}
+
+// Resources.
+
+class DMXResourcesTest : public DMXPageFixture {
+protected:
+    DMXSettingsEditorPanel *OpenResources(const QByteArray &text)
+    {
+        Open(text);
+        Pick("  Resources");
+        return Shown<DMXSettingsEditorPanel>();
+    }
+    // A press on segment index of bar.
+    static void PressSegment(BarGraphControl *bar, int64_t index)
+    {
+        const QPoint centre = bar->SegmentRect(index).center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, centre);
+    }
+};
+
+TEST_F(DMXResourcesTest, CountsShowAsSegmentsAndCaptions)
+{
+    struct Case {
+        const char *text;
+        int64_t universes;
+        const char *universeCaption;
+        int64_t playbacks;
+        const char *playbackCaption;
+    };
+    const Case cases[] = {
+        {"dmx = { channelCount = 2048; playbackCount = 3; };", 3, "4 Universes (2048 Channels)", 2, "3 Playbacks"},
+        {"dmx = { channelCount = 1000; playbackCount = 0; };", 1, "2 Universes (1024 Channels)", 0, "1 Playback"},
+        {"dmx = { };", 0, "1 Universe (512 Channels)", 0, "1 Playback"},
+        {"dmx = { channelCount = 99999; playbackCount = 77; };", 31, "32 Universes (16384 Channels)", 31, "32 Playbacks"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        delete page;
+        page = nullptr;
+        delete editor;
+        editor = nullptr;
+        auto *resources = OpenResources(QByteArray(c.text) + "\n");
+        ASSERT_TRUE(resources);
+        EXPECT_EQ(resources->UniverseBarGraph->value(), c.universes);
+        EXPECT_EQ(resources->UniverseCaption->text(), c.universeCaption);
+        EXPECT_EQ(resources->PlaybackBarGraph->value(), c.playbacks);
+        EXPECT_EQ(resources->PlaybackCaption->text(), c.playbackCaption);
+        EXPECT_FALSE(page->touched()) << "filling writes nothing";
+        EXPECT_EQ(page->config->StringValue(0), page->configBackup->StringValue(0));
+    }
+}
+
+TEST_F(DMXResourcesTest, ABarWritesOnlyItsOwnCountAndAddedPlaybacksGetModeZero)
+{
+    auto *resources = OpenResources("dmx = { channelCount = 1000; playbackCount = 2; playbacks = ( { name = \"A\"; "
+                                    "mode = 1; }, { name = \"B\"; }, { mode = 3; } ); };\n");
+    ASSERT_TRUE(resources);
+    PressSegment(resources->PlaybackBarGraph, 1);
+    EXPECT_FALSE(page->touched()) << "a press on the segment already picked writes nothing";
+    PressSegment(resources->PlaybackBarGraph, 4);
+    EXPECT_TRUE(page->touched());
+    EXPECT_EQ(page->config->GetIntValue("dmx,playbackCount", -1), 5);
+    EXPECT_EQ(page->config->GetIntValue("dmx,channelCount", -1), 1000) << "kept until its own bar moves";
+    EXPECT_EQ(page->config->GetIntValue("dmx,playbacks,2,mode", -1), 3);
+    EXPECT_EQ(page->config->GetIntValue("dmx,playbacks,3,mode", -1), 0);
+    EXPECT_EQ(page->config->GetIntValue("dmx,playbacks,4,mode", -1), 0);
+    EXPECT_FALSE(page->config->GetValue("dmx,playbacks,4,name", false).IsText());
+    PressSegment(resources->PlaybackBarGraph, 0);
+    PressSegment(resources->PlaybackBarGraph, 2);
+    EXPECT_EQ(page->config->GetStringValue("dmx,playbacks,1,name", {}), "B") << "lowering removes nothing";
+    PressSegment(resources->UniverseBarGraph, 2);
+    EXPECT_EQ(page->config->GetIntValue("dmx,channelCount", -1), 1536);
+
+    // Leaving the panel stores the page.
+    Pick("  Universe Patch");
+    EXPECT_EQ(StoredValue("dmx.channelCount"), "i:1536");
+    EXPECT_EQ(StoredValue("dmx.playbackCount"), "i:3");
+    EXPECT_EQ(StoredValue("dmx.playbacks.[4].mode"), "i:0");
+}
+
+TEST_F(DMXResourcesTest, TheLimitTableCouplesTheBarsWithoutChangingTheTree)
+{
+    auto *resources = OpenResources("dmx = { channelCount = 4096; playbackCount = 20; };\n");
+    ASSERT_TRUE(resources);
+    // A restrictive table: the more universes, the fewer playbacks.
+    for (size_t i = 0; i < 32; ++i) {
+        resources->PlaybackLimitForUniverses[i] = int64_t(31 - i);
+        resources->UniverseLimitForPlaybacks[i] = int64_t(31 - i);
+    }
+    resources->CopyToFields({}, false);
+    EXPECT_EQ(resources->UniverseBarGraph->value(), 7);
+    EXPECT_EQ(resources->PlaybackBarGraph->limitIndex(), 24);
+    EXPECT_EQ(resources->PlaybackBarGraph->value(), 19);
+    EXPECT_EQ(resources->UniverseBarGraph->limitIndex(), 12);
+    EXPECT_FALSE(page->touched());
+    EXPECT_EQ(page->config->GetIntValue("dmx,playbackCount", -1), 20);
+
+    page->config->SetIntValue("dmx,playbackCount", 30);
+    resources->CopyToFields({}, false);
+    EXPECT_EQ(resources->PlaybackBarGraph->value(), 24) << "shown clamped";
+    EXPECT_EQ(page->config->GetIntValue("dmx,playbackCount", -1), 30) << "the tree is unchanged";
+}
+
+// Playbacks.
+
+TEST_F(DMXEditorPanelTest, APlaybackNameIsWrittenAtEveryKeystrokeAndAnEmptyNameStays)
+{
+    Open("dmx = { playbackCount = 1; };\n");
+    Pick("  1");
+    auto *playback = Shown<DMXPlaybackEditorPanel>();
+    ASSERT_TRUE(playback);
+    QTest::keyClick(playback->NameField, Qt::Key_Q);
+    EXPECT_EQ(page->config->GetStringValue("dmx,playbacks,0,name", "<none>"), "Q");
+    QTest::keyClick(playback->NameField, Qt::Key_Backspace);
+    EXPECT_TRUE(page->config->GetValue("dmx,playbacks,0,name", false).IsText());
+    EXPECT_EQ(page->config->GetStringValue("dmx,playbacks,0,name", "<none>"), "");
+}
+
+// Ports.
+
+class DMXPortsTest : public DMXPageFixture {
+protected:
+    DMXPortsEditorPanel *OpenPorts(const QByteArray &text)
+    {
+        Open(text);
+        Pick("  DMX Ports");
+        return Shown<DMXPortsEditorPanel>();
+    }
+    static QStringList Captions(DMXPortsEditorPanel *p)
+    {
+        QStringList out;
+        for (QLabel *label : p->PortLabel)
+            out << label->text();
+        return out;
+    }
+    static QList<int> MenuIds(SuperPopupMenu *menu)
+    {
+        QList<int> ids;
+        for (int row = 0; row < menu->ListCount(); ++row)
+            ids << int(menu->RowTag(row));
+        return ids;
+    }
+    static QString Icons(DMXPortsEditorPanel *p)
+    {
+        QString out;
+        for (WarningIconCanvas *icon : p->WarningIcon)
+            out += icon->Show() ? u'!' : u'.';
+        return out + (p->WarningIconMaster->Show() ? u'!' : u'.');
+    }
+};
+
+TEST_F(DMXPortsTest, CaptionsMenusIconsAndTextsFollowTheModel)
+{
+    // Ports A to D: Output on 1, Input on 1, Output on 2, Input on 2; two universes.
+    const QByteArray ports = "dmx = { universeCount = 2; ports = ( { direction = 2; universe = 1; }, { direction = 1; "
+                             "universe = 1; }, { direction = 2; universe = 2; }, { direction = 1; universe = 2; } ); };\n";
+    const QString solo = DMXPortsEditorPanel::kSoloText;
+    const QString rail = DMXPortsEditorPanel::kRailText;
+    struct Case {
+        int model;
+        QStringList captions;
+        QList<int> directionsA;
+        QList<int> directionsB;
+        QList<int64_t> selected;
+        QString icons;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, {"Port A:", "Port B:", "Port C:", "Port D:"}, {0, 1, 2}, {0, 1, 2}, {2, 1, 2, 1}, "!!!!!",
+         solo + "\n\n" + rail + "\n\n"},
+        {176, {"Port A:", "Port B:", "Port C:", "Port D:"}, {0, 1, 2}, {0, 1, 2}, {2, 1, 2, 1}, "..!!.", solo + "\n\n"},
+        {224, {"In 1:", "Out 1:", "In 2:", "Out 2:"}, {0, 1}, {0, 2}, {0, 0, 0, 0}, ".....", ""},
+        {64, {"Port A:", "Port B:", "Port C:", "Port D:"}, {0, 1, 2}, {0, 1, 2}, {2, 1, 2, 1}, ".....", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.model);
+        delete page;
+        page = nullptr;
+        delete editor;
+        editor = nullptr;
+        auto *p = OpenPorts("preferredModel = " + QByteArray::number(c.model) + ";\n" + ports);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(Captions(p), c.captions);
+        EXPECT_EQ(MenuIds(p->PortDirection[0]), c.directionsA);
+        EXPECT_EQ(MenuIds(p->PortDirection[1]), c.directionsB);
+        for (int port = 0; port < 4; ++port) {
+            EXPECT_EQ(p->PortDirection[port]->itemIndex(), c.selected[port]) << port;
+            EXPECT_EQ(p->PortUniverse[port]->isVisibleTo(p), c.selected[port] != 0) << port;
+            EXPECT_EQ(p->PortSpeed[port]->isVisibleTo(p), c.selected[port] > 1) << port;
+        }
+        EXPECT_EQ(Icons(p), c.icons);
+        EXPECT_EQ(p->WarningLabel->text(), c.text);
+        EXPECT_FALSE(page->touched()) << "a clamped direction reaches the file only at the next apply";
+    }
+}
+
+TEST_F(DMXPortsTest, AUniverseBeyondTheStoredCountWarnsAndMenusOfferAllUniverses)
+{
+    auto *p = OpenPorts("preferredModel = 64;\ndmx = { universeCount = 1; ports = ( { direction = 1; universe = 2; }, "
+                        "{ direction = 0; universe = 9; } ); };\n");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->PortUniverse[0]->ListCount(), 128);
+    EXPECT_EQ(Icons(p), "!...!");
+    EXPECT_EQ(p->WarningLabel->text(), "A universe is chosen that is above the number of configured universes (1).");
+    // The page's unapplied count does not count.
+    page->config->SetIntValue("dmx,universeCount", 5);
+    DMXPageTesting::ChooseRow(p->PortUniverse[0], 1);
+    EXPECT_TRUE(page->touched());
+    EXPECT_EQ(Icons(p), ".....");
+    DMXPageTesting::ChooseRow(p->PortUniverse[0], 3);
+    EXPECT_EQ(Icons(p), "!...!");
+}
+
+TEST_F(DMXPortsTest, ApplyKeepsWhatTheMenusCannotShow)
+{
+    auto *p = OpenPorts("preferredModel = 64;\ndmx = { universeCount = 2; ports = ( { direction = 2; universe = 200; "
+                        "speed = 7; }, { universe = 1; } ); };\n");
+    ASSERT_TRUE(p);
+    DMXPageTesting::ChooseRow(p->PortDirection[2], 1);
+    page->ApplyButton->click();
+    EXPECT_EQ(StoredValue("dmx.ports.[0].universe"), "i:200");
+    EXPECT_EQ(StoredValue("dmx.ports.[0].speed"), "i:7");
+    EXPECT_EQ(StoredValue("dmx.ports.[0].direction"), "i:2");
+    EXPECT_EQ(StoredValue("dmx.ports.[1].direction"), "") << "a missing direction stays missing";
+    EXPECT_EQ(StoredValue("dmx.ports.[2].direction"), "i:1");
+}
+
+TEST_F(DMXPortsTest, LeavingTheRailRestoresTheDirectionsItClamped)
+{
+    auto *p = OpenPorts("preferredModel = 224;\ndmx = { universeCount = 2; ports = ( { direction = 2; universe = 1; }, "
+                        "{ direction = 1; universe = 1; } ); };\n");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->PortDirection[0]->itemIndex(), 0);
+    EXPECT_EQ(p->mSaveDirectionA, 2);
+    // The clamped directions are stored, then the model changes.
+    p->parentPanel->touched(true);
+    page->ApplyButton->click();
+    EXPECT_EQ(StoredValue("dmx.ports.[0].direction"), "i:0");
+    page->config->SetIntValue("preferredModel", 0);
+    page->CopyToFields({}, false);
+    EXPECT_EQ(Captions(p), QStringList({"Port A:", "Port B:", "Port C:", "Port D:"}));
+    EXPECT_EQ(p->PortDirection[0]->itemIndex(), 2);
+    EXPECT_EQ(p->PortDirection[1]->itemIndex(), 1);
+    EXPECT_EQ(p->mSaveDirectionA, -1);
+    EXPECT_FALSE(page->touched());
+}
+
+} // namespace

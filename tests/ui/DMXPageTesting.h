@@ -1,0 +1,123 @@
+#pragma once
+// The DMX page over an offline project: the show's folder is a temporary one whose show.cfg the test
+// writes, so every load and store happens inside the call that asks for it.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QAbstractItemView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "LibconfigOracle.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "controls/SuperPopupMenu.h"
+#include "app/EditorWindow.h"
+#include "controls/SuperListBox.h"
+#include "device/Brevant.h"
+#include "device/QVShowConfig.h"
+#include "editors/dmx/DMXEditorPanel.h"
+#include "model/LibConfig.h"
+#include "panels/EditorPanelScrollContainer.h"
+
+namespace DMXPageTesting {
+
+// The user's choice of the row with id: the menu opened with a press, the row taken from its open
+// list with Return.
+inline void ChooseRow(SuperPopupMenu *menu, int64_t id)
+{
+    int row = -1;
+    for (int i = 0; i < menu->ListCount(); ++i)
+        if (menu->RowTag(i) == id && !menu->IsSeparatorRow(i))
+            row = i;
+    ASSERT_GE(row, 0) << "no row " << id << " in " << menu->objectName().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
+    ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
+    QAbstractItemView *view = menu->view();
+    // The list may have gained an "* Undefined *" row and its separator at the top.
+    const int shownRow = row + int(menu->rowOffset());
+    view->setCurrentIndex(view->model()->index(shownRow, 0));
+    ASSERT_TRUE(waitUntil([view, shownRow] { return view->currentIndex().row() == shownRow; }));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
+}
+
+class DMXPageFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        show = dir.path() + "/Demo/";
+        QDir().mkpath(show);
+    }
+    void TearDown() override
+    {
+        delete page;
+        delete editor;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Writes show.cfg, opens the window over it and activates a new page.
+    void Open(const QByteArray &showConfig)
+    {
+        WriteShowConfig(showConfig);
+        auto config = std::make_shared<QVShowConfig>(project.get(), show);
+        config->UpdateConfigData(showConfig);
+        editor = new EditorWindow(project, show, config);
+        editor->UpdateShowConfig(showConfig);
+        page = new DMXEditorPanel;
+        page->editorWindow(editor);
+        page->brevant(project.get());
+        page->resize(620, 403);
+        page->show();
+        page->NotifyPanelDidBecomeActive();
+        ASSERT_TRUE(page->config);
+    }
+    void WriteShowConfig(const QByteArray &text)
+    {
+        QFile f(show + "show.cfg");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray Stored() const
+    {
+        QFile f(show + "show.cfg");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // What the real libconfig reads at path ("dmx.universes.[0].tx_ip") in the stored file.
+    QByteArray StoredValue(const char *path) const
+    {
+        QByteArray error;
+        const QByteArray value = LibconfigOracle::LibconfigValueAt(Stored(), path, &error);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return value;
+    }
+    QStringList ListRows() const
+    {
+        QStringList rows;
+        for (int row = 0; row < page->UniverseListBox->ListCount(); ++row)
+            rows << page->UniverseListBox->Cell(row, 0);
+        return rows;
+    }
+    // A click on the page's list row that reads text.
+    void Pick(const QString &text)
+    {
+        const int row = ListRows().indexOf(text);
+        ASSERT_GE(row, 0) << text.toStdString();
+        SuperListBox *list = page->UniverseListBox;
+        const int y = (row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, y));
+    }
+    template <typename Panel> Panel *Shown() const
+    {
+        return qobject_cast<Panel *>(page->ScrollView->CurrentPanel());
+    }
+
+    QTemporaryDir dir;
+    QString show;
+    std::shared_ptr<Brevant> project = Brevant::MakeShared(); // no address: an offline project
+    EditorWindow *editor = nullptr;
+    DMXEditorPanel *page = nullptr;
+};
+
+} // namespace DMXPageTesting

@@ -1,0 +1,283 @@
+// The details window of one universe entry: fields per protocol, reactions, load and apply.
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "DMXPageTesting.h"
+#include "ScriptedUi.h"
+#include "controls/SuperCheckbox.h"
+#include "controls/SuperPopupMenu.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextField.h"
+#include "editors/dmx/DMXUniverseDetailsWindow.h"
+#include "model/LibConfig.h"
+
+namespace {
+
+class DMXUniverseDetailsTest : public testing::Test {
+protected:
+    void SetUp() override { ScriptedUi::Instance().Reset(); }
+    void TearDown() override
+    {
+        if (window)
+            window->CloseWithoutApplying();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    DMXUniverseDetailsWindow *Open(const QByteArray &text, int index = 0)
+    {
+        tree = std::make_shared<LibConfig::Config>();
+        EXPECT_TRUE(tree->AddDataToConfig(text));
+        window = new DMXUniverseDetailsWindow(tree, QStringLiteral("dmx,universes,%1,").arg(index), 500, 100);
+        window->show();
+        return window;
+    }
+    QByteArray Entry(int index = 0) const
+    {
+        auto entry = tree->GetConfigValue(QStringLiteral("dmx,universes,%1").arg(index));
+        return entry ? entry->StringValue(0) : QByteArray("<none>");
+    }
+    static void Choose(SuperPopupMenu *menu, int64_t id) { DMXPageTesting::ChooseRow(menu, id); }
+    std::shared_ptr<LibConfig::Config> tree;
+    QPointer<DMXUniverseDetailsWindow> window;
+};
+
+QByteArray DMXDetailsEntry(const QByteArray &keys)
+{
+    return "dmx = { universeCount = 1; universes = ( { name = \"N\"; channels = 512; " + keys + " } ); };\n";
+}
+
+TEST_F(DMXUniverseDetailsTest, ApplyWritesRemovesAndLeavesKeysPerInputProtocol)
+{
+    const QByteArray all = "rx_universe = 5; rx_port = 3; rx_priority_low = 10; rx_priority_high = 90; tx_protocol = 0;";
+    struct Case {
+        int64_t protocol;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {0, "rx_protocol = 0;\n"},
+        {1, "rx_protocol = 1;\nrx_universe = 5;\nrx_priority_low = 10;\nrx_priority_high = 90;\n"},
+        {2, "rx_protocol = 2;\nrx_universe = 5;\n"},
+        {3, "rx_protocol = 3;\nrx_universe = 5;\nrx_port = 3;\n"},
+        {4, "rx_protocol = 4;\nrx_universe = 5;\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.protocol);
+        Open(DMXDetailsEntry("rx_protocol = " + QByteArray::number(c.protocol) + "; " + all));
+        window->DoApply();
+        EXPECT_EQ(Entry(), "name = \"N\";\nchannels = 512;\n" + c.written + "tx_protocol = 0;\n");
+        window->CloseWithoutApplying();
+    }
+}
+
+TEST_F(DMXUniverseDetailsTest, ApplyWritesRemovesAndLeavesKeysPerOutputProtocol)
+{
+    const QByteArray all = "rx_protocol = 0; tx_universe = 9; tx_priority = 100; tx_ip = \"10.0.0.9\"; tx_port = 4; "
+                           "tx_flags = 1; tx_offset = 2; tx_count = 30; tx_mode = 2; tx_portout = \"old\";";
+    struct Case {
+        int64_t protocol;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {0, "tx_offset = 2;\ntx_count = 30;\ntx_protocol = 0;\n"},
+        {1, "tx_universe = 9;\ntx_priority = 100;\ntx_offset = 2;\ntx_count = 30;\ntx_protocol = 1;\n"},
+        {2, "tx_universe = 9;\ntx_ip = \"10.0.0.9\";\ntx_offset = 2;\ntx_count = 30;\ntx_protocol = 2;\n"},
+        {3, "tx_universe = 9;\ntx_ip = \"10.0.0.9\";\ntx_port = 4;\ntx_flags = 1;\ntx_offset = 2;\ntx_count = 30;\n"
+            "tx_protocol = 3;\n"},
+        {4, "tx_universe = 9;\ntx_ip = \"10.0.0.9\";\ntx_port = 4;\ntx_offset = 2;\ntx_count = 30;\ntx_protocol = 4;\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.protocol);
+        Open(DMXDetailsEntry(all + " tx_protocol = " + QByteArray::number(c.protocol) + ";"));
+        window->DoApply();
+        EXPECT_EQ(Entry(), "name = \"N\";\nchannels = 512;\nrx_protocol = 0;\n" + c.after);
+        window->CloseWithoutApplying();
+    }
+}
+
+TEST_F(DMXUniverseDetailsTest, AProtocolTheMenuCannotShowKeepsItsWholeSide)
+{
+    for (const QByteArray &protocols : {QByteArray("rx_protocol = 7; tx_protocol = 9;"), QByteArray("")}) {
+        SCOPED_TRACE(protocols.toStdString());
+        const QByteArray keys = protocols + " rx_universe = 5; rx_port = 2; tx_universe = 3; tx_mode = 1; tx_portout = \"p\";";
+        Open(DMXDetailsEntry(keys));
+        const QByteArray before = Entry();
+        window->DoApply();
+        EXPECT_EQ(Entry(), before);
+        window->CloseWithoutApplying();
+    }
+}
+
+TEST_F(DMXUniverseDetailsTest, ArtNetDirectedBroadcastReplacesAnOlderModeOverAUnicastAddress)
+{
+    Open(DMXDetailsEntry("rx_protocol = 0; tx_protocol = 4; tx_mode = 1; tx_ip = \"10.0.0.5\";"));
+    EXPECT_EQ(window->TxModeMenu->itemIndex(), 1);
+    EXPECT_EQ(window->TxAddressField->mText(), "(local subnet).255");
+    EXPECT_FALSE(window->TxAddressField->isEnabled());
+    window->DoApply();
+    EXPECT_EQ(tree->GetStringValue("dmx,universes,0,tx_ip", {}), "255.255.255.254");
+    EXPECT_FALSE(tree->GetValue("dmx,universes,0,tx_mode", false).IsText());
+}
+
+TEST_F(DMXUniverseDetailsTest, ArtNetNetSubNetAndUniverseMakeThePortAddress)
+{
+    Open(DMXDetailsEntry("rx_protocol = 4; rx_universe = 4660; tx_protocol = 4; tx_universe = 40000;"));
+    EXPECT_EQ(window->RxArtNetMenu->itemIndex(), 18);
+    EXPECT_EQ(window->RxArtSubMenu->itemIndex(), 3);
+    EXPECT_EQ(window->RxArtUnivMenu->itemIndex(), 4);
+    EXPECT_EQ(window->TxArtNetMenu->itemIndex(), 127);
+    EXPECT_EQ(window->TxArtUnivMenu->itemIndex(), 15);
+    Choose(window->TxArtNetMenu, 2);
+    Choose(window->TxArtSubMenu, 10);
+    Choose(window->TxArtUnivMenu, 15);
+    window->DoApply();
+    EXPECT_EQ(tree->GetIntValue("dmx,universes,0,tx_universe", -1), 687);
+    EXPECT_EQ(tree->GetIntValue("dmx,universes,0,rx_universe", -1), 4660);
+}
+
+TEST_F(DMXUniverseDetailsTest, AKinetV2RangeIsStoredInOrder)
+{
+    Open(DMXDetailsEntry("rx_protocol = 0; tx_protocol = 3; tx_port = 5; tx_flags = 2;"));
+    EXPECT_EQ(window->TxChannelsField1->mText(), "1");
+    EXPECT_EQ(window->TxChannelsField2->mText(), "512");
+    EXPECT_FALSE(window->TxChromasicCheckbox->selected());
+    EXPECT_TRUE(window->TxSyncCheckbox->selected());
+    window->TxChannelsField1->mText("400");
+    window->TxChannelsField2->mText("10");
+    window->DoApply();
+    EXPECT_EQ(tree->GetIntValue("dmx,universes,0,tx_offset", -1), 9);
+    EXPECT_EQ(tree->GetIntValue("dmx,universes,0,tx_count", -1), 391);
+    EXPECT_EQ(tree->GetIntValue("dmx,universes,0,tx_port", -1), 5);
+    EXPECT_EQ(tree->GetIntValue("dmx,universes,0,tx_flags", -1), 2);
+}
+
+TEST_F(DMXUniverseDetailsTest, AnExtraOutputShowsItsParentAndWritesOnlyItsOwnKeys)
+{
+    Open("dmx = { universeCount = 4; universes = ( { name = \"Parent\"; channels = 100; }, { channels = 0; }, "
+         "{ channels = 0; }, { channels = 0; rx_protocol = 3; rx_universe = 4; tx_protocol = 0; } ); };\n",
+         3);
+    EXPECT_EQ(window->NameField->mText(), "Parent");
+    EXPECT_EQ(window->ChannelsField->mText(), "100");
+    EXPECT_FALSE(window->NameField->isEnabled());
+    EXPECT_FALSE(window->ChannelsField->isEnabled());
+    EXPECT_TRUE(window->RxProtocolMenu->isHidden());
+    EXPECT_TRUE(window->RxLabel->isHidden());
+    window->DoApply();
+    EXPECT_EQ(Entry(3), "channels = 0;\nrx_protocol = 0;\ntx_protocol = 0;\n");
+    EXPECT_EQ(Entry(0), "name = \"Parent\";\nchannels = 100;\n");
+}
+
+TEST_F(DMXUniverseDetailsTest, TheProposedAddressComesFromTheEntriesBeforeThenAfter)
+{
+    Open("dmx = { universeCount = 4; universes = ( { }, { tx_ip = \"10.0.0.7\"; }, { }, { } ); };\n", 0);
+    EXPECT_EQ(window->FindPreviousIP(), 0x0A000007u) << "visits 3, 2 and 1";
+    window->CloseWithoutApplying();
+    Open("dmx = { universeCount = 4; universes = ( { tx_ip = \"1.1.1.1\"; }, { }, { tx_ip = \"2.2.2.2\"; }, { } ); };\n",
+         1);
+    EXPECT_EQ(window->FindPreviousIP(), 0x01010101u) << "0 before 3 and 2";
+    window->CloseWithoutApplying();
+    Open("dmx = { universeCount = 1; universes = ( { tx_ip = \"1.1.1.1\"; } ); };\n", 0);
+    EXPECT_EQ(window->FindPreviousIP(), 0x0A000365u) << "never the entry itself";
+}
+
+TEST_F(DMXUniverseDetailsTest, TheHeightFitsTheRowsShownAndTheWindowStandsUnderItsOpener)
+{
+    struct Case {
+        const char *keys;
+        int height;
+    };
+    for (const Case &c : {Case{"rx_protocol = 0; tx_protocol = 0;", 152}, Case{"rx_protocol = 1; tx_protocol = 1;", 202},
+                          Case{"rx_protocol = 2; tx_protocol = 3;", 302}, Case{"rx_protocol = 0; tx_protocol = 4;", 227},
+                          Case{"rx_protocol = 2; tx_protocol = 0;", 177}}) {
+        SCOPED_TRACE(c.keys);
+        Open(DMXDetailsEntry(c.keys));
+        EXPECT_EQ(window->height(), c.height);
+        EXPECT_EQ(window->x(), 286);
+        EXPECT_EQ(window->y(), 100);
+        EXPECT_EQ(window->OKButton->y(), c.height - 32);
+        EXPECT_EQ(window->CancelButton->y(), c.height - 32);
+        window->CloseWithoutApplying();
+    }
+    // A protocol picked by the user refits the height.
+    Open(DMXDetailsEntry("rx_protocol = 0; tx_protocol = 0;"));
+    Choose(window->TxProtocolMenu, 3);
+    EXPECT_EQ(window->height(), 302);
+    EXPECT_FALSE(window->TxModeMenu->isVisibleTo(window));
+}
+
+TEST_F(DMXUniverseDetailsTest, ReactionsKeepThePriorityRangeAndTheAnyBoxes)
+{
+    Open(DMXDetailsEntry("rx_protocol = 1; rx_priority_low = 100; rx_priority_high = 150; tx_protocol = 2; tx_universe = 8;"));
+    Choose(window->RxPriorityMenu1, 180);
+    EXPECT_EQ(window->RxPriorityMenu2->itemIndex(), 180);
+    Choose(window->RxPriorityMenu2, 50);
+    EXPECT_EQ(window->RxPriorityMenu1->itemIndex(), 50);
+    EXPECT_EQ(window->TxUniverseField->mText(), "8");
+    QTest::mouseClick(window->TxUniverseAnyCheckbox, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_EQ(window->TxUniverseField->mText(), "");
+    EXPECT_FALSE(window->TxUniverseField->isEnabled());
+    QTest::mouseClick(window->TxUniverseAnyCheckbox, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_EQ(window->TxUniverseField->mText(), "1");
+    EXPECT_TRUE(window->TxUniverseField->isEnabled());
+    const int height = window->height();
+    Choose(window->TxProtocolMenu, 4);
+    Choose(window->TxModeMenu, 2);
+    EXPECT_EQ(window->TxAddressField->Text(), "10.0.3.101");
+    EXPECT_TRUE(window->TxAddressField->isEnabled());
+    Choose(window->TxModeMenu, 1);
+    EXPECT_EQ(window->TxAddressField->Text(), "(local subnet).255");
+    EXPECT_FALSE(window->TxAddressField->isEnabled());
+    EXPECT_NE(window->height(), height);
+}
+
+TEST_F(DMXUniverseDetailsTest, OKReturnAndDeactivationApplyOnceCancelAndEscapeNever)
+{
+    struct Case {
+        const char *how;
+        bool applies;
+    };
+    for (const Case &c : {Case{"ok", true}, Case{"return", true}, Case{"deactivate", true}, Case{"cancel", false},
+                          Case{"escape", false}}) {
+        SCOPED_TRACE(c.how);
+        Open(DMXDetailsEntry("rx_protocol = 0; tx_protocol = 0;"));
+        QStringList events;
+        QObject::connect(window, &DMXUniverseDetailsWindow::Changed, [&] { events << "Changed"; });
+        QObject::connect(window, &DMXUniverseDetailsWindow::Closing, [&] { events << "Closing"; });
+        window->NameField->mText("Edited");
+        const QString how = c.how;
+        if (how == "ok")
+            window->OKButton->click();
+        else if (how == "return")
+            QTest::keyClick(window, Qt::Key_Return);
+        else if (how == "deactivate")
+            window->Deactivate();
+        else if (how == "cancel")
+            window->CancelButton->click();
+        else
+            QTest::keyClick(window, Qt::Key_Escape);
+        // Whatever follows the close (a late deactivation included) applies nothing more.
+        if (window)
+            window->Deactivate();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(events, c.applies ? QStringList({"Changed", "Closing"}) : QStringList({"Closing"}));
+        EXPECT_EQ(tree->GetStringValue("dmx,universes,0,name", {}), c.applies ? "Edited" : "N");
+    }
+}
+
+TEST_F(DMXUniverseDetailsTest, ChannelsAreClampedWhenShownAndStoredAsTyped)
+{
+    Open("dmx = { universeCount = 1; universes = ( { channels = 600; } ); };\n");
+    EXPECT_EQ(window->ChannelsField->mText(), "512");
+    window->ChannelsField->setFocus();
+    window->ChannelsField->selectAll();
+    QTest::keyClicks(window->ChannelsField, "999");
+    EXPECT_EQ(window->ChannelsField->mText(), "512");
+    EXPECT_GE(ScriptedUi::Instance().beeps, 1);
+    window->ChannelsField->mText("");
+    window->DoApply();
+    EXPECT_EQ(tree->GetIntValue("dmx,universes,0,channels", -1), 1);
+}
+
+} // namespace
