@@ -8,6 +8,10 @@
 #include "editors/files/DeviceFilesPanel.h"
 #include "editors/groups/GroupsEditorPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
+#include "editors/settings/GeneralEditorPanel.h"
+#include "editors/settings/LCDDisplayEditorPanel.h"
+#include "editors/settings/LocationEditorPanel.h"
+#include "editors/settings/ModelEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/timers/TimersEditorPanel.h"
 #include "live/PlaybacksEditorPanel.h"
@@ -49,10 +53,6 @@ BREVANT_PLACEHOLDER(Status, "Status", "StatusEditorPanel", false)
 BREVANT_PLACEHOLDER(ZoneList, "Zones", "ZoneListPanel", true)
 BREVANT_PLACEHOLDER(Presets, "Presets", "PresetsListPanel", false)
 BREVANT_PLACEHOLDER(Variables, "Variables", "VariablesEditorPanel", false)
-BREVANT_PLACEHOLDER(Hardware, "Hardware", "ModelEditorPanel", false)
-BREVANT_PLACEHOLDER(General, "General", "GeneralEditorPanel", false)
-BREVANT_PLACEHOLDER(LCD, "LCD Display", "LCDDisplayEditorPanel", false)
-BREVANT_PLACEHOLDER(Location, "Location", "LocationEditorPanel", false)
 BREVANT_PLACEHOLDER(Notes, "Notes", "DescriptionEditorPanel", false)
 #undef BREVANT_PLACEHOLDER
 
@@ -104,10 +104,10 @@ const PanelRow kPanelTable[] = {
     {"Global Rules", Parent::Any, false, false, &MakeList<kRule>},
     {"DMX", Parent::Triggers, false, false, &MakeList<kDMXTrigger>},
     {"DMX", Parent::Settings, true, false, &MakeDMXSetup},
-    {"Hardware", Parent::Any, true, false, &MakeHardware},
-    {"General", Parent::Any, true, false, &MakeGeneral},
-    {"LCD Display", Parent::Any, true, false, &MakeLCD},
-    {"Location", Parent::Any, true, false, &MakeLocation},
+    {"Hardware", Parent::Any, true, false, &Make<ModelEditorPanel>},
+    {"General", Parent::Any, true, false, &Make<GeneralEditorPanel>},
+    {"LCD Display", Parent::Any, true, false, &Make<LCDDisplayEditorPanel>},
+    {"Location", Parent::Any, true, false, &Make<LocationEditorPanel>},
     {"Notes", Parent::Any, true, false, &MakeNotes},
 };
 

@@ -131,6 +131,20 @@ mark_requests "GET /sdcard/shows/$show/show\\.cfg"
 choose_editor_item "$editor" "SETTINGS/DMX"
 wait_for_new_request "GET /sdcard/shows/$show/show\\.cfg" "the DMX page never read the show's settings"
 echo "the DMX page reads the show's settings"
+# The General settings page reads show.cfg afresh; its Audio section tells the device the stored volume.
+mark_requests "GET /sdcard/shows/$show/show\\.cfg"
+choose_editor_item "$editor" "SETTINGS/General"
+wait_for_new_request "GET /sdcard/shows/$show/show\\.cfg" "the General page never read the show's settings"
+audio_row_said() { grep -q "settings section Audio at " "$home/out.log"; }
+wait_for "$step_tenths" audio_row_said || fail "the General page never listed its Audio section"
+audio_row=$(grep "settings section Audio at " "$home/out.log" | tail -n1 | sed 's/.* at //')
+editor_wid=$(window_id "$editor")
+[ -n "$editor_wid" ] || fail "no editor window to click in"
+mark_requests "GET /set\\.cgi\\?dst=audio&volume=60"
+x xdotool mousemove --window "$editor_wid" "${audio_row%,*}" "${audio_row#*,}" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 ||
+    fail "could not click the Audio section"
+wait_for_new_request "GET /set\\.cgi\\?dst=audio&volume=60" "the Audio section never sent the stored volume"
+echo "the General page's Audio section sends the stored volume"
 
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"

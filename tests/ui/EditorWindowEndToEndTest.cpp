@@ -1,5 +1,6 @@
 // The editor window as the program opens it: the real App, a fake device serving its storage card
 // from a real WebDAV server, clicks on the navigation list, and the device changing its active show.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "WebDAVServer.h"
 #include "app/QVCommandField.h"
 #include "controls/NewCueStackWindow.h"
+#include "controls/SuperListBox.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -31,12 +33,16 @@
 #include "editors/macros/MacrosEditorPanel.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationPropertiesPanel.h"
+#include "editors/settings/AudioEditorPanel.h"
+#include "editors/settings/GeneralEditorPanel.h"
+#include "editors/settings/LCDDisplayEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/TriggerPropertiesPanel.h"
 #include "editors/timers/TimerPanelDate.h"
 #include "editors/timers/TimerPanelHeader.h"
 #include "editors/timers/TimerPanelTime.h"
 #include "editors/timers/TimersEditorPanel.h"
+#include "libconfig/LibconfigOracle.h"
 #include "model/CueResource.h"
 #include "model/GroupResource.h"
 #include "model/LibConfig.h"
@@ -800,4 +806,64 @@ TEST_F(EditorWindowEndToEndTest, AStationGivenFewerButtonsIsStoredFileByFileThen
     EXPECT_GE(lastFile, 0);
     EXPECT_GT(targets.indexOf(reload), lastFile);
     EXPECT_FALSE(stations->touched());
+TEST_F(EditorWindowEndToEndTest, AVolumeTypedInTheGeneralSettingsIsHeardThenStoredAndReloaded)
+{
+    const QByteArray before = server.ReadFile("shows/Demo/show.cfg");
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    EditorWindow *window = EditorWindows().first();
+    window->activateWindow();
+    NQSourceList *navigation = window->SourceList();
+    const NQSourceListItem::Ptr item = Item(window, "General", "SETTINGS");
+    ASSERT_TRUE(item);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
+    auto *general = qobject_cast<GeneralEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(general);
+    SuperListBox *sections = general->SettingListBox;
+    ASSERT_TRUE(waitUntil([&] { return sections->ListCount() == 5; }, 15000));
+    QTest::mouseClick(sections->viewport(), Qt::LeftButton, {}, QPoint(40, sections->DefaultRowHeight() / 2));
+    auto *audio = qobject_cast<AudioEditorPanel *>(general->mPanel.data());
+    ASSERT_TRUE(audio);
+    EXPECT_EQ(audio->VolumeField->text(), QString::number(TestShow::kAudioVolume));
+    audio->VolumeField->setFocus();
+    audio->VolumeField->selectAll();
+    QTest::keyClicks(audio->VolumeField, "75");
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=audio&volume=75"); }, 10000));
+    const qsizetype heard = fake.Targets().indexOf("/set.cgi?dst=audio&volume=75");
+    QTest::mouseClick(general->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"); }, 15000));
+    EXPECT_GT(fake.Targets().indexOf("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"), heard);
+    EXPECT_EQ(fake.Targets().count("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"), 1);
+
+    // On the card: volume 75, every other setting as it was.
+    LibConfig::Config expected;
+    ASSERT_TRUE(expected.AddDataToConfig(before));
+    ASSERT_TRUE(expected.SetIntValue("audio,volume", 75));
+    const QByteArray stored = server.ReadFile("shows/Demo/show.cfg");
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "audio.volume"), "i:75");
+    const QByteArray read = LibconfigOracle::ReadWithLibconfig(stored);
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_EQ(read, LibconfigOracle::ReadWithLibconfig(expected.StringValue(0)));
+
+    // The LCD page: corner 2 shows the device's address at once.
+    const NQSourceListItem::Ptr lcdItem = Item(window, "LCD Display", "SETTINGS");
+    ASSERT_TRUE(lcdItem);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(lcdItem)));
+    auto *lcd = qobject_cast<LCDDisplayEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(lcd);
+    SuperPopupMenu *corner = lcd->PopupMenuTR;
+    ASSERT_TRUE(waitUntil([&] { return corner->itemIndex() == TestShow::kLCDFields[1]; }, 15000));
+    int ipRow = -1;
+    for (int row = 0; row < corner->ListCount(); ++row)
+        if (!corner->IsSeparatorRow(row) && corner->RowText(row) == "IP Address")
+            ipRow = row;
+    ASSERT_GE(ipRow, 0);
+    QTest::mouseClick(corner, Qt::LeftButton, {}, QPoint(20, corner->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return corner->view()->isVisible(); }));
+    corner->view()->setCurrentIndex(corner->view()->model()->index(ipRow, 0));
+    QTest::keyClick(corner->view(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=lcd&field=2&id=11"); }, 10000));
+    EXPECT_TRUE(lcd->ApplyButton->isEnabled());
 }

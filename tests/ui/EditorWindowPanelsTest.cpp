@@ -303,8 +303,8 @@ TEST_F(EditorWindowPanelsTest, ListPagesMirrorTheirFoldersEachTimeTheyAreShown)
             ADD_FAILURE() << "shown beside the page: " << part->metaObject()->className() << " "
                           << part->objectName().toStdString();
     }
-    ASSERT_TRUE(waitUntil([&] { return sounds->FileList->ListCount() == 1; }));
-    EXPECT_TRUE(sounds->FileList->Cell(0, 0).contains("intro.wav") || sounds->FileList->Cell(0, 1).contains("intro.wav"));
+    ASSERT_TRUE(waitUntil([&] { return sounds->ObjectList->ListCount() == 1; }));
+    EXPECT_TRUE(sounds->ObjectList->Cell(0, 0).contains("intro.wav") || sounds->ObjectList->Cell(0, 1).contains("intro.wav"));
 
     // Kept while away, listed again when shown: a file added meanwhile appears.
     project.Write("macros/3.macro", "x");
@@ -316,7 +316,7 @@ TEST_F(EditorWindowPanelsTest, ListPagesMirrorTheirFoldersEachTimeTheyAreShown)
     auto *web = qobject_cast<WebEditorPanel *>(CurrentPage(window));
     ASSERT_TRUE(web);
     EXPECT_EQ(web->rootFolder(), "web/");
-    ASSERT_TRUE(waitUntil([&] { return web->FileList->ListCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return web->ObjectList->ListCount() == 1; }));
 
     // A stack's cue list lists that stack's folder.
     window->SelectItemByName("Main", "Cues");

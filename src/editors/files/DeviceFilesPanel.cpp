@@ -1,55 +1,154 @@
 #include "editors/files/DeviceFilesPanel.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QUrl>
 
+#include "controls/ListControlFillerBar.h"
+#include "controls/SuperSpriteButton.h"
+#include "core/DebugExtensions.h"
+#include "device/Brevant.h"
 #include "panels/QVFileBrowserListBox.h"
+#include "platform/Anchors.h"
+#include "platform/Canvas.h"
+#include "platform/ContextualMenu.h"
+#include "platform/MenuItem.h"
+#include "platform/Pictures.h"
+#include "platform/Ui.h"
 
-DeviceFilesPanel::DeviceFilesPanel(const QString &rootFolder, QWidget *parent)
+namespace {
+
+using platform::Anchors;
+
+const QString kDeviceFilesRefreshTag = QStringLiteral("REFRESH");
+
+template <typename Control>
+Control *PlaceDeviceFilesControl(Control *control, const char *name, int left, int top, int width, int height, int locks)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    Anchors::Lock(control, locks);
+    return control;
+}
+
+SuperSpriteButton *DeviceFilesButton(QWidget *parent, const char *name, const char *sprite, int left)
+{
+    auto *button = PlaceDeviceFilesControl(new SuperSpriteButton(parent), name, left, 397, 26, 21,
+                                           Anchors::Left | Anchors::Bottom);
+    button->sprite = platform::Pictures::Named(QString::fromLatin1(sprite));
+    return button;
+}
+
+} // namespace
+
+DeviceFilesPanel::DeviceFilesPanel(const QString &rootFolder, const QString &title, const QString &icon,
+                                   QWidget *parent)
     : QVEditorPanel(parent), mRootFolder(rootFolder)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    auto *bar = new QHBoxLayout;
-    Caption = new QLabel(this);
-    NewButton = new QPushButton(QStringLiteral("New"), this);
-    DeleteButton = new QPushButton(QStringLiteral("Delete"), this);
-    RefreshButton = new QPushButton(QStringLiteral("Refresh"), this);
-    bar->addWidget(Caption, 1);
-    bar->addWidget(NewButton);
-    bar->addWidget(DeleteButton);
-    bar->addWidget(RefreshButton);
-    layout->addLayout(bar);
-    FileList = new QVFileBrowserListBox(this);
-    FileList->path = rootFolder;
-    layout->addWidget(FileList, 1);
+    resize(620, 430);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    setPalette(background);
 
-    connect(FileList, qOverload<const QString &>(&QVFileBrowserListBox::UpdateListCaption), Caption,
-            &QLabel::setText);
-    connect(NewButton, &QPushButton::clicked, FileList, [this] { FileList->DoNew(); });
-    connect(DeleteButton, &QPushButton::clicked, FileList, [this] { FileList->DoDelete(); });
-    connect(RefreshButton, &QPushButton::clicked, this, &DeviceFilesPanel::Refresh);
+    ObjectList = PlaceDeviceFilesControl(new QVFileBrowserListBox(this), "ObjectList", 12, 36, 596, 362,
+                                         Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    ObjectList->path = rootFolder;
+    ListCaption = PlaceDeviceFilesControl(new ListControlFillerBar(this), "ListCaption", 87, 397, 521, 21,
+                                          Anchors::Left | Anchors::Right | Anchors::Bottom);
+    NewButton = DeviceFilesButton(this, "NewButton", "List_Add_Sprite", 12);
+    DeleteButton = DeviceFilesButton(this, "DeleteButton", "List_Remove_Sprite", 37);
+    TitleLabel = PlaceDeviceFilesControl(new QLabel(title, this), "TitleLabel", 36, 8, 544, 20,
+                                         Anchors::Left | Anchors::Top | Anchors::Right);
+    QFont font = TitleLabel->font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    TitleLabel->setFont(font);
+    IconCanvas = PlaceDeviceFilesControl(new platform::Canvas(this), "IconCanvas", 12, 10, 16, 16,
+                                         Anchors::Left | Anchors::Top);
+    IconCanvas->SetBackdrop(platform::Pictures::Named(icon));
+    SettingsButton = DeviceFilesButton(this, "SettingsButton", "List_Settings_Sprite", 62);
+
+    connect(ObjectList, qOverload<const QString &>(&QVFileBrowserListBox::UpdateListCaption), this,
+            &DeviceFilesPanel::UpdateListCaption);
+    connect(NewButton, &SuperSpriteButton::Action, this, [this] { ObjectList->DoNew(); });
+    connect(DeleteButton, &SuperSpriteButton::Action, this, [this] { ObjectList->DoDelete(); });
+    SettingsButton->BuildMenu = []() -> std::optional<platform::MenuItem> { return SettingsButton_BuildMenu(); };
+    connect(SettingsButton, &SuperSpriteButton::MenuAction, this, &DeviceFilesPanel::SettingsButton_MenuAction);
+    hide();
 }
 
 void DeviceFilesPanel::Event_PanelDidBecomeActive()
 {
-    // The host fills the panel's links before it is shown; the list sends its requests through them.
-    FileList->brevant(brevant());
-    FileList->editorWindow(editorWindow());
-    Refresh();
+    ObjectList->DeleteAllRows();
+    ObjectList->RefreshListing(ObjectList->path, -1);
+    UpdateListCaption(QString());
 }
 
-void DeviceFilesPanel::Refresh()
+void DeviceFilesPanel::UpdateListCaption(const QString &message)
 {
-    FileList->DeleteAllRows();
-    FileList->RefreshListing(mRootFolder, -1);
+    ListCaption->Text(message.isEmpty() ? QStringLiteral("no selection") : message);
+    DeleteButton->setEnabled(ObjectList->selectedRow() >= 0);
 }
 
-void DeviceFilesPanel::paintEvent(QPaintEvent *)
+platform::MenuItem DeviceFilesPanel::SettingsButton_BuildMenu()
 {
-    // Panels paint opaquely: the page shown before must not show through around the list and buttons.
-    QPainter(this).fillRect(rect(), palette().window());
+    platform::MenuItem menu(QString(), QStringLiteral("Extras"));
+    menu.children.append(platform::MenuItem(kDeviceFilesRefreshTag, QStringLiteral("Refresh")));
+    return menu;
+}
+
+// The rows stay while the folder is listed again; the list drops those that did not come back.
+void DeviceFilesPanel::SettingsButton_MenuAction(const platform::MenuItem &item)
+{
+    if (item.name == kDeviceFilesRefreshTag)
+        ObjectList->RefreshListing(ObjectList->path, -1);
+}
+
+SoundsEditorPanel::SoundsEditorPanel(QWidget *parent)
+    : DeviceFilesPanel(QStringLiteral("audio/"), QStringLiteral("Sound Files"), QStringLiteral("Nav_Resource_Sound"),
+                       parent)
+{
+    setObjectName(QStringLiteral("SoundsEditorPanel"));
+}
+
+WebEditorPanel::WebEditorPanel(QWidget *parent)
+    : DeviceFilesPanel(QStringLiteral("web/"), QStringLiteral("Web Assets"), QStringLiteral("Nav_Resource_Web"), parent)
+{
+    setObjectName(QStringLiteral("WebEditorPanel"));
+    ObjectList->ConstructContextualMenu = [this](platform::ContextualMenu &menu, int, int) {
+        menu.Append(QStringLiteral("Open in Browser"), kOpenInBrowserTag, MenuEnableOpenInBrowser());
+        return true;
+    };
+    ObjectList->ContextualMenuAction = [this](const platform::ContextualMenu::Item &item) {
+        if (!item.tag.isValid() || item.tag.toInt() != kOpenInBrowserTag)
+            return false;
+        Brevant *device = brevant();
+        const QString address = device ? device->ipAddress : QString();
+        if (address.isEmpty()) {
+            DebugExtensions::Log(QStringLiteral("Trying to open web file of offline show"));
+            platform::Ui::Current().Beep();
+            return true;
+        }
+        for (int row = 0; row < ObjectList->ListCount(); ++row) {
+            if (!ObjectList->Selected(row))
+                continue;
+            if (const QVFileBrowserListBox::RowData record = ObjectList->rowData(row))
+                platform::Ui::Current().OpenUrl(QUrl::fromEncoded(BrowserUrl(address, record->path).toLatin1()));
+        }
+        return true;
+    };
+}
+
+bool WebEditorPanel::MenuEnableOpenInBrowser() const
+{
+    return ObjectList->selectedRow() >= 0;
+}
+
+QString WebEditorPanel::BrowserUrl(const QString &deviceAddress, const QString &rowPath)
+{
+    // The part below "web", with its leading "/".
+    const QStringList segments = rowPath.mid(3).split(QLatin1Char('/'));
+    QStringList encoded;
+    for (const QString &segment : segments)
+        encoded << QString::fromLatin1(QUrl::toPercentEncoding(segment));
+    return QStringLiteral("http://") + deviceAddress + encoded.join(QLatin1Char('/'));
 }

@@ -80,6 +80,17 @@ QByteArray ShowConfig()
         show.SetIntValue(QStringLiteral("dmx,ports,%1,universe").arg(port), port / 2 + 1);
         show.SetIntValue(QStringLiteral("dmx,ports,%1,direction").arg(port), port % 2 == 0 ? 1 : 2);
     }
+    // The General and LCD Display pages' settings, none of them at its default.
+    show.SetIntValue(QStringLiteral("audio,volume"), kAudioVolume);
+    show.SetStringValue(QStringLiteral("kelscript,udpReceive"), QStringLiteral("local"));
+    show.SetStringValue(QStringLiteral("station,onColor"), QStringLiteral("FFFF00"));
+    show.SetIntValue(QStringLiteral("smpte,skipEnable"), 1);
+    show.SetIntValue(QStringLiteral("smpte,skipSeconds"), 120);
+    show.SetStringValue(QStringLiteral("web,corsOrigin"), QStringLiteral("*"));
+    const char *corners[] = {"top-left", "top-right", "bottom-left", "bottom-right"};
+    for (int corner = 0; corner < 4; ++corner)
+        show.SetIntValue(QStringLiteral("lcd,%1").arg(QLatin1String(corners[corner])), kLCDFields[corner]);
+    show.SetIntValue(QStringLiteral("lcd,backlight"), kLCDBacklight);
     return show.StringValue(0);
 }
 

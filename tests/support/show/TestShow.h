@@ -57,6 +57,14 @@ inline const QStringList kVariables = {QStringLiteral("Scene"), QStringLiteral("
 inline constexpr char kWebFile[] = "web/index.html";
 inline constexpr char kAudioFile[] = "audio/bell.wav";
 
+// show.cfg's settings of the General and LCD Display pages: the audio volume, the LCD's corners (top
+// left, top right, bottom left, bottom right: device name, show name, timecode, none) and backlight;
+// also UDP commands from the local subnet, a yellow On indicator, skipping 120 seconds of timecode
+// and every web origin allowed.
+inline constexpr int64_t kAudioVolume = 60;
+inline constexpr int64_t kLCDFields[] = {1, 16, 12, 0};
+inline constexpr int64_t kLCDBacklight = 204;
+
 // Writes the whole show into showFolder (made when missing), replacing files of the same names.
 // False when a file could not be written; error then names it.
 bool Write(const QString &showFolder, QString *error = nullptr);

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+#include "editors/settings/SettingsSectionPanel.h"
+
+class QLabel;
+class SuperTextField;
+namespace platform {
+class Slider;
+}
+
+// The "Audio" section: the device's output volume, 0 to 100, with a slider or typed; every change
+// is heard on the device at once, the file is written when the page applies.
+class AudioEditorPanel : public SettingsSectionPanel {
+    Q_OBJECT
+public:
+    explicit AudioEditorPanel(QWidget *parent = nullptr);
+
+    QLabel *SectionLabel = nullptr;
+    platform::Slider *VolumeSlider = nullptr;
+    SuperTextField *VolumeField = nullptr;
+
+    // The volume that edits are judged against and Revert returns to, as stored (not clamped).
+    int64_t mOriginalVolume = 0;
+
+    void SetVolume(int64_t volume);
+    void CopyToFields(const QVariant &data, bool refresh) override;
+    void CopyFromFields(const QVariant &data) override;
+    void DoApply() override;
+    void DoRevert() override;
+};

@@ -1,0 +1,81 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "device/SystemStatusObserver.h"
+#include "panels/QVConfigEditorPanel.h"
+
+class LCDView;
+class QLabel;
+class SuperPopupMenu;
+class SuperPushButton;
+class SuperTextField;
+namespace platform {
+class Canvas;
+class Slider;
+}
+
+// The LCD Display page: what the front panel shows in each of its four corners and how bright its
+// backlight is. Every change is shown on the device at once; the emulated display previews sample
+// texts until the device's first status, and shows the device's own text from then on.
+class LCDDisplayEditorPanel : public QVConfigEditorPanel, public SystemStatusObserver {
+    Q_OBJECT
+public:
+    explicit LCDDisplayEditorPanel(QWidget *parent = nullptr);
+    ~LCDDisplayEditorPanel() override;
+
+    QLabel *PopupMenuTLLabel = nullptr;
+    SuperPushButton *ApplyButton = nullptr;
+    SuperPopupMenu *PopupMenuTL = nullptr;
+    SuperPopupMenu *PopupMenuTR = nullptr;
+    QLabel *PopupMenuTRLabel = nullptr;
+    QLabel *PopupMenuBLLabel = nullptr;
+    SuperPopupMenu *PopupMenuBL = nullptr;
+    SuperPopupMenu *PopupMenuBR = nullptr;
+    QLabel *PopupMenuBRMenu = nullptr;
+    QLabel *TitleLabel = nullptr;
+    LCDView *LCDSample = nullptr;
+    QLabel *LCDSampleLabel = nullptr;
+    SuperPushButton *RevertButton = nullptr;
+    platform::Canvas *IconCanvas = nullptr;
+    QLabel *BrightnessLabel = nullptr;
+    platform::Slider *BrightnessSlider = nullptr;
+    SuperTextField *BrightnessField = nullptr;
+
+    bool mLive = false;
+    // Item ids of corners 1 to 4 as stored (-1 for a missing key) or last applied.
+    int64_t mOriginalTL = 0;
+    int64_t mOriginalTR = 0;
+    int64_t mOriginalBL = 0;
+    int64_t mOriginalBR = 0;
+    int64_t mOriginalBrightness = 0;
+
+    // The preview's text of an item id: "?" for an id the pop-ups do not offer.
+    static QString SampleText(int64_t id);
+    // Whether a pop-up offers the id.
+    static bool HasItem(int64_t id);
+
+    void CheckTouched();
+    void DoRevert();
+    void SetBrightness(int64_t percent);
+    void UpdateLCDField(int64_t corner, int64_t id);
+
+    void CopyToFields(const QVariant &data, bool refresh) override;
+    void CopyFromFields(const QVariant &data) override;
+    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+
+protected:
+    void Event_PanelWillBecomeInactive() override;
+    void Event_TouchedChanged(bool value) override;
+
+private:
+    void Event_PanelDidBecomeActive_LCD();
+    void CornerChanged(int64_t corner);
+    SuperPopupMenu *Corner(int64_t corner) const;
+    int64_t &OriginalCorner(int64_t corner);
+    // A corner whose stored id has no row shows no selection; that counts as unchanged.
+    bool CornerChangedFromStored(int64_t corner);
+    void ShowCorner(int64_t corner, int64_t id);
+
+    bool mRegistered = false;
+};

@@ -1,0 +1,194 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "EditorWindowTesting.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "app/EditorWindow.h"
+#include "controls/ListControlFillerBar.h"
+#include "controls/SuperSpriteButton.h"
+#include "device/QVShowConfig.h"
+#include "editors/files/DeviceFilesPanel.h"
+#include "panels/QVFileBrowserListBox.h"
+#include "platform/ContextualMenu.h"
+#include "platform/MenuItem.h"
+
+namespace {
+
+// An editor window that counts the folder listings asked of it.
+class ListingCountingWindow : public EditorWindow {
+public:
+    using EditorWindow::EditorWindow;
+    int listings = 0;
+    bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    {
+        ++listings;
+        return EditorWindow::GetDirectoryListingFromPath(path, listener, userData);
+    }
+};
+
+class DeviceFilesPagesTest : public testing::Test {
+protected:
+    void SetUp() override { ScriptedUi::Instance().Reset(); }
+    void TearDown() override
+    {
+        delete page.data();
+        delete window.data();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <class Page> Page *Open(const QStringList &files, std::shared_ptr<Brevant> device = nullptr)
+    {
+        project = std::make_unique<EditorWindowTesting::Project>(files);
+        window = new ListingCountingWindow(project->device, project->ShowPath(),
+                                           std::make_shared<QVShowConfig>(project->device.get(), project->ShowPath()));
+        pageDevice = device ? device : project->device;
+        auto *opened = new Page;
+        page = opened;
+        opened->editorWindow(window);
+        opened->brevant(pageDevice.get());
+        opened->Visible(true);
+        opened->NotifyPanelDidBecomeActive();
+        return opened;
+    }
+    bool Listed(DeviceFilesPanel *files, int rows)
+    {
+        return waitUntil([&] { return files->ObjectList->ListCount() == rows; }, 5000);
+    }
+    static int Row(DeviceFilesPanel *files, const QString &name)
+    {
+        for (int row = 0; row < files->ObjectList->ListCount(); ++row)
+            if (files->ObjectList->Cell(row, 0) == name)
+                return row;
+        return -1;
+    }
+    static void Click(DeviceFilesPanel *files, int row)
+    {
+        QVFileBrowserListBox *list = files->ObjectList;
+        const QPoint at(list->ColumnLeft(0) + 40,
+                        list->HeadingHeight() + row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    // Chooses "Open in Browser" as a contextual click would offer it.
+    static bool OpenInBrowser(WebEditorPanel *web, bool *enabled = nullptr)
+    {
+        platform::ContextualMenu menu;
+        EXPECT_TRUE(web->ObjectList->ConstructContextualMenu(menu, 10, 10));
+        EXPECT_EQ(menu.Count(), 1);
+        EXPECT_EQ(menu.At(0).text, "Open in Browser");
+        if (enabled)
+            *enabled = menu.At(0).enabled;
+        return web->ObjectList->ContextualMenuAction(menu.At(0));
+    }
+    static QStringList OpenedUrls()
+    {
+        QStringList urls;
+        for (const ScriptedUi::Call &call : ScriptedUi::Instance().calls)
+            if (call.kind == "url")
+                urls << call.text;
+        return urls;
+    }
+
+    std::unique_ptr<EditorWindowTesting::Project> project;
+    std::shared_ptr<Brevant> pageDevice;
+    QPointer<ListingCountingWindow> window;
+    QPointer<DeviceFilesPanel> page;
+};
+
+TEST_F(DeviceFilesPagesTest, CaptionShowsTheSelectedPathOrNoSelection)
+{
+    SoundsEditorPanel *sounds = Open<SoundsEditorPanel>({"audio/bell.wav", "audio/loops/"});
+    EXPECT_EQ(sounds->TitleLabel->text(), "Sound Files");
+    EXPECT_EQ(sounds->ListCaption->Text(), "no selection");
+    EXPECT_FALSE(sounds->DeleteButton->isEnabled());
+    ASSERT_TRUE(Listed(sounds, 2));
+    EXPECT_EQ(sounds->ListCaption->Text(), "no selection");
+    Click(sounds, Row(sounds, "bell.wav"));
+    EXPECT_EQ(sounds->ListCaption->Text(), "/show/audio/bell.wav");
+    EXPECT_TRUE(sounds->DeleteButton->isEnabled());
+    Click(sounds, Row(sounds, "loops"));
+    EXPECT_EQ(sounds->ListCaption->Text(), "/show/audio/loops/");
+    sounds->ObjectList->forceUserChanged = true;
+    sounds->ObjectList->SetListIndex(-1);
+    EXPECT_EQ(sounds->ListCaption->Text(), "no selection");
+    EXPECT_FALSE(sounds->DeleteButton->isEnabled());
+}
+
+TEST_F(DeviceFilesPagesTest, ResumingListsNothingAndRefreshKeepsTheRowsAndSelection)
+{
+    SoundsEditorPanel *sounds = Open<SoundsEditorPanel>({"audio/bell.wav", "audio/horn.wav"});
+    ASSERT_TRUE(Listed(sounds, 2));
+    Click(sounds, Row(sounds, "horn.wav"));
+    const int listingsBefore = window->listings;
+    EXPECT_TRUE(sounds->NotifyPanelWillBeSuspended()) << "kept while other pages show";
+    project->Write("audio/gong.wav", "x");
+    sounds->NotifyPanelDidResume();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->listings, listingsBefore);
+    EXPECT_EQ(sounds->ObjectList->ListCount(), 2);
+    EXPECT_EQ(sounds->ListCaption->Text(), "/show/audio/horn.wav");
+
+    const std::optional<platform::MenuItem> extras = sounds->SettingsButton->BuildMenu();
+    ASSERT_TRUE(extras);
+    EXPECT_EQ(extras->text, "Extras");
+    ASSERT_EQ(extras->children.size(), 1);
+    EXPECT_EQ(extras->children[0].text, "Refresh");
+    QSignalSpy ended(sounds->ObjectList, &QVFileBrowserListBox::DirectoryUpdated);
+    emit sounds->SettingsButton->MenuAction(extras->children[0]);
+    EXPECT_EQ(sounds->ObjectList->ListCount(), 2) << "the rows are not cleared first";
+    ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }, 5000));
+    EXPECT_EQ(sounds->ObjectList->ListCount(), 3);
+    EXPECT_EQ(window->listings, listingsBefore + 1);
+    EXPECT_EQ(sounds->ListCaption->Text(), "/show/audio/horn.wav");
+    EXPECT_TRUE(sounds->DeleteButton->isEnabled());
+}
+
+TEST_F(DeviceFilesPagesTest, OpenInBrowserOpensTheDevicesAddressWithEachPartEncoded)
+{
+    auto device = Brevant::MakeShared();
+    device->ipAddress = "127.0.0.1:8080";
+    WebEditorPanel *web =
+        Open<WebEditorPanel>({"web/index.html", "web/images/logo.png", "web/my page.html", "web/a#b?c%d.html"}, device);
+    EXPECT_EQ(web->TitleLabel->text(), "Web Assets");
+    ASSERT_TRUE(Listed(web, 4));
+    bool enabled = true;
+    EXPECT_TRUE(OpenInBrowser(web, &enabled));
+    EXPECT_FALSE(enabled) << "no row selected";
+    EXPECT_TRUE(OpenedUrls().isEmpty());
+
+    Click(web, Row(web, "index.html"));
+    EXPECT_TRUE(OpenInBrowser(web, &enabled));
+    EXPECT_TRUE(enabled);
+    Click(web, Row(web, "images"));
+    EXPECT_TRUE(OpenInBrowser(web));
+    Click(web, Row(web, "my page.html"));
+    EXPECT_TRUE(OpenInBrowser(web));
+    Click(web, Row(web, "a#b?c%d.html"));
+    EXPECT_TRUE(OpenInBrowser(web));
+    EXPECT_EQ(OpenedUrls(), QStringList({"http://127.0.0.1:8080/index.html", "http://127.0.0.1:8080/images/",
+                                         "http://127.0.0.1:8080/my%20page.html",
+                                         "http://127.0.0.1:8080/a%23b%3Fc%25d.html"}));
+    // Another tag is not this page's.
+    EXPECT_FALSE(web->ObjectList->ContextualMenuAction({QStringLiteral("Other"), 7}));
+}
+
+TEST(DeviceFilesUrls, ASubFolderFileKeepsItsSlashesAndAPortlessAddressStaysPortless)
+{
+    EXPECT_EQ(WebEditorPanel::BrowserUrl("10.0.0.7", "web/images/logo.png"), "http://10.0.0.7/images/logo.png");
+    EXPECT_EQ(WebEditorPanel::BrowserUrl("10.0.0.7:81", "web/images/"), "http://10.0.0.7:81/images/");
+    EXPECT_EQ(WebEditorPanel::BrowserUrl("10.0.0.7", "web/a b/c d.png"), "http://10.0.0.7/a%20b/c%20d.png");
+}
+
+TEST_F(DeviceFilesPagesTest, OfflineOpenInBrowserBeepsOnceAndOpensNothing)
+{
+    WebEditorPanel *web = Open<WebEditorPanel>({"web/index.html"});
+    ASSERT_TRUE(Listed(web, 1));
+    Click(web, 0);
+    bool enabled = false;
+    EXPECT_TRUE(OpenInBrowser(web, &enabled));
+    EXPECT_TRUE(enabled) << "only the selection counts";
+    EXPECT_EQ(ScriptedUi::Instance().beeps, 1);
+    EXPECT_TRUE(OpenedUrls().isEmpty());
+}
+
+} // namespace

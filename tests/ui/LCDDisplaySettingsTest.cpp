@@ -1,0 +1,185 @@
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QTest>
+
+#include "SettingsPagesTesting.h"
+#include "controls/LCDView.h"
+#include "controls/SuperPopupMenu.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextField.h"
+#include "editors/settings/LCDDisplayEditorPanel.h"
+#include "libconfig/LibconfigOracle.h"
+#include "platform/Slider.h"
+
+namespace {
+
+class LCDDisplaySettingsTest : public SettingsPagesTesting::SettingsPageTest {
+protected:
+    LCDDisplayEditorPanel *OpenLCD(const QByteArray &cfg, bool offline = false)
+    {
+        return Open<LCDDisplayEditorPanel>(cfg, offline);
+    }
+    // Opens the menu with a press and takes the row of that caption with Return, as the user does.
+    static void Choose(SuperPopupMenu *menu, const QString &caption)
+    {
+        int row = -1;
+        for (int i = 0; i < menu->ListCount(); ++i)
+            if (!menu->IsSeparatorRow(i) && menu->RowText(i) == caption)
+                row = i;
+        ASSERT_GE(row, 0) << caption.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
+        ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
+        QAbstractItemView *view = menu->view();
+        view->setCurrentIndex(view->model()->index(row, 0));
+        ASSERT_TRUE(waitUntil([view, row] { return view->currentIndex().row() == row; }));
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
+    }
+    static QString Row(LCDView *view, int row) { return view->text().mid(row * 40, 40); }
+    static void Type(SuperTextField *field, const char *text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+};
+
+TEST_F(LCDDisplaySettingsTest, PreviewRowsFollowTheStoredCornersAndOnlyTheBacklightIsSent)
+{
+    LCDDisplayEditorPanel *lcd = OpenLCD(
+        "lcd = { top-left = 1; top-right = 2; bottom-left = 2; bottom-right = 2; backlight = 255; };\n");
+    EXPECT_EQ(Row(lcd->LCDSample, 0), QString("Brevant 2").leftJustified(16) + "MMM DD, YYYY HH:MM:SS PM");
+    EXPECT_EQ(Row(lcd->LCDSample, 1), QString("MMM DD, YYYY HH:MM:SS PM").left(16) + "MMM DD, YYYY HH:MM:SS PM");
+    EXPECT_EQ(lcd->BrightnessSlider->Value(), 100);
+    EXPECT_EQ(lcd->BrightnessField->text(), "100");
+    EXPECT_FALSE(lcd->touched());
+    EXPECT_FALSE(lcd->ApplyButton->isEnabled());
+    const QList<QByteArray> targets = SettledTargets();
+    EXPECT_EQ(targets, QList<QByteArray>({"/set.cgi?dst=lcd&backlight=255"}));
+}
+
+TEST_F(LCDDisplaySettingsTest, BrightnessConvertsBetweenPercentAndLevel)
+{
+    struct Case {
+        QByteArray cfg;
+        const char *typed; // nullptr: only the load
+        const char *shown;
+        QByteArray sent;   // the last level sent
+        bool touched;
+        QByteArray stored; // after Apply, when touched
+    };
+    const Case cases[] = {
+        {"lcd = { backlight = 127; };\n", nullptr, "49", "/set.cgi?dst=lcd&backlight=124", false, {}},
+        {"lcd = { backlight = 127; };\n", "50", "50", "/set.cgi?dst=lcd&backlight=127", true, "i:127"},
+        {"lcd = { backlight = 255; };\n", "1", "1", "/set.cgi?dst=lcd&backlight=2", true, "i:2"},
+        {"lcd = { backlight = 255; };\n", "250", "100", "/set.cgi?dst=lcd&backlight=255", false, {}},
+        {"lcd = { backlight = 0; };\n", "abc", "0", "/set.cgi?dst=lcd&backlight=0", false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cfg.toStdString() + " typed " + (c.typed ? c.typed : "nothing"));
+        LCDDisplayEditorPanel *lcd = OpenLCD(c.cfg);
+        if (c.typed)
+            Type(lcd->BrightnessField, c.typed);
+        EXPECT_EQ(lcd->BrightnessField->text(), c.shown);
+        EXPECT_EQ(QString::number(lcd->BrightnessSlider->Value()), c.shown);
+        EXPECT_TRUE(Arrived(c.sent));
+        EXPECT_EQ(lcd->touched(), c.touched);
+        if (c.touched) {
+            QTest::mouseClick(lcd->ApplyButton, Qt::LeftButton);
+            EXPECT_EQ(LibconfigOracle::LibconfigValueAt(StoredConfig(), "lcd.backlight"), c.stored);
+            EXPECT_FALSE(lcd->touched());
+        }
+        delete page.data();
+        delete editor.data();
+        fake.requests.clear();
+    }
+}
+
+TEST_F(LCDDisplaySettingsTest, MissingAndUnknownCornersShowNoSelectionStayUntouchedAndAreWrittenBackAsStored)
+{
+    LCDDisplayEditorPanel *lcd = OpenLCD("lcd = { top-right = 10; bottom-left = -7; backlight = 255; };\n", true);
+    for (SuperPopupMenu *menu : {lcd->PopupMenuTL, lcd->PopupMenuTR, lcd->PopupMenuBL, lcd->PopupMenuBR})
+        EXPECT_EQ(menu->ListIndex(), -1) << menu->objectName().toStdString();
+    EXPECT_EQ(Row(lcd->LCDSample, 0), "?" + QString(38, ' ') + "?");
+    EXPECT_FALSE(lcd->touched()) << "nothing the user changed";
+    EXPECT_FALSE(lcd->ApplyButton->isEnabled());
+
+    Choose(lcd->PopupMenuBR, "CPU Load");
+    EXPECT_TRUE(lcd->touched());
+    QTest::mouseClick(lcd->ApplyButton, Qt::LeftButton);
+    const QByteArray stored = StoredConfig();
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "lcd.bottom-right"), "i:14");
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "lcd.top-right"), "i:10");
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "lcd.bottom-left"), "i:-7");
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "lcd.top-left"), "") << "missing stays missing";
+}
+
+TEST_F(LCDDisplaySettingsTest, ACornerChoiceIsSentAndPreviewedAndRevertSendsOnlyTheChangedCorners)
+{
+    LCDDisplayEditorPanel *lcd =
+        OpenLCD("lcd = { top-left = 1; top-right = 16; bottom-left = 12; bottom-right = 0; backlight = 204; };\n");
+    ASSERT_TRUE(Arrived("/set.cgi?dst=lcd&backlight=204"));
+    Choose(lcd->PopupMenuTR, "IP Address");
+    EXPECT_TRUE(Arrived("/set.cgi?dst=lcd&field=2&id=11"));
+    EXPECT_TRUE(Row(lcd->LCDSample, 0).endsWith("IP: xx.xx.xx.xx"));
+    EXPECT_TRUE(lcd->ApplyButton->isEnabled());
+    Choose(lcd->PopupMenuTR, "Show Name");
+    EXPECT_FALSE(lcd->touched()) << "back at the stored item";
+    Choose(lcd->PopupMenuTL, "Timecode");
+    Choose(lcd->PopupMenuBL, "None");
+    Type(lcd->BrightnessField, "20");
+    EXPECT_TRUE(Arrived("/set.cgi?dst=lcd&backlight=51"));
+    fake.requests.clear();
+    QTest::mouseClick(lcd->RevertButton, Qt::LeftButton);
+    const QList<QByteArray> targets = SettledTargets();
+    EXPECT_EQ(targets.size(), 3);
+    EXPECT_TRUE(targets.contains("/set.cgi?dst=lcd&field=1&id=1"));
+    EXPECT_TRUE(targets.contains("/set.cgi?dst=lcd&field=3&id=12"));
+    EXPECT_TRUE(targets.contains("/set.cgi?dst=lcd&backlight=204"));
+    EXPECT_EQ(lcd->PopupMenuTL->itemIndex(), 1);
+    EXPECT_FALSE(lcd->touched());
+    EXPECT_FALSE(lcd->RevertButton->isEnabled());
+}
+
+TEST_F(LCDDisplaySettingsTest, AppliedValuesBecomeTheReference)
+{
+    LCDDisplayEditorPanel *lcd = OpenLCD("lcd = { top-left = 1; backlight = 255; };\n");
+    Choose(lcd->PopupMenuTL, "CPU Load");
+    QTest::mouseClick(lcd->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(lcd->mOriginalTL, 14);
+    Choose(lcd->PopupMenuTL, "Device Name");
+    EXPECT_TRUE(lcd->touched()) << "the value of the first load is now an edit";
+    ASSERT_TRUE(Arrived("/set.cgi?dst=lcd&field=1&id=1"));
+    fake.requests.clear();
+    QTest::mouseClick(lcd->RevertButton, Qt::LeftButton);
+    EXPECT_TRUE(SettledTargets().contains("/set.cgi?dst=lcd&field=1&id=14")) << "the device gets what the file holds";
+    EXPECT_EQ(lcd->PopupMenuTL->itemIndex(), 14);
+}
+
+TEST_F(LCDDisplaySettingsTest, AStatusSwitchesToTheLiveDisplay)
+{
+    LCDDisplayEditorPanel *lcd = OpenLCD("lcd = { top-left = 1; };\n");
+    EXPECT_EQ(lcd->LCDSampleLabel->text(), "Sample Display:");
+    const QByteArray screen = QByteArray("Rack").leftJustified(40, ' ') + QByteArray("Show: Demo").leftJustified(40, ' ');
+    Brevant::SystemStatus status = EditorWindowTesting::Status();
+    status.setLcdData(screen);
+    lcd->SystemStatusChanged(status, true);
+    EXPECT_EQ(lcd->LCDSampleLabel->text(), "Live Display:");
+    EXPECT_EQ(lcd->LCDSample->text(), QString::fromLatin1(screen));
+    EXPECT_EQ(lcd->LCDSample->text().size(), 80);
+    Choose(lcd->PopupMenuTL, "Show Name");
+    EXPECT_EQ(lcd->LCDSample->text(), QString::fromLatin1(screen)) << "the live text stays until the next status";
+    EXPECT_TRUE(Arrived("/set.cgi?dst=lcd&field=1&id=16"));
+}
+
+TEST_F(LCDDisplaySettingsTest, OfflineSendsNothingAndStoresInTheProject)
+{
+    LCDDisplayEditorPanel *lcd = OpenLCD("lcd = { top-left = 1; backlight = 255; };\n", true);
+    Choose(lcd->PopupMenuTL, "Show Directory");
+    QTest::mouseClick(lcd->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(StoredConfig(), "lcd.top-left"), "i:15");
+    EXPECT_TRUE(SettledTargets().isEmpty());
+    EXPECT_EQ(lcd->LCDSampleLabel->text(), "Sample Display:");
+}
+
+} // namespace
