@@ -143,9 +143,10 @@ void LogViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const
         qCInfo(lcLogView) << "Received error" << error << "in LogViewPanel HTTP_ReceiveResponse";
         return;
     }
-    const QString text = QString::fromUtf8(content);
-    if (text != LogField->Text()) {
-        LogField->SetText(text);
+    // Compared as bytes: the text area keeps no CR of a CR LF, so its text never equals such a log.
+    if (content != mShownLog) {
+        mShownLog = content;
+        LogField->SetText(QString::fromUtf8(content));
         LogField->verticalScrollBar()->setValue(LogField->verticalScrollBar()->maximum());
     }
     LoadIndicator->hide();

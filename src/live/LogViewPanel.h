@@ -60,6 +60,7 @@ private:
     void ResetButton_Action();
 
     LivePoller mPoller;
+    QByteArray mShownLog;
     uint8_t mDebugFlags = 0;
     int64_t mLastLogMessages = 0;
     QPointer<Brevant> mObserved;

@@ -85,6 +85,7 @@ StatusEditorPanel::StatusEditorPanel(QWidget *parent) : QVEditorPanel(parent)
     SourceListBox->setObjectName(QStringLiteral("SourceListBox"));
     SourceListBox->SetColumnCount(1);
     SourceListBox->SetHasHeading(false);
+    SourceListBox->SetDefaultRowHeight(20);
     SourceListBox->setGeometry(12, 38, 160, 380);
     Anchors::Lock(SourceListBox, Anchors::Left | Anchors::Top | Anchors::Bottom);
     connect(SourceListBox, &SuperListBox::UserChanged, this, &StatusEditorPanel::SourceListBox_UserChanged);

@@ -3,7 +3,7 @@
 // Pictures of the status page and its views, registered by name once.
 namespace StatusPictures {
 
-// Nav_Live_Status, Chevron_Gray, Chevron_Normal, SMPTE_Play, SMPTE_Stop and SMPTE_Clear.
+// Nav_Live_Status, Chevron_Gray, Chevron_Normal, the SMPTE transport signs and the Astro sky signs.
 void Register();
 
 } // namespace StatusPictures

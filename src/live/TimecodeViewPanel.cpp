@@ -276,7 +276,8 @@ void TimecodeViewPanel::PopulateError(const SMPTEInfo &info)
         text = QStringLiteral("Format: %1").arg(info.version);
     else
         text = QStringLiteral("   Error   ");
-    TimecodeDisplay->backlightColor = QColor::fromHsvF(0, 0.4, 1.0);
+    // Hue 0, saturation 0.4, full value: a light red.
+    TimecodeDisplay->backlightColor = QColor(0xFF, 0x99, 0x99);
     TimecodeDisplay->text(text);
     SourceLED->onColor = kTimecodeAmber;
 }

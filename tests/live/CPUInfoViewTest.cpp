@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QLabel>
+#include <cmath>
 
 #include "LiveTesting.h"
+#include "Pixels.h"
 #include "WaitUntil.h"
 #include "controls/BarGraph.h"
 #include "controls/LEDIndicator.h"
@@ -166,6 +168,25 @@ TEST_F(CPUInfoViewTest, ProcessLampsFollowTheStatus)
     }
     EXPECT_EQ(view->ProcessLabels[4]->text(), "Stream Recorder");
     EXPECT_EQ(view->ProcessLabels[4]->geometry().topLeft(), QPoint(68, 243)) << "left column, third row";
+}
+
+TEST_F(CPUInfoViewTest, BarsChangeColourAtTheirLevels)
+{
+    struct Case {
+        float load;
+        QRgb fill;
+    };
+    const Case cases[] = {{0.59f, 0x00FF44}, {0.6f, 0xFFDD00}, {0.84f, 0xFFDD00}, {0.85f, 0xFF0022}};
+    for (const Case &c : cases) {
+        CpuReply r;
+        r.loads[0] = uint32_t(std::ceil(c.load * 65536.0));
+        r.total = 1;
+        Reply(r);
+        const QImage bar = view->LoadBars[0]->grab().toImage();
+        const int filled = int(bar.width() * 0.5);
+        EXPECT_EQ(Pixels::Rgb(bar, filled, bar.height() / 2), c.fill) << c.load;
+        EXPECT_NE(Pixels::Rgb(bar, bar.width() - 4, bar.height() / 2), c.fill) << "the rest is left empty";
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "LiveTesting.h"
+#include "Pixels.h"
 #include "WaitUntil.h"
 #include "controls/LCDView.h"
 #include "controls/LEDIndicator.h"
@@ -117,54 +118,52 @@ protected:
 
 // ---- Poll cycles
 
-TEST_F(StatusViewsTest, RealPeriodsOfTheViews)
+TEST_F(StatusViewsTest, RealPeriodsAfterGoodAndFailedReplies)
 {
-    struct Case {
-        const char *view;
-        LivePollPeriods periods;
-        int first, afterGood, retry;
-    };
-    const Case cases[] = {
-        {"variables", savedVariables, 0, 5000, 5000},
-        {"timecode", savedTimecode, 0, 0, 2000},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.view);
-        EXPECT_EQ(c.periods.firstMs, c.first);
-        EXPECT_EQ(c.periods.afterReplyMs, c.afterGood);
-        EXPECT_EQ(c.periods.retryMs, c.retry);
-    }
+    VariableViewPanel::PollPeriods() = savedVariables;
+    TimecodeViewPanel::PollPeriods() = savedTimecode;
+    fake.Script("/get.cgi?req=var", VarReply({{"a", "1"}}));
+    auto *variables = Make<VariableViewPanel>();
+    auto *timecode = Make<TimecodeViewPanel>();
+    variables->ActivatePanel();
+    timecode->ActivatePanel();
+    EXPECT_EQ(variables->Poller().PendingPeriod(), 0) << "asks at activation";
+    EXPECT_EQ(timecode->Poller().PendingPeriod(), 0) << "asks at activation";
+    // Unscripted, the timecode request gets a page that is no record: it waits the retry.
+    ASSERT_TRUE(waitUntil([&] {
+        return variables->VariableTable->ListCount() == 1 && !timecode->Poller().Outstanding() &&
+               CountOf("/get.cgi?req=smpte") == 1;
+    }));
+    EXPECT_EQ(variables->Poller().PendingPeriod(), 5000);
+    EXPECT_EQ(timecode->Poller().PendingPeriod(), 2000);
+    EXPECT_EQ(timecode->TimecodeDisplay->text(), "   Error   ");
+    timecode->HTTP_ReceiveResponse(SmpteReply{}.Bytes(), 28, QVariant(), 0);
+    EXPECT_EQ(timecode->Poller().PendingPeriod(), 0) << "a good record asks again at once";
 }
 
-TEST_F(StatusViewsTest, EachViewAsksAtActivationAgainAfterItsPeriodAndStopsWhenDeactivated)
+TEST_F(StatusViewsTest, DeactivationStopsThePoll)
 {
-    struct Case {
-        const char *name;
-        QByteArray target;
-        QByteArray reply;
-        std::function<QVEditorPanel *()> make;
-    };
-    const Case cases[] = {
-        {"variables", "/get.cgi?req=var&id=*", VarReply({{"a", "1"}}), [&] { return Make<VariableViewPanel>(); }},
-        {"timecode", "/get.cgi?req=smpte", SmpteReply{}.Bytes(), [&] { return Make<TimecodeViewPanel>(); }},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        fake.Script(c.target, c.reply);
-        QVEditorPanel *view = c.make();
-        view->NotifyPanelDidBecomeActive();
-        ASSERT_TRUE(waitUntil([&] { return CountOf(c.target) >= 3; })) << "asks at once and then again";
-        view->NotifyPanelWillBecomeInactive();
-        QApplication::processEvents();
-        const int stopped = CountOf(c.target);
-        // Once more than a period is over, nothing more went out.
-        QTimer later;
-        bool over = false;
-        later.singleShot(200, [&] { over = true; });
-        ASSERT_TRUE(waitUntil([&] { return over; }));
-        EXPECT_LE(CountOf(c.target), stopped + 1) << "at most the one already on its way";
-        delete view;
-    }
+    // Each view stops while the other goes on: the other's requests show that time passed.
+    fake.Script("/get.cgi?req=var", VarReply({{"a", "1"}}));
+    auto *variables = Make<VariableViewPanel>();
+    auto *timecode = Make<TimecodeViewPanel>(); // unscripted: every 60 ms
+    variables->NotifyPanelDidBecomeActive();
+    timecode->NotifyPanelDidBecomeActive();
+    ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=var&id=*") >= 3 && CountOf("/get.cgi?req=smpte") >= 3; }));
+    variables->NotifyPanelWillBecomeInactive();
+    EXPECT_FALSE(variables->IsActive());
+    EXPECT_TRUE(device->systemStatusObservers.isEmpty());
+    const int stopped = CountOf("/get.cgi?req=var&id=*");
+    const int smpte = CountOf("/get.cgi?req=smpte");
+    ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=smpte") >= smpte + 5; }));
+    EXPECT_EQ(CountOf("/get.cgi?req=var&id=*"), stopped);
+
+    timecode->NotifyPanelWillBecomeInactive();
+    variables->NotifyPanelDidBecomeActive();
+    EXPECT_EQ(variables->Poller().PendingPeriod(), 1) << "activated again: asks at once";
+    const int timecodeStopped = CountOf("/get.cgi?req=smpte");
+    ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=var&id=*") >= stopped + 5; }));
+    EXPECT_EQ(CountOf("/get.cgi?req=smpte"), timecodeStopped);
 }
 
 TEST_F(StatusViewsTest, ASlowDeviceKeepsOneRequestOutPerView)
@@ -241,22 +240,24 @@ TEST_F(StatusViewsTest, TimecodeAsksAtOnceOnlyAfterAGoodRecord)
     struct Case {
         const char *what;
         QByteArray reply;
+        qint64 error;
         bool good;
     };
     const Case cases[] = {
-        {"good", SmpteReply{}.Bytes(), true},
-        {"version 2", SmpteReply{"QV", 2}.Bytes(), false},
-        {"bad signature", SmpteReply{"XY", 1}.Bytes(), false},
-        {"short", SmpteReply{}.Bytes().left(15), false},
+        {"good", SmpteReply{}.Bytes(), 0, true},
+        {"version 2", SmpteReply{"QV", 2}.Bytes(), 0, false},
+        {"bad signature", SmpteReply{"XY", 1}.Bytes(), 0, false},
+        {"short", SmpteReply{}.Bytes().left(15), 0, false},
+        {"time-out", {}, 110, false},
+        {"refused", {}, 111, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         auto *view = Make<TimecodeViewPanel>();
         view->ActivatePanel();
-        view->HTTP_ReceiveResponse(c.reply, 28, QVariant(), 0);
+        ASSERT_TRUE(waitUntil([&] { return view->Poller().Outstanding(); }));
+        view->HTTP_ReceiveResponse(c.reply, 28, QVariant(), c.error);
         EXPECT_EQ(view->Poller().PendingPeriod(), c.good ? 0 : 100000);
-        view->HTTP_ReceiveResponse({}, 28, QVariant(), 110);
-        EXPECT_EQ(view->Poller().PendingPeriod(), 100000) << "an error waits for the retry";
         delete view;
     }
 }
@@ -501,6 +502,32 @@ TEST_F(StatusViewsTest, FrontPanelFollowsTheRecordWhileActive)
     // Activated again: the device's last record at once.
     view->ActivatePanel();
     EXPECT_EQ(view->LCDDisplay->text(), "Later");
+}
+
+TEST_F(StatusViewsTest, FrontPanelPixels)
+{
+    auto *view = Make<StatusViewPanel>();
+    view->ActivatePanel();
+    struct Case {
+        uint8_t backlight;
+        QRgb face;
+    };
+    for (const Case &c : {Case{0, 0x8F8F88}, Case{255, 0xF2FAFF}}) {
+        Brevant::SystemStatus status = Record();
+        status.PutAt(Brevant::SystemStatus::kLcdBacklight, QByteArray(1, char(c.backlight)));
+        status.setPcbIndicators(QByteArray("\x00\x04\x3F\x06", 4));
+        DeliverStatus(status);
+        const QImage lcd = view->LCDDisplay->grab().toImage();
+        EXPECT_EQ(Pixels::Rgb(lcd, 0, 0), 0x000000u) << "the frame";
+        EXPECT_EQ(Pixels::Rgb(lcd, 6, 6), c.face) << int(c.backlight);
+    }
+    // After a tick each lamp shows what its byte says; the slow flash is lit in its first step.
+    const QRgb lamps[4] = {0x181818, 0x00FF44, 0xFFFFFF, 0x804000};
+    for (int i = 0; i < 4; ++i) {
+        view->LEDs[i]->TimerAction(nullptr);
+        const QImage lamp = view->LEDs[i]->grab().toImage();
+        EXPECT_EQ(Pixels::Rgb(lamp, 10, 10), lamps[i]) << i;
+    }
 }
 
 } // namespace

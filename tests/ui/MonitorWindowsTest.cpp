@@ -7,6 +7,7 @@
 #include "WaitUntil.h"
 #include "device/Brevant.h"
 #include "live/CPUInfoWindow.h"
+#include "live/SystemClockWindow.h"
 #include "live/LiveMonitorPanel.h"
 #include "live/MonitorWindows.h"
 #include "live/QVMonitorWindow.h"
@@ -85,6 +86,8 @@ protected:
             return log->IsActive();
         if (auto *cpu = qobject_cast<CPUInfoViewPanel *>(panel))
             return cpu->IsActive();
+        if (auto *clock = qobject_cast<ClockViewPanel *>(panel))
+            return clock->IsActive();
         if (auto *monitor = qobject_cast<LiveMonitorPanel *>(panel))
             return monitor->Container() != nullptr;
         return false;
