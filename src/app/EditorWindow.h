@@ -118,6 +118,8 @@ public:
     bool IsCueStackSelected() override;
     QString SelectedItemName() const override;
     void SelectStackAfterRefresh(const QString &name) override { selectStackAfterRefresh = name; }
+    QString LastStatusPanelName() const override { return lastStatusPanelName; }
+    void SetLastStatusPanelName(const QString &name) override { lastStatusPanelName = name; }
     void MarkZoneDirty(const QString &zoneName) override;
     bool TakeSelectZoneSettings() override { return std::exchange(selectZoneSettings, false); }
     QStringList stackList() const override { return mStackList; }

@@ -16,6 +16,7 @@
 #include "editors/timers/TimersEditorPanel.h"
 #include "live/PlaybacksEditorPanel.h"
 #include "live/StageEditorPanel.h"
+#include "live/StatusEditorPanel.h"
 #include "live/ZonesEditorPanel.h"
 #include "panels/EditorPanelView.h"
 #include "panels/PlaceholderEditorPanel.h"
@@ -49,7 +50,6 @@ template <const char *item, const char *className, bool kept> QVEditorPanel *Pla
     QVEditorPanel *Make##id() { return Placeholder<id##Item, id##Class, kept>(); }
 
 // Pages whose own classes come later; each answers its host as that class will.
-BREVANT_PLACEHOLDER(Status, "Status", "StatusEditorPanel", false)
 BREVANT_PLACEHOLDER(ZoneList, "Zones", "ZoneListPanel", true)
 BREVANT_PLACEHOLDER(Presets, "Presets", "PresetsListPanel", false)
 BREVANT_PLACEHOLDER(Variables, "Variables", "VariablesEditorPanel", false)
@@ -89,7 +89,7 @@ const PanelRow kPanelTable[] = {
     {"Stage", Parent::Any, true, true, &Make<StageEditorPanel>},
     {"Playbacks", Parent::Any, true, true, &Make<PlaybacksEditorPanel>},
     {"Zones", Parent::Live, true, false, &Make<ZonesEditorPanel>},
-    {"Status", Parent::Any, true, true, &MakeStatus},
+    {"Status", Parent::Any, true, true, &Make<StatusEditorPanel>},
     {"Cues", Parent::Any, false, false, &MakeCueList<true>},
     {"Groups", Parent::Any, false, false, &Make<GroupsEditorPanel>},
     {"Zones", Parent::NotLive, false, false, &MakeZoneList},

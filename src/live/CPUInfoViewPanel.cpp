@@ -1,6 +1,211 @@
 #include "live/CPUInfoViewPanel.h"
 
-CPUInfoViewPanel::CPUInfoViewPanel(QWidget *parent)
-    : QVLiveViewPanel(true, [](Brevant &device, QVHTTPListener *listener) { return device.RequestCPUInfo(listener, 0); }, 1000, parent)
+#include <QLabel>
+#include <QLoggingCategory>
+
+#include "controls/BarGraph.h"
+#include "controls/LEDIndicator.h"
+#include "controls/ModifierKeyDetector.h"
+#include "core/StringConversions.h"
+#include "device/Brevant.h"
+#include "platform/Anchors.h"
+#include "platform/Numbers.h"
+#include "platform/ProgressWheel.h"
+
+Q_LOGGING_CATEGORY(lcCPUView, "brevant.live.cpu")
+
+namespace {
+
+using platform::Anchors;
+
+struct CPUProcessRow {
+    const char *caption;
+    const char *daemon;
+    int column; // 0 left, 1 right
+    int row;    // 1 to 6
+};
+// By bit, 0 to 11.
+const CPUProcessRow kCPUProcessRows[12] = {
+    {"Kelscript Parser", "(qv)", 0, 1},        {"Fade Engine", "(qvfaded)", 0, 2},
+    {"Front-Panel UI", "(qvfpuid)", 1, 4},     {"System Bus", "(qvi2cd)", 1, 5},
+    {"Stream Recorder", "(qvstreamd)", 0, 3},  {"Network Daemon", "(qvnetd)", 0, 6},
+    {"Serial Port Driver", "(qvportd)", 1, 3}, {"Show Database", "(qvshowd)", 0, 4},
+    {"Timer Server", "(qvtimerd)", 1, 1},      {"Event Server", "(qvtriggerd)", 0, 5},
+    {"Timecode Processor", "(qvltcd)", 1, 2},  {"Merrow Server", "(qvwsd)", 1, 6},
+};
+
+QLabel *CPULabel(QWidget *parent, const QString &text, int x, int y, int w, int h, int locks, bool bold = false)
 {
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(x, y, w, h);
+    Anchors::Lock(label, locks);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+BarGraph *CPUBar(QWidget *parent, int y)
+{
+    auto *bar = new BarGraph(parent);
+    bar->setGeometry(252, y, 308, 18);
+    Anchors::Lock(bar, Anchors::Left | Anchors::Top | Anchors::Right);
+    bar->levelGreen = 0;
+    bar->levelYellow = 0.6f;
+    bar->levelRed = 0.85f;
+    bar->border = 1;
+    bar->SetBarColor(Qt::black);
+    bar->setFocusPolicy(Qt::NoFocus);
+    return bar;
+}
+
+} // namespace
+
+LivePollPeriods &CPUInfoViewPanel::PollPeriods()
+{
+    static LivePollPeriods periods{0, 5000, 5000};
+    return periods;
+}
+
+CPUInfoViewPanel::CPUInfoViewPanel(QWidget *parent)
+    : QVEditorPanel(parent), mPoller([this] { return RequestCPUInfo(); })
+{
+    constexpr int LT = Anchors::Left | Anchors::Top;
+    constexpr int TR = Anchors::Top | Anchors::Right;
+    resize(620, 361);
+    setFocusPolicy(Qt::NoFocus);
+    mPoller.SetPeriods(PollPeriods());
+
+    CPULabel(this, QStringLiteral("CPU Info:"), 12, 8, 123, 20, LT, true);
+    CPULabel(this, QStringLiteral("Uptime:"), 36, 32, 123, 20, LT);
+    CPULabel(this, QStringLiteral("Load Averages:"), 36, 56, 123, 20, LT);
+    UptimeLabel = CPULabel(this, QStringLiteral("-"), 171, 32, 441, 20, LT | Anchors::Right);
+    CPULabel(this, QStringLiteral("RAM Usage:"), 36, 128, 123, 20, LT);
+    const char *rows[3] = {"1 minute", "5 minutes", "15 minutes"};
+    for (int i = 0; i < 3; ++i) {
+        LoadBars[i] = CPUBar(this, 58 + 24 * i);
+        CPULabel(this, QString::fromLatin1(rows[i]), 171, 56 + 24 * i, 72, 20, LT);
+        LoadLabels[i] = CPULabel(this, QStringLiteral("-"), 572, 56 + 24 * i, 40, 20, TR);
+    }
+    MemoryBar = CPUBar(this, 130);
+    MemoryLabel = CPULabel(this, QStringLiteral("-"), 572, 128, 40, 20, TR);
+    MemoryUsageLabel = CPULabel(this, QStringLiteral("-"), 171, 130, 72, 18, LT);
+    LoadIndicator = new platform::ProgressWheel(this);
+    LoadIndicator->setGeometry(596, 8, 16, 16);
+    Anchors::Lock(LoadIndicator, TR);
+    LoadIndicator->hide();
+
+    CPULabel(this, QStringLiteral("Process Status:"), 12, 160, 123, 20, LT, true);
+    for (int bit = 0; bit < 12; ++bit) {
+        const CPUProcessRow &row = kCPUProcessRows[bit];
+        const int left = row.column == 0 ? 36 : 220;
+        const int top = 191 + 26 * (row.row - 1);
+        ProcessLEDs[bit] = new LEDIndicator(this);
+        ProcessLEDs[bit]->setGeometry(left, top, 20, 20);
+        ProcessLEDs[bit]->onColor = QColor(0x66, 0x66, 0x66);
+        ProcessLEDs[bit]->offColor = Qt::black;
+        ProcessLabels[bit] = CPULabel(this, QString::fromLatin1(row.caption), left + 32, top, 140, 20, LT);
+    }
+    KeyDetector = new ModifierKeyDetector(this);
+    KeyDetector->setInterval(100);
+    connect(KeyDetector, &ModifierKeyDetector::OptionDown, this, &CPUInfoViewPanel::KeyDetector_OptionDown);
+    connect(KeyDetector, &ModifierKeyDetector::OptionUp, this, &CPUInfoViewPanel::KeyDetector_OptionUp);
+    KeyDetector->start();
+    hide();
+}
+
+CPUInfoViewPanel::~CPUInfoViewPanel()
+{
+    DeactivatePanel();
+}
+
+void CPUInfoViewPanel::ActivatePanel()
+{
+    Brevant *device = brevant();
+    if (!device || mPoller.IsRunning())
+        return;
+    mObserved = device;
+    device->SystemStatusObserverAdd(this, window());
+    mPoller.SetPeriods(PollPeriods());
+    mPoller.Start();
+}
+
+void CPUInfoViewPanel::DeactivatePanel()
+{
+    mPoller.Stop();
+    if (mObserved) {
+        mObserved->SystemStatusObserverRemove(this);
+        mObserved->DequeueRequestsForListener(this);
+    }
+    mObserved = nullptr;
+}
+
+bool CPUInfoViewPanel::RequestCPUInfo()
+{
+    Brevant *device = brevant();
+    if (!device)
+        return false;
+    LoadIndicator->show();
+    return device->RequestCPUInfo(this, 0);
+}
+
+void CPUInfoViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
+{
+    // A reply shorter than its record cannot be read: it counts as a failure.
+    const bool good = error == 0 && content.size() >= Brevant::CPUInfo::kSize;
+    mPoller.ReplyArrived(good);
+    if (!good) {
+        qCInfo(lcCPUView) << "Received error" << error << "in CPUInfoViewPanel HTTP_ReceiveResponse, reply of"
+                          << content.size() << "bytes";
+        return;
+    }
+    const Brevant::CPUInfo info(content, true);
+    UptimeLabel->setText(StringConversions::SecondsToDuration(int32_t(info.uptime()), false));
+    for (int i = 0; i < 3; ++i) {
+        const float load = float(double(info.loads(i)) / 65536.0);
+        LoadLabels[i]->setText(platform::FormatPattern(load, QStringLiteral("0.00")));
+        LoadBars[i]->SetValue(load < 0.05f ? 0.05f : load);
+    }
+    // Counts times the unit pass 32 bits from 4 GiB on.
+    const uint64_t unit = info.memoryUnit();
+    const float total = float(double(uint64_t(info.totalMemory()) * unit) / 1048576.0);
+    float used = float(double(uint64_t(info.availableMemory()) * unit) / 1048576.0);
+    if (used == 0)
+        used = float(double((int64_t(info.totalMemory()) - int64_t(info.freeMemory())) * int64_t(unit)) / 1048576.0);
+    MemoryUsageLabel->setText(platform::FormatPattern(used, QStringLiteral("0.00")) + QStringLiteral(" MB"));
+    MemoryBar->SetBarColor(QColor(0, 255, 0));
+    if (total > 0) {
+        MemoryBar->SetValue(1.0f - (total - used) / total);
+        MemoryLabel->setText(platform::FormatPattern(MemoryBar->value(), QStringLiteral("0.0%")));
+    } else {
+        // No total to measure against: nothing to divide by.
+        MemoryBar->SetValue(0);
+        MemoryLabel->setText(QStringLiteral("-"));
+    }
+    LoadIndicator->hide();
+}
+
+void CPUInfoViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)
+{
+    const uint32_t mask = status.servicesRunning();
+    for (int bit = 0; bit < 12; ++bit)
+        ProcessLEDs[bit]->onColor = (mask & (1u << bit)) ? QColor(0x00, 0xFF, 0x44) : QColor(0xFF, 0x00, 0x22);
+}
+
+void CPUInfoViewPanel::KeyDetector_OptionDown()
+{
+    for (int bit = 0; bit < 12; ++bit) {
+        ProcessLabels[bit]->setToolTip(ProcessLabels[bit]->text());
+        ProcessLabels[bit]->setText(QString::fromLatin1(kCPUProcessRows[bit].daemon));
+    }
+}
+
+void CPUInfoViewPanel::KeyDetector_OptionUp()
+{
+    for (QLabel *label : ProcessLabels) {
+        label->setText(label->toolTip());
+        label->setToolTip(QString());
+    }
 }

@@ -1,9 +1,61 @@
 #pragma once
-#include "live/QVLiveViewPanel.h"
+#include <QPointer>
 
-// The device's processor, memory and running services.
-class CPUInfoViewPanel : public QVLiveViewPanel {
+#include "device/QVHTTPListener.h"
+#include "device/SystemStatusObserver.h"
+#include "live/LivePoller.h"
+#include "panels/QVEditorPanel.h"
+
+class BarGraph;
+class LEDIndicator;
+class ModifierKeyDetector;
+class QLabel;
+namespace platform {
+class ProgressWheel;
+}
+
+// The device's health: uptime, load averages and memory in use, asked for at once and every 5 s
+// while active (one request at a time), and the twelve service processes as the status record
+// reports them; Option shows the processes' own names.
+class CPUInfoViewPanel : public QVEditorPanel, public SystemStatusObserver, public QVHTTPListener {
     Q_OBJECT
 public:
     explicit CPUInfoViewPanel(QWidget *parent = nullptr);
+    ~CPUInfoViewPanel() override;
+
+    // The periods new views take: at activation, then every 5 s; tests shorten them.
+    static LivePollPeriods &PollPeriods();
+
+    void ActivatePanel();
+    void DeactivatePanel();
+    bool IsActive() const { return mPoller.IsRunning(); }
+    LivePoller &Poller() { return mPoller; }
+
+    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
+                              qint64 error) override;
+
+    QLabel *UptimeLabel = nullptr;
+    QLabel *LoadLabels[3] = {};
+    BarGraph *LoadBars[3] = {};
+    BarGraph *MemoryBar = nullptr;
+    QLabel *MemoryLabel = nullptr;
+    QLabel *MemoryUsageLabel = nullptr;
+    platform::ProgressWheel *LoadIndicator = nullptr;
+    // The process lamps and their labels by bit, 0 to 11.
+    LEDIndicator *ProcessLEDs[12] = {};
+    QLabel *ProcessLabels[12] = {};
+    ModifierKeyDetector *KeyDetector = nullptr;
+
+protected:
+    void Event_PanelDidBecomeActive() override { ActivatePanel(); }
+    void Event_PanelWillBecomeInactive() override { DeactivatePanel(); }
+
+private:
+    bool RequestCPUInfo();
+    void KeyDetector_OptionDown();
+    void KeyDetector_OptionUp();
+
+    LivePoller mPoller;
+    QPointer<Brevant> mObserved;
 };

@@ -1,3 +1,6 @@
 #include "live/FrontPanelWindow.h"
 
-FrontPanelWindow::FrontPanelWindow() : QVMonitorWindow(new StatusViewPanel, true) {}
+FrontPanelWindow::FrontPanelWindow() : QVMonitorWindow(new StatusViewPanel, true)
+{
+    setFixedSize(528, 248);
+}

@@ -1,5 +1,7 @@
 #include "live/LivePoller.h"
 
+#include <utility>
+
 LivePollPeriods &LivePollPeriods::Defaults()
 {
     static LivePollPeriods periods;
@@ -31,6 +33,18 @@ void LivePoller::Stop()
 {
     mTimer.stop();
     mOutstanding = false;
+    mPollWanted = false;
+}
+
+void LivePoller::PollNow()
+{
+    if (!mTimer.isActive())
+        return;
+    if (mOutstanding) {
+        mPollWanted = true;
+        return;
+    }
+    TimerAction();
 }
 
 void LivePoller::TimerAction()
@@ -64,6 +78,8 @@ void LivePoller::ReplyArrived(bool good)
             mTimer.setInterval(mPeriods.afterReplyMs);
     }
     SetStale(!good);
+    if (std::exchange(mPollWanted, false) && mTimer.isActive())
+        mTimer.start(0);
 }
 
 void LivePoller::SetStale(bool stale)

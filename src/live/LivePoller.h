@@ -37,6 +37,9 @@ public:
 
     // A reply arrived: good ones move the next poll to the after-reply period.
     void ReplyArrived(bool good);
+    // Asks now, outside the period: at once when nothing is on its way, else as soon as the reply
+    // on its way arrives, so that a change the device announced is never read by an older request.
+    void PollNow();
 
     bool Outstanding() const { return mOutstanding; }
     // True while what the view shows is older than its last poll: a reply failed, or a poll found no
@@ -56,6 +59,7 @@ private:
     LivePollPeriods mPeriods;
     QTimer mTimer;
     bool mOutstanding = false;
+    bool mPollWanted = false;
     bool mStale = false;
     QDateTime mLastGoodReply;
 };

@@ -1,9 +1,67 @@
 #pragma once
-#include "live/QVLiveViewPanel.h"
+#include <QPointer>
 
-// The device's system log.
-class LogViewPanel : public QVLiveViewPanel {
+#include "device/QVHTTPListener.h"
+#include "device/SystemStatusObserver.h"
+#include "live/LivePoller.h"
+#include "panels/QVEditorPanel.h"
+
+class SuperPushButton;
+class SuperTextArea;
+namespace platform {
+class ProgressWheel;
+}
+
+// The device's system log, kept current while active: asked for at once, every 5 s and whenever
+// the status record says the log changed, one request at a time. Its buttons clear the device's
+// message indicator, add a mark or a line of text, copy the log, choose the debug messages and
+// empty the log.
+class LogViewPanel : public QVEditorPanel, public SystemStatusObserver, public QVHTTPListener {
     Q_OBJECT
 public:
     explicit LogViewPanel(QWidget *parent = nullptr);
+    ~LogViewPanel() override;
+
+    // The periods new views take: at activation, then every 5 s; tests shorten them.
+    static LivePollPeriods &PollPeriods();
+    // The debug button's caption for a flag byte.
+    static QString DebugCaption(uint8_t flags);
+
+    void ActivatePanel();
+    void DeactivatePanel();
+    bool IsActive() const { return mPoller.IsRunning(); }
+    LivePoller &Poller() { return mPoller; }
+
+    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
+                              qint64 error) override;
+    // Sends the text as a line of the log; text a quote could break out of is refused.
+    void AddLogHandler(const QString &text);
+
+    SuperTextArea *LogField = nullptr;
+    platform::ProgressWheel *LoadIndicator = nullptr;
+    SuperPushButton *ClearButton = nullptr;
+    SuperPushButton *MarkButton = nullptr;
+    SuperPushButton *TextButton = nullptr;
+    SuperPushButton *CopyButton = nullptr;
+    SuperPushButton *DebugButton = nullptr;
+    SuperPushButton *ResetButton = nullptr;
+
+protected:
+    void Event_PanelDidBecomeActive() override { ActivatePanel(); }
+    void Event_PanelWillBecomeInactive() override { DeactivatePanel(); }
+
+private:
+    bool RequestLog();
+    void SendCommand(const QString &text);
+    void TextButton_Action();
+    void CopyButton_Action();
+    void DebugButton_Action();
+    void ResetButton_Action();
+
+    LivePoller mPoller;
+    QByteArray mShownLog;
+    uint8_t mDebugFlags = 0;
+    int64_t mLastLogMessages = 0;
+    QPointer<Brevant> mObserved;
 };

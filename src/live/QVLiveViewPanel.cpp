@@ -47,6 +47,7 @@ void QVLiveViewPanel::Event_PanelWillBecomeInactive()
 {
     mActive = false;
     mPollTimer.stop();
+    mOutstanding = false;
     if (mObserved)
         mObserved->SystemStatusObserverRemove(this);
     mObserved = nullptr;
@@ -56,8 +57,12 @@ void QVLiveViewPanel::Event_PanelWillBecomeInactive()
 
 void QVLiveViewPanel::PollTimerAction()
 {
-    if (brevant() && mPoll)
-        mPoll(*brevant(), this);
+    // One request on its way at a time: a slow device never gets a pile of them.
+    if (!brevant() || !mPoll || mOutstanding)
+        return;
+    mOutstanding = true;
+    if (!mPoll(*brevant(), this))
+        mOutstanding = false;
 }
 
 void QVLiveViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)
@@ -70,6 +75,7 @@ void QVLiveViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)
 void QVLiveViewPanel::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
 {
     ++replyCount;
+    mOutstanding = false;
     if (errorCode == 0)
         mText->setText(QString::fromUtf8(text.left(200)));
 }

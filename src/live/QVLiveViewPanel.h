@@ -37,6 +37,7 @@ private:
 
     bool mObservesStatus;
     bool mActive = false;
+    bool mOutstanding = false;
     Poll mPoll;
     QTimer mPollTimer;
     QLabel *mText = nullptr;

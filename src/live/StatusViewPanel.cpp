@@ -1,6 +1,91 @@
 #include "live/StatusViewPanel.h"
 
-StatusViewPanel::StatusViewPanel(QWidget *parent)
-    : QVLiveViewPanel(true, nullptr, 0, parent)
+#include <QLabel>
+
+#include "controls/LCDView.h"
+#include "controls/LEDIndicator.h"
+#include "device/Brevant.h"
+
+namespace {
+
+QLabel *FrontPanelLabel(QWidget *parent, const QString &text, int x, int y, bool bold)
 {
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(x, y, 123, 20);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+} // namespace
+
+StatusViewPanel::StatusViewPanel(QWidget *parent) : QVEditorPanel(parent)
+{
+    resize(526, 251);
+    setFocusPolicy(Qt::NoFocus);
+    LCDDisplayLabel = FrontPanelLabel(this, QStringLiteral("LCD Display:"), 12, 8, true);
+    LCDDisplay = new LCDView(this);
+    LCDDisplay->setObjectName(QStringLiteral("LCDDisplay"));
+    LCDDisplay->setGeometry(12, 31, 502, 57);
+    LCDDisplay->size = 2;
+    LCDDisplay->backlightColor = QColor(0xF2, 0xFA, 0xFF);
+    IndicatorLabel = FrontPanelLabel(this, QStringLiteral("Indicators:"), 12, 100, true);
+
+    static const char *const names[8] = {"Power",       "SD Memory Card", "RS-232 Port", "RS-485 Port",
+                                         "DMX Port A", "DMX Port B",     "DMX Port C",  "DMX Port D"};
+    for (int i = 0; i < 8; ++i) {
+        const int x = i < 4 ? 36 : 219;
+        const int y = 123 + 28 * (i % 4);
+        LEDs[i] = new LEDIndicator(this);
+        LEDs[i]->setGeometry(x, y, 20, 20);
+        LEDs[i]->onColor = QColor(0x66, 0x66, 0x66);
+        LEDs[i]->offColor = Qt::black;
+        LEDs[i]->flashType = 0;
+        LEDLabels[i] = FrontPanelLabel(this, QString::fromLatin1(names[i]), x + 32, y, false);
+    }
+    hide();
+}
+
+StatusViewPanel::~StatusViewPanel()
+{
+    DeactivatePanel();
+}
+
+void StatusViewPanel::ActivatePanel()
+{
+    Brevant *device = brevant();
+    if (!device || mObserved)
+        return;
+    mObserved = device;
+    device->SystemStatusObserverAdd(this, window());
+}
+
+void StatusViewPanel::DeactivatePanel()
+{
+    if (mObserved)
+        mObserved->SystemStatusObserverRemove(this);
+    mObserved = nullptr;
+}
+
+void StatusViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)
+{
+    if (status.modelID() != mBoardID) {
+        mBoardID = status.modelID();
+        static const char *const portsA0[4] = {"DMX Port A", "DMX Port B", "DMX Port C", "DMX Port D"};
+        static const char *const portsE0[4] = {"DMX Input 1", "DMX Output 1", "DMX Input 2", "DMX Output 2"};
+        const int family = mBoardID & 0xF0;
+        const char *const *ports = family == 0xA0 ? portsA0 : family == 0xE0 ? portsE0 : nullptr;
+        if (ports)
+            for (int i = 0; i < 4; ++i)
+                LEDLabels[4 + i]->setText(QString::fromLatin1(ports[i]));
+    }
+    const QByteArray lcd = status.lcdData();
+    const qsizetype end = lcd.indexOf('\0');
+    LCDDisplay->text(QString::fromLatin1(end < 0 ? lcd : lcd.left(end)));
+    LCDDisplay->backlight(status.lcdBacklight());
+    for (int i = 0; i < 8; ++i)
+        LEDs[i]->SetFromPCBIndicatorValue(status.pcbIndicators(i), i == 0);
 }

@@ -1,9 +1,39 @@
 #pragma once
-#include "live/QVLiveViewPanel.h"
+#include <QPointer>
 
-// The device's front panel: display text and indicators.
-class StatusViewPanel : public QVLiveViewPanel {
+#include "device/SystemStatusObserver.h"
+#include "panels/QVEditorPanel.h"
+
+class LCDView;
+class LEDIndicator;
+class QLabel;
+
+// The device's front panel, as its status record tells it: the two-line LCD with its backlight and
+// the eight indicator lamps. It asks nothing of its own; while active it follows the record.
+class StatusViewPanel : public QVEditorPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
     explicit StatusViewPanel(QWidget *parent = nullptr);
+    ~StatusViewPanel() override;
+
+    void ActivatePanel();
+    void DeactivatePanel();
+    bool IsActive() const { return !mObserved.isNull(); }
+
+    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+
+    QLabel *LCDDisplayLabel = nullptr;
+    LCDView *LCDDisplay = nullptr;
+    QLabel *IndicatorLabel = nullptr;
+    // Power, storage card, RS-232, RS-485, DMX ports A to D: the record's indicator bytes 0 to 7.
+    LEDIndicator *LEDs[8] = {};
+    QLabel *LEDLabels[8] = {};
+
+protected:
+    void Event_PanelDidBecomeActive() override { ActivatePanel(); }
+    void Event_PanelWillBecomeInactive() override { DeactivatePanel(); }
+
+private:
+    int mBoardID = 0;
+    QPointer<Brevant> mObserved;
 };

@@ -1,3 +1,6 @@
 #include "live/SystemClockWindow.h"
 
-SystemClockWindow::SystemClockWindow() : QVMonitorWindow(new ClockViewPanel, true) {}
+SystemClockWindow::SystemClockWindow() : QVMonitorWindow(new ClockViewPanel, true)
+{
+    setFixedSize(422, 368);
+}

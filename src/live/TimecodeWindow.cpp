@@ -1,3 +1,6 @@
 #include "live/TimecodeWindow.h"
 
-TimecodeWindow::TimecodeWindow() : QVMonitorWindow(new TimecodeViewPanel, true) {}
+TimecodeWindow::TimecodeWindow() : QVMonitorWindow(new TimecodeViewPanel, true)
+{
+    setFixedSize(468, 159);
+}

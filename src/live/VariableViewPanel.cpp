@@ -1,6 +1,159 @@
 #include "live/VariableViewPanel.h"
 
-VariableViewPanel::VariableViewPanel(QWidget *parent)
-    : QVLiveViewPanel(true, [](Brevant &device, QVHTTPListener *listener) { return device.RequestVariables(listener); }, 1000, parent)
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QStringDecoder>
+
+#include "device/Brevant.h"
+#include "platform/Anchors.h"
+#include "platform/ListBox.h"
+#include "platform/ProgressWheel.h"
+
+Q_LOGGING_CATEGORY(lcVariableView, "brevant.live.variables")
+
+namespace {
+
+// Names and values are UTF-8 where they read as such; older firmware writes Latin-1.
+QString VariableViewText(const QByteArray &bytes)
 {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// The bytes from position to the next NUL, position moved past it; empty when no NUL follows.
+QByteArray VariableViewNextCString(const QByteArray &data, qsizetype &position)
+{
+    const qsizetype nul = position < data.size() ? data.indexOf('\0', position) : -1;
+    if (nul < 0) {
+        ++position;
+        return {};
+    }
+    QByteArray text = data.mid(position, nul - position);
+    position = nul + 1;
+    return text;
+}
+
+} // namespace
+
+LivePollPeriods &VariableViewPanel::PollPeriods()
+{
+    static LivePollPeriods periods{0, 5000, 5000};
+    return periods;
+}
+
+VariableViewPanel::VariableViewPanel(QWidget *parent)
+    : QVEditorPanel(parent), mPoller([this] { return RequestVariables(); })
+{
+    using platform::Anchors;
+    resize(620, 430);
+    setFocusPolicy(Qt::NoFocus);
+    mPoller.SetPeriods(PollPeriods());
+
+    LoadIndicator = new platform::ProgressWheel(this);
+    LoadIndicator->setGeometry(592, 12, 16, 16);
+    Anchors::Lock(LoadIndicator, Anchors::Right | Anchors::Top);
+    LoadIndicator->hide();
+
+    VariableTable = new platform::ListBox(this);
+    VariableTable->setObjectName(QStringLiteral("VariableTable"));
+    VariableTable->setGeometry(12, 31, 596, 387);
+    Anchors::Lock(VariableTable, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    VariableTable->SetColumnCount(2);
+    VariableTable->SetHasHeading(true);
+    VariableTable->SetHeading(0, QStringLiteral("Variable"));
+    VariableTable->SetHeading(1, QStringLiteral("Value"));
+    VariableTable->SetColumnWidths(QStringLiteral("33%"));
+    VariableTable->ColumnsResizable = true;
+    VariableTable->SetDefaultRowHeight(20);
+    VariableTable->SetColumnSortDirection(0, platform::ListBox::SortAscending);
+    VariableTable->SetSortedColumn(0);
+    // The heading strip takes no press: the sorting stays by name.
+    VariableTable->MouseDown = [](int, int y) { return y <= 16; };
+
+    Label1 = new QLabel(QStringLiteral("User Variables"), this);
+    Label1->setGeometry(12, 8, 123, 20);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    hide();
+}
+
+VariableViewPanel::~VariableViewPanel()
+{
+    DeactivatePanel();
+}
+
+void VariableViewPanel::ActivatePanel()
+{
+    Brevant *device = brevant();
+    if (!device || mPoller.IsRunning())
+        return;
+    mLastVariableSeed = -1;
+    mPoller.SetPeriods(PollPeriods());
+    mPoller.Start();
+    mObserved = device;
+    device->SystemStatusObserverAdd(this, window());
+}
+
+void VariableViewPanel::DeactivatePanel()
+{
+    mPoller.Stop();
+    if (mObserved) {
+        mObserved->SystemStatusObserverRemove(this);
+        mObserved->DequeueRequestsForListener(this);
+    }
+    mObserved = nullptr;
+}
+
+bool VariableViewPanel::RequestVariables()
+{
+    Brevant *device = brevant();
+    if (!device)
+        return false;
+    LoadIndicator->show();
+    return device->RequestVariables(this);
+}
+
+void VariableViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)
+{
+    // Embedded in an editor window it follows changes only while that window edits the active show.
+    if (!isActive && parentWidget())
+        return;
+    const int seed = status.resChangeSeed(3);
+    if (seed == mLastVariableSeed)
+        return;
+    if (mLastVariableSeed != -1)
+        mPoller.PollNow();
+    mLastVariableSeed = seed;
+}
+
+void VariableViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
+{
+    mPoller.ReplyArrived(error == 0);
+    if (error != 0) {
+        qCInfo(lcVariableView) << "Received error" << error << "in VariableViewPanel HTTP_ReceiveResponse";
+        return;
+    }
+    PopulateVariableTable(content);
+    LoadIndicator->hide();
+}
+
+void VariableViewPanel::PopulateVariableTable(const QByteArray &content)
+{
+    VariableTable->setUpdatesEnabled(false);
+    VariableTable->DeleteAllRows();
+    qsizetype position = 0;
+    for (;;) {
+        const QByteArray name = VariableViewNextCString(content, position);
+        if (name.isEmpty())
+            break;
+        const QByteArray value = VariableViewNextCString(content, position);
+        // A "*" pair only separates two runs of variables.
+        if (name == "*" && value == "*")
+            continue;
+        VariableTable->AddRow(QStringList{VariableViewText(name), VariableViewText(value)});
+    }
+    VariableTable->Sort();
+    VariableTable->setUpdatesEnabled(true);
 }

@@ -1,9 +1,53 @@
 #pragma once
-#include "live/QVLiveViewPanel.h"
+#include <QPointer>
 
-// The device's variables.
-class VariableViewPanel : public QVLiveViewPanel {
+#include "device/QVHTTPListener.h"
+#include "device/SystemStatusObserver.h"
+#include "live/LivePoller.h"
+#include "panels/QVEditorPanel.h"
+
+class QLabel;
+namespace platform {
+class ListBox;
+class ProgressWheel;
+} // namespace platform
+
+// The device's user variables and their values, sorted by name. While active it asks for the list
+// periodically and at once when the status record says the variables changed; one request at a
+// time is on its way.
+class VariableViewPanel : public QVEditorPanel, public SystemStatusObserver, public QVHTTPListener {
     Q_OBJECT
 public:
     explicit VariableViewPanel(QWidget *parent = nullptr);
+    ~VariableViewPanel() override;
+
+    // The periods new views take: at activation, then every 5 s; tests shorten them.
+    static LivePollPeriods &PollPeriods();
+
+    void ActivatePanel();
+    void DeactivatePanel();
+    bool IsActive() const { return mPoller.IsRunning(); }
+    LivePoller &Poller() { return mPoller; }
+
+    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
+                              qint64 error) override;
+
+    // Replaces every row by the pairs of a reply, sorted by name.
+    void PopulateVariableTable(const QByteArray &content);
+
+    platform::ProgressWheel *LoadIndicator = nullptr;
+    platform::ListBox *VariableTable = nullptr;
+    QLabel *Label1 = nullptr;
+
+protected:
+    void Event_PanelDidBecomeActive() override { ActivatePanel(); }
+    void Event_PanelWillBecomeInactive() override { DeactivatePanel(); }
+
+private:
+    bool RequestVariables();
+
+    LivePoller mPoller;
+    int mLastVariableSeed = -1;
+    QPointer<Brevant> mObserved;
 };

@@ -53,6 +53,9 @@ public:
     virtual bool IsCueStackSelected() { return false; }
     virtual QString SelectedItemName() const { return {}; }
     virtual void SelectStackAfterRefresh(const QString &name) { Q_UNUSED(name) }
+    // The view the status page showed last in this window, for the next status page to show again.
+    virtual QString LastStatusPanelName() const { return {}; }
+    virtual void SetLastStatusPanelName(const QString &name) { Q_UNUSED(name) }
 
     // The host that object is (a window, or whatever a device names as its active editor window),
     // or none.

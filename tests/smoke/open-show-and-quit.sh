@@ -145,6 +145,26 @@ x xdotool mousemove --window "$editor_wid" "${audio_row%,*}" "${audio_row#*,}" s
     fail "could not click the Audio section"
 wait_for_new_request "GET /set\\.cgi\\?dst=audio&volume=60" "the Audio section never sent the stored volume"
 echo "the General page's Audio section sends the stored volume"
+# The Status page, then its System Log view (the page logs where its rows lie in the window): the log
+# is asked for. The walk up to the live items would pass "Presets", so the show is opened afresh.
+editor_wid=$(window_id "$editor")
+focus_window "$editor"
+press ctrl+w
+editor_gone() { [ -z "$(window_id "$editor")" ]; }
+wait_for "$step_tenths" editor_gone || fail "the editor window of \"$show\" did not close"
+open_navigator_row 0
+wait_for "$step_tenths" editor_up || fail "the editor window of \"$show\" did not open again"
+status_rows_before=$(grep -c "status view row System Log at " "$home/out.log" || true)
+status_rows_said() { [ "$(grep -c "status view row System Log at " "$home/out.log" || true)" -gt "$status_rows_before" ]; }
+choose_editor_item "$editor" "LIVE/Status"
+wait_for "$step_tenths" status_rows_said || fail "the Status page never listed its views"
+row=$(grep "status view row System Log at " "$home/out.log" | tail -n1 | sed 's/.* at //')
+editor_wid=$(window_id "$editor")
+mark_requests "GET /get\\.cgi\\?req=log"
+x xdotool mousemove --window "$editor_wid" "${row%,*}" "${row#*,}" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 ||
+    fail "could not click the System Log row"
+wait_for_new_request "GET /get\\.cgi\\?req=log" "the System Log view never asked the device for its log"
+echo "the Status page's System Log view asks for the log"
 
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"

@@ -58,6 +58,12 @@
 #include "platform/MenuDispatcher.h"
 #include "platform/ProgressWheel.h"
 #include "platform/TextField.h"
+#include "controls/SuperCheckbox.h"
+#include "controls/SuperListBox.h"
+#include "live/LogDebugWindow.h"
+#include "live/LogViewPanel.h"
+#include "live/StatusEditorPanel.h"
+#include "live/TimecodeWindow.h"
 
 namespace {
 
@@ -684,6 +690,12 @@ TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACo
 
 TEST_F(EditorWindowEndToEndTest, AUniverseAddedInThePatchIsStoredOnTheCardAndTheDeviceReloadsItsSettings)
 {
+TEST_F(EditorWindowEndToEndTest, TheStatusPageShowsTheLogSendsDebugFlagsAndOpensTheTimecodeWindow)
+{
+    fake.Script("/get.cgi?req=log", QByteArray("12:00:01 Show Demo loaded\n"));
+    QByteArray smpte("QV\x01\x00\x0C\x22\x38\x01", 8);
+    smpte += QByteArray(8, '\0');
+    fake.Script("/get.cgi?req=smpte", smpte);
     TheApp().InvokeEditorWindow(device, "shows/Demo/");
     ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
     EditorWindow *window = EditorWindows().first();
@@ -732,6 +744,62 @@ TEST_F(EditorWindowEndToEndTest, AUniverseAddedInThePatchIsStoredOnTheCardAndThe
     ASSERT_TRUE(read.AddDataToConfig(stored));
     EXPECT_EQ(read.GetStringValue(QString("dmx,universes,%1,tx_ip").arg(row), {}), "10.0.3.101");
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"); }, 15000));
+    const NQSourceListItem::Ptr item = Item(window, "Status", "LIVE");
+    ASSERT_TRUE(item);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
+    auto *status = qobject_cast<StatusEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(status);
+    SuperListBox *list = status->SourceListBox;
+    const auto rowPoint = [&](int row, int x) {
+        return QPoint(x, row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2);
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowPoint(list->FindRowByName("System Log"), 20));
+    auto *log = qobject_cast<LogViewPanel *>(status->EditorPanel->CurrentPanel());
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(waitUntil([&] { return log->LogField->Text() == "12:00:01 Show Demo loaded\n"; }));
+
+    // Targets as the device reads them: '+' a space, then the percent escapes.
+    const auto sent = [&](const QByteArray &target) {
+        qsizetype n = 0;
+        for (const QByteArray &t : fake.Targets())
+            n += QByteArray::fromPercentEncoding(QByteArray(t).replace('+', ' ')) == target;
+        return n;
+    };
+    QTest::mouseClick(log->DebugButton, Qt::LeftButton);
+    LogDebugWindow *debug = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (debug = window->findChild<LogDebugWindow *>()) && debug->isVisible(); }));
+    QTest::mouseClick(debug->Checkbox(4), Qt::LeftButton);
+    EXPECT_EQ(debug->Checkbox(4)->text(), "Cue Events");
+    QTest::mouseClick(debug->OKButton, Qt::LeftButton);
+    const QByteArray flags = "/exe.cgi?usr=-1&cmd=\"debug.all\"=16";
+    ASSERT_TRUE(waitUntil([&] { return sent(flags) == 1; })) << fake.Targets().join(' ').toStdString();
+
+    const int timecodeRow = list->FindRowByName("Timecode");
+    const QPoint chevron = rowPoint(timecodeRow, list->viewport()->width() - 8);
+    QTest::mouseMove(list->viewport(), chevron);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, chevron);
+    auto *timecode = qobject_cast<TimecodeWindow *>(device->MonitorWindowOf(Brevant::MonitorWindow::Timecode));
+    ASSERT_TRUE(timecode);
+    EXPECT_EQ(timecode->windowTitle(), "Timecode (" + device->deviceName + ")");
+    EXPECT_EQ(status->EditorPanel->CurrentPanel(), log) << "the page keeps its view";
+    ASSERT_TRUE(waitUntil([&] { return timecode->TimecodePanel()->TimecodeDisplay->text() == "01:56:34:12"; }));
+    QTest::mouseClick(timecode->TimecodePanel()->StartButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sent("/exe.cgi?usr=-1&cmd=SMPTE START") == 1; }))
+        << fake.Targets().join(' ').toStdString();
+
+    QPointer<TimecodeWindow> closing = timecode;
+    timecode->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return timecode->isActiveWindow(); }));
+    QTest::keyClick(timecode, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value("/get.cgi?req=smpte") == 0; }));
+    const auto polls = sent("/get.cgi?req=smpte");
+    // Two more rounds of the device's own status poll: no timecode request among them.
+    const auto statusPolls = sent("/get.cgi?req=ss");
+    ASSERT_TRUE(waitUntil([&] { return sent("/get.cgi?req=ss") >= statusPolls + 2; }, 15000));
+    EXPECT_EQ(sent("/get.cgi?req=smpte"), polls);
+    EXPECT_EQ(sent(flags), 1);
 }
 
 } // namespace

@@ -1,16 +1,23 @@
 #include <QApplication>
+#include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
+#include "live/CPUInfoWindow.h"
+#include "live/SystemClockWindow.h"
 #include "live/LiveMonitorPanel.h"
 #include "live/MonitorWindows.h"
 #include "live/QVMonitorWindow.h"
 #include "live/QVLiveViewPanel.h"
+#include "live/StatusViewPanel.h"
+#include "live/SystemLogWindow.h"
 #include "live/TimecodeWindow.h"
 #include "live/VariablesWindow.h"
 #include "live/ZonesWindow.h"
+#include "platform/ListBox.h"
 
 namespace {
 
@@ -69,6 +76,18 @@ protected:
     {
         if (auto *live = qobject_cast<QVLiveViewPanel *>(panel))
             return live->IsActive();
+        if (auto *front = qobject_cast<StatusViewPanel *>(panel))
+            return front->IsActive();
+        if (auto *timecode = qobject_cast<TimecodeViewPanel *>(panel))
+            return timecode->IsActive();
+        if (auto *variables = qobject_cast<VariableViewPanel *>(panel))
+            return variables->IsActive();
+        if (auto *log = qobject_cast<LogViewPanel *>(panel))
+            return log->IsActive();
+        if (auto *cpu = qobject_cast<CPUInfoViewPanel *>(panel))
+            return cpu->IsActive();
+        if (auto *clock = qobject_cast<ClockViewPanel *>(panel))
+            return clock->IsActive();
         if (auto *monitor = qobject_cast<LiveMonitorPanel *>(panel))
             return monitor->Container() != nullptr;
         return false;
@@ -117,26 +136,58 @@ TEST_F(MonitorWindowsTest, EachKindOpensOnceAndIsForgottenWhenClosed)
 
 TEST_F(MonitorWindowsTest, LivePanelsHearTheStatusAndPollTheDevice)
 {
+    fake.Script("/get.cgi?req=var", QByteArray("HELLO\0world\0\0", 13));
     device->ShowVariablesWindow();
     auto *window = qobject_cast<VariablesWindow *>(WindowOf(*device, Kind::Variables));
     ASSERT_TRUE(window);
     VariableViewPanel *panel = window->VariablesPanel();
     ASSERT_EQ(device->systemStatusObservers.size(), 1);
     EXPECT_EQ(device->systemStatusObserverWindows[0], window) << "registered with its monitor window";
-
-    QByteArray status(256, '\0');
-    status.replace(0, 3, "QV\x02");
-    status.replace(36, 5, "HELLO");
-    device->HTTP_ReceiveResponse(status, 7, QVariant(), 0);
-    EXPECT_EQ(panel->statusCount, 1);
-    EXPECT_EQ(panel->ShownText(), "HELLO");
-    ASSERT_TRUE(waitUntil([&] { return panel->replyCount >= 1; }));
-    EXPECT_TRUE(fake.Targets().contains("/get.cgi?req=var&id=*"));
+    ASSERT_TRUE(waitUntil([&] { return panel->VariableTable->ListCount() == 1; }));
+    EXPECT_EQ(panel->VariableTable->Cell(0, 0), "HELLO");
+    EXPECT_EQ(panel->VariableTable->Cell(0, 1), "world");
 
     // Closing stops both: no pair is left and no new poll goes out.
     window->close();
     EXPECT_TRUE(device->systemStatusObservers.isEmpty());
-    EXPECT_FALSE(panel->IsPolling());
+    EXPECT_FALSE(panel->IsActive());
+}
+
+TEST_F(MonitorWindowsTest, ViewWindowsHaveTheirSizesAndLimits)
+{
+    struct Case {
+        Kind kind;
+        QSize size, minimum, maximum;
+    };
+    const QSize any(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const Case cases[] = {
+        {Kind::FrontPanel, {528, 248}, {528, 248}, {528, 248}},
+        {Kind::SystemClock, {422, 368}, {422, 368}, {422, 368}},
+        {Kind::Timecode, {468, 159}, {468, 159}, {468, 159}},
+        {Kind::Variables, {300, 400}, {220, 130}, any},
+        {Kind::CPUInfo, {620, 360}, {400, 160}, {620, 360}},
+        {Kind::SystemLog, {620, 430}, {380, 180}, any},
+    };
+    for (const Case &c : cases) {
+        const KindCase *kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](auto &k) { return k.kind == c.kind; });
+        SCOPED_TRACE(kind->title);
+        (device.get()->*kind->show)();
+        QWidget *window = WindowOf(*device, c.kind);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->size(), c.size);
+        EXPECT_EQ(window->minimumSize(), c.minimum);
+        EXPECT_EQ(window->maximumSize(), c.maximum);
+        EXPECT_EQ(PanelOf(window)->geometry(), QRect(QPoint(0, 0), c.size)) << "the panel fills the window";
+        // Ctrl+W closes it: its view stops before the device lets the window go.
+        QPointer<QWidget> closing = window;
+        QVEditorPanel *panel = PanelOf(window);
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(WindowOf(*device, c.kind), nullptr);
+        EXPECT_FALSE(Active(panel));
+        ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
+    }
 }
 
 TEST_F(MonitorWindowsTest, TwoDevicesKeepWindowsOfTheirOwn)

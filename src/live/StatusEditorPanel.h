@@ -1,0 +1,48 @@
+#pragma once
+#include "device/SystemStatusObserver.h"
+#include "panels/QVEditorPanel.h"
+
+class EditorPanelView;
+class QLabel;
+class SuperListBox;
+namespace platform {
+class Canvas;
+}
+
+// The editor window's "Status" page: the device's live views listed under two headings, the chosen
+// one shown beside the list, each openable in a window of its own; warning badges on the CPU and
+// log rows follow the device's status record.
+class StatusEditorPanel : public QVEditorPanel, public SystemStatusObserver {
+    Q_OBJECT
+public:
+    explicit StatusEditorPanel(QWidget *parent = nullptr);
+    ~StatusEditorPanel() override;
+
+    platform::Canvas *IconCanvas = nullptr;
+    QLabel *TitleLabel = nullptr;
+    SuperListBox *SourceListBox = nullptr;
+    EditorPanelView *EditorPanel = nullptr;
+
+    // A new view of that name each time; any other name shows none. The name is remembered by the
+    // window whether or not it named a view.
+    void ShowPanelByName(const QString &name);
+    void ShowPanel(QVEditorPanel *panel, const QVariant &data);
+
+    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+
+    // The view names in list order.
+    static QStringList ViewNames();
+
+protected:
+    void Event_PanelDidBecomeActive() override;
+    void Event_PanelWillBecomeInactive() override;
+
+private:
+    void SourceListBox_UserChanged();
+    void SourceListBox_ButtonAction(int row);
+    void BuildSourceList();
+    void SetWarningBadge(const QString &rowName, bool warn);
+    void LogRowPlaces();
+
+    QPointer<Brevant> mObserved;
+};
