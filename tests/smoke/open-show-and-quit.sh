@@ -120,6 +120,19 @@ wait_for "$step_tenths" three_timers_read || fail "the Timers page never read th
     fail "the Timers page read its timers out of order: $(timer_reads)"
 echo "the Timers page reads timers 5, 40 and 300 in turn"
 
+# Network Settings for the device row, OK: the settings line goes out on the devices' group.
+settings_lines() { grep -c "^datagram #SET|" "$home/fake.log" || true; }
+settings_before=$(settings_lines)
+focus_window "$navigator"
+press Home ctrl+shift+n
+settings_up() { [ -n "$(window_id "Network Settings")" ]; }
+wait_for "$step_tenths" settings_up || fail "Device > Network Settings never opened its window"
+focus_window "Network Settings"
+press Return
+settings_sent() { [ "$(settings_lines)" -gt "$settings_before" ]; }
+wait_for "$step_tenths" settings_sent || fail "OK in Network Settings sent no settings line"
+echo "Network Settings sends the settings line"
+
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
 wait "$app"

@@ -1,17 +1,25 @@
 // The editor window as the program opens it: the real App, a fake device serving its storage card
 // from a real WebDAV server, clicks on the navigation list, and the device changing its active show.
 #include <QApplication>
+#include <QDirIterator>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "AdminTesting.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WebDAVServer.h"
+#include "admin/DownloadShowWindow.h"
+#include "admin/NetworkSettingsWindow.h"
+#include "admin/TimeSettingsWindow.h"
+#include "app/NavigatorWindow.h"
 #include "app/QVCommandField.h"
+#include "app/QVDeviceListBox.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
@@ -667,6 +675,68 @@ TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACo
     ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/groups/10.group") == shown->StringValue(); }));
     ASSERT_TRUE(waitUntil(allRead));
     EXPECT_EQ(commandsSent(), commands) << "a group is stored as its file only";
+}
+
+// ---- the device's administration, from the navigator
+
+// Every file below root, by its path below root, with its bytes.
+QMap<QString, QByteArray> EndToEndTree(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(QDir(root).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAndNetworkSettings)
+{
+    AdminTesting::DeviceGroup group;
+    ASSERT_TRUE(group.Start());
+    const DiscoveryEndpoint savedDiscovery = TheApp().discovery;
+    TheApp().discovery = group.endpoint;
+    TimeSettingsWindow::SetTimeZoneListForTesting(QString("Europe/Paris\n"));
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    NavigatorWindow *navigator = NavigatorWindow::Instance();
+    navigator->AddBrevantToList(device, false);
+    QVDeviceListBox *list = navigator->DeviceList();
+    list->setSelectedRow(list->RowForDevice(device.get()));
+
+    // The whole show into a folder on disk, equal to the card's.
+    QTemporaryDir destination;
+    navigator->DoDownloadShow(device, "shows/Demo/", destination.path(), false);
+    QPointer<DownloadShowWindow> download = navigator->findChild<DownloadShowWindow *>();
+    ASSERT_TRUE(download);
+    ASSERT_TRUE(waitUntil([&] { return download.isNull(); }, 30000));
+    const QMap<QString, QByteArray> card = EndToEndTree(server.SdCard() + "/shows/Demo");
+    EXPECT_FALSE(card.isEmpty());
+    EXPECT_EQ(EndToEndTree(destination.filePath("Demo")), card);
+
+    // Found by discovery, the device takes its settings by the group's datagrams.
+    device->isRemote = false;
+    navigator->HandleTimeSettings();
+    QPointer<TimeSettingsWindow> time = navigator->findChild<TimeSettingsWindow *>();
+    ASSERT_TRUE(time);
+    time->SetTimezone("Europe/Paris");
+    AdminTesting::AdminChoose(time->SetTimePopup(), 1);
+    ASSERT_EQ(time->SetTimePopup()->itemIndex(), 1);
+    time->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !group.Starting("#TIME|QV2-77|").isEmpty(); }));
+    EXPECT_TRUE(group.Starting("#TIME|QV2-77|").first().endsWith("||Europe/Paris"));
+
+    navigator->HandleNetworkSettings();
+    QPointer<NetworkSettingsWindow> network = navigator->findChild<NetworkSettingsWindow *>();
+    ASSERT_TRUE(network);
+    network->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !group.Starting("#SET|QV2-77|").isEmpty(); }));
+    EXPECT_EQ(group.Starting("#SET|QV2-77|").first().split('|').size(), 11);
+    TheApp().discovery = savedDiscovery;
+    TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
 }
 
 } // namespace
