@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "admin/FirmwareUpdateWindow.h"
 #include "app/EditorWindow.h"
-#include "app/FirmwareUpdateWindow.h"
 #include "app/LegalWindow.h"
 #include "app/MainMenuBar.h"
 #include "app/MonitorStandIns.h"
@@ -372,7 +372,14 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
             if (answer == platform::MessageAnswer::Cancel)
                 return;
             if (answer == platform::MessageAnswer::Action) {
-                FirmwareUpdateWindow::StartFirmwareUpdate(device, navigator);
+                // The question may have come up inside a network callback: the update's own
+                // questions and window follow from the event loop.
+                const FirmwareImages images{brevantFirmwareFile, brevantVersionStr, tesselFirmwareFile,
+                                            tesselVersionStr};
+                QPointer<QWidget> parent = navigator;
+                QTimer::singleShot(0, this, [device, parent, images] {
+                    FirmwareUpdateWindow::Offer(device, parent, images);
+                });
                 return;
             }
         }

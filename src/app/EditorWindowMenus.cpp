@@ -1,7 +1,8 @@
 // The four menu items the window serves itself (Close, Identify, Update Firmware, Command Line)
 // and when they are enabled.
+#include "admin/FirmwareUpdateWindow.h"
+#include "app/App.h"
 #include "app/EditorWindow.h"
-#include "app/FirmwareUpdateWindow.h"
 #include "app/QVCommandField.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
@@ -31,6 +32,10 @@ bool EditorWindow::_BrevantUpdateFirmware_Action()
 {
     if (!mBrevant)
         return true;
-    FirmwareUpdateWindow::StartFirmwareUpdate(mBrevant, this);
+    const App *app = App::Instance();
+    FirmwareUpdateWindow::Offer(mBrevant, this,
+                                app ? FirmwareImages{app->brevantFirmwareFile, app->brevantVersionStr,
+                                                     app->tesselFirmwareFile, app->tesselVersionStr}
+                                    : FirmwareImages{});
     return true;
 }

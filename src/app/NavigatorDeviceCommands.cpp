@@ -1,14 +1,15 @@
 // Acting on the selected devices without a show: commands, identify, and their settings windows.
 #include <QSet>
 
+#include "admin/ChangePasswordWindow.h"
+#include "admin/FirmwareUpdateWindow.h"
+#include "admin/NetworkSettingsWindow.h"
+#include "admin/NetworkSettingsWindowTouchscreen.h"
+#include "admin/TimeSettingsWindow.h"
 #include "app/App.h"
-#include "app/ChangePasswordWindow.h"
-#include "app/FirmwareUpdateWindow.h"
 #include "app/IdentifyWindow.h"
 #include "app/NavigatorWindow.h"
-#include "app/NetworkSettingsWindow.h"
 #include "app/QVDeviceListBox.h"
-#include "app/TimeSettingsWindow.h"
 #include "device/Brevant.h"
 #include "panels/DeferredNotice.h"
 #include "platform/Dialogs.h"
@@ -83,12 +84,16 @@ void NavigatorWindow::HandleNetworkSettings()
     const std::shared_ptr<Brevant> device = SelectedDevice();
     if (!device)
         return;
-    DeviceSettingsWindow *window = nullptr;
-    if (device->model >= 4096)
-        window = new NetworkSettingsWindowTouchscreen(device, this);
-    else
-        window = new NetworkSettingsWindow(device, this);
-    window->setWindowModality(Qt::WindowModal);
+    QDialog *window = nullptr;
+    if (device->model > 4095) {
+        auto *touchscreen = new NetworkSettingsWindowTouchscreen(device, this);
+        touchscreen->discovery = App::Discovery();
+        window = touchscreen;
+    } else {
+        auto *controller = new NetworkSettingsWindow(device, this);
+        controller->discovery = App::Discovery();
+        window = controller;
+    }
     platform::Dialogs::Open(window);
 }
 
@@ -108,9 +113,7 @@ void NavigatorWindow::HandleTimeSettings()
     const std::shared_ptr<Brevant> device = SelectedDevice();
     if (!device)
         return;
-    auto *window = new TimeSettingsWindow(device, this);
-    window->setWindowModality(Qt::WindowModal);
-    platform::Dialogs::Open(window);
+    platform::Dialogs::Open(new TimeSettingsWindow(device, this, App::Discovery()));
 }
 
 void NavigatorWindow::HandleUpdateFirmware()
@@ -118,5 +121,9 @@ void NavigatorWindow::HandleUpdateFirmware()
     const std::shared_ptr<Brevant> device = SelectedDevice();
     if (!device)
         return;
-    FirmwareUpdateWindow::StartFirmwareUpdate(device, this);
+    const App *app = App::Instance();
+    FirmwareUpdateWindow::Offer(device, this,
+                                app ? FirmwareImages{app->brevantFirmwareFile, app->brevantVersionStr,
+                                                     app->tesselFirmwareFile, app->tesselVersionStr}
+                                    : FirmwareImages{});
 }

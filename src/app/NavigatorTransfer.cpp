@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "app/DownloadShowWindow.h"
+#include "admin/DownloadShowWindow.h"
+#include "admin/UploadShowWindow.h"
 #include "app/NavigatorDropTypes.h"
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
-#include "app/UploadShowWindow.h"
 #include "core/FileExtensions.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"

@@ -4,28 +4,58 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPushButton>
+#include <QProgressBar>
 #include <QTimer>
 
+#include "controls/SuperPushButton.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
+#include "device/TransportCodes.h"
 #include "platform/Dialogs.h"
 
+namespace {
+constexpr qint64 kUploadFileExists = 405;
+}
+
 UploadFileWindow::UploadFileWindow(Brevant *device, const QString &dstPath, const QStringList &items, QWidget *parent)
-    : QDialog(parent), mBrevant(device), mDstPath(dstPath)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mBrevant(device), mDstPath(dstPath)
 {
-    setWindowTitle(QStringLiteral("Upload"));
+    setWindowTitle(QStringLiteral("Upload File"));
     setModal(true);
-    resize(360, 90);
-    mStatus = new QLabel(this);
-    mStatus->setGeometry(20, 14, 320, 20);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setGeometry(260, 50, 80, 26);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(600, 124);
+    mTitle = new QLabel(QStringLiteral("Uploading Files"), this);
+    mTitle->setObjectName(QStringLiteral("TitleLabel"));
+    mTitle->setGeometry(20, 20, 560, 20);
+    QFont bold = mTitle->font();
+    bold.setBold(true);
+    mTitle->setFont(bold);
+    mProgress = new QProgressBar(this);
+    mProgress->setObjectName(QStringLiteral("ProgressIndicator"));
+    mProgress->setGeometry(20, 52, 454, 20);
+    mProgress->setRange(0, 100);
+    mProgress->setValue(0);
+    mProgress->setTextVisible(false);
+    mCancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
+    mCancelButton->setObjectName(QStringLiteral("CancelButton"));
+    mCancelButton->setGeometry(500, 52, 80, 20);
+    mCancelButton->setAutoDefault(false);
+    connect(mCancelButton, &SuperPushButton::Action, this, &UploadFileWindow::reject);
+    mStatus = new QLabel(QStringLiteral("Uploading…"), this);
+    mStatus->setObjectName(QStringLiteral("ProgressLabel"));
+    mStatus->setGeometry(20, 84, 560, 20);
+    mRetryTimer.setSingleShot(true);
+    connect(&mRetryTimer, &QTimer::timeout, this, &UploadFileWindow::UploadPath);
     if (!items.isEmpty()) {
         const QString localRoot = QFileInfo(items.first()).absoluteDir().absolutePath();
-        for (const QString &item : items)
-            AddItem(item, localRoot);
+        for (const QString &item : items) {
+            const QFileInfo info(item);
+            if (info.isDir() && !info.isSymLink())
+                AddDirectoryToQueue(info.absoluteFilePath(), localRoot);
+            else if (!info.isDir())
+                AddFileToQueue(info.absoluteFilePath(), localRoot);
+            else
+                qCInfo(lcUi).noquote() << "upload: the link" << item << "is not followed";
+        }
     }
 }
 
@@ -39,55 +69,92 @@ QStringList UploadFileWindow::PendingPaths() const
     return paths;
 }
 
-void UploadFileWindow::AddItem(const QString &localPath, const QString &localRoot)
+void UploadFileWindow::AddFileToQueue(const QString &localPath, const QString &localRoot)
 {
-    const QFileInfo info(localPath);
-    const QString below = QDir(localRoot).relativeFilePath(info.absoluteFilePath());
-    if (info.isDir()) {
-        mSteps.append({mDstPath + below + QLatin1Char('/'), QString()});
-        const QFileInfoList entries =
-            QDir(info.absoluteFilePath()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo &entry : entries)
-            AddItem(entry.absoluteFilePath(), localRoot);
-    } else {
-        mSteps.append({mDstPath + below, info.absoluteFilePath()});
+    mSteps.append({mDstPath + QDir(localRoot).relativeFilePath(localPath), localPath, false});
+}
+
+void UploadFileWindow::AddDirectoryToQueue(const QString &localPath, const QString &localRoot)
+{
+    mSteps.append({mDstPath + QDir(localRoot).relativeFilePath(localPath) + QLatin1Char('/'), localPath, true});
+    const QFileInfoList entries =
+        QDir(localPath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList folders;
+    for (const QFileInfo &entry : entries) {
+        // A link to a folder may lead round in a circle or out of what was dropped: none is followed.
+        if (entry.fileName().startsWith(QLatin1Char('.')) || (entry.isSymLink() && entry.isDir()))
+            continue;
+        if (entry.isDir())
+            folders << entry.absoluteFilePath();
+        else
+            AddFileToQueue(entry.absoluteFilePath(), localRoot);
     }
+    for (const QString &folder : std::as_const(folders))
+        AddDirectoryToQueue(folder, localRoot);
 }
 
 void UploadFileWindow::ShowModal()
 {
+    mProgress->setRange(0, int(std::max<qsizetype>(0, mSteps.size() - 1)));
+    mStatus->setText("Starting upload of files to '" + (mBrevant ? mBrevant->deviceName : QString()) + "'.");
     QTimer::singleShot(0, this, &UploadFileWindow::Next);
     platform::Dialogs::Open(this);
 }
 
 void UploadFileWindow::Next()
 {
-    if (mFailed)
+    if (mFailed || mTerminate)
         return;
     ++mCurrent;
+    mRetries = 0;
     if (mCurrent >= mSteps.size()) {
+        mProgress->setValue(mProgress->maximum());
+        mCancelButton->setEnabled(mErrors > 0);
+        if (mErrors > 0) {
+            // What failed stays in view until the user closes the window.
+            mStatus->setText(mFirstError + (mErrors > 1 ? QStringLiteral(" (%1 items failed)").arg(mErrors) : QString()));
+            mCancelButton->setText(QStringLiteral("Close"));
+            return;
+        }
         mStatus->setText(QStringLiteral("Done"));
         QTimer::singleShot(closeDelayMs, this, &UploadFileWindow::Finish);
         return;
     }
+    mProgress->setValue(int(mCurrent));
+    UploadPath();
+}
+
+void UploadFileWindow::UploadPath()
+{
+    if (mFailed || mTerminate || mCurrent < 0 || mCurrent >= mSteps.size())
+        return;
     const Step &step = mSteps[mCurrent];
-    mStatus->setText(step.devicePath);
     if (!mBrevant) {
         Fail(QStringLiteral("The device is no longer available."));
         return;
     }
+    const QFileInfo info(step.localPath);
+    if (!info.exists()) {
+        Fail("Error: File '" + step.localPath + "' does not exist.");
+        return;
+    }
     // Offline projects answer inside the call: the reply finds mCurrent already pointing at this step.
+    const QVariant tag = QVariant::fromValue(qlonglong(mCurrent));
     bool sent = false;
-    if (step.localFile.isEmpty()) {
-        sent = mBrevant->RequestCreateDirectory(QString(), step.devicePath, this, QVariant::fromValue(qlonglong(mCurrent)));
+    if (step.folder) {
+        mStatus->setText("Creating " + step.devicePath);
+        sent = mBrevant->RequestCreateDirectory(QString(), step.devicePath, this, tag);
     } else {
-        QFile file(step.localFile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            Fail(QStringLiteral("Could not read ") + step.localFile);
+        mStatus->setText("Uploading " + step.devicePath);
+        QFile file(step.localPath);
+        QByteArray data;
+        if (file.open(QIODevice::ReadOnly))
+            data = file.readAll();
+        if (!file.isOpen() || file.error() != QFileDevice::NoError || data.size() != file.size()) {
+            Fail(QStringLiteral("Could not read ") + step.localPath);
             return;
         }
-        sent = mBrevant->RequestStoreFile(QString(), step.devicePath, file.readAll(), this,
-                                          QVariant::fromValue(qlonglong(mCurrent)));
+        sent = mBrevant->RequestStoreFile(QString(), step.devicePath, data, this, tag);
     }
     if (!sent)
         Fail(QStringLiteral("No connection to the device is free."));
@@ -96,8 +163,9 @@ void UploadFileWindow::Next()
 void UploadFileWindow::Advance(const QVariant &userData)
 {
     // A reply for another step than the current one is late or foreign.
-    if (userData.toLongLong() != mCurrent)
+    if (mTerminate || userData.toLongLong() != mCurrent)
         return;
+    // Never inside the previous step: an offline project answers within its request.
     QTimer::singleShot(0, this, &UploadFileWindow::Next);
 }
 
@@ -108,15 +176,26 @@ void UploadFileWindow::FILE_ReceiveACK(const QString &, qint64, const QVariant &
 
 void UploadFileWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
 {
-    if (userData.toLongLong() != mCurrent || mCurrent < 0 || mCurrent >= mSteps.size())
+    if (mTerminate || userData.toLongLong() != mCurrent || mCurrent < 0 || mCurrent >= mSteps.size())
         return;
-    if (errorCode == 405 && mSteps[mCurrent].localFile.isEmpty()) {
+    const Step &step = mSteps[mCurrent];
+    if (errorCode == kUploadFileExists && step.folder) {
         // The folder is there already: its files stay, and the upload goes on into it.
         emit CollapseRowForPath(this, path);
         Advance(userData);
         return;
     }
-    Fail(QStringLiteral("Could not upload %1 (error %2).").arg(mSteps[mCurrent].devicePath).arg(errorCode));
+    if (errorCode == TransportCodes::LostConnection && mRetries < kMaxRetries) {
+        ++mRetries;
+        mRetryTimer.start(retryDelayMs);
+        return;
+    }
+    const QString line = QStringLiteral("Could not upload %1 (error %2).").arg(step.devicePath).arg(errorCode);
+    qCWarning(lcUi).noquote() << "upload:" << line;
+    mStatus->setText(line);
+    if (mErrors++ == 0)
+        mFirstError = line;
+    Advance(userData);
 }
 
 void UploadFileWindow::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
@@ -132,6 +211,15 @@ void UploadFileWindow::Fail(const QString &text)
 
 void UploadFileWindow::Finish()
 {
+    if (mTerminate)
+        return;
     emit NotifyUploadFinished(this, mDstPath);
     accept();
+}
+
+void UploadFileWindow::reject()
+{
+    mTerminate = true;
+    mRetryTimer.stop();
+    QDialog::reject();
 }

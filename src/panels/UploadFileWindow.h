@@ -4,20 +4,28 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include "device/QVWebDAVListener.h"
 
 class Brevant;
 class QLabel;
+class QProgressBar;
+class SuperPushButton;
 
-// Uploads local files and folders into one device folder, one request at a time: a new folder for
-// each folder, a store for each file, each at dstPath followed by its path below the folder that
-// holds the first item. dstPath carries the show path in front; the requests go to the device with
-// no separate show path. A folder that exists already (405) is reported through CollapseRowForPath
-// and then filled as it is: nothing on the device is deleted.
+// Uploads local files and folders into one device folder, one request at a time: each folder, then
+// its files, then its sub-folders with all they hold, each at dstPath followed by its path below
+// the folder that holds the first item. Names beginning with "." inside folders and links to
+// folders are passed over. dstPath carries the show path in front; the requests go to the device
+// with no separate show path. A folder that exists already (405) is reported through
+// CollapseRowForPath and then filled as it is: nothing on the device is deleted. A failed item is
+// told and the rest still go; a local item that vanished or cannot be read stops the upload.
 class UploadFileWindow : public QDialog, public QVWebDAVListener {
     Q_OBJECT
 public:
+    static constexpr int kRetryDelayMs = 500;
+    static constexpr int kMaxRetries = 5;
+
     UploadFileWindow(Brevant *device, const QString &dstPath, const QStringList &items, QWidget *parent = nullptr);
     ~UploadFileWindow() override;
 
@@ -26,8 +34,14 @@ public:
     void ShowModal();
     // How long "Done" stays up before the window closes by itself.
     int closeDelayMs = 1000;
+    int retryDelayMs = kRetryDelayMs;
     // The device paths still to be made or stored, in order.
     QStringList PendingPaths() const;
+
+    QLabel *TitleLabel() const { return mTitle; }
+    QProgressBar *ProgressIndicator() const { return mProgress; }
+    SuperPushButton *CancelButton() const { return mCancelButton; }
+    QLabel *ProgressLabel() const { return mStatus; }
 
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
@@ -41,13 +55,19 @@ signals:
     // The upload went through and the window closed by itself; path is dstPath.
     void NotifyUploadFinished(UploadFileWindow *window, const QString &path);
 
+public slots:
+    void reject() override;
+
 private:
     struct Step {
         QString devicePath; // a folder's ends with "/"
-        QString localFile;  // empty for a folder
+        QString localPath;
+        bool folder = false;
     };
-    void AddItem(const QString &localPath, const QString &localRoot);
+    void AddDirectoryToQueue(const QString &localPath, const QString &localRoot);
+    void AddFileToQueue(const QString &localPath, const QString &localRoot);
     void Next();
+    void UploadPath();
     void Advance(const QVariant &userData);
     void Fail(const QString &text);
     void Finish();
@@ -56,6 +76,14 @@ private:
     QString mDstPath;
     QList<Step> mSteps;
     qsizetype mCurrent = -1;
+    int mRetries = 0;
     bool mFailed = false;
+    bool mTerminate = false;
+    QString mFirstError;
+    qsizetype mErrors = 0;
+    QLabel *mTitle = nullptr;
+    QProgressBar *mProgress = nullptr;
+    SuperPushButton *mCancelButton = nullptr;
     QLabel *mStatus = nullptr;
+    QTimer mRetryTimer;
 };

@@ -165,6 +165,18 @@ x xdotool mousemove --window "$editor_wid" "${row%,*}" "${row#*,}" sleep 0.3 mou
     fail "could not click the System Log row"
 wait_for_new_request "GET /get\\.cgi\\?req=log" "the System Log view never asked the device for its log"
 echo "the Status page's System Log view asks for the log"
+# Network Settings for the device row, OK: the settings line goes out on the devices' group.
+settings_lines() { grep -c "^datagram #SET|" "$home/fake.log" || true; }
+settings_before=$(settings_lines)
+focus_window "$navigator"
+press Home ctrl+shift+n
+settings_up() { [ -n "$(window_id "Network Settings")" ]; }
+wait_for "$step_tenths" settings_up || fail "Device > Network Settings never opened its window"
+focus_window "Network Settings"
+press Return
+settings_sent() { [ "$(settings_lines)" -gt "$settings_before" ]; }
+wait_for "$step_tenths" settings_sent || fail "OK in Network Settings sent no settings line"
+echo "Network Settings sends the settings line"
 
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"

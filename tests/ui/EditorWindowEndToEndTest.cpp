@@ -2,18 +2,26 @@
 // from a real WebDAV server, clicks on the navigation list, and the device changing its active show.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDirIterator>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include "DMXPageTesting.h"
+#include "AdminTesting.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WebDAVServer.h"
+#include "admin/DownloadShowWindow.h"
+#include "admin/NetworkSettingsWindow.h"
+#include "admin/TimeSettingsWindow.h"
+#include "app/NavigatorWindow.h"
 #include "app/QVCommandField.h"
+#include "app/QVDeviceListBox.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperPopupMenu.h"
@@ -800,6 +808,66 @@ TEST_F(EditorWindowEndToEndTest, TheStatusPageShowsTheLogSendsDebugFlagsAndOpens
     ASSERT_TRUE(waitUntil([&] { return sent("/get.cgi?req=ss") >= statusPolls + 2; }, 15000));
     EXPECT_EQ(sent("/get.cgi?req=smpte"), polls);
     EXPECT_EQ(sent(flags), 1);
+// ---- the device's administration, from the navigator
+
+// Every file below root, by its path below root, with its bytes.
+QMap<QString, QByteArray> EndToEndTree(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(QDir(root).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAndNetworkSettings)
+{
+    AdminTesting::DeviceGroup group;
+    ASSERT_TRUE(group.Start());
+    const DiscoveryEndpoint savedDiscovery = TheApp().discovery;
+    TheApp().discovery = group.endpoint;
+    TimeSettingsWindow::SetTimeZoneListForTesting(QString("Europe/Paris\n"));
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    NavigatorWindow *navigator = NavigatorWindow::Instance();
+    navigator->AddBrevantToList(device, false);
+    QVDeviceListBox *list = navigator->DeviceList();
+    list->setSelectedRow(list->RowForDevice(device.get()));
+
+    // The whole show into a folder on disk, equal to the card's.
+    QTemporaryDir destination;
+    navigator->DoDownloadShow(device, "shows/Demo/", destination.path(), false);
+    QPointer<DownloadShowWindow> download = navigator->findChild<DownloadShowWindow *>();
+    ASSERT_TRUE(download);
+    ASSERT_TRUE(waitUntil([&] { return download.isNull(); }, 30000));
+    const QMap<QString, QByteArray> card = EndToEndTree(server.SdCard() + "/shows/Demo");
+    EXPECT_FALSE(card.isEmpty());
+    EXPECT_EQ(EndToEndTree(destination.filePath("Demo")), card);
+
+    // Found by discovery, the device takes its settings by the group's datagrams.
+    device->isRemote = false;
+    navigator->HandleTimeSettings();
+    QPointer<TimeSettingsWindow> time = navigator->findChild<TimeSettingsWindow *>();
+    ASSERT_TRUE(time);
+    time->SetTimezone("Europe/Paris");
+    AdminTesting::AdminChoose(time->SetTimePopup(), 1);
+    ASSERT_EQ(time->SetTimePopup()->itemIndex(), 1);
+    time->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !group.Starting("#TIME|QV2-77|").isEmpty(); }));
+    EXPECT_TRUE(group.Starting("#TIME|QV2-77|").first().endsWith("||Europe/Paris"));
+
+    navigator->HandleNetworkSettings();
+    QPointer<NetworkSettingsWindow> network = navigator->findChild<NetworkSettingsWindow *>();
+    ASSERT_TRUE(network);
+    network->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !group.Starting("#SET|QV2-77|").isEmpty(); }));
+    EXPECT_EQ(group.Starting("#SET|QV2-77|").first().split('|').size(), 11);
+    TheApp().discovery = savedDiscovery;
+    TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
 }
 
 } // namespace

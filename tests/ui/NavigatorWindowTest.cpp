@@ -21,10 +21,13 @@
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
+#include "admin/ChangePasswordWindow.h"
+#include "admin/NetworkSettingsWindow.h"
+#include "admin/NetworkSettingsWindowTouchscreen.h"
+#include "admin/TimeSettingsWindow.h"
+#include "admin/DownloadShowWindow.h"
+#include "admin/UploadShowWindow.h"
 #include "app/App.h"
-#include "app/ChangePasswordWindow.h"
-#include "app/DeviceSettingsWindow.h"
-#include "app/DownloadShowWindow.h"
 #include "app/EditorWindow.h"
 #include "app/IdentifyWindow.h"
 #include "app/NavigatorToolbar.h"
@@ -32,7 +35,6 @@
 #include "app/NavigatorWindowHTTPInfo.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
-#include "app/UploadShowWindow.h"
 #include "controls/FocusRing.h"
 #include "controls/RoundedRectLabel.h"
 #include "controls/SmartSplitter.h"
@@ -893,17 +895,28 @@ TEST_F(NavigatorTest, SettingsWindowsAreChosenByModelAndTheCallReturnsWithTheWin
         {controller.get(), &NavigatorWindow::HandleTimeSettings, "TimeSettingsWindow"},
         {panel.get(), &NavigatorWindow::HandleSetPassword, "ChangePasswordWindow"},
     };
+    const auto deviceOf = [](QDialog *window) -> Brevant * {
+        if (auto *w = qobject_cast<NetworkSettingsWindow *>(window))
+            return w->brevant();
+        if (auto *w = qobject_cast<NetworkSettingsWindowTouchscreen *>(window))
+            return w->brevant();
+        if (auto *w = qobject_cast<TimeSettingsWindow *>(window))
+            return w->brevant();
+        if (auto *w = qobject_cast<ChangePasswordWindow *>(window))
+            return w->brevant();
+        return nullptr;
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.window);
         list->setSelectedRow(list->RowForDevice(c.device));
         (navigator->*c.handler)();
         // No loop of its own: the handler has returned and the window is up, modal.
-        QPointer<DeviceSettingsWindow> window = WindowUp<DeviceSettingsWindow>(navigator);
+        QPointer<QDialog> window = WindowUp<QDialog>(navigator);
         ASSERT_TRUE(window);
         EXPECT_EQ(QApplication::activeModalWidget(), window.data());
         EXPECT_STREQ(window->metaObject()->className(), c.window);
-        EXPECT_EQ(window->brevant(), c.device);
-        window->CloseButton()->click();
+        EXPECT_EQ(deviceOf(window), c.device);
+        window->reject();
         ASSERT_TRUE(waitUntil([&] { return window.isNull(); })) << "a closed window is deleted";
     }
     // Without a selection nothing opens.
@@ -933,7 +946,7 @@ TEST_F(NavigatorTest, ThePasswordWindowHoldsThePollsBackUntilItIsGoneHoweverItEn
         bool threw = false;
         switch (end) {
         case End::Cancel:
-            QTest::mouseClick(window->CloseButton(), Qt::LeftButton);
+            QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
             break;
         case End::HandlerThrows:
             // Closed from an event the loop delivers, so the application's error handling takes
@@ -973,18 +986,21 @@ TEST_F(ShowOperationsTest, TheTimeWindowIsUpWhileTheDeviceAnswersIt)
 {
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
-    fake.Script("/get.cgi?req=ti", QByteArray("2024-05-01 12:00"));
+    TimeSettingsWindow::SetTimeZoneListForTesting(QString("Europe/Berlin\nEurope/Paris\n"));
+    fake.Script("/get.cgi?req=ti", QByteArray("server 10.0.0.5 iburst minpoll 6 maxpoll 10\n|Europe/Paris"));
     navigator->AddBrevantToList(device, false);
     list->setSelectedRow(list->RowForDevice(device.get()));
     navigator->HandleTimeSettings();
     // The handler has returned before the reply: the window takes it up on the program's own loop.
-    QPointer<DeviceSettingsWindow> window = WindowUp<DeviceSettingsWindow>(navigator);
+    QPointer<TimeSettingsWindow> window = WindowUp<TimeSettingsWindow>(navigator);
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->TextLabel()->text(), "Rack");
-    ASSERT_TRUE(waitUntil([&] { return window->TextLabel()->text() == "Rack\n2024-05-01 12:00"; }));
+    EXPECT_EQ(window->height(), 222) << "neither block before the answer";
+    ASSERT_TRUE(waitUntil([&] { return window->height() == 366; }));
+    EXPECT_EQ(window->GetTimezone(), "Europe/Paris");
     EXPECT_TRUE(window->isVisible());
     window->reject();
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
 }
 
 // ---- identify ----

@@ -11,9 +11,9 @@
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
+#include "admin/FirmwareUpdateWindow.h"
 #include "app/App.h"
 #include "app/EditorWindow.h"
-#include "app/FirmwareUpdateWindow.h"
 #include "app/PasswordWindow.h"
 #include "controls/SuperPushButton.h"
 #include "device/Brevant.h"
@@ -209,7 +209,11 @@ TEST_F(OpenShowTest, OlderFirmwareAsksFirst)
                                       "this Brevant to firmware version 3.1.5 before opening or unexpected behavior "
                                       "may occur.");
         EXPECT_EQ(dialog.alternateText, "Open Anyway");
-        EXPECT_EQ(FirmwareUpdateWindow::Started() - updatesBefore, c.updates);
+        // The update starts from the event loop, after the question's own handler has returned.
+        if (c.updates > 0)
+            EXPECT_TRUE(waitUntil([&] { return FirmwareUpdateWindow::Started() - updatesBefore == c.updates; }));
+        else
+            EXPECT_EQ(FirmwareUpdateWindow::Started() - updatesBefore, 0);
         if (c.opens) {
             EXPECT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
         } else {

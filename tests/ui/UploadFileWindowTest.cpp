@@ -43,8 +43,9 @@ TEST(UploadFileWindowTest, AnExistingFolderIsUploadedIntoAndKeepsItsContents)
     QPointer<UploadFileWindow> window =
         new UploadFileWindow(device.get(), "shows/Demo/web/", {local.filePath("pics"), local.filePath("index.html")});
     window->closeDelayMs = 0;
-    EXPECT_EQ(window->PendingPaths(), QStringList({"shows/Demo/web/pics/", "shows/Demo/web/pics/deep/",
-                                                   "shows/Demo/web/pics/deep/a.txt", "shows/Demo/web/pics/new.png",
+    // A folder, its files, then its sub-folders with all they hold.
+    EXPECT_EQ(window->PendingPaths(), QStringList({"shows/Demo/web/pics/", "shows/Demo/web/pics/new.png",
+                                                   "shows/Demo/web/pics/deep/", "shows/Demo/web/pics/deep/a.txt",
                                                    "shows/Demo/web/index.html"}));
     QStringList finished;
     QObject::connect(window, &UploadFileWindow::NotifyUploadFinished,
@@ -94,6 +95,56 @@ TEST(UploadFileWindowTest, AFailedStoreIsToldAndTheWindowEndsWithoutFinishing)
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
     EXPECT_FALSE(finished);
     EXPECT_TRUE(shown.startsWith("Could not upload shows/Missing/web/a.txt")) << shown.toStdString();
+}
+
+TEST(UploadFileWindowTest, TenThousandEntriesOfflineRunOneAfterAnotherAndLinksAreNotFollowed)
+{
+    ScriptedUi::Instance().Reset();
+    auto device = Brevant::MakeShared(); // an offline project: every answer comes inside its request
+    QTemporaryDir local;
+    QTemporaryDir project;
+    const QString many = local.filePath("many");
+    QDir().mkpath(many);
+    for (int i = 0; i < 10000; ++i) {
+        QFile file(many + QStringLiteral("/%1.txt").arg(i, 5, 10, QLatin1Char('0')));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(i));
+    }
+    // A link back up the tree would never end.
+    ASSERT_TRUE(QFile::link(many, many + "/loop"));
+    Write(many + "/.hidden", "h");
+    QPointer<UploadFileWindow> window = new UploadFileWindow(device.get(), project.path() + "/web/", {many});
+    window->closeDelayMs = 0;
+    EXPECT_EQ(window->PendingPaths().size(), 10001) << "the folder and its files; no link, no dot file";
+    bool finished = false;
+    QObject::connect(window, &UploadFileWindow::NotifyUploadFinished, [&] { finished = true; });
+    window->ShowModal();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 120000));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(QDir(project.path() + "/web/many").entryList(QDir::Files).size(), 10000);
+    QFile last(project.path() + "/web/many/09999.txt");
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
+    EXPECT_EQ(last.readAll(), "9999");
+    EXPECT_FALSE(QFileInfo::exists(project.path() + "/web/many/loop"));
+}
+
+TEST(UploadFileWindowTest, AFileGoneSinceTheDropStopsTheUpload)
+{
+    ScriptedUi::Instance().Reset();
+    auto device = Brevant::MakeShared();
+    QTemporaryDir local;
+    QTemporaryDir project;
+    Write(local.filePath("site/a.txt"), "a");
+    Write(local.filePath("site/b.txt"), "b");
+    QPointer<UploadFileWindow> window = new UploadFileWindow(device.get(), project.path() + "/web/", {local.filePath("site")});
+    QFile::remove(local.filePath("site/a.txt"));
+    window->ShowModal();
+    ASSERT_TRUE(waitUntil([&] { return window->ProgressLabel()->text().startsWith("Error: File"); }));
+    EXPECT_EQ(window->ProgressLabel()->text(), "Error: File '" + local.filePath("site/a.txt") + "' does not exist.");
+    EXPECT_FALSE(QFileInfo::exists(project.path() + "/web/site/b.txt")) << "nothing after the stop";
+    EXPECT_TRUE(window->isVisible());
+    window->reject();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
 } // namespace

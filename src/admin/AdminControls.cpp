@@ -1,0 +1,62 @@
+#include "admin/AdminControls.h"
+
+#include <QLabel>
+
+#include "controls/SuperPopupMenu.h"
+#include "controls/SuperTextField.h"
+#include "platform/Ui.h"
+
+namespace AdminControls {
+
+QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &bounds,
+                  const LabelStyle &style)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(bounds);
+    QFont font = label->font();
+    font.setBold(style.bold);
+    font.setUnderline(style.underline);
+    if (style.pixelSize > 0)
+        font.setPixelSize(style.pixelSize);
+    label->setFont(font);
+    label->setAlignment((style.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (!style.color.isEmpty()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(style.color));
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+SuperTextField *MakeField(QWidget *parent, const QString &name, const QRect &bounds, int limit)
+{
+    auto *field = new SuperTextField(parent);
+    field->setObjectName(name);
+    field->setGeometry(bounds);
+    field->setMaxLength(limit);
+    field->staticText(false);
+    return field;
+}
+
+SuperPopupMenu *MakeDHCPPopup(QWidget *parent, const QString &name, const QRect &bounds)
+{
+    auto *popup = new SuperPopupMenu(parent);
+    popup->setObjectName(name);
+    popup->setGeometry(bounds);
+    popup->itemList = QStringLiteral("0|Using DHCP") + QChar(13) + QStringLiteral("1|Manually");
+    return popup;
+}
+
+void FilterEdits(SuperTextField *field, std::function<QString(const QString &)> clean)
+{
+    QObject::connect(field, &QLineEdit::textEdited, field, [field, clean = std::move(clean)](const QString &text) {
+        const QString cleaned = clean(text);
+        if (cleaned == text)
+            return;
+        platform::Ui::Current().Beep();
+        field->SetText(cleaned);
+    });
+}
+
+} // namespace AdminControls

@@ -1,0 +1,198 @@
+#include "admin/DownloadShowWindow.h"
+
+#include <QDir>
+#include <QProgressBar>
+#include <QSaveFile>
+
+#include "controls/SuperPushButton.h"
+#include "core/Logging.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "device/TransportCodes.h"
+#include "platform/Text.h"
+
+namespace {
+// Whether path names an item directly inside folder, and nothing that climbs out of it: a listing
+// entry elsewhere would have the copy written outside the destination.
+bool DownloadIsChildOf(const QString &path, const QString &folder)
+{
+    if (!platform::StartsWithText(path, folder))
+        return false;
+    const QString name = StringExtensions::PathStripTrailingSlash(path.mid(folder.size()));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/')
+           && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+bool DownloadSkipsFile(const QString &path)
+{
+    const QString name = StringExtensions::PathLeaf(path);
+    return platform::StartsWithText(name, QStringLiteral("._")) || platform::StartsWithText(name, QStringLiteral(".DS_"));
+}
+} // namespace
+
+DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath,
+                                       const QString &destination, QWidget *parent)
+    : ShowTransferWindow(QStringLiteral("Download Show"), "Downloading " + StringExtensions::PathLeaf(showPath),
+                         QStringLiteral("Downloading…"), parent),
+      mBrevant(std::move(device)), mShowPath(StringExtensions::PathForceTrailingSlash(showPath)),
+      mShowName(StringExtensions::PathLeaf(showPath)), mDstFolder(destination)
+{
+    mLocalRoot = QDir(destination).filePath(mShowName);
+}
+
+void DownloadShowWindow::Start()
+{
+    AddProgress("Starting download of \"" + mShowName + "\" to '" + QDir::toNativeSeparators(mDstFolder) + "'.");
+    DownloadDirectory(mShowPath);
+}
+
+QString DownloadShowWindow::LocalPath(const QString &devicePath) const
+{
+    return QDir(mLocalRoot).filePath(StringExtensions::PathStripTrailingSlash(devicePath.mid(mShowPath.size())));
+}
+
+bool DownloadShowWindow::IsCurrent(const QVariant &userData) const
+{
+    return !mTerminate && !mStopped && userData.toString() == mCurrent;
+}
+
+void DownloadShowWindow::DownloadDirectory(const QString &path)
+{
+    mCurrent = path;
+    mListing = true;
+    ResetRetries();
+    Request();
+}
+
+void DownloadShowWindow::DownloadFile(const QString &path)
+{
+    mCurrent = path;
+    mListing = false;
+    ResetRetries();
+    Request();
+}
+
+void DownloadShowWindow::Request()
+{
+    if (mTerminate || mStopped || !mBrevant)
+        return;
+    const bool sent = mListing ? mBrevant->GetDirectoryListingFromPath(QString(), mCurrent, this, mCurrent)
+                               : mBrevant->RequestLoadFile(QString(), mCurrent, this, mCurrent);
+    // A request the device did not take never gets an answer: waiting would never end.
+    if (!sent)
+        Fail("Error: no connection to the device was free for '" + mCurrent + "'");
+}
+
+void DownloadShowWindow::Fail(const QString &text)
+{
+    mStopped = true;
+    AddProgress(text);
+    qCWarning(lcUi).noquote() << "download of" << mShowPath << "stopped:" << text;
+}
+
+bool DownloadShowWindow::VisitDirectory(const QString &path)
+{
+    const QString local = path.size() <= mShowPath.size() ? mLocalRoot : LocalPath(path);
+    AddProgress("Creating " + QDir::toNativeSeparators(local));
+    if (QDir().mkpath(local))
+        return true;
+    Fail("Error creating '" + QDir::toNativeSeparators(local) + "'");
+    return false;
+}
+
+void DownloadShowWindow::UpdateProgressBar(const QString &path)
+{
+    const qsizetype at = mTopLevelItems.indexOf(path);
+    if (at >= 0)
+        ProgressIndicator()->setValue(int(at));
+}
+
+void DownloadShowWindow::DownloadNextQueueItem()
+{
+    if (mTerminate || mStopped)
+        return;
+    if (!mFileQueue.isEmpty()) {
+        const QString path = mFileQueue.takeFirst();
+        DownloadFile(path);
+        UpdateProgressBar(path);
+        return;
+    }
+    if (!mDirectoryQueue.isEmpty()) {
+        const QString path = mDirectoryQueue.takeFirst();
+        DownloadDirectory(path);
+        UpdateProgressBar(path);
+        return;
+    }
+    mCurrent.clear();
+    ProgressIndicator()->setValue(ProgressIndicator()->maximum());
+    AddProgress(QStringLiteral("Done"));
+    CancelButton()->setEnabled(false);
+    StartCloseTimer(closeDelayMs, [this] { emit NotifyDownloadFinished(this, mLocalRoot); });
+}
+
+void DownloadShowWindow::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
+
+void DownloadShowWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool isFolder,
+                                                   const QVariant &userData)
+{
+    if (!mListing || !IsCurrent(userData))
+        return;
+    if (path.isEmpty()) {
+        if (mTopLevel) {
+            mTopLevel = false;
+            ProgressIndicator()->setRange(0, int(mTopLevelItems.size()));
+        }
+        mListing = false;
+        Post([this] { DownloadNextQueueItem(); });
+        return;
+    }
+    if (platform::SameText(StringExtensions::PathForceTrailingSlash(path), mCurrent)) {
+        VisitDirectory(mCurrent);
+        return;
+    }
+    if (!DownloadIsChildOf(path, mCurrent)) {
+        qCWarning(lcUi).noquote() << "download: listed item outside the folder ignored:" << path;
+        return;
+    }
+    const QString item = isFolder ? StringExtensions::PathForceTrailingSlash(path)
+                                  : StringExtensions::PathStripTrailingSlash(path);
+    if (mTopLevel)
+        mTopLevelItems.append(item);
+    if (isFolder)
+        mDirectoryQueue.append(item);
+    else if (!DownloadSkipsFile(item))
+        mFileQueue.append(item);
+}
+
+void DownloadShowWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+{
+    if (!IsCurrent(userData))
+        return;
+    if (errorCode == TransportCodes::LostConnection) {
+        qCInfo(lcUi).noquote() << "Trying \"" + path + "\" again";
+        if (ScheduleRetry([this] { Request(); }))
+            return;
+    }
+    Fail("Error " + QString::number(errorCode) + " occurred for '" + path + "'");
+}
+
+void DownloadShowWindow::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+{
+    if (mListing || !IsCurrent(userData))
+        return;
+    const QString local = LocalPath(mCurrent);
+    AddProgress("Downloading " + mShowName + "/" + mCurrent.mid(mShowPath.size()));
+    QSaveFile file(local);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data.toByteArray()) < 0 || !file.commit()) {
+        Fail("Error writing '" + QDir::toNativeSeparators(local) + "'");
+        return;
+    }
+    Post([this] { DownloadNextQueueItem(); });
+}
+
+void DownloadShowWindow::reject()
+{
+    // Replies still under way find the window gone, or terminated; nothing is written after this.
+    mTerminate = true;
+    QDialog::reject();
+}

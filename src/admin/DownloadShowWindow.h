@@ -1,0 +1,65 @@
+#pragma once
+#include <QStringList>
+#include <memory>
+
+#include "admin/ShowTransferWindow.h"
+
+class Brevant;
+
+// Copies a show folder of a device, with everything below it, into a folder on disk, one request
+// at a time: the show folder's listing first, then its files, then each sub-folder level by level.
+// The show arrives as a folder named after it; what is there already stays. "Done", and a second
+// later the finish event and the close; Cancel closes at once and keeps what has arrived. A lost
+// connection tries the same request again a few times; any other failure stops with its reason.
+class DownloadShowWindow : public ShowTransferWindow {
+    Q_OBJECT
+public:
+    DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath, const QString &destination,
+                       QWidget *parent = nullptr);
+
+    // The folder the show arrives in: the show's name inside the destination.
+    QString LocalRoot() const { return mLocalRoot; }
+    // The entries of the show folder's own listing, in listing order: the bar counts them.
+    QStringList TopLevelItems() const { return mTopLevelItems; }
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+signals:
+    void NotifyDownloadFinished(DownloadShowWindow *window, const QString &folder);
+
+public slots:
+    void reject() override;
+
+protected:
+    void Start() override;
+
+private:
+    void DownloadDirectory(const QString &path);
+    void DownloadFile(const QString &path);
+    void Request();
+    void DownloadNextQueueItem();
+    void UpdateProgressBar(const QString &path);
+    bool VisitDirectory(const QString &path);
+    void Fail(const QString &text);
+    // Whether a reply is for the request under way.
+    bool IsCurrent(const QVariant &userData) const;
+    QString LocalPath(const QString &devicePath) const;
+
+    std::shared_ptr<Brevant> mBrevant;
+    QString mShowPath;  // the show's folder on the device, ending in "/"
+    QString mShowName;
+    QString mDstFolder;
+    QString mLocalRoot; // where it goes
+    QStringList mDirectoryQueue;
+    QStringList mFileQueue;
+    QStringList mTopLevelItems;
+    QString mCurrent;
+    bool mListing = false;
+    bool mTopLevel = true;
+    bool mTerminate = false;
+    bool mStopped = false;
+};

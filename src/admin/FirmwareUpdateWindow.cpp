@@ -1,0 +1,201 @@
+#include "admin/FirmwareUpdateWindow.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+#include "controls/SuperPushButton.h"
+#include "core/BrevantDeviceExtensions.h"
+#include "core/FirmwareExtensions.h"
+#include "core/Logging.h"
+#include "core/StringConversions.h"
+#include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "platform/Dialogs.h"
+#include "platform/TextAreaLines.h"
+#include "platform/Ui.h"
+
+namespace {
+int gFirmwareUpdatesStarted = 0;
+const QColor kFirmwareLogRed(0xAA, 0x00, 0x00);
+// Builds from this one on keep a log cache that an older firmware cannot read.
+const QString kFirmwareLogCacheVersion = QStringLiteral("1.4.1d1");
+} // namespace
+
+FirmwareUpdateWindow::FirmwareUpdateWindow(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(QStringLiteral("Firmware Update"));
+    setFixedSize(600, 290);
+    mMainLabel = new QLabel(QStringLiteral("Firmware is being updated.  Please wait."), this);
+    mMainLabel->setObjectName(QStringLiteral("MainLabel"));
+    mMainLabel->setGeometry(20, 14, 560, 20);
+    QFont bold = mMainLabel->font();
+    bold.setBold(true);
+    mMainLabel->setFont(bold);
+    mProgressIndicator = new QProgressBar(this);
+    mProgressIndicator->setObjectName(QStringLiteral("ProgressIndicator"));
+    mProgressIndicator->setGeometry(20, 46, 560, 20);
+    mProgressIndicator->setRange(0, 100);
+    mProgressIndicator->setValue(0);
+    mProgressIndicator->setTextVisible(false);
+    mProgressField = new QPlainTextEdit(this);
+    mProgressField->setObjectName(QStringLiteral("ProgressField"));
+    mProgressField->setGeometry(20, 110, 560, 134);
+    mProgressField->setReadOnly(true);
+    mProgressField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mProgressField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mProgressField->setFocusPolicy(Qt::NoFocus);
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSize(12);
+    mProgressField->setFont(mono);
+    mDoneButton = new SuperPushButton(QStringLiteral("Close"), this);
+    mDoneButton->setObjectName(QStringLiteral("DoneButton"));
+    mDoneButton->setGeometry(500, 256, 80, 20);
+    mDoneButton->setDefault(true);
+    mLogLabel = new QLabel(QStringLiteral("Update Progress:"), this);
+    mLogLabel->setObjectName(QStringLiteral("LogLabel"));
+    mLogLabel->setGeometry(20, 78, 560, 20);
+    connect(mDoneButton, &SuperPushButton::Action, this, &FirmwareUpdateWindow::DoneButton_Action);
+}
+
+FirmwareUpdateWindow::~FirmwareUpdateWindow() = default;
+
+int FirmwareUpdateWindow::Started()
+{
+    return gFirmwareUpdatesStarted;
+}
+
+void FirmwareUpdateWindow::Offer(const std::shared_ptr<Brevant> &device, QWidget *parent, const FirmwareImages &images)
+{
+    auto *window = new FirmwareUpdateWindow(parent);
+    if (!window->StartFirmwareUpdate(device, parent, images))
+        window->deleteLater();
+}
+
+bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &device, QWidget *parent,
+                                               const FirmwareImages &images)
+{
+    ++gFirmwareUpdatesStarted;
+    if (!device)
+        return false;
+    const bool controller = BrevantDeviceExtensions::IsBrevant2(int64_t(device->model));
+    if (!controller && !BrevantDeviceExtensions::IsTessel(int64_t(device->model)))
+        return false;
+    const QString version = controller ? images.brevantVersion : images.tesselVersion;
+    platform::Ui &ui = platform::Ui::Current();
+
+    platform::MessageDialog confirm;
+    confirm.icon = platform::MessageDialog::Icon::Caution;
+    confirm.actionText = "Update to " + version;
+    confirm.alternateText = QStringLiteral("Choose Other…");
+    confirm.cancelText = QStringLiteral("Cancel");
+    if (controller) {
+        confirm.message = "Are you sure you want to update this Brevant processor's firmware to version " + version + "?";
+        confirm.explanation = QStringLiteral("This operation will interrupt any currently running show.");
+    } else {
+        confirm.message = "Are you sure you want to update this Tessel touchscreen's firmware to version " + version + "?";
+        confirm.explanation = QStringLiteral("This operation will reboot the touchscreen.");
+    }
+    QString image;
+    switch (ui.ShowMessage(confirm, parent)) {
+    case platform::MessageAnswer::Action:
+        image = controller ? images.brevantFile : images.tesselFile;
+        break;
+    case platform::MessageAnswer::Alternate:
+        image = controller ? ui.ChooseOpenFile(QStringLiteral("Choose a Brevant 2 Firmware File (.b2f)"),
+                                               QStringLiteral("x-application/brevant (*.b2f)"), QString())
+                           : ui.ChooseOpenFile(QStringLiteral("Choose an Tessel Firmware File (.t7f)"),
+                                               QStringLiteral("x-application/tessel (*.t7f)"), QString());
+        break;
+    case platform::MessageAnswer::Cancel:
+        break;
+    }
+    if (image.isEmpty())
+        return false;
+
+    if (controller) {
+        using StringConversions::VersionStringToNumber;
+        const uint64_t next = VersionStringToNumber(FirmwareExtensions::GetVersionStrFromFileName(QFileInfo(image).fileName()));
+        const uint64_t current = VersionStringToNumber(device->firmware);
+        const uint64_t threshold = VersionStringToNumber(kFirmwareLogCacheVersion);
+        if (next < threshold && threshold <= current) {
+            platform::MessageDialog downgrade;
+            downgrade.icon = platform::MessageDialog::Icon::Caution;
+            downgrade.actionText = QStringLiteral("I Understand The Risk");
+            downgrade.cancelText = QStringLiteral("Cancel");
+            downgrade.cancelIsDefault = true;
+            downgrade.message = QStringLiteral("Downgrading below version 1.4.1 will cause problems with this Brevant "
+                                               "unless the \"Log Cache\" feature is turned off.");
+            downgrade.explanation = QStringLiteral("Please check with Technical Support to make sure that this feature "
+                                                   "is disabled before performing the downgrade.");
+            if (ui.ShowMessage(downgrade, parent) != platform::MessageAnswer::Action)
+                return false;
+        }
+    }
+
+    mBrevant = device;
+    const bool started = mBrevant->UpdateFirmware(image, this);
+    mMainLabel->setText(QStringLiteral("Firmware upload in progress.  Please wait."));
+    mDoneButton->setEnabled(false);
+    mProgressField->clear();
+    mProgressIndicator->setValue(3);
+    if (parent && parent != parentWidget())
+        setParent(parent, windowFlags());
+    setWindowModality(Qt::WindowModal);
+    platform::Dialogs::Open(this);
+    // No reply will ever come for an upload that did not start: the window says so and lets go.
+    if (!started)
+        Fail(QStringLiteral("The firmware upload could not be started: the image could not be read, the device "
+                            "has no address, or none of its connections was free."));
+    return true;
+}
+
+void FirmwareUpdateWindow::Fail(const QString &line)
+{
+    platform::TextAreaLines::Append(*mProgressField, line, kFirmwareLogRed);
+    platform::TextAreaLines::ScrollToEnd(*mProgressField);
+    mDoneButton->setEnabled(true);
+    mMainLabel->setText(QStringLiteral("Firmware Update encountered an error."));
+}
+
+void FirmwareUpdateWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
+                                                qint64 errorCode)
+{
+    if (errorCode != 0) {
+        Fail("Error " + QString::number(errorCode) + " occurred while trying to update firmware.");
+        return;
+    }
+    if (requestType == DeviceCodes::Request::UploadProgress) {
+        const qint64 n = userData.isValid() ? userData.toLongLong() : -1;
+        if (n >= 0 && n <= 100)
+            mProgressIndicator->setValue(int(n));
+        if (text.isEmpty())
+            return;
+        platform::TextAreaLines::Append(*mProgressField, QString::fromUtf8(text),
+                                        n < 0 ? kFirmwareLogRed : QColor());
+        platform::TextAreaLines::ScrollToEnd(*mProgressField);
+        return;
+    }
+    mDoneButton->setEnabled(true);
+    if (mBrevant && BrevantDeviceExtensions::IsBrevant2(int64_t(mBrevant->model)))
+        mMainLabel->setText(QStringLiteral("Firmware Update finished. The Brevant processor will reboot."));
+    else if (mBrevant && BrevantDeviceExtensions::IsTessel(int64_t(mBrevant->model)))
+        mMainLabel->setText(QStringLiteral("Firmware Update finished. The Tessel touchscreen will reboot."));
+    else
+        mMainLabel->setText(QStringLiteral("Firmware Update finished."));
+}
+
+void FirmwareUpdateWindow::reject()
+{
+    if (mDoneButton->isEnabled())
+        QDialog::reject();
+}
+
+void FirmwareUpdateWindow::DoneButton_Action()
+{
+    if (mDoneButton->isEnabled())
+        QDialog::accept();
+}

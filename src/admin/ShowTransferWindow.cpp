@@ -1,0 +1,86 @@
+#include "admin/ShowTransferWindow.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include "controls/SuperPushButton.h"
+
+ShowTransferWindow::ShowTransferWindow(const QString &windowTitle, const QString &heading, const QString &progress,
+                                       QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(windowTitle);
+    setFixedSize(600, 124);
+    mTitle = new QLabel(heading, this);
+    mTitle->setObjectName(QStringLiteral("TitleLabel"));
+    mTitle->setGeometry(20, 20, 560, 20);
+    QFont bold = mTitle->font();
+    bold.setBold(true);
+    mTitle->setFont(bold);
+    mProgress = new QProgressBar(this);
+    mProgress->setObjectName(QStringLiteral("ProgressIndicator"));
+    mProgress->setGeometry(20, 52, 454, 20);
+    mProgress->setRange(0, 100);
+    mProgress->setValue(0);
+    mProgress->setTextVisible(false);
+    mCancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
+    mCancelButton->setObjectName(QStringLiteral("CancelButton"));
+    mCancelButton->setGeometry(500, 52, 80, 20);
+    mCancelButton->setAutoDefault(false);
+    mProgressLabel = new QLabel(progress, this);
+    mProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
+    mProgressLabel->setGeometry(20, 84, 560, 20);
+    QFont small = mProgressLabel->font();
+    small.setPixelSize(10);
+    mProgressLabel->setFont(small);
+    // Through the virtual: a window that must undo what arrived does so on Cancel.
+    connect(mCancelButton, &SuperPushButton::Action, this, &QDialog::reject);
+    mCloseTimer.setSingleShot(true);
+    connect(&mCloseTimer, &QTimer::timeout, this, [this] {
+        if (std::function<void()> before = std::exchange(mBeforeClose, nullptr))
+            before();
+        accept();
+    });
+    mRetryTimer.setSingleShot(true);
+    connect(&mRetryTimer, &QTimer::timeout, this, [this] {
+        if (std::function<void()> retry = std::exchange(mRetry, nullptr))
+            retry();
+    });
+}
+
+void ShowTransferWindow::AddProgress(const QString &text)
+{
+    mProgressLabel->setText(text);
+}
+
+void ShowTransferWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (mStarted)
+        return;
+    mStarted = true;
+    Start();
+}
+
+void ShowTransferWindow::Post(std::function<void()> action)
+{
+    QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+}
+
+bool ShowTransferWindow::ScheduleRetry(std::function<void()> request)
+{
+    if (mRetries >= kMaxRetries)
+        return false;
+    ++mRetries;
+    mRetry = std::move(request);
+    mRetryTimer.start(retryDelayMs);
+    return true;
+}
+
+void ShowTransferWindow::StartCloseTimer(int periodMs, std::function<void()> beforeClose)
+{
+    if (mCloseTimer.isActive())
+        return;
+    mBeforeClose = std::move(beforeClose);
+    mCloseTimer.start(periodMs);
+}

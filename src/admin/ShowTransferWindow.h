@@ -1,0 +1,60 @@
+#pragma once
+#include <QDialog>
+#include <QTimer>
+
+#include "device/QVWebDAVListener.h"
+
+class QLabel;
+class QProgressBar;
+class SuperPushButton;
+
+// The window of a show going to or coming from a device: a bold title, a progress bar with Cancel
+// beside it and one line telling the step under way. The transfer starts the first time the window
+// is shown; "Done" is followed a second later by the window closing itself.
+class ShowTransferWindow : public QDialog, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    static constexpr int kCloseDelayMs = 1000;
+    // A lost connection sends the same request again this much later, this many times at most.
+    static constexpr int kRetryDelayMs = 500;
+    static constexpr int kMaxRetries = 5;
+
+    QLabel *TitleLabel() const { return mTitle; }
+    QProgressBar *ProgressIndicator() const { return mProgress; }
+    SuperPushButton *CancelButton() const { return mCancelButton; }
+    QLabel *ProgressLabel() const { return mProgressLabel; }
+
+    // Replaces the progress line.
+    void AddProgress(const QString &text);
+
+    int closeDelayMs = kCloseDelayMs;
+    int retryDelayMs = kRetryDelayMs;
+
+protected:
+    ShowTransferWindow(const QString &windowTitle, const QString &heading, const QString &progress, QWidget *parent);
+
+    virtual void Start() = 0;
+    bool Started() const { return mStarted; }
+    void showEvent(QShowEvent *event) override;
+    // Runs action from the event loop, so that an offline device's answer, which arrives inside its
+    // request, never starts the next step inside the previous one.
+    void Post(std::function<void()> action);
+    // One more try of the current request after a lost connection; false when the tries are used up.
+    bool ScheduleRetry(std::function<void()> request);
+    void ResetRetries() { mRetries = 0; }
+    // Closes the window periodMs from now, running beforeClose first; once.
+    void StartCloseTimer(int periodMs, std::function<void()> beforeClose);
+    void StopCloseTimer() { mCloseTimer.stop(); }
+
+private:
+    QLabel *mTitle = nullptr;
+    QProgressBar *mProgress = nullptr;
+    SuperPushButton *mCancelButton = nullptr;
+    QLabel *mProgressLabel = nullptr;
+    QTimer mCloseTimer;
+    QTimer mRetryTimer;
+    std::function<void()> mBeforeClose;
+    std::function<void()> mRetry;
+    int mRetries = 0;
+    bool mStarted = false;
+};

@@ -1,0 +1,254 @@
+#include "admin/UploadShowWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "controls/SuperPushButton.h"
+#include "core/Logging.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
+#include "panels/DeferredNotice.h"
+#include "platform/Text.h"
+
+namespace {
+constexpr qint64 kUploadShowRefused = 405;
+
+bool UploadShowSkips(const QString &name)
+{
+    return platform::StartsWithText(name, QStringLiteral("._")) || platform::StartsWithText(name, QStringLiteral(".DS_"));
+}
+
+void UploadShowStatusColour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+} // namespace
+
+UploadShowWindow::UploadShowWindow(std::shared_ptr<Brevant> device, const QString &folder, QWidget *parent)
+    : ShowTransferWindow(QStringLiteral("Upload Show"), "Uploading " + StringExtensions::PathLeaf(folder),
+                         QStringLiteral("Uploading…"), parent),
+      mBrevant(std::move(device)), mSrcFolder(folder), mShowName(StringExtensions::PathLeaf(folder))
+{
+    mSrcParentPath = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(folder));
+}
+
+bool UploadShowWindow::IsSendableShowName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == u'"' || c == u'\\' || c == u'/' || c.category() == QChar::Other_Control
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
+}
+
+void UploadShowWindow::Start()
+{
+    const QString deviceName = mBrevant ? mBrevant->deviceName : QString();
+    AddProgress("Starting upload of \"" + mShowName + "\" to '" + deviceName + "'.");
+    // A name the device's delete command cannot carry would later delete another show: refuse it
+    // before anything is sent.
+    if (!IsSendableShowName(mShowName)) {
+        mCancelClose = true;
+        UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
+        AddProgress(QStringLiteral("ERROR: A show name may not hold a double quote, a backslash or a line break."));
+        return;
+    }
+    ProgressIndicator()->setValue(1);
+    AddDirectoryToQueue(mSrcFolder);
+    mUploadItemCount = mUploadQueue.size() - 1;
+    ProgressIndicator()->setRange(0, int(std::max<qint64>(0, mUploadItemCount)));
+    UploadNextQueueItem();
+}
+
+void UploadShowWindow::AddDirectoryToQueue(const QString &localPath)
+{
+    mUploadQueue.append(StringExtensions::PathForceTrailingSlash(localPath));
+    const QFileInfoList entries =
+        QDir(localPath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList folders;
+    for (const QFileInfo &entry : entries) {
+        // A link may lead out of the show or round in a circle: none is followed.
+        if (entry.isSymLink() || UploadShowSkips(entry.fileName()))
+            continue;
+        if (entry.isDir())
+            folders.append(entry.filePath());
+        else
+            mUploadQueue.append(entry.filePath());
+    }
+    for (const QString &folder : std::as_const(folders))
+        AddDirectoryToQueue(folder);
+}
+
+QString UploadShowWindow::DevicePath(const QString &localPath) const
+{
+    QString rest = localPath;
+    if (rest.startsWith(mSrcParentPath))
+        rest.remove(0, mSrcParentPath.size());
+    return QStringLiteral("shows/") + rest;
+}
+
+void UploadShowWindow::UploadNextQueueItem()
+{
+    if (mClosing)
+        return;
+    if (mCancelling) {
+        CancelUpload();
+        return;
+    }
+    ProgressIndicator()->setValue(int(mUploadItemCount - (mUploadQueue.size() - 1)));
+    if (mUploadQueue.isEmpty()) {
+        ProgressIndicator()->setValue(int(mUploadItemCount));
+        AddProgress(QStringLiteral("Done"));
+        CancelButton()->setEnabled(false);
+        mClosing = true;
+        StartCloseTimer(closeDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });
+        return;
+    }
+    UploadPath(mUploadQueue.takeFirst());
+}
+
+void UploadShowWindow::UploadPath(const QString &localPath)
+{
+    mCurrentLocal = localPath;
+    const QFileInfo info(localPath);
+    if (!info.exists()) {
+        Stop("Error: File '" + localPath + "' does not exist.");
+        return;
+    }
+    if (!mBrevant) {
+        Stop(QStringLiteral("Error: the device is no longer available."));
+        return;
+    }
+    const QString target = DevicePath(localPath);
+    bool sent = false;
+    if (info.isDir()) {
+        AddProgress("Creating " + target);
+        sent = mBrevant->RequestCreateDirectory(QString(), target, this, QVariant());
+    } else {
+        AddProgress("Uploading " + target);
+        QFile file(localPath);
+        QByteArray data;
+        if (file.open(QIODevice::ReadOnly))
+            data = file.readAll();
+        if (!file.isOpen() || file.error() != QFileDevice::NoError || data.size() != file.size()) {
+            Stop("Error: File '" + localPath + "' could not be read.");
+            return;
+        }
+        sent = mBrevant->RequestStoreFile(QString(), target, data, this, QVariant());
+    }
+    mWaiting = sent;
+    if (!sent)
+        Stop("Error: no connection to the device was free for '" + target + "'");
+}
+
+void UploadShowWindow::Stop(const QString &text)
+{
+    mStopped = true;
+    mWaiting = false;
+    AddProgress(text);
+    qCWarning(lcUi).noquote() << "upload of" << mShowName << "stopped:" << text;
+    // Cancel pressed while the failed item was under way closes now that nothing is outstanding.
+    if (mCancelling)
+        CancelUpload();
+}
+
+void UploadShowWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
+{
+    if (!mWaiting || mClosing)
+        return;
+    if (ackType != 1 && ackType != 4) {
+        qCInfo(lcUi).noquote() << "Received Unknown ACK '" + path + "', " + QString::number(ackType);
+        return;
+    }
+    mWaiting = false;
+    ResetRetries();
+    if (ackType == 1 && DevicePath(mCurrentLocal) == StringExtensions::PathForceTrailingSlash("shows/" + mShowName))
+        mShowFolderMade = true;
+    Post([this] { UploadNextQueueItem(); });
+}
+
+void UploadShowWindow::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
+
+void UploadShowWindow::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
+
+void UploadShowWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+{
+    if (!mWaiting || mClosing)
+        return;
+    mWaiting = false;
+    if (mCancelling) {
+        qCInfo(lcUi).noquote() << "Error" << errorCode << "occurred for" << path;
+        Post([this] { CancelUpload(); });
+        return;
+    }
+    if (errorCode == TransportCodes::LostConnection) {
+        qCInfo(lcUi).noquote() << "Trying \"" + path + "\" again";
+        if (ScheduleRetry([this] { UploadPath(mCurrentLocal); }))
+            return;
+    }
+    if (errorCode == kUploadShowRefused) {
+        // A show of this name is on the device already: it stays as it is.
+        UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
+        AddProgress(QStringLiteral("ERROR: Cannot overwrite existing show file."));
+        mCancelClose = true;
+        mStopped = true;
+        return;
+    }
+    Stop("Error " + QString::number(errorCode) + " occurred for '" + path + "'");
+}
+
+void UploadShowWindow::reject()
+{
+    if (mClosing)
+        return;
+    if (mCancelClose || !Started() || !mBrevant) {
+        mClosing = true;
+        QDialog::reject();
+        return;
+    }
+    if (mCancelling)
+        return;
+    mCancelling = true;
+    CancelButton()->setEnabled(false);
+    AddProgress(QStringLiteral("Cancelling"));
+    // The request under way finishes first; its answer (or the stop that left none) goes on.
+    if (!mWaiting)
+        CancelUpload();
+}
+
+void UploadShowWindow::CancelUpload()
+{
+    if (mClosing)
+        return;
+    mClosing = true;
+    // Only a show folder this window made is this window's to delete.
+    if (!mShowFolderMade || !mBrevant) {
+        QDialog::reject();
+        return;
+    }
+    const bool sent = mBrevant->SendKelscript("DELETE SHOW \"" + mShowName + "\"", this, QVariant(), -1);
+    if (!sent && !NotSentWasAnswered(*mBrevant))
+        DeferredNotice::TellNotSent(nullptr, *mBrevant,
+                                    "The part of the show \"" + mShowName + "\" uploaded so far could not be deleted.");
+    // An unreachable device answers inside the call, which closed the window already.
+    if (!isVisible())
+        return;
+    StartCloseTimer(kCancelDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });
+}
+
+void UploadShowWindow::HTTP_ReceiveResponse(const QByteArray &, qint64, const QVariant &, qint64)
+{
+    StopCloseTimer();
+    if (isVisible())
+        QDialog::reject();
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <QStringList>
+#include <memory>
+
+#include "admin/ShowTransferWindow.h"
+#include "device/QVHTTPListener.h"
+
+class Brevant;
+
+// Stores a show folder from disk on a device as "shows/" and the folder's name, one item at a time,
+// the next on each acknowledgement: the folder, its files, then each sub-folder with all it holds.
+// Links are not followed. A show of that name on the device is never overwritten (the device
+// refuses the folder) and then nothing is sent. Cancel asks the device to delete the show only when
+// this window made its folder, and closes once, on the answer or three seconds later.
+class UploadShowWindow : public ShowTransferWindow, public QVHTTPListener {
+    Q_OBJECT
+public:
+    static constexpr int kCancelDelayMs = 3000;
+
+    UploadShowWindow(std::shared_ptr<Brevant> device, const QString &folder, QWidget *parent = nullptr);
+
+    QString ShowName() const { return mShowName; }
+    // The local paths still to send, the next first; a folder's ends with "/".
+    QStringList PendingPaths() const { return mUploadQueue; }
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
+                              qint64 errorCode) override;
+
+    // Whether a show name can travel in the device's DELETE SHOW command and as a folder name.
+    static bool IsSendableShowName(const QString &name);
+
+signals:
+    void NotifyUploadFinished(UploadShowWindow *window, const QString &folder, Brevant *device);
+
+public slots:
+    void reject() override;
+
+protected:
+    void Start() override;
+
+private:
+    void AddDirectoryToQueue(const QString &localPath);
+    void UploadNextQueueItem();
+    void UploadPath(const QString &localPath);
+    void CancelUpload();
+    void Stop(const QString &text);
+    QString DevicePath(const QString &localPath) const;
+
+    std::shared_ptr<Brevant> mBrevant;
+    QString mSrcFolder;
+    QString mShowName;
+    QString mSrcParentPath;
+    QStringList mUploadQueue;
+    qint64 mUploadItemCount = 0;
+    QString mCurrentLocal;
+    bool mWaiting = false;       // a file request is under way
+    bool mShowFolderMade = false; // the device acknowledged this window's show folder
+    bool mCancelClose = false;
+    bool mCancelling = false;
+    bool mStopped = false;
+    bool mClosing = false;
+};

@@ -1,0 +1,223 @@
+// The firmware update window: its questions by kind and version, the upload and its log.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "FakeDevice.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "admin/FirmwareUpdateWindow.h"
+#include "controls/SuperPushButton.h"
+#include "device/Brevant.h"
+#include "platform/TextAreaLines.h"
+
+namespace {
+
+using platform::MessageAnswer;
+
+class FirmwareWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        ASSERT_TRUE(fake.Start());
+        images.brevantFile = Image("brevant1.5.0.b2f", "controller image");
+        images.brevantVersion = "1.5.0";
+        images.tesselFile = Image("tessel2.0.1.t7f", "panel image");
+        images.tesselVersion = "2.0.1";
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->DoneButton()->setEnabled(true);
+            window->reject();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScriptedUi::Instance().Reset();
+    }
+    QString Image(const QString &name, const QByteArray &content)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    }
+    std::shared_ptr<Brevant> Device(qint64 model, const QString &firmware = "1.5.0")
+    {
+        auto device = Brevant::MakeShared();
+        device->model = model;
+        device->firmware = firmware;
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        return device;
+    }
+    // Starts an update of device with the answers given; the window when it came up.
+    FirmwareUpdateWindow *Start(const std::shared_ptr<Brevant> &device, QList<MessageAnswer> answers,
+                                QStringList files = {})
+    {
+        for (MessageAnswer a : answers)
+            ScriptedUi::Instance().messageAnswers.enqueue(a);
+        for (const QString &f : files)
+            ScriptedUi::Instance().fileAnswers.enqueue(f);
+        auto *w = new FirmwareUpdateWindow;
+        if (!w->StartFirmwareUpdate(device, nullptr, images)) {
+            delete w;
+            return nullptr;
+        }
+        window = w;
+        return w;
+    }
+    qsizetype Uploads() const
+    {
+        return std::count_if(fake.requests.begin(), fake.requests.end(),
+                             [](const FakeDevice::Request &r) { return r.target.startsWith("/cgi-bin/qvupload.cgi"); });
+    }
+    QStringList LogLines() const
+    {
+        QStringList lines = window->ProgressField()->toPlainText().split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    FakeDevice fake;
+    QTemporaryDir dir;
+    FirmwareImages images;
+    QPointer<FirmwareUpdateWindow> window;
+};
+
+TEST_F(FirmwareWindowTest, TheQuestionsFollowTheKindOfDevice)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    EXPECT_EQ(Start(Device(99), {}), nullptr);
+    EXPECT_EQ(ui.CountOf("message"), 0) << "a first-generation device is never asked about";
+
+    EXPECT_EQ(Start(Device(100), {MessageAnswer::Cancel}), nullptr);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].actionText, "Update to 1.5.0");
+    EXPECT_EQ(ui.messages[0].alternateText, "Choose Other…");
+    EXPECT_EQ(ui.messages[0].message,
+              "Are you sure you want to update this Brevant processor's firmware to version 1.5.0?");
+    EXPECT_EQ(ui.messages[0].explanation, "This operation will interrupt any currently running show.");
+
+    ui.Reset();
+    EXPECT_EQ(Start(Device(4096), {MessageAnswer::Alternate}), nullptr) << "the chooser was cancelled";
+    EXPECT_EQ(ui.messages[0].message,
+              "Are you sure you want to update this Tessel touchscreen's firmware to version 2.0.1?");
+    EXPECT_EQ(ui.messages[0].explanation, "This operation will reboot the touchscreen.");
+    ASSERT_EQ(ui.CountOf("open"), 1);
+    EXPECT_EQ(ui.calls.last().text, "Choose an Tessel Firmware File (.t7f)");
+    EXPECT_TRUE(ui.calls.last().detail.contains("*.t7f"));
+    EXPECT_EQ(Uploads(), 0);
+}
+
+TEST_F(FirmwareWindowTest, TheDowngradeQuestionComesOnlyWhereTheLogCacheIs)
+{
+    const struct {
+        qint64 model;
+        const char *running;
+        const char *image;
+        bool asked;
+    } cases[] = {
+        {160, "1.4.2", "brevant1.4.0.b2f", true},   {160, "1.4.1d1", "brevant1.4.0.b2f", true},
+        {160, "1.4.0", "brevant1.3.9.b2f", false},  {160, "1.5", "brevant1.4.1d1.b2f", false},
+        {160, "1.5", "brevant1.4.1a1.b2f", false},  {160, "1.4.2", "firmware.b2f", true},
+        {4096, "9.9.9", "tessel1.0.0.t7f", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.running) + " " + c.image);
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ui.Reset();
+        const QString image = Image(c.image, "x");
+        // The chosen image; Return in the downgrade question cancels.
+        FirmwareUpdateWindow *w = Start(Device(c.model, c.running), {MessageAnswer::Alternate}, {image});
+        const bool asked = ui.messages.size() == 2;
+        EXPECT_EQ(asked, c.asked);
+        if (asked) {
+            EXPECT_TRUE(ui.messages[1].message.startsWith("Downgrading below version 1.4.1"));
+            EXPECT_TRUE(ui.messages[1].cancelIsDefault);
+            EXPECT_EQ(ui.messages[1].actionText, "I Understand The Risk");
+            EXPECT_EQ(w, nullptr);
+        } else {
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return w->DoneButton()->isEnabled(); }));
+            w->reject();
+        }
+    }
+}
+
+TEST_F(FirmwareWindowTest, TheImageGoesByteForByteAndTheDevicesLinesFillTheLog)
+{
+    QByteArray content;
+    for (int i = 0; i < 256; ++i)
+        content.append(char(i));
+    images.brevantFile = Image("brevant1.5.0.b2f", content);
+    fake.expectedUpload = FakeDevice::ExpectedUpload{"brevant1.5.0.b2f", content};
+    fake.Script("/cgi-bin/qvupload.cgi",
+                FakeDevice::Reply::InPieces({"[45]Erasing\n", "[150]Writing\n", "[]Odd\n", "No flash\n", "\n", "Done"}));
+    FirmwareUpdateWindow *w = Start(Device(160), {MessageAnswer::Action});
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->MainLabel()->text(), "Firmware upload in progress.  Please wait.");
+    EXPECT_FALSE(w->DoneButton()->isEnabled()) << "no way out while the device takes the image";
+    w->reject();
+    EXPECT_TRUE(w->isVisible()) << "Escape does not close it";
+    ASSERT_TRUE(waitUntil([&] { return w->DoneButton()->isEnabled(); }, 10000));
+    EXPECT_EQ(fake.uploadMismatch, "");
+    EXPECT_EQ(w->MainLabel()->text(), "Firmware Update finished. The Brevant processor will reboot.");
+    EXPECT_EQ(w->ProgressIndicator()->value(), 45) << "150 is no percentage";
+    // "[]" holds no number: its line counts as a complaint.
+    ASSERT_GE(LogLines().size(), 4);
+    EXPECT_EQ(LogLines().mid(0, 4), QStringList({"Erasing", "Writing", "Odd", "No flash"}));
+    const QColor red(0xAA, 0x00, 0x00);
+    EXPECT_NE(platform::TextAreaLines::LineColor(*w->ProgressField(), 0), red);
+    EXPECT_NE(platform::TextAreaLines::LineColor(*w->ProgressField(), 1), red);
+    EXPECT_EQ(platform::TextAreaLines::LineColor(*w->ProgressField(), 2), red);
+    EXPECT_EQ(platform::TextAreaLines::LineColor(*w->ProgressField(), 3), red);
+    w->DoneButton()->click();
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(FirmwareWindowTest, RefusedUnstartableAndStalledUploadsFailAndLetTheUserOut)
+{
+    const QColor red(0xAA, 0x00, 0x00);
+    // Refused: the device's error status.
+    fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply("Bad image", 400));
+    FirmwareUpdateWindow *w = Start(Device(160), {MessageAnswer::Action});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return w->DoneButton()->isEnabled(); }, 10000));
+    EXPECT_EQ(w->MainLabel()->text(), "Firmware Update encountered an error.");
+    EXPECT_EQ(LogLines().last(), "Error 400 occurred while trying to update firmware.");
+    EXPECT_EQ(platform::TextAreaLines::LineColor(*w->ProgressField(), int(LogLines().size()) - 1), red);
+    w->DoneButton()->click();
+
+    // Unstartable: the image has gone since start-up; no answer would ever come.
+    images.brevantFile = dir.filePath("gone/brevant1.5.0.b2f");
+    w = Start(Device(160), {MessageAnswer::Action});
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->DoneButton()->isEnabled());
+    EXPECT_EQ(w->MainLabel()->text(), "Firmware Update encountered an error.");
+    EXPECT_TRUE(LogLines().last().startsWith("The firmware upload could not be started"));
+    w->DoneButton()->click();
+
+    // Stalled: the device takes the image, says a line and falls silent.
+    images.brevantFile = Image("brevant1.5.0.b2f", "x");
+    fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::Stalls({"[20]Erasing\n"}));
+    auto device = Device(160);
+    device->uploadInactivityMs = 300;
+    w = Start(device, {MessageAnswer::Action});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressIndicator()->value() == 20; }));
+    EXPECT_FALSE(w->DoneButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return w->DoneButton()->isEnabled(); }, 10000));
+    EXPECT_EQ(LogLines().last(), "Error 110 occurred while trying to update firmware.");
+    EXPECT_EQ(w->ProgressIndicator()->value(), 20) << "the bar keeps its value";
+}
+
+} // namespace

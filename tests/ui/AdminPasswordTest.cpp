@@ -1,0 +1,198 @@
+// The password window: what it lets through, the device's verdicts and the credential that follows.
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "FakeDevice.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "admin/ChangePasswordWindow.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextField.h"
+#include "device/Brevant.h"
+
+namespace {
+
+using Mark = ChangePasswordWindow::Mark;
+
+class PasswordWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        ASSERT_TRUE(fake.Start());
+        device = Brevant::MakeShared();
+        device->model = -1;
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        device->deviceName = "Rack";
+        device->hasPassword = true;
+        device->httpAuthCache = ChangePasswordWindow::Credential("old");
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ChangePasswordWindow *Open()
+    {
+        window = new ChangePasswordWindow(device);
+        window->show();
+        return window;
+    }
+    void Type(const QString &current, const QString &next, const QString &confirm)
+    {
+        window->CurrentField()->SetText(current);
+        window->NewField()->SetText(next);
+        window->ConfirmField()->SetText(confirm);
+    }
+    QList<QByteArray> PasswordRequests() const
+    {
+        QList<QByteArray> found;
+        for (const QByteArray &target : fake.Targets())
+            if (target.startsWith("/set.cgi?dst=passwd"))
+                found << target;
+        return found;
+    }
+
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+    QPointer<ChangePasswordWindow> window;
+};
+
+TEST_F(PasswordWindowTest, WhatOkLetsThrough)
+{
+    const struct {
+        const char *current, *next, *confirm;
+        Mark mark;
+        bool ok;
+    } cases[] = {
+        {"c", "n", "n", Mark::Good, true},      {"c", "", "", Mark::None, true},
+        {"c", "", "x", Mark::None, true},       {"c", "n", "m", Mark::Bad, false},
+        {"c", "n", "", Mark::None, false},      {"", "n", "n", Mark::Good, true},
+        {"", "", "", Mark::None, false},        {"", "", "x", Mark::None, false},
+        {"", "n", "m", Mark::Bad, false},       {"", "n", "", Mark::None, false},
+        // A confirmation that differs only in case is another password.
+        {"c", "Secret", "secret", Mark::Bad, false},
+    };
+    Open();
+    EXPECT_EQ(window->TitleLabel()->text(), "Password for Rack (" + device->ipAddress + "):");
+    EXPECT_FALSE(window->OKButton()->isEnabled());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.current) + "/" + c.next + "/" + c.confirm);
+        Type(c.current, c.next, c.confirm);
+        EXPECT_EQ(window->ConfirmMark(), c.mark);
+        EXPECT_EQ(window->OKButton()->isEnabled(), c.ok);
+    }
+    EXPECT_TRUE(PasswordRequests().isEmpty());
+}
+
+TEST_F(PasswordWindowTest, PasswordsTravelWholeInTheQuery)
+{
+    fake.Script("/set.cgi", FakeDevice::Reply::Silent());
+    const QString longOne(100, u'p');
+    const struct {
+        QString old, next;
+        QByteArray query;
+    } cases[] = {
+        {"", ">>>?", "/set.cgi?dst=passwd&old=&new=Pj4%2BPw%3D%3D"},
+        {"???", "", "/set.cgi?dst=passwd&old=Pz8%2F&new="},
+        {"a", longOne, "/set.cgi?dst=passwd&old=YQ%3D%3D&new=" + QUrl::toPercentEncoding(
+                                                                   QString::fromLatin1(longOne.toUtf8().toBase64()))},
+    };
+    for (const auto &c : cases)
+        ASSERT_TRUE(device->RequestSetPassword(c.old, c.next, nullptr, 0));
+    ASSERT_TRUE(waitUntil([&] { return PasswordRequests().size() == 3; }));
+    for (const auto &c : cases) {
+        EXPECT_TRUE(PasswordRequests().contains(c.query)) << c.query.toStdString();
+        EXPECT_FALSE(c.query.contains("%0A")) << "no line break inside a long password";
+    }
+}
+
+TEST_F(PasswordWindowTest, TheVerdictsAndTheCredentialThatFollows)
+{
+    fake.Script("/set.cgi?dst=passwd", FakeDevice::Reply::Late(QByteArray(1, '\x01'), 100));
+    Open();
+    Type("wrong", "Next1", "Next1");
+    window->OKButton()->click();
+    EXPECT_TRUE(window->Waiting());
+    EXPECT_FALSE(window->OKButton()->isEnabled()) << "one request at a time";
+    window->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !window->Waiting(); }));
+    EXPECT_EQ(PasswordRequests().size(), 1);
+    EXPECT_EQ(window->TitleLabel()->text(), "Password incorrect.  Try again.");
+    EXPECT_EQ(window->TitleLabel()->palette().color(QPalette::WindowText), QColor(0xDD, 0, 0));
+    EXPECT_EQ(window->CurrentMark(), Mark::Bad);
+    EXPECT_TRUE(window->OKButton()->isEnabled()) << "another try";
+    EXPECT_EQ(device->httpAuthCache, ChangePasswordWindow::Credential("old"));
+
+    fake.Script("/set.cgi?dst=passwd", QByteArray(1, '\0'));
+    Type("old", "Next1", "Next1");
+    window->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return window->TitleLabel()->text() == "Password changed."; }));
+    EXPECT_EQ(window->CurrentMark(), Mark::Good);
+    EXPECT_FALSE(window->CancelButton()->isEnabled());
+    EXPECT_FALSE(window->NewField()->isEnabled());
+    // The device takes only the new password now: its file requests carry it.
+    EXPECT_EQ(device->httpAuthCache, ChangePasswordWindow::Credential("Next1"));
+    fake.Script("/sdcard/", QByteArray("x"));
+    ASSERT_TRUE(device->RequestLoadFile(QString(), "shows/Demo/show.cfg", nullptr, QVariant()));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(fake.requests.begin(), fake.requests.end(),
+                           [](const FakeDevice::Request &r) { return r.target.startsWith("/sdcard/"); });
+    }));
+    for (const FakeDevice::Request &r : fake.requests) {
+        if (r.target.startsWith("/sdcard/")) {
+            EXPECT_EQ(r.headers.value("authorization"), "Basic " + ChangePasswordWindow::Credential("Next1").toLatin1());
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return window.isNull() || !window->isVisible(); }, 5000)) << "closes by itself";
+}
+
+TEST_F(PasswordWindowTest, ClearingLeavesTheEmptyCredential)
+{
+    fake.Script("/set.cgi?dst=passwd", QByteArray(1, '\0'));
+    Open();
+    Type("old", "", "anything");
+    window->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return window->TitleLabel()->text() == "Password changed."; }));
+    EXPECT_EQ(PasswordRequests(), QList<QByteArray>({"/set.cgi?dst=passwd&old=b2xk&new="}));
+    EXPECT_EQ(device->httpAuthCache, QString::fromLatin1(QByteArray("admin:").toBase64()));
+}
+
+TEST_F(PasswordWindowTest, ADeviceWithoutAPasswordAndAFailureThatIsShown)
+{
+    device->hasPassword = false;
+    device->httpTimeoutMs = 200;
+    fake.Script("/set.cgi?dst=passwd", FakeDevice::Reply::Silent());
+    Open();
+    EXPECT_FALSE(window->CurrentField()->isVisibleTo(window));
+    EXPECT_TRUE(window->NoneLabel()->isVisibleTo(window));
+    Type("", "first", "first");
+    ASSERT_TRUE(window->OKButton()->isEnabled());
+    window->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !window->Waiting(); }));
+    EXPECT_TRUE(window->TitleLabel()->text().startsWith("The password was not changed."))
+        << window->TitleLabel()->text().toStdString();
+    EXPECT_TRUE(window->OKButton()->isEnabled()) << "the user may try again";
+    EXPECT_EQ(PasswordRequests(), QList<QByteArray>({"/set.cgi?dst=passwd&old=&new=Zmlyc3Q%3D"}));
+}
+
+TEST_F(PasswordWindowTest, CancelWithAnAnswerOnItsWayLeavesEverythingAlone)
+{
+    fake.Script("/set.cgi?dst=passwd", FakeDevice::Reply::Late(QByteArray(1, '\0'), 300));
+    Open();
+    Type("old", "Next1", "Next1");
+    window->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return PasswordRequests().size() == 1; }));
+    window->CancelButton()->click();
+    delete window.data();
+    // The answer arrives for a window that is gone.
+    ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value("/set.cgi?dst=passwd&old=b2xk&new=TmV4dDE%3D") == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+    EXPECT_EQ(device->httpAuthCache, ChangePasswordWindow::Credential("old"));
+}
+
+} // namespace

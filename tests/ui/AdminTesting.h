@@ -1,0 +1,63 @@
+#pragma once
+#include <QAbstractItemView>
+#include <QTest>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include "FakeDevice.h"
+#include "WaitUntil.h"
+#include "controls/SuperPopupMenu.h"
+#include "device/DiscoveryEndpoint.h"
+
+// What the administration window tests share: a device group on a port of the test's own, and the
+// user's choice in a pop-up menu made as the user makes it.
+namespace AdminTesting {
+
+// A free UDP port on loopback, so that parallel test programs do not hear each other's datagrams.
+inline quint16 FreeAdminUdpPort()
+{
+    QUdpSocket probe;
+    EXPECT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+    return probe.localPort();
+}
+
+// A listener on the devices' group at a port of its own, recording every datagram.
+struct DeviceGroup {
+    FakeDevice listener;
+    DiscoveryEndpoint endpoint;
+
+    bool Start()
+    {
+        endpoint.port = FreeAdminUdpPort();
+        return listener.StartDiscoveryResponder(endpoint.group, endpoint.port, QByteArray());
+    }
+    // The datagrams that begin with prefix, in arrival order.
+    QList<QByteArray> Starting(const QByteArray &prefix) const
+    {
+        QList<QByteArray> found;
+        for (const QByteArray &datagram : listener.datagrams)
+            if (datagram.startsWith(prefix))
+                found << datagram;
+        return found;
+    }
+};
+
+// Opens the menu with a press and takes the row that carries id from its open list with Return, as
+// the user chooses. The menu's window must be up.
+inline void AdminChoose(SuperPopupMenu *menu, int64_t id)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
+    ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
+    int row = -1;
+    for (int r = 0; r < menu->ListCount(); ++r)
+        if (!menu->IsSeparatorRow(r) && menu->RowTag(r) == id)
+            row = r;
+    ASSERT_GE(row, 0) << "no row with id " << id;
+    QAbstractItemView *view = menu->view();
+    view->setCurrentIndex(view->model()->index(row, 0));
+    ASSERT_TRUE(waitUntil([view, row] { return view->currentIndex().row() == row; }));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
+}
+
+} // namespace AdminTesting

@@ -1,0 +1,353 @@
+// Whole shows between a device and the disk: the download and the upload windows.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "FakeDevice.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
+#include "admin/DownloadShowWindow.h"
+#include "admin/UploadShowWindow.h"
+#include "controls/SuperPushButton.h"
+#include "device/Brevant.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+// One multi-status listing: each entry a path below the card and whether it is a folder.
+QByteArray TransferListing(const QList<std::pair<QByteArray, bool>> &entries)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:multistatus xmlns:D=\"DAV:\">\n";
+    for (const auto &[path, folder] : entries) {
+        xml += "<D:response><D:href>/sdcard/" + path + "</D:href><D:propstat><D:prop><D:resourcetype>"
+               + QByteArray(folder ? "<D:collection/>" : "") + "</D:resourcetype><D:getcontentlength>1"
+               "</D:getcontentlength></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>\n";
+    }
+    return xml + "</D:multistatus>\n";
+}
+
+void TransferWrite(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QByteArray TransferRead(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class TransferWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        ASSERT_TRUE(fake.Start());
+        device = Brevant::MakeShared();
+        device->model = -1;
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        device->deviceName = "Rack";
+        device->serialNumber = "QV2-1";
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<ShowTransferWindow *>(w))
+                delete w;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QList<QByteArray> SdCardRequests() const
+    {
+        QList<QByteArray> found;
+        for (const FakeDevice::Request &r : fake.requests)
+            if (r.target.startsWith("/sdcard/"))
+                found << r.method + " " + r.target.mid(8);
+        return found;
+    }
+    QList<QByteArray> Commands() const
+    {
+        QList<QByteArray> found;
+        for (const QByteArray &t : fake.Targets())
+            if (t.startsWith("/exe.cgi"))
+                found << t;
+        return found;
+    }
+    void ScriptGala()
+    {
+        fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(TransferListing({{"shows/Gala/", true},
+                                                                              {"shows/Gala/cues/", true},
+                                                                              {"shows/Gala/show.cfg", false},
+                                                                              {"shows/Gala/stations/", true},
+                                                                              {"shows/Gala/._show.cfg", false}}),
+                                                             207));
+        fake.Script("/sdcard/shows/Gala/cues/", FakeDevice::Reply(TransferListing({{"shows/Gala/cues/", true},
+                                                                                   {"shows/Gala/cues/1.cue", false},
+                                                                                   {"shows/Gala/cues/sub/", true}}),
+                                                                  207));
+        fake.Script("/sdcard/shows/Gala/cues/sub/",
+                    FakeDevice::Reply(TransferListing({{"shows/Gala/cues/sub/", true}, {"shows/Gala/cues/sub/x.bin", false}}),
+                                      207));
+        fake.Script("/sdcard/shows/Gala/stations/",
+                    FakeDevice::Reply(TransferListing({{"shows/Gala/stations/", true}, {"shows/Gala/stations/s.txt", false}}),
+                                      207));
+        fake.Script("/sdcard/shows/Gala/show.cfg", QByteArray("name = \"Gala\";\n"));
+        fake.Script("/sdcard/shows/Gala/cues/1.cue", QByteArray("C1"));
+        fake.Script("/sdcard/shows/Gala/cues/sub/x.bin", QByteArray("\0\1\2", 3));
+        fake.Script("/sdcard/shows/Gala/stations/s.txt", QByteArray("S"));
+    }
+    DownloadShowWindow *Download(const QString &destination)
+    {
+        auto *w = new DownloadShowWindow(device, "shows/Gala/", destination);
+        w->closeDelayMs = 0;
+        platform::Dialogs::Open(w);
+        return w;
+    }
+
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+    QTemporaryDir local;
+};
+
+TEST_F(TransferWindowTest, TheGalaWalkFolderByFolder)
+{
+    ScriptGala();
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    QList<int> bar;
+    QObject::connect(w->ProgressIndicator(), &QProgressBar::valueChanged, [&](int v) { bar << v; });
+    QString finished;
+    QObject::connect(w, &DownloadShowWindow::NotifyDownloadFinished,
+                     [&](DownloadShowWindow *, const QString &folder) { finished = folder; });
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    EXPECT_EQ(SdCardRequests(), QList<QByteArray>({"PROPFIND shows/Gala/", "GET shows/Gala/show.cfg",
+                                                   "PROPFIND shows/Gala/cues/", "GET shows/Gala/cues/1.cue",
+                                                   "PROPFIND shows/Gala/stations/", "GET shows/Gala/stations/s.txt",
+                                                   "PROPFIND shows/Gala/cues/sub/", "GET shows/Gala/cues/sub/x.bin"}));
+    EXPECT_EQ(bar, QList<int>({1, 0, 2, 4}));
+    EXPECT_EQ(finished, QDir(local.path()).filePath("Gala"));
+    EXPECT_EQ(TransferRead(local.filePath("Gala/show.cfg")), "name = \"Gala\";\n");
+    EXPECT_EQ(TransferRead(local.filePath("Gala/cues/sub/x.bin")), QByteArray("\0\1\2", 3));
+    EXPECT_EQ(TransferRead(local.filePath("Gala/stations/s.txt")), "S");
+    EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/._show.cfg")));
+}
+
+TEST_F(TransferWindowTest, AMissingShowStopsWithItsErrorAndCancelCloses)
+{
+    fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(QByteArray("none"), 404));
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error"); }));
+    EXPECT_EQ(w->ProgressLabel()->text(), "Error 404 occurred for 'shows/Gala/'");
+    EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->CancelButton()->isEnabled());
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_EQ(SdCardRequests().size(), 1);
+}
+
+TEST_F(TransferWindowTest, ALostConnectionTriesAgainALittleLaterAndAFewTimesOnly)
+{
+    ScriptGala();
+    fake.Script("/sdcard/shows/Gala/show.cfg", FakeDevice::Reply::HalfBody("name = \"Gala\";\n"));
+    int drops = 0;
+    QObject::connect(&fake, &FakeDevice::RequestReceived, [&] {
+        if (fake.requests.last().target == "/sdcard/shows/Gala/show.cfg" && ++drops == 2)
+            fake.Script("/sdcard/shows/Gala/show.cfg", QByteArray("name = \"Gala\";\n"));
+    });
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    EXPECT_EQ(TransferRead(local.filePath("Gala/show.cfg")), "name = \"Gala\";\n");
+    EXPECT_EQ(SdCardRequests().count("GET shows/Gala/show.cfg"), 3);
+
+    // A connection that never holds: five more tries, then the error.
+    fake.requests.clear();
+    fake.Script("/sdcard/shows/Gala/show.cfg", FakeDevice::Reply::HalfBody("name = \"Gala\";\n"));
+    drops = -1000;
+    w = Download(local.path());
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error"); }, 10000));
+    EXPECT_EQ(w->ProgressLabel()->text(), "Error 102 occurred for 'shows/Gala/show.cfg'");
+    EXPECT_EQ(SdCardRequests().count("GET shows/Gala/show.cfg"), 1 + ShowTransferWindow::kMaxRetries);
+    w->CancelButton()->click();
+}
+
+TEST_F(TransferWindowTest, CancelWhileAFileComesWritesNothingMore)
+{
+    ScriptGala();
+    fake.Script("/sdcard/shows/Gala/show.cfg", FakeDevice::Reply::Late("late", 400));
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    bool finished = false;
+    QObject::connect(w, &DownloadShowWindow::NotifyDownloadFinished, [&] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return SdCardRequests().contains("GET shows/Gala/show.cfg"); }));
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }));
+    EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/show.cfg")));
+    EXPECT_EQ(SdCardRequests().size(), 2) << "nothing after the cancel";
+    EXPECT_FALSE(finished);
+}
+
+TEST_F(TransferWindowTest, HostileListingsAndAReadOnlyDestination)
+{
+    fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(TransferListing({{"shows/Gala/", true},
+                                                                          {"shows/Gala/../../escape.txt", false},
+                                                                          {"shows/Other/x.txt", false},
+                                                                          {"shows/Gala/a/b.txt", false},
+                                                                          {"shows/Gala/ok.txt", false}}),
+                                                         207));
+    fake.Script("/sdcard/shows/Gala/ok.txt", QByteArray("ok"));
+    fake.Script("/sdcard/shows/", QByteArray("must not be fetched"));
+    QPointer<DownloadShowWindow> w = Download(local.filePath("in"));
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    EXPECT_EQ(SdCardRequests(), QList<QByteArray>({"PROPFIND shows/Gala/", "GET shows/Gala/ok.txt"}));
+    EXPECT_FALSE(QFileInfo::exists(local.filePath("escape.txt")));
+    EXPECT_EQ(TransferRead(local.filePath("in/Gala/ok.txt")), "ok");
+
+    // A destination that cannot take the copy: the download stops with the reason instead of going on.
+    ScriptGala();
+    TransferWrite(local.filePath("blocked/Gala"), "a file where the folder would go");
+    fake.requests.clear();
+    w = Download(local.filePath("blocked"));
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error creating"); }, 10000));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(SdCardRequests().size(), 1) << "nothing fetched into nowhere";
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    QDir().mkpath(local.filePath("taken/Gala/show.cfg"));
+    fake.requests.clear();
+    w = Download(local.filePath("taken"));
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error writing"); }, 10000));
+    EXPECT_EQ(SdCardRequests().size(), 2) << "stopped at the file that could not be written";
+    w->CancelButton()->click();
+}
+
+// ---- upload ----
+
+class UploadShowTest : public TransferWindowTest {
+protected:
+    void SetUp() override
+    {
+        TransferWindowTest::SetUp();
+        show = local.filePath("Gala");
+        TransferWrite(show + "/show.cfg", "name = \"Gala\";\n");
+        TransferWrite(show + "/B/b.txt", "b");
+        TransferWrite(show + "/A/a.txt", "a");
+        TransferWrite(show + "/A/deep/d.txt", "d");
+        TransferWrite(show + "/.DS_Store", "x");
+        TransferWrite(show + "/._Icon", "x");
+        TransferWrite(show + "/.hidden", "h");
+    }
+    UploadShowWindow *Upload()
+    {
+        auto *w = new UploadShowWindow(device, show);
+        w->closeDelayMs = 0;
+        QObject::connect(w, &UploadShowWindow::NotifyUploadFinished, [this] { ++finishes; });
+        QObject::connect(w, &QDialog::finished, [this] { ++closes; });
+        platform::Dialogs::Open(w);
+        return w;
+    }
+    QString show;
+    int finishes = 0;
+    int closes = 0;
+};
+
+TEST_F(UploadShowTest, TheShowGoesFolderFirstAndKeepsAnExistingShow)
+{
+    WebDAVServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+    server.MakeFolder("shows");
+    fake.PassSdCardTo(server);
+    // A link back up the tree would never end: links are not followed.
+    ASSERT_TRUE(QFile::link(show, show + "/A/loop"));
+    QPointer<UploadShowWindow> w = Upload();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
+    EXPECT_EQ(SdCardRequests(), QList<QByteArray>({"MKCOL shows/Gala/", "PUT shows/Gala/.hidden",
+                                                   "PUT shows/Gala/show.cfg", "MKCOL shows/Gala/A/",
+                                                   "PUT shows/Gala/A/a.txt", "MKCOL shows/Gala/A/deep/",
+                                                   "PUT shows/Gala/A/deep/d.txt", "MKCOL shows/Gala/B/",
+                                                   "PUT shows/Gala/B/b.txt"}));
+    EXPECT_EQ(server.ReadFile("shows/Gala/A/deep/d.txt"), "d");
+    EXPECT_EQ(finishes, 1);
+
+    // The same show again: the device refuses its folder, nothing more goes and no command either.
+    server.WriteFile("shows/Gala/show.cfg", "old");
+    fake.requests.clear();
+    w = Upload();
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text() == "ERROR: Cannot overwrite existing show file."; }));
+    EXPECT_TRUE(w->isVisible());
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_EQ(SdCardRequests(), QList<QByteArray>({"MKCOL shows/Gala/"}));
+    EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_EQ(server.ReadFile("shows/Gala/show.cfg"), "old");
+    EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(UploadShowTest, CancelDeletesTheShowOnceAndClosesOnce)
+{
+    fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(QByteArray(), 201));
+    fake.Script("/sdcard/shows/Gala/.hidden", FakeDevice::Reply::Late(QByteArray(), 300));
+    // The answer in time closes the window, without the finish event.
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    QPointer<UploadShowWindow> w = Upload();
+    ASSERT_TRUE(waitUntil([&] { return SdCardRequests().contains("PUT shows/Gala/.hidden"); }));
+    w->CancelButton()->click();
+    EXPECT_EQ(w->ProgressLabel()->text(), "Cancelling");
+    EXPECT_FALSE(w->CancelButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=DELETE+SHOW+%22Gala%22"}));
+    EXPECT_EQ(SdCardRequests().size(), 2) << "nothing after the item under way";
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(finishes, 0);
+
+    // A device that answers late: the window closes after its three seconds, once, with the event.
+    fake.requests.clear();
+    closes = 0;
+    device->httpTimeoutMs = 10000;
+    fake.Script("/exe.cgi", FakeDevice::Reply::Late("OK", 4500));
+    w = Upload();
+    ASSERT_TRUE(waitUntil([&] { return SdCardRequests().contains("PUT shows/Gala/.hidden"); }));
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(Commands().size(), 1);
+}
+
+TEST_F(UploadShowTest, AStopThenCancelAndNamesThatCannotTravel)
+{
+    fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(QByteArray(), 201));
+    fake.Script("/sdcard/shows/Gala/.hidden", FakeDevice::Reply(QByteArray("full"), 507));
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    QPointer<UploadShowWindow> w = Upload();
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error 507"); }));
+    EXPECT_TRUE(w->CancelButton()->isEnabled());
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=DELETE+SHOW+%22Gala%22"}))
+        << "the folder this window made goes";
+    EXPECT_EQ(closes, 1);
+
+    for (const QString &name : {QString("Ga\"la"), QString("Ga\\la"), QString("Ga\nla")}) {
+        SCOPED_TRACE(name.toStdString());
+        fake.requests.clear();
+        show = local.filePath(name);
+        QDir().mkpath(show);
+        TransferWrite(show + "/show.cfg", "x");
+        w = Upload();
+        ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("ERROR"); }));
+        w->CancelButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+        EXPECT_TRUE(fake.requests.isEmpty()) << "nothing sent for such a name";
+    }
+}
+
+} // namespace
