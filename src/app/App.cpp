@@ -7,10 +7,10 @@
 #include "app/EditorWindow.h"
 #include "app/LegalWindow.h"
 #include "app/MainMenuBar.h"
-#include "app/MonitorStandIns.h"
 #include "app/NavigatorWindow.h"
 #include "app/PasswordWindow.h"
 #include "app/PreferencesWindow.h"
+#include "app/QVDeviceListBox.h"
 #include "core/DebugExtensions.h"
 #include "core/FirmwareExtensions.h"
 #include "core/InternetCheck.h"
@@ -21,7 +21,10 @@
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
 #include "device/TransportCodes.h"
+#include "live/MerrowMonitorWindow.h"
+#include "live/MonitorDeviceNames.h"
 #include "live/MonitorWindows.h"
+#include "live/SACNMonitorWindow.h"
 #include "panels/DeferredNotice.h"
 #include "platform/Dialogs.h"
 #include "platform/MenuDispatcher.h"
@@ -238,8 +241,22 @@ bool App::_AboutMenuItem_Action()
     return true;
 }
 
+namespace {
+// The monitors name a sender from the navigator's device list, when there is a navigator.
+void InstallMonitorDeviceNames()
+{
+    MonitorDeviceNames::Install([](const QString &address) -> std::optional<QString> {
+        if (!NavigatorWindow::Exists())
+            return std::nullopt;
+        const Brevant *device = NavigatorWindow::Instance()->DeviceList()->FindBrevantByIPAddress(address);
+        return device ? std::optional<QString>(device->deviceName) : std::nullopt;
+    });
+}
+} // namespace
+
 bool App::_DiagnosticsMerrow_Action()
 {
+    InstallMonitorDeviceNames();
     QWidget *window = MerrowMonitorWindow::Instance();
     window->show();
     window->raise();
@@ -248,6 +265,7 @@ bool App::_DiagnosticsMerrow_Action()
 
 bool App::_DiagnosticsSACN_Action()
 {
+    InstallMonitorDeviceNames();
     QWidget *window = SACNMonitorWindow::Instance();
     window->show();
     window->raise();

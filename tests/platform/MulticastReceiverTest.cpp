@@ -1,0 +1,172 @@
+#include <QDateTime>
+#include <QNetworkInterface>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include "WaitUntil.h"
+#include "platform/MulticastReceiver.h"
+
+using platform::MulticastReceiver;
+using platform::ReceivedDatagram;
+
+namespace {
+const QHostAddress kReceiverLoopback(QHostAddress::LocalHost);
+
+quint16 FreeReceiverPort()
+{
+    QUdpSocket probe;
+    if (!probe.bind(QHostAddress::AnyIPv4, 0))
+        return 0;
+    return probe.localPort();
+}
+
+void SendToGroup(const QHostAddress &group, quint16 port, const QByteArray &payload)
+{
+    QUdpSocket sender;
+    ASSERT_TRUE(sender.bind(QHostAddress::AnyIPv4, 0));
+    sender.setMulticastInterface(QNetworkInterface::interfaceFromName(QStringLiteral("lo")));
+    sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
+    ASSERT_EQ(sender.writeDatagram(payload, group, port), payload.size());
+}
+
+// Collects what a receiver hears until want datagrams came (or the wait ends).
+QList<ReceivedDatagram> Hear(MulticastReceiver &receiver, int want)
+{
+    QList<ReceivedDatagram> heard;
+    QObject::connect(&receiver, &MulticastReceiver::DatagramsPending, &receiver,
+                     [&] { heard.append(receiver.ReadPending()); });
+    (void)waitUntil([&] { return heard.size() >= want; }, 3000);
+    QObject::disconnect(&receiver, &MulticastReceiver::DatagramsPending, &receiver, nullptr);
+    heard.append(receiver.ReadPending());
+    return heard;
+}
+} // namespace
+
+TEST(MulticastReceiverTest, TwoReceiversOnOnePortHearOnlyTheirOwnGroups)
+{
+    const quint16 port = FreeReceiverPort();
+    ASSERT_NE(port, 0);
+    MulticastReceiver first(kReceiverLoopback);
+    MulticastReceiver second(kReceiverLoopback);
+    ASSERT_TRUE(first.Bind(port)) << first.ErrorText().toStdString();
+    ASSERT_TRUE(second.Bind(port)) << second.ErrorText().toStdString();
+    const QHostAddress groupA(QStringLiteral("239.255.0.1"));
+    const QHostAddress groupB(QStringLiteral("239.255.0.2"));
+    ASSERT_TRUE(first.JoinGroup(groupA));
+    ASSERT_TRUE(second.JoinGroup(groupB));
+
+    SendToGroup(groupA, port, "to A");
+    SendToGroup(groupB, port, "to B");
+    SendToGroup(QHostAddress(QStringLiteral("239.255.0.3")), port, "to nobody");
+    SendToGroup(groupA, port, "end");
+    SendToGroup(groupB, port, "end");
+
+    const QList<ReceivedDatagram> heardFirst = Hear(first, 2);
+    const QList<ReceivedDatagram> heardSecond = Hear(second, 2);
+    ASSERT_EQ(heardFirst.size(), 2);
+    ASSERT_EQ(heardSecond.size(), 2);
+    EXPECT_EQ(heardFirst[0].data, "to A");
+    EXPECT_EQ(heardSecond[0].data, "to B");
+    EXPECT_EQ(heardFirst[0].sender.toString(), "127.0.0.1");
+    EXPECT_NE(heardFirst[0].senderPort, 0);
+}
+
+TEST(MulticastReceiverTest, SharesItsPortWithAQtSocketThatReusesTheAddress)
+{
+    const quint16 port = FreeReceiverPort();
+    const QHostAddress group(QStringLiteral("239.255.204.3"));
+    QUdpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+    ASSERT_TRUE(other.joinMulticastGroup(group, QNetworkInterface::interfaceFromName(QStringLiteral("lo"))));
+    MulticastReceiver receiver(kReceiverLoopback);
+    ASSERT_TRUE(receiver.Bind(port)) << receiver.ErrorText().toStdString();
+    ASSERT_TRUE(receiver.JoinGroup(group));
+    SendToGroup(group, port, "shared");
+    const QList<ReceivedDatagram> heard = Hear(receiver, 1);
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0].data, "shared");
+    EXPECT_TRUE(waitUntil([&] { return other.hasPendingDatagrams(); }));
+}
+
+TEST(MulticastReceiverTest, ALeftGroupIsHeardNoMore)
+{
+    const quint16 port = FreeReceiverPort();
+    const QHostAddress group(QStringLiteral("239.255.0.7"));
+    const QHostAddress still(QStringLiteral("239.255.0.8"));
+    MulticastReceiver receiver(kReceiverLoopback);
+    ASSERT_TRUE(receiver.Bind(port));
+    ASSERT_TRUE(receiver.JoinGroup(group));
+    ASSERT_TRUE(receiver.JoinGroup(group)); // again: no error, one membership
+    ASSERT_TRUE(receiver.JoinGroup(still));
+    EXPECT_EQ(receiver.JoinedGroups().size(), 2);
+    ASSERT_TRUE(receiver.LeaveGroup(group));
+    EXPECT_TRUE(receiver.LeaveGroup(group)); // not joined: no error
+    EXPECT_FALSE(receiver.HasJoined(group));
+    SendToGroup(group, port, "left");
+    SendToGroup(still, port, "kept");
+    const QList<ReceivedDatagram> heard = Hear(receiver, 1);
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0].data, "kept");
+}
+
+TEST(MulticastReceiverTest, DatagramsReadTogetherKeepTheirOwnArrivalTimes)
+{
+    const quint16 port = FreeReceiverPort();
+    const QHostAddress group(QStringLiteral("239.255.0.9"));
+    MulticastReceiver receiver(kReceiverLoopback);
+    ASSERT_TRUE(receiver.Bind(port));
+    ASSERT_TRUE(receiver.JoinGroup(group));
+    EXPECT_GE(receiver.ReceiveBufferBytes(), MulticastReceiver::DefaultReceiveBufferBytes);
+    const qint64 before = QDateTime::currentMSecsSinceEpoch() * 1000;
+    for (int i = 0; i < 50; ++i)
+        SendToGroup(group, port, QByteArray::number(i));
+    // Loopback delivers as it sends: all 50 wait and come out of one read, as after a stall of the UI.
+    QList<ReceivedDatagram> heard;
+    ASSERT_TRUE(waitUntil([&] {
+        heard.append(receiver.ReadPending());
+        return heard.size() >= 50;
+    }));
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(heard[i].data, QByteArray::number(i));
+        EXPECT_GE(heard[i].arrivalMicros, before - 1000000);
+        if (i > 0) {
+            EXPECT_GE(heard[i].arrivalMicros, heard[i - 1].arrivalMicros);
+        }
+    }
+    EXPECT_GT(heard[49].arrivalMicros, heard[0].arrivalMicros);
+}
+
+TEST(MulticastReceiverTest, DrainThrowsAwayWhatWaits)
+{
+    const quint16 port = FreeReceiverPort();
+    const QHostAddress group(QStringLiteral("239.255.0.10"));
+    MulticastReceiver receiver(kReceiverLoopback);
+    ASSERT_TRUE(receiver.Bind(port));
+    ASSERT_TRUE(receiver.JoinGroup(group));
+    SendToGroup(group, port, "old");
+    SendToGroup(group, port, "old");
+    int drained = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        drained += receiver.Drain();
+        return drained == 2;
+    }));
+    SendToGroup(group, port, "new");
+    const QList<ReceivedDatagram> heard = Hear(receiver, 1);
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0].data, "new");
+}
+
+TEST(MulticastReceiverTest, ABindTheSystemRefusesIsReported)
+{
+    MulticastReceiver holder(kReceiverLoopback);
+    ASSERT_TRUE(holder.Bind(0));
+    // A plain socket that does not share holds the port alone.
+    QUdpSocket exclusive;
+    ASSERT_TRUE(exclusive.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
+    MulticastReceiver refused(kReceiverLoopback);
+    EXPECT_FALSE(refused.Bind(exclusive.localPort()));
+    EXPECT_FALSE(refused.IsBound());
+    EXPECT_FALSE(refused.ErrorText().isEmpty());
+    EXPECT_FALSE(refused.JoinGroup(QHostAddress(QStringLiteral("239.255.0.1"))));
+    EXPECT_TRUE(refused.ReadPending().isEmpty());
+}
