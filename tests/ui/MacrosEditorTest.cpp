@@ -135,6 +135,62 @@ TEST_F(MacrosEditorTest, AnUnreadableMacroFileIsMarkedAndTheOthersStillLoad)
     EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("macros/2.macro")) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 
+TEST_F(MacrosEditorTest, AMacroThatCouldNotBeReadIsNotCopied)
+{
+    Project project;
+    project.Write("macros/1.macro", MacroRecord(1, "One"));
+    ASSERT_TRUE(QFile::link(project.dir.filePath("gone.macro"), project.dir.filePath("macros/2.macro")));
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+
+    // Its copy would be a blank macro stored over nothing the user made: a beep, and no file.
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const int beeps = ui.beeps;
+    page->DuplicateHandler(2, 9);
+    EXPECT_EQ(ui.beeps, beeps + 1);
+    page->ObjectList->setSelectedRow(Row(page, 2));
+    page->DuplicateShowDialog();
+    EXPECT_EQ(ui.beeps, beeps + 2) << "not even offered";
+    QApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(project.dir.filePath("macros/9.macro")));
+
+    // A macro that was read is copied.
+    page->DuplicateHandler(1, 9);
+    ASSERT_TRUE(waitUntil([&] { return Row(page, 9) >= 0 && AllRead(page, 3); }));
+    QFile copy(project.dir.filePath("macros/9.macro"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadMacro(copy.readAll()).name, "One");
+}
+
+TEST_F(MacrosEditorTest, ASelectedMacroReadAfterEditsKeepsThemAndRenewsWhatRevertRestores)
+{
+    EditorWindow *window = OpenOnDevice({{5, "Five"}});
+    ASSERT_TRUE(window);
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return Row(page, 5) >= 0 && AllRead(page, page->ObjectList->ListCount()); }));
+    MacroPropertiesPanel *pane = page->propertiesPanel;
+    // Changed on the card since the list read it.
+    server.WriteFile(CardPath(5), MacroRecord(5, "Backstage", "GO 30"));
+
+    const QVResourceListRowDataPtr record = page->ObjectList->rowData(Row(page, 5));
+    const std::shared_ptr<Resource> listedCopy = record->resCopy;
+    QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, Row(page, 5), 2));
+    // Typed before the card's answer can have come.
+    ASSERT_EQ(pane->NameField->Text(), "Five");
+    Retype(pane->NameField, "Five Edited");
+    ASSERT_TRUE(waitUntil([&] { return record->resCopy != listedCopy; })) << "the read renews the saved copy";
+    EXPECT_EQ(pane->NameField->Text(), "Five Edited");
+    EXPECT_EQ(std::dynamic_pointer_cast<MacroResource>(record->res)->name, "Five Edited");
+    EXPECT_TRUE(page->touched());
+    QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+    EXPECT_EQ(pane->NameField->Text(), "Backstage");
+    EXPECT_EQ(std::dynamic_pointer_cast<MacroResource>(record->res)->action, "GO 30");
+}
+
 TEST_F(MacrosEditorTest, TheRunMarkRunsItsMacroOnlyForTheActiveShow)
 {
     EditorWindow *window = OpenOnDevice({{12, "Twelve"}});

@@ -1,0 +1,989 @@
+#include "panels/NumberedRecordPage.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPolygonF>
+#include <QResizeEvent>
+#include <algorithm>
+#include <optional>
+
+#include "controls/ListControlFillerBar.h"
+#include "controls/SmartSplitter.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "core/DebugExtensions.h"
+#include "core/GraphicsExtensions.h"
+#include "core/Logging.h"
+#include "core/Polygons.h"
+#include "core/PreferencesModule.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "model/Resource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/DuplicateWindow.h"
+#include "panels/ObjectStore.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/ResourceViewDelegate.h"
+#include "panels/ScrollContainer.h"
+#include "platform/Anchors.h"
+#include "platform/Canvas.h"
+#include "platform/ContextualMenu.h"
+#include "platform/Graphics.h"
+#include "platform/MenuDispatcher.h"
+#include "platform/MenuItem.h"
+#include "platform/MenuModel.h"
+#include "platform/Numbers.h"
+#include "platform/Pictures.h"
+#include "platform/ProgressWheel.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
+namespace {
+
+using platform::Anchors;
+
+// What the page's own requests carry, so that their answers are told apart from the chained reads.
+const QString kNumberedDeleteTag = QStringLiteral("delete");
+const QString kNumberedSelectTag = QStringLiteral("select");
+const QString kNumberedOldFileTag = QStringLiteral("old file");
+
+// A device acknowledges with the path as it knows it, the show's folder in front.
+bool SameNumberedRecordPath(const QString &acknowledged, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    return acknowledged.compare(path, Qt::CaseInsensitive) == 0 ||
+           acknowledged.endsWith(u'/' + path, Qt::CaseInsensitive);
+}
+
+void PlaceNumberedPageControl(QWidget *control, int left, int top, int width, int height, int locks)
+{
+    control->setGeometry(left, top, width, height);
+    Anchors::Lock(control, locks);
+}
+
+SuperSpriteButton *NumberedListButton(QWidget *parent, const QString &name, const QString &sprite, int left)
+{
+    auto *button = new SuperSpriteButton(parent);
+    button->setObjectName(name);
+    button->sprite = platform::Pictures::Named(sprite);
+    PlaceNumberedPageControl(button, left, 156, 26, 21, Anchors::Left | Anchors::Top);
+    return button;
+}
+
+void ClearNumberedPageFocus(QWidget *page)
+{
+    if (QWidget *focus = page->window() ? page->window()->focusWidget() : nullptr)
+        focus->clearFocus();
+}
+
+} // namespace
+
+NumberedRecordPage::Kind::Kind(const QString &record, const QString &plural, const QString &iconName,
+                               const QString &lastHeading, const QString &widths)
+    : pageName(plural + QStringLiteral("EditorPanel")), title(plural), icon(iconName),
+      className(record + QStringLiteral("Resource")), recordName(record), pluralName(plural),
+      folder(plural.toLower() + u'/'), extension(record.toLower()), detailHeading(lastHeading), columnWidths(widths),
+      splitterKey(QStringLiteral("SplitterPosition") + record)
+{
+}
+
+NumberedRecordPage::NumberedRecordPage(Kind kind, QWidget *parent) : QVEditorPanel(parent), mKind(std::move(kind))
+{
+    setObjectName(mKind.pageName);
+    resize(620, 389);
+    CreateControls();
+    ConnectControls();
+    hide();
+}
+
+NumberedRecordPage::~NumberedRecordPage()
+{
+    if (mRegistered && brevant())
+        brevant()->SystemStatusObserverRemove(this);
+}
+
+void NumberedRecordPage::SetRowStateColour(platform::Graphics &g, const QVResourceListRowDataPtr &record)
+{
+    if (record && record->loading)
+        g.SetDrawingColor(QColor(0xBB, 0xBB, 0xBB));
+    else if (record && record->res && !record->res->valid)
+        g.SetDrawingColor(QColor(0xFF, 0x80, 0x00));
+}
+
+QString NumberedRecordPage::RecordTitle(int64_t number) const
+{
+    return QStringLiteral("%1 %2").arg(mKind.recordName).arg(number);
+}
+
+void NumberedRecordPage::FollowWithReload(ObjectStore *store) const
+{
+    // The device reloads once per stored file, even when the page has closed meanwhile.
+    if (mKind.reloadCommand.isEmpty())
+        return;
+    store->followUp = [device = QPointer<Brevant>(brevant()), command = mKind.reloadCommand] {
+        if (device)
+            (void)device->SendKelscript(command, nullptr, {}, -1);
+    };
+}
+
+void NumberedRecordPage::CreateControls()
+{
+    constexpr int LT = Anchors::Left | Anchors::Top;
+    constexpr int LTR = Anchors::Left | Anchors::Top | Anchors::Right;
+
+    IconCanvas = new platform::Canvas(this);
+    IconCanvas->setObjectName(QStringLiteral("IconCanvas"));
+    IconCanvas->SetBackdrop(platform::Pictures::Named(mKind.icon));
+    PlaceNumberedPageControl(IconCanvas, 12, 10, 16, 16, LT);
+
+    TitleLabel = new QLabel(mKind.title, this);
+    TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
+    QFont title = TitleLabel->font();
+    title.setPixelSize(14);
+    title.setBold(true);
+    TitleLabel->setFont(title);
+    PlaceNumberedPageControl(TitleLabel, 36, 8, 544, 20, LTR);
+
+    LoadIndicator = new platform::ProgressWheel(this);
+    LoadIndicator->setObjectName(QStringLiteral("LoadIndicator"));
+    PlaceNumberedPageControl(LoadIndicator, 592, 14, 16, 16, Anchors::Top | Anchors::Right);
+    LoadIndicator->hide();
+
+    ObjectList = new QVResourceListBox(this);
+    ObjectList->setObjectName(QStringLiteral("ObjectList"));
+    // The list ends where its buttons begin, whatever its top.
+    PlaceNumberedPageControl(ObjectList, 12, mKind.listTop, 596, 157 - mKind.listTop, LTR);
+    ObjectList->SetColumnCount(4);
+    ObjectList->SetColumnWidths(mKind.columnWidths);
+    ObjectList->SetHasHeading(true);
+    ObjectList->SetHeading(0, QStringLiteral(" "));
+    ObjectList->SetHeading(1, QStringLiteral("Number"));
+    ObjectList->SetHeading(2, QStringLiteral("Name"));
+    ObjectList->SetHeading(3, mKind.detailHeading);
+    ObjectList->className = mKind.className;
+    ObjectList->resourceName = mKind.recordName;
+    ObjectList->path = mKind.folder;
+    ObjectList->hoverColumn = -1;
+    ObjectList->hoverRow = -1;
+    ObjectList->selectIDAfterRefresh = -1;
+    ObjectList->columnToSort = 0;
+    ObjectList->hide();
+
+    NewButton = NumberedListButton(this, QStringLiteral("NewButton"), QStringLiteral("List_Add_Sprite"), 12);
+    DeleteButton = NumberedListButton(this, QStringLiteral("DeleteButton"), QStringLiteral("List_Remove_Sprite"), 37);
+    SettingsButton =
+        NumberedListButton(this, QStringLiteral("SettingsButton"), QStringLiteral("List_Settings_Sprite"), 62);
+    ListCaption = new ListControlFillerBar(this);
+    ListCaption->setObjectName(QStringLiteral("ListCaption"));
+    PlaceNumberedPageControl(ListCaption, 87, 156, 521, 21, LTR);
+
+    Splitter = new SmartSplitter(this);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    PlaceNumberedPageControl(Splitter, 12, 178, 596, 10, LTR);
+    Splitter->MinLimit = 100;
+    Splitter->MaxLimit = 300;
+    Splitter->MinLimitOffset = 0;
+    Splitter->MaxLimitOffset = 0;
+    Splitter->StopAtMinOffset = true;
+    Splitter->StopAtMaxOffset = true;
+    Splitter->StayProportional = false;
+    Splitter->DisableLiveDrag = false;
+    Splitter->handleCount = 0;
+
+    ScrollView = new ScrollContainer(this);
+    ScrollView->setObjectName(QStringLiteral("ScrollView"));
+    ScrollView->setFocusPolicy(Qt::TabFocus);
+    PlaceNumberedPageControl(ScrollView, 12, 189, 596, 156,
+                             Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+
+    RevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
+    RevertButton->setObjectName(QStringLiteral("RevertButton"));
+    PlaceNumberedPageControl(RevertButton, 436, 357, 80, 20, Anchors::Right | Anchors::Bottom);
+    RevertButton->setEnabled(false);
+    ApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
+    ApplyButton->setObjectName(QStringLiteral("ApplyButton"));
+    PlaceNumberedPageControl(ApplyButton, 528, 357, 80, 20, Anchors::Right | Anchors::Bottom);
+    if (mKind.applyDefaultAtStart)
+        ApplyButton->setDefault(true);
+    ApplyButton->setEnabled(false);
+    SetDefaultAndCancelButtons(ApplyButton, RevertButton);
+
+    setTabOrder(ApplyButton, ObjectList);
+    setTabOrder(ObjectList, RevertButton);
+    setTabOrder(RevertButton, ScrollView);
+}
+
+void NumberedRecordPage::ConnectControls()
+{
+    ObjectList->ValidateFilePath = [extension = mKind.extension](const QString &path) {
+        return platform::SameText(StringExtensions::PathExtension(path), extension);
+    };
+    ObjectList->MakeNewResource = [this](int64_t number, int64_t) { return ListedRecord(number); };
+    // The pending new record is never read from the device, nor the record whose edits are shown: a
+    // read goes into the object itself and would wipe them.
+    ObjectList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) {
+        return res && ((mNewResource >= 0 && res->resID == mNewResource) || (touched() && res == ShownRecord()));
+    };
+    ObjectList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t column) {
+        return ObjectList_GetCellText(res, column);
+    };
+    ObjectList->CellBackgroundPaint = [this](platform::Graphics &g, int row, int column) {
+        return ObjectList_CellBackgroundPaint(g, row, column);
+    };
+    ObjectList->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
+        return ObjectList_CellTextPaint(g, row, column, x, y);
+    };
+    ObjectList->SelectionWillChange = [this](int oldRow, int newRow) {
+        return ObjectList_SelectionWillChange(oldRow, newRow);
+    };
+    ObjectList->ConstructContextualMenu = [this](platform::ContextualMenu &menu, int, int) {
+        menu.Append(QStringLiteral("Duplicate %1\u2026").arg(mKind.recordName), 0, ObjectList->selectedRow() >= 0);
+        return true;
+    };
+    ObjectList->ContextualMenuAction = [this](const platform::ContextualMenu::Item &item) {
+        if (item.tag.isValid() && item.tag.toInt() == 0)
+            DuplicateShowDialog();
+        return false;
+    };
+    connect(ObjectList, &SuperListBox::UserChanged, this, &NumberedRecordPage::ObjectList_UserChanged);
+    connect(ObjectList, &QVResourceListBox::DirectoryUpdated, this, &NumberedRecordPage::ObjectList_DirectoryUpdated);
+    connect(ObjectList, &QVResourceListBox::Loading, this, &NumberedRecordPage::ObjectList_Loading);
+    connect(ObjectList, &SuperListBox::HoverAction, this, [this](int row) { RunRow(row); });
+    connect(ObjectList, &QVResourceListBox::DeleteSelectedItems, this, [this] { DeleteSelectedRecord(); });
+
+    connect(ApplyButton, &SuperPushButton::Action, this, &NumberedRecordPage::ApplyButton_Action);
+    connect(RevertButton, &SuperPushButton::Action, this, &NumberedRecordPage::RevertButton_Action);
+    connect(NewButton, &SuperSpriteButton::Action, this, [this] { DoNewRecord(); });
+    connect(DeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedRecord(); });
+    SettingsButton->BuildMenu = [this]() -> std::optional<platform::MenuItem> { return SettingsButton_BuildMenu(); };
+    connect(SettingsButton, &SuperSpriteButton::MenuAction, this, &NumberedRecordPage::SettingsButton_MenuAction);
+    connect(Splitter, &SmartSplitter::Open, this, [this] { Splitter_Open(); });
+    connect(Splitter, &SmartSplitter::UserMoved, this, &NumberedRecordPage::Splitter_UserMoved);
+
+    // File > New while the page is in front.
+    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+    platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
+}
+
+void NumberedRecordPage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
+}
+
+void NumberedRecordPage::Event_EnableMenuItems()
+{
+    platform::MenuModel::Shared().SetEnabled(QStringLiteral("FileNew"), true);
+    platform::MenuModel::Shared().SetText(QStringLiteral("FileNew"),
+                                          QStringLiteral("New %1\u2026").arg(mKind.recordName));
+}
+
+bool NumberedRecordPage::_FileNew_Action()
+{
+    DoNewRecord();
+    return true;
+}
+
+platform::MenuItem NumberedRecordPage::SettingsButton_BuildMenu()
+{
+    platform::MenuItem menu(QString(), QStringLiteral("Extras"));
+    platform::MenuItem duplicate(QStringLiteral("0"), QStringLiteral("Duplicate %1\u2026").arg(mKind.recordName));
+    duplicate.enabled = ObjectList->selectedRow() >= 0;
+    menu.children.append(duplicate);
+    menu.children.append(platform::MenuItem(QString(), QStringLiteral("-")));
+    menu.children.append(platform::MenuItem(QStringLiteral("1"), QStringLiteral("Refresh")));
+    return menu;
+}
+
+void NumberedRecordPage::SettingsButton_MenuAction(const platform::MenuItem &item)
+{
+    if (item.name == QLatin1String("0")) {
+        if (ObjectList->selectedRow() >= 0)
+            DuplicateShowDialog();
+    } else if (item.name == QLatin1String("1")) {
+        ObjectList->RefreshListing(-1);
+    }
+}
+
+// ---------------------------------------------------------------- activation and layout
+
+void NumberedRecordPage::Event_PanelDidBecomeActive()
+{
+    ObjectList->DeleteAllRows();
+    ObjectList->columnToSort = 1;
+    ObjectList->hoverColumn = 0;
+    // The rows are listed afresh: a new record of an earlier activation (a failed store puts its
+    // number back) is no longer among them.
+    mNewResource = -1;
+    MakePanes();
+    ObjectList->RefreshListing(-1);
+    PageClearFields();
+    if (PreferencesModule::Preferences) {
+        const int64_t position = PreferencesModule::Preferences->IntegerValue(mKind.splitterKey, -1);
+        if (position > 0)
+            Splitter->setPosition(position);
+    }
+    AdjustLayout();
+    RegisterForStatus();
+}
+
+void NumberedRecordPage::Event_PanelDidResume()
+{
+    RegisterForStatus();
+}
+
+void NumberedRecordPage::RegisterForStatus()
+{
+    if (Brevant *device = brevant()) {
+        mRegistered = true;
+        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(editorWindow()));
+    }
+}
+
+bool NumberedRecordPage::Event_PanelWillBeSuspended()
+{
+    Event_PanelWillBecomeInactive();
+    return true;
+}
+
+void NumberedRecordPage::Event_PanelWillBecomeInactive()
+{
+    if (touched())
+        DoApply(ObjectList->selectedRow());
+    if (Brevant *device = brevant())
+        device->SystemStatusObserverRemove(this);
+    mRegistered = false;
+}
+
+void NumberedRecordPage::resizeEvent(QResizeEvent *event)
+{
+    QVEditorPanel::resizeEvent(event);
+    Event_Resized();
+}
+
+void NumberedRecordPage::Event_Resized()
+{
+    if (!Splitter)
+        return;
+    Splitter->setMaxLimit(ScrollView->y() + ScrollView->height() - 100);
+    if (Splitter->IsOpened())
+        Splitter->behave();
+    AdjustLayout();
+}
+
+void NumberedRecordPage::Event_TouchedChanged(bool value)
+{
+    const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
+    const bool hasCopy = record && record->resCopy;
+    const bool pending = mNewResource >= 0;
+    ApplyButton->setText(pending ? QStringLiteral("Save") : QStringLiteral("Apply"));
+    RevertButton->setText(pending ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
+    ApplyButton->setDefault(mKind.applyAlwaysDefault || value);
+    ApplyButton->setEnabled(value);
+    RevertButton->setEnabled(value && (hasCopy || pending));
+    QVEditorPanel::Event_TouchedChanged(value);
+}
+
+void NumberedRecordPage::Splitter_Open()
+{
+    Splitter->attachNearbyControls(5);
+    Splitter->attach(ObjectList);
+    for (QWidget *control : {static_cast<QWidget *>(NewButton), static_cast<QWidget *>(DeleteButton),
+                             static_cast<QWidget *>(SettingsButton), static_cast<QWidget *>(ListCaption)}) {
+        Splitter->setAttachedControlShouldMove(control, true);
+        Splitter->setAttachedControlShouldResize(control, false);
+    }
+}
+
+void NumberedRecordPage::Splitter_UserMoved()
+{
+    if (PreferencesModule::Preferences)
+        PreferencesModule::Preferences->SetIntegerValue(mKind.splitterKey, Splitter->position());
+}
+
+// ---------------------------------------------------------------- the pane(s)
+
+void NumberedRecordPage::EmbedPane(QWidget *widget, ResourceViewDelegate *pane, int top, int locks)
+{
+    Anchors::Lock(widget, locks);
+    ScrollView->EmbedPanel(widget, 0, top, true);
+    mPanes.append(pane);
+}
+
+void NumberedRecordPage::ClearPanes()
+{
+    for (ResourceViewDelegate *pane : std::as_const(mPanes))
+        pane->ClearFields();
+}
+
+void NumberedRecordPage::CopyFromPanes(const QVariant &data)
+{
+    for (ResourceViewDelegate *pane : std::as_const(mPanes))
+        pane->CopyFromFields(data);
+}
+
+void NumberedRecordPage::CopyToPanes(const QVariant &data, bool refresh)
+{
+    for (ResourceViewDelegate *pane : std::as_const(mPanes))
+        pane->CopyToFields(data, refresh);
+}
+
+void NumberedRecordPage::FocusPanes()
+{
+    if (!mPanes.isEmpty())
+        mPanes.first()->FocusPanel();
+}
+
+void NumberedRecordPage::PageClearFields()
+{
+    mViewPath.clear();
+    ClearPanes();
+    DeleteButton->setEnabled(false);
+    ApplyButton->setEnabled(false);
+    RevertButton->setEnabled(false);
+    touched(false);
+    LayoutPanels();
+}
+
+void NumberedRecordPage::PageCopyFromFields(const QVariant &data)
+{
+    CopyFromPanes(data);
+}
+
+void NumberedRecordPage::PageCopyToFields(const QVariant &data, bool refresh)
+{
+    if (const auto res = data.value<std::shared_ptr<Resource>>())
+        mViewPath = res->Path();
+    CopyToPanes(data, refresh);
+    LayoutPanels();
+}
+
+void NumberedRecordPage::DataChangedHandler(const std::shared_ptr<Resource> &changed)
+{
+    const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
+    if (record) {
+        if (record->res == changed) {
+            touched(!(record->resCopy && record->res->IsEqualTo(record->resCopy.get())));
+            PageCopyToFields(QVariant::fromValue(changed), true);
+            ObjectList->RefreshRowWithResource(changed, false);
+        } else {
+            DebugExtensions::Assert(QStringLiteral("Resource does not match displayed resource %1, %2, %3")
+                                        .arg(record->resID)
+                                        .arg(record->res ? record->res->resID : -1)
+                                        .arg(changed ? changed->resID : -1));
+        }
+    }
+    LayoutPanels();
+}
+
+bool NumberedRecordPage::TestScriptHandler(const QString &script)
+{
+    Brevant *device = brevant();
+    if (!device) {
+        if (!script.isEmpty())
+            platform::Ui::Current().Beep();
+        return false;
+    }
+    return device->TestKelscript(script);
+}
+
+bool NumberedRecordPage::mLiveColumnVisible() const
+{
+    return !ObjectList->ColumnWidths().startsWith(u'0');
+}
+
+void NumberedRecordPage::SystemStatusChanged(Brevant::SystemStatus, bool isActive)
+{
+    ShowLiveColumn(isActive);
+}
+
+void NumberedRecordPage::ShowLiveColumn(bool visible)
+{
+    if (visible == mLiveColumnVisible())
+        return;
+    QStringList widths = ObjectList->ColumnWidths().split(u',');
+    if (visible) {
+        widths[0] = mLiveColumnWidth;
+    } else {
+        mLiveColumnWidth = widths[0];
+        widths[0] = QStringLiteral("0");
+    }
+    ObjectList->SetColumnWidths(widths.join(u','));
+}
+
+void NumberedRecordPage::UpdateListCaption()
+{
+    if (!ObjectList)
+        return;
+    const int count = ObjectList->ListCount();
+    if (count == 0)
+        ListCaption->Text(
+            QStringLiteral("No %1 (Click \"+\" to add a new %2)").arg(mKind.pluralName, mKind.recordName));
+    else if (count == 1)
+        ListCaption->Text(QStringLiteral("1 %1").arg(mKind.recordName.toLower()));
+    else
+        ListCaption->Text(QStringLiteral("%1 %2").arg(count).arg(mKind.pluralName.toLower()));
+}
+
+// ---------------------------------------------------------------- the list
+
+void NumberedRecordPage::ObjectList_UserChanged()
+{
+    const int row = ObjectList->selectedRow();
+    if (row == -1) {
+        ObjectList->selectIDAfterRefresh = -1;
+        PageClearFields();
+        return;
+    }
+    const QVResourceListRowDataPtr record = ObjectList->rowData(row);
+    ObjectList->selectIDAfterRefresh = record->resID;
+    if (!record->loading)
+        PageCopyToFields(QVariant::fromValue(record->res), false);
+    else
+        PageClearFields();
+    touched(false);
+    // Read again, so that the pane shows the file as it is now; a record that exists only here is not.
+    const bool onlyHere = record->res && record->res->resID == mNewResource;
+    // Read into a copy: edits typed before the answer comes must not be read over.
+    if (record->res && !onlyHere && editorWindow() && !record->unstored) {
+        mSelectRecord = record;
+        mSelectObject = record->res->Clone();
+        if (!editorWindow()->RequestLoadResource(mSelectObject, this, kNumberedSelectTag))
+            qCWarning(lcUi) << "the record of row" << row << "could not be asked for:" << record->res->Path();
+    }
+    DeleteButton->setEnabled(true);
+}
+
+bool NumberedRecordPage::ObjectList_SelectionWillChange(int oldRow, int)
+{
+    if (touched())
+        DoApply(oldRow);
+    return false;
+}
+
+void NumberedRecordPage::ObjectList_DirectoryUpdated()
+{
+    // A listing that left nothing selected finds the record shown again, whatever its number.
+    const std::shared_ptr<Resource> shown = ShownRecord();
+    if (ObjectList->selectedRow() < 0 && shown && !mViewPath.isEmpty()) {
+        int row = ObjectList->RowWithResource(shown);
+        // A renumbered record's row may have been listed afresh: its number finds it.
+        if (row < 0)
+            row = ObjectList->RowWithID(shown->resID, {}, 0);
+        if (row >= 0)
+            ObjectList->setSelectedRow(row);
+    }
+    LoadNextRecord();
+    UpdateListCaption();
+    ListingDone();
+}
+
+void NumberedRecordPage::ObjectList_Loading(bool loading)
+{
+    if (LoadIndicator)
+        LoadIndicator->setVisible(loading);
+}
+
+QString NumberedRecordPage::ObjectList_GetCellText(const std::shared_ptr<Resource> &res, int64_t column) const
+{
+    if (!res)
+        return {};
+    // Leading zeros make the text order of the column the order of the numbers.
+    if (column == 1)
+        return QStringLiteral("%1").arg(res->resID, 8, 10, QLatin1Char('0')) + u'/' + QString::number(res->newResID);
+    if (!res->valid)
+        return {};
+    if (column == 2)
+        return RecordName(res);
+    if (column == 3)
+        return DetailText(res);
+    return {};
+}
+
+bool NumberedRecordPage::ObjectList_CellBackgroundPaint(platform::Graphics &g, int row, int column)
+{
+    if (column != 0 || row >= ObjectList->ListCount())
+        return false;
+    g.SetDrawingColor(QColor(0x33, 0x33, 0x33));
+    g.FillRect(0, 0, g.Width(), g.Height());
+    return true;
+}
+
+bool NumberedRecordPage::ObjectList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
+{
+    switch (column) {
+    case 0:
+        if (row != ObjectList->hoverRow) {
+            g.SetDrawingColor(QColor(0x44, 0x44, 0x44));
+            GraphicsExtensions::FillCenteredCircle(g, 11, 8, 2);
+        } else {
+            QColor colour(0xDD, 0xDD, 0xDD);
+            if (ObjectList->hoverInButton)
+                colour = QColor::fromHsv(colour.hsvHue(), colour.hsvSaturation(), colour.value() / 2);
+            g.SetDrawingColor(colour);
+            g.FillPolygon(QPolygonF(Polygons::PlaybackTriangle(11, 8)));
+        }
+        return true;
+    case 1: {
+        const QString text = ObjectList->Cell(row, 1);
+        const qsizetype slash = text.indexOf(u'/');
+        const int64_t number = platform::LeadingInteger(text.left(slash));
+        const int64_t pending = slash >= 0 ? platform::LeadingInteger(text.mid(slash + 1)) : -1;
+        SetRowStateColour(g, ObjectList->rowData(row));
+        g.DrawText(pending == -1 ? QString::number(number) : u'(' + QString::number(pending) + u')', x, y);
+        return true;
+    }
+    case 3:
+        return PaintDetail(g, row, x, y);
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- reading
+
+void NumberedRecordPage::LoadNextRecord()
+{
+    if (mLoadingRecord.lock())
+        return;
+    const QVResourceListRowDataPtr next = ObjectList->NextRowToRead();
+    if (ObjectList->RequestNextDirtyRow(this))
+        mLoadingRecord = next;
+    else
+        mLoadingRecord.reset();
+}
+
+void NumberedRecordPage::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+{
+    const std::shared_ptr<Resource> res = data.value<std::shared_ptr<Resource>>();
+    if (userData.toString() == kNumberedSelectTag) {
+        TakeSelectedRead(res);
+        return;
+    }
+    const QVResourceListRowDataPtr chainRecord = mLoadingRecord.lock();
+    mLoadingRecord.reset();
+    const int row = res ? ObjectList->RowWithResource(res) : -1;
+    if (row >= 0) {
+        const QVResourceListRowDataPtr record = ObjectList->rowData(row);
+        record->resCopy = res->Clone();
+        record->dirty = false;
+        record->loading = false;
+        ObjectList->InvalidateCell(-1, -1);
+        if (ObjectList->IsSelectedRecord(record)) {
+            PageCopyToFields(QVariant::fromValue(res), false);
+            touched(false);
+        }
+        ObjectList->RefreshRowWithResource(res, false);
+        ObjectList->SortWithNoUpdates();
+    } else if (chainRecord) {
+        // The row took another object while this one was read: it is read again.
+        qCWarning(lcUi) << "a record arrived for a row that has gone:" << mKind.folder;
+    }
+    LoadNextRecord();
+}
+
+void NumberedRecordPage::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
+{
+    const QVResourceListRowDataPtr record = mSelectRecord.lock();
+    // Only the last row selected, and only while it still stands for a stored file.
+    if (!fresh || fresh != mSelectObject || !record || !record->res || record->unstored)
+        return;
+    mSelectObject.reset();
+    const bool edited = record->resCopy ? !record->res->IsEqualTo(record->resCopy.get())
+                                        : (ObjectList->IsSelectedRecord(record) && touched());
+    fresh->directory = record->res->directory;
+    if (edited) {
+        // The edits stay as typed; Revert goes back to the file as it is now.
+        record->resCopy = fresh->Clone();
+        record->resCopy->resID = record->res->resID;
+        record->resCopy->newResID = -1;
+        record->dirty = false;
+        record->loading = false;
+        if (ObjectList->IsSelectedRecord(record))
+            touched(!record->res->IsEqualTo(record->resCopy.get()));
+        return;
+    }
+    const std::shared_ptr<Resource> old = record->res;
+    record->res = fresh;
+    record->resCopy = fresh->Clone();
+    record->dirty = false;
+    record->loading = false;
+    ObjectList->InvalidateCell(-1, -1);
+    // The pane follows when it shows the row's record, or nothing while the row was being read.
+    const std::shared_ptr<Resource> shown = ShownRecord();
+    if (ObjectList->IsSelectedRecord(record) && (shown == old || !shown)) {
+        PageCopyToFields(QVariant::fromValue(fresh), false);
+        touched(false);
+    }
+    ObjectList->RefreshRowWithResource(fresh, false);
+    ObjectList->SortWithNoUpdates();
+}
+
+void NumberedRecordPage::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+{
+    const QString tag = userData.toString();
+    if (tag == kNumberedDeleteTag) {
+        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
+        return;
+    }
+    if (tag == kNumberedOldFileTag) {
+        // The record is stored under its new number; only its old file stays behind.
+        DeferredNotice::TellFailure(this, QStringLiteral("The old file \"%1\" could not be deleted.").arg(path),
+                                    errorCode);
+        ObjectList->RefreshListing(-1);
+        return;
+    }
+    if (tag == kNumberedSelectTag) {
+        // The selected row's own read; a row never read is marked as the chain would mark it.
+        const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
+        if (record && record->loading && record != mLoadingRecord.lock())
+            ObjectList->MarkUnreadable(record, this, errorCode);
+        return;
+    }
+    const QVResourceListRowDataPtr record = mLoadingRecord.lock();
+    mLoadingRecord.reset();
+    if (record)
+        ObjectList->MarkUnreadable(record, this, errorCode);
+    else
+        qCWarning(lcUi) << "a record could not be read:" << path << "error" << errorCode;
+    LoadNextRecord();
+}
+
+void NumberedRecordPage::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool,
+                                                   const QVariant &)
+{
+}
+
+void NumberedRecordPage::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
+{
+    if (ackType == DeviceCodes::Ack::Deleted) {
+        if (SameNumberedRecordPath(path, mViewPath))
+            PageClearFields();
+        ObjectList->RefreshListing(-1);
+    } else if (ackType == DeviceCodes::Ack::Moved || ackType == DeviceCodes::Ack::Stored) {
+        ObjectList->RefreshListing(-1);
+    }
+}
+
+// ---------------------------------------------------------------- storing
+
+void NumberedRecordPage::ApplyButton_Action()
+{
+    DoApply(ObjectList->selectedRow());
+}
+
+void NumberedRecordPage::DoApply(int row)
+{
+    const QVResourceListRowDataPtr record = ObjectList->rowData(row);
+    if (!record || !record->res)
+        return;
+    const std::shared_ptr<Resource> res = record->res;
+    // What the pane still holds unparsed goes into the record it shows, and only into that one.
+    if (ShownRecord() == res)
+        PageCopyFromFields(QVariant::fromValue(res));
+    const bool pending = mNewResource > 0 && res->resID == mNewResource;
+    const int64_t oldID = res->resID;
+    const QString oldPath = res->Path();
+    // A number that another row holds is asked about, for a new record too: it would replace that file.
+    const bool go = res->newResID < 0 ||
+                    ObjectList->VerifyResourceMove(res, RecordTitle(res->resID), RecordTitle(res->newResID), {});
+    int64_t target = -1;
+    if (go && res->newResID >= 0 && res->newResID != res->resID) {
+        target = res->newResID;
+    } else if (res->newResID >= 0) {
+        // Declined: the number goes back, and the other edits are stored under it.
+        res->newResID = -1;
+        if (ObjectList->IsSelectedRecord(record))
+            PageCopyToFields(QVariant::fromValue(res), true);
+    }
+    if (pending)
+        mNewResource = -1;
+    StoreRecord(record, res, pending ? QString() : oldPath, oldID, target);
+}
+
+void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                                     const QString &oldPath, int64_t oldID, int64_t target)
+{
+    // A read asked for before this store answers with the file as it was: what is stored now is newer.
+    if (mSelectRecord.lock() == record)
+        mSelectObject.reset();
+    const bool wasPending = oldPath.isEmpty();
+    // The row whose number changed with the record, when no other row took the record over.
+    QVResourceListRowDataPtr renumberedRow;
+    const QVResourceListRowDataPtr stored =
+        target >= 0 ? ObjectList->RenumberRecord(record, target, &renumberedRow) : record;
+    const bool onDisplay = ShownRecord() == res;
+    // A delete of the old file must not empty the pane that now shows the record under its new number.
+    if (onDisplay)
+        mViewPath = res->Path();
+    ObjectList->selectIDAfterRefresh = res->resID;
+    ObjectList->RemoveNilRows();
+    ObjectList->RefreshRowWithResource(res, false);
+    if (onDisplay)
+        ObjectList->SelectRowWithID(res->resID);
+    // What the device is sent counts as the saved copy, until the device refuses it.
+    const std::shared_ptr<Resource> previousCopy = stored->resCopy;
+    stored->resCopy = res->Clone();
+    touched(false);
+    ClearNumberedPageFocus(this);
+
+    QPointer<NumberedRecordPage> page(this);
+    auto *store = new ObjectStore(editorWindow(), RecordTitle(res->resID), this);
+    store->row(stored);
+    FollowWithReload(store);
+    // The old file goes only once the new one is there: a failed store loses nothing.
+    const bool renumbered = target >= 0 && !wasPending;
+    store->stored = [page, renumbered, oldPath] {
+        if (renumbered && page->editorWindow() &&
+            page->editorWindow()->RequestDeletePath(oldPath, page, kNumberedOldFileTag))
+            return;
+        page->ObjectList->RefreshListing(-1);
+    };
+    store->failed = [page, res, oldID, target, stored, renumberedRow, wasPending, previousCopy](qint64) {
+        // Not stored: the number typed is pending again, and the edits count as unsaved.
+        if (target >= 0) {
+            res->resID = oldID;
+            res->newResID = target;
+            if (renumberedRow)
+                renumberedRow->resID = oldID;
+        }
+        if (wasPending)
+            page->mNewResource = oldID;
+        stored->resCopy = previousCopy;
+        page->ObjectList->RefreshRowWithResource(res, false);
+        if (page->ObjectList->IsSelectedRecord(stored)) {
+            page->PageCopyToFields(QVariant::fromValue(res), true);
+            page->touched(false);
+            page->touched(true);
+        }
+    };
+    store->StoreResource(res);
+}
+
+void NumberedRecordPage::RevertButton_Action()
+{
+    const int row = ObjectList->selectedRow();
+    if (row == -1)
+        return;
+    const QVResourceListRowDataPtr record = ObjectList->rowData(row);
+    if (mNewResource < 0) {
+        // A row never read has nothing to go back to: it keeps what it has.
+        if (record->resCopy) {
+            record->res = record->resCopy->Clone();
+            record->res->newResID = -1;
+            PageCopyToFields(QVariant::fromValue(record->res), false);
+        }
+    } else {
+        mNewResource = -1;
+        ObjectList->RemoveRow(row);
+        PageClearFields();
+        UpdateListCaption();
+    }
+    touched(false);
+    ClearNumberedPageFocus(this);
+    ObjectList->RefreshRow(row, false);
+}
+
+// ---------------------------------------------------------------- New, Delete, Duplicate
+
+void NumberedRecordPage::DoNewRecord()
+{
+    if (touched())
+        DoApply(ObjectList->selectedRow());
+    const int64_t number = std::max<int64_t>(1, ObjectList->HighestID({}) + 1);
+    const std::shared_ptr<Resource> res = NewRecord(number);
+    res->valid = true;
+    res->resID = number;
+    ObjectList->AddResourceWithID(number, res, {}, 0, QDateTime());
+    UpdateListCaption();
+    ObjectList->SelectRowWithID(number);
+    mNewResource = number;
+    // From false, so that the buttons take their Save and Cancel captions even if it was set.
+    touched(false);
+    touched(true);
+    ObjectList->selectIDAfterRefresh = number;
+    PageCopyToFields(QVariant::fromValue(res), false);
+    DeleteButton->setEnabled(true);
+    FocusPanes();
+}
+
+void NumberedRecordPage::DeleteSelectedRecord()
+{
+    const int row = ObjectList->selectedRow();
+    if (row < 0)
+        return;
+    const std::shared_ptr<Resource> res = ObjectList->rowData(row)->res;
+    if (!res)
+        return;
+    if (!(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.actionText = QStringLiteral("Delete");
+        dialog.cancelText = QStringLiteral("Cancel");
+        dialog.message = QStringLiteral("Do you want to delete the %1 \"%2\"?")
+                             .arg(mKind.recordName, RecordName(res));
+        dialog.explanation = QStringLiteral("This operation cannot be undone.");
+        if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
+            return;
+    }
+    if (res->resID == mNewResource) {
+        // It was never stored: there is no file to delete. The list may have changed while asked.
+        const int current = ObjectList->RowWithResource(res);
+        mNewResource = -1;
+        if (current >= 0)
+            ObjectList->RemoveRow(current);
+        PageClearFields();
+        UpdateListCaption();
+        return;
+    }
+    if (!editorWindow() || !editorWindow()->RequestDeletePath(res->Path(), this, kNumberedDeleteTag))
+        DeferredNotice::Tell(this, QStringLiteral("\"%1\" could not be deleted.").arg(res->Path()),
+                             QStringLiteral("The device did not take the request."));
+}
+
+void NumberedRecordPage::DuplicateShowDialog()
+{
+    if (touched())
+        DoApply(ObjectList->selectedRow());
+    const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
+    if (!record)
+        return;
+    // A row not read yet holds a blank record: a copy of it would store nothing the user made.
+    if (record->loading || !record->res || !record->res->valid) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    DuplicateWindow *dialog = DuplicateWindow::Instance();
+    dialog->objectName = mKind.recordName;
+    dialog->idMultiplier = 1.0;
+    dialog->srcID = record->resID;
+    dialog->dstID = std::max<int64_t>(1, ObjectList->HighestID({}) + 1);
+    connect(dialog, &DuplicateWindow::Duplicate, this,
+            [this](qint64 source, qint64 target) { DuplicateHandler(source, target); });
+    dialog->ShowSheet(window());
+}
+
+void NumberedRecordPage::DuplicateHandler(int64_t sourceID, int64_t targetID)
+{
+    const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->RowWithID(sourceID, {}, 0));
+    // A record not read yet (or unreadable) has nothing to copy: it would be stored blank.
+    if (!record || !record->res || record->loading || !record->res->valid) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    if (!ObjectList->VerifyResourceCopy(targetID, RecordTitle(sourceID), RecordTitle(targetID), {}))
+        return;
+    std::shared_ptr<Resource> copy = record->res->Clone();
+    copy->resID = targetID;
+    copy->newResID = -1;
+    QPointer<NumberedRecordPage> page(this);
+    auto *store = new ObjectStore(editorWindow(), RecordTitle(targetID), this);
+    FollowWithReload(store);
+    // Named only with the listing that can hold the copy: one ending before it is stored would
+    // take the choice with it.
+    store->stored = [page, targetID] { page->ObjectList->RefreshListing(targetID); };
+    store->StoreResource(copy);
+}

@@ -1,0 +1,226 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+
+#include "device/QVWebDAVListener.h"
+#include "device/SystemStatusObserver.h"
+#include "panels/QVEditorPanel.h"
+#include "panels/QVResourceListRowData.h"
+
+class ListControlFillerBar;
+class ObjectStore;
+class QLabel;
+class QVResourceListBox;
+class Resource;
+class ResourceViewDelegate;
+class ScrollContainer;
+class SmartSplitter;
+class SuperPushButton;
+class SuperSpriteButton;
+namespace platform {
+class Canvas;
+class Graphics;
+class ProgressWheel;
+struct MenuItem;
+} // namespace platform
+
+// A page of the show's numbered records, one file each in one folder: the records in a list, the
+// selected one in pane(s) below it, and the buttons that apply, revert, create, delete and duplicate
+// them. Edits go into the row's own record; Apply stores it through the window, and a store counts as
+// done only once the device has acknowledged it. The rows are read one at a time; a selected row is
+// read again into a copy, so that edits typed before the answer are not read over.
+class NumberedRecordPage : public QVEditorPanel, public QVWebDAVListener, public SystemStatusObserver {
+    Q_OBJECT
+public:
+    // What one page's records are, and the few things its controls show differently.
+    struct Kind {
+        // The other names follow the record's, as most pages' do; a page whose names differ sets them after.
+        Kind(const QString &record, const QString &plural, const QString &iconName, const QString &lastHeading,
+             const QString &widths);
+        QString pageName;      // the page's object name
+        QString title;         // above the list
+        QString icon;          // the picture beside the title
+        QString className;     // the records' class, as the list knows it
+        QString recordName;    // one record in messages and menus: "Macro"
+        QString pluralName;    // "Macros"
+        QString folder;        // the show's folder of the files, with its slash
+        QString extension;     // the files' extension, without its dot
+        QString detailHeading; // the heading of the last column
+        QString columnWidths;
+        QString splitterKey;   // where the splitter's place is kept
+        // Sent once the device has taken a stored file, so that it uses it; empty when none is.
+        QString reloadCommand;
+        int listTop = 36;
+        bool applyDefaultAtStart = true;
+        // Apply stays the default button, touched or not.
+        bool applyAlwaysDefault = false;
+    };
+
+    NumberedRecordPage(Kind kind, QWidget *parent);
+    ~NumberedRecordPage() override;
+
+    // -1, or the number of the new record that lives only in the list until it is applied.
+    int64_t mNewResource = -1;
+    // The path of the record in the pane(s); empty when none is shown.
+    QString mViewPath;
+    // The width entry of the live column while it is hidden.
+    QString mLiveColumnWidth;
+    bool mLiveColumnVisible() const;
+
+    platform::Canvas *IconCanvas = nullptr;
+    QLabel *TitleLabel = nullptr;
+    platform::ProgressWheel *LoadIndicator = nullptr;
+    QVResourceListBox *ObjectList = nullptr;
+    SuperSpriteButton *NewButton = nullptr;
+    SuperSpriteButton *DeleteButton = nullptr;
+    SuperSpriteButton *SettingsButton = nullptr;
+    ListControlFillerBar *ListCaption = nullptr;
+    SmartSplitter *Splitter = nullptr;
+    ScrollContainer *ScrollView = nullptr;
+    SuperPushButton *RevertButton = nullptr;
+    SuperPushButton *ApplyButton = nullptr;
+
+    // Storing, creating, deleting and duplicating.
+    void DoApply(int row);
+    void DoNewRecord();
+    void DeleteSelectedRecord();
+    void DuplicateShowDialog();
+    void DuplicateHandler(int64_t sourceID, int64_t targetID);
+    void DataChangedHandler(const std::shared_ptr<Resource> &changed);
+    bool TestScriptHandler(const QString &script);
+    void ApplyButton_Action();
+    void RevertButton_Action();
+
+    // The page's own field operations, apart from the base's ClearFields, CopyFromFields and
+    // CopyToFields: the host calls those as it shows any panel, and they must change nothing here.
+    void PageClearFields();
+    void PageCopyFromFields(const QVariant &data);
+    void PageCopyToFields(const QVariant &data, bool refresh);
+    void ShowLiveColumn(bool visible);
+    void UpdateListCaption();
+
+    // QVWebDAVListener: deletes and reads that the page asked for.
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+    // SystemStatusObserver: the live column shows while the device is there.
+    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+
+protected:
+    // What each page does its own way.
+    // A record of that number as the list makes it for a listed file, before the file is read.
+    virtual std::shared_ptr<Resource> ListedRecord(int64_t number) const = 0;
+    // A blank record of that number, named as untitled, for New.
+    virtual std::shared_ptr<Resource> NewRecord(int64_t number) const = 0;
+    // The record the pane(s) show; null when none.
+    virtual std::shared_ptr<Resource> ShownRecord() const = 0;
+    // Made once, on the first activation, each added with AddPane.
+    virtual void MakePanes() = 0;
+    // Each pane in turn, as added; the first takes the focus.
+    virtual void ClearPanes();
+    virtual void CopyFromPanes(const QVariant &data);
+    virtual void CopyToPanes(const QVariant &data, bool refresh);
+    virtual void FocusPanes();
+    virtual void LayoutPanels() {}
+    virtual void AdjustLayout() {}
+    virtual QString RecordName(const std::shared_ptr<Resource> &res) const = 0;
+    // The last column: its text, and its drawing (true when drawn).
+    virtual QString DetailText(const std::shared_ptr<Resource> &) const { return {}; }
+    virtual bool PaintDetail(platform::Graphics &g, int row, int x, int y) = 0;
+    // The live column's button of a row.
+    virtual void RunRow(int row) = 0;
+    // After each listing, once the shown record is found again and the next read is asked for.
+    virtual void ListingDone() {}
+    virtual void Splitter_Open();
+    // Light grey while the row is read, orange when its file holds no record; else unchanged.
+    static void SetRowStateColour(platform::Graphics &g, const QVResourceListRowDataPtr &record);
+
+    void Event_PanelDidBecomeActive() override;
+    void Event_PanelDidResume() override;
+    void Event_PanelWillBecomeInactive() override;
+    bool Event_PanelWillBeSuspended() override;
+    void Event_TouchedChanged(bool value) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+    // Embeds a pane in ScrollView at that top, locked to the given edges.
+    template <class Pane>
+    void AddPane(Pane *pane, int top, int locks)
+    {
+        EmbedPane(pane, pane, top, locks);
+    }
+
+    const Kind mKind;
+
+private:
+    void EmbedPane(QWidget *widget, ResourceViewDelegate *pane, int top, int locks);
+    void CreateControls();
+    void ConnectControls();
+    void RegisterForStatus();
+    void Event_Resized();
+    void ObjectList_UserChanged();
+    bool ObjectList_SelectionWillChange(int oldRow, int newRow);
+    void ObjectList_DirectoryUpdated();
+    void ObjectList_Loading(bool loading);
+    QString ObjectList_GetCellText(const std::shared_ptr<Resource> &res, int64_t column) const;
+    bool ObjectList_CellBackgroundPaint(platform::Graphics &g, int row, int column);
+    bool ObjectList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
+    platform::MenuItem SettingsButton_BuildMenu();
+    void SettingsButton_MenuAction(const platform::MenuItem &item);
+    void Splitter_UserMoved();
+    bool _FileNew_Action();
+    void Event_EnableMenuItems();
+
+    QString RecordTitle(int64_t number) const;
+    void FollowWithReload(ObjectStore *store) const;
+    // One read at a time: each answer asks for the next.
+    void LoadNextRecord();
+    void TakeSelectedRead(const std::shared_ptr<Resource> &fresh);
+    void StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                     const QString &oldPath, int64_t oldID, int64_t target);
+
+    std::weak_ptr<QVResourceListRowData> mLoadingRecord;
+    // The last selected row's read, into a copy of its record.
+    std::weak_ptr<QVResourceListRowData> mSelectRecord;
+    std::shared_ptr<Resource> mSelectObject;
+    bool mRegistered = false;
+    QList<ResourceViewDelegate *> mPanes;
+};
+
+// The hooks that need only the record's class, which has a name and a blank state. A page's header
+// includes its record's header: the hooks are made wherever the page's class is.
+template <class Record>
+class NumberedPageOf : public NumberedRecordPage {
+public:
+    using NumberedRecordPage::NumberedRecordPage;
+
+protected:
+    static std::shared_ptr<Record> RecordOf(const std::shared_ptr<Resource> &res)
+    {
+        return std::dynamic_pointer_cast<Record>(res);
+    }
+    std::shared_ptr<Resource> ListedRecord(int64_t number) const override
+    {
+        auto record = std::make_shared<Record>();
+        record->resID = number;
+        return record;
+    }
+    std::shared_ptr<Resource> NewRecord(int64_t number) const override
+    {
+        auto record = std::make_shared<Record>();
+        record->resID = number;
+        record->name = QStringLiteral("Untitled ") + mKind.recordName;
+        return record;
+    }
+    QString RecordName(const std::shared_ptr<Resource> &res) const override
+    {
+        const std::shared_ptr<Record> record = RecordOf(res);
+        return record ? record->name : QString();
+    }
+};
