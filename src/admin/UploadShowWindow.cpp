@@ -63,6 +63,13 @@ void UploadShowWindow::Start()
         AddProgress(QStringLiteral("ERROR: A show name may not hold a double quote, a backslash or a line break."));
         return;
     }
+    // A project folder has no show tree: its paths would land at the top of the local disk.
+    if (!mBrevant || mBrevant->ipAddress.isEmpty()) {
+        mCancelClose = true;
+        UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
+        AddProgress(QStringLiteral("ERROR: A show can only be uploaded to a device on the network."));
+        return;
+    }
     ProgressIndicator()->setValue(1);
     AddDirectoryToQueue(mSrcFolder);
     mUploadItemCount = mUploadQueue.size() - 1;
@@ -133,6 +140,8 @@ void UploadShowWindow::UploadPath(const QString &localPath)
     bool sent = false;
     if (info.isDir()) {
         AddProgress("Creating " + target);
+        // An offline project answers inside the request: the window is waiting before it asks.
+        mWaiting = true;
         sent = mBrevant->RequestCreateDirectory(QString(), target, this, QVariant());
     } else {
         AddProgress("Uploading " + target);
@@ -144,9 +153,9 @@ void UploadShowWindow::UploadPath(const QString &localPath)
             Stop("Error: File '" + localPath + "' could not be read.");
             return;
         }
+        mWaiting = true;
         sent = mBrevant->RequestStoreFile(QString(), target, data, this, QVariant());
     }
-    mWaiting = sent;
     if (!sent)
         Stop("Error: no connection to the device was free for '" + target + "'");
 }

@@ -350,4 +350,22 @@ TEST_F(UploadShowTest, AStopThenCancelAndNamesThatCannotTravel)
     }
 }
 
+TEST_F(UploadShowTest, AProjectFolderTakesNoShowUpload)
+{
+    // A device without an address is a project folder on this computer: it has no show tree.
+    device = Brevant::MakeShared();
+    QTemporaryDir cwd;
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    QPointer<UploadShowWindow> w = Upload();
+    const bool refused =
+        waitUntil([&] { return w && w->ProgressLabel()->text().startsWith("ERROR: A show can only be uploaded"); });
+    QDir::setCurrent(saved);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(QDir(cwd.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_EQ(finishes, 0);
+}
+
 } // namespace

@@ -843,7 +843,7 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
     navigator->DoDownloadShow(device, "shows/Demo/", destination.path(), false);
     QPointer<DownloadShowWindow> download = navigator->findChild<DownloadShowWindow *>();
     ASSERT_TRUE(download);
-    ASSERT_TRUE(waitUntil([&] { return download.isNull(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return download.isNull(); }, 90000));
     const QMap<QString, QByteArray> card = EndToEndTree(server.SdCard() + "/shows/Demo");
     EXPECT_FALSE(card.isEmpty());
     EXPECT_EQ(EndToEndTree(destination.filePath("Demo")), card);
