@@ -131,6 +131,8 @@ TEST_F(LCDDisplaySettingsTest, ACornerChoiceIsSentAndPreviewedAndRevertSendsOnly
     EXPECT_FALSE(lcd->touched()) << "back at the stored item";
     Choose(lcd->PopupMenuTL, "Timecode");
     Choose(lcd->PopupMenuBL, "None");
+    // Each request holds one of the device's few connections until it is answered.
+    ASSERT_TRUE(Settled());
     Type(lcd->BrightnessField, "20");
     EXPECT_TRUE(Arrived("/set.cgi?dst=lcd&backlight=51"));
     ASSERT_TRUE(Settled());
