@@ -132,9 +132,9 @@ choose_editor_item "$editor" "SETTINGS/DMX"
 wait_for_new_request "GET /sdcard/shows/$show/show\\.cfg" "the DMX page never read the show's settings"
 echo "the DMX page reads the show's settings"
 # The General settings page reads show.cfg afresh; its Audio section tells the device the stored volume.
-mark_requests "GET /sdcard/shows/$show/show\\.cfg"
+mark_requests "GET /sdcard/shows/$show/+show\\.cfg"
 choose_editor_item "$editor" "SETTINGS/General"
-wait_for_new_request "GET /sdcard/shows/$show/show\\.cfg" "the General page never read the show's settings"
+wait_for_new_request "GET /sdcard/shows/$show/+show\\.cfg" "the General page never read the show's settings"
 audio_row_said() { grep -q "settings section Audio at " "$home/out.log"; }
 wait_for "$step_tenths" audio_row_said || fail "the General page never listed its Audio section"
 audio_row=$(grep "settings section Audio at " "$home/out.log" | tail -n1 | sed 's/.* at //')

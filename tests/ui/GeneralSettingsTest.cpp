@@ -106,6 +106,7 @@ TEST_F(GeneralSettingsTest, RevertRunsTheSectionsRevertFirstThenShowsTheStoredVa
     QTest::keyClicks(timecode->PlaybackSkipField, "45");
     EXPECT_TRUE(general->touched());
     ASSERT_TRUE(ArrivedCommand("\"smpte.skipSeconds\" = 45"));
+    ASSERT_TRUE(Settled());
     fake.requests.clear();
     QTest::mouseClick(general->RevertButton, Qt::LeftButton);
     EXPECT_FALSE(general->touched());
@@ -248,6 +249,7 @@ TEST_F(GeneralSettingsTest, AudioTypedDigitsEachReachTheDeviceAndApplyTakesTheAp
     EXPECT_EQ(audio->VolumeSlider->Value(), 75);
     EXPECT_TRUE(Arrived("/set.cgi?dst=audio&volume=7"));
     EXPECT_TRUE(Arrived("/set.cgi?dst=audio&volume=75"));
+    ASSERT_TRUE(Settled());
     fake.requests.clear();
     QTest::mouseClick(general->ApplyButton, Qt::LeftButton);
     EXPECT_EQ(LibconfigOracle::LibconfigValueAt(StoredConfig(), "audio.volume"), "i:75");
@@ -260,7 +262,8 @@ TEST_F(GeneralSettingsTest, AudioTypedDigitsEachReachTheDeviceAndApplyTakesTheAp
     EXPECT_EQ(audio->VolumeSlider->Value(), 75);
     const QList<QByteArray> targets = SettledTargets();
     EXPECT_TRUE(targets.contains("/exe.cgi?usr=-1&cmd=LOAD+CONFIG")) << "Apply made the device reload";
-    EXPECT_EQ(targets.count("/set.cgi?dst=audio&volume=75"), 1) << "Apply sends no volume; Revert does";
+    EXPECT_EQ(targets.count("/set.cgi?dst=audio&volume=75"), 2)
+        << "Apply sends no volume; Revert sends it, and so does the reload that follows";
 }
 
 TEST_F(GeneralSettingsTest, SliderReportsOnlyTheUsersChangeOnce)
@@ -313,6 +316,7 @@ TEST_F(GeneralSettingsTest, TimecodeEditsSendTheSkipCommandAndLoadingSendsNone)
     EXPECT_FALSE(timecode->PlaybackSkipField->isEnabled());
     EXPECT_EQ(timecode->PlaybackSkipField->text(), "120");
     EXPECT_TRUE(SettledTargets().isEmpty()) << "showing the section sends nothing";
+    ASSERT_TRUE(Settled());
     fake.requests.clear();
 
     QTest::mouseClick(timecode->PlaybackSkipCheckbox, Qt::LeftButton);
@@ -320,6 +324,7 @@ TEST_F(GeneralSettingsTest, TimecodeEditsSendTheSkipCommandAndLoadingSendsNone)
     QList<QByteArray> targets = SettledTargets();
     ASSERT_EQ(targets.size(), 1);
     EXPECT_EQ(Command(targets[0]), "\"smpte.skipSeconds\" = 120");
+    ASSERT_TRUE(Settled());
     fake.requests.clear();
 
     QTest::mouseClick(timecode->PlaybackSkipCheckbox, Qt::LeftButton);
@@ -327,6 +332,7 @@ TEST_F(GeneralSettingsTest, TimecodeEditsSendTheSkipCommandAndLoadingSendsNone)
     targets = SettledTargets();
     ASSERT_EQ(targets.size(), 1);
     EXPECT_EQ(Command(targets[0]), "\"smpte.skipSeconds\" = 0") << "skipping off sends 0";
+    ASSERT_TRUE(Settled());
     fake.requests.clear();
 
     QTest::mouseClick(timecode->PlaybackSkipCheckbox, Qt::LeftButton);
@@ -334,6 +340,8 @@ TEST_F(GeneralSettingsTest, TimecodeEditsSendTheSkipCommandAndLoadingSendsNone)
     timecode->PlaybackSkipField->selectAll();
     QTest::keyClicks(timecode->PlaybackSkipField, "abc");
     EXPECT_EQ(timecode->PlaybackSkipField->text(), "0");
+    // One command a key: let the device answer them before the next keys.
+    ASSERT_TRUE(Settled());
     timecode->PlaybackSkipField->selectAll();
     QTest::keyClicks(timecode->PlaybackSkipField, "100000");
     EXPECT_EQ(timecode->PlaybackSkipField->text(), "86400");
@@ -425,6 +433,7 @@ TEST_F(GeneralSettingsTest, IndicatorPicksAreSentOnceAndRevertSendsOnlyChangedMe
     EXPECT_FALSE(targets.contains("/set.cgi?dst=stcol&on=FFFFFF"));
     EXPECT_EQ(targets.size(), 4);
 
+    ASSERT_TRUE(Settled());
     fake.requests.clear();
     QTest::mouseClick(general->RevertButton, Qt::LeftButton);
     EXPECT_FALSE(general->touched());

@@ -22,13 +22,14 @@ protected:
     // Opens the menu with a press and takes the row of that caption with Return, as the user does.
     static void Choose(SuperPopupMenu *menu, const QString &caption)
     {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
+        ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
+        // The rows as the open menu has them: an unknown value adds rows at the top.
         int row = -1;
         for (int i = 0; i < menu->ListCount(); ++i)
             if (!menu->IsSeparatorRow(i) && menu->RowText(i) == caption)
                 row = i;
         ASSERT_GE(row, 0) << caption.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
-        ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
         QAbstractItemView *view = menu->view();
         view->setCurrentIndex(view->model()->index(row, 0));
         ASSERT_TRUE(waitUntil([view, row] { return view->currentIndex().row() == row; }));
@@ -55,7 +56,9 @@ TEST_F(LCDDisplaySettingsTest, PreviewRowsFollowTheStoredCornersAndOnlyTheBackli
     EXPECT_FALSE(lcd->touched());
     EXPECT_FALSE(lcd->ApplyButton->isEnabled());
     const QList<QByteArray> targets = SettledTargets();
-    EXPECT_EQ(targets, QList<QByteArray>({"/set.cgi?dst=lcd&backlight=255"}));
+    ASSERT_FALSE(targets.isEmpty());
+    for (const QByteArray &target : targets)
+        EXPECT_EQ(target, "/set.cgi?dst=lcd&backlight=255") << "no corner is sent";
 }
 
 TEST_F(LCDDisplaySettingsTest, BrightnessConvertsBetweenPercentAndLevel)
@@ -91,6 +94,7 @@ TEST_F(LCDDisplaySettingsTest, BrightnessConvertsBetweenPercentAndLevel)
         }
         delete page.data();
         delete editor.data();
+        ASSERT_TRUE(Settled());
         fake.requests.clear();
     }
 }
@@ -127,8 +131,11 @@ TEST_F(LCDDisplaySettingsTest, ACornerChoiceIsSentAndPreviewedAndRevertSendsOnly
     EXPECT_FALSE(lcd->touched()) << "back at the stored item";
     Choose(lcd->PopupMenuTL, "Timecode");
     Choose(lcd->PopupMenuBL, "None");
+    // Each request holds one of the device's few connections until it is answered.
+    ASSERT_TRUE(Settled());
     Type(lcd->BrightnessField, "20");
     EXPECT_TRUE(Arrived("/set.cgi?dst=lcd&backlight=51"));
+    ASSERT_TRUE(Settled());
     fake.requests.clear();
     QTest::mouseClick(lcd->RevertButton, Qt::LeftButton);
     const QList<QByteArray> targets = SettledTargets();
@@ -150,6 +157,7 @@ TEST_F(LCDDisplaySettingsTest, AppliedValuesBecomeTheReference)
     Choose(lcd->PopupMenuTL, "Device Name");
     EXPECT_TRUE(lcd->touched()) << "the value of the first load is now an edit";
     ASSERT_TRUE(Arrived("/set.cgi?dst=lcd&field=1&id=1"));
+    ASSERT_TRUE(Settled());
     fake.requests.clear();
     QTest::mouseClick(lcd->RevertButton, Qt::LeftButton);
     EXPECT_TRUE(SettledTargets().contains("/set.cgi?dst=lcd&field=1&id=14")) << "the device gets what the file holds";

@@ -7,6 +7,7 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
 #include "editors/settings/LocationEditorPanel.h"
+#include "platform/Numbers.h"
 #include "libconfig/LibconfigOracle.h"
 
 namespace {

@@ -65,15 +65,16 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // The targets of the requests that arrived before a last one sent now; that last one is left out.
+    // Every request sent so far has been answered, so each has reached the fake device.
+    bool Settled()
+    {
+        return waitUntil([&] { return live->BusyHTTPSockets() == 0; }, 10000);
+    }
+    // The targets of every request sent so far, once all of them have arrived.
     QList<QByteArray> SettledTargets()
     {
-        const QByteArray sentinel = "/set.cgi?dst=lcd&field=9&id=99";
-        EXPECT_TRUE(live->RequestSetLCDField(9, 99, nullptr, 0));
-        EXPECT_TRUE(waitUntil([&] { return fake.Targets().contains(sentinel); }, 10000));
-        QList<QByteArray> targets = fake.Targets();
-        targets.removeAll(sentinel);
-        return targets;
+        EXPECT_TRUE(Settled());
+        return fake.Targets();
     }
 
     bool Arrived(const QByteArray &target)
@@ -105,7 +106,10 @@ protected:
 
     static void ClickRow(SuperListBox *list, int row, int x = 20)
     {
-        const QPoint at(x, row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2 + list->HeadingHeight());
+        if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
+            list->SetScrollPosition(row);
+        const QPoint at(x, (row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2 +
+                               list->HeadingHeight());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 
