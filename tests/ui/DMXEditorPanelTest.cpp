@@ -76,7 +76,7 @@ TEST_F(DMXEditorPanelTest, APickWhileTouchedStoresBeforeTheNextPanelAndTheListFo
     EXPECT_TRUE(page->ApplyButton->isEnabled());
     EXPECT_FALSE(Stored().contains("Rear"));
 
-    Pick("  1");
+    Pick("  1 - A");
     EXPECT_FALSE(page->touched());
     EXPECT_EQ(StoredValue("dmx.playbacks.[1].name"), "s:" + QByteArray("Rear").toHex());
     EXPECT_EQ(StoredValue("dmx.playbacks.[0].mode"), "i:1") << "nothing else changed";
@@ -108,8 +108,9 @@ TEST_F(DMXEditorPanelTest, MaskStoresFiveAndAnUnlistedModeIsKept)
 TEST_F(DMXEditorPanelTest, RevertShowsTheStoredTreeAgain)
 {
     Open("dmx = { playbackCount = 1; playbacks = ( { name = \"A\"; } ); };\n");
-    Pick("  1");
+    Pick("  1 - A");
     auto *playback = Shown<DMXPlaybackEditorPanel>();
+    ASSERT_TRUE(playback);
     QTest::keyClicks(playback->NameField, "B");
     ASSERT_TRUE(page->RevertButton->isEnabled());
     page->RevertButton->click();
@@ -283,7 +284,7 @@ TEST_F(DMXEditorPanelTest, APlaybackNameIsWrittenAtEveryKeystrokeAndAnEmptyNameS
     Pick("  1");
     auto *playback = Shown<DMXPlaybackEditorPanel>();
     ASSERT_TRUE(playback);
-    QTest::keyClick(playback->NameField, Qt::Key_Q);
+    QTest::keyClicks(playback->NameField, "Q");
     EXPECT_EQ(page->config->GetStringValue("dmx,playbacks,0,name", "<none>"), "Q");
     QTest::keyClick(playback->NameField, Qt::Key_Backspace);
     EXPECT_TRUE(page->config->GetValue("dmx,playbacks,0,name", false).IsText());
