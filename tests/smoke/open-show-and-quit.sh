@@ -126,10 +126,11 @@ wait_for "$step_tenths" three_timers_read || fail "the Timers page never read th
     fail "the Timers page read its timers out of order: $(timer_reads)"
 echo "the Timers page reads timers 5, 40 and 300 in turn"
 
-# The DMX set-up page loads the show's settings afresh each time it is chosen.
-mark_requests "GET /sdcard/shows/$show/show\\.cfg"
+# The DMX set-up page loads the show's settings afresh each time it is chosen (its file's path, with
+# its leading "/", follows the show's folder, whose own "/" ends it).
+mark_requests "GET /sdcard/shows/$show//?show\\.cfg"
 choose_editor_item "$editor" "SETTINGS/DMX"
-wait_for_new_request "GET /sdcard/shows/$show/show\\.cfg" "the DMX page never read the show's settings"
+wait_for_new_request "GET /sdcard/shows/$show//?show\\.cfg" "the DMX page never read the show's settings"
 echo "the DMX page reads the show's settings"
 # The General settings page reads show.cfg afresh; its Audio section tells the device the stored volume.
 mark_requests "GET /sdcard/shows/$show/+show\\.cfg"

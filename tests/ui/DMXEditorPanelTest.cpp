@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DMXPageTesting.h"
+#include "FakeDevice.h"
 #include "controls/BarGraphControl.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
@@ -76,7 +77,7 @@ TEST_F(DMXEditorPanelTest, APickWhileTouchedStoresBeforeTheNextPanelAndTheListFo
     EXPECT_TRUE(page->ApplyButton->isEnabled());
     EXPECT_FALSE(Stored().contains("Rear"));
 
-    Pick("  1");
+    Pick("  1 - A");
     EXPECT_FALSE(page->touched());
     EXPECT_EQ(StoredValue("dmx.playbacks.[1].name"), "s:" + QByteArray("Rear").toHex());
     EXPECT_EQ(StoredValue("dmx.playbacks.[0].mode"), "i:1") << "nothing else changed";
@@ -108,8 +109,9 @@ TEST_F(DMXEditorPanelTest, MaskStoresFiveAndAnUnlistedModeIsKept)
 TEST_F(DMXEditorPanelTest, RevertShowsTheStoredTreeAgain)
 {
     Open("dmx = { playbackCount = 1; playbacks = ( { name = \"A\"; } ); };\n");
-    Pick("  1");
+    Pick("  1 - A");
     auto *playback = Shown<DMXPlaybackEditorPanel>();
+    ASSERT_TRUE(playback);
     QTest::keyClicks(playback->NameField, "B");
     ASSERT_TRUE(page->RevertButton->isEnabled());
     page->RevertButton->click();
@@ -283,7 +285,7 @@ TEST_F(DMXEditorPanelTest, APlaybackNameIsWrittenAtEveryKeystrokeAndAnEmptyNameS
     Pick("  1");
     auto *playback = Shown<DMXPlaybackEditorPanel>();
     ASSERT_TRUE(playback);
-    QTest::keyClick(playback->NameField, Qt::Key_Q);
+    QTest::keyClicks(playback->NameField, "Q");
     EXPECT_EQ(page->config->GetStringValue("dmx,playbacks,0,name", "<none>"), "Q");
     QTest::keyClick(playback->NameField, Qt::Key_Backspace);
     EXPECT_TRUE(page->config->GetValue("dmx,playbacks,0,name", false).IsText());
@@ -417,6 +419,59 @@ TEST_F(DMXPortsTest, LeavingTheRailRestoresTheDirectionsItClamped)
     EXPECT_EQ(p->PortDirection[1]->itemIndex(), 1);
     EXPECT_EQ(p->mSaveDirectionA, -1);
     EXPECT_FALSE(page->touched());
+}
+
+// On a device: a pick while the page holds edits sends the file before the next panel is shown.
+TEST(DMXEditorPanelOnADevice, APickWhileTouchedPutsTheFileBeforeTheNextPanel)
+{
+    ScriptedUi::Instance().Reset();
+    FakeDevice fake;
+    ASSERT_TRUE(fake.Start());
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    fake.Script("/sdcard/shows/Demo/show.cfg", QByteArray("dmx = { playbackCount = 2; };\n"));
+    auto device = Brevant::MakeShared();
+    device->ipAddress = fake.Address();
+    device->isRemote = true;
+    device->model = -1;
+    auto *editor = new EditorWindow(device, "shows/Demo", std::make_shared<QVShowConfig>(device.get(), "shows/Demo"));
+    auto *page = new DMXEditorPanel;
+    page->editorWindow(editor);
+    page->brevant(device.get());
+    page->resize(620, 403);
+    page->show();
+    page->NotifyPanelDidBecomeActive();
+    ASSERT_TRUE(waitUntil([&] { return page->UniverseListBox->ListCount() == 8; }));
+    const auto puts = [&] {
+        QList<QByteArray> bodies;
+        for (const FakeDevice::Request &r : fake.requests)
+            if (r.method == "PUT")
+                bodies << r.body;
+        return bodies;
+    };
+    SuperListBox *list = page->UniverseListBox;
+    const auto click = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, row * list->DefaultRowHeight() + 10));
+    };
+    click(6);
+    auto *playback = qobject_cast<DMXPlaybackEditorPanel *>(page->ScrollView->CurrentPanel());
+    ASSERT_TRUE(playback);
+    QTest::keyClicks(playback->NameField, "Wash");
+    click(7);
+    // The store was handed to the device inside the pick: the page holds no edits any more.
+    const bool sentBeforeShown = !page->touched();
+    auto *next = qobject_cast<DMXPlaybackEditorPanel *>(page->ScrollView->CurrentPanel());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->data.toLongLong(), 1);
+    EXPECT_TRUE(sentBeforeShown);
+    ASSERT_TRUE(waitUntil([&] { return puts().size() == 1 && device->BusyWebDAVSockets() == 0; }));
+    const QByteArray body = puts().first();
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(body, "dmx.playbacks.[0].name"), "s:" + QByteArray("Wash").toHex());
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(body, "dmx.playbackCount"), "i:2");
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"); }));
+    delete page;
+    delete editor;
+    device.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

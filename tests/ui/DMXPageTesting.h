@@ -103,7 +103,7 @@ protected:
     void Pick(const QString &text)
     {
         const int row = ListRows().indexOf(text);
-        ASSERT_GE(row, 0) << text.toStdString();
+        ASSERT_GE(row, 0) << text.toStdString() << " among " << ListRows().join(u'|').toStdString();
         SuperListBox *list = page->UniverseListBox;
         const int y = (row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, y));

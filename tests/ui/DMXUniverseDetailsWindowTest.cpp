@@ -1,4 +1,5 @@
 // The details window of one universe entry: fields per protocol, reactions, load and apply.
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>

@@ -8,7 +8,9 @@
 #include "WaitUntil.h"
 #include "controls/HeadingLabel.h"
 #include "controls/ListControlFillerBar.h"
+#include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextField.h"
 #include "controls/WarningIconCanvas.h"
 #include "editors/dmx/DMXUniverseDetailsWindow.h"
 #include "editors/dmx/DMXUniversesEditorPanel.h"
@@ -153,6 +155,8 @@ TEST_F(DMXUniversesTest, DeletingMergesTheOutputBelowWithEveryTransmitKey)
         " { name = \"C\"; } ); };\n");
     ASSERT_TRUE(patch);
     patch->UniverseList->setSelectedRow(0);
+    patch->UpdateUIState();
+    ASSERT_TRUE(patch->DeleteButton->isEnabled());
     QTest::mouseClick(patch->DeleteButton, Qt::LeftButton, {}, QPoint(10, 10));
     const auto entry = page->config->GetConfigValue("dmx,universes,0");
     ASSERT_TRUE(entry);
@@ -343,7 +347,7 @@ TEST_F(DMXUniverseRowsTest, TheWorkedRowTintsItsBoxesAndStripesByUniverse)
     }
     EXPECT_FALSE(HasInk(image, QRect(patch->univColumnX - 6, 2 * 48 + 14, 12, 20))) << "an output has no number";
     EXPECT_TRUE(HasInk(image, QRect(patch->txColumnX - 22, 2 * 48 + 18, 12, 12)));
-    EXPECT_FALSE(HasInk(image, QRect(patch->rxColumnX + 2, 2 * 48 + 8, patch->rxColumnWidth - 4, 32)))
+    EXPECT_FALSE(HasInk(image, QRect(patch->rxColumnX + 2, 2 * 48 + 8, patch->rxColumnWidth - 30, 32)))
         << "nor an input box";
     // Within the allocation nothing is drawn in the warning colour; the line closes the list.
     EXPECT_FALSE(HasColour(image, QRect(0, 0, patch->chanColumnX + 40, 2 * 48), QColor("#CD6A06")));

@@ -45,9 +45,14 @@ DMXEditorPanel::DMXEditorPanel(QWidget *parent) : QVConfigEditorPanel(parent)
     hide();
 }
 
-DMXEditorPanel::~DMXEditorPanel()
+// The window's observer list forgets a destroyed page by itself; the window may be part way through
+// its own destruction here, so it is not called.
+DMXEditorPanel::~DMXEditorPanel() = default;
+
+void DMXEditorPanel::closeEvent(QCloseEvent *event)
 {
     Unregister();
+    QVConfigEditorPanel::closeEvent(event);
 }
 
 void DMXEditorPanel::CreateControls()

@@ -45,6 +45,7 @@ public:
 protected:
     void Event_PanelWillBecomeInactive() override;
     void Event_TouchedChanged(bool value) override;
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -7,6 +7,7 @@
 #include "controls/SuperTextField.h"
 #include "editors/dmx/DMXSubPanel.h"
 #include "platform/Anchors.h"
+#include "platform/Openable.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ DMXPlaybackEditorPanel::DMXPlaybackEditorPanel(QWidget *parent) : QVEditorPanel(
     separator->setGeometry(12, 40, 396, 2);
     Anchors::Lock(separator, Anchors::Left | Anchors::Top | Anchors::Right);
 
+    // Menus build their rows when they open: open them now, so that what is selected next stays.
+    for (QWidget *control : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto *openable = dynamic_cast<platform::Openable *>(control))
+            openable->OpenControl();
     connect(NameField, &SuperTextField::TextChange, this, &DMXPlaybackEditorPanel::NameField_TextChange);
     connect(ModePopup, &SuperPopupMenu::UserChanged, this, &DMXPlaybackEditorPanel::ModePopup_UserChanged);
     hide();

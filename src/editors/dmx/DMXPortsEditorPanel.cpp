@@ -11,6 +11,7 @@
 #include "editors/dmx/DMXSubPanel.h"
 #include "panels/PageHost.h"
 #include "platform/Anchors.h"
+#include "platform/Openable.h"
 
 namespace {
 
@@ -99,6 +100,10 @@ DMXPortsEditorPanel::DMXPortsEditorPanel(QWidget *parent) : QVEditorPanel(parent
             connect(menu, &SuperPopupMenu::UserChanged, this, &DMXPortsEditorPanel::PortMenu_UserChanged);
         PortDirection_Change(port);
     }
+    // Menus build their rows when they open: open them now, so that what is selected next stays.
+    for (QWidget *control : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto *openable = dynamic_cast<platform::Openable *>(control))
+            openable->OpenControl();
     WarningIconMaster = new WarningIconCanvas(this);
     WarningIconMaster->setObjectName(QStringLiteral("WarningIconMaster"));
     WarningIconMaster->setGeometry(12, 192, 16, 16);

@@ -14,6 +14,7 @@
 #include "core/IntegerExtensions.h"
 #include "core/StringConversions.h"
 #include "model/LibConfig.h"
+#include "platform/Openable.h"
 
 namespace {
 
@@ -171,6 +172,11 @@ void DMXUniverseDetailsWindow::CreateControls()
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    // The menus build their rows when they open: open them now, so the rows filled next are kept.
+    for (QWidget *control : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto *openable = dynamic_cast<platform::Openable *>(control))
+            openable->OpenControl();
+
     connect(RxProtocolMenu, &SuperPopupMenu::UserChanged, this, &DMXUniverseDetailsWindow::RxProtocolMenu_UserChanged);
     connect(TxProtocolMenu, &SuperPopupMenu::UserChanged, this, &DMXUniverseDetailsWindow::TxProtocolMenu_UserChanged);
     connect(TxModeMenu, &SuperPopupMenu::UserChanged, this, &DMXUniverseDetailsWindow::TxModeMenu_UserChanged);
@@ -237,7 +243,8 @@ void DMXUniverseDetailsWindow::closeEvent(QCloseEvent *e)
         mClosingRaised = true;
         emit Closing();
     }
-    QDialog::closeEvent(e);
+    // Not the dialog's own handler: it would reject, and a rejection closing again cancels this close.
+    QWidget::closeEvent(e);
 }
 
 void DMXUniverseDetailsWindow::resizeEvent(QResizeEvent *e)
