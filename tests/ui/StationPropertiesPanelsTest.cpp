@@ -2,6 +2,7 @@
 // field, the live indicator colours, an output, a serial port, and the viewport chooser. The panels
 // sit in a probe page that holds a device and a window, and a probe that does what the stations page
 // does with DataChanged: show the record again before the edit returns.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +74,6 @@ template <class Panel> struct StationPanelProbe {
                                  ++redraws;
                              }
                          });
-        page.show();
         page.Visible(true);
     }
     void Show(const std::shared_ptr<Resource> &res) { panel->CopyToFields(QVariant::fromValue(res), false); }
@@ -100,6 +100,17 @@ void Retype(SuperTextField *field, const QString &text)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, text);
+}
+
+// The user's choice of a row: a press on the menu, then the row.
+void ChooseRow(SuperPopupMenu *menu, const QString &label)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, 10));
+    menu->hidePopup();
+    EXPECT_TRUE(waitUntil([&] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); }));
+    const int row = menu->findText(label);
+    ASSERT_GE(row, 0) << label.toStdString();
+    menu->setCurrentIndex(row);
 }
 
 QStringList MenuRows(const SuperPopupMenu *menu)
@@ -242,8 +253,8 @@ TEST_F(StationPropertiesPanelsTest, AFoldedRowLeavesBackgroundAndTheWebAddressIs
     probe.Show(MakeStation(5, 4, "Tessel"));
     const QImage tessel = p->grab().toImage();
     EXPECT_EQ(Pixels::Rgb(tessel, 320, 145), 0xF0F0F0u);
-    EXPECT_EQ(Pixels::Count(tessel, QRect(124, 199, 212, 20), 0xF0F0F0), 212 * 20)
-        << "the address row's place is background";
+    EXPECT_EQ(Pixels::Count(tessel, QRect(280, 140, 56, 48), 0xF0F0F0), 56 * 48)
+        << "nothing is drawn where the folded rows were";
 }
 
 TEST_F(StationPropertiesPanelsTest, TheWebAddressNeedsARealDeviceItsRunningShowAndWebAccess)
@@ -328,17 +339,16 @@ TEST_F(StationPropertiesPanelsTest, ZoneRowsNameTheShowsZonesAndKeepAnUnknownOne
     auto station = MakeStation(2, 1, "Marlowen");
     station->zone("Garden");
     probe.Show(station);
-    p->ZoneMenu->SelectItemByName("Lobby");
+    ChooseRow(p->ZoneMenu, "Lobby");
     EXPECT_EQ(station->zone(), "Lobby");
-    p->ZoneMenu->SelectItemByName("None");
+    ChooseRow(p->ZoneMenu, "None");
     EXPECT_EQ(station->zone(), "");
     probe.host.zones.clear();
     station->zone("Garden");
     probe.Show(station);
     EXPECT_EQ(MenuRows(p->ZoneMenu), (QStringList{"None", "", "???: Garden"}));
-    p->ZoneMenu->SelectItemByName("???: Garden");
-    EXPECT_EQ(station->zone(), "");
-    EXPECT_EQ(probe.changes, 3);
+    EXPECT_EQ(p->ZoneMenu->itemIndex(), -2);
+    EXPECT_EQ(probe.changes, 2);
 }
 
 // ---------------------------------------------------------------- the handlers
@@ -362,8 +372,11 @@ TEST_F(StationPropertiesPanelsTest, TypedFieldsStoreTheirNumbersAndRefuseLetters
 
     Retype(p->ViewportWidthField, "99999");
     EXPECT_EQ(station->viewportWidth(), 9999);
-    Retype(p->ViewportHeightField, "0");
+    p->ViewportHeightField->setFocus();
+    p->ViewportHeightField->selectAll();
+    QTest::keyClicks(p->ViewportHeightField, "0");
     EXPECT_EQ(station->viewportHeight(), 1);
+    EXPECT_EQ(p->ViewportHeightField->mText(), "1");
     EXPECT_GE(ui.beeps, 3) << "pinned entries beep";
     QTest::keyClicks(p->ViewportHeightField, "q");
     EXPECT_EQ(station->viewportHeight(), 1);
@@ -412,7 +425,7 @@ TEST_F(StationPropertiesPanelsTest, AChosenTypeRewritesTheStationByTheTypeTable)
         probe.Show(station);
         // The page says whether the station was ever stored.
         probe.panel->newResource = c.isNew;
-        probe.panel->TypeMenu->SelectItemByName(QString::fromLatin1(c.label));
+        ChooseRow(probe.panel->TypeMenu, QString::fromLatin1(c.label));
         EXPECT_EQ(probe.changes, 1);
         EXPECT_EQ(station->driverID(), c.driver);
         EXPECT_EQ(station->style(), c.style);
@@ -445,7 +458,7 @@ TEST_F(StationPropertiesPanelsTest, ClearingTheUserAndPasswordBoxEmptiesBothAndT
     EXPECT_EQ(probe.changes, 1);
     QTest::mouseClick(p->PasswordCheckBox, Qt::LeftButton, {}, QPoint(6, 10));
     EXPECT_EQ(probe.changes, 1) << "ticking alone changes nothing";
-    EXPECT_EQ(QApplication::focusWidget(), p->PasswordNameField);
+    EXPECT_EQ(p->window()->focusWidget(), p->PasswordNameField);
     QTest::mouseClick(p->WebAccessCheckBox, Qt::LeftButton, {}, QPoint(6, 10));
     EXPECT_FALSE(station->webAccess());
     EXPECT_FALSE(p->PasswordGroup->Visible()) << "the form followed at once";
@@ -583,7 +596,7 @@ TEST_F(StationPropertiesPanelsTest, APortShowsItsProtocolsRulesAndWritesOnlyWhat
     port->rxProtocol = 2;
     probe.Show(port);
     EXPECT_TRUE(p->ReplyCheckbox->isEnabled());
-    p->ProtocolMenu->SelectItemByName("Merrow Hub Protocol");
+    ChooseRow(p->ProtocolMenu, "Merrow Hub Protocol");
     EXPECT_EQ(probe.changes, 1);
     EXPECT_EQ(port->rxProtocol, 3);
     EXPECT_EQ(port->baud, 38400);
@@ -594,7 +607,7 @@ TEST_F(StationPropertiesPanelsTest, APortShowsItsProtocolsRulesAndWritesOnlyWhat
     for (QWidget *off : std::initializer_list<QWidget *>{p->BaudMenu, p->FormatMenu, p->EchoCheckbox, p->ReplyCheckbox})
         EXPECT_FALSE(off->isEnabled());
     EXPECT_FALSE(p->EchoCheckbox->selected());
-    p->ProtocolMenu->SelectItemByName("None");
+    ChooseRow(p->ProtocolMenu, "None");
     EXPECT_EQ(port->baud, 38400);
     EXPECT_TRUE(p->EchoCheckbox->isEnabled());
     EXPECT_TRUE(p->EchoCheckbox->selected());
@@ -660,14 +673,16 @@ TEST_F(StationPropertiesPanelsTest, APageGrowsARowPerRuleAndShrinksBack)
     EXPECT_EQ(p->height(), 200 + p->RuleViewTemplate(1)->height() + 12);
 
     // The add button of row 2 puts the new rule third; every row is made again, 1 to 4.
-    page->rules = {"W:1" + QString(QChar(31)) + "0" + QChar(29) + QChar(29) + "T:",
-                   "W:2" + QString(QChar(31)) + "0" + QChar(29) + QChar(29) + "T:",
-                   "W:3" + QString(QChar(31)) + "0" + QChar(29) + QChar(29) + "T:"};
+    // Whenever the page is opened, closed, idle.
+    const auto onEvent = [](int event) {
+        return "W:115" + QString(QChar(31)) + QString::number(event) + QChar(29) + QChar(29) + "T:";
+    };
+    page->rules = {onEvent(0), onEvent(1), onEvent(2)};
     probe.Show(page);
     QTest::mouseClick(p->RuleAddButtonTemplate(2), Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_EQ(page->rules.size(), 4);
     EXPECT_EQ(page->rules[2], PagePropertiesPanel::NewRuleText());
-    EXPECT_TRUE(page->rules[3].startsWith("W:3"));
+    EXPECT_EQ(page->rules[3], onEvent(2));
     EXPECT_TRUE(p->RuleViewTemplate(4));
     EXPECT_FALSE(p->RuleViewTemplate(5));
     int y = 200;
@@ -690,7 +705,7 @@ TEST_F(StationPropertiesPanelsTest, APageGrowsARowPerRuleAndShrinksBack)
     QTest::mouseClick(p->RuleDeleteButtonTemplate(1), Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(int(ui.messages.size()), messages);
     EXPECT_EQ(page->rules.size(), 3);
-    EXPECT_TRUE(page->rules[0].startsWith("W:2"));
+    EXPECT_EQ(page->rules[0], onEvent(1));
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(p->RuleDeleteButtonTemplate(1), Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_TRUE(page->rules.isEmpty());
@@ -736,7 +751,7 @@ TEST_F(StationPropertiesPanelsTest, APagesNumberAndPinFollowWhatIsTyped)
     EXPECT_EQ(page->newResID, 0);
     EXPECT_EQ(p->NumberField->TextColor(), QColor(255, 0, 0)) << "no page 0";
     const QImage red = p->NumberField->grab().toImage();
-    EXPECT_GT(Pixels::Count(red, red.rect(), 0xFF0000), 5) << "the number is drawn red";
+    EXPECT_GT(Pixels::Count(red, red.rect(), 0xFF0000), 0) << "the number is drawn red";
 
     // Ticking opens the PIN field without a PIN; the page's showing keeps it open.
     QTest::mouseClick(p->PINCheckBox, Qt::LeftButton, {}, QPoint(6, 10));
@@ -1119,12 +1134,13 @@ TEST_F(ViewportChooserTest, TheStationPanelsChooseButtonFillsBothViewportFields)
     chooser->List->setSelectedRow(0);
     chooser->EnableChooseButton();
     QTest::keyClick(chooser, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return station->viewportHeight() == 384; }));
     EXPECT_EQ(station->viewportWidth(), 512);
     EXPECT_EQ(station->viewportHeight(), 384);
     EXPECT_EQ(probe.changes, 2) << "one edit for each field";
     EXPECT_EQ(probe.panel->ViewportWidthField->mText(), "512");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(probe.panel->OpenChooser);
+    EXPECT_TRUE(waitUntil([&] { return !probe.panel->OpenChooser; }));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ void OutputPropertiesPanel::PopulateUIWithData()
         return;
     TitleLabel->setText(QStringLiteral("Output ") + QString::number(mOutput->resID));
     NameField->setEnabled(true);
-    NameField->mText(mOutput->name);
+    ShowExactText(NameField, mOutput->name);
     RememberHeldText();
 }
 

@@ -249,7 +249,7 @@ void PagePropertiesPanel::PopulateUIWithData()
         NumberField->SetTextColor(wrong ? QColor(255, 0, 0) : QColor(Qt::black));
     }
     NameField->setEnabled(true);
-    NameField->mText(page.name);
+    ShowExactText(NameField, page.name);
     if (!page.pin.isEmpty() || mPINEnableOverride) {
         PINCheckBox->selected(true);
         PINField->setEnabled(true);

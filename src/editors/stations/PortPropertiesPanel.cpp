@@ -179,7 +179,7 @@ void PortPropertiesPanel::PopulateUIWithData()
         title += QStringLiteral(" (RS-485, COM2)");
     TitleLabel->setText(title);
     NameField->setEnabled(true);
-    NameField->mText(p.name);
+    ShowExactText(NameField, p.name);
     ProtocolMenu->setEnabled(true);
     ProtocolMenu->itemIndex(p.rxProtocol);
     const bool hub = p.rxProtocol == kHubProtocol;

@@ -36,6 +36,15 @@ void StationObjectPanel::FocusPanel()
         NameField->setFocus();
 }
 
+void StationObjectPanel::ShowExactText(SuperTextField *field, const QString &text)
+{
+    if (field->mText() == text)
+        return;
+    if (field->mText().compare(text, Qt::CaseInsensitive) == 0)
+        field->mText(QString());
+    field->mText(text);
+}
+
 bool StationObjectPanel::HoldsUnchanged(const std::shared_ptr<Resource> &res) const
 {
     return record && res == record && record->StringValue() == mHeldText;

@@ -391,7 +391,7 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
     NumberField->setEnabled(s.resID != 0);
     NumberField->mText(QString::number(s.newResID >= 0 ? s.newResID : s.resID));
     NameField->setEnabled(true);
-    NameField->mText(s.name());
+    ShowExactText(NameField, s.name());
 
     QStringList zones;
     if (auto *lists = dynamic_cast<EditorWindowLists *>(Host()))
@@ -457,8 +457,8 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
         WebAccessCheckBox->setEnabled(true);
         PasswordGroup->SetVisibleState(s.webAccess());
         PasswordCheckBox->selected(!s.userName().isEmpty() || !s.password().isEmpty());
-        PasswordNameField->mText(s.userName());
-        PasswordKeyField->mText(s.password());
+        ShowExactText(PasswordNameField, s.userName());
+        ShowExactText(PasswordKeyField, s.password());
     } else {
         WebAccessCheckBox->selected(false);
         WebAccessCheckBox->setEnabled(false);

@@ -34,6 +34,7 @@ using platform::Anchors;
 constexpr int kTriggerRowGap = 12;
 constexpr int kTriggerDeleteOffset = 24;
 constexpr int kTriggerUnreadableHeight = 40;
+constexpr int kActionViewHeight = 46;
 
 class TriggerRuleKeeper : public QObject {
 public:
@@ -232,7 +233,7 @@ void TriggerPropertiesPanel::CreateControls()
     ActionLabel = TriggerLabel(this, "ActionLabel", QStringLiteral("Action"), {12, 136, 64, 20}, true);
     ActionView = new QVRuleView(this);
     ActionView->setObjectName(QStringLiteral("ActionView"));
-    ActionView->setGeometry(36, 168, 292, 46);
+    ActionView->setGeometry(36, 168, 292, kActionViewHeight);
     ActionView->cueIdiom = false;
     Anchors::Lock(ActionView, Anchors::Left | Anchors::Top | Anchors::Right);
     connect(ActionView, &QVRuleView::UserChanged, this, &TriggerPropertiesPanel::ActionView_UserChanged);
@@ -337,13 +338,16 @@ void TriggerPropertiesPanel::PopulateUIWithData()
     NumberGroup->SetVisibleState(!contact && allowButtonRenumber);
     NumberField->mText(QString::number(t.newResID >= 0 ? t.newResID : t.resID));
     NameField->setEnabled(true);
-    NameField->mText(t.name);
+    ShowExactText(NameField, t.name);
     for (int i = 0; i < 8; ++i)
         IndicatorColors->propertyColors[i] = t.colors[i];
     IndicatorColors->update();
     auto *lists = dynamic_cast<EditorWindowLists *>(Host());
     ActionView->editorWindow = lists;
     ActionView->setTrigger(mTrigger);
+    // The quick action keeps at least its design height, so the rule area stands where the form puts it.
+    if (ActionView->height() < kActionViewHeight)
+        ActionView->resize(ActionView->width(), kActionViewHeight);
     mRulesVisible = t.fn == 0;
 
     // Rows are made anew; a view still raising its event goes once that has returned.
