@@ -696,13 +696,18 @@ TEST_F(EditorWindowEndToEndTest, AButtonNamedGivenARuleAndTestedIsStoredOnTheCar
     stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(TestShow::kPagedStation, {}, 0));
     ASSERT_TRUE(waitUntil([&] { return settled(TestShow::kPagedStation); }, 15000));
 
+    // The page's buttons are listed from its own folder.
     int row = -1;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        const auto record = list->rowData(r);
-        if (record->res && record->res->ClassName() == "TriggerResource" && record->resID == 1)
-            row = r;
-    }
-    ASSERT_GE(row, 0);
+    const auto buttonRow = [&] {
+        row = -1;
+        for (int r = 0; r < list->ListCount(); ++r) {
+            const auto record = list->rowData(r);
+            if (record->res && record->res->ClassName() == "TriggerResource" && record->res->resID == 1)
+                row = r;
+        }
+        return row >= 0 && settled(TestShow::kPagedStation);
+    };
+    ASSERT_TRUE(waitUntil(buttonRow, 15000));
     list->SetScrollPosition(row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
