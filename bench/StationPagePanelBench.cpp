@@ -8,7 +8,7 @@
 #include "model/PageResource.h"
 
 // A touch-screen page of 50 rules: a key typed into its name, with the page showing the panel again as
-// the stations page does after every edit (all 50 rule rows made anew), must stay under 16 ms.
+// the stations page does after every edit, must stay under 16 ms.
 
 namespace {
 

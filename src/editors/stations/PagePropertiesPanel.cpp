@@ -221,6 +221,7 @@ void PagePropertiesPanel::CopyToFields(const QVariant &data, bool refresh)
         mPage = page;
         record = page;
         mPINEnableOverride = false;
+        mRowsMade = false;
     }
     PopulateUIWithData();
 }
@@ -260,7 +261,15 @@ void PagePropertiesPanel::PopulateUIWithData()
         PINField->mText(QString());
     }
 
-    // Rows are made anew each time; a view still raising its event goes once that has returned.
+    if (mRowsMade && page.rules == mShownRules) {
+        resize(width(), LayoutControlsAndReturnHeight());
+        RememberHeldText();
+        emit SizeChanged();
+        return;
+    }
+    mShownRules = page.rules;
+    mRowsMade = true;
+    // Rows are made anew; a view still raising its event goes once that has returned.
     RuleViewTemplate.CloseFrom(1);
     UnreadableRule.CloseFrom(1);
     RuleAddButtonTemplate.CloseFrom(1);

@@ -70,4 +70,9 @@ private:
     void PINCheckBox_UserChanged();
     void PINField_TextChange();
     void RuleViewTemplate_UserChanged(QVRuleView *view, bool relayout);
+
+    // The rule texts the rows were made from: a showing with the same texts keeps its rows, so a
+    // keystroke in the name does not make every rule editor anew.
+    QStringList mShownRules;
+    bool mRowsMade = false;
 };
