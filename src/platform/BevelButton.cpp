@@ -35,11 +35,25 @@ void BevelButton::mousePressEvent(QMouseEvent *event)
         const QPoint p = event->position().toPoint();
         QPointer<BevelButton> self(this); // the handler may close the window that holds the button
         if (Event_MouseDown(p.x(), p.y()) || !self) {
+            if (self)
+                mPressHandled = true;
             event->accept();
             return;
         }
     }
     QToolButton::mousePressEvent(event);
+}
+
+void BevelButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && mPressHandled) {
+        mPressHandled = false;
+        const QPoint p = event->position().toPoint();
+        Event_MouseUp(p.x(), p.y());
+        event->accept();
+        return;
+    }
+    QToolButton::mouseReleaseEvent(event);
 }
 
 void BevelButton::nextCheckState()

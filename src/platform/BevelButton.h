@@ -23,6 +23,9 @@ public:
 
     // The owner's press handler; true: handled.
     std::function<bool(int x, int y)> MouseDown;
+    // The owner's release handler, for a press MouseDown handled (wherever the pointer is let go);
+    // true: handled.
+    std::function<bool(int x, int y)> MouseUp;
 
     // The drop-down menu: rows ("-" is a separator) and the marked row (-1 none). With rows, a click
     // opens the menu instead of raising Action; choosing a row marks it and then raises Action.
@@ -44,10 +47,12 @@ protected:
     virtual void Event_Open() { emit Open(); }
     virtual void Event_Action() { emit Action(); }
     virtual bool Event_MouseDown(int x, int y) { return MouseDown && MouseDown(x, y); }
+    virtual bool Event_MouseUp(int x, int y) { return MouseUp && MouseUp(x, y); }
 
     void RunOpen() override { Event_Open(); }
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     // Qt's checkable button flips on every click; only a sticky one does here.
     void nextCheckState() override;
 
@@ -56,6 +61,8 @@ private:
     bool IsChoosable(int row) const;
 
     bool mSticky = false;
+    // The press went to the owner's handler: so does its release.
+    bool mPressHandled = false;
     QStringList mMenuRows;
     int mMenuValue = -1;
 };

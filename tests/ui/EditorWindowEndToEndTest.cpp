@@ -868,6 +868,82 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
     EXPECT_EQ(group.Starting("#SET|QV2-77|").first().split('|').size(), 11);
     TheApp().discovery = savedDiscovery;
     TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
+TEST_F(EditorWindowEndToEndTest, AButtonNamedGivenARuleAndTestedIsStoredOnTheCard)
+{
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    window = EditorWindows().first();
+    window->activateWindow();
+    NQSourceList *navigation = window->SourceList();
+    const NQSourceListItem::Ptr item = Item(window, "Stations", "TRIGGERS");
+    ASSERT_TRUE(item);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
+    auto *stations = qobject_cast<StationsEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(stations);
+    QVResourceListBox *list = stations->NavigationList;
+    const auto settled = [&](int64_t station) {
+        if (stations->mCurrentStationID() != station || stations->mCheckingRows)
+            return false;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->dirty || list->rowData(row)->loading)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil([&] { return settled(0) && stations->StationMenu->ListCount() == TestShow::kStationCount; },
+                          15000));
+    stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(TestShow::kPagedStation, {}, 0));
+    ASSERT_TRUE(waitUntil([&] { return settled(TestShow::kPagedStation); }, 15000));
+
+    // The page's buttons are listed from its own folder.
+    int row = -1;
+    const auto buttonRow = [&] {
+        row = -1;
+        for (int r = 0; r < list->ListCount(); ++r) {
+            const auto record = list->rowData(r);
+            if (record->res && record->res->ClassName() == "TriggerResource" && record->res->resID == 1)
+                row = r;
+        }
+        return row >= 0 && settled(TestShow::kPagedStation);
+    };
+    ASSERT_TRUE(waitUntil(buttonRow, 15000));
+    list->SetScrollPosition(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
+    ASSERT_TRUE(waitUntil([&] {
+        return stations->triggerPanel && stations->triggerPanel->NameField->mText() == "Start" &&
+               device->BusyWebDAVSockets() == 0;
+    }));
+    TriggerPropertiesPanel *panel = stations->triggerPanel;
+
+    panel->NameField->setFocus();
+    panel->NameField->selectAll();
+    QTest::keyClicks(panel->NameField, "Door");
+    ASSERT_TRUE(panel->RuleAddFirstButton->isVisible());
+    QTest::mouseClick(panel->RuleAddFirstButton, Qt::LeftButton);
+    ASSERT_TRUE(panel->RuleViewTemplate(1));
+
+    // The Test button shows while the window edits the show the device runs.
+    ASSERT_TRUE(waitUntil([&] { return panel->TestButton->isVisible(); }, 15000));
+    const QByteArray press = "/exe.cgi?usr=-1&cmd=STATION+3+PAGE+1+BUTTON+1+PRESS";
+    const QByteArray release = "/exe.cgi?usr=-1&cmd=STATION+3+PAGE+1+BUTTON+1+RELEASE";
+    QTest::mousePress(panel->TestButton, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(press); }));
+    QTest::mouseRelease(panel->TestButton, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(release); }));
+
+    const auto loads = [&] { return fake.Targets().count("/exe.cgi?usr=-1&cmd=LOAD+STATIONS"); };
+    const qsizetype loadsBefore = loads();
+    QTest::mouseClick(stations->ApplyButton, Qt::LeftButton);
+    TriggerResource stored(1);
+    const auto storedRead = [&] {
+        const QByteArray bytes = server.ReadFile("shows/Demo/stations/3/p1/1.button");
+        stored.StringValue(bytes);
+        return stored.name == "Door";
+    };
+    ASSERT_TRUE(waitUntil(storedRead, 15000));
+    EXPECT_EQ(stored.rules, QStringList{"W:111" + QString(QChar(31)) + QChar(29) + QChar(29) + "T:"});
+    ASSERT_TRUE(waitUntil([&] { return loads() == loadsBefore + 1; }, 15000));
 }
 
 } // namespace

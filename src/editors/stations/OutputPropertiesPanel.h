@@ -1,10 +1,23 @@
 #pragma once
-#include "editors/stations/StationNamePanel.h"
+#include "editors/stations/StationObjectPanel.h"
 #include "model/OutputResource.h"
 
-// The properties of a station's output: its name so far.
-class OutputPropertiesPanel : public StationNamePanel<OutputResource> {
+class QLabel;
+
+// One output of a station: its name, edited in place.
+class OutputPropertiesPanel : public StationObjectPanel {
     Q_OBJECT
 public:
-    explicit OutputPropertiesPanel(QWidget *parent = nullptr) : StationNamePanel(QStringLiteral("Output"), parent) {}
+    explicit OutputPropertiesPanel(QWidget *parent = nullptr);
+
+    void CopyToFields(const QVariant &data, bool refresh) override;
+
+    std::shared_ptr<OutputResource> mOutput;
+
+    QLabel *Label1 = nullptr;
+    QLabel *TitleLabel = nullptr;
+
+private:
+    void PopulateUIWithData();
+    void NameField_TextChange();
 };

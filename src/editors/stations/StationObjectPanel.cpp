@@ -1,35 +1,12 @@
 #include "editors/stations/StationObjectPanel.h"
 
-#include <QLabel>
 #include <QPainter>
 
 #include "controls/SuperTextField.h"
+#include "panels/QVEditorPanel.h"
 #include "model/Resource.h"
-#include "platform/Anchors.h"
 
-StationObjectPanel::StationObjectPanel(const QString &kind, QWidget *parent) : QWidget(parent)
-{
-    using platform::Anchors;
-    setObjectName(kind + QStringLiteral("PropertiesPanel"));
-    resize(376, 120);
-    KindLabel = new QLabel(kind, this);
-    KindLabel->setObjectName(QStringLiteral("KindLabel"));
-    QFont heading = KindLabel->font();
-    heading.setBold(true);
-    heading.setPixelSize(13);
-    KindLabel->setFont(heading);
-    KindLabel->setGeometry(12, 8, 352, 20);
-    Anchors::Lock(KindLabel, Anchors::Left | Anchors::Top | Anchors::Right);
-    NameLabel = new QLabel(QStringLiteral("Name:"), this);
-    NameLabel->setObjectName(QStringLiteral("NameLabel"));
-    NameLabel->setGeometry(12, 40, 60, 22);
-    NameField = new SuperTextField(this);
-    NameField->setObjectName(QStringLiteral("NameField"));
-    NameField->setGeometry(76, 40, 288, 22);
-    Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
-    NameField->setEnabled(false);
-    connect(NameField, &SuperTextField::TextChange, this, &StationObjectPanel::NameField_TextChange);
-}
+StationObjectPanel::StationObjectPanel(QWidget *parent) : QWidget(parent) {}
 
 StationObjectPanel::~StationObjectPanel() = default;
 
@@ -41,32 +18,59 @@ void StationObjectPanel::paintEvent(QPaintEvent *)
 
 void StationObjectPanel::ClearFields()
 {
-    record.reset();
+    if (!NameField)
+        return;
     NameField->mText(QString());
     NameField->setEnabled(false);
 }
 
-void StationObjectPanel::CopyToFields(const QVariant &data, bool refresh)
+void StationObjectPanel::CopyFromFields(const QVariant &data)
 {
-    if (!refresh)
-        record = data.value<std::shared_ptr<Resource>>();
-    if (!record) {
-        ClearFields();
-        return;
-    }
-    NameField->setEnabled(true);
-    NameField->mText(RecordName(*record));
+    Q_UNUSED(data)
+    DoApply();
 }
 
 void StationObjectPanel::FocusPanel()
 {
-    NameField->setFocus();
+    if (NameField)
+        NameField->setFocus();
 }
 
-void StationObjectPanel::NameField_TextChange()
+void StationObjectPanel::ShowExactText(SuperTextField *field, const QString &text)
 {
-    if (!record)
+    if (field->mText() == text)
         return;
-    SetRecordName(*record, NameField->mText());
-    emit DataChanged(record, false);
+    if (field->mText().compare(text, Qt::CaseInsensitive) == 0)
+        field->mText(QString());
+    field->mText(text);
+}
+
+bool StationObjectPanel::HoldsUnchanged(const std::shared_ptr<Resource> &res) const
+{
+    return record && res == record && record->StringValue() == mHeldText;
+}
+
+void StationObjectPanel::RememberHeldText()
+{
+    mHeldText = record ? record->StringValue() : QByteArray();
+}
+
+QVEditorPanel *StationObjectPanel::HostPage() const
+{
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget())
+        if (auto *page = qobject_cast<QVEditorPanel *>(up))
+            return page;
+    return nullptr;
+}
+
+Brevant *StationObjectPanel::Device() const
+{
+    QVEditorPanel *page = HostPage();
+    return page ? page->brevant() : nullptr;
+}
+
+PageHost *StationObjectPanel::Host() const
+{
+    QVEditorPanel *page = HostPage();
+    return page ? page->editorWindow() : nullptr;
 }

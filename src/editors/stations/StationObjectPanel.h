@@ -6,34 +6,35 @@
 #include "model/Resource.h"
 #include "panels/ResourceViewDelegate.h"
 
-class QLabel;
+class Brevant;
+class PageHost;
+class QVEditorPanel;
 class SuperTextField;
 
-// What the stations page embeds for one station object: the object's name, edited straight into the
-// record it was handed, each edit told through DataChanged. The kinds' own panels grow from here.
+// What the stations page embeds for one station object: the record it was handed, edited in place,
+// each edit told through DataChanged. Every kind's panel has a name field.
 class StationObjectPanel : public QWidget, public ResourceViewDelegate {
     Q_OBJECT
 public:
-    explicit StationObjectPanel(const QString &kind, QWidget *parent = nullptr);
+    explicit StationObjectPanel(QWidget *parent = nullptr);
     ~StationObjectPanel() override;
 
-    // ResourceViewDelegate.
+    // ResourceViewDelegate. The page calls CopyFromFields just before it stores the record: every
+    // edit is in the record already, so only what the panel keeps of its own follows the store.
     void ClearFields() override;
-    // Every edit is in the record already.
-    void CopyFromFields(const QVariant &data) override { Q_UNUSED(data) }
-    void CopyToFields(const QVariant &data, bool refresh) override;
+    void CopyFromFields(const QVariant &data) override;
+    void CopyToFields(const QVariant &data, bool refresh) override = 0;
     void FocusPanel() override;
 
-    // Undoes what the panel sent to the device while editing; it sends nothing yet, so it only
-    // counts the calls.
+    // Undoes what the panel sent to the device while editing; the count is for the page's tests.
     virtual void DoRevert() { ++revertCount; }
     int revertCount = 0;
+    // The record was stored: what the panel sent meanwhile is the new starting point.
+    virtual void DoApply() {}
 
     // The record shown and edited; none while the panel is empty.
     std::shared_ptr<Resource> record;
 
-    QLabel *KindLabel = nullptr;
-    QLabel *NameLabel = nullptr;
     SuperTextField *NameField = nullptr;
 
 signals:
@@ -41,11 +42,26 @@ signals:
     void DataChanged(const std::shared_ptr<Resource> &record, bool redraw);
 
 protected:
-    // The record's name, for the record kinds the panel takes; empty for any other.
-    virtual QString RecordName(const Resource &res) const = 0;
-    virtual void SetRecordName(Resource &res, const QString &name) const = 0;
+    // Whether data holds the very record held, its text unchanged byte for byte: only then is what
+    // the panel shows still right. Any other object, even of the same number and an equal text but
+    // for letter case, is taken over.
+    bool HoldsUnchanged(const std::shared_ptr<Resource> &res) const;
+    // The page that embeds the panel, and through it the device and the window; none while the
+    // panel is not embedded.
+    QVEditorPanel *HostPage() const;
+    Brevant *Device() const;
+    PageHost *Host() const;
+
+    // Shows text in field exactly, letter case included, raising no TextChange: the field's own
+    // setter leaves a text that differs only in case as it is.
+    static void ShowExactText(SuperTextField *field, const QString &text);
+
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void NameField_TextChange();
+    // What the record held when it was taken over, for HoldsUnchanged.
+    QByteArray mHeldText;
+
+protected:
+    void RememberHeldText();
 };

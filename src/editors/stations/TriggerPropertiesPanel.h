@@ -1,10 +1,114 @@
 #pragma once
-#include "editors/stations/StationNamePanel.h"
-#include "model/TriggerResource.h"
+#include <QColor>
+#include <QList>
+#include <QLabel>
+#include <QPointer>
+#include <functional>
 
-// The properties of a button or contact: its name so far.
-class TriggerPropertiesPanel : public StationNamePanel<TriggerResource> {
+#include "controls/SuperSpriteButton.h"
+#include "controls/rules/QVRuleView.h"
+#include "device/SystemStatusObserver.h"
+#include "editors/stations/StationObjectPanel.h"
+#include "model/TriggerResource.h"
+#include "platform/ControlSet.h"
+
+class CollapseGroup;
+class ColorPropertyButton;
+class SuperPushButton;
+namespace platform {
+class BevelButton;
+}
+
+// One button or contact of a station: number, name, indicator colours, its quick action and, for a
+// rule-list trigger, its rules, a rule editor a rule. Colours are previewed on the device as they are
+// chosen, and the Test button presses and releases the trigger on the device while the window edits
+// the running show. A press sent is always released, also when the button goes away while held.
+class TriggerPropertiesPanel : public StationObjectPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
-    explicit TriggerPropertiesPanel(QWidget *parent = nullptr) : StationNamePanel(QStringLiteral("Trigger"), parent) {}
+    explicit TriggerPropertiesPanel(QWidget *parent = nullptr);
+    ~TriggerPropertiesPanel() override;
+
+    static constexpr int kDesignWidth = 364;
+    static constexpr int kDesignHeight = 317;
+
+    void CopyToFields(const QVariant &data, bool refresh) override;
+    void DoApply() override;
+    void DoRevert() override;
+
+    // SystemStatusObserver: the Test button shows only while the window edits the running show.
+    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+
+    static QString GetColorNameForIndex(int64_t index);
+    static bool IsValueNeededForFunction(uint8_t fn);
+    // The rules a new row starts from, for a button (111) or a contact (112).
+    static QString NewRuleText(int64_t code);
+    static QString NewStateText(int64_t code);
+
+    std::shared_ptr<TriggerResource> mTrigger;
+    QList<QColor> mOriginalColors;
+    bool mRulesVisible = false;
+    // Set from the page before each showing.
+    bool allowButtonRenumber = false;
+    int64_t pageID = 0;
+    int64_t resID = 0;
+    int64_t stationID = 0;
+    // A rule view's wish to test a command; without an answer the device is asked directly.
+    std::function<bool(const QString &script)> TestScript;
+
+    QLabel *TitleLabel = nullptr;
+    QLabel *NameLabel = nullptr;
+    QLabel *NoRulesLabel = nullptr;
+    SuperPushButton *RuleAddFirstButton = nullptr;
+    QLabel *IndicatorLabel = nullptr;
+    ColorPropertyButton *IndicatorColors = nullptr;
+    platform::BevelButton *TestButton = nullptr;
+    QLabel *ActionLabel = nullptr;
+    QVRuleView *ActionView = nullptr;
+    QLabel *NumberLabel = nullptr;
+    SuperTextField *NumberField = nullptr;
+    CollapseGroup *NumberGroup = nullptr;
+    platform::ControlSet<QVRuleView> RuleViewTemplate;
+    platform::ControlSet<SuperSpriteButton> RuleAddButtonTemplate;
+    platform::ControlSet<SuperSpriteButton> RuleDeleteButtonTemplate;
+    platform::ControlSet<QLabel> UnreadableRule;
+
+    void AddRule(int64_t position);
+    void AddState(int64_t position);
+    void DeleteRule(int64_t row);
+    // The press the Test button sent and has not released yet; empty when none.
+    QString PendingRelease() const { return mPressSent; }
+
+signals:
+    void SizeChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void CreateControls();
+    void PopulateUIWithData();
+    int LayoutControlsAndReturnHeight();
+    void TakeHostState();
+    QWidget *RowBody(int index) const;
+    QString TestCommand() const;
+    void SendRelease();
+    bool AnswerTestScript(const QString &script);
+    void InsertRule(int64_t position, const QString &text);
+
+    void NameField_TextChange();
+    void NumberField_TextChange();
+    void IndicatorColors_UserChanged();
+    bool TestButton_MouseDown(int x, int y);
+    bool TestButton_MouseUp(int x, int y);
+    void ActionView_UserChanged(bool relayout);
+    void RuleViewTemplate_UserChanged(QVRuleView *view, bool relayout);
+    void RuleAddButtonTemplate_Action(SuperSpriteButton *button);
+
+    // Registered with this device as a status observer.
+    QPointer<Brevant> mObserved;
+    // The device and command of a press sent, until its release is sent.
+    QPointer<Brevant> mPressDevice;
+    QString mPressSent;
 };

@@ -1,0 +1,428 @@
+#include "editors/stations/PagePropertiesPanel.h"
+
+#include <QLabel>
+#include <QLoggingCategory>
+
+#include "controls/SuperCheckbox.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextField.h"
+#include "controls/rules/EditorWindowLists.h"
+#include "controls/rules/QVRuleView.h"
+#include "core/Logging.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "model/QVRule.h"
+#include "panels/PageHost.h"
+#include "panels/QVPageMenu.h"
+#include "platform/Anchors.h"
+#include "platform/Pictures.h"
+#include "platform/RuntimeException.h"
+#include "platform/Ui.h"
+#include "platform/WindowControls.h"
+
+namespace {
+
+using platform::Anchors;
+
+constexpr int kPageRowGap = 12;
+constexpr int kPageDeleteOffset = 24;
+constexpr int kPageUnreadableHeight = 40;
+
+// A row's rule lives exactly as long as its view, which only points at it.
+class PageRuleKeeper : public QObject {
+public:
+    PageRuleKeeper(QVRule *rule, QObject *view) : QObject(view), mRule(rule) {}
+
+private:
+    std::unique_ptr<QVRule> mRule;
+};
+
+QLabel *PageLabel(QWidget *parent, const char *name, const QString &text, QRect frame, bool heading = false,
+                  bool stretches = false)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(frame);
+    if (heading) {
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPixelSize(14);
+        label->setFont(font);
+    }
+    Anchors::Lock(label, Anchors::Left | Anchors::Top | (stretches ? Anchors::Right : 0));
+    return label;
+}
+
+void PageCopyLook(QWidget *member, const QWidget *from)
+{
+    member->setGeometry(from->geometry());
+    Anchors::Lock(member, Anchors::Locks(from));
+    member->setFocusPolicy(from->focusPolicy());
+    member->hide();
+}
+
+// Control characters made visible, so an unreadable rule shows what it holds.
+QString PageUnreadableText(const QString &ruleText)
+{
+    QString shown;
+    for (QChar c : ruleText)
+        shown += c.unicode() < 32 ? QStringLiteral("<%1>").arg(int(c.unicode())) : QString(c);
+    return shown;
+}
+
+} // namespace
+
+PagePropertiesPanel::PagePropertiesPanel(QWidget *parent) : StationObjectPanel(parent)
+{
+    setObjectName(QStringLiteral("PagePropertiesPanel"));
+    platform::WindowControls::MarkAsContainer(this);
+    resize(356, 285);
+    setFocusPolicy(Qt::NoFocus);
+    CreateControls();
+    platform::WindowControls::OpenControls(this);
+}
+
+PagePropertiesPanel::~PagePropertiesPanel() = default;
+
+QString PagePropertiesPanel::NewRuleText()
+{
+    return QStringLiteral("W:115") + QChar(31) + QStringLiteral("0") + QChar(29) + QChar(29) + QStringLiteral("T:");
+}
+
+void PagePropertiesPanel::CreateControls()
+{
+    TitleLabel = PageLabel(this, "TitleLabel", QStringLiteral("Page"), {12, 8, 332, 20}, true, true);
+    NameLabel = PageLabel(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 96, 20});
+    NameField = new SuperTextField(this);
+    NameField->setObjectName(QStringLiteral("NameField"));
+    NameField->setGeometry(124, 71, 220, 22);
+    Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
+    connect(NameField, &SuperTextField::TextChange, this, &PagePropertiesPanel::NameField_TextChange);
+    RulesLabel = PageLabel(this, "RulesLabel", QStringLiteral("Rules"), {12, 168, 64, 20}, true);
+
+    auto *viewTemplate = new QVRuleView(this);
+    viewTemplate->setObjectName(QStringLiteral("RuleViewTemplate"));
+    viewTemplate->setGeometry(36, 200, 284, 65);
+    viewTemplate->cueIdiom = false;
+    Anchors::Lock(viewTemplate, Anchors::Left | Anchors::Top | Anchors::Right);
+    viewTemplate->hide();
+    RuleViewTemplate.Add(0, viewTemplate);
+    RuleViewTemplate.SetMaker([this](int, QVRuleView *from) {
+        auto *view = new QVRuleView(this);
+        PageCopyLook(view, from);
+        view->cueIdiom = from->cueIdiom;
+        connect(view, &QVRuleView::UserChanged, this,
+                [this, view](bool relayout) { RuleViewTemplate_UserChanged(view, relayout); });
+        // A row's own height change moves nothing: rows are placed by a showing only.
+        view->TestScript = [this](const QString &script) { return TestScript ? TestScript(script) : false; };
+        return view;
+    });
+
+    NoRulesLabel = PageLabel(this, "NoRulesLabel", QStringLiteral("No rules are defined for this Page."),
+                             {36, 200, 288, 20});
+    NoRulesLabel->hide();
+
+    const auto makeButton = [this](const char *name, const char *picture, QRect frame) {
+        auto *button = new SuperSpriteButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->sprite = platform::Pictures::Named(QLatin1String(picture));
+        button->setGeometry(frame);
+        button->setFocusPolicy(Qt::NoFocus);
+        Anchors::Lock(button, Anchors::Top | Anchors::Right);
+        button->hide();
+        return button;
+    };
+    RuleDeleteButtonTemplate.Add(0, makeButton("RuleDeleteButtonTemplate", "Row_Delete_Sprite", {328, 224, 16, 16}));
+    RuleDeleteButtonTemplate.SetMaker([this](int, SuperSpriteButton *from) {
+        auto *button = new SuperSpriteButton(this);
+        button->sprite = from->sprite;
+        PageCopyLook(button, from);
+        connect(button, &SuperSpriteButton::Action, this,
+                [this, button] { DeleteRule(RuleDeleteButtonTemplate.IndexOf(button)); });
+        return button;
+    });
+    RuleAddButtonTemplate.Add(0, makeButton("RuleAddButtonTemplate", "Row_Add_Sprite", {328, 200, 16, 16}));
+    RuleAddButtonTemplate.SetMaker([this](int, SuperSpriteButton *from) {
+        auto *button = new SuperSpriteButton(this);
+        button->sprite = from->sprite;
+        PageCopyLook(button, from);
+        connect(button, &SuperSpriteButton::Action, this, [this, button] {
+            const int index = RuleAddButtonTemplate.IndexOf(button);
+            if (index > 0)
+                AddRule(index);
+        });
+        return button;
+    });
+    UnreadableRule.SetMaker([this](int, QLabel *) {
+        auto *label = new QLabel(this);
+        PageCopyLook(label, RuleViewTemplate(0));
+        label->resize(RuleViewTemplate(0)->width(), kPageUnreadableHeight);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setStyleSheet(QStringLiteral("color: #FF0000;"));
+        return label;
+    });
+
+    RuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
+    RuleAddFirstButton->setObjectName(QStringLiteral("RuleAddFirstButton"));
+    RuleAddFirstButton->setGeometry(56, 225, 96, 20);
+    RuleAddFirstButton->setAutoDefault(false);
+    Anchors::Lock(RuleAddFirstButton, Anchors::Left | Anchors::Top);
+    RuleAddFirstButton->hide();
+    connect(RuleAddFirstButton, &SuperPushButton::Action, this, [this] { AddRule(0); });
+
+    NumberField = new SuperTextField(this);
+    NumberField->setObjectName(QStringLiteral("NumberField"));
+    NumberField->setGeometry(124, 39, 48, 22);
+    NumberField->allowNumbersOnly = true;
+    NumberField->pinDuringEntry = true;
+    NumberField->pinMin = 1;
+    NumberField->pinMax = 999;
+    NumberField->selectAllOnFocus = true;
+    Anchors::Lock(NumberField, Anchors::Left | Anchors::Top);
+    connect(NumberField, &SuperTextField::TextChange, this, &PagePropertiesPanel::NumberField_TextChange);
+    NumberLabel = PageLabel(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 72, 20});
+    SecurityLabel = PageLabel(this, "SecurityLabel", QStringLiteral("Security"), {12, 104, 332, 20}, true, true);
+    PINCheckBox = new SuperCheckbox(QStringLiteral("Require PIN to View Page"), this);
+    PINCheckBox->setObjectName(QStringLiteral("PINCheckBox"));
+    PINCheckBox->setGeometry(36, 136, 180, 20);
+    Anchors::Lock(PINCheckBox, Anchors::Left | Anchors::Top);
+    connect(PINCheckBox, &SuperCheckbox::UserChanged, this, &PagePropertiesPanel::PINCheckBox_UserChanged);
+    PINField = new SuperTextField(this);
+    PINField->setObjectName(QStringLiteral("PINField"));
+    PINField->setGeometry(222, 135, 76, 22);
+    PINField->allowNumbersOnly = true;
+    PINField->setMaxLength(8);
+    Anchors::Lock(PINField, Anchors::Left | Anchors::Top);
+    connect(PINField, &SuperTextField::TextChange, this, &PagePropertiesPanel::PINField_TextChange);
+
+    setTabOrder(NameField, RuleAddFirstButton);
+    setTabOrder(RuleAddFirstButton, NumberField);
+    setTabOrder(NumberField, PINCheckBox);
+    setTabOrder(PINCheckBox, PINField);
+}
+
+QVPageMenu *PagePropertiesPanel::PageMenu() const
+{
+    if (pageMenu)
+        return pageMenu;
+    const auto *page = qobject_cast<StationsEditorPanel *>(HostPage());
+    return page ? page->PageMenu : nullptr;
+}
+
+// ---------------------------------------------------------------- showing a page
+
+void PagePropertiesPanel::CopyToFields(const QVariant &data, bool refresh)
+{
+    if (!refresh) {
+        const auto page = std::dynamic_pointer_cast<PageResource>(data.value<std::shared_ptr<Resource>>());
+        if (!page)
+            return;
+        mPage = page;
+        record = page;
+        mPINEnableOverride = false;
+        mRowsMade = false;
+    }
+    PopulateUIWithData();
+}
+
+QWidget *PagePropertiesPanel::RowBody(int index) const
+{
+    if (QVRuleView *view = RuleViewTemplate(index))
+        return view;
+    return UnreadableRule(index);
+}
+
+void PagePropertiesPanel::PopulateUIWithData()
+{
+    if (!mPage)
+        return;
+    const PageResource &page = *mPage;
+    TitleLabel->setText(QStringLiteral("Page ") + QString::number(page.resID));
+    if (page.newResID == -1) {
+        NumberField->mText(QString::number(page.resID));
+        NumberField->SetTextColor(Qt::black);
+    } else {
+        NumberField->mText(QString::number(page.newResID));
+        QVPageMenu *menu = PageMenu();
+        const bool taken = menu && menu->RowWithID(page.newResID, {}, 0) >= 0;
+        const bool wrong = taken || page.newResID < 1 || page.newResID > 999;
+        NumberField->SetTextColor(wrong ? QColor(255, 0, 0) : QColor(Qt::black));
+    }
+    NameField->setEnabled(true);
+    ShowExactText(NameField, page.name);
+    if (!page.pin.isEmpty() || mPINEnableOverride) {
+        PINCheckBox->selected(true);
+        PINField->setEnabled(true);
+        PINField->mText(page.pin);
+    } else {
+        PINCheckBox->selected(false);
+        PINField->setEnabled(false);
+        PINField->mText(QString());
+    }
+
+    if (mRowsMade && page.rules == mShownRules) {
+        resize(width(), LayoutControlsAndReturnHeight());
+        RememberHeldText();
+        emit SizeChanged();
+        return;
+    }
+    mShownRules = page.rules;
+    mRowsMade = true;
+    // Rows are made anew; a view still raising its event goes once that has returned.
+    RuleViewTemplate.CloseFrom(1);
+    UnreadableRule.CloseFrom(1);
+    RuleAddButtonTemplate.CloseFrom(1);
+    RuleDeleteButtonTemplate.CloseFrom(1);
+    auto *lists = dynamic_cast<EditorWindowLists *>(Host());
+    for (int i = 0; i < page.rules.size(); ++i) {
+        const int index = i + 1;
+        std::unique_ptr<QVRule> rule;
+        try {
+            rule = std::make_unique<QVRule>(page.rules[i]);
+        } catch (const platform::RuntimeException &error) {
+            qCWarning(lcUi) << "Rule" << index << "of the page cannot be read:" << error.Message;
+        }
+        QWidget *body = nullptr;
+        if (rule) {
+            QVRuleView *view = RuleViewTemplate.Make(index);
+            view->editorWindow = lists;
+            QVRule *shown = rule.release();
+            new PageRuleKeeper(shown, view);
+            view->setRule(shown);
+            body = view;
+        } else {
+            QLabel *label = UnreadableRule.Make(index);
+            label->setText(QStringLiteral("This rule cannot be read and is kept as stored: ")
+                           + PageUnreadableText(page.rules[i]));
+            body = label;
+        }
+        body->show();
+        RuleAddButtonTemplate.Make(index)->show();
+        RuleDeleteButtonTemplate.Make(index)->show();
+    }
+    resize(width(), LayoutControlsAndReturnHeight());
+    RememberHeldText();
+    emit SizeChanged();
+}
+
+int PagePropertiesPanel::LayoutControlsAndReturnHeight()
+{
+    int y = RulesLabel->y() + RulesLabel->height() + kPageRowGap;
+    const bool empty = mPage && mPage->rules.isEmpty();
+    NoRulesLabel->setVisible(empty);
+    RuleAddFirstButton->setVisible(empty);
+    if (empty)
+        y = RuleAddFirstButton->y() + RuleAddFirstButton->height() + kPageRowGap;
+    for (int k = 1; QWidget *body = RowBody(k); ++k) {
+        body->setGeometry(body->x(), y, RuleViewTemplate(0)->width(), body->height());
+        if (SuperSpriteButton *add = RuleAddButtonTemplate(k))
+            add->move(RuleAddButtonTemplate(0)->x(), y);
+        if (SuperSpriteButton *remove = RuleDeleteButtonTemplate(k))
+            remove->move(RuleDeleteButtonTemplate(0)->x(), y + kPageDeleteOffset);
+        y += body->height() + kPageRowGap;
+    }
+    return y;
+}
+
+// ---------------------------------------------------------------- the rules
+
+void PagePropertiesPanel::AddRule(int64_t position)
+{
+    if (!mPage)
+        return;
+    mPage->rules.insert(qBound<qsizetype>(0, qsizetype(position), mPage->rules.size()), NewRuleText());
+    PopulateUIWithData();
+    emit DataChanged(mPage, true);
+}
+
+void PagePropertiesPanel::DeleteRule(int64_t row)
+{
+    if (!mPage || row < 1)
+        return;
+    platform::Ui &ui = platform::Ui::Current();
+    if (!(ui.AsyncModifiers() & Qt::AltModifier)) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("Are you sure you want to delete rule %1?").arg(row);
+        dialog.explanation = QStringLiteral("This operation cannot be undone.");
+        dialog.actionText = QStringLiteral("Delete");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (ui.ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
+            return;
+        // The page may have gone while the question was up.
+        if (!mPage)
+            return;
+    }
+    if (row - 1 < mPage->rules.size())
+        mPage->rules.removeAt(row - 1);
+    else
+        ui.Beep();
+    PopulateUIWithData();
+    emit DataChanged(mPage, true);
+}
+
+void PagePropertiesPanel::RuleViewTemplate_UserChanged(QVRuleView *view, bool relayout)
+{
+    if (!mPage)
+        return;
+    const int index = RuleViewTemplate.IndexOf(view);
+    if (index < 1 || index > mPage->rules.size() || !view->rule())
+        qCWarning(lcUi) << "A page rule view's edit has no rule" << index << "to go to";
+    else
+        mPage->rules[index - 1] = view->rule()->StringValue();
+    emit DataChanged(mPage, relayout);
+}
+
+// ---------------------------------------------------------------- the fields
+
+void PagePropertiesPanel::NameField_TextChange()
+{
+    if (!mPage)
+        return;
+    mPage->name = NameField->mText();
+    emit DataChanged(mPage, true);
+}
+
+void PagePropertiesPanel::NumberField_TextChange()
+{
+    if (!mPage)
+        return;
+    const QString text = NumberField->mText();
+    mPage->newResID = text.isEmpty() ? 0 : text.toLongLong();
+    if (mPage->newResID == mPage->resID)
+        mPage->newResID = -1;
+    emit DataChanged(mPage, true);
+}
+
+void PagePropertiesPanel::PINCheckBox_UserChanged()
+{
+    if (!mPage)
+        return;
+    if (PINCheckBox->selected()) {
+        PINField->setEnabled(true);
+        PINField->setFocus();
+        mPINEnableOverride = true;
+    } else {
+        mPage->pin.clear();
+        PINField->mText(QString());
+        PINField->setEnabled(false);
+        mPINEnableOverride = false;
+    }
+    emit DataChanged(mPage, true);
+}
+
+void PagePropertiesPanel::PINField_TextChange()
+{
+    if (!mPage)
+        return;
+    const QString text = PINField->mText();
+    mPage->pin = text;
+    if (text.isEmpty()) {
+        PINCheckBox->selected(false);
+        mPINEnableOverride = true;
+    } else {
+        PINCheckBox->selected(true);
+    }
+    emit DataChanged(mPage, true);
+}
