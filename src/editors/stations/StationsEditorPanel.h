@@ -164,6 +164,10 @@ public:
     void DataChangedResourceHandler(const std::shared_ptr<Resource> &res, bool redraw);
     void LayoutTouchedHandler(bool value);
     void LayoutSavedHandler();
+    // The trigger and page panels' height is followed; their rules' command lines are tested on
+    // the device.
+    void TriggerPanelSizeChangedHandler();
+    bool TestScriptHandler(const QString &text);
 
     // Buttons of a touch-screen page (StationsEditorButtons.cpp): the layout editor's requests, and
     // bringing a button into view.
@@ -240,7 +244,9 @@ private:
     void ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
     void ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
     bool ApplyPageNumber(const QVResourceListRowDataPtr &rowData);
-    void ApplyRecord(QVResourceListRowDataPtr rowData);
+    void ApplyRecord(QVResourceListRowDataPtr rowData, bool newStationAfter);
+    // The new station asked for while edits were pending, once they are stored.
+    void NewStationAfterApply();
     // Undoes a refused station change: every edit, a renumbering already made in the menu included.
     void RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore);
     void ClearFieldFocus();
