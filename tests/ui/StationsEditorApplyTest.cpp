@@ -371,6 +371,7 @@ TEST_F(StationsApplyTest, RefusedStationChangesQueueNothingAndSayWhy)
         if (!c.editsUndone) {
             // Put back for the next case.
             record->res = record->resCopy->Clone();
+            page->StationMenu->RefreshRowWithResource(record->res, false);
             page->touched(false);
             page->ShowStation(c.station);
         }
@@ -527,7 +528,8 @@ TEST_F(StationsApplyTest, NewWhileEditsArePendingStoresThemThenMakesTheNextStati
         int64_t station; // -1: a new station
         int64_t offered;
     };
-    const Case cases[] = {{"a new station", -1, 5}, {"an existing station", 2, 4}};
+    // The same show for both: the existing station first, whose new station is never saved.
+    const Case cases[] = {{"an existing station", 2, 4}, {"a new station", -1, 5}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Open());
