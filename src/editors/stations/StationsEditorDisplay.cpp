@@ -200,6 +200,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     NavigationList->DeleteAllRows();
     mButtonsSection = mContactsSection = mOutputsSection = mPortsSection = -1;
     mButtonListingFolder.clear();
+    mListedButtons.clear();
     mHighestButtonID = 0;
     if (!station)
         return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "device/QVWebDAVListener.h"
 #include "device/SystemStatusObserver.h"
@@ -257,8 +258,11 @@ private:
     int64_t SectionOfRecord(const std::shared_ptr<Resource> &res) const;
 
     bool mRegistered = false;
-    // The folder whose button files the last listing of a variable-button station asked for.
+    // The folder whose button files the last listing of a variable-button station asked for, and
+    // the numbers it has listed so far; rows are made for them when the listing ends.
     QString mButtonListingFolder;
+    std::vector<int64_t> mListedButtons;
+    void TakeListedButtons();
     // The selected row's own read goes into a copy, so that edits typed meanwhile are not read over.
     std::weak_ptr<QVResourceListRowData> mSelectRecord;
     std::shared_ptr<Resource> mSelectObject;
