@@ -2,6 +2,7 @@
 // device, the edits it refuses, a failed step, the pages of a station, and a station shown without
 // its web folder.
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include "WebDAVServer.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
+#include "device/FileQueueItem.h"
 #include "editors/stations/LayoutEditorPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/StationFileQueue.h"
@@ -27,6 +29,7 @@
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
+#include "panels/ScrollContainer.h"
 
 namespace {
 
@@ -368,6 +371,7 @@ TEST_F(StationsApplyTest, RefusedStationChangesQueueNothingAndSayWhy)
         if (!c.editsUndone) {
             // Put back for the next case.
             record->res = record->resCopy->Clone();
+            page->StationMenu->RefreshRowWithResource(record->res, false);
             page->touched(false);
             page->ShowStation(c.station);
         }
@@ -444,6 +448,106 @@ TEST_F(StationsApplyTest, PageNumbersAreCheckedBeforeTheRange)
             page->PageMenu->RefreshRowWithResource(record->res, false);
             page->touched(false);
         }
+    }
+}
+
+TEST_F(StationsApplyTest, RefusedFewerButtonsEmptyTheQueueAndAskWithNoAsTheDefault)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(1));
+    // A step still waiting from before: the refusal drops it.
+    bool ran = false;
+    page->AddQueue(FileQueueItem::Callback([&ran](const QVariant &) { ran = true; }, QVariant()));
+    EditStation([](StationResource &s) { s.buttons(2); s.contacts(0); });
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_EQ(ScriptedUi::Instance().messages.size(), 1);
+    const platform::MessageDialog &asked = ScriptedUi::Instance().messages.first();
+    EXPECT_EQ(asked.message, "Are you sure you want to change station properties? Doing so will remove 6 buttons.");
+    EXPECT_EQ(asked.actionText, "Yes");
+    EXPECT_EQ(asked.cancelText, "No");
+    EXPECT_TRUE(asked.cancelIsDefault);
+    EXPECT_EQ(asked.icon, platform::MessageDialog::Icon::Caution);
+    EXPECT_FALSE(page->mFileQueue->Busy());
+    page->ProcessFileQueue();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(StoredStation(1).buttons(), 8);
+}
+
+TEST_F(StationsApplyTest, WebAccessFilesFollowTheLoginExactly)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(1));
+    const QByteArray protectedAccess = "AuthType Basic\n"
+                                       "AuthName \"Merrow\"\n"
+                                       "AuthUserFile /run/show/stations/1/htpasswd\n"
+                                       "Require valid-user\n"
+                                       "BrowserMatchNoCase ^(brevant|merrow) qv-allow\n"
+                                       "Order Allow,Deny\n"
+                                       "Allow from env=qv-allow\n"
+                                       "Satisfy any\n";
+    const auto passwordLine = [](const QByteArray &user, const QByteArray &password) {
+        return user + ":{SHA}" + QCryptographicHash::hash(password, QCryptographicHash::Sha1).toBase64() + "\n";
+    };
+    struct Step {
+        const char *what;
+        bool webAccess;
+        const char *user;
+        const char *password;
+        QByteArray access;   // empty: no file
+        QByteArray password_; // empty: no file
+    };
+    const Step steps[] = {
+        {"a login", true, "door", "Secret", protectedAccess, passwordLine("door", "Secret")},
+        {"only the case of the password", true, "door", "secret", protectedAccess, passwordLine("door", "secret")},
+        {"open to all", true, "", "", "Allow from All\n", {}},
+        {"off", false, "", "", {}, {}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        EditStation([&](StationResource &s) {
+            s.webAccess(step.webAccess);
+            s.userName(QString::fromLatin1(step.user));
+            s.password(QString::fromLatin1(step.password));
+        });
+        ASSERT_TRUE(page->touched());
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && !page->touched(); }));
+        EXPECT_EQ(ProjectHas("stations/1/html/.htaccess"), !step.access.isEmpty());
+        EXPECT_EQ(ReadProjectFile("stations/1/html/.htaccess"), step.access);
+        EXPECT_EQ(ProjectHas("stations/1/htpasswd"), !step.password_.isEmpty());
+        EXPECT_EQ(ReadProjectFile("stations/1/htpasswd"), step.password_);
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    }
+}
+
+TEST_F(StationsApplyTest, NewWhileEditsArePendingStoresThemThenMakesTheNextStation)
+{
+    struct Case {
+        const char *what;
+        int64_t station; // -1: a new station
+        int64_t offered;
+    };
+    // The same show for both: the existing station first, whose new station is never saved.
+    const Case cases[] = {{"an existing station", 2, 4}, {"a new station", -1, 5}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Open());
+        if (c.station >= 0) {
+            ASSERT_TRUE(Choose(c.station));
+        } else {
+            QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+        }
+        const int64_t edited = page->mCurrentStationID();
+        EditStation([](StationResource &s) { s.name(QStringLiteral("Stage Door")); });
+        QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_TRUE(waitUntil([&] { return page->mNewResource == c.offered; }));
+        EXPECT_EQ(StoredStation(edited).name(), "Stage Door");
+        EXPECT_EQ(page->mCurrentStationID(), c.offered);
+        EXPECT_FALSE(ProjectHas(QStringLiteral("stations/%1").arg(c.offered))) << "the next one waits for Save";
+        EXPECT_EQ(page->ApplyButton->text(), "Save");
+        CloseEditorWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -742,6 +846,38 @@ TEST_F(StationsButtonsTest, TheListsAddAndDeleteButtonsGoThroughTheQueue)
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1}) && Quiet(); }));
     EXPECT_FALSE(ProjectHas("stations/3/p1/2.button"));
     EXPECT_EQ(page->triggerPanel, nullptr);
+}
+
+TEST_F(StationsButtonsTest, TheShownPanelsHeightIsFollowedAndItsCommandLinesGoToTheDevice)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(3));
+    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
+    const int settings = page->NavigationList->FindRowByName("Page Settings");
+    ASSERT_GE(settings, 0);
+    page->NavigationList->setSelectedRow(settings);
+    emit page->NavigationList->UserChanged();
+    ASSERT_TRUE(page->pagePanel);
+    page->pagePanel->resize(page->pagePanel->width(), 900);
+    page->TriggerPanelSizeChangedHandler();
+    EXPECT_EQ(page->ScrollView->contentHeight(), 900);
+
+    const int button = page->NavigationList->RowWithID(1, "3", 0);
+    ASSERT_GE(button, 0);
+    page->NavigationList->setSelectedRow(button);
+    emit page->NavigationList->UserChanged();
+    ASSERT_TRUE(page->triggerPanel);
+    page->triggerPanel->resize(page->triggerPanel->width(), 640);
+    page->TriggerPanelSizeChangedHandler();
+    EXPECT_EQ(page->ScrollView->contentHeight(), 640);
+
+    EXPECT_TRUE(page->TestScriptHandler("GO 3"));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const QByteArray &target : fake.Targets())
+            if (target.startsWith("/exe.cgi") && target.contains("GO+3"))
+                return true;
+        return false;
+    }));
 }
 
 } // namespace

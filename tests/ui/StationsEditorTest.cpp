@@ -22,6 +22,7 @@
 #include "editors/stations/OutputPropertiesPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/PortPropertiesPanel.h"
+#include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationPropertiesPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/TriggerPropertiesPanel.h"
@@ -416,7 +417,8 @@ TEST_F(StationsEditorTest, ANewStationIsSavedIntoAFolderOfItsOwn)
     ASSERT_EQ(page->mNewResource, 4);
     Retype(page->stationPanel->NameField, "Stage Door");
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return ProjectHas("stations/4/station.cfg"); }));
+    // Stored once the whole run has ended.
+    ASSERT_TRUE(waitUntil([&] { return ProjectHas("stations/4/station.cfg") && !page->mFileQueue->Busy(); }));
     StationResource stored(4);
     stored.StringValue(ReadProjectFile("stations/4/station.cfg"));
     EXPECT_EQ(stored.name(), "Stage Door");

@@ -150,7 +150,7 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
     }
     if (std::dynamic_pointer_cast<PageResource>(res) && !ApplyPageNumber(rowData))
         return;
-    ApplyRecord(rowData);
+    ApplyRecord(rowData, newStationAfter);
 }
 
 // ---------------------------------------------------------------- a station
@@ -271,6 +271,8 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
     }, QVariant::fromValue(rowData)));
     QueueStep([](StationsEditorPanel &page) { page.BuildNavigationListCallback(); });
     QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    if (newStationAfter)
+        QueueStep([](StationsEditorPanel &page) { page.NewStationAfterApply(); });
     if (renumbered) {
         QueueStep([st](StationsEditorPanel &page) {
             if (page.mCurrentStation() == st)
@@ -352,7 +354,7 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
     QueueStep([](StationsEditorPanel &self) { self.BuildNavigationListCallback(); });
     QueueStep([](StationsEditorPanel &self) { self.ReloadStationsCallback(); });
     if (newStationAfter)
-        QueueStep([](StationsEditorPanel &self) { self.DoNewStation(); });
+        QueueStep([](StationsEditorPanel &self) { self.NewStationAfterApply(); });
     OpenFileProgressModal(QStringLiteral("Creating new Station\u2026"));
     ProcessFileQueue();
 }
@@ -397,7 +399,7 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
 
 // ---------------------------------------------------------------- a record of the list, or a page
 
-void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData)
+void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool newStationAfter)
 {
     const std::shared_ptr<Resource> res = rowData->res;
     const QString kind = StationsApplyKindWord(*res);
@@ -451,6 +453,8 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData)
             page.mLastRowData = page.NavigationList->rowData(row);
         });
     }
+    if (newStationAfter)
+        QueueStep([](StationsEditorPanel &page) { page.NewStationAfterApply(); });
     touched(false);
     ProcessFileQueue();
     mNewResource = -1;
@@ -491,6 +495,14 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
     else if (wasNew)
         Event_TouchedChanged(false);
     ClearFieldFocus();
+}
+
+void StationsEditorPanel::NewStationAfterApply()
+{
+    // Only once the edits are stored: a failed apply leaves them pending, and asks again on the
+    // next New.
+    if (!touched())
+        DoNewStation();
 }
 
 void StationsEditorPanel::BuildNavigationListCallback()

@@ -98,8 +98,9 @@ void StationsEditorPanel::DoResourceAdd()
         if (row < 0)
             return;
         page.NavigationList->setSelectedRow(row);
+        // Shown at once: the record being read is filled in place, and shown again when it arrives.
         const QVResourceListRowDataPtr record = page.NavigationList->rowData(row);
-        if (record->res && !record->loading)
+        if (record->res)
             page.PageCopyToFields(QVariant::fromValue(record->res), false);
         page.mLastRowData = record;
         page.EnableResourceButtons();

@@ -22,6 +22,7 @@
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 #include "panels/ScrollContainer.h"
+#include "platform/Ui.h"
 
 // Showing a station: the computed properties, the navigation list, the embedded panels, the loading
 // of rows still to be read and the device's change counter.
@@ -199,6 +200,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     NavigationList->DeleteAllRows();
     mButtonsSection = mContactsSection = mOutputsSection = mPortsSection = -1;
     mButtonListingFolder.clear();
+    mListedButtons.clear();
     mHighestButtonID = 0;
     if (!station)
         return;
@@ -387,6 +389,11 @@ Panel *StationsEditorPanel::OpenObjectPanel(Panel *&slot,
     if (!slot) {
         slot = new Panel;
         connect(slot, &StationObjectPanel::DataChanged, this, handler);
+        // The panels that have rules report their height and test command lines.
+        if constexpr (requires { &Panel::SizeChanged; })
+            connect(slot, &Panel::SizeChanged, this, &StationsEditorPanel::TriggerPanelSizeChangedHandler);
+        if constexpr (requires(Panel *panel) { panel->TestScript = std::function<bool(const QString &)>(); })
+            slot->TestScript = [this](const QString &text) { return TestScriptHandler(text); };
         ScrollView->EmbedPanel(slot, 0, 0, true);
     }
     return slot;
@@ -497,6 +504,26 @@ void StationsEditorPanel::DataChangedResourceHandler(const std::shared_ptr<Resou
         if (StationObjectPanel *panel = ShownObjectPanel())
             panel->CopyToFields(StationsResourceVariant(res), true);
     NavigationList->RefreshRowWithResource(res, false);
+}
+
+void StationsEditorPanel::TriggerPanelSizeChangedHandler()
+{
+    // The shown panel's height, whichever panel reported it.
+    if (triggerPanel)
+        ScrollView->contentHeight(triggerPanel->height());
+    else if (pagePanel)
+        ScrollView->contentHeight(pagePanel->height());
+}
+
+bool StationsEditorPanel::TestScriptHandler(const QString &text)
+{
+    Brevant *device = brevant();
+    if (!device) {
+        if (!text.isEmpty())
+            platform::Ui::Current().Beep();
+        return false;
+    }
+    return device->TestKelscript(text);
 }
 
 void StationsEditorPanel::LayoutTouchedHandler(bool value)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "device/QVWebDAVListener.h"
 #include "device/SystemStatusObserver.h"
@@ -164,6 +165,10 @@ public:
     void DataChangedResourceHandler(const std::shared_ptr<Resource> &res, bool redraw);
     void LayoutTouchedHandler(bool value);
     void LayoutSavedHandler();
+    // The trigger and page panels' height is followed; their rules' command lines are tested on
+    // the device.
+    void TriggerPanelSizeChangedHandler();
+    bool TestScriptHandler(const QString &text);
 
     // Buttons of a touch-screen page (StationsEditorButtons.cpp): the layout editor's requests, and
     // bringing a button into view.
@@ -240,7 +245,9 @@ private:
     void ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
     void ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
     bool ApplyPageNumber(const QVResourceListRowDataPtr &rowData);
-    void ApplyRecord(QVResourceListRowDataPtr rowData);
+    void ApplyRecord(QVResourceListRowDataPtr rowData, bool newStationAfter);
+    // The new station asked for while edits were pending, once they are stored.
+    void NewStationAfterApply();
     // Undoes a refused station change: every edit, a renumbering already made in the menu included.
     void RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore);
     void ClearFieldFocus();
@@ -251,8 +258,11 @@ private:
     int64_t SectionOfRecord(const std::shared_ptr<Resource> &res) const;
 
     bool mRegistered = false;
-    // The folder whose button files the last listing of a variable-button station asked for.
+    // The folder whose button files the last listing of a variable-button station asked for, and
+    // the numbers it has listed so far; rows are made for them when the listing ends.
     QString mButtonListingFolder;
+    std::vector<int64_t> mListedButtons;
+    void TakeListedButtons();
     // The selected row's own read goes into a copy, so that edits typed meanwhile are not read over.
     std::weak_ptr<QVResourceListRowData> mSelectRecord;
     std::shared_ptr<Resource> mSelectObject;

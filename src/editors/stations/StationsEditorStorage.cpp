@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QLabel>
 #include <QPointer>
 
@@ -26,7 +27,7 @@
 #include "platform/Text.h"
 #include "platform/Ui.h"
 
-// Storing: Apply, a new station, the station's buttons, and the page's file listener.
+// Storing: a new station, a deleted one, records put into the list, and the page's file listener.
 
 namespace {
 
@@ -232,6 +233,7 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const Q
     if (userData.toString() != kStationsButtonsTag)
         return;
     if (path.isEmpty()) {
+        TakeListedButtons();
         if (layoutPanel)
             layoutPanel->nextButtonID = mHighestButtonID + 1;
         if (!mCheckingRows)
@@ -245,25 +247,46 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const Q
     if (!StationsSamePath(path, mButtonListingFolder + leaf) ||
         !platform::SameText(StringExtensions::PathExtension(leaf), QStringLiteral("button")))
         return;
-    const int64_t number = platform::LeadingInteger(leaf);
-    auto button = std::make_shared<TriggerResource>(number);
-    button->resType = 0;
-    button->directory = mButtonListingFolder;
-    const QString category = StationsCategory();
-    if (NavigationList->RowWithResourceItem(button, category) >= 0)
+    mListedButtons.push_back(platform::LeadingInteger(leaf));
+}
+
+void StationsEditorPanel::TakeListedButtons()
+{
+    std::vector<int64_t> numbers;
+    numbers.swap(mListedButtons);
+    const int header = NavigationList->FindRowByNameStartsWith(QStringLiteral("-Buttons"));
+    if (numbers.empty() || header < 0 || mButtonListingFolder.isEmpty())
         return;
-    int at = NavigationSectionEnd(mButtonsSection);
-    for (int row = 0; row < NavigationList->ListCount(); ++row) {
-        int section = -1;
-        int item = -1;
-        NavigationList->GetSectionAndItemFromRow(row, section, item);
-        if (section == mButtonsSection && item >= 0 && NavigationList->rowData(row)->resID > number) {
-            at = row;
-            break;
+    // The listed numbers in order, merged into the button rows in one walk: a folder of many files
+    // lists in linear time, in whatever order the files came.
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    const QString category = StationsCategory();
+    const auto buttonAt = [this](int row) -> QVResourceListRowDataPtr {
+        if (row >= NavigationList->ListCount())
+            return nullptr;
+        QVResourceListRowDataPtr record = NavigationList->rowData(row);
+        const auto listed = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
+        return listed && listed->resType == 0 ? record : nullptr;
+    };
+    int row = header + 1;
+    for (const int64_t number : numbers) {
+        while (const QVResourceListRowDataPtr record = buttonAt(row)) {
+            if (record->resID >= number)
+                break;
+            ++row;
         }
+        if (const QVResourceListRowDataPtr record = buttonAt(row); record && record->resID == number) {
+            ++row;
+            continue;
+        }
+        auto button = std::make_shared<TriggerResource>(number);
+        button->resType = 0;
+        button->directory = mButtonListingFolder;
+        InsertNavigationRow(row, button, category);
+        ++row;
+        mHighestButtonID = std::max(mHighestButtonID, number);
     }
-    InsertNavigationRow(at, button, category);
-    mHighestButtonID = std::max(mHighestButtonID, number);
 }
 
 void StationsEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
