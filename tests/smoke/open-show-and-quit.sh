@@ -120,12 +120,28 @@ wait_for "$step_tenths" three_timers_read || fail "the Timers page never read th
     fail "the Timers page read its timers out of order: $(timer_reads)"
 echo "the Timers page reads timers 5, 40 and 300 in turn"
 
+# The two network monitors open by their shortcuts while an sACN sender runs universe 5 on loopback.
+python3 "$here/../tools/sacn_send.py" --universes 5 --seconds 90 >"$home/sacn.log" 2>&1 &
+sacnpid=$!
+focus_window "$navigator"
+press ctrl+shift+alt+s
+sacn_up() { window_up "sACN Network Monitor\""; }
+wait_for "$step_tenths" sacn_up || fail "Cmd+Shift+Option+S opened no \"sACN Network Monitor\" window"
+echo "the sACN monitor is open"
+focus_window "$navigator"
+press ctrl+shift+alt+c
+merrow_up() { window_up "Merrow Network Monitor\""; }
+wait_for "$step_tenths" merrow_up || fail "Cmd+Shift+Option+C opened no \"Merrow Network Monitor\" window"
+echo "the station-hub monitor is open"
+running || fail "the program ended while the monitors listened"
+
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
 wait "$app"
 status=$?
 app=""
 [ $status -eq 0 ] || fail "the program exited with $status"
+kill "$sacnpid" 2>/dev/null
 echo "the program quit cleanly"
 
 prefs="$home/data/Brevant Studio 2/Brevant Studio 2.pref"
