@@ -1,6 +1,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 #include <QUdpSocket>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -91,14 +93,17 @@ void SACNMonitorUnderSixtyFourUniverses(benchmark::State &state)
         const double cpuBefore = MonitorsCpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        bool shown = false;
-        while (sender.state() != QProcess::NotRunning) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-            if (!shown && window->UniverseList()->ListCount() > 0) {
+        // An idle event loop, as the program's own: a polling loop would spin and be measured.
+        QEventLoop loop;
+        QObject::connect(&sender, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer choose;
+        QObject::connect(&choose, &QTimer::timeout, [&] {
+            if (window->UniverseList()->ListCount() > 0 && window->UniverseList()->ListIndex() < 0)
                 window->UniverseList()->SetListIndex(0);
-                shown = true;
-            }
-        }
+        });
+        choose.start(200);
+        if (sender.state() != QProcess::NotRunning)
+            loop.exec();
         const double share = (MonitorsCpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0);
         state.counters["cpu_share_of_one_core"] = share;
         state.counters["universes_found"] = window->UniverseList()->ListCount();
