@@ -101,7 +101,11 @@ bool MerrowNumberDiffers(const QString &lineField, const QString &filterText)
 
 bool IsLineVisible(const QString &line, const Filters &filters)
 {
-    const QStringList fields = line.split(QLatin1Char('|'));
+    return AreFieldsVisible(line.split(QLatin1Char('|')), filters);
+}
+
+bool AreFieldsVisible(const QStringList &fields, const Filters &filters)
+{
     auto field = [&fields](int i) { return i < fields.size() ? fields[i] : QString(); };
     const QString kind = KindOf(field(1));
     if (kind.isEmpty())

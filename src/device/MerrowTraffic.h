@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <cstdint>
 #include <optional>
@@ -56,6 +57,8 @@ struct Filters {
     QString buttonText;
 };
 bool IsLineVisible(const QString &line, const Filters &filters);
+// The same for a line already split at its "|".
+bool AreFieldsVisible(const QStringList &fields, const Filters &filters);
 
 // "No Events Captured", "Showing All n Events" or "Showing s of n Event(s)".
 QString EventCaption(int64_t captured, int64_t shown);

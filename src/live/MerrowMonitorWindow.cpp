@@ -323,9 +323,11 @@ void MerrowMonitorWindow::RefreshLines()
     const MerrowTraffic::Filters filters = CurrentFilters();
     QList<QStringList> rows;
     bool hidden = false;
+    rows.reserve(mLines.size());
     for (const QString &line : std::as_const(mLines)) {
-        if (MerrowTraffic::IsLineVisible(line, filters)) {
-            rows.append(line.split(QLatin1Char('|')));
+        QStringList fields = line.split(QLatin1Char('|'));
+        if (MerrowTraffic::AreFieldsVisible(fields, filters)) {
+            rows.append(std::move(fields));
             ++mEventsShown;
         } else {
             hidden = true;

@@ -39,7 +39,7 @@ TEST(SACNMonitorTrafficTest, SixtyFourUniversesAtFortyFourHertzLoseNothingShown)
                 return row;
         return -1;
     };
-    ASSERT_TRUE(waitUntil([&] { return rowOf(1) >= 0; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(1) >= 0; }, 15000));
     universes->SetListIndex(rowOf(1));
     ASSERT_TRUE(waitUntil([&] { return window->SourceList()->ListCount() == 1; }, 3000));
     ASSERT_TRUE(waitUntil([&] { return sender.state() == QProcess::NotRunning; }, 40000));

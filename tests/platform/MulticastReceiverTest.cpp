@@ -20,7 +20,7 @@ quint16 FreeReceiverPort()
     return probe.localPort();
 }
 
-void SendToGroup(const QHostAddress &group, quint16 port, const QByteArray &payload)
+void ReceiverSendToGroup(const QHostAddress &group, quint16 port, const QByteArray &payload)
 {
     QUdpSocket sender;
     ASSERT_TRUE(sender.bind(QHostAddress::AnyIPv4, 0));
@@ -30,7 +30,7 @@ void SendToGroup(const QHostAddress &group, quint16 port, const QByteArray &payl
 }
 
 // Collects what a receiver hears until want datagrams came (or the wait ends).
-QList<ReceivedDatagram> Hear(MulticastReceiver &receiver, int want)
+QList<ReceivedDatagram> ReceiverHear(MulticastReceiver &receiver, int want)
 {
     QList<ReceivedDatagram> heard;
     QObject::connect(&receiver, &MulticastReceiver::DatagramsPending, &receiver,
@@ -55,14 +55,14 @@ TEST(MulticastReceiverTest, TwoReceiversOnOnePortHearOnlyTheirOwnGroups)
     ASSERT_TRUE(first.JoinGroup(groupA));
     ASSERT_TRUE(second.JoinGroup(groupB));
 
-    SendToGroup(groupA, port, "to A");
-    SendToGroup(groupB, port, "to B");
-    SendToGroup(QHostAddress(QStringLiteral("239.255.0.3")), port, "to nobody");
-    SendToGroup(groupA, port, "end");
-    SendToGroup(groupB, port, "end");
+    ReceiverSendToGroup(groupA, port, "to A");
+    ReceiverSendToGroup(groupB, port, "to B");
+    ReceiverSendToGroup(QHostAddress(QStringLiteral("239.255.0.3")), port, "to nobody");
+    ReceiverSendToGroup(groupA, port, "end");
+    ReceiverSendToGroup(groupB, port, "end");
 
-    const QList<ReceivedDatagram> heardFirst = Hear(first, 2);
-    const QList<ReceivedDatagram> heardSecond = Hear(second, 2);
+    const QList<ReceivedDatagram> heardFirst = ReceiverHear(first, 2);
+    const QList<ReceivedDatagram> heardSecond = ReceiverHear(second, 2);
     ASSERT_EQ(heardFirst.size(), 2);
     ASSERT_EQ(heardSecond.size(), 2);
     EXPECT_EQ(heardFirst[0].data, "to A");
@@ -81,8 +81,8 @@ TEST(MulticastReceiverTest, SharesItsPortWithAQtSocketThatReusesTheAddress)
     MulticastReceiver receiver(kReceiverLoopback);
     ASSERT_TRUE(receiver.Bind(port)) << receiver.ErrorText().toStdString();
     ASSERT_TRUE(receiver.JoinGroup(group));
-    SendToGroup(group, port, "shared");
-    const QList<ReceivedDatagram> heard = Hear(receiver, 1);
+    ReceiverSendToGroup(group, port, "shared");
+    const QList<ReceivedDatagram> heard = ReceiverHear(receiver, 1);
     ASSERT_EQ(heard.size(), 1);
     EXPECT_EQ(heard[0].data, "shared");
     EXPECT_TRUE(waitUntil([&] { return other.hasPendingDatagrams(); }));
@@ -102,9 +102,9 @@ TEST(MulticastReceiverTest, ALeftGroupIsHeardNoMore)
     ASSERT_TRUE(receiver.LeaveGroup(group));
     EXPECT_TRUE(receiver.LeaveGroup(group)); // not joined: no error
     EXPECT_FALSE(receiver.HasJoined(group));
-    SendToGroup(group, port, "left");
-    SendToGroup(still, port, "kept");
-    const QList<ReceivedDatagram> heard = Hear(receiver, 1);
+    ReceiverSendToGroup(group, port, "left");
+    ReceiverSendToGroup(still, port, "kept");
+    const QList<ReceivedDatagram> heard = ReceiverHear(receiver, 1);
     ASSERT_EQ(heard.size(), 1);
     EXPECT_EQ(heard[0].data, "kept");
 }
@@ -119,7 +119,7 @@ TEST(MulticastReceiverTest, DatagramsReadTogetherKeepTheirOwnArrivalTimes)
     EXPECT_GE(receiver.ReceiveBufferBytes(), MulticastReceiver::DefaultReceiveBufferBytes);
     const qint64 before = QDateTime::currentMSecsSinceEpoch() * 1000;
     for (int i = 0; i < 50; ++i)
-        SendToGroup(group, port, QByteArray::number(i));
+        ReceiverSendToGroup(group, port, QByteArray::number(i));
     // Loopback delivers as it sends: all 50 wait and come out of one read, as after a stall of the UI.
     QList<ReceivedDatagram> heard;
     ASSERT_TRUE(waitUntil([&] {
@@ -143,15 +143,15 @@ TEST(MulticastReceiverTest, DrainThrowsAwayWhatWaits)
     MulticastReceiver receiver(kReceiverLoopback);
     ASSERT_TRUE(receiver.Bind(port));
     ASSERT_TRUE(receiver.JoinGroup(group));
-    SendToGroup(group, port, "old");
-    SendToGroup(group, port, "old");
+    ReceiverSendToGroup(group, port, "old");
+    ReceiverSendToGroup(group, port, "old");
     int drained = 0;
     ASSERT_TRUE(waitUntil([&] {
         drained += receiver.Drain();
         return drained == 2;
     }));
-    SendToGroup(group, port, "new");
-    const QList<ReceivedDatagram> heard = Hear(receiver, 1);
+    ReceiverSendToGroup(group, port, "new");
+    const QList<ReceivedDatagram> heard = ReceiverHear(receiver, 1);
     ASSERT_EQ(heard.size(), 1);
     EXPECT_EQ(heard[0].data, "new");
 }

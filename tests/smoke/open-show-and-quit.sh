@@ -178,6 +178,20 @@ press Return
 settings_sent() { [ "$(settings_lines)" -gt "$settings_before" ]; }
 wait_for "$step_tenths" settings_sent || fail "OK in Network Settings sent no settings line"
 echo "Network Settings sends the settings line"
+# The two network monitors open by their shortcuts while an sACN sender runs universe 5 on loopback.
+python3 "$here/../tools/sacn_send.py" --universes 5 --seconds 90 >"$home/sacn.log" 2>&1 &
+sacnpid=$!
+focus_window "$navigator"
+press ctrl+shift+alt+s
+sacn_up() { window_up "sACN Network Monitor\""; }
+wait_for "$step_tenths" sacn_up || fail "Cmd+Shift+Option+S opened no \"sACN Network Monitor\" window"
+echo "the sACN monitor is open"
+focus_window "$navigator"
+press ctrl+shift+alt+c
+merrow_up() { window_up "Merrow Network Monitor\""; }
+wait_for "$step_tenths" merrow_up || fail "Cmd+Shift+Option+C opened no \"Merrow Network Monitor\" window"
+echo "the station-hub monitor is open"
+running || fail "the program ended while the monitors listened"
 
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
@@ -185,6 +199,7 @@ wait "$app"
 status=$?
 app=""
 [ $status -eq 0 ] || fail "the program exited with $status"
+kill "$sacnpid" 2>/dev/null
 echo "the program quit cleanly"
 
 prefs="$home/data/Brevant Studio 2/Brevant Studio 2.pref"

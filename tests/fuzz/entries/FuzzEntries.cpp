@@ -25,6 +25,9 @@ const QList<Entry> &All()
         {"number_text", NumberText, NumberTextSeeds},
         {"time_text", TimeText, TimeTextSeeds},
         {"svg", SVGDocument, SVGDocumentSeeds},
+        {"sacn_packet", SACNPacketBytes, SACNPacketBytesSeeds},
+        {"merrow_datagram", MerrowDatagram, MerrowDatagramSeeds},
+        {"merrow_source", MerrowSourceText, MerrowSourceTextSeeds},
     };
     return entries;
 }

@@ -56,6 +56,12 @@ bool TimeText(const uint8_t *data, size_t size);
 QList<QByteArray> TimeTextSeeds();
 bool SVGDocument(const uint8_t *data, size_t size);
 QList<QByteArray> SVGDocumentSeeds();
+bool SACNPacketBytes(const uint8_t *data, size_t size);
+QList<QByteArray> SACNPacketBytesSeeds();
+bool MerrowDatagram(const uint8_t *data, size_t size);
+QList<QByteArray> MerrowDatagramSeeds();
+bool MerrowSourceText(const uint8_t *data, size_t size);
+QList<QByteArray> MerrowSourceTextSeeds();
 
 // Reads a fixed-size value from the front of the input and moves past it; zeros once it runs out.
 class Reader {
