@@ -10,6 +10,7 @@
 #include "controls/rules/EditorWindowLists.h"
 #include "controls/rules/QVRuleView.h"
 #include "core/Logging.h"
+#include "editors/stations/StationPanelParts.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/QVRule.h"
 #include "panels/PageHost.h"
@@ -27,48 +28,6 @@ using platform::Anchors;
 constexpr int kPageRowGap = 12;
 constexpr int kPageDeleteOffset = 24;
 constexpr int kPageUnreadableHeight = 40;
-
-// A row's rule lives exactly as long as its view, which only points at it.
-class PageRuleKeeper : public QObject {
-public:
-    PageRuleKeeper(QVRule *rule, QObject *view) : QObject(view), mRule(rule) {}
-
-private:
-    std::unique_ptr<QVRule> mRule;
-};
-
-QLabel *PageLabel(QWidget *parent, const char *name, const QString &text, QRect frame, bool heading = false,
-                  bool stretches = false)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(frame);
-    if (heading) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPixelSize(14);
-        label->setFont(font);
-    }
-    Anchors::Lock(label, Anchors::Left | Anchors::Top | (stretches ? Anchors::Right : 0));
-    return label;
-}
-
-void PageCopyLook(QWidget *member, const QWidget *from)
-{
-    member->setGeometry(from->geometry());
-    Anchors::Lock(member, Anchors::Locks(from));
-    member->setFocusPolicy(from->focusPolicy());
-    member->hide();
-}
-
-// Control characters made visible, so an unreadable rule shows what it holds.
-QString PageUnreadableText(const QString &ruleText)
-{
-    QString shown;
-    for (QChar c : ruleText)
-        shown += c.unicode() < 32 ? QStringLiteral("<%1>").arg(int(c.unicode())) : QString(c);
-    return shown;
-}
 
 } // namespace
 
@@ -91,14 +50,16 @@ QString PagePropertiesPanel::NewRuleText()
 
 void PagePropertiesPanel::CreateControls()
 {
-    TitleLabel = PageLabel(this, "TitleLabel", QStringLiteral("Page"), {12, 8, 332, 20}, true, true);
-    NameLabel = PageLabel(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 96, 20});
+    TitleLabel = StationPanelParts::Label(this, "TitleLabel", QStringLiteral("Page"), {12, 8, 332, 20},
+                                          StationPanelParts::kHeadingPixelSize, true);
+    NameLabel = StationPanelParts::Label(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 96, 20});
     NameField = new SuperTextField(this);
     NameField->setObjectName(QStringLiteral("NameField"));
     NameField->setGeometry(124, 71, 220, 22);
     Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
     connect(NameField, &SuperTextField::TextChange, this, &PagePropertiesPanel::NameField_TextChange);
-    RulesLabel = PageLabel(this, "RulesLabel", QStringLiteral("Rules"), {12, 168, 64, 20}, true);
+    RulesLabel = StationPanelParts::Label(this, "RulesLabel", QStringLiteral("Rules"), {12, 168, 64, 20},
+                                          StationPanelParts::kHeadingPixelSize);
 
     auto *viewTemplate = new QVRuleView(this);
     viewTemplate->setObjectName(QStringLiteral("RuleViewTemplate"));
@@ -109,7 +70,7 @@ void PagePropertiesPanel::CreateControls()
     RuleViewTemplate.Add(0, viewTemplate);
     RuleViewTemplate.SetMaker([this](int, QVRuleView *from) {
         auto *view = new QVRuleView(this);
-        PageCopyLook(view, from);
+        StationPanelParts::CopyLook(view, from);
         view->cueIdiom = from->cueIdiom;
         connect(view, &QVRuleView::UserChanged, this,
                 [this, view](bool relayout) { RuleViewTemplate_UserChanged(view, relayout); });
@@ -118,7 +79,7 @@ void PagePropertiesPanel::CreateControls()
         return view;
     });
 
-    NoRulesLabel = PageLabel(this, "NoRulesLabel", QStringLiteral("No rules are defined for this Page."),
+    NoRulesLabel = StationPanelParts::Label(this, "NoRulesLabel", QStringLiteral("No rules are defined for this Page."),
                              {36, 200, 288, 20});
     NoRulesLabel->hide();
 
@@ -136,7 +97,7 @@ void PagePropertiesPanel::CreateControls()
     RuleDeleteButtonTemplate.SetMaker([this](int, SuperSpriteButton *from) {
         auto *button = new SuperSpriteButton(this);
         button->sprite = from->sprite;
-        PageCopyLook(button, from);
+        StationPanelParts::CopyLook(button, from);
         connect(button, &SuperSpriteButton::Action, this,
                 [this, button] { DeleteRule(RuleDeleteButtonTemplate.IndexOf(button)); });
         return button;
@@ -145,7 +106,7 @@ void PagePropertiesPanel::CreateControls()
     RuleAddButtonTemplate.SetMaker([this](int, SuperSpriteButton *from) {
         auto *button = new SuperSpriteButton(this);
         button->sprite = from->sprite;
-        PageCopyLook(button, from);
+        StationPanelParts::CopyLook(button, from);
         connect(button, &SuperSpriteButton::Action, this, [this, button] {
             const int index = RuleAddButtonTemplate.IndexOf(button);
             if (index > 0)
@@ -155,7 +116,7 @@ void PagePropertiesPanel::CreateControls()
     });
     UnreadableRule.SetMaker([this](int, QLabel *) {
         auto *label = new QLabel(this);
-        PageCopyLook(label, RuleViewTemplate(0));
+        StationPanelParts::CopyLook(label, RuleViewTemplate(0));
         label->resize(RuleViewTemplate(0)->width(), kPageUnreadableHeight);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -181,8 +142,9 @@ void PagePropertiesPanel::CreateControls()
     NumberField->selectAllOnFocus = true;
     Anchors::Lock(NumberField, Anchors::Left | Anchors::Top);
     connect(NumberField, &SuperTextField::TextChange, this, &PagePropertiesPanel::NumberField_TextChange);
-    NumberLabel = PageLabel(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 72, 20});
-    SecurityLabel = PageLabel(this, "SecurityLabel", QStringLiteral("Security"), {12, 104, 332, 20}, true, true);
+    NumberLabel = StationPanelParts::Label(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 72, 20});
+    SecurityLabel = StationPanelParts::Label(this, "SecurityLabel", QStringLiteral("Security"), {12, 104, 332, 20},
+                                             StationPanelParts::kHeadingPixelSize, true);
     PINCheckBox = new SuperCheckbox(QStringLiteral("Require PIN to View Page"), this);
     PINCheckBox->setObjectName(QStringLiteral("PINCheckBox"));
     PINCheckBox->setGeometry(36, 136, 180, 20);
@@ -288,13 +250,13 @@ void PagePropertiesPanel::PopulateUIWithData()
             QVRuleView *view = RuleViewTemplate.Make(index);
             view->editorWindow = lists;
             QVRule *shown = rule.release();
-            new PageRuleKeeper(shown, view);
+            StationPanelParts::KeepRuleWithView(shown, view);
             view->setRule(shown);
             body = view;
         } else {
             QLabel *label = UnreadableRule.Make(index);
             label->setText(QStringLiteral("This rule cannot be read and is kept as stored: ")
-                           + PageUnreadableText(page.rules[i]));
+                           + StationPanelParts::UnreadableRuleText(page.rules[i]));
             body = label;
         }
         body->show();

@@ -1,5 +1,7 @@
 #include "editors/stations/StationPropertiesPanel.h"
 
+#include "editors/stations/StationPanelParts.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QUrl>
@@ -60,21 +62,6 @@ QImage StationLinkSprite()
     return sprite;
 }
 
-QLabel *StationLabel(QWidget *parent, const char *name, const QString &text, QRect frame, int pixelSize = 0,
-                     bool stretches = false)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(frame);
-    if (pixelSize > 0) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPixelSize(pixelSize);
-        label->setFont(font);
-    }
-    Anchors::Lock(label, Anchors::Left | Anchors::Top | (stretches ? Anchors::Right : 0));
-    return label;
-}
 
 SuperTextField *StationField(QWidget *parent, const char *name, QRect frame, bool numbers, bool stretches = false)
 {
@@ -177,17 +164,18 @@ void StationPropertiesPanel::CreateControls()
     if (!platform::Pictures::Exists(QStringLiteral("Link_Sprite")))
         platform::Pictures::Register(QStringLiteral("Link_Sprite"), StationLinkSprite);
 
-    HeadingLabel1 = StationLabel(this, "HeadingLabel1", QStringLiteral("Station"), {12, 8, 332, 20}, 14, true);
-    NameLabel = StationLabel(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 72, 20});
-    NumberLabel = StationLabel(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 72, 20});
+    HeadingLabel1 = StationPanelParts::Label(this, "HeadingLabel1", QStringLiteral("Station"), {12, 8, 332, 20},
+                                             StationPanelParts::kHeadingPixelSize, true);
+    NameLabel = StationPanelParts::Label(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 72, 20});
+    NumberLabel = StationPanelParts::Label(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 72, 20});
     NameField = StationField(this, "NameField", {124, 71, 220, 22}, false, true);
     connect(NameField, &SuperTextField::TextChange, this, &StationPropertiesPanel::NameField_TextChange);
     NumberField = StationField(this, "NumberField", {124, 39, 48, 22}, true);
     connect(NumberField, &SuperTextField::TextChange, this, &StationPropertiesPanel::NumberField_TextChange);
-    AddressLabel = StationLabel(this, "AddressLabel", QStringLiteral("Address:"), {36, 200, 72, 20});
+    AddressLabel = StationPanelParts::Label(this, "AddressLabel", QStringLiteral("Address:"), {36, 200, 72, 20});
     AddressField = StationField(this, "AddressField", {124, 199, 48, 22}, true);
     connect(AddressField, &SuperTextField::TextChange, this, &StationPropertiesPanel::AddressField_TextChange);
-    HubIDLabel = StationLabel(this, "HubIDLabel", QStringLiteral("Hub ID:"), {216, 200, 60, 20});
+    HubIDLabel = StationPanelParts::Label(this, "HubIDLabel", QStringLiteral("Hub ID:"), {216, 200, 60, 20});
     HubIDField = StationField(this, "HubIDField", {288, 199, 48, 22}, true);
     connect(HubIDField, &SuperTextField::TextChange, this, &StationPropertiesPanel::HubIDField_TextChange);
 
@@ -226,25 +214,27 @@ void StationPropertiesPanel::CreateControls()
     WarningList->setFocusPolicy(Qt::NoFocus);
     Anchors::Lock(WarningList, Anchors::Left | Anchors::Top);
 
-    TypeLabel = StationLabel(this, "TypeLabel", QStringLiteral("Type:"), {36, 104, 72, 20});
+    TypeLabel = StationPanelParts::Label(this, "TypeLabel", QStringLiteral("Type:"), {36, 104, 72, 20});
     TypeMenu = StationMenu(this, "TypeMenu", {124, 103, 212, 20},
                            StationRows({"1|Marlowen Button Station", "2|Tavel Button Station", "-",
                                         "3|Tessel Touchscreen", "5|Custom Touchscreen", "-", "4|KRX-214 Interface"}));
     connect(TypeMenu, &SuperPopupMenu::UserChanged, this, &StationPropertiesPanel::TypeMenu_UserChanged);
-    ButtonsLabel = StationLabel(this, "ButtonsLabel", QStringLiteral("Buttons:"), {36, 168, 72, 20});
+    ButtonsLabel = StationPanelParts::Label(this, "ButtonsLabel", QStringLiteral("Buttons:"), {36, 168, 72, 20});
     ButtonsMenu = StationMenu(this, "ButtonsMenu", {124, 167, 64, 20}, {});
     connect(ButtonsMenu, &SuperPopupMenu::UserChanged, this, &StationPropertiesPanel::ButtonsMenu_UserChanged);
     ButtonsGroup = StationBand(this, "ButtonsGroup", 161, 32);
     AddressGroup = StationBand(this, "AddressGroup", 193, 32);
-    HeadingLabel2 = StationLabel(this, "HeadingLabel2", QStringLiteral("Appearance"), {12, 232, 332, 20}, 14, true);
+    HeadingLabel2 = StationPanelParts::Label(this, "HeadingLabel2", QStringLiteral("Appearance"), {12, 232, 332, 20},
+                                             StationPanelParts::kHeadingPixelSize, true);
     ZoneMenu = StationMenu(this, "ZoneMenu", {124, 263, 150, 20}, {});
     connect(ZoneMenu, &SuperPopupMenu::UserChanged, this, &StationPropertiesPanel::ZoneMenu_UserChanged);
-    ZoneLabel = StationLabel(this, "ZoneLabel", QStringLiteral("Zone:"), {36, 264, 72, 20});
-    IndicatorLabel = StationLabel(this, "IndicatorLabel", QStringLiteral("Indicators:"), {36, 296, 72, 20});
+    ZoneLabel = StationPanelParts::Label(this, "ZoneLabel", QStringLiteral("Zone:"), {36, 264, 72, 20});
+    IndicatorLabel = StationPanelParts::Label(this, "IndicatorLabel", QStringLiteral("Indicators:"), {36, 296, 72, 20});
     WebAccessCheckBox = StationCheck(this, "WebAccessCheckBox", QStringLiteral("Enabled"), {36, 489, 120, 20});
     connect(WebAccessCheckBox, &SuperCheckbox::UserChanged, this,
             &StationPropertiesPanel::WebAccessCheckBox_UserChanged);
-    HeadingLabel4 = StationLabel(this, "HeadingLabel4", QStringLiteral("Web Access"), {12, 456, 332, 20}, 14, true);
+    HeadingLabel4 = StationPanelParts::Label(this, "HeadingLabel4", QStringLiteral("Web Access"), {12, 456, 332, 20},
+                                             StationPanelParts::kHeadingPixelSize, true);
     PasswordKeyField = StationField(this, "PasswordKeyField", {252, 520, 84, 22}, false);
     connect(PasswordKeyField, &SuperTextField::TextChange, this, &StationPropertiesPanel::PasswordKeyField_TextChange);
 
@@ -266,7 +256,7 @@ void StationPropertiesPanel::CreateControls()
     connect(URLLabel, &platform::ClickableLabel::MouseDown, this, [this](int, int) { OpenWebAddress(); });
 
     PasswordGroup = StationBand(this, "PasswordGroup", 513, 32);
-    PagesLabel = StationLabel(this, "PagesLabel", QStringLiteral("Pages:"), {36, 328, 82, 20});
+    PagesLabel = StationPanelParts::Label(this, "PagesLabel", QStringLiteral("Pages:"), {36, 328, 82, 20});
     PagesAddButton = StationButton(this, "PagesAddButton", QStringLiteral("Add"), {124, 328, 72, 20});
     connect(PagesAddButton, &SuperPushButton::Action, this, &StationPropertiesPanel::PagesAddButton_Action);
     PagesGroup = StationBand(this, "PagesGroup", 321, 32);
@@ -275,7 +265,7 @@ void StationPropertiesPanel::CreateControls()
             &StationPropertiesPanel::PasswordNameField_TextChange);
     PasswordCheckBox = StationCheck(this, "PasswordCheckBox", QStringLiteral("User/Password"), {36, 521, 120, 20});
     connect(PasswordCheckBox, &SuperCheckbox::UserChanged, this, &StationPropertiesPanel::PasswordCheckBox_UserChanged);
-    PasswordLabel = StationLabel(this, "PasswordLabel", QStringLiteral("/"), {241, 521, 10, 20});
+    PasswordLabel = StationPanelParts::Label(this, "PasswordLabel", QStringLiteral("/"), {241, 521, 10, 20});
     PasswordLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
     URLLinkButton = new SuperSpriteButton(this);
@@ -286,15 +276,16 @@ void StationPropertiesPanel::CreateControls()
     Anchors::Lock(URLLinkButton, Anchors::Left | Anchors::Top);
     connect(URLLinkButton, &SuperSpriteButton::Action, this, &StationPropertiesPanel::OpenWebAddress);
 
-    ColorLabel = StationLabel(this, "ColorLabel", QStringLiteral("Color:"), {36, 136, 72, 20});
+    ColorLabel = StationPanelParts::Label(this, "ColorLabel", QStringLiteral("Color:"), {36, 136, 72, 20});
     ColorMenu = StationMenu(this, "ColorMenu", {124, 135, 212, 20},
                             StationRows({"0|White", "1|Black", "2|Ivory", "3|Almond"}));
     connect(ColorMenu, &SuperPopupMenu::UserChanged, this, &StationPropertiesPanel::ColorMenu_UserChanged);
     ColorGroup = StationBand(this, "ColorGroup", 129, 32);
-    HeadingLabel3 = StationLabel(this, "HeadingLabel3", QStringLiteral("Page Layout"), {12, 360, 332, 20}, 14, true);
-    ViewportLabel1 = StationLabel(this, "ViewportLabel1", QStringLiteral("Viewport:"), {36, 392, 82, 20});
+    HeadingLabel3 = StationPanelParts::Label(this, "HeadingLabel3", QStringLiteral("Page Layout"), {12, 360, 332, 20},
+                                             StationPanelParts::kHeadingPixelSize, true);
+    ViewportLabel1 = StationPanelParts::Label(this, "ViewportLabel1", QStringLiteral("Viewport:"), {36, 392, 82, 20});
     ViewportWidthField = StationField(this, "ViewportWidthField", {124, 391, 42, 22}, true);
-    ViewportLabel2 = StationLabel(this, "ViewportLabel2", QStringLiteral("x"), {171, 392, 10, 20});
+    ViewportLabel2 = StationPanelParts::Label(this, "ViewportLabel2", QStringLiteral("x"), {171, 392, 10, 20});
     ViewportHeightField = StationField(this, "ViewportHeightField", {184, 391, 42, 22}, true);
     for (SuperTextField *field : {ViewportWidthField, ViewportHeightField}) {
         field->pinDuringEntry = true;
@@ -306,7 +297,8 @@ void StationPropertiesPanel::CreateControls()
     connect(ViewportHeightField, &SuperTextField::TextChange, this,
             &StationPropertiesPanel::ViewportHeightField_TextChange);
     LayoutGroup = StationBand(this, "LayoutGroup", 353, 96);
-    ViewportScaleLabel = StationLabel(this, "ViewportScaleLabel", QStringLiteral("Scale:"), {36, 424, 82, 20});
+    ViewportScaleLabel =
+        StationPanelParts::Label(this, "ViewportScaleLabel", QStringLiteral("Scale:"), {36, 424, 82, 20});
     ViewportScaleMenu = StationMenu(this, "ViewportScaleMenu", {124, 423, 212, 20},
                                     StationRows({"0|Do Not Scale", "-", "2|Fit from Center of Screen",
                                                  "3|Fill from Center of Screen", "4|Fit from Top Left of Screen",

@@ -14,6 +14,7 @@
 #include "controls/rules/QVRuleView.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
+#include "editors/stations/StationPanelParts.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/QVRule.h"
 #include "model/StationResource.h"
@@ -35,46 +36,6 @@ constexpr int kTriggerRowGap = 12;
 constexpr int kTriggerDeleteOffset = 24;
 constexpr int kTriggerUnreadableHeight = 40;
 constexpr int kActionViewHeight = 46;
-
-class TriggerRuleKeeper : public QObject {
-public:
-    TriggerRuleKeeper(QVRule *rule, QObject *view) : QObject(view), mRule(rule) {}
-
-private:
-    std::unique_ptr<QVRule> mRule;
-};
-
-QLabel *TriggerLabel(QWidget *parent, const char *name, const QString &text, QRect frame, bool heading = false,
-                     bool stretches = false)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(frame);
-    if (heading) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPixelSize(14);
-        label->setFont(font);
-    }
-    Anchors::Lock(label, Anchors::Left | Anchors::Top | (stretches ? Anchors::Right : 0));
-    return label;
-}
-
-void TriggerCopyLook(QWidget *member, const QWidget *from)
-{
-    member->setGeometry(from->geometry());
-    Anchors::Lock(member, Anchors::Locks(from));
-    member->setFocusPolicy(from->focusPolicy());
-    member->hide();
-}
-
-QString TriggerUnreadableText(const QString &ruleText)
-{
-    QString shown;
-    for (QChar c : ruleText)
-        shown += c.unicode() < 32 ? QStringLiteral("<%1>").arg(int(c.unicode())) : QString(c);
-    return shown;
-}
 
 int64_t TriggerCode(const TriggerResource &trigger)
 {
@@ -126,8 +87,8 @@ bool TriggerPropertiesPanel::IsValueNeededForFunction(uint8_t fn)
 
 void TriggerPropertiesPanel::CreateControls()
 {
-    TitleLabel = TriggerLabel(this, "TitleLabel", QStringLiteral("Button"), {12, 8, 340, 20}, true, true);
-    NameLabel = TriggerLabel(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 96, 20});
+    TitleLabel = StationPanelParts::Label(this, "TitleLabel", QStringLiteral("Button"), {12, 8, 340, 20}, StationPanelParts::kHeadingPixelSize, true);
+    NameLabel = StationPanelParts::Label(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 96, 20});
     NameField = new SuperTextField(this);
     NameField->setObjectName(QStringLiteral("NameField"));
     NameField->setGeometry(144, 71, 142, 22);
@@ -143,14 +104,14 @@ void TriggerPropertiesPanel::CreateControls()
     RuleViewTemplate.Add(0, viewTemplate);
     RuleViewTemplate.SetMaker([this](int, QVRuleView *from) {
         auto *view = new QVRuleView(this);
-        TriggerCopyLook(view, from);
+        StationPanelParts::CopyLook(view, from);
         view->cueIdiom = from->cueIdiom;
         connect(view, &QVRuleView::UserChanged, this,
                 [this, view](bool relayout) { RuleViewTemplate_UserChanged(view, relayout); });
         view->TestScript = [this](const QString &script) { return AnswerTestScript(script); };
         return view;
     });
-    NoRulesLabel = TriggerLabel(this, "NoRulesLabel", QStringLiteral("No rules are defined."), {36, 232, 288, 20});
+    NoRulesLabel = StationPanelParts::Label(this, "NoRulesLabel", QStringLiteral("No rules are defined."), {36, 232, 288, 20});
     NoRulesLabel->hide();
 
     const auto makeButton = [this](const char *name, const char *picture, QRect frame) {
@@ -167,7 +128,7 @@ void TriggerPropertiesPanel::CreateControls()
     RuleDeleteButtonTemplate.SetMaker([this](int, SuperSpriteButton *from) {
         auto *button = new SuperSpriteButton(this);
         button->sprite = from->sprite;
-        TriggerCopyLook(button, from);
+        StationPanelParts::CopyLook(button, from);
         connect(button, &SuperSpriteButton::Action, this,
                 [this, button] { DeleteRule(RuleDeleteButtonTemplate.IndexOf(button)); });
         return button;
@@ -180,7 +141,7 @@ void TriggerPropertiesPanel::CreateControls()
     RuleAddFirstButton->hide();
     connect(RuleAddFirstButton, &SuperPushButton::Action, this, [this] { AddRule(0); });
 
-    IndicatorLabel = TriggerLabel(this, "IndicatorLabel", QStringLiteral("Indicators:"), {36, 104, 96, 20});
+    IndicatorLabel = StationPanelParts::Label(this, "IndicatorLabel", QStringLiteral("Indicators:"), {36, 104, 96, 20});
     IndicatorColors = new ColorPropertyButton(this);
     IndicatorColors->setObjectName(QStringLiteral("IndicatorColors"));
     IndicatorColors->setGeometry(144, 105, 208, 20);
@@ -216,13 +177,13 @@ void TriggerPropertiesPanel::CreateControls()
     RuleAddButtonTemplate.SetMaker([this](int, SuperSpriteButton *from) {
         auto *button = new SuperSpriteButton(this);
         button->sprite = from->sprite;
-        TriggerCopyLook(button, from);
+        StationPanelParts::CopyLook(button, from);
         connect(button, &SuperSpriteButton::Action, this, [this, button] { RuleAddButtonTemplate_Action(button); });
         return button;
     });
     UnreadableRule.SetMaker([this](int, QLabel *) {
         auto *label = new QLabel(this);
-        TriggerCopyLook(label, RuleViewTemplate(0));
+        StationPanelParts::CopyLook(label, RuleViewTemplate(0));
         label->resize(RuleViewTemplate(0)->width(), kTriggerUnreadableHeight);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -230,7 +191,7 @@ void TriggerPropertiesPanel::CreateControls()
         return label;
     });
 
-    ActionLabel = TriggerLabel(this, "ActionLabel", QStringLiteral("Action"), {12, 136, 64, 20}, true);
+    ActionLabel = StationPanelParts::Label(this, "ActionLabel", QStringLiteral("Action"), {12, 136, 64, 20}, StationPanelParts::kHeadingPixelSize);
     ActionView = new QVRuleView(this);
     ActionView->setObjectName(QStringLiteral("ActionView"));
     ActionView->setGeometry(36, 168, 292, kActionViewHeight);
@@ -238,7 +199,7 @@ void TriggerPropertiesPanel::CreateControls()
     Anchors::Lock(ActionView, Anchors::Left | Anchors::Top | Anchors::Right);
     connect(ActionView, &QVRuleView::UserChanged, this, &TriggerPropertiesPanel::ActionView_UserChanged);
 
-    NumberLabel = TriggerLabel(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 96, 20});
+    NumberLabel = StationPanelParts::Label(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 96, 20});
     NumberField = new SuperTextField(this);
     NumberField->setObjectName(QStringLiteral("NumberField"));
     NumberField->setGeometry(144, 39, 80, 22);
@@ -369,13 +330,13 @@ void TriggerPropertiesPanel::PopulateUIWithData()
                 QVRuleView *view = RuleViewTemplate.Make(index);
                 view->editorWindow = lists;
                 QVRule *shown = rule.release();
-                new TriggerRuleKeeper(shown, view);
+                StationPanelParts::KeepRuleWithView(shown, view);
                 view->setRule(shown);
                 body = view;
             } else {
                 QLabel *label = UnreadableRule.Make(index);
                 label->setText(QStringLiteral("This rule cannot be read and is kept as stored: ")
-                               + TriggerUnreadableText(t.rules[i]));
+                               + StationPanelParts::UnreadableRuleText(t.rules[i]));
                 body = label;
             }
             body->show();
