@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QHash>
 #include <QMouseEvent>
 #include <QUrl>
 #include <cmath>

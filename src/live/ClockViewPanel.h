@@ -13,6 +13,7 @@ class SuperPushButton;
 namespace platform {
 class Canvas;
 class DisclosureTriangle;
+class Graphics;
 class ListBox;
 class Placard;
 } // namespace platform

@@ -88,6 +88,7 @@ StatusEditorPanel::StatusEditorPanel(QWidget *parent) : QVEditorPanel(parent)
     SourceListBox->SetDefaultRowHeight(20);
     SourceListBox->setGeometry(12, 38, 160, 380);
     Anchors::Lock(SourceListBox, Anchors::Left | Anchors::Top | Anchors::Bottom);
+    SourceListBox->MouseDown = [this](int x, int y) { return SourceListBox_MouseDown(x, y); };
     connect(SourceListBox, &SuperListBox::UserChanged, this, &StatusEditorPanel::SourceListBox_UserChanged);
     connect(SourceListBox, &SuperListBox::ButtonAction, this, &StatusEditorPanel::SourceListBox_ButtonAction);
 
@@ -193,6 +194,21 @@ void StatusEditorPanel::ShowPanel(QVEditorPanel *panel, const QVariant &data)
 void StatusEditorPanel::SourceListBox_UserChanged()
 {
     ShowPanelByName(SourceListBox->GetSelectedItemName());
+}
+
+bool StatusEditorPanel::SourceListBox_MouseDown(int x, int y)
+{
+    // A heading or the separator takes no selection: the first view below it is chosen instead.
+    const int row = SourceListBox->RowFromXY(x, y);
+    if (row < 0 || !SourceListBox->Cell(row, 0).startsWith(u'-'))
+        return false;
+    for (int next = row + 1; next < SourceListBox->ListCount(); ++next) {
+        if (!SourceListBox->Cell(next, 0).startsWith(u'-')) {
+            ShowPanelByName(SourceListBox->Cell(next, 0).trimmed());
+            break;
+        }
+    }
+    return true;
 }
 
 void StatusEditorPanel::SourceListBox_ButtonAction(int row)

@@ -40,6 +40,7 @@ protected:
 private:
     void SourceListBox_UserChanged();
     void SourceListBox_ButtonAction(int row);
+    bool SourceListBox_MouseDown(int x, int y);
     void BuildSourceList();
     void SetWarningBadge(const QString &rowName, bool warn);
     void LogRowPlaces();

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -53,6 +54,13 @@ struct TsReply {
     }
 };
 
+TsReply TsVersion(uint16_t version)
+{
+    TsReply r;
+    r.version = version;
+    return r;
+}
+
 const QByteArray kPeerHeading = "     remote           refid      st t when poll reach   delay   offset  jitter\n"
                                 "==============================================================================\n";
 
@@ -66,7 +74,9 @@ protected:
         PreferencesModule::Preferences = std::make_unique<PreferencesModule::Prefs>(QStringLiteral("Clock Test"));
         host = std::make_unique<QWidget>();
         host->resize(740, 540);
-        view = new ClockViewPanel(host.get());
+        // Embedded as the hosts embed it: the panel opens, hidden, as it joins its parent.
+        view = new ClockViewPanel;
+        view->setParent(host.get());
         view->brevant(device.get());
         view->Visible(true);
         host->show();
@@ -185,6 +195,9 @@ TEST_F(ClockViewTest, AGoodRecordFillsEveryField)
         Reply(t);
         EXPECT_EQ(c.field->text(), c.shown);
     }
+    TsReply dark;
+    dark.light = 1;
+    Reply(dark);
     EXPECT_EQ(view->LightIcon->Backdrop().cacheKey(), platform::Pictures::Named("Astro_Moon").cacheKey())
         << "dark shows the moon";
 }
@@ -202,7 +215,7 @@ TEST_F(ClockViewTest, FailuresShowInRedAndBlankTheRest)
     const Case cases[] = {
         {"time-out", {}, 110, "An HTTP Error 110 Has Occurred"},
         {"a code above 16 bits", {}, 65536 + 7, "An HTTP Error 7 Has Occurred"},
-        {"version 2", TsReply{"QV", 2}.Bytes(), 0, "Data Format 2 Not Understood"},
+        {"version 2", TsVersion(2).Bytes(), 0, "Data Format 2 Not Understood"},
         {"a web page", QByteArray("<html><body>Not found</body></html>").leftJustified(120, ' '), 0,
          "An Unknown Error Occurred"},
         {"short", TsReply{}.Bytes().left(75), 0, "An Unknown Error Occurred"},
@@ -296,7 +309,8 @@ TEST_F(ClockViewTest, TheTriangleAndItsLabelOpenTheListAndRememberIt)
     EXPECT_TRUE(view->NTPServerList->isVisible());
     EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("ShowNTPServerStatus", -1), 1);
     // A view opened afterwards starts open.
-    auto *second = new ClockViewPanel(host.get());
+    auto *second = new ClockViewPanel;
+    second->setParent(host.get());
     second->Visible(true);
     ASSERT_TRUE(waitUntil([&] { return second->mPlacardSpacing == 12; }));
     EXPECT_TRUE(second->NTPServerTriangle->Value());

@@ -46,6 +46,14 @@ struct SmpteReply {
     }
 };
 
+SmpteReply Smpte(const QByteArray &signature, uint16_t version)
+{
+    SmpteReply r;
+    r.signature = signature;
+    r.version = version;
+    return r;
+}
+
 // The variables reply: name, value, ..., ended by an empty name.
 QByteArray VarReply(const QList<std::pair<QByteArray, QByteArray>> &pairs, bool end = true)
 {
@@ -237,6 +245,10 @@ TEST_F(StatusViewsTest, AnEmbeddedVariablesViewIgnoresStatusOfAnInactiveWindow)
 TEST_F(StatusViewsTest, TimecodeAsksAtOnceOnlyAfterAGoodRecord)
 {
     TimecodeViewPanel::PollPeriods() = {1, 0, 100000};
+    // The device keeps the poll waiting: only the replies the test hands over arrive.
+    FakeDevice::Reply never;
+    never.mode = FakeDevice::Reply::Mode::Never;
+    fake.Script("/get.cgi?req=smpte", never);
     struct Case {
         const char *what;
         QByteArray reply;
@@ -245,8 +257,8 @@ TEST_F(StatusViewsTest, TimecodeAsksAtOnceOnlyAfterAGoodRecord)
     };
     const Case cases[] = {
         {"good", SmpteReply{}.Bytes(), 0, true},
-        {"version 2", SmpteReply{"QV", 2}.Bytes(), 0, false},
-        {"bad signature", SmpteReply{"XY", 1}.Bytes(), 0, false},
+        {"version 2", Smpte("QV", 2).Bytes(), 0, false},
+        {"bad signature", Smpte("XY", 1).Bytes(), 0, false},
         {"short", SmpteReply{}.Bytes().left(15), 0, false},
         {"time-out", {}, 110, false},
         {"refused", {}, 111, false},
@@ -282,7 +294,12 @@ TEST_F(StatusViewsTest, AnInCallErrorRecursesNowhere)
 
 TEST_F(StatusViewsTest, HostileRepliesShowAsUnreadable)
 {
-    const QByteArray good = SmpteReply{"QV", 1, 12, 34, 56, 1}.Bytes();
+    SmpteReply time = Smpte("QV", 1);
+    time.frames = 12;
+    time.seconds = 34;
+    time.minutes = 56;
+    time.hours = 1;
+    const QByteArray good = time.Bytes();
     struct Case {
         const char *what;
         QByteArray reply;
@@ -294,8 +311,8 @@ TEST_F(StatusViewsTest, HostileRepliesShowAsUnreadable)
         {"1 MB", good + QByteArray(1 << 20, '\xFF'), "01:56:34:12"},
         {"short", good.left(8), "   Error   "},
         {"empty signature", QByteArray(16, '\0'), "   Error   "},
-        {"bad signature", SmpteReply{"Qv", 1}.Bytes(), "   Error   "},
-        {"version 0", SmpteReply{"QV", 0}.Bytes(), "Format: 0"},
+        {"bad signature", Smpte("Qv", 1).Bytes(), "   Error   "},
+        {"version 0", Smpte("QV", 0).Bytes(), "Format: 0"},
         {"no NUL text", QByteArray(64, 'A'), "   Error   "},
     };
     auto *view = Make<TimecodeViewPanel>();
@@ -305,8 +322,9 @@ TEST_F(StatusViewsTest, HostileRepliesShowAsUnreadable)
         EXPECT_EQ(view->TimecodeDisplay->text(), c.shown);
         const bool good = c.shown.startsWith("01");
         EXPECT_EQ(view->TimecodeDisplay->backlightColor, good ? QColor(0xF2, 0xFA, 0xFF) : QColor(0xFF, 0x99, 0x99));
-        if (!good)
+        if (!good) {
             EXPECT_EQ(view->SourceLED->onColor, QColor(0x80, 0x40, 0x00));
+        }
     }
 }
 
@@ -323,7 +341,7 @@ TEST_F(StatusViewsTest, VariablesRepliesOfEveryShape)
         {"an empty name ends", VarReply({{"a", "1"}}, false) + QByteArray("\0", 1) + VarReply({{"z", "9"}}), {"a=1"}},
         {"a single NUL", QByteArray("\0", 1), {}},
         {"no NUL at all", QByteArray("name"), {}},
-        {"last value without NUL", QByteArray("a\0", 2) + "1\0b\0tail", {"a=1", "b="}},
+        {"last value without NUL", QByteArray("a\0" "1\0b\0tail", 10), {"a=1", "b="}},
         {"UTF-8", VarReply({{"caf\xC3\xA9", "\xE2\x82\xAC"}}), {QString::fromUtf8("caf\xC3\xA9=\xE2\x82\xAC")}},
         {"Latin-1", VarReply({{"caf\xE9", "x"}}), {QString::fromLatin1("caf\xE9=x")}},
         {"1 MB without NUL", QByteArray(1 << 20, 'v'), {}},
@@ -444,8 +462,9 @@ TEST_F(StatusViewsTest, CommandsGoOnceEachWithTheSourceLockOut)
         ++sent;
         const QByteArray target = "/exe.cgi?usr=-1&cmd=" + c.command;
         ASSERT_TRUE(waitUntil([&] { return Decoded(fake.Targets()).count(target) == 1; }));
-        if (c.lockout)
+        if (c.lockout) {
             EXPECT_EQ(view->SourceMenuLockout(), c.lockout);
+        }
     }
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().size() == sent; }));
     // The lock-out: three good records leave the buttons, errors do not count, the fourth sets them.
