@@ -132,6 +132,7 @@ mark_requests "GET /sdcard/shows/$show//?show\\.cfg"
 choose_editor_item "$editor" "SETTINGS/DMX"
 wait_for_new_request "GET /sdcard/shows/$show//?show\\.cfg" "the DMX page never read the show's settings"
 echo "the DMX page reads the show's settings"
+
 # The General settings page reads show.cfg afresh; its Audio section tells the device the stored volume.
 mark_requests "GET /sdcard/shows/$show/+show\\.cfg"
 choose_editor_item "$editor" "SETTINGS/General"
@@ -146,6 +147,7 @@ x xdotool mousemove --window "$editor_wid" "${audio_row%,*}" "${audio_row#*,}" s
     fail "could not click the Audio section"
 wait_for_new_request "GET /set\\.cgi\\?dst=audio&volume=60" "the Audio section never sent the stored volume"
 echo "the General page's Audio section sends the stored volume"
+
 # The Status page, then its System Log view (the page logs where its rows lie in the window): the log
 # is asked for. The walk up to the live items would pass "Presets", so the show is opened afresh.
 editor_wid=$(window_id "$editor")
@@ -166,6 +168,7 @@ x xdotool mousemove --window "$editor_wid" "${row%,*}" "${row#*,}" sleep 0.3 mou
     fail "could not click the System Log row"
 wait_for_new_request "GET /get\\.cgi\\?req=log" "the System Log view never asked the device for its log"
 echo "the Status page's System Log view asks for the log"
+
 # Network Settings for the device row, OK: the settings line goes out on the devices' group.
 settings_lines() { grep -c "^datagram #SET|" "$home/fake.log" || true; }
 settings_before=$(settings_lines)
@@ -178,6 +181,7 @@ press Return
 settings_sent() { [ "$(settings_lines)" -gt "$settings_before" ]; }
 wait_for "$step_tenths" settings_sent || fail "OK in Network Settings sent no settings line"
 echo "Network Settings sends the settings line"
+
 # The two network monitors open by their shortcuts while an sACN sender runs universe 5 on loopback.
 python3 "$here/../tools/sacn_send.py" --universes 5 --seconds 90 >"$home/sacn.log" 2>&1 &
 sacnpid=$!

@@ -696,178 +696,6 @@ TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACo
     EXPECT_EQ(commandsSent(), commands) << "a group is stored as its file only";
 }
 
-TEST_F(EditorWindowEndToEndTest, AUniverseAddedInThePatchIsStoredOnTheCardAndTheDeviceReloadsItsSettings)
-{
-TEST_F(EditorWindowEndToEndTest, TheStatusPageShowsTheLogSendsDebugFlagsAndOpensTheTimecodeWindow)
-{
-    fake.Script("/get.cgi?req=log", QByteArray("12:00:01 Show Demo loaded\n"));
-    QByteArray smpte("QV\x01\x00\x0C\x22\x38\x01", 8);
-    smpte += QByteArray(8, '\0');
-    fake.Script("/get.cgi?req=smpte", smpte);
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
-    EditorWindow *window = EditorWindows().first();
-    window->activateWindow();
-    NQSourceList *navigation = window->SourceList();
-    const NQSourceListItem::Ptr item = Item(window, "DMX", "SETTINGS");
-    ASSERT_TRUE(item);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
-    auto *page = qobject_cast<DMXEditorPanel *>(window->EditorPanel()->CurrentPanel());
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(waitUntil([&] { return page->config && page->UniverseListBox->ListCount() >= 6; }, 15000));
-
-    SuperListBox *sections = page->UniverseListBox;
-    QTest::mouseClick(sections->viewport(), Qt::LeftButton, {}, QPoint(40, 2 * sections->DefaultRowHeight() + 10));
-    auto *patch = qobject_cast<DMXUniversesEditorPanel *>(page->ScrollView->CurrentPanel());
-    ASSERT_TRUE(patch);
-    ASSERT_EQ(patch->UniverseList->ListCount(), int(TestShow::kUniverseCount));
-    QTest::mouseClick(patch->NewButton, Qt::LeftButton, {}, QPoint(10, 10));
-    const int row = int(TestShow::kUniverseCount);
-    ASSERT_EQ(patch->UniverseList->selectedRow(), row);
-    QTest::mouseDClick(patch->UniverseList->viewport(), Qt::LeftButton, {},
-                       QPoint(60, row * patch->UniverseList->DefaultRowHeight() + 20));
-    QPointer<DMXUniverseDetailsWindow> details = patch->DetailsWindow();
-    ASSERT_TRUE(details);
-    details->activateWindow();
-    DMXPageTesting::ChooseRow(details->TxProtocolMenu, 4);
-    DMXPageTesting::ChooseRow(details->TxArtNetMenu, 2); // the row "3"
-    QTest::mouseClick(details->OKButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return details.isNull(); }));
-    ASSERT_TRUE(page->ApplyButton->isEnabled());
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-
-    const QByteArray key = "dmx.universes.[" + QByteArray::number(row) + "].";
-    QByteArray stored;
-    ASSERT_TRUE(waitUntil([&] {
-        stored = server.ReadFile("shows/Demo/show.cfg");
-        return LibconfigOracle::LibconfigValueAt(stored, (key + "tx_protocol").constData()) == "i:4";
-    }, 15000));
-    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "tx_universe").constData()), "i:512");
-    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "channels").constData()), "i:512");
-    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "name").constData()),
-              "s:" + QByteArray("Untitled Universe").toHex());
-    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "dmx.universeCount"), "i:" + QByteArray::number(row + 1));
-    LibConfig::Config read;
-    ASSERT_TRUE(read.AddDataToConfig(stored));
-    EXPECT_EQ(read.GetStringValue(QString("dmx,universes,%1,tx_ip").arg(row), {}), "10.0.3.101");
-    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"); }, 15000));
-    const NQSourceListItem::Ptr item = Item(window, "Status", "LIVE");
-    ASSERT_TRUE(item);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
-    auto *status = qobject_cast<StatusEditorPanel *>(window->EditorPanel()->CurrentPanel());
-    ASSERT_TRUE(status);
-    SuperListBox *list = status->SourceListBox;
-    const auto rowPoint = [&](int row, int x) {
-        return QPoint(x, row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2);
-    };
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowPoint(list->FindRowByName("System Log"), 20));
-    auto *log = qobject_cast<LogViewPanel *>(status->EditorPanel->CurrentPanel());
-    ASSERT_TRUE(log);
-    ASSERT_TRUE(waitUntil([&] { return log->LogField->Text() == "12:00:01 Show Demo loaded\n"; }));
-
-    // Targets as the device reads them: '+' a space, then the percent escapes.
-    const auto sent = [&](const QByteArray &target) {
-        qsizetype n = 0;
-        for (const QByteArray &t : fake.Targets())
-            n += QByteArray::fromPercentEncoding(QByteArray(t).replace('+', ' ')) == target;
-        return n;
-    };
-    QTest::mouseClick(log->DebugButton, Qt::LeftButton);
-    LogDebugWindow *debug = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (debug = window->findChild<LogDebugWindow *>()) && debug->isVisible(); }));
-    QTest::mouseClick(debug->Checkbox(4), Qt::LeftButton);
-    EXPECT_EQ(debug->Checkbox(4)->text(), "Cue Events");
-    QTest::mouseClick(debug->OKButton, Qt::LeftButton);
-    const QByteArray flags = "/exe.cgi?usr=-1&cmd=\"debug.all\"=16";
-    ASSERT_TRUE(waitUntil([&] { return sent(flags) == 1; })) << fake.Targets().join(' ').toStdString();
-
-    const int timecodeRow = list->FindRowByName("Timecode");
-    const QPoint chevron = rowPoint(timecodeRow, list->viewport()->width() - 8);
-    QTest::mouseMove(list->viewport(), chevron);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, chevron);
-    auto *timecode = qobject_cast<TimecodeWindow *>(device->MonitorWindowOf(Brevant::MonitorWindow::Timecode));
-    ASSERT_TRUE(timecode);
-    EXPECT_EQ(timecode->windowTitle(), "Timecode (" + device->deviceName + ")");
-    EXPECT_EQ(status->EditorPanel->CurrentPanel(), log) << "the page keeps its view";
-    ASSERT_TRUE(waitUntil([&] { return timecode->TimecodePanel()->TimecodeDisplay->text() == "01:56:34:12"; }));
-    QTest::mouseClick(timecode->TimecodePanel()->StartButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return sent("/exe.cgi?usr=-1&cmd=SMPTE START") == 1; }))
-        << fake.Targets().join(' ').toStdString();
-
-    QPointer<TimecodeWindow> closing = timecode;
-    timecode->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return timecode->isActiveWindow(); }));
-    QTest::keyClick(timecode, Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
-    ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value("/get.cgi?req=smpte") == 0; }));
-    const auto polls = sent("/get.cgi?req=smpte");
-    // Two more rounds of the device's own status poll: no timecode request among them.
-    const auto statusPolls = sent("/get.cgi?req=ss");
-    ASSERT_TRUE(waitUntil([&] { return sent("/get.cgi?req=ss") >= statusPolls + 2; }, 15000));
-    EXPECT_EQ(sent("/get.cgi?req=smpte"), polls);
-    EXPECT_EQ(sent(flags), 1);
-// ---- the device's administration, from the navigator
-
-// Every file below root, by its path below root, with its bytes.
-QMap<QString, QByteArray> EndToEndTree(const QString &root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(QDir(root).relativeFilePath(path), file.readAll());
-    }
-    return files;
-}
-
-TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAndNetworkSettings)
-{
-    AdminTesting::DeviceGroup group;
-    ASSERT_TRUE(group.Start());
-    const DiscoveryEndpoint savedDiscovery = TheApp().discovery;
-    TheApp().discovery = group.endpoint;
-    TimeSettingsWindow::SetTimeZoneListForTesting(QString("Europe/Paris\n"));
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
-    NavigatorWindow *navigator = NavigatorWindow::Instance();
-    navigator->AddBrevantToList(device, false);
-    QVDeviceListBox *list = navigator->DeviceList();
-    list->setSelectedRow(list->RowForDevice(device.get()));
-
-    // The whole show into a folder on disk, equal to the card's.
-    QTemporaryDir destination;
-    navigator->DoDownloadShow(device, "shows/Demo/", destination.path(), false);
-    QPointer<DownloadShowWindow> download = navigator->findChild<DownloadShowWindow *>();
-    ASSERT_TRUE(download);
-    ASSERT_TRUE(waitUntil([&] { return download.isNull(); }, 90000));
-    const QMap<QString, QByteArray> card = EndToEndTree(server.SdCard() + "/shows/Demo");
-    EXPECT_FALSE(card.isEmpty());
-    EXPECT_EQ(EndToEndTree(destination.filePath("Demo")), card);
-
-    // Found by discovery, the device takes its settings by the group's datagrams.
-    device->isRemote = false;
-    navigator->HandleTimeSettings();
-    QPointer<TimeSettingsWindow> time = navigator->findChild<TimeSettingsWindow *>();
-    ASSERT_TRUE(time);
-    time->SetTimezone("Europe/Paris");
-    AdminTesting::AdminChoose(time->SetTimePopup(), 1);
-    ASSERT_EQ(time->SetTimePopup()->itemIndex(), 1);
-    time->OKButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !group.Starting("#TIME|QV2-77|").isEmpty(); }));
-    EXPECT_TRUE(group.Starting("#TIME|QV2-77|").first().endsWith("||Europe/Paris"));
-
-    navigator->HandleNetworkSettings();
-    QPointer<NetworkSettingsWindow> network = navigator->findChild<NetworkSettingsWindow *>();
-    ASSERT_TRUE(network);
-    network->OKButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !group.Starting("#SET|QV2-77|").isEmpty(); }));
-    EXPECT_EQ(group.Starting("#SET|QV2-77|").first().split('|').size(), 11);
-    TheApp().discovery = savedDiscovery;
-    TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
 TEST_F(EditorWindowEndToEndTest, AButtonNamedGivenARuleAndTestedIsStoredOnTheCard)
 {
     TheApp().InvokeEditorWindow(device, "shows/Demo/");
@@ -946,6 +774,189 @@ TEST_F(EditorWindowEndToEndTest, AButtonNamedGivenARuleAndTestedIsStoredOnTheCar
     ASSERT_TRUE(waitUntil([&] { return loads() == loadsBefore + 1; }, 15000));
 }
 
+TEST_F(EditorWindowEndToEndTest, AUniverseAddedInThePatchIsStoredOnTheCardAndTheDeviceReloadsItsSettings)
+{
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    EditorWindow *window = EditorWindows().first();
+    window->activateWindow();
+    NQSourceList *navigation = window->SourceList();
+    const NQSourceListItem::Ptr item = Item(window, "DMX", "SETTINGS");
+    ASSERT_TRUE(item);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
+    auto *page = qobject_cast<DMXEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->config && page->UniverseListBox->ListCount() >= 6; }, 15000));
+
+    SuperListBox *sections = page->UniverseListBox;
+    QTest::mouseClick(sections->viewport(), Qt::LeftButton, {}, QPoint(40, 2 * sections->DefaultRowHeight() + 10));
+    auto *patch = qobject_cast<DMXUniversesEditorPanel *>(page->ScrollView->CurrentPanel());
+    ASSERT_TRUE(patch);
+    ASSERT_EQ(patch->UniverseList->ListCount(), int(TestShow::kUniverseCount));
+    QTest::mouseClick(patch->NewButton, Qt::LeftButton, {}, QPoint(10, 10));
+    const int row = int(TestShow::kUniverseCount);
+    ASSERT_EQ(patch->UniverseList->selectedRow(), row);
+    QTest::mouseDClick(patch->UniverseList->viewport(), Qt::LeftButton, {},
+                       QPoint(60, row * patch->UniverseList->DefaultRowHeight() + 20));
+    QPointer<DMXUniverseDetailsWindow> details = patch->DetailsWindow();
+    ASSERT_TRUE(details);
+    details->activateWindow();
+    DMXPageTesting::ChooseRow(details->TxProtocolMenu, 4);
+    DMXPageTesting::ChooseRow(details->TxArtNetMenu, 2); // the row "3"
+    QTest::mouseClick(details->OKButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return details.isNull(); }));
+    ASSERT_TRUE(page->ApplyButton->isEnabled());
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+
+    const QByteArray key = "dmx.universes.[" + QByteArray::number(row) + "].";
+    QByteArray stored;
+    ASSERT_TRUE(waitUntil([&] {
+        stored = server.ReadFile("shows/Demo/show.cfg");
+        return LibconfigOracle::LibconfigValueAt(stored, (key + "tx_protocol").constData()) == "i:4";
+    }, 15000));
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "tx_universe").constData()), "i:512");
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "channels").constData()), "i:512");
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "name").constData()),
+              "s:" + QByteArray("Untitled Universe").toHex());
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "dmx.universeCount"), "i:" + QByteArray::number(row + 1));
+    LibConfig::Config read;
+    ASSERT_TRUE(read.AddDataToConfig(stored));
+    EXPECT_EQ(read.GetStringValue(QString("dmx,universes,%1,tx_ip").arg(row), {}), "10.0.3.101");
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"); }, 15000));
+}
+
+TEST_F(EditorWindowEndToEndTest, TheStatusPageShowsTheLogSendsDebugFlagsAndOpensTheTimecodeWindow)
+{
+    fake.Script("/get.cgi?req=log", QByteArray("12:00:01 Show Demo loaded\n"));
+    QByteArray smpte("QV\x01\x00\x0C\x22\x38\x01", 8);
+    smpte += QByteArray(8, '\0');
+    fake.Script("/get.cgi?req=smpte", smpte);
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    EditorWindow *window = EditorWindows().first();
+    window->activateWindow();
+    NQSourceList *navigation = window->SourceList();
+    const NQSourceListItem::Ptr item = Item(window, "Status", "LIVE");
+    ASSERT_TRUE(item);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
+    auto *status = qobject_cast<StatusEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(status);
+    SuperListBox *list = status->SourceListBox;
+    const auto rowPoint = [&](int row, int x) {
+        return QPoint(x, row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2);
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowPoint(list->FindRowByName("System Log"), 20));
+    auto *log = qobject_cast<LogViewPanel *>(status->EditorPanel->CurrentPanel());
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(waitUntil([&] { return log->LogField->Text() == "12:00:01 Show Demo loaded\n"; }));
+
+    // Targets as the device reads them: '+' a space, then the percent escapes.
+    const auto sent = [&](const QByteArray &target) {
+        qsizetype n = 0;
+        for (const QByteArray &t : fake.Targets())
+            n += QByteArray::fromPercentEncoding(QByteArray(t).replace('+', ' ')) == target;
+        return n;
+    };
+    QTest::mouseClick(log->DebugButton, Qt::LeftButton);
+    LogDebugWindow *debug = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (debug = window->findChild<LogDebugWindow *>()) && debug->isVisible(); }));
+    QTest::mouseClick(debug->Checkbox(4), Qt::LeftButton);
+    EXPECT_EQ(debug->Checkbox(4)->text(), "Cue Events");
+    QTest::mouseClick(debug->OKButton, Qt::LeftButton);
+    const QByteArray flags = "/exe.cgi?usr=-1&cmd=\"debug.all\"=16";
+    ASSERT_TRUE(waitUntil([&] { return sent(flags) == 1; })) << fake.Targets().join(' ').toStdString();
+
+    const int timecodeRow = list->FindRowByName("Timecode");
+    const QPoint chevron = rowPoint(timecodeRow, list->viewport()->width() - 8);
+    QTest::mouseMove(list->viewport(), chevron);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, chevron);
+    auto *timecode = qobject_cast<TimecodeWindow *>(device->MonitorWindowOf(Brevant::MonitorWindow::Timecode));
+    ASSERT_TRUE(timecode);
+    EXPECT_EQ(timecode->windowTitle(), "Timecode (" + device->deviceName + ")");
+    EXPECT_EQ(status->EditorPanel->CurrentPanel(), log) << "the page keeps its view";
+    ASSERT_TRUE(waitUntil([&] { return timecode->TimecodePanel()->TimecodeDisplay->text() == "01:56:34:12"; }));
+    QTest::mouseClick(timecode->TimecodePanel()->StartButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sent("/exe.cgi?usr=-1&cmd=SMPTE START") == 1; }))
+        << fake.Targets().join(' ').toStdString();
+
+    QPointer<TimecodeWindow> closing = timecode;
+    timecode->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return timecode->isActiveWindow(); }));
+    QTest::keyClick(timecode, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value("/get.cgi?req=smpte") == 0; }));
+    const auto polls = sent("/get.cgi?req=smpte");
+    // Two more rounds of the device's own status poll: no timecode request among them.
+    const auto statusPolls = sent("/get.cgi?req=ss");
+    ASSERT_TRUE(waitUntil([&] { return sent("/get.cgi?req=ss") >= statusPolls + 2; }, 15000));
+    EXPECT_EQ(sent("/get.cgi?req=smpte"), polls);
+    EXPECT_EQ(sent(flags), 1);
+}
+
+// ---- the device's administration, from the navigator
+
+// Every file below root, by its path below root, with its bytes.
+QMap<QString, QByteArray> EndToEndTree(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(QDir(root).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAndNetworkSettings)
+{
+    AdminTesting::DeviceGroup group;
+    ASSERT_TRUE(group.Start());
+    const DiscoveryEndpoint savedDiscovery = TheApp().discovery;
+    TheApp().discovery = group.endpoint;
+    TimeSettingsWindow::SetTimeZoneListForTesting(QString("Europe/Paris\n"));
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    NavigatorWindow *navigator = NavigatorWindow::Instance();
+    navigator->AddBrevantToList(device, false);
+    QVDeviceListBox *list = navigator->DeviceList();
+    list->setSelectedRow(list->RowForDevice(device.get()));
+
+    // The whole show into a folder on disk, equal to the card's.
+    QTemporaryDir destination;
+    navigator->DoDownloadShow(device, "shows/Demo/", destination.path(), false);
+    QPointer<DownloadShowWindow> download = navigator->findChild<DownloadShowWindow *>();
+    ASSERT_TRUE(download);
+    ASSERT_TRUE(waitUntil([&] { return download.isNull(); }, 90000));
+    const QMap<QString, QByteArray> card = EndToEndTree(server.SdCard() + "/shows/Demo");
+    EXPECT_FALSE(card.isEmpty());
+    EXPECT_EQ(EndToEndTree(destination.filePath("Demo")), card);
+
+    // Found by discovery, the device takes its settings by the group's datagrams.
+    device->isRemote = false;
+    navigator->HandleTimeSettings();
+    QPointer<TimeSettingsWindow> time = navigator->findChild<TimeSettingsWindow *>();
+    ASSERT_TRUE(time);
+    time->SetTimezone("Europe/Paris");
+    AdminTesting::AdminChoose(time->SetTimePopup(), 1);
+    ASSERT_EQ(time->SetTimePopup()->itemIndex(), 1);
+    time->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !group.Starting("#TIME|QV2-77|").isEmpty(); }));
+    EXPECT_TRUE(group.Starting("#TIME|QV2-77|").first().endsWith("||Europe/Paris"));
+
+    navigator->HandleNetworkSettings();
+    QPointer<NetworkSettingsWindow> network = navigator->findChild<NetworkSettingsWindow *>();
+    ASSERT_TRUE(network);
+    network->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !group.Starting("#SET|QV2-77|").isEmpty(); }));
+    EXPECT_EQ(group.Starting("#SET|QV2-77|").first().split('|').size(), 11);
+    TheApp().discovery = savedDiscovery;
+    TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
+}
+
 } // namespace
 
 TEST_F(EditorWindowEndToEndTest, AStationGivenFewerButtonsIsStoredFileByFileThenTheDeviceReloadsItsStations)
@@ -1018,6 +1029,8 @@ TEST_F(EditorWindowEndToEndTest, AStationGivenFewerButtonsIsStoredFileByFileThen
     EXPECT_GE(lastFile, 0);
     EXPECT_GT(targets.indexOf(reload), lastFile);
     EXPECT_FALSE(stations->touched());
+}
+
 TEST_F(EditorWindowEndToEndTest, AVolumeTypedInTheGeneralSettingsIsHeardThenStoredAndReloaded)
 {
     const QByteArray before = server.ReadFile("shows/Demo/show.cfg");
