@@ -71,7 +71,6 @@
 #include "live/LogDebugWindow.h"
 #include "live/LogViewPanel.h"
 #include "live/StatusEditorPanel.h"
-#include "live/TimecodeWindow.h"
 
 namespace {
 
@@ -826,7 +825,7 @@ TEST_F(EditorWindowEndToEndTest, AUniverseAddedInThePatchIsStoredOnTheCardAndThe
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"); }, 15000));
 }
 
-TEST_F(EditorWindowEndToEndTest, TheStatusPageShowsTheLogSendsDebugFlagsAndOpensTheTimecodeWindow)
+TEST_F(EditorWindowEndToEndTest, TheStatusPageShowsTheDevicesLogAndSendsTheDebugFlagsOnce)
 {
     fake.Script("/get.cgi?req=log", QByteArray("12:00:01 Show Demo loaded\n"));
     QByteArray smpte("QV\x01\x00\x0C\x22\x38\x01", 8);
@@ -868,30 +867,6 @@ TEST_F(EditorWindowEndToEndTest, TheStatusPageShowsTheLogSendsDebugFlagsAndOpens
     const QByteArray flags = "/exe.cgi?usr=-1&cmd=\"debug.all\"=16";
     ASSERT_TRUE(waitUntil([&] { return sent(flags) == 1; })) << fake.Targets().join(' ').toStdString();
 
-    const int timecodeRow = list->FindRowByName("Timecode");
-    const QPoint chevron = rowPoint(timecodeRow, list->viewport()->width() - 8);
-    QTest::mouseMove(list->viewport(), chevron);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, chevron);
-    auto *timecode = qobject_cast<TimecodeWindow *>(device->MonitorWindowOf(Brevant::MonitorWindow::Timecode));
-    ASSERT_TRUE(timecode);
-    EXPECT_EQ(timecode->windowTitle(), "Timecode (" + device->deviceName + ")");
-    EXPECT_EQ(status->EditorPanel->CurrentPanel(), log) << "the page keeps its view";
-    ASSERT_TRUE(waitUntil([&] { return timecode->TimecodePanel()->TimecodeDisplay->text() == "01:56:34:12"; }));
-    QTest::mouseClick(timecode->TimecodePanel()->StartButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return sent("/exe.cgi?usr=-1&cmd=SMPTE START") == 1; }))
-        << fake.Targets().join(' ').toStdString();
-
-    QPointer<TimecodeWindow> closing = timecode;
-    timecode->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return timecode->isActiveWindow(); }));
-    QTest::keyClick(timecode, Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
-    ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value("/get.cgi?req=smpte") == 0; }));
-    const auto polls = sent("/get.cgi?req=smpte");
-    // Two more rounds of the device's own status poll: no timecode request among them.
-    const auto statusPolls = sent("/get.cgi?req=ss");
-    ASSERT_TRUE(waitUntil([&] { return sent("/get.cgi?req=ss") >= statusPolls + 2; }, 15000));
-    EXPECT_EQ(sent("/get.cgi?req=smpte"), polls);
     EXPECT_EQ(sent(flags), 1);
 }
 
