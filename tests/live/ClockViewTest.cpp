@@ -280,10 +280,12 @@ TEST_F(ClockViewTest, PeerTablesAndTheirStatus)
 TEST_F(ClockViewTest, TheMapLinkOpensAppleOrWithOptionGoogle)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
-    view->ActivatePanel();
     TsReply r;
     r.latitude = 12.5f;
     r.longitude = -3.25f;
+    // The polls that go on meanwhile find the same place.
+    fake.Script("/get.cgi?req=ts", r.Bytes());
+    view->ActivatePanel();
     Reply(r);
     ClockViewPanel::Maps().apple = "https://apple.maps.invalid";
     ClockViewPanel::Maps().google = "https://google.maps.invalid";
@@ -293,6 +295,7 @@ TEST_F(ClockViewTest, TheMapLinkOpensAppleOrWithOptionGoogle)
     ui.modifiers = Qt::AltModifier;
     ASSERT_TRUE(waitUntil([&] { return view->ShowOnMapButton->text() == "Show in Google Maps"; }));
     QTest::mouseClick(view->ShowOnMapButton, Qt::LeftButton);
+    ASSERT_EQ(ui.CountOf("url"), 2);
     EXPECT_EQ(ui.calls.last().text, "https://google.maps.invalid/maps?q=12.5,-3.25");
     ui.modifiers = Qt::NoModifier;
     ASSERT_TRUE(waitUntil([&] { return view->ShowOnMapButton->text() == "Show in Apple Maps"; }));
