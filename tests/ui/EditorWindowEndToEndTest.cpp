@@ -131,6 +131,41 @@ protected:
         return QPoint(list->viewport()->width() / 2, y);
     }
 
+    // The show opened as the navigator's double-click opens it.
+    void OpenDemo()
+    {
+        TheApp().InvokeEditorWindow(device, "shows/Demo/");
+        ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+        window = EditorWindows().first();
+        window->activateWindow();
+    }
+    // An item of the navigation list clicked as the user clicks it; the page it shows, if a Page.
+    template <typename Page> Page *ClickItem(const QString &name, const QString &section)
+    {
+        NQSourceList *navigation = window->SourceList();
+        const NQSourceListItem::Ptr item = Item(window, name, section);
+        if (!item) {
+            ADD_FAILURE() << "no item " << name.toStdString() << " under " << section.toStdString();
+            return nullptr;
+        }
+        QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                          RowCentre(navigation, navigation->RowNumberOfItem(item)));
+        return qobject_cast<Page *>(window->EditorPanel()->CurrentPanel());
+    }
+
+    // The Stations page showing station, with every row of it read and no file work under way.
+    bool StationsSettled(StationsEditorPanel *stations, int64_t station) const
+    {
+        if (stations->mCurrentStationID() != station || stations->mCheckingRows || stations->mFileQueue->Busy() ||
+            device->BusyWebDAVSockets() != 0)
+            return false;
+        QVResourceListBox *list = stations->NavigationList;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->dirty || list->rowData(row)->loading)
+                return false;
+        return true;
+    }
+
     // The show opened as the navigator's double-click opens it, "Main" chosen under Cues and cue 1
     // clicked on its name in the page's list, once every row is read.
     void OpenCueOneOfMain()
@@ -330,10 +365,7 @@ TEST_F(EditorWindowEndToEndTest, TheCommandLineReachesTheDeviceAndTheMacrosFollo
         record.action = "GO 1";
         return record.StringValue();
     };
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
-    EditorWindow *window = EditorWindows().first();
-    window->activateWindow();
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
 
     // A line typed and sent goes out as typed, with the console's user.
     QVCommandField *field = window->CommandField();
@@ -469,16 +501,8 @@ TEST_F(EditorWindowEndToEndTest, ANewZoneFromAZonesSettingsMenuIsStoredThenLoade
 
 TEST_F(EditorWindowEndToEndTest, ATimerEditedInItsPanesIsStoredOnTheCardAndTheDeviceReloadsItsTimers)
 {
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
-    EditorWindow *window = EditorWindows().first();
-    window->activateWindow();
-    NQSourceList *navigation = window->SourceList();
-    const NQSourceListItem::Ptr item = Item(window, "Timers", "TRIGGERS");
-    ASSERT_TRUE(item);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
-    auto *timers = qobject_cast<TimersEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *timers = ClickItem<TimersEditorPanel>("Timers", "TRIGGERS");
     ASSERT_TRUE(timers);
     QVResourceListBox *list = timers->ObjectList;
     const auto read = [&] {
@@ -578,27 +602,11 @@ TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButto
     bell.fn = TriggerResource::kRuleList;
     server.WriteFile("shows/Demo/stations/1/3.button", bell.StringValue());
     ASSERT_NE(server.ReadFile("shows/Demo/stations/2/3.button"), bell.StringValue());
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
-    window = EditorWindows().first();
-    window->activateWindow();
-    NQSourceList *navigation = window->SourceList();
-    const NQSourceListItem::Ptr item = Item(window, "Stations", "TRIGGERS");
-    ASSERT_TRUE(item);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
-    auto *stations = qobject_cast<StationsEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
     ASSERT_TRUE(stations);
     QVResourceListBox *list = stations->NavigationList;
-    // Every row of the station shown read, and no chain of loads under way.
-    const auto settled = [&](int64_t station) {
-        if (stations->mCurrentStationID() != station || stations->mCheckingRows)
-            return false;
-        for (int row = 0; row < list->ListCount(); ++row)
-            if (list->rowData(row)->dirty || list->rowData(row)->loading)
-                return false;
-        return true;
-    };
+    const auto settled = [&](int64_t station) { return StationsSettled(stations, station); };
     const auto choose = [&](int64_t station) {
         stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(station, {}, 0));
         return waitUntil([&] { return settled(station); }, 15000);
@@ -639,16 +647,8 @@ TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButto
 
 TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACommand)
 {
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
-    EditorWindow *window = EditorWindows().first();
-    window->activateWindow();
-    NQSourceList *navigation = window->SourceList();
-    const NQSourceListItem::Ptr item = Item(window, "Groups", "RESOURCES");
-    ASSERT_TRUE(item);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
-    auto *groups = qobject_cast<GroupsEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *groups = ClickItem<GroupsEditorPanel>("Groups", "RESOURCES");
     ASSERT_TRUE(groups);
     QVResourceListBox *list = groups->ObjectList;
     const auto allRead = [&] {
@@ -697,26 +697,11 @@ TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACo
 
 TEST_F(EditorWindowEndToEndTest, AButtonNamedGivenARuleAndTestedIsStoredOnTheCard)
 {
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
-    window = EditorWindows().first();
-    window->activateWindow();
-    NQSourceList *navigation = window->SourceList();
-    const NQSourceListItem::Ptr item = Item(window, "Stations", "TRIGGERS");
-    ASSERT_TRUE(item);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
-    auto *stations = qobject_cast<StationsEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
     ASSERT_TRUE(stations);
     QVResourceListBox *list = stations->NavigationList;
-    const auto settled = [&](int64_t station) {
-        if (stations->mCurrentStationID() != station || stations->mCheckingRows)
-            return false;
-        for (int row = 0; row < list->ListCount(); ++row)
-            if (list->rowData(row)->dirty || list->rowData(row)->loading)
-                return false;
-        return true;
-    };
+    const auto settled = [&](int64_t station) { return StationsSettled(stations, station); };
     ASSERT_TRUE(waitUntil([&] { return settled(0) && stations->StationMenu->ListCount() == TestShow::kStationCount; },
                           15000));
     stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(TestShow::kPagedStation, {}, 0));
@@ -775,16 +760,8 @@ TEST_F(EditorWindowEndToEndTest, AButtonNamedGivenARuleAndTestedIsStoredOnTheCar
 
 TEST_F(EditorWindowEndToEndTest, AUniverseAddedInThePatchIsStoredOnTheCardAndTheDeviceReloadsItsSettings)
 {
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
-    EditorWindow *window = EditorWindows().first();
-    window->activateWindow();
-    NQSourceList *navigation = window->SourceList();
-    const NQSourceListItem::Ptr item = Item(window, "DMX", "SETTINGS");
-    ASSERT_TRUE(item);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
-    auto *page = qobject_cast<DMXEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *page = ClickItem<DMXEditorPanel>("DMX", "SETTINGS");
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return page->config && page->UniverseListBox->ListCount() >= 6; }, 15000));
 
@@ -831,16 +808,8 @@ TEST_F(EditorWindowEndToEndTest, TheStatusPageShowsTheDevicesLogAndSendsTheDebug
     QByteArray smpte("QV\x01\x00\x0C\x22\x38\x01", 8);
     smpte += QByteArray(8, '\0');
     fake.Script("/get.cgi?req=smpte", smpte);
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
-    EditorWindow *window = EditorWindows().first();
-    window->activateWindow();
-    NQSourceList *navigation = window->SourceList();
-    const NQSourceListItem::Ptr item = Item(window, "Status", "LIVE");
-    ASSERT_TRUE(item);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
-    auto *status = qobject_cast<StatusEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *status = ClickItem<StatusEditorPanel>("Status", "LIVE");
     ASSERT_TRUE(status);
     SuperListBox *list = status->SourceListBox;
     const auto rowPoint = [&](int row, int x) {
@@ -936,27 +905,10 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
 
 TEST_F(EditorWindowEndToEndTest, AStationGivenFewerButtonsIsStoredFileByFileThenTheDeviceReloadsItsStations)
 {
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
-    window = EditorWindows().first();
-    window->activateWindow();
-    NQSourceList *navigation = window->SourceList();
-    const NQSourceListItem::Ptr item = Item(window, "Stations", "TRIGGERS");
-    ASSERT_TRUE(item);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
-    auto *stations = qobject_cast<StationsEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
     ASSERT_TRUE(stations);
-    QVResourceListBox *list = stations->NavigationList;
-    const auto settled = [&](int64_t station) {
-        if (stations->mCurrentStationID() != station || stations->mCheckingRows || stations->mFileQueue->Busy() ||
-            device->BusyWebDAVSockets() != 0)
-            return false;
-        for (int row = 0; row < list->ListCount(); ++row)
-            if (list->rowData(row)->dirty || list->rowData(row)->loading)
-                return false;
-        return true;
-    };
+    const auto settled = [&](int64_t station) { return StationsSettled(stations, station); };
     ASSERT_TRUE(waitUntil([&] { return settled(0) && stations->StationMenu->ListCount() == TestShow::kStationCount; },
                           15000));
     ASSERT_TRUE(stations->stationPanel);
@@ -1009,16 +961,8 @@ TEST_F(EditorWindowEndToEndTest, AStationGivenFewerButtonsIsStoredFileByFileThen
 TEST_F(EditorWindowEndToEndTest, AVolumeTypedInTheGeneralSettingsIsHeardThenStoredAndReloaded)
 {
     const QByteArray before = server.ReadFile("shows/Demo/show.cfg");
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
-    EditorWindow *window = EditorWindows().first();
-    window->activateWindow();
-    NQSourceList *navigation = window->SourceList();
-    const NQSourceListItem::Ptr item = Item(window, "General", "SETTINGS");
-    ASSERT_TRUE(item);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      RowCentre(navigation, navigation->RowNumberOfItem(item)));
-    auto *general = qobject_cast<GeneralEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *general = ClickItem<GeneralEditorPanel>("General", "SETTINGS");
     ASSERT_TRUE(general);
     SuperListBox *sections = general->SettingListBox;
     ASSERT_TRUE(waitUntil([&] { return sections->ListCount() == 5; }, 15000));
@@ -1047,11 +991,7 @@ TEST_F(EditorWindowEndToEndTest, AVolumeTypedInTheGeneralSettingsIsHeardThenStor
     EXPECT_EQ(read, LibconfigOracle::ReadWithLibconfig(expected.StringValue(0)));
 
     // The LCD page: corner 2 shows the device's address at once.
-    const NQSourceListItem::Ptr lcdItem = Item(window, "LCD Display", "SETTINGS");
-    ASSERT_TRUE(lcdItem);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      RowCentre(navigation, navigation->RowNumberOfItem(lcdItem)));
-    auto *lcd = qobject_cast<LCDDisplayEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    auto *lcd = ClickItem<LCDDisplayEditorPanel>("LCD Display", "SETTINGS");
     ASSERT_TRUE(lcd);
     SuperPopupMenu *corner = lcd->PopupMenuTR;
     ASSERT_TRUE(waitUntil([&] { return corner->itemIndex() == TestShow::kLCDFields[1]; }, 15000));
