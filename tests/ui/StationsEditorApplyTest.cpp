@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
+#include "StationsPageTesting.h"
 #include "FakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
@@ -36,80 +37,8 @@ namespace {
 using namespace EditorWindowTesting;
 using UiTesting::TheApp;
 
-class StationsApplyTest : public testing::Test {
+class StationsApplyTest : public StationsPageTest {
 protected:
-    void SetUp() override
-    {
-        ScriptedUi::Instance().Reset();
-        QString error;
-        ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        if (online) {
-            TheApp().internetIsReachable = saved.reachable;
-            TheApp().brevantVersion = saved.version;
-        }
-        CloseEditorWindows();
-        UiTesting::CloseAllWindows();
-        ScriptedUi::Instance().Reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    StationsEditorPanel *Open()
-    {
-        window = OpenWindow(project.device, project.ShowPath());
-        return Settle();
-    }
-
-    StationsEditorPanel *OpenOnDevice()
-    {
-        online = true;
-        App &app = TheApp();
-        saved = {app.internetIsReachable, app.brevantVersion};
-        app.internetIsReachable = true;
-        app.brevantVersion = 0;
-        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        QString error;
-        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
-        EXPECT_TRUE(fake.Start());
-        fake.PassSdCardTo(server);
-        fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 0).StringValue());
-        fake.Script("/get.cgi", QByteArray());
-        fake.Script("/exe.cgi", QByteArray("OK"));
-        device = EditorWindowTesting::DemoDevice(fake.Address());
-        window = OpenWindow(device, "shows/Demo/");
-        return Settle();
-    }
-
-    StationsEditorPanel *Settle()
-    {
-        window->activateWindow();
-        window->SelectItemByName("Stations", "TRIGGERS");
-        page = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
-        if (!page || !waitUntil([&] { return page->mCurrentStationID() == 0 && Quiet(); }, 15000))
-            return nullptr;
-        return page;
-    }
-
-    // Nothing left to read, no chain of loads and no file operation under way.
-    bool Quiet() const
-    {
-        if (page->mCheckingRows || page->mFileQueue->Busy())
-            return false;
-        for (int row = 0; row < page->StationMenu->ListCount(); ++row)
-            if (auto record = page->StationMenu->rowData(row); record && record->dirty)
-                return false;
-        if (!page->PageMenu->isHidden())
-            for (int64_t row = 0; row < page->PageMenu->PageCount(); ++row)
-                if (auto record = page->PageMenu->rowData(row); record && record->dirty)
-                    return false;
-        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
-            if (page->NavigationList->rowData(row)->dirty || page->NavigationList->rowData(row)->loading)
-                return false;
-        return !device || device->BusyWebDAVSockets() == 0;
-    }
-
     bool Choose(int64_t station)
     {
         const int row = page->StationMenu->RowWithID(station, {}, 0);
@@ -152,30 +81,12 @@ protected:
         return Writes(from).contains("/exe.cgi?usr=-1&cmd=LOAD+STATIONS") && !page->mFileQueue->Busy();
     }
 
-    QByteArray ReadProjectFile(const QString &path) const
-    {
-        QFile file(project.dir.filePath(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    bool ProjectHas(const QString &path) const { return QFileInfo::exists(project.dir.filePath(path)); }
     StationResource StoredStation(int64_t number) const
     {
         StationResource stored(number);
         stored.StringValue(ReadProjectFile(QStringLiteral("stations/%1/station.cfg").arg(number)));
         return stored;
     }
-
-    Project project;
-    EditorWindow *window = nullptr;
-    StationsEditorPanel *page = nullptr;
-    bool online = false;
-    struct {
-        bool reachable = false;
-        quint64 version = 0;
-    } saved;
-    WebDAVServer server;
-    FakeDevice fake;
-    std::shared_ptr<Brevant> device;
 };
 
 // ---------------------------------------------------------------- on a device: the exact requests

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
+#include "StationsPageTesting.h"
 #include "FakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
@@ -100,82 +101,8 @@ StationResource FixedStation(int64_t number, const QString &name, int64_t button
     return station;
 }
 
-class StationsEditorTest : public testing::Test {
+class StationsEditorTest : public StationsPageTest {
 protected:
-    void SetUp() override
-    {
-        ScriptedUi::Instance().Reset();
-        QString error;
-        ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        if (online) {
-            TheApp().internetIsReachable = saved.reachable;
-            TheApp().brevantVersion = saved.version;
-        }
-        CloseEditorWindows();
-        UiTesting::CloseAllWindows();
-        ScriptedUi::Instance().Reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The project's window with the Stations page shown and every row read.
-    StationsEditorPanel *Open()
-    {
-        window = OpenWindow(project.device, project.ShowPath());
-        window->activateWindow();
-        window->SelectItemByName("Stations", "TRIGGERS");
-        page = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
-        if (!page || !waitUntil([&] { return page->mCurrentStationID() == 0 && Quiet(); }, 15000))
-            return nullptr;
-        return page;
-    }
-
-    // The shared show on a fake device's card.
-    StationsEditorPanel *OpenOnDevice()
-    {
-        online = true;
-        App &app = TheApp();
-        saved = {app.internetIsReachable, app.brevantVersion};
-        app.internetIsReachable = true;
-        app.brevantVersion = 0;
-        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        QString error;
-        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
-        EXPECT_TRUE(fake.Start());
-        fake.PassSdCardTo(server);
-        fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 0).StringValue());
-        fake.Script("/get.cgi", QByteArray());
-        fake.Script("/exe.cgi", QByteArray("OK"));
-        device = EditorWindowTesting::DemoDevice(fake.Address());
-        window = OpenWindow(device, "shows/Demo/");
-        window->activateWindow();
-        window->SelectItemByName("Stations", "TRIGGERS");
-        page = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
-        if (!page || !waitUntil([&] { return page->mCurrentStationID() == 0 && Quiet(); }, 15000))
-            return nullptr;
-        return page;
-    }
-
-    // No row of either menu or the list left to read, and no chain of loads under way.
-    bool Quiet() const
-    {
-        if (page->mCheckingRows)
-            return false;
-        for (int row = 0; row < page->StationMenu->ListCount(); ++row)
-            if (auto record = page->StationMenu->rowData(row); record && record->dirty)
-                return false;
-        if (!page->PageMenu->isHidden())
-            for (int64_t row = 0; row < page->PageMenu->PageCount(); ++row)
-                if (auto record = page->PageMenu->rowData(row); record && record->dirty)
-                    return false;
-        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
-            if (page->NavigationList->rowData(row)->dirty || page->NavigationList->rowData(row)->loading)
-                return false;
-        return true;
-    }
-
     // The user's choice of a station in the menu.
     bool Choose(int64_t station)
     {
@@ -239,26 +166,6 @@ protected:
     }
 
     static void Press(SuperSpriteButton *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, 8)); }
-
-    QByteArray ReadProjectFile(const QString &path) const
-    {
-        QFile file(project.dir.filePath(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    bool ProjectHas(const QString &path) const { return QFileInfo::exists(project.dir.filePath(path)); }
-
-    Project project;
-    EditorWindow *window = nullptr;
-    StationsEditorPanel *page = nullptr;
-
-    bool online = false;
-    struct {
-        bool reachable = false;
-        quint64 version = 0;
-    } saved;
-    WebDAVServer server;
-    FakeDevice fake;
-    std::shared_ptr<Brevant> device;
 };
 
 // ---------------------------------------------------------------- the frame: Apply and Revert

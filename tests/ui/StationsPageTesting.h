@@ -1,0 +1,114 @@
+#pragma once
+// The Stations page of the shared test show, offline in a project or on a fake device's card, with
+// the page settled: every row of its menus and list read and no file work under way.
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "TestShow.h"
+#include "UiTesting.h"
+#include "WebDAVServer.h"
+#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+
+class StationsPageTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        QString error;
+        ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        if (online) {
+            UiTesting::TheApp().internetIsReachable = saved.reachable;
+            UiTesting::TheApp().brevantVersion = saved.version;
+        }
+        EditorWindowTesting::CloseEditorWindows();
+        UiTesting::CloseAllWindows();
+        ScriptedUi::Instance().Reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The project's window with the Stations page shown and settled.
+    StationsEditorPanel *Open()
+    {
+        window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
+        return Settle();
+    }
+
+    // The shared show on a fake device's card.
+    StationsEditorPanel *OpenOnDevice()
+    {
+        online = true;
+        App &app = UiTesting::TheApp();
+        saved = {app.internetIsReachable, app.brevantVersion};
+        app.internetIsReachable = true;
+        app.brevantVersion = 0;
+        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        QString error;
+        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
+        EXPECT_TRUE(fake.Start());
+        fake.PassSdCardTo(server);
+        fake.Script("/get.cgi?req=ss", EditorWindowTesting::Status(0xFFF, 0, 0).StringValue());
+        fake.Script("/get.cgi", QByteArray());
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        device = EditorWindowTesting::DemoDevice(fake.Address());
+        window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+        return Settle();
+    }
+
+    StationsEditorPanel *Settle()
+    {
+        window->activateWindow();
+        window->SelectItemByName("Stations", "TRIGGERS");
+        page = qobject_cast<StationsEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+        if (!page || !waitUntil([&] { return page->mCurrentStationID() == 0 && Quiet(); }, 15000))
+            return nullptr;
+        return page;
+    }
+
+    // Nothing left to read in either menu or the list, no chain of loads and no file work under way.
+    bool Quiet() const
+    {
+        if (page->mCheckingRows || page->mFileQueue->Busy())
+            return false;
+        for (int row = 0; row < page->StationMenu->ListCount(); ++row)
+            if (auto record = page->StationMenu->rowData(row); record && record->dirty)
+                return false;
+        if (!page->PageMenu->isHidden())
+            for (int64_t row = 0; row < page->PageMenu->PageCount(); ++row)
+                if (auto record = page->PageMenu->rowData(row); record && record->dirty)
+                    return false;
+        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
+            if (page->NavigationList->rowData(row)->dirty || page->NavigationList->rowData(row)->loading)
+                return false;
+        return !device || device->BusyWebDAVSockets() == 0;
+    }
+
+    QByteArray ReadProjectFile(const QString &path) const
+    {
+        QFile file(project.dir.filePath(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool ProjectHas(const QString &path) const { return QFileInfo::exists(project.dir.filePath(path)); }
+
+    EditorWindowTesting::Project project;
+    EditorWindow *window = nullptr;
+    StationsEditorPanel *page = nullptr;
+    bool online = false;
+    struct {
+        bool reachable = false;
+        quint64 version = 0;
+    } saved;
+    WebDAVServer server;
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+};
