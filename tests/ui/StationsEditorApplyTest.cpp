@@ -516,7 +516,10 @@ TEST_F(StationsApplyTest, AStationGoesPagedAndBackWithItsButtonsAndLayout)
     ASSERT_TRUE(Choose(1));
     EXPECT_TRUE(page->PageMenu->isHidden());
     const QByteArray layout = ReadProjectFile("stations/1/html/0.layout");
-    page->AddPagesHandler();
+    // The station panel's "Add" of its Pages row, as the user presses it.
+    ASSERT_TRUE(page->stationPanel);
+    ASSERT_TRUE(page->stationPanel->PagesAddButton->isVisible());
+    QTest::mouseClick(page->stationPanel->PagesAddButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
     for (int n = 1; n <= 8; ++n) {
         EXPECT_TRUE(ProjectHas(QStringLiteral("stations/1/p1/%1.button").arg(n))) << n;

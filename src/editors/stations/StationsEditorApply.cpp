@@ -10,7 +10,9 @@
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationFolderTexts.h"
 #include "editors/stations/StationObjectPanel.h"
+#include "editors/stations/StationPropertiesPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/TriggerPropertiesPanel.h"
 #include "model/OutputResource.h"
 #include "model/PageResource.h"
 #include "model/PortResource.h"
@@ -139,6 +141,11 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
             layoutPanel->DoApply();
         return;
     }
+    // The colours previewed on the device become the ones a later Revert returns to.
+    if (stationPanel)
+        stationPanel->DoApply();
+    else if (triggerPanel)
+        triggerPanel->DoApply();
     const std::shared_ptr<Resource> res = rowData->res;
     if (!res)
         return;

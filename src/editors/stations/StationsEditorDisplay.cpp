@@ -394,6 +394,8 @@ Panel *StationsEditorPanel::OpenObjectPanel(Panel *&slot,
             connect(slot, &Panel::SizeChanged, this, &StationsEditorPanel::TriggerPanelSizeChangedHandler);
         if constexpr (requires(Panel *panel) { panel->TestScript = std::function<bool(const QString &)>(); })
             slot->TestScript = [this](const QString &text) { return TestScriptHandler(text); };
+        if constexpr (requires { &Panel::AddPagesAction; })
+            connect(slot, &Panel::AddPagesAction, this, &StationsEditorPanel::AddPagesHandler);
         ScrollView->EmbedPanel(slot, 0, 0, true);
     }
     return slot;
