@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <QNetworkInterface>
+#include <QThread>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -117,6 +118,17 @@ TEST(MulticastReceiverTest, DatagramsReadTogetherKeepTheirOwnArrivalTimes)
     ASSERT_TRUE(receiver.Bind(port));
     ASSERT_TRUE(receiver.JoinGroup(group));
     EXPECT_GE(receiver.ReceiveBufferBytes(), MulticastReceiver::DefaultReceiveBufferBytes);
+    // The system turns its receive time stamps on a moment after the first socket asks; until then a
+    // datagram is stamped when it is read. Wait until one that waited keeps the time it came.
+    bool stamped = false;
+    for (int attempt = 0; attempt < 100 && !stamped; ++attempt) {
+        ReceiverSendToGroup(group, port, "early");
+        QThread::msleep(20);
+        const qint64 reading = QDateTime::currentMSecsSinceEpoch() * 1000;
+        for (const ReceivedDatagram &early : ReceiverHear(receiver, 1))
+            stamped = stamped || early.arrivalMicros < reading - 10000;
+    }
+    ASSERT_TRUE(stamped) << "the system never stamped a datagram as it came";
     const qint64 before = QDateTime::currentMSecsSinceEpoch() * 1000;
     for (int i = 0; i < 50; ++i)
         ReceiverSendToGroup(group, port, QByteArray::number(i));

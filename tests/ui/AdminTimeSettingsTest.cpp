@@ -143,16 +143,18 @@ TEST_F(TimeSettingsTest, TheAnswerPicksTheModeZoneServersAndInterval)
         TimeSettingsWindow *w = Open(c.reply);
         EXPECT_EQ(w->height(), 222);
         ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty(); }));
-        if (c.height != 222)
+        if (c.height != 222) {
             ASSERT_TRUE(waitUntil([&] { return w->height() == c.height; }));
-        else
+        } else {
             ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+        }
         EXPECT_EQ(w->height(), c.height);
         EXPECT_EQ(w->OKButton()->y(), c.height - 32);
         EXPECT_EQ(w->GetTimezone(), c.zone);
         EXPECT_EQ(w->NTPServersField()->Text(), c.servers);
-        if (c.height == 366)
+        if (c.height == 366) {
             EXPECT_EQ(w->NTPIntervalPopup()->itemIndex(), c.interval);
+        }
         delete window.data();
     }
 }
