@@ -111,6 +111,18 @@ for station in 1 2 3; do
     wait_for "$step_tenths" station_read "$station" || fail "the Stations page never read station $station's settings"
 done
 echo "the Stations page reads stations 1 to 3"
+# Station 3, the last of the menu, chosen with the mouse and keys: its first page's button is read.
+menu_said() { grep -q "station menu at " "$home/out.log"; }
+wait_for "$step_tenths" menu_said || fail "the Stations page never said where its station menu lies"
+menu_at=$(grep "station menu at " "$home/out.log" | tail -n1 | sed 's/.* at //')
+editor_wid=$(window_id "$editor")
+[ -n "$editor_wid" ] || fail "no editor window to click in"
+mark_requests "GET /sdcard/shows/$show/stations/3/p1/1\\.button"
+x xdotool mousemove --window "$editor_wid" "${menu_at%,*}" "${menu_at#*,}" sleep 0.3 click 1 sleep 0.5 ||
+    fail "could not open the station menu"
+press End Return
+wait_for_new_request "GET /sdcard/shows/$show/stations/3/p1/1\\.button" "choosing station 3 never read its page's button 1"
+echo "choosing station 3 reads its page's button 1"
 
 # The Timers page reads the show's timers one after the other, in number order.
 timer_read_pattern="^request GET /sdcard/shows/$show/timers/[0-9]+\\.timer"

@@ -86,6 +86,11 @@ QString WebDAVServer::WriteConfig(const QString &user, const QString &password)
                                "LoadModule auth_basic_module %3/mod_auth_basic.so\n"
                                "LoadModule dav_module %3/mod_dav.so\n"
                                "LoadModule dav_fs_module %3/mod_dav_fs.so\n"
+                               // A folder read with GET answers with its listing, as the device's does.
+                               "LoadModule dir_module %3/mod_dir.so\n"
+                               "LoadModule autoindex_module %3/mod_autoindex.so\n"
+                               "DirectorySlash Off\n"
+                               "DirectoryIndex disabled\n"
                                "StartServers 1\n"
                                "ServerLimit 2\n"
                                "ThreadsPerChild 16\n"
@@ -97,7 +102,7 @@ QString WebDAVServer::WriteConfig(const QString &user, const QString &password)
                                "DavLockDB \"%1/davlock\"\n"
                                "<Directory \"%1/root\">\n"
                                "    Dav On\n"
-                               "    Options None\n"
+                               "    Options Indexes\n"
                                "    AllowOverride None\n"
                                "%4"
                                "</Directory>\n")

@@ -2,6 +2,7 @@
 // device, the edits it refuses, a failed step, the pages of a station, and a station shown without
 // its web folder.
 #include <QApplication>
+#include <algorithm>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -795,3 +796,21 @@ TEST_F(StationsButtonsTest, TheShownPanelsHeightIsFollowedAndItsCommandLinesGoTo
 }
 
 } // namespace
+
+TEST_F(StationsApplyTest, WebFoldersOnTheCardAreLeftAsTheyAre)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    const QByteArray layout = server.ReadFile("shows/Demo/stations/1/html/0.layout");
+    ASSERT_FALSE(layout.isEmpty());
+    // Each station shown asks for its web folder; one that is there needs no repair.
+    for (int64_t station : {1, 3})
+        ASSERT_TRUE(Choose(station)) << station;
+    const auto probes = [&] {
+        return std::count_if(fake.requests.begin(), fake.requests.end(), [](const FakeDevice::Request &r) {
+            return r.method == "GET" && r.target.endsWith("/html/");
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return probes() >= 2 && Quiet(); }));
+    EXPECT_EQ(Writes(0), QStringList()) << "nothing written by looking";
+    EXPECT_EQ(server.ReadFile("shows/Demo/stations/1/html/0.layout"), layout);
+}

@@ -6,6 +6,7 @@
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
+#include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/FileQueueItem.h"
 #include "editors/stations/LayoutEditorPanel.h"
@@ -228,6 +229,11 @@ bool StationsEditorPanel::_FileNew_Action()
 
 void StationsEditorPanel::Event_PanelDidBecomeActive()
 {
+    // Where the station menu lies in the window, for those who drive the program from outside.
+    if (lcUi().isInfoEnabled() && isVisible()) {
+        const QPoint at = StationMenu->mapTo(window(), StationMenu->rect().center());
+        qCInfo(lcUi).noquote() << QStringLiteral("station menu at %1,%2").arg(at.x()).arg(at.y());
+    }
     StationMenu->xDeleteAllRows();
     StationMenu->RefreshListing(-1);
     PageClearFields();
