@@ -1,8 +1,10 @@
 #include <QCursor>
+#include <QGuiApplication>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -19,10 +21,24 @@ class ResetState : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &) override
     {
         ScriptedUi::Instance().Reset();
+        ReleaseHeldButtons();
         QTestPrivate::qtestMouseButtons = Qt::NoButton;
         QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval; // no double click across tests
         QCursor::setPos(kParkedCursor);
         QCoreApplication::processEvents();
+    }
+
+    // Qt keeps its own record of the buttons held, apart from Qt Test's: a press whose release went
+    // to no window leaves it set, and the next test's moves would arrive as drags.
+    static void ReleaseHeldButtons()
+    {
+        const Qt::MouseButtons held = QGuiApplication::mouseButtons();
+        if (held == Qt::NoButton)
+            return;
+        QWindow parking;
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (held & button)
+                QTest::mouseRelease(&parking, button, {}, QPoint(1, 1));
     }
 
     // Outside every window the tests open.
