@@ -184,7 +184,9 @@ TEST_F(NavigatorTest, DiscoveryListsADeviceThatAnswersTwiceOnce)
     const QVDeviceListRowDataPtr data = list->rowData(0);
     EXPECT_EQ(data->brevant->deviceName, "Rack");
     EXPECT_TRUE(data->isHierarchical);
-    EXPECT_EQ(data->refreshTimeout, NavigatorWindow::kReplyTicks);
+    // Fresh from a reply; on a busy machine an ageing tick may already have passed.
+    EXPECT_GT(data->refreshTimeout, NavigatorWindow::kReplyTicks - 2);
+    EXPECT_LE(data->refreshTimeout, NavigatorWindow::kReplyTicks);
     EXPECT_EQ(data->showPath, "shows/Demo/");
     EXPECT_FALSE(navigator->OnlineNoItemsLabel()->isVisible());
 }

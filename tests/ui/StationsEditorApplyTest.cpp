@@ -814,3 +814,13 @@ TEST_F(StationsApplyTest, WebFoldersOnTheCardAreLeftAsTheyAre)
     EXPECT_EQ(Writes(0), QStringList()) << "nothing written by looking";
     EXPECT_EQ(server.ReadFile("shows/Demo/stations/1/html/0.layout"), layout);
 }
+
+TEST_F(StationsApplyTest, AMissingWebFolderIsMadeOnceHoweverOftenItIsProbed)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(2));
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/stations/2/html/0.layout") && Quiet(); }, 15000));
+    const QStringList writes = Writes(0);
+    EXPECT_EQ(writes.count("MKCOL stations/2/html/"), 1) << writes.join(u'\n').toStdString();
+    EXPECT_EQ(writes.count("PUT stations/2/html/0.layout"), 1) << writes.join(u'\n').toStdString();
+}

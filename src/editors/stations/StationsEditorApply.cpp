@@ -573,6 +573,12 @@ void StationsEditorPanel::RepairStationWebFolder(qint64 errorCode, const QString
     const auto station = std::dynamic_pointer_cast<StationResource>(StationMenu->GetResourceByID(stationID));
     if (!station)
         return;
+    // Showing a station may probe its folder more than once before the first repair has run: make it once.
+    if (!mFileQueue->Busy())
+        mWebFolderRepairs.clear();
+    if (mWebFolderRepairs.contains(stationID))
+        return;
+    mWebFolderRepairs.insert(stationID);
     qCInfo(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path)
                            << "  > Queueing create html and layout";
     const bool idle = !mFileQueue->Busy();

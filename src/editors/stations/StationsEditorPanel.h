@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -87,6 +88,8 @@ public:
     QString mViewPath;
     // Every change to a station's files goes through it, one operation at a time.
     StationFileQueue *mFileQueue = nullptr;
+    // Stations whose missing web folder is queued to be made.
+    QSet<int64_t> mWebFolderRepairs;
 
     // The file queue: items are added, the progress window opened for the longer runs, then the run
     // started; a start while an item is under way leaves the queue to go on by itself.
