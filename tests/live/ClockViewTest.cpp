@@ -138,7 +138,9 @@ TEST_F(ClockViewTest, AsksEachPeriodWithOneRequestOut)
     fake.Script("/get.cgi?req=ts", slow);
     view->ActivatePanel();
     EXPECT_EQ(view->ShowOnMapButton->text(), "Show in Apple Maps");
-    ASSERT_TRUE(waitUntil([&] { return view->Poller().IsStale(); })) << "ticks pass while the first waits";
+    // The fake counts a request once it has read it, which on a busy machine can be after the ticks.
+    ASSERT_TRUE(waitUntil([&] { return view->Poller().IsStale() && CountOf("/get.cgi?req=ts") > 0; }))
+        << "ticks pass while the first waits";
     EXPECT_EQ(CountOf("/get.cgi?req=ts"), 1);
     ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=ts") >= 3; }));
     view->DeactivatePanel();
