@@ -12,10 +12,6 @@
 #include "platform/Ui.h"
 
 namespace {
-bool OptionKeyDown()
-{
-    return platform::Ui::Current().AsyncModifiers().testFlag(Qt::AltModifier);
-}
 
 void OpenURL(const QString &url)
 {
@@ -62,7 +58,7 @@ void NavigatorWindow::OpenWindowForDevice(int row)
         return;
     }
     if (device->model < 100) {
-        if (OptionKeyDown()) {
+        if (platform::Ui::Current().OptionKeyDown()) {
             OpenURL("http://" + device->ipAddress);
             return;
         }
@@ -81,7 +77,7 @@ void NavigatorWindow::OpenWindowForDevice(int row)
         OpenURL("http://" + device->ipAddressB + "/station/" + QString::number(device->tag));
         return;
     }
-    if (data->refreshTimeout == 0 && !OptionKeyDown()) {
+    if (data->refreshTimeout == 0 && !platform::Ui::Current().OptionKeyDown()) {
         platform::Ui::Current().Beep();
         return;
     }
@@ -110,7 +106,7 @@ void NavigatorWindow::OpenWindowForProject(int row)
 
 void NavigatorWindow::DoOpenURL()
 {
-    const bool option = OptionKeyDown();
+    const bool option = platform::Ui::Current().OptionKeyDown();
     Brevant *device = mDeviceList->FindParentBrevantForRow(mDeviceList->selectedRow());
     if (!device)
         return;

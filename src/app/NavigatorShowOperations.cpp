@@ -39,11 +39,6 @@ bool IsUsableShowName(const QString &name)
     return true;
 }
 
-bool OptionKeyDown()
-{
-    return platform::Ui::Current().AsyncModifiers().testFlag(Qt::AltModifier);
-}
-
 // A command the device did not take fails as one it refused: the window's reply handler tells.
 void SendShowCommandWithInfo(NavigatorWindow *window, Brevant *device, const QString &command,
                              const NavigatorWindowHTTPInfoPtr &info)
@@ -124,7 +119,7 @@ void NavigatorWindow::HandleDeleteShow()
     Brevant *device = mDeviceList->FindParentBrevantForRow(row);
     if (!device)
         return;
-    if (OptionKeyDown()) {
+    if (platform::Ui::Current().OptionKeyDown()) {
         DoDeleteShow(device, name);
         return;
     }

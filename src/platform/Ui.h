@@ -62,6 +62,8 @@ public:
     virtual int PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition);
     virtual void OpenUrl(const QUrl &url) = 0;
     virtual Qt::KeyboardModifiers AsyncModifiers() = 0;
+    // Option (Alt) held now: it changes what many commands do.
+    bool OptionKeyDown() { return AsyncModifiers().testFlag(Qt::AltModifier); }
 
     // A message with only an OK button.
     void Message(const QString &message, const QString &explanation = {});
