@@ -1,5 +1,6 @@
 // The properties pane of a DMX trigger driven by keys and clicks: the fields of each type, what they
 // store, the rule rows (made, placed, added, deleted, unreadable, capped) and the pane's height.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -7,6 +8,7 @@
 
 #include "ScriptedUi.h"
 #include "UiTesting.h"
+#include "WaitUntil.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
@@ -69,9 +71,20 @@ protected:
 
     void ChooseMode(int64_t mode)
     {
-        for (int row = 0; row < pane->ModeMenu->ListCount(); ++row)
-            if (pane->ModeMenu->RowTag(row) == mode)
-                pane->ModeMenu->SetListIndex(row);
+        // As the user chooses: the menu pressed open, the row taken with Return.
+        SuperPopupMenu *menu = pane->ModeMenu;
+        int row = -1;
+        for (int i = 0; i < menu->ListCount(); ++i)
+            if (menu->RowTag(i) == mode)
+                row = i;
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
+        ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
+        QAbstractItemView *view = menu->view();
+        view->setCurrentIndex(view->model()->index(row, 0));
+        ASSERT_TRUE(waitUntil([view, row] { return view->currentIndex().row() == row; }));
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
     }
 
     DMXTriggersPropertiesPanel *pane = nullptr;
@@ -132,7 +145,7 @@ TEST_F(DMXTriggersPropertiesPanelTest, ANewTriggerShowsItsDefaultsAndTheFieldsSt
     EXPECT_EQ(trig->name, "Fader");
 
     // Act on Change: the delay shows what was typed and stores at least 25.
-    ChooseMode(2);
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(2));
     EXPECT_EQ(trig->mode, 2);
     EXPECT_TRUE(pane->DelayField->isVisibleTo(pane));
     EXPECT_FALSE(pane->RangeLowField->isVisibleTo(pane));
@@ -224,13 +237,13 @@ TEST_F(DMXTriggersPropertiesPanelTest, RuleRowsArePlacedTwelveApartAddedAfterThe
     // Another type keeps the rules and the height; back to the range, the rows come back.
     const int height = pane->height();
     const int sized = sizes;
-    ChooseMode(1);
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(1));
     EXPECT_FALSE(pane->RuleViewTemplate(1));
     EXPECT_FALSE(pane->NoRulesLabel->isVisibleTo(pane));
     EXPECT_EQ(pane->height(), height);
     EXPECT_EQ(sizes, sized);
     EXPECT_EQ(trig->rules.size(), 3);
-    ChooseMode(0);
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(0));
     EXPECT_TRUE(pane->RuleViewTemplate(3));
     EXPECT_EQ(pane->height(), height);
 }

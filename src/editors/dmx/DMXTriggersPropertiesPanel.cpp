@@ -110,7 +110,9 @@ void DMXTriggersPropertiesPanel::CreateControls()
     ModeMenu->setObjectName(QStringLiteral("ModeMenu"));
     ModeMenu->setGeometry(124, 187, 200, 20);
     ModeMenu->specialSeparatorID = -1;
-    ModeMenu->BuildMenu(QStringLiteral("0|Enter/Exit Range\r1|Submaster Control\r2|Act on Change"));
+    // The menu builds its rows from the list again when it opens.
+    ModeMenu->itemList = QStringLiteral("0|Enter/Exit Range\r1|Submaster Control\r2|Act on Change");
+    ModeMenu->BuildMenu(ModeMenu->itemList);
     ModeMenu->itemIndex(0);
     Anchors::Lock(ModeMenu, Anchors::Left | Anchors::Top);
     connect(ModeMenu, &SuperPopupMenu::UserChanged, this, &DMXTriggersPropertiesPanel::ModeMenu_UserChanged);
