@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "DMXPageTesting.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
@@ -69,23 +70,8 @@ protected:
         QTest::keyClicks(field, text);
     }
 
-    void ChooseMode(int64_t mode)
-    {
-        // As the user chooses: the menu pressed open, the row taken with Return.
-        SuperPopupMenu *menu = pane->ModeMenu;
-        int row = -1;
-        for (int i = 0; i < menu->ListCount(); ++i)
-            if (menu->RowTag(i) == mode)
-                row = i;
-        ASSERT_GE(row, 0);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
-        ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
-        QAbstractItemView *view = menu->view();
-        view->setCurrentIndex(view->model()->index(row, 0));
-        ASSERT_TRUE(waitUntil([view, row] { return view->currentIndex().row() == row; }));
-        QTest::keyClick(view, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
-    }
+    // As the user chooses: the menu pressed open, the row taken with Return.
+    void ChooseMode(int64_t mode) { DMXPageTesting::ChooseRow(pane->ModeMenu, mode); }
 
     DMXTriggersPropertiesPanel *pane = nullptr;
     int changes = 0;
