@@ -5,6 +5,7 @@
 #include "app/EditorWindow.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/dmx/DMXEditorPanel.h"
+#include "editors/dmx/DMXTriggersEditorPanel.h"
 #include "editors/files/DeviceFilesPanel.h"
 #include "editors/groups/GroupsEditorPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
@@ -74,7 +75,6 @@ template <const char *className> QVEditorPanel *MakeList()
 }
 
 constexpr char kRule[] = "RuleResource";
-constexpr char kDMXTrigger[] = "DMXTrigResource";
 constexpr char kTimecode[] = "TimecodeResource";
 
 // The cue list page: cues of the default list or of one stack, or the presets of one zone; the item's
@@ -102,7 +102,7 @@ const PanelRow kPanelTable[] = {
     {"Timers", Parent::Any, false, false, &Make<TimersEditorPanel>},
     {"Timecode", Parent::Any, false, false, &MakeList<kTimecode>},
     {"Global Rules", Parent::Any, false, false, &MakeList<kRule>},
-    {"DMX", Parent::Triggers, false, false, &MakeList<kDMXTrigger>},
+    {"DMX", Parent::Triggers, false, false, &Make<DMXTriggersEditorPanel>},
     {"DMX", Parent::Settings, true, false, &MakeDMXSetup},
     {"Hardware", Parent::Any, true, false, &Make<ModelEditorPanel>},
     {"General", Parent::Any, true, false, &Make<GeneralEditorPanel>},

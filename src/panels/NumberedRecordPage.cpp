@@ -518,14 +518,16 @@ void NumberedRecordPage::UpdateListCaption()
 {
     if (!ObjectList)
         return;
-    const int count = ObjectList->ListCount();
+    ListCaption->Text(ListCaptionText(ObjectList->ListCount()));
+}
+
+QString NumberedRecordPage::ListCaptionText(int count) const
+{
     if (count == 0)
-        ListCaption->Text(
-            QStringLiteral("No %1 (Click \"+\" to add a new %2)").arg(mKind.pluralName, mKind.recordName));
-    else if (count == 1)
-        ListCaption->Text(QStringLiteral("1 %1").arg(mKind.recordName.toLower()));
-    else
-        ListCaption->Text(QStringLiteral("%1 %2").arg(count).arg(mKind.pluralName.toLower()));
+        return QStringLiteral("No %1 (Click \"+\" to add a new %2)").arg(mKind.pluralName, mKind.recordName);
+    if (count == 1)
+        return QStringLiteral("1 %1").arg(mKind.recordName.toLower());
+    return QStringLiteral("%1 %2").arg(count).arg(mKind.pluralName.toLower());
 }
 
 // ---------------------------------------------------------------- the list

@@ -138,6 +138,12 @@ wait_for "$step_tenths" three_timers_read || fail "the Timers page never read th
     fail "the Timers page read its timers out of order: $(timer_reads)"
 echo "the Timers page reads timers 5, 40 and 300 in turn"
 
+# The DMX Triggers page lists the show's triggers and reads trigger 1.
+mark_requests "GET /sdcard/shows/$show/dmxtriggers/1\\.dmxtrig"
+choose_editor_item "$editor" "TRIGGERS/DMX"
+wait_for_new_request "GET /sdcard/shows/$show/dmxtriggers/1\\.dmxtrig" "the DMX Triggers page never read trigger 1"
+echo "the DMX Triggers page reads trigger 1"
+
 # The DMX set-up page loads the show's settings afresh each time it is chosen (its file's path, with
 # its leading "/", follows the show's folder, whose own "/" ends it).
 mark_requests "GET /sdcard/shows/$show//?show\\.cfg"

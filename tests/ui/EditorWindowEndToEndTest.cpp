@@ -2,6 +2,7 @@
 // from a real WebDAV server, clicks on the navigation list, and the device changing its active show.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include "app/NavigatorWindow.h"
 #include "app/QVCommandField.h"
 #include "app/QVDeviceListBox.h"
+#include "controls/ListControlFillerBar.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperPopupMenu.h"
@@ -33,6 +35,9 @@
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/dmx/DMXEditorPanel.h"
+#include "editors/dmx/DMXTriggersEditorPanel.h"
+#include "editors/dmx/DMXTriggersPropertiesPanel.h"
+#include "model/DMXTrigResource.h"
 #include "editors/dmx/DMXUniverseDetailsWindow.h"
 #include "editors/dmx/DMXUniversesEditorPanel.h"
 #include "editors/groups/GroupPropertiesPanel.h"
@@ -1006,4 +1011,51 @@ TEST_F(EditorWindowEndToEndTest, AVolumeTypedInTheGeneralSettingsIsHeardThenStor
     QTest::keyClick(corner->view(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=lcd&field=2&id=11"); }, 10000));
     EXPECT_TRUE(lcd->ApplyButton->isEnabled());
+}
+
+TEST_F(EditorWindowEndToEndTest, ANewDMXTriggerWithARuleIsStoredInANewFolderAndTheDeviceReloadsItsTriggers)
+{
+    // A show that has no DMX triggers yet: the page makes their folder.
+    ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/dmxtriggers").removeRecursively());
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *triggers = ClickItem<DMXTriggersEditorPanel>("DMX", "TRIGGERS");
+    ASSERT_TRUE(triggers);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return server.Exists("shows/Demo/dmxtriggers") && device->BusyWebDAVSockets() == 0 &&
+                   triggers->ListCaption->Text().startsWith("No DMX triggers");
+        },
+        15000));
+
+    QTest::mouseClick(triggers->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    DMXTriggersPropertiesPanel *pane = triggers->propertiesPanel;
+    ASSERT_EQ(pane->NumberField->Text(), "1");
+    const auto retype = [](SuperTextField *field, const QString &text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    };
+    retype(pane->ChannelField, "10");
+    retype(pane->RangeLowField, "20");
+    retype(pane->RangeHighField, "200");
+    ASSERT_TRUE(pane->RuleAddFirstButton->isVisible());
+    QTest::mouseClick(pane->RuleAddFirstButton, Qt::LeftButton);
+    ASSERT_TRUE(pane->RuleViewTemplate(1));
+    EXPECT_EQ(triggers->ApplyButton->text(), "Save");
+    QTest::mouseClick(triggers->ApplyButton, Qt::LeftButton);
+
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/dmxtriggers/1.dmxtrig"); }, 10000));
+    DMXTrigResource stored(0);
+    stored.StringValue(server.ReadFile("shows/Demo/dmxtriggers/1.dmxtrig"));
+    EXPECT_TRUE(stored.valid);
+    EXPECT_EQ(stored.name, "Untitled DMX Trigger");
+    EXPECT_EQ(stored.mode, 0);
+    EXPECT_EQ(stored.channel, 9);
+    EXPECT_EQ(stored.rangeLow, 20);
+    EXPECT_EQ(stored.rangeHigh, 200);
+    EXPECT_EQ(stored.rules, QStringList{DMXTriggersPropertiesPanel::NewRuleText()});
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+DMXTRIG"); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return triggers->ListCaption->Text() == "1 DMX trigger"; }));
+    EXPECT_FALSE(triggers->touched());
 }

@@ -8,6 +8,7 @@
 #include "UiTesting.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/dmx/DMXEditorPanel.h"
+#include "editors/dmx/DMXTriggersEditorPanel.h"
 #include "editors/files/DeviceFilesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
 #include "live/StageEditorPanel.h"
@@ -91,8 +92,7 @@ TEST_F(EditorWindowPanelsTest, EveryItemShowsItsPageAndKeptPagesComeBackResumed)
             EXPECT_NE(window->EditorPanel()->CurrentPanel(), nullptr);
     }
     EXPECT_TRUE(window->HasCacheEntry("DMX"));
-    ASSERT_TRUE(qobject_cast<ResourceListPanel *>(window->CachedPanel("DMX")));
-    EXPECT_EQ(qobject_cast<ResourceListPanel *>(window->CachedPanel("DMX"))->kind().className, "DMXTrigResource");
+    EXPECT_TRUE(qobject_cast<DMXTriggersEditorPanel *>(window->CachedPanel("DMX")));
     EXPECT_EQ(qobject_cast<PlaceholderEditorPanel *>(window->CachedPanel("Zones"))->className(), "ZoneListPanel");
     EXPECT_FALSE(window->HasCacheEntry("Presets"));
     EXPECT_FALSE(window->HasCacheEntry("Stage"));

@@ -27,7 +27,6 @@ using platform::Anchors;
 
 constexpr int kPageRowGap = 12;
 constexpr int kPageDeleteOffset = 24;
-constexpr int kPageUnreadableHeight = 40;
 
 } // namespace
 
@@ -61,68 +60,17 @@ void PagePropertiesPanel::CreateControls()
     RulesLabel = StationPanelParts::Label(this, "RulesLabel", QStringLiteral("Rules"), {12, 168, 64, 20},
                                           StationPanelParts::kHeadingPixelSize);
 
-    auto *viewTemplate = new QVRuleView(this);
-    viewTemplate->setObjectName(QStringLiteral("RuleViewTemplate"));
-    viewTemplate->setGeometry(36, 200, 284, 65);
-    viewTemplate->cueIdiom = false;
-    Anchors::Lock(viewTemplate, Anchors::Left | Anchors::Top | Anchors::Right);
-    viewTemplate->hide();
-    RuleViewTemplate.Add(0, viewTemplate);
-    RuleViewTemplate.SetMaker([this](int, QVRuleView *from) {
-        auto *view = new QVRuleView(this);
-        StationPanelParts::CopyLook(view, from);
-        view->cueIdiom = from->cueIdiom;
-        connect(view, &QVRuleView::UserChanged, this,
-                [this, view](bool relayout) { RuleViewTemplate_UserChanged(view, relayout); });
-        // A row's own height change moves nothing: rows are placed by a showing only.
-        view->TestScript = [this](const QString &script) { return TestScript ? TestScript(script) : false; };
-        return view;
-    });
+    mRuleRows.ownerName = QStringLiteral("page");
+    mRuleRows.MakeTemplates({36, 200, 284, 65}, {328, 200, 16, 16}, {328, 224, 16, 16});
+    // A row's own height change moves nothing: rows are placed by a showing only.
+    mRuleRows.RuleEdited = [this](int index, bool relayout) { RuleViewTemplate_UserChanged(index, relayout); };
+    mRuleRows.TestScript = [this](const QString &script) { return TestScript ? TestScript(script) : false; };
+    mRuleRows.AddPressed = [this](int row) { AddRule(row); };
+    mRuleRows.DeletePressed = [this](int row) { DeleteRule(row); };
 
     NoRulesLabel = StationPanelParts::Label(this, "NoRulesLabel", QStringLiteral("No rules are defined for this Page."),
                              {36, 200, 288, 20});
     NoRulesLabel->hide();
-
-    const auto makeButton = [this](const char *name, const char *picture, QRect frame) {
-        auto *button = new SuperSpriteButton(this);
-        button->setObjectName(QLatin1String(name));
-        button->sprite = platform::Pictures::Named(QLatin1String(picture));
-        button->setGeometry(frame);
-        button->setFocusPolicy(Qt::NoFocus);
-        Anchors::Lock(button, Anchors::Top | Anchors::Right);
-        button->hide();
-        return button;
-    };
-    RuleDeleteButtonTemplate.Add(0, makeButton("RuleDeleteButtonTemplate", "Row_Delete_Sprite", {328, 224, 16, 16}));
-    RuleDeleteButtonTemplate.SetMaker([this](int, SuperSpriteButton *from) {
-        auto *button = new SuperSpriteButton(this);
-        button->sprite = from->sprite;
-        StationPanelParts::CopyLook(button, from);
-        connect(button, &SuperSpriteButton::Action, this,
-                [this, button] { DeleteRule(RuleDeleteButtonTemplate.IndexOf(button)); });
-        return button;
-    });
-    RuleAddButtonTemplate.Add(0, makeButton("RuleAddButtonTemplate", "Row_Add_Sprite", {328, 200, 16, 16}));
-    RuleAddButtonTemplate.SetMaker([this](int, SuperSpriteButton *from) {
-        auto *button = new SuperSpriteButton(this);
-        button->sprite = from->sprite;
-        StationPanelParts::CopyLook(button, from);
-        connect(button, &SuperSpriteButton::Action, this, [this, button] {
-            const int index = RuleAddButtonTemplate.IndexOf(button);
-            if (index > 0)
-                AddRule(index);
-        });
-        return button;
-    });
-    UnreadableRule.SetMaker([this](int, QLabel *) {
-        auto *label = new QLabel(this);
-        StationPanelParts::CopyLook(label, RuleViewTemplate(0));
-        label->resize(RuleViewTemplate(0)->width(), kPageUnreadableHeight);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setStyleSheet(QStringLiteral("color: #FF0000;"));
-        return label;
-    });
 
     RuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
     RuleAddFirstButton->setObjectName(QStringLiteral("RuleAddFirstButton"));
@@ -188,13 +136,6 @@ void PagePropertiesPanel::CopyToFields(const QVariant &data, bool refresh)
     PopulateUIWithData();
 }
 
-QWidget *PagePropertiesPanel::RowBody(int index) const
-{
-    if (QVRuleView *view = RuleViewTemplate(index))
-        return view;
-    return UnreadableRule(index);
-}
-
 void PagePropertiesPanel::PopulateUIWithData()
 {
     if (!mPage)
@@ -231,38 +172,7 @@ void PagePropertiesPanel::PopulateUIWithData()
     }
     mShownRules = page.rules;
     mRowsMade = true;
-    // Rows are made anew; a view still raising its event goes once that has returned.
-    RuleViewTemplate.CloseFrom(1);
-    UnreadableRule.CloseFrom(1);
-    RuleAddButtonTemplate.CloseFrom(1);
-    RuleDeleteButtonTemplate.CloseFrom(1);
-    auto *lists = dynamic_cast<EditorWindowLists *>(Host());
-    for (int i = 0; i < page.rules.size(); ++i) {
-        const int index = i + 1;
-        std::unique_ptr<QVRule> rule;
-        try {
-            rule = std::make_unique<QVRule>(page.rules[i]);
-        } catch (const platform::RuntimeException &error) {
-            qCWarning(lcUi) << "Rule" << index << "of the page cannot be read:" << error.Message;
-        }
-        QWidget *body = nullptr;
-        if (rule) {
-            QVRuleView *view = RuleViewTemplate.Make(index);
-            view->editorWindow = lists;
-            QVRule *shown = rule.release();
-            StationPanelParts::KeepRuleWithView(shown, view);
-            view->setRule(shown);
-            body = view;
-        } else {
-            QLabel *label = UnreadableRule.Make(index);
-            label->setText(QStringLiteral("This rule cannot be read and is kept as stored: ")
-                           + StationPanelParts::UnreadableRuleText(page.rules[i]));
-            body = label;
-        }
-        body->show();
-        RuleAddButtonTemplate.Make(index)->show();
-        RuleDeleteButtonTemplate.Make(index)->show();
-    }
+    mRuleRows.Build(page.rules, dynamic_cast<EditorWindowLists *>(Host()));
     resize(width(), LayoutControlsAndReturnHeight());
     RememberHeldText();
     emit SizeChanged();
@@ -276,15 +186,7 @@ int PagePropertiesPanel::LayoutControlsAndReturnHeight()
     RuleAddFirstButton->setVisible(empty);
     if (empty)
         y = RuleAddFirstButton->y() + RuleAddFirstButton->height() + kPageRowGap;
-    for (int k = 1; QWidget *body = RowBody(k); ++k) {
-        body->setGeometry(body->x(), y, RuleViewTemplate(0)->width(), body->height());
-        if (SuperSpriteButton *add = RuleAddButtonTemplate(k))
-            add->move(RuleAddButtonTemplate(0)->x(), y);
-        if (SuperSpriteButton *remove = RuleDeleteButtonTemplate(k))
-            remove->move(RuleDeleteButtonTemplate(0)->x(), y + kPageDeleteOffset);
-        y += body->height() + kPageRowGap;
-    }
-    return y;
+    return mRuleRows.Place(y, kPageRowGap, kPageDeleteOffset);
 }
 
 // ---------------------------------------------------------------- the rules
@@ -293,7 +195,8 @@ void PagePropertiesPanel::AddRule(int64_t position)
 {
     if (!mPage)
         return;
-    mPage->rules.insert(qBound<qsizetype>(0, qsizetype(position), mPage->rules.size()), NewRuleText());
+    if (!mRuleRows.Insert(mPage->rules, qsizetype(position), NewRuleText()))
+        return;
     PopulateUIWithData();
     emit DataChanged(mPage, true);
 }
@@ -302,37 +205,19 @@ void PagePropertiesPanel::DeleteRule(int64_t row)
 {
     if (!mPage || row < 1)
         return;
-    platform::Ui &ui = platform::Ui::Current();
-    if (!(ui.AsyncModifiers() & Qt::AltModifier)) {
-        platform::MessageDialog dialog;
-        dialog.icon = platform::MessageDialog::Icon::Stop;
-        dialog.message = QStringLiteral("Are you sure you want to delete rule %1?").arg(row);
-        dialog.explanation = QStringLiteral("This operation cannot be undone.");
-        dialog.actionText = QStringLiteral("Delete");
-        dialog.cancelText = QStringLiteral("Cancel");
-        if (ui.ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
-            return;
-        // The page may have gone while the question was up.
-        if (!mPage)
-            return;
-    }
-    if (row - 1 < mPage->rules.size())
-        mPage->rules.removeAt(row - 1);
-    else
-        ui.Beep();
+    // The page may have gone while the question was up.
+    if (!RuleRows::ConfirmDelete(row, window()) || !mPage)
+        return;
+    RuleRows::RemoveRow(mPage->rules, row);
     PopulateUIWithData();
     emit DataChanged(mPage, true);
 }
 
-void PagePropertiesPanel::RuleViewTemplate_UserChanged(QVRuleView *view, bool relayout)
+void PagePropertiesPanel::RuleViewTemplate_UserChanged(int index, bool relayout)
 {
     if (!mPage)
         return;
-    const int index = RuleViewTemplate.IndexOf(view);
-    if (index < 1 || index > mPage->rules.size() || !view->rule())
-        qCWarning(lcUi) << "A page rule view's edit has no rule" << index << "to go to";
-    else
-        mPage->rules[index - 1] = view->rule()->StringValue();
+    mRuleRows.TakeEdit(mPage->rules, index);
     emit DataChanged(mPage, relayout);
 }
 

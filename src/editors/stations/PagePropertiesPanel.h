@@ -7,6 +7,7 @@
 #include "controls/rules/QVRuleView.h"
 #include "editors/stations/StationObjectPanel.h"
 #include "model/PageResource.h"
+#include "panels/RuleRows.h"
 #include "platform/ControlSet.h"
 
 class QVPageMenu;
@@ -45,11 +46,12 @@ public:
     QLabel *SecurityLabel = nullptr;
     SuperCheckbox *PINCheckBox = nullptr;
     SuperTextField *PINField = nullptr;
-    platform::ControlSet<QVRuleView> RuleViewTemplate;
-    platform::ControlSet<SuperSpriteButton> RuleAddButtonTemplate;
-    platform::ControlSet<SuperSpriteButton> RuleDeleteButtonTemplate;
+    RuleRows mRuleRows{this};
+    platform::ControlSet<QVRuleView> &RuleViewTemplate = mRuleRows.Views;
+    platform::ControlSet<SuperSpriteButton> &RuleAddButtonTemplate = mRuleRows.AddButtons;
+    platform::ControlSet<SuperSpriteButton> &RuleDeleteButtonTemplate = mRuleRows.DeleteButtons;
     // In place of the rule view of a row whose text could not be read.
-    platform::ControlSet<QLabel> UnreadableRule;
+    platform::ControlSet<QLabel> &UnreadableRule = mRuleRows.Unreadable;
 
     void AddRule(int64_t position);
     void DeleteRule(int64_t row);
@@ -62,14 +64,12 @@ private:
     void PopulateUIWithData();
     int LayoutControlsAndReturnHeight();
     QVPageMenu *PageMenu() const;
-    // The row's body: its rule view, or the text of a rule that could not be read.
-    QWidget *RowBody(int index) const;
 
     void NameField_TextChange();
     void NumberField_TextChange();
     void PINCheckBox_UserChanged();
     void PINField_TextChange();
-    void RuleViewTemplate_UserChanged(QVRuleView *view, bool relayout);
+    void RuleViewTemplate_UserChanged(int index, bool relayout);
 
     // The rule texts the rows were made from: a showing with the same texts keeps its rows, so a
     // keystroke in the name does not make every rule editor anew.

@@ -1,24 +1,10 @@
 #include "editors/stations/StationPanelParts.h"
 
 #include <QLabel>
-#include <memory>
 
-#include "model/QVRule.h"
 #include "platform/Anchors.h"
 
 namespace StationPanelParts {
-
-namespace {
-
-class StationRuleKeeper : public QObject {
-public:
-    StationRuleKeeper(QVRule *rule, QObject *view) : QObject(view), mRule(rule) {}
-
-private:
-    std::unique_ptr<QVRule> mRule;
-};
-
-} // namespace
 
 QLabel *Label(QWidget *parent, const char *name, const QString &text, QRect frame, int headingPixelSize,
               bool stretches)
@@ -35,28 +21,6 @@ QLabel *Label(QWidget *parent, const char *name, const QString &text, QRect fram
     }
     Anchors::Lock(label, Anchors::Left | Anchors::Top | (stretches ? Anchors::Right : 0));
     return label;
-}
-
-void CopyLook(QWidget *member, const QWidget *from)
-{
-    using platform::Anchors;
-    member->setGeometry(from->geometry());
-    Anchors::Lock(member, Anchors::Locks(from));
-    member->setFocusPolicy(from->focusPolicy());
-    member->hide();
-}
-
-QString UnreadableRuleText(const QString &ruleText)
-{
-    QString shown;
-    for (QChar c : ruleText)
-        shown += c.unicode() < 32 ? QStringLiteral("<%1>").arg(int(c.unicode())) : QString(c);
-    return shown;
-}
-
-void KeepRuleWithView(QVRule *rule, QObject *view)
-{
-    new StationRuleKeeper(rule, view);
 }
 
 } // namespace StationPanelParts

@@ -34,7 +34,6 @@ using platform::Anchors;
 
 constexpr int kTriggerRowGap = 12;
 constexpr int kTriggerDeleteOffset = 24;
-constexpr int kTriggerUnreadableHeight = 40;
 constexpr int kActionViewHeight = 46;
 
 int64_t TriggerCode(const TriggerResource &trigger)
@@ -95,44 +94,15 @@ void TriggerPropertiesPanel::CreateControls()
     Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
     connect(NameField, &SuperTextField::TextChange, this, &TriggerPropertiesPanel::NameField_TextChange);
 
-    auto *viewTemplate = new QVRuleView(this);
-    viewTemplate->setObjectName(QStringLiteral("RuleViewTemplate"));
-    viewTemplate->setGeometry(36, 232, 292, 65);
-    viewTemplate->cueIdiom = false;
-    Anchors::Lock(viewTemplate, Anchors::Left | Anchors::Top | Anchors::Right);
-    viewTemplate->hide();
-    RuleViewTemplate.Add(0, viewTemplate);
-    RuleViewTemplate.SetMaker([this](int, QVRuleView *from) {
-        auto *view = new QVRuleView(this);
-        StationPanelParts::CopyLook(view, from);
-        view->cueIdiom = from->cueIdiom;
-        connect(view, &QVRuleView::UserChanged, this,
-                [this, view](bool relayout) { RuleViewTemplate_UserChanged(view, relayout); });
-        view->TestScript = [this](const QString &script) { return AnswerTestScript(script); };
-        return view;
-    });
+    mRuleRows.ownerName = QStringLiteral("trigger");
+    mRuleRows.MakeTemplates({36, 232, 292, 65}, {336, 232, 16, 16}, {336, 256, 16, 16});
+    mRuleRows.RuleEdited = [this](int index, bool relayout) { RuleViewTemplate_UserChanged(index, relayout); };
+    mRuleRows.TestScript = [this](const QString &script) { return AnswerTestScript(script); };
+    mRuleRows.AddPressed = [this](int row) { RuleAddButtonTemplate_Action(row); };
+    mRuleRows.DeletePressed = [this](int row) { DeleteRule(row); };
     NoRulesLabel = StationPanelParts::Label(this, "NoRulesLabel", QStringLiteral("No rules are defined."), {36, 232, 288, 20});
     NoRulesLabel->hide();
 
-    const auto makeButton = [this](const char *name, const char *picture, QRect frame) {
-        auto *button = new SuperSpriteButton(this);
-        button->setObjectName(QLatin1String(name));
-        button->sprite = platform::Pictures::Named(QLatin1String(picture));
-        button->setGeometry(frame);
-        button->setFocusPolicy(Qt::NoFocus);
-        Anchors::Lock(button, Anchors::Top | Anchors::Right);
-        button->hide();
-        return button;
-    };
-    RuleDeleteButtonTemplate.Add(0, makeButton("RuleDeleteButtonTemplate", "Row_Delete_Sprite", {336, 256, 16, 16}));
-    RuleDeleteButtonTemplate.SetMaker([this](int, SuperSpriteButton *from) {
-        auto *button = new SuperSpriteButton(this);
-        button->sprite = from->sprite;
-        StationPanelParts::CopyLook(button, from);
-        connect(button, &SuperSpriteButton::Action, this,
-                [this, button] { DeleteRule(RuleDeleteButtonTemplate.IndexOf(button)); });
-        return button;
-    });
     RuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
     RuleAddFirstButton->setObjectName(QStringLiteral("RuleAddFirstButton"));
     RuleAddFirstButton->setGeometry(56, 257, 96, 20);
@@ -172,24 +142,6 @@ void TriggerPropertiesPanel::CreateControls()
     TestButton->hide();
     TestButton->MouseDown = [this](int x, int y) { return TestButton_MouseDown(x, y); };
     TestButton->MouseUp = [this](int x, int y) { return TestButton_MouseUp(x, y); };
-
-    RuleAddButtonTemplate.Add(0, makeButton("RuleAddButtonTemplate", "Row_Add_Sprite", {336, 232, 16, 16}));
-    RuleAddButtonTemplate.SetMaker([this](int, SuperSpriteButton *from) {
-        auto *button = new SuperSpriteButton(this);
-        button->sprite = from->sprite;
-        StationPanelParts::CopyLook(button, from);
-        connect(button, &SuperSpriteButton::Action, this, [this, button] { RuleAddButtonTemplate_Action(button); });
-        return button;
-    });
-    UnreadableRule.SetMaker([this](int, QLabel *) {
-        auto *label = new QLabel(this);
-        StationPanelParts::CopyLook(label, RuleViewTemplate(0));
-        label->resize(RuleViewTemplate(0)->width(), kTriggerUnreadableHeight);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setStyleSheet(QStringLiteral("color: #FF0000;"));
-        return label;
-    });
 
     ActionLabel = StationPanelParts::Label(this, "ActionLabel", QStringLiteral("Action"), {12, 136, 64, 20}, StationPanelParts::kHeadingPixelSize);
     ActionView = new QVRuleView(this);
@@ -279,13 +231,6 @@ void TriggerPropertiesPanel::CopyToFields(const QVariant &data, bool refresh)
     PopulateUIWithData();
 }
 
-QWidget *TriggerPropertiesPanel::RowBody(int index) const
-{
-    if (QVRuleView *view = RuleViewTemplate(index))
-        return view;
-    return UnreadableRule(index);
-}
-
 void TriggerPropertiesPanel::PopulateUIWithData()
 {
     if (!mTrigger)
@@ -311,39 +256,10 @@ void TriggerPropertiesPanel::PopulateUIWithData()
         ActionView->resize(ActionView->width(), kActionViewHeight);
     mRulesVisible = t.fn == 0;
 
-    // Rows are made anew; a view still raising its event goes once that has returned.
-    RuleViewTemplate.CloseFrom(1);
-    UnreadableRule.CloseFrom(1);
-    RuleAddButtonTemplate.CloseFrom(1);
-    RuleDeleteButtonTemplate.CloseFrom(1);
-    if (mRulesVisible) {
-        for (int i = 0; i < t.rules.size(); ++i) {
-            const int index = i + 1;
-            std::unique_ptr<QVRule> rule;
-            try {
-                rule = std::make_unique<QVRule>(t.rules[i]);
-            } catch (const platform::RuntimeException &error) {
-                qCWarning(lcUi) << "Rule" << index << "of the trigger cannot be read:" << error.Message;
-            }
-            QWidget *body = nullptr;
-            if (rule) {
-                QVRuleView *view = RuleViewTemplate.Make(index);
-                view->editorWindow = lists;
-                QVRule *shown = rule.release();
-                StationPanelParts::KeepRuleWithView(shown, view);
-                view->setRule(shown);
-                body = view;
-            } else {
-                QLabel *label = UnreadableRule.Make(index);
-                label->setText(QStringLiteral("This rule cannot be read and is kept as stored: ")
-                               + StationPanelParts::UnreadableRuleText(t.rules[i]));
-                body = label;
-            }
-            body->show();
-            RuleAddButtonTemplate.Make(index)->show();
-            RuleDeleteButtonTemplate.Make(index)->show();
-        }
-    }
+    if (mRulesVisible)
+        mRuleRows.Build(t.rules, lists);
+    else
+        mRuleRows.Close();
     resize(width(), LayoutControlsAndReturnHeight());
     RememberHeldText();
     // The page's scroll view is as tall as the panel.
@@ -366,15 +282,7 @@ int TriggerPropertiesPanel::LayoutControlsAndReturnHeight()
     int y = actionBottom + kTriggerRowGap;
     if (empty)
         y = RuleAddFirstButton->y() + RuleAddFirstButton->height() + kTriggerRowGap;
-    for (int k = 1; QWidget *body = RowBody(k); ++k) {
-        body->setGeometry(body->x(), y, RuleViewTemplate(0)->width(), body->height());
-        if (SuperSpriteButton *add = RuleAddButtonTemplate(k))
-            add->move(RuleAddButtonTemplate(0)->x(), y);
-        if (SuperSpriteButton *remove = RuleDeleteButtonTemplate(k))
-            remove->move(RuleDeleteButtonTemplate(0)->x(), y + kTriggerDeleteOffset);
-        y += body->height() + kTriggerRowGap;
-    }
-    return y;
+    return mRuleRows.Place(y, kTriggerRowGap, kTriggerDeleteOffset);
 }
 
 // ---------------------------------------------------------------- the rules
@@ -383,7 +291,8 @@ void TriggerPropertiesPanel::InsertRule(int64_t position, const QString &text)
 {
     if (!mTrigger)
         return;
-    mTrigger->rules.insert(qBound<qsizetype>(0, qsizetype(position), mTrigger->rules.size()), text);
+    if (!mRuleRows.Insert(mTrigger->rules, qsizetype(position), text))
+        return;
     PopulateUIWithData();
     emit DataChanged(mTrigger, true);
 }
@@ -400,10 +309,10 @@ void TriggerPropertiesPanel::AddState(int64_t position)
         InsertRule(position, NewStateText(TriggerCode(*mTrigger)));
 }
 
-void TriggerPropertiesPanel::RuleAddButtonTemplate_Action(SuperSpriteButton *button)
+void TriggerPropertiesPanel::RuleAddButtonTemplate_Action(int index)
 {
-    const int index = RuleAddButtonTemplate.IndexOf(button);
-    if (index < 1)
+    SuperSpriteButton *button = RuleAddButtonTemplate(index);
+    if (index < 1 || !button)
         return;
     const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
     const int chosen = platform::Ui::Current().PopupMenu({QStringLiteral("Add Whenever…"), QStringLiteral("Add Set…")},
@@ -418,36 +327,18 @@ void TriggerPropertiesPanel::DeleteRule(int64_t row)
 {
     if (!mTrigger || row < 1)
         return;
-    platform::Ui &ui = platform::Ui::Current();
-    if (!(ui.AsyncModifiers() & Qt::AltModifier)) {
-        platform::MessageDialog dialog;
-        dialog.icon = platform::MessageDialog::Icon::Stop;
-        dialog.message = QStringLiteral("Are you sure you want to delete rule %1?").arg(row);
-        dialog.explanation = QStringLiteral("This operation cannot be undone.");
-        dialog.actionText = QStringLiteral("Delete");
-        dialog.cancelText = QStringLiteral("Cancel");
-        if (ui.ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
-            return;
-        if (!mTrigger)
-            return;
-    }
-    if (row - 1 < mTrigger->rules.size())
-        mTrigger->rules.removeAt(row - 1);
-    else
-        ui.Beep();
+    if (!RuleRows::ConfirmDelete(row, window()) || !mTrigger)
+        return;
+    RuleRows::RemoveRow(mTrigger->rules, row);
     PopulateUIWithData();
     emit DataChanged(mTrigger, true);
 }
 
-void TriggerPropertiesPanel::RuleViewTemplate_UserChanged(QVRuleView *view, bool relayout)
+void TriggerPropertiesPanel::RuleViewTemplate_UserChanged(int index, bool relayout)
 {
     if (!mTrigger)
         return;
-    const int index = RuleViewTemplate.IndexOf(view);
-    if (index < 1 || index > mTrigger->rules.size() || !view->rule())
-        qCWarning(lcUi).noquote() << QStringLiteral("Failed to set mTrigger.rules(%1)").arg(index - 1);
-    else
-        mTrigger->rules[index - 1] = view->rule()->StringValue();
+    mRuleRows.TakeEdit(mTrigger->rules, index);
     emit DataChanged(mTrigger, relayout);
 }
 

@@ -10,6 +10,7 @@
 #include "device/SystemStatusObserver.h"
 #include "editors/stations/StationObjectPanel.h"
 #include "model/TriggerResource.h"
+#include "panels/RuleRows.h"
 #include "platform/ControlSet.h"
 
 class CollapseGroup;
@@ -68,10 +69,11 @@ public:
     QLabel *NumberLabel = nullptr;
     SuperTextField *NumberField = nullptr;
     CollapseGroup *NumberGroup = nullptr;
-    platform::ControlSet<QVRuleView> RuleViewTemplate;
-    platform::ControlSet<SuperSpriteButton> RuleAddButtonTemplate;
-    platform::ControlSet<SuperSpriteButton> RuleDeleteButtonTemplate;
-    platform::ControlSet<QLabel> UnreadableRule;
+    RuleRows mRuleRows{this};
+    platform::ControlSet<QVRuleView> &RuleViewTemplate = mRuleRows.Views;
+    platform::ControlSet<SuperSpriteButton> &RuleAddButtonTemplate = mRuleRows.AddButtons;
+    platform::ControlSet<SuperSpriteButton> &RuleDeleteButtonTemplate = mRuleRows.DeleteButtons;
+    platform::ControlSet<QLabel> &UnreadableRule = mRuleRows.Unreadable;
 
     void AddRule(int64_t position);
     void AddState(int64_t position);
@@ -91,7 +93,6 @@ private:
     void PopulateUIWithData();
     int LayoutControlsAndReturnHeight();
     void TakeHostState();
-    QWidget *RowBody(int index) const;
     QString TestCommand() const;
     void SendRelease();
     bool AnswerTestScript(const QString &script);
@@ -103,8 +104,8 @@ private:
     bool TestButton_MouseDown(int x, int y);
     bool TestButton_MouseUp(int x, int y);
     void ActionView_UserChanged(bool relayout);
-    void RuleViewTemplate_UserChanged(QVRuleView *view, bool relayout);
-    void RuleAddButtonTemplate_Action(SuperSpriteButton *button);
+    void RuleViewTemplate_UserChanged(int index, bool relayout);
+    void RuleAddButtonTemplate_Action(int index);
 
     // Registered with this device as a status observer.
     QPointer<Brevant> mObserved;

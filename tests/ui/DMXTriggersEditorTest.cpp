@@ -1,0 +1,318 @@
+// The DMX Triggers page in an editor window: its list of the show's trigger files with their sort
+// keys and summaries, the editing states of its buttons, and storing on a device's card and in a
+// project folder, with the device told to reload its triggers after each stored or deleted file.
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <optional>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "NumberedPageTesting.h"
+#include "UiTesting.h"
+#include "controls/ListControlFillerBar.h"
+#include "controls/SmartSplitter.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextField.h"
+#include "core/PreferencesModule.h"
+#include "editors/dmx/DMXTriggersEditorPanel.h"
+#include "editors/dmx/DMXTriggersPropertiesPanel.h"
+#include "model/DMXTrigResource.h"
+#include "panels/ScrollContainer.h"
+
+namespace {
+
+using namespace EditorWindowTesting;
+
+// Whenever this DMX trigger fires, then one action to choose.
+QString DMXTrigTestRule()
+{
+    return DMXTriggersPropertiesPanel::NewRuleText();
+}
+
+QByteArray DMXTrigRecord(int64_t number, const QString &name, const std::function<void(DMXTrigResource &)> &more = {})
+{
+    DMXTrigResource trig;
+    trig.resID = number;
+    trig.name = name;
+    if (more)
+        more(trig);
+    return trig.StringValue();
+}
+
+DMXTrigResource ReadDMXTrig(const QByteArray &record)
+{
+    DMXTrigResource trig(0);
+    trig.StringValue(record);
+    return trig;
+}
+
+class DMXTriggersEditorTest : public NumberedPageTesting::NumberedPageTest<DMXTriggersEditorPanel> {
+protected:
+    DMXTriggersEditorTest() : NumberedPageTest("dmxtriggers", "dmxtrig") {}
+    QByteArray CardRecord(int64_t number, const QString &name) const override { return DMXTrigRecord(number, name); }
+
+    static DMXTriggersEditorPanel *ShowTriggers(EditorWindow *window)
+    {
+        window->SelectItemByName("DMX", "TRIGGERS");
+        return qobject_cast<DMXTriggersEditorPanel *>(CurrentPage(window));
+    }
+
+    QByteArray Card(int64_t number) const { return server.ReadFile(CardPath(number)); }
+    bool OnCard(int64_t number) const { return server.Exists(CardPath(number)); }
+};
+
+TEST_F(DMXTriggersEditorTest, TheListShowsEveryTriggerFileWithItsSortKeysAndSummary)
+{
+    Project project;
+    project.Write("dmxtriggers/12.dmxtrig", DMXTrigRecord(12, "Twelve", [](DMXTrigResource &t) {
+                      t.rules = {DMXTrigTestRule(), DMXTrigTestRule()};
+                  }));
+    project.Write("dmxtriggers/5.dmxtrig", DMXTrigRecord(5, "Sub", [](DMXTrigResource &t) {
+                      t.mode = 1;
+                      t.channel = 4;
+                      t.invert = true;
+                  }));
+    project.Write("dmxtriggers/7.dmxtrig", DMXTrigRecord(7, "Script", [](DMXTrigResource &t) {
+                      t.mode = 2;
+                      t.action = "GO 1";
+                      t.delay = 100;
+                  }));
+    project.Write("dmxtriggers/8.dmxtrig", "not a trigger");
+    // Listed whatever the case of its extension.
+    project.Write("dmxtriggers/2.DMXTRIG", DMXTrigRecord(2, "Two"));
+    project.Write("dmxtriggers/9.dmxtrig.bak", DMXTrigRecord(9, "Old"));
+    project.Write("dmxtriggers/readme", "x");
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    DMXTriggersEditorPanel *page = ShowTriggers(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 5); }));
+
+    EXPECT_EQ(page->ListCaption->Text(), "5 DMX triggers");
+    EXPECT_GE(Row(page, 2), 0);
+    struct Case {
+        int64_t number;
+        const char *numberText;
+        const char *name;
+        const char *details;
+    };
+    const Case cases[] = {
+        {12, "00000012/-1", "Twelve", "00001 R 128 255 002"},
+        {5, "00000005/-1", "Sub", "00005 S 01 I"},
+        {7, "00000007/-1", "Script", ""},
+        {8, "00000008/-1", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        const int row = Row(page, c.number);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(page->ObjectList->Cell(row, 1), c.numberText);
+        EXPECT_EQ(page->ObjectList->Cell(row, 2), c.name);
+        EXPECT_EQ(page->ObjectList->Cell(row, 3), c.details);
+    }
+    EXPECT_EQ(Row(page, 9), -1);
+
+    // The file that holds no trigger: its number in orange; the others in the list's colour.
+    const QImage listed = ListPicture(page);
+    EXPECT_GT(PixelsOf(listed, CellArea(page, Row(page, 8), 1), QColor(0xFF, 0x80, 0x00)), 0);
+    EXPECT_EQ(PixelsOf(listed, CellArea(page, Row(page, 5), 1), QColor(0xFF, 0x80, 0x00)), 0);
+    // The summaries are painted; the unreadable row's summary is drawn from its blank fields.
+    const QRect details = CellArea(page, Row(page, 12), 3);
+    const QImage summary = listed.copy(details);
+    EXPECT_LT(PixelsOf(summary, summary.rect(), summary.pixelColor(0, 0)), summary.width() * summary.height())
+        << "the Details cell is painted";
+
+    // Sorted by Details: by channel, range triggers before submasters.
+    page->ObjectList->SetSortedColumn(3);
+    page->ObjectList->SortWithNoUpdates();
+    QStringList keys;
+    for (int row = 0; row < page->ObjectList->ListCount(); ++row)
+        if (!page->ObjectList->Cell(row, 3).isEmpty())
+            keys << page->ObjectList->Cell(row, 3);
+    EXPECT_EQ(keys, QStringList({"00001 R 128 255 002", "00005 S 01 I"}));
+    page->ObjectList->SetSortedColumn(1);
+    page->ObjectList->SortWithNoUpdates();
+
+    // A number typed but not applied: kept in the cell text, drawn in parentheses.
+    ASSERT_TRUE(Select(page, 12));
+    const QImage before = ListPicture(page).copy(CellArea(page, Row(page, 12), 1));
+    NumberedPageTest::Retype(page->propertiesPanel->NumberField, "15");
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 12), 1), "00000012/15");
+    EXPECT_NE(ListPicture(page).copy(CellArea(page, Row(page, 12), 1)), before);
+}
+
+TEST_F(DMXTriggersEditorTest, TheCaptionCountsTheTriggers)
+{
+    struct Case {
+        int count;
+        const char *caption;
+    };
+    const Case cases[] = {{0, "No DMX triggers (Click \"+\" to add a new Rule)"}, {1, "1 DMX trigger"},
+                          {3, "3 DMX triggers"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        Project project({"dmxtriggers/"});
+        for (int i = 1; i <= c.count; ++i)
+            project.Write(QString("dmxtriggers/%1.dmxtrig").arg(i), DMXTrigRecord(i, "T"));
+        EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+        DMXTriggersEditorPanel *page = ShowTriggers(window);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(waitUntil([&] { return AllRead(page, c.count) && page->ListCaption->Text() == c.caption; }))
+            << page->ListCaption->Text().toStdString();
+        CloseEditorWindows();
+    }
+}
+
+TEST_F(DMXTriggersEditorTest, TheButtonsFollowTheEditingState)
+{
+    Project project;
+    project.Write("dmxtriggers/3.dmxtrig", DMXTrigRecord(3, "Three"));
+    project.Write("dmxtriggers/7.dmxtrig", DMXTrigRecord(7, "Seven"));
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    DMXTriggersEditorPanel *page = ShowTriggers(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
+    DMXTriggersPropertiesPanel *pane = page->propertiesPanel;
+
+    struct State {
+        const char *step;
+        std::function<void()> act;
+        const char *apply;
+        const char *revert;
+        bool applyOn;
+        bool revertOn;
+    };
+    const State states[] = {
+        {"selected", [&] { ASSERT_TRUE(Select(page, 3)); }, "Apply", "Revert", false, false},
+        {"edited", [&] { NumberedPageTest::Retype(pane->ChannelField, "9"); }, "Apply", "Revert", true, true},
+        {"old value typed back", [&] { NumberedPageTest::Retype(pane->ChannelField, "1"); }, "Apply", "Revert",
+         false, false},
+        {"new", [&] { QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5)); }, "Save", "Cancel", true,
+         true},
+        {"cancelled", [&] { QTest::mouseClick(page->RevertButton, Qt::LeftButton); }, "Apply", "Revert", false,
+         false},
+    };
+    for (const State &s : states) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(page->ApplyButton->text(), s.apply);
+        EXPECT_EQ(page->RevertButton->text(), s.revert);
+        EXPECT_EQ(page->ApplyButton->isEnabled(), s.applyOn);
+        EXPECT_EQ(page->RevertButton->isEnabled(), s.revertOn);
+    }
+    EXPECT_EQ(page->ObjectList->ListCount(), 2) << "the new trigger's row went with Cancel";
+    EXPECT_EQ(page->mNewResource, -1);
+
+    // New takes the number after the highest, selected, with the record's defaults.
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(page->mNewResource, 8);
+    EXPECT_EQ(page->ObjectList->selectedRow(), Row(page, 8));
+    EXPECT_EQ(pane->NameField->Text(), "Untitled DMX Trigger");
+    EXPECT_EQ(pane->RangeLowField->Text(), "128");
+    EXPECT_EQ(pane->height(), 307);
+    EXPECT_EQ(page->ScrollView->contentHeight(), 307);
+    EXPECT_FALSE(QFile::exists(project.dir.filePath("dmxtriggers/8.dmxtrig"))) << "nothing stored yet";
+    // Leaving the row stores it, unasked.
+    ASSERT_TRUE(Select(page, 7));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("dmxtriggers/8.dmxtrig")); }));
+    EXPECT_EQ(page->mNewResource, -1);
+    NumberedPageTest::Retype(pane->NameField, "Seventh");
+    window->SelectItemByName("Timers", "TRIGGERS");
+    QFile seven(project.dir.filePath("dmxtriggers/7.dmxtrig"));
+    ASSERT_TRUE(seven.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadDMXTrig(seven.readAll()).name, "Seventh") << "leaving the page stores it";
+}
+
+TEST_F(DMXTriggersEditorTest, StoringOnTheCardReloadsTheTriggersOncePerStoredOrDeletedFile)
+{
+    EditorWindow *window = OpenOnDevice({{3, "Three"}, {5, "Five"}});
+    ASSERT_TRUE(window);
+    DMXTriggersEditorPanel *page = ShowTriggers(window);
+    ASSERT_TRUE(page);
+    // The demo show's trigger 1 and the two written here.
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
+    DMXTriggersPropertiesPanel *pane = page->propertiesPanel;
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    // A new trigger saved: one store and one reload.
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(page->mNewResource, 6);
+    NumberedPageTest::Retype(pane->ChannelField, "10");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return OnCard(6) && Commands("LOAD+DMXTRIG") == 1; }));
+    EXPECT_EQ(ReadDMXTrig(Card(6)).channel, 9);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
+
+    // 3 to 9: stored under 9, then the old file deleted; a reload for each.
+    ASSERT_TRUE(Select(page, 3));
+    NumberedPageTest::Retype(pane->NumberField, "9");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return OnCard(9) && !OnCard(3) && Commands("LOAD+DMXTRIG") == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4) && Row(page, 3) < 0 && Row(page, 9) >= 0; }));
+    EXPECT_EQ(ReadDMXTrig(Card(9)).name, "Three");
+
+    // 9 to 5 while 5 exists: asked, and with Overwrite row 5 holds the edited trigger.
+    ASSERT_TRUE(Select(page, 9));
+    NumberedPageTest::Retype(pane->NumberField, "5");
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change the number of DMX Trigger 9 to DMX Trigger 5 which "
+                                "will overwrite the existing DMX Trigger 5?");
+    ASSERT_TRUE(waitUntil([&] { return ReadDMXTrig(Card(5)).name == "Three" && !OnCard(9) && AllRead(page, 3); }));
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 5), 2), "Three");
+    ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+DMXTRIG") == 5; }));
+
+    // Deleting asks with the trigger's name; Option skips the question. The device reloads.
+    ASSERT_TRUE(Select(page, 5));
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(ui.LastMessage(), "Do you want to delete the DMX Trigger \"Three\"?");
+    QApplication::processEvents();
+    EXPECT_TRUE(OnCard(5));
+    ui.modifiers = Qt::AltModifier;
+    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return !OnCard(5) && AllRead(page, 2) && Commands("LOAD+DMXTRIG") == 6; }));
+    EXPECT_FALSE(pane->NumberField->isEnabled()) << "the pane of the deleted trigger is emptied";
+}
+
+TEST_F(DMXTriggersEditorTest, TheSplitterStaysWithinItsRangeAndIsRememberedPerStep)
+{
+    struct Case {
+        std::optional<int64_t> stored;
+        int top;
+    };
+    const Case cases[] = {{std::nullopt, 178}, {0, 178}, {-5, 178}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.value_or(-999));
+        UiTesting::FreshPreferences();
+        if (c.stored)
+            PreferencesModule::Preferences->SetIntegerValue("SplitterPosiitonDMXTrig", *c.stored);
+        Project project;
+        EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+        DMXTriggersEditorPanel *page = ShowTriggers(window);
+        ASSERT_TRUE(page);
+        page->resize(620, 389);
+        EXPECT_EQ(page->Splitter->y(), c.top);
+        CloseEditorWindows();
+    }
+
+    // At the design size the splitter's top stays within 100 to 245; a drag is stored at each step.
+    DMXTriggersEditorPanel page;
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.show();
+    page.resize(620, 389);
+    EXPECT_EQ(page.Splitter->MinLimit, 100);
+    EXPECT_EQ(page.Splitter->MaxLimit, 245);
+    page.Splitter->setPosition(page.Splitter->position() + 50);
+    emit page.Splitter->UserMoved(50);
+    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("SplitterPosiitonDMXTrig", -1), page.Splitter->position());
+    page.Splitter->setPosition(page.Splitter->position() + 10);
+    emit page.Splitter->UserMoved(10);
+    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("SplitterPosiitonDMXTrig", -1), page.Splitter->position());
+    page.Splitter->setPosition(400);
+    EXPECT_LE(page.Splitter->position(), 245);
+    UiTesting::FreshPreferences();
+}
+
+} // namespace
