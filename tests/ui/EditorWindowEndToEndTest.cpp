@@ -50,6 +50,7 @@
 #include "editors/timers/TimerPanelHeader.h"
 #include "editors/timers/TimerPanelTime.h"
 #include "editors/timers/TimersEditorPanel.h"
+#include "editors/zones/ZoneListPanel.h"
 #include "libconfig/LibconfigOracle.h"
 #include "model/CueResource.h"
 #include "model/GroupResource.h"
@@ -1006,4 +1007,33 @@ TEST_F(EditorWindowEndToEndTest, AVolumeTypedInTheGeneralSettingsIsHeardThenStor
     QTest::keyClick(corner->view(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=lcd&field=2&id=11"); }, 10000));
     EXPECT_TRUE(lcd->ApplyButton->isEnabled());
+}
+
+TEST_F(EditorWindowEndToEndTest, AZoneMadeOnTheZoneListIsStoredOnTheCardAndTheDeviceReloadsItsZones)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *zones = ClickItem<ZoneListPanel>("Zones", "RESOURCES");
+    ASSERT_TRUE(zones);
+    ASSERT_TRUE(waitUntil([&] {
+        const ZoneListRowDataPtr stage = zones->RowRecord(zones->GetRowForZoneName(TestShow::kZone));
+        return zones->ObjectList()->ListCount() == 1 && stage && !stage->loading;
+    }, 15000));
+
+    QTest::mouseClick(zones->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    NewCueStackWindow *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = window->findChild<NewCueStackWindow *>()) != nullptr; }));
+    QTest::keyClicks(sheet->NameField(), "Wash");
+    QTest::mouseClick(sheet->CreateButton(), Qt::LeftButton);
+
+    const QByteArray load = "/exe.cgi?usr=-1&cmd=LOAD+ZONES";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(load); }, 15000));
+    const QByteArray record = server.ReadFile("shows/Demo/presets/Wash/0.zone");
+    EXPECT_EQ(record.size(), 2084);
+    EXPECT_EQ(record, ZoneResource(0).StringValue());
+    ASSERT_TRUE(waitUntil([&] {
+        const ZoneListRowDataPtr wash = zones->RowRecord(zones->GetRowForZoneName("Wash"));
+        return zones->ObjectList()->ListCount() == 2 && wash && !wash->loading;
+    }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({TestShow::kZone, "Wash"}); }));
+    EXPECT_EQ(fake.Targets().count(load), 1);
 }
