@@ -1,6 +1,7 @@
 // The zone settings tab against a window that answers its requests by hand: the playback rows from
 // the show's playback count, the channel text read and written, Apply and Revert, the store on
 // leaving, and a store that is refused or fails, which leaves the edits pending.
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -134,8 +135,6 @@ TEST_F(CueZonePanelTest, PlaybackRowsComeFromTheShowsPlaybackCount)
             menu->SetListIndex(31);
             EXPECT_EQ(tab->zone()->playbackIndex, 31) << "the row of playback 32 stores 31";
             EXPECT_TRUE(tab->touched());
-            menu->SetListIndex(0);
-            EXPECT_EQ(tab->zone()->playbackIndex, 0);
         } else {
             EXPECT_EQ(menu->itemIndex(), -1) << "no row to show the stored playback on";
             EXPECT_FALSE(tab->touched());

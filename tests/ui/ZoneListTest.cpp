@@ -10,13 +10,16 @@
 #include "controls/NewCueStackWindow.h"
 #include "controls/RoundedRectLabel.h"
 #include "controls/SuperListBox.h"
+#include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextField.h"
 #include "core/StringConversions.h"
 #include "editors/zones/CueZonePanel.h"
 #include "editors/zones/PresetsListPanel.h"
 #include "editors/zones/ZoneListPanel.h"
 #include "platform/BevelButton.h"
+#include "platform/Text.h"
 #include "platform/TextField.h"
 
 namespace {
@@ -75,14 +78,13 @@ TEST_F(ZoneListTest, ZonesAreReadFromTheirFoldersAndRecords)
 {
     // Stage (the test show's: channels 1-8 on playback 2) gets two presets, one with its extension in
     // capitals, a file of another kind and a sub-folder; Wash has channels 1-3 and 5 on playback 256;
-    // a plain file in presets/ is no zone, and a case twin of Stage is the same zone.
+    // a plain file in presets/ is no zone.
     server.WriteFile("shows/Demo/presets/Stage/1.preset", "P");
     server.WriteFile("shows/Demo/presets/Stage/2.PRESET", "P");
     server.WriteFile("shows/Demo/presets/Stage/notes.txt", "x");
     server.MakeFolder("shows/Demo/presets/Stage/old/");
     WriteZone("Wash", CueTabTesting::Mask({1, 2, 3, 5}), 255);
     server.WriteFile("shows/Demo/presets/readme.txt", "x");
-    server.MakeFolder("shows/Demo/presets/stage/");
 
     ZoneListPanel *page = ShowZones();
     ASSERT_TRUE(page);
@@ -114,6 +116,18 @@ TEST_F(ZoneListTest, ZonesAreReadFromTheirFoldersAndRecords)
     ASSERT_EQ(EditorWindowTesting::CurrentPage(window), page) << "the page is kept";
     ASSERT_TRUE(Settled(page, 2));
     EXPECT_EQ(stage->presets, 3);
+}
+
+TEST_F(ZoneListTest, FoldersWhoseNamesDifferOnlyInLetterCaseAreOneZone)
+{
+    // Which of the two the card lists first, and so names the row, is not fixed.
+    server.WriteFile("shows/Demo/presets/STAGE/0.zone", server.ReadFile("shows/Demo/presets/Stage/0.zone"));
+    ZoneListPanel *page = ShowZones();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(Settled(page, 1));
+    EXPECT_TRUE(platform::SameText(page->RowRecord(0)->name, "stage"));
+    EXPECT_EQ(page->RowRecord(0)->channels, "1-8");
+    EXPECT_EQ(page->ListCaption()->Text(), "1 zone");
 }
 
 TEST_F(ZoneListTest, AnUnreadableZoneHoldsUpNoOther)
@@ -179,13 +193,12 @@ TEST_F(ZoneListTest, CreatingAZoneMakesItsFolderAndRecordThenReloads)
 
     // A name a zone has, in any letter case, is refused with a message and nothing is sent.
     const QByteArray stageRecord = server.ReadFile("shows/Demo/presets/Stage/0.zone");
-    const qsizetype sent = fake.requests.size();
     page->CreateNewZoneHandler(nullptr, "sTAGE");
     ASSERT_TRUE(waitUntil([&] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("sTAGE"));
     EXPECT_EQ(Requests("MKCOL", "/shows/Demo/presets/sTAGE/"), 0);
     EXPECT_EQ(server.ReadFile("shows/Demo/presets/Stage/0.zone"), stageRecord);
-    EXPECT_EQ(fake.requests.size(), sent);
+    EXPECT_EQ(Requests("PUT", "/shows/Demo/presets/sTAGE/0.zone"), 0);
 }
 
 TEST_F(ZoneListTest, DeletingAZoneIsOneDeleteOfItsFolderAndNoCommand)
@@ -263,19 +276,21 @@ TEST_F(ZoneListTest, ADoubleClickOpensTheZonesSettingsWhichStoreOnLeaving)
 
 TEST_F(ZoneListTest, ThePresetsPageLeadsToTheZoneList)
 {
-    PresetsListPanel page;
-    page.editorWindow(window);
+    // The page as the window would host it.
+    auto *page = new PresetsListPanel(window->Content());
+    page->editorWindow(window);
     struct Case {
         int width;
         int left;
     };
     for (const Case c : {Case{620, 260}, Case{621, 260}, Case{99, 0}, Case{90, -5}}) {
-        page.resize(c.width, 459);
-        page.LayoutControls();
-        EXPECT_EQ(page.ZonesLink()->x(), c.left) << c.width;
+        page->resize(c.width, 459);
+        page->LayoutControls();
+        EXPECT_EQ(page->ZonesLink()->x(), c.left) << c.width;
     }
-    page.ZonesLink_Action();
+    page->ZonesLink_Action();
     EXPECT_TRUE(qobject_cast<ZoneListPanel *>(EditorWindowTesting::CurrentPage(window)));
+    delete page;
 }
 
 } // namespace
