@@ -15,6 +15,8 @@
 #include "editors/settings/ModelEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/timers/TimersEditorPanel.h"
+#include "editors/zones/PresetsListPanel.h"
+#include "editors/zones/ZoneListPanel.h"
 #include "live/PlaybacksEditorPanel.h"
 #include "live/StageEditorPanel.h"
 #include "live/StatusEditorPanel.h"
@@ -51,8 +53,6 @@ template <const char *item, const char *className, bool kept> QVEditorPanel *Pla
     QVEditorPanel *Make##id() { return Placeholder<id##Item, id##Class, kept>(); }
 
 // Pages whose own classes come later; each answers its host as that class will.
-BREVANT_PLACEHOLDER(ZoneList, "Zones", "ZoneListPanel", true)
-BREVANT_PLACEHOLDER(Presets, "Presets", "PresetsListPanel", false)
 BREVANT_PLACEHOLDER(Variables, "Variables", "VariablesEditorPanel", false)
 BREVANT_PLACEHOLDER(Notes, "Notes", "DescriptionEditorPanel", false)
 #undef BREVANT_PLACEHOLDER
@@ -92,8 +92,8 @@ const PanelRow kPanelTable[] = {
     {"Status", Parent::Any, true, true, &Make<StatusEditorPanel>},
     {"Cues", Parent::Any, false, false, &MakeCueList<true>},
     {"Groups", Parent::Any, false, false, &Make<GroupsEditorPanel>},
-    {"Zones", Parent::NotLive, false, false, &MakeZoneList},
-    {"Presets", Parent::Any, true, false, &MakePresets},
+    {"Zones", Parent::NotLive, false, false, &Make<ZoneListPanel>},
+    {"Presets", Parent::Any, true, false, &Make<PresetsListPanel>},
     {"Macros", Parent::Any, false, false, &Make<MacrosEditorPanel>},
     {"Sounds", Parent::Any, false, false, &Make<SoundsEditorPanel>},
     {"Web Pages", Parent::Any, false, false, &Make<WebEditorPanel>},

@@ -215,6 +215,12 @@ wait_for "$step_tenths" merrow_up || fail "Cmd+Shift+Option+C opened no \"Merrow
 echo "the station-hub monitor is open"
 running || fail "the program ended while the monitors listened"
 
+# RESOURCES > Zones: the zone list reads the record of the show's one zone.
+mark_requests "GET /sdcard/shows/$show/presets/Stage/0\\.zone"
+choose_editor_item "$editor" "RESOURCES/Zones"
+wait_for_new_request "GET /sdcard/shows/$show/presets/Stage/0\\.zone" "the Zones page never read the record of zone \"Stage\""
+echo "the Zones page reads the zone's record"
+
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
 wait "$app"

@@ -4,10 +4,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <gtest/gtest.h>
 
 #include "DMXPageTesting.h"
@@ -40,9 +45,16 @@
 #include "model/DMXTrigResource.h"
 #include "editors/dmx/DMXUniverseDetailsWindow.h"
 #include "editors/dmx/DMXUniversesEditorPanel.h"
+#include "editors/files/DeviceFilesPanel.h"
 #include "editors/groups/GroupPropertiesPanel.h"
 #include "editors/groups/GroupsEditorPanel.h"
 #include "editors/macros/MacroPropertiesPanel.h"
+#include "controls/TimecodeTextField.h"
+#include "editors/rules/RulesEditorPanel.h"
+#include "editors/timecode/TimecodeEditorPanel.h"
+#include "editors/timecode/TimecodePropertiesPanel.h"
+#include "model/RuleResource.h"
+#include "model/TimecodeResource.h"
 #include "editors/macros/MacrosEditorPanel.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationPropertiesPanel.h"
@@ -51,10 +63,15 @@
 #include "editors/settings/LCDDisplayEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/TriggerPropertiesPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
+#include "editors/stations/layout/inspector/LayoutInspector.h"
+#include "core/FileExtensions.h"
+#include "platform/HTMLView.h"
 #include "editors/timers/TimerPanelDate.h"
 #include "editors/timers/TimerPanelHeader.h"
 #include "editors/timers/TimerPanelTime.h"
 #include "editors/timers/TimersEditorPanel.h"
+#include "editors/zones/ZoneListPanel.h"
 #include "libconfig/LibconfigOracle.h"
 #include "model/CueResource.h"
 #include "model/GroupResource.h"
@@ -65,9 +82,11 @@
 #include "model/TriggerResource.h"
 #include "model/ZoneResource.h"
 #include "panels/EditorPanelView.h"
+#include "panels/QVFileBrowserListBox.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
+#include "platform/BevelButton.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/ProgressWheel.h"
 #include "platform/TextField.h"
@@ -76,6 +95,8 @@
 #include "live/LogDebugWindow.h"
 #include "live/LogViewPanel.h"
 #include "live/StatusEditorPanel.h"
+#include "live/TimecodeViewPanel.h"
+#include "live/TimecodeWindow.h"
 
 namespace {
 
@@ -842,6 +863,40 @@ TEST_F(EditorWindowEndToEndTest, TheStatusPageShowsTheDevicesLogAndSendsTheDebug
     ASSERT_TRUE(waitUntil([&] { return sent(flags) == 1; })) << fake.Targets().join(' ').toStdString();
 
     EXPECT_EQ(sent(flags), 1);
+
+    // The Timecode row's chevron opens the device's window of it, which polls until Ctrl+W.
+    struct TimecodePollsRestored {
+        LivePollPeriods saved = TimecodeViewPanel::PollPeriods();
+        ~TimecodePollsRestored() { TimecodeViewPanel::PollPeriods() = saved; }
+    } restoreTimecodePolls;
+    TimecodeViewPanel::PollPeriods() = {1, 20, 20};
+    const QPoint chevron = rowPoint(list->FindRowByName("Timecode"), list->viewport()->width() - 8);
+    // The pointer comes to the chevron first, straight to the list: QTest would move the system
+    // cursor, whose move goes to whichever window lies on top at that point, such as the navigator.
+    QMouseEvent hover(QEvent::MouseMove, chevron, list->viewport()->mapToGlobal(chevron), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &hover);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, chevron);
+    QPointer<TimecodeWindow> timecode =
+        qobject_cast<TimecodeWindow *>(device->MonitorWindowOf(Brevant::MonitorWindow::Timecode));
+    ASSERT_TRUE(timecode);
+    EXPECT_EQ(timecode->windowTitle(), "Timecode (" + device->deviceName + ")");
+    EXPECT_EQ(status->EditorPanel->CurrentPanel(), log) << "the page keeps its view";
+    ASSERT_TRUE(waitUntil([&] { return sent("/get.cgi?req=smpte") >= 2; }));
+    QTest::mouseClick(timecode->TimecodePanel()->StartButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sent("/exe.cgi?usr=-1&cmd=SMPTE START") == 1; }));
+    timecode->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return timecode->isActiveWindow(); }));
+    QTest::keyClick(timecode, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(device->MonitorWindowOf(Brevant::MonitorWindow::Timecode), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return timecode.isNull(); }));
+    // A request sent before the close has arrived by the next status poll; none follows it.
+    const qsizetype statusPolls = sent("/get.cgi?req=ss");
+    ASSERT_TRUE(waitUntil([&] { return sent("/get.cgi?req=ss") > statusPolls; }, 15000));
+    const qsizetype asked = sent("/get.cgi?req=smpte");
+    ASSERT_TRUE(waitUntil([&] { return sent("/get.cgi?req=ss") > statusPolls + 1; }, 15000));
+    EXPECT_EQ(sent("/get.cgi?req=smpte"), asked);
+    EXPECT_EQ(sent("/exe.cgi?usr=-1&cmd=SMPTE START"), 1);
 }
 
 // ---- the device's administration, from the navigator
@@ -867,8 +922,50 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
     const DiscoveryEndpoint savedDiscovery = TheApp().discovery;
     TheApp().discovery = group.endpoint;
     TimeSettingsWindow::SetTimeZoneListForTesting(QString("Europe/Paris\n"));
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    server.WriteFile("shows/Demo/web/old.html", "old");
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+
+    // A local folder dropped below the Web Pages rows goes into the show's web folder, file by file.
+    auto *web = ClickItem<WebEditorPanel>("Web Pages", "RESOURCES");
+    ASSERT_TRUE(web);
+    QVFileBrowserListBox *browser = web->ObjectList;
+    const auto rowNamed = [&](const QString &name) {
+        for (int row = 0; row < browser->ListCount(); ++row)
+            if (browser->Cell(row, 0) == name)
+                return row;
+        return -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rowNamed("old.html") >= 0; }));
+    QTemporaryDir site;
+    const QMap<QString, QByteArray> pages = {{"index.html", "<html><body>Demo</body></html>\n"},
+                                             {"img/logo.png", QByteArray("\x89PNG\r\n\x1a\n\0\xff", 10)}};
+    for (auto page = pages.begin(); page != pages.end(); ++page) {
+        const QString path = site.filePath("site/" + page.key());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(page.value()) == page.value().size());
+    }
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(site.filePath("site"))});
+    const int rowHeight = browser->DefaultRowHeight();
+    const QPoint below(browser->ColumnLeft(0) + 40, browser->HeadingHeight() +
+                                                        (browser->ListCount() - browser->ScrollPosition()) * rowHeight +
+                                                        rowHeight / 2);
+    QDragEnterEvent enter(below, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(browser->viewport(), &enter);
+    QDragMoveEvent over(below, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(browser->viewport(), &over);
+    QDropEvent drop(below, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(browser->viewport(), &drop);
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/web/site/img/logo.png"); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !QApplication::activeModalWidget() && rowNamed("site") >= 0; }, 15000));
+    for (auto page = pages.begin(); page != pages.end(); ++page)
+        EXPECT_EQ(server.ReadFile("shows/Demo/web/site/" + page.key()), page.value()) << page.key().toStdString();
+    EXPECT_EQ(server.ReadFile("shows/Demo/web/old.html"), "old");
+    ASSERT_TRUE(browser->RowIsFolder(rowNamed("site")));
+    browser->SetExpanded(rowNamed("site"), true);
+    ASSERT_TRUE(waitUntil([&] { return rowNamed("index.html") >= 0 && rowNamed("img") >= 0; }));
+
     NavigatorWindow *navigator = NavigatorWindow::Instance();
     navigator->AddBrevantToList(device, false);
     QVDeviceListBox *list = navigator->DeviceList();
@@ -1058,4 +1155,183 @@ TEST_F(EditorWindowEndToEndTest, ANewDMXTriggerWithARuleIsStoredInANewFolderAndT
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+DMXTRIG"); }, 10000));
     ASSERT_TRUE(waitUntil([&] { return triggers->ListCaption->Text() == "1 DMX trigger"; }));
     EXPECT_FALSE(triggers->touched());
+}
+
+TEST_F(EditorWindowEndToEndTest, AZoneMadeOnTheZoneListIsStoredOnTheCardAndTheDeviceReloadsItsZones)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *zones = ClickItem<ZoneListPanel>("Zones", "RESOURCES");
+    ASSERT_TRUE(zones);
+    ASSERT_TRUE(waitUntil([&] {
+        const ZoneListRowDataPtr stage = zones->RowRecord(zones->GetRowForZoneName(TestShow::kZone));
+        return zones->ObjectList()->ListCount() == 1 && stage && !stage->loading;
+    }, 15000));
+
+    QTest::mouseClick(zones->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    NewCueStackWindow *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = window->findChild<NewCueStackWindow *>()) != nullptr; }));
+    QTest::keyClicks(sheet->NameField(), "Wash");
+    QTest::mouseClick(sheet->CreateButton(), Qt::LeftButton);
+
+    const QByteArray load = "/exe.cgi?usr=-1&cmd=LOAD+ZONES";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(load); }, 15000));
+    const QByteArray record = server.ReadFile("shows/Demo/presets/Wash/0.zone");
+    EXPECT_EQ(record.size(), 2084);
+    EXPECT_EQ(record, ZoneResource(0).StringValue());
+    ASSERT_TRUE(waitUntil([&] {
+        const ZoneListRowDataPtr wash = zones->RowRecord(zones->GetRowForZoneName("Wash"));
+        return zones->ObjectList()->ListCount() == 2 && wash && !wash->loading;
+    }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({TestShow::kZone, "Wash"}); }));
+    EXPECT_EQ(fake.Targets().count(load), 1);
+}
+
+TEST_F(EditorWindowEndToEndTest, ATimecodeEventAndAGlobalRuleAreStoredOnTheCardAndTheDeviceReloadsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *timecode = ClickItem<TimecodeEditorPanel>("Timecode", "TRIGGERS");
+    ASSERT_TRUE(timecode);
+    ASSERT_TRUE(waitUntil([&] { return !timecode->LoadIndicator->isVisible(); }, 15000));
+    QTest::mouseClick(timecode->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    TimecodeTextField *time = timecode->propertiesPanel->TimeField;
+    ASSERT_TRUE(time->hasFocus());
+    time->SetSelStart(0);
+    time->SetSelLength(0);
+    QTest::keyClicks(time, "01020304");
+    EXPECT_EQ(time->Text(), "01:02:03:04");
+    SuperTextField *name = timecode->propertiesPanel->NameField;
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "Curtain");
+    QTest::mouseClick(timecode->ApplyButton, Qt::LeftButton);
+    const QString event = "shows/Demo/timecode/01020304.tcevent";
+    ASSERT_TRUE(waitUntil([&] { return server.Exists(event); }, 15000));
+    TimecodeResource expected;
+    expected.name = "Curtain";
+    EXPECT_EQ(server.ReadFile(event), expected.StringValue());
+    const QByteArray loadTimecode = "/exe.cgi?usr=-1&cmd=LOAD+TIMECODE";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(loadTimecode); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return timecode->ObjectList->ListCount() == 1 && !timecode->LoadIndicator->isVisible(); }));
+    EXPECT_EQ(fake.Targets().count(loadTimecode), 1);
+
+    auto *rules = ClickItem<RulesEditorPanel>("Global Rules", "TRIGGERS");
+    ASSERT_TRUE(rules);
+    ASSERT_TRUE(waitUntil([&] { return !rules->LoadIndicator->isVisible(); }, 15000));
+    QTest::mouseClick(rules->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(rules->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/rules/1.rule"); }, 15000));
+    RuleResource rule;
+    rule.name = "Untitled Rule";
+    EXPECT_EQ(server.ReadFile("shows/Demo/rules/1.rule"), rule.StringValue());
+    const QByteArray loadStations = "/exe.cgi?usr=-1&cmd=LOAD+STATIONS";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(loadStations); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return rules->ObjectList->ListCount() == 1 && !rules->LoadIndicator->isVisible(); }));
+    EXPECT_EQ(fake.Targets().count(loadStations), 1);
+}
+
+#include "editors/variables/VariablesEditorPanel.h"
+
+TEST_F(EditorWindowEndToEndTest, AVariableTypedIntoItsRowIsScopedOnTheDeviceThenStoredOnTheCard)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *page = ClickItem<VariablesEditorPanel>("Variables", "RESOURCES");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->List->ListCount() == 2 && page->editable(); }, 15000));
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(13, 10));
+    ASSERT_TRUE(page->List->ActiveCell());
+    QTest::keyClicks(page->List->ActiveCell(), "Mode");
+    QTest::keyClick(page->List->ActiveCell(), Qt::Key_Tab);
+    ASSERT_EQ(page->mEditingColumn, 1);
+    QTest::keyClicks(page->List->ActiveCell(), "day");
+    QTest::keyClick(page->List->ActiveCell(), Qt::Key_Enter);
+    ASSERT_TRUE(page->ApplyButton->isEnabled());
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+
+    const QByteArray scope = "/set.cgi?dst=var&volatile=Mode,Scene&nonvolatile=Count";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(scope); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/variables.cfg").contains("Mode"); }, 15000));
+    const QByteArray expected = "variables = ( { name = \"Count\"; value = \"\"; non-volatile = true; },"
+                                " { name = \"Mode\"; value = \"day\"; }, { name = \"Scene\"; value = \"1\"; } );\n";
+    const QByteArray read = LibconfigOracle::ReadWithLibconfig(server.ReadFile("shows/Demo/variables.cfg"));
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_EQ(read, LibconfigOracle::ReadWithLibconfig(expected));
+    EXPECT_EQ(fake.Targets().count(scope), 1);
+    for (const QByteArray &target : fake.Targets())
+        EXPECT_FALSE(target.startsWith("/exe.cgi")) << "a stored variables file is followed by no reload";
+}
+
+// Station 3's Layout row: the page editor runs in the program's own HTML view against the panel's
+// server; a click selects the page's button, a new x typed into the property sheet and the page's
+// Apply store the layout on the device, which is told once to show the page again.
+TEST_F(EditorWindowEndToEndTest, AButtonMovedInTheLayoutSheetIsStoredAndThePageReloadedOnce)
+{
+    // The page editor's files, from the source tree.
+    const QString savedResources = FileExtensions::GetResourcesFolder();
+    FileExtensions::SetResourcesFolder(qEnvironmentVariable("BREVANT_SOURCE_DIR") + "/resources");
+    const std::shared_ptr<void> restore(nullptr, [&](void *) { FileExtensions::SetResourcesFolder(savedResources); });
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
+    ASSERT_TRUE(stations);
+    ASSERT_TRUE(waitUntil([&] {
+        return StationsSettled(stations, 0) && stations->StationMenu->ListCount() == TestShow::kStationCount;
+    }, 15000));
+    stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(TestShow::kPagedStation, {}, 0));
+    ASSERT_TRUE(waitUntil([&] { return StationsSettled(stations, TestShow::kPagedStation); }, 15000));
+    QVResourceListBox *list = stations->NavigationList;
+    int row = -1;
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->Cell(r, 0) == "Layout")
+            row = r;
+    ASSERT_GE(row, 0);
+    list->SetScrollPosition(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
+    ASSERT_TRUE(waitUntil([&] { return stations->layoutPanel != nullptr; }));
+    LayoutEditorPanel *layout = stations->layoutPanel;
+
+    // The page editor has drawn the page's button once it answers where it lies.
+    QWebEnginePage *page = layout->StationView->page();
+    QRect button;
+    ASSERT_TRUE(waitUntil([&] {
+        bool answered = false;
+        page->runJavaScript("(function(){var e=document.querySelector('.control[data-index=\"0\"]');"
+                            "if(!e)return null;var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];})()",
+                            [&](const QVariant &result) {
+                                const QVariantList rect = result.toList();
+                                if (rect.size() == 4)
+                                    button = QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
+                                answered = true;
+                            });
+        return waitUntil([&] { return answered; }, 5000) && button.isValid();
+    }, 60000));
+    QWidget *surface = layout->StationView->focusProxy() ? layout->StationView->focusProxy() : layout->StationView;
+    QTest::mouseClick(surface, Qt::LeftButton, {}, button.center());
+
+    // The selection reaches the property sheet, whose x field takes the new value.
+    auto *sheet = static_cast<LayoutInspector::LayoutInspector *>(layout->InspectorPanel);
+    SuperTextField *xField = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (int index : sheet->TextFieldTemplate.Indexes()) {
+            auto *field = sheet->TextFieldTemplate.At(index);
+            if (index > 0 && field && field->isVisible() && field->dictionary() &&
+                field->dictionary()->value("key").toString() == "x")
+                xField = field;
+        }
+        return xField != nullptr;
+    }, 15000));
+    EXPECT_EQ(xField->text(), QString::number(TestShow::kLayoutButtonX));
+    xField->setFocus();
+    xField->selectAll();
+    QTest::keyClicks(xField, "345");
+    ASSERT_TRUE(waitUntil([&] { return stations->touched() && stations->ApplyButton->isEnabled(); }));
+
+    const QByteArray reload = "/exe.cgi?usr=-1&cmd=Load+Page+3.1";
+    QTest::mouseClick(stations->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return server.ReadFile("shows/Demo/stations/3/html/1.layout").contains("\"x\": 345") &&
+               fake.Targets().contains(reload);
+    }, 15000)) << server.ReadFile("shows/Demo/stations/3/html/1.layout").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !stations->touched(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(fake.Targets().count(reload), 1);
 }

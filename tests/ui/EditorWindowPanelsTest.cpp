@@ -11,6 +11,7 @@
 #include "editors/dmx/DMXTriggersEditorPanel.h"
 #include "editors/files/DeviceFilesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
+#include "editors/zones/ZoneListPanel.h"
 #include "live/StageEditorPanel.h"
 #include "panels/QVFileBrowserListBox.h"
 #include "panels/QVResourceListBox.h"
@@ -93,7 +94,7 @@ TEST_F(EditorWindowPanelsTest, EveryItemShowsItsPageAndKeptPagesComeBackResumed)
     }
     EXPECT_TRUE(window->HasCacheEntry("DMX"));
     EXPECT_TRUE(qobject_cast<DMXTriggersEditorPanel *>(window->CachedPanel("DMX")));
-    EXPECT_EQ(qobject_cast<PlaceholderEditorPanel *>(window->CachedPanel("Zones"))->className(), "ZoneListPanel");
+    EXPECT_TRUE(qobject_cast<ZoneListPanel *>(window->CachedPanel("Zones")));
     EXPECT_FALSE(window->HasCacheEntry("Presets"));
     EXPECT_FALSE(window->HasCacheEntry("Stage"));
 }

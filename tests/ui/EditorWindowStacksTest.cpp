@@ -8,6 +8,8 @@
 
 #include "EditorWindowTesting.h"
 #include "WebDAVServer.h"
+#include "editors/zones/ZoneListPanel.h"
+#include "model/ZoneResource.h"
 
 namespace {
 
@@ -165,14 +167,16 @@ TEST_F(EditorWindowStacksTest, AStackNameThatMatchesNothingIsForgottenAfterTheZo
 TEST_F(EditorWindowStacksTest, MarkZoneDirtyReachesTheZoneListOnceItWasMade)
 {
     Project project({"presets/Stage/"});
+    project.Write("presets/Stage/0.zone", ZoneResource(0).StringValue());
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     window->MarkZoneDirty("Stage"); // no zone list yet: nothing to tell
     window->SelectItemByName("Zones", "RESOURCES");
-    auto *zones = Placeholder(window);
+    auto *zones = qobject_cast<ZoneListPanel *>(CurrentPage(window));
     ASSERT_TRUE(zones);
-    EXPECT_TRUE(zones->markedZones().isEmpty());
+    const auto stage = [&] { return zones->RowRecord(zones->GetRowForZoneName("Stage")); };
+    ASSERT_TRUE(waitUntil([&] { return stage() && !stage()->loading; }));
     window->MarkZoneDirty("Stage");
-    EXPECT_EQ(zones->markedZones(), QStringList({"Stage"}));
+    EXPECT_TRUE(stage()->loading && stage()->dirtyConfig);
 }
 
 TEST_F(EditorWindowStacksTest, RepliesToAClosedWindowAreDropped)

@@ -9,7 +9,7 @@
 #include "core/PreferencesModule.h"
 #include "device/Brevant.h"
 #include "editors/cues/CueCapturePanel.h"
-#include "editors/cues/CueZonePanel.h"
+#include "editors/zones/CueZonePanel.h"
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "panels/QVResourceListBox.h"

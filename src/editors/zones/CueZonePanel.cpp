@@ -1,0 +1,255 @@
+#include "editors/zones/CueZonePanel.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+
+#include "controls/SuperPopupMenu.h"
+#include "controls/SuperTextField.h"
+#include "core/Logging.h"
+#include "core/StringConversions.h"
+#include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/QVShowConfig.h"
+#include "model/ZoneResource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/ObjectStore.h"
+#include "panels/QVEditorPanel.h"
+#include "platform/Anchors.h"
+
+namespace {
+
+void PlaceCueZoneControl(QWidget *control, const char *name, int left, int top, int width, int height, int locks)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    platform::Anchors::Lock(control, locks);
+}
+
+std::shared_ptr<ZoneResource> CueZoneClone(const std::shared_ptr<ZoneResource> &zone)
+{
+    return zone ? std::dynamic_pointer_cast<ZoneResource>(zone->Clone()) : nullptr;
+}
+
+} // namespace
+
+CueZonePanel::CueZonePanel(PageHost *editorWindow, const QString &zoneName, QWidget *parent)
+    : QWidget(parent), stackName(zoneName), mEditorWindow(editorWindow)
+{
+    setObjectName(QStringLiteral("CueZonePanel"));
+    resize(580, 114);
+    constexpr int L = platform::Anchors::Left;
+    constexpr int T = platform::Anchors::Top;
+    constexpr int R = platform::Anchors::Right;
+
+    mNumberLabel1 = new QLabel(QStringLiteral("The following settings affect all presets in this zone:"), this);
+    PlaceCueZoneControl(mNumberLabel1, "NumberLabel1", 12, 8, 548, 20, L | T);
+    mNumberLabel = new QLabel(QStringLiteral("Playback for Presets:"), this);
+    PlaceCueZoneControl(mNumberLabel, "NumberLabel", 36, 40, 140, 20, L | T);
+    mChannelsLabel = new QLabel(QStringLiteral("Channels in Zone:"), this);
+    PlaceCueZoneControl(mChannelsLabel, "ChannelsLabel", 36, 72, 140, 20, L | T);
+    mChannelsField = new SuperTextField(this);
+    mChannelsField->selectAllOnFocus = true;
+    PlaceCueZoneControl(mChannelsField, "ChannelsField", 188, 72, 372, 22, L | T | R);
+    mPlaybackMenu = new SuperPopupMenu(this);
+    PlaceCueZoneControl(mPlaybackMenu, "PlaybackMenu", 188, 40, 80, 20, L | T);
+    setTabOrder(mChannelsField, mPlaybackMenu);
+
+    connect(mChannelsField, &platform::TextField::TextChange, this, &CueZonePanel::ChannelsField_TextChange);
+    connect(mPlaybackMenu, &SuperPopupMenu::UserChanged, this, &CueZonePanel::PlaybackMenu_UserChanged);
+}
+
+CueZonePanel::~CueZonePanel() = default;
+
+void CueZonePanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
+}
+
+Brevant *CueZonePanel::Device() const
+{
+    // The tab is no panel of its own: the device is its page's.
+    for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto *panel = qobject_cast<QVEditorPanel *>(widget))
+            return panel->brevant();
+    }
+    return nullptr;
+}
+
+void CueZonePanel::PanelDidOpen()
+{
+    mPlaybackMenu->setEnabled(false);
+    mPlaybackMenu->itemIndex(-1);
+    mChannelsField->setEnabled(false);
+    mChannelsField->mText(QString());
+
+    mZone = std::make_shared<ZoneResource>(-1);
+    mZone->resID = 0;
+    mZone->directory = QStringLiteral("presets/") + (stackName.isEmpty() ? QString() : stackName + QLatin1Char('/'));
+
+    // The playback rows: row n - 1 stands for playback n, the value the record holds.
+    qint64 playbacks = -1;
+    if (PageHost *host = mEditorWindow.data()) {
+        if (QVShowConfig *config = host->config())
+            playbacks = config->Playbacks();
+    }
+    QStringList rows;
+    for (qint64 number = 1; number <= playbacks; ++number)
+        rows.append(QString::number(number));
+    mPlaybackMenu->itemList = rows.join(QLatin1Char('\r'));
+    mPlaybackMenu->BuildMenu(mPlaybackMenu->itemList);
+
+    UpdateTouched();
+
+    PageHost *host = mEditorWindow.data();
+    if (!host || !host->RequestLoadResource(mZone, this, QVariant())) {
+        qCWarning(lcUi).noquote() << "the record of zone" << stackName << "could not be asked for";
+        DeferredNotice::TellFailure(this, QStringLiteral("The settings of the zone \"%1\" could not be read.").arg(stackName),
+                                    DeviceCodes::NotStarted);
+    }
+}
+
+void CueZonePanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
+{
+    const auto zone = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>());
+    if (!zone)
+        return;
+    mZone = zone;
+    mOriginalZone = CueZoneClone(mZone);
+    if (!mZone->valid)
+        DeferredNotice::Tell(this, QStringLiteral("The settings of the zone \"%1\" could not be read.").arg(stackName),
+                             QStringLiteral("Its file %1 is not a zone record; it is left as it is.").arg(mZone->Path()));
+    PopulateUIWithData(mZone);
+}
+
+void CueZonePanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+{
+    if (errorCode == DeviceCodes::NotFound && mZone && !mOriginalZone) {
+        // A zone without its record: offered blank, and Apply writes its first record.
+        mZone->valid = true;
+        mOriginalZone = CueZoneClone(mZone);
+        PopulateUIWithData(mZone);
+        return;
+    }
+    qCWarning(lcUi).noquote() << "Error" << errorCode << "occurred while loading" << path;
+    DeferredNotice::TellFailure(this, QStringLiteral("The settings of the zone \"%1\" could not be read.").arg(stackName),
+                                errorCode);
+}
+
+void CueZonePanel::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
+
+void CueZonePanel::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
+
+void CueZonePanel::PopulateUIWithData(const std::shared_ptr<ZoneResource> &zone)
+{
+    if (!zone || !zone->valid) {
+        ClearFields();
+        return;
+    }
+    mPlaybackMenu->setEnabled(true);
+    mPlaybackMenu->itemIndex(zone->playbackIndex);
+    mChannelsField->setEnabled(true);
+    mChannelsField->mText(StringConversions::GroupString(zone->mask, 1));
+    UpdateTouched();
+}
+
+void CueZonePanel::ChannelsField_TextChange()
+{
+    if (!mZone)
+        return;
+    mZone->mask = StringConversions::GroupFromString(mChannelsField->mText());
+    UpdateTouched();
+}
+
+void CueZonePanel::PlaybackMenu_UserChanged()
+{
+    if (!mZone)
+        return;
+    const int64_t index = mPlaybackMenu->itemIndex();
+    if (index < 0)
+        return;
+    mZone->playbackIndex = uint8_t(index);
+    UpdateTouched();
+}
+
+void CueZonePanel::UpdateTouched()
+{
+    mTouched = mZone && mOriginalZone && mZone->StringValue() != mOriginalZone->StringValue();
+    if (mTouched) {
+        if (PageHost *host = mEditorWindow.data())
+            host->MarkZoneDirty(stackName);
+    }
+    emit OverrideTouched(this, mTouched, false);
+}
+
+bool CueZonePanel::StoreZone()
+{
+    PageHost *host = mEditorWindow.data();
+    const std::shared_ptr<ZoneResource> previous = mOriginalZone;
+    const int64_t generation = ++mStoreGeneration;
+    mOriginalZone = CueZoneClone(mZone);
+    mTouched = false;
+    mStoreFailedAtOnce = false;
+
+    auto *store = new ObjectStore(host, QStringLiteral("The settings of the zone \"%1\"").arg(stackName), this);
+    QPointer<CueZonePanel> self(this);
+    QPointer<Brevant> device(Device());
+    PageHostPointer hostLink(host);
+    const QString name = stackName;
+    const std::shared_ptr<ZoneResource> zone = mZone;
+    // Lives with the window: a tab left with its changes is gone by the time the device answers, and
+    // the device must still reload its zones.
+    store->followUp = [self, device, hostLink, name] {
+        if (hostLink.data())
+            hostLink->MarkZoneDirty(name);
+        if (self || !device)
+            return;
+        if (!device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1))
+            DeferredNotice::TellNotSent(dynamic_cast<QObject *>(hostLink.data()), *device,
+                                        QStringLiteral("The device could not be told to reload its zones."));
+    };
+    store->stored = [self, zone] {
+        if (self)
+            emit self->ZoneUpdated(self, zone, true);
+    };
+    // What the device does not hold stays pending; the store has told the user.
+    store->failed = [self, previous, generation](qint64) {
+        if (!self || generation != self->mStoreGeneration)
+            return;
+        self->mStoreFailedAtOnce = true;
+        self->mOriginalZone = previous;
+        self->UpdateTouched();
+    };
+    store->StoreResource(mZone);
+    return !mStoreFailedAtOnce;
+}
+
+void CueZonePanel::DoApply()
+{
+    if (!mZone || !mZone->valid)
+        return;
+    if (!StoreZone())
+        return;
+    emit OverrideTouched(this, false, false);
+    emit ZoneUpdated(this, mZone, false);
+}
+
+void CueZonePanel::DoRevert()
+{
+    if (!mOriginalZone)
+        return;
+    mZone = CueZoneClone(mOriginalZone);
+    PopulateUIWithData(mZone);
+    mTouched = false;
+    emit OverrideTouched(this, false, false);
+}
+
+void CueZonePanel::PanelWillClose()
+{
+    if (!mZone)
+        return;
+    if (mTouched && mZone->valid && StoreZone())
+        emit ZoneUpdated(this, mZone, false);
+    emit OverrideTouched(this, false, true);
+}

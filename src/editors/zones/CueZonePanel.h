@@ -1,0 +1,91 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+#include "device/QVWebDAVListener.h"
+#include "panels/PageHost.h"
+#include "panels/ResourceViewDelegate.h"
+
+class Brevant;
+class QLabel;
+class SuperPopupMenu;
+class SuperTextField;
+class ZoneResource;
+
+// The zone settings tab of a zone's presets: the playback the zone's presets play on and the
+// channels of the zone, read from and stored to the zone's record. It holds its page's Apply and
+// Revert buttons while it is open (OverrideTouched) and reports every store (ZoneUpdated).
+class CueZonePanel : public QWidget, public ResourceViewDelegate, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    CueZonePanel(PageHost *editorWindow, const QString &zoneName, QWidget *parent = nullptr);
+    ~CueZonePanel() override;
+
+    // The zone's name, also its folder under presets/.
+    QString stackName;
+
+    void PanelDidOpen();
+    void PanelWillClose();
+    void ClearFields() override {}
+    void CopyFromFields(const QVariant &data) override { Q_UNUSED(data) }
+    // The tab shows the zone named at its opening, whatever record the page shows.
+    void CopyToFields(const QVariant &data, bool refresh) override
+    {
+        Q_UNUSED(data)
+        Q_UNUSED(refresh)
+    }
+    void FocusPanel() override {}
+    void DoApply();
+    void DoRevert();
+
+    int64_t contentHeight() const { return height(); }
+    QString zoneName() const { return stackName; }
+    PageHost *editorWindow() const { return mEditorWindow; }
+    bool touched() const { return mTouched; }
+    // The working copy and the copy as last read or stored.
+    std::shared_ptr<ZoneResource> zone() const { return mZone; }
+    std::shared_ptr<ZoneResource> originalZone() const { return mOriginalZone; }
+
+    SuperPopupMenu *PlaybackMenu() const { return mPlaybackMenu; }
+    SuperTextField *ChannelsField() const { return mChannelsField; }
+
+    // QVWebDAVListener: the reply to the load of the zone's record.
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+signals:
+    void OverrideTouched(CueZonePanel *panel, bool touched, bool release);
+    void ZoneUpdated(CueZonePanel *panel, const std::shared_ptr<ZoneResource> &zone, bool stored);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void PopulateUIWithData(const std::shared_ptr<ZoneResource> &zone);
+    void UpdateTouched();
+    // False when the store failed at once; the edits are then pending again.
+    bool StoreZone();
+    void ChannelsField_TextChange();
+    void PlaybackMenu_UserChanged();
+    Brevant *Device() const;
+
+    PageHostPointer mEditorWindow;
+    QLabel *mNumberLabel1 = nullptr;
+    QLabel *mNumberLabel = nullptr;
+    SuperPopupMenu *mPlaybackMenu = nullptr;
+    QLabel *mChannelsLabel = nullptr;
+    SuperTextField *mChannelsField = nullptr;
+
+    std::shared_ptr<ZoneResource> mZone;
+    std::shared_ptr<ZoneResource> mOriginalZone;
+    bool mTouched = false;
+    // Counts the stores, so that only the failure of the latest one takes its reference copy back.
+    int64_t mStoreGeneration = 0;
+    bool mStoreFailedAtOnce = false;
+};

@@ -1,0 +1,573 @@
+#include "editors/zones/ZoneListPanel.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <functional>
+#include <utility>
+
+#include "controls/ListControlFillerBar.h"
+#include "controls/NewCueStackWindow.h"
+#include "controls/RoundedRectLabel.h"
+#include "controls/SuperListBox.h"
+#include "controls/SuperSpriteButton.h"
+#include "core/Logging.h"
+#include "core/StringConversions.h"
+#include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "editors/cues/CuesEditorPanel.h"
+#include "editors/zones/ZoneNavigation.h"
+#include "model/ZoneResource.h"
+#include "panels/DeferredNotice.h"
+#include "panels/FolderListing.h"
+#include "panels/ObjectStore.h"
+#include "platform/Anchors.h"
+#include "platform/Canvas.h"
+#include "platform/Graphics.h"
+#include "platform/MenuDispatcher.h"
+#include "platform/MenuModel.h"
+#include "platform/Pictures.h"
+#include "platform/ProgressWheel.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
+namespace {
+
+const QString kZoneListPresetsFolder = QStringLiteral("presets/");
+
+void PlaceZoneListControl(QWidget *control, const char *name, int left, int top, int width, int height, int locks)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    platform::Anchors::Lock(control, locks);
+}
+
+// One folder request of a zone: creating or deleting its folder. It lives with the editor window, so
+// what must follow on the device and in the window does not depend on the page still being there.
+class ZoneFolderRequest : public QObject, public QVWebDAVListener {
+public:
+    explicit ZoneFolderRequest(QObject *owner) : QObject(owner) {}
+
+    std::function<void(const QString &path, qint64 ackType)> acknowledged;
+    std::function<void(qint64 errorCode)> failed;
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &) override
+    {
+        const auto handler = std::exchange(acknowledged, nullptr);
+        failed = nullptr;
+        deleteLater();
+        if (handler)
+            handler(path, ackType);
+    }
+    void FILE_ReceiveError(qint64 errorCode, const QString &, const QVariant &) override
+    {
+        const auto handler = std::exchange(failed, nullptr);
+        acknowledged = nullptr;
+        deleteLater();
+        if (handler)
+            handler(errorCode);
+    }
+    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
+    void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
+};
+
+QObject *ZoneListRequestOwner(PageHost *host, QObject *panel)
+{
+    QObject *window = dynamic_cast<QObject *>(host);
+    return window ? window : panel;
+}
+
+void ZoneListSendLoadZones(Brevant *device, QObject *context)
+{
+    if (!device)
+        return;
+    if (!device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1))
+        DeferredNotice::TellNotSent(context, *device, QStringLiteral("The device could not be told to reload its zones."));
+}
+
+} // namespace
+
+ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
+{
+    setObjectName(QStringLiteral("ZoneListPanel"));
+    resize(620, 459);
+    CreateControls();
+
+    mListing = new FolderListing(this);
+    QPointer<ZoneListPanel> self(this);
+    mListing->fileRequests = [self]() -> EditorWindowRequests * { return self ? self->editorWindow() : nullptr; };
+    // A show without presets/ gets one, and is then listed again.
+    mListing->createMissingFolder = true;
+    mListing->ForwardEntriesTo(this);
+    mListing->listingFailed = [this](qint64, const QString &folder, const QVariant &userData) {
+        // Already logged and told by the listing.
+        if (userData.toInt() == kPresetsListing) {
+            UpdateListCaption();
+            return;
+        }
+        QString zone = folder.mid(kZoneListPresetsFolder.size());
+        if (zone.endsWith(QLatin1Char('/')))
+            zone.chop(1);
+        SkipZoneThisPass(zone);
+    };
+    hide();
+}
+
+ZoneListPanel::~ZoneListPanel() = default;
+
+void ZoneListPanel::CreateControls()
+{
+    constexpr int L = platform::Anchors::Left;
+    constexpr int T = platform::Anchors::Top;
+    constexpr int R = platform::Anchors::Right;
+    constexpr int B = platform::Anchors::Bottom;
+
+    mIconCanvas = new platform::Canvas(this);
+    mIconCanvas->SetBackdrop(platform::Pictures::Named(QStringLiteral("Nav_Resource_Zones")));
+    PlaceZoneListControl(mIconCanvas, "IconCanvas", 12, 10, 16, 16, L | T);
+
+    mTitleLabel = new QLabel(QStringLiteral("Zone List"), this);
+    QFont title = mTitleLabel->font();
+    title.setPixelSize(14);
+    title.setBold(true);
+    mTitleLabel->setFont(title);
+    PlaceZoneListControl(mTitleLabel, "TitleLabel", 36, 8, 544, 20, L | T | R);
+
+    mLoadIndicator = new platform::ProgressWheel(this);
+    PlaceZoneListControl(mLoadIndicator, "LoadIndicator", 592, 14, 16, 16, T | R);
+    mLoadIndicator->hide();
+
+    mObjectList = new SuperListBox(this);
+    mObjectList->SetColumnCount(4);
+    mObjectList->SetColumnWidths(QStringLiteral("20%,64,64"));
+    mObjectList->SetHasHeading(true);
+    mObjectList->SetHeading(0, QStringLiteral(" Name"));
+    mObjectList->SetHeading(1, QStringLiteral("Presets"));
+    mObjectList->SetHeading(2, QStringLiteral("Playback"));
+    mObjectList->SetHeading(3, QStringLiteral("Channels"));
+    PlaceZoneListControl(mObjectList, "ObjectList", 12, 36, 596, 383, L | T | R | B);
+
+    mSettingsButton = new SuperSpriteButton(this);
+    mSettingsButton->sprite = platform::Pictures::Named(QStringLiteral("List_Settings_Sprite"));
+    PlaceZoneListControl(mSettingsButton, "SettingsButton", 62, 418, 26, 21, L | B);
+    mSettingsButton->setEnabled(false);
+    mDeleteButton = new SuperSpriteButton(this);
+    mDeleteButton->sprite = platform::Pictures::Named(QStringLiteral("List_Remove_Sprite"));
+    PlaceZoneListControl(mDeleteButton, "DeleteButton", 37, 418, 26, 21, L | B);
+    mNewButton = new SuperSpriteButton(this);
+    mNewButton->sprite = platform::Pictures::Named(QStringLiteral("List_Add_Sprite"));
+    PlaceZoneListControl(mNewButton, "NewButton", 12, 418, 26, 21, L | B);
+    mListCaption = new ListControlFillerBar(this);
+    PlaceZoneListControl(mListCaption, "ListCaption", 87, 418, 521, 21, L | B | R);
+
+    mNoZonesLabel = new RoundedRectLabel(this);
+    mNoZonesLabel->label = QStringLiteral("No zones.\rPress the \"+\" button below to add a zone.");
+    PlaceZoneListControl(mNoZonesLabel, "NoZonesLabel", 50, 83, 523, 43, L | T | R);
+    mNoZonesLabel->hide();
+
+    mObjectList->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
+        return ObjectList_CellTextPaint(g, row, column, x, y);
+    };
+    mObjectList->SelectionWillChange = [](int, int) { return false; };
+    connect(mObjectList, &SuperListBox::UserChanged, this, &ZoneListPanel::EnableControls);
+    connect(mObjectList, &platform::ListBox::DoubleClick, this, &ZoneListPanel::ObjectList_DoubleClick);
+    connect(mNewButton, &SuperSpriteButton::Action, this, &ZoneListPanel::DoNewZone);
+    connect(mDeleteButton, &SuperSpriteButton::Action, this, &ZoneListPanel::DeleteSelectedZone);
+
+    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+    platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
+}
+
+// ---------------------------------------------------------------- rows
+
+ZoneListRowDataPtr ZoneListPanel::RowRecord(int row) const
+{
+    if (row < 0 || row >= mObjectList->ListCount())
+        return nullptr;
+    return mObjectList->RowTag(row).value<ZoneListRowDataPtr>();
+}
+
+int ZoneListPanel::GetRowForZoneName(const QString &zoneName) const
+{
+    for (int row = 0; row < mObjectList->ListCount(); ++row) {
+        const ZoneListRowDataPtr record = RowRecord(row);
+        if (record && platform::SameText(record->name, zoneName))
+            return row;
+    }
+    return -1;
+}
+
+void ZoneListPanel::AddZone(const QString &path, const QString &name)
+{
+    mObjectList->AddRow(QStringList{name, QString(), QString(), QString()});
+    auto record = std::make_shared<ZoneListRowData>();
+    record->name = name;
+    record->path = path;
+    record->visited = record->dirtyDirectory = record->dirtyConfig = record->loading = true;
+    mObjectList->SetRowTag(mObjectList->LastIndex(), QVariant::fromValue(record));
+    if (PageHost *host = editorWindow())
+        host->RefreshCueStacks();
+}
+
+// ---------------------------------------------------------------- the pass
+
+void ZoneListPanel::RefreshListing()
+{
+    for (int row = 0; row < mObjectList->ListCount(); ++row) {
+        if (const ZoneListRowDataPtr record = RowRecord(row))
+            record->visited = false;
+    }
+    mListing->List(kZoneListPresetsFolder, kPresetsListing);
+}
+
+void ZoneListPanel::MarkZoneDirty(const QString &zoneName)
+{
+    const ZoneListRowDataPtr record = RowRecord(GetRowForZoneName(zoneName));
+    if (!record)
+        return;
+    record->dirtyConfig = record->dirtyDirectory = record->loading = true;
+    mObjectList->InvalidateAllCells();
+}
+
+void ZoneListPanel::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool isFolder,
+                                              const QVariant &userData)
+{
+    switch (userData.toInt()) {
+    case kPresetsListing:
+        ReceivePresetsDirectoryItem(path, isFolder);
+        break;
+    case kZoneListing:
+        ReceiveZoneDirectoryItem(path);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZoneListPanel::ReceivePresetsDirectoryItem(const QString &path, bool isDirectory)
+{
+    if (path.isEmpty()) {
+        RemoveUnvisitedZones();
+        RefreshDirtyZones();
+        UpdateListCaption();
+        return;
+    }
+    if (!path.startsWith(kZoneListPresetsFolder, Qt::CaseInsensitive))
+        return;
+    QString rest = path.mid(kZoneListPresetsFolder.size());
+    if (rest.isEmpty() || !isDirectory)
+        return;
+    if (rest.endsWith(QLatin1Char('/')))
+        rest.chop(1);
+    VisitZone(path, rest);
+}
+
+void ZoneListPanel::VisitZone(const QString &path, const QString &zoneName)
+{
+    if (const ZoneListRowDataPtr record = RowRecord(GetRowForZoneName(zoneName))) {
+        record->dirtyDirectory = record->dirtyConfig = record->visited = true;
+        return;
+    }
+    AddZone(path, zoneName);
+}
+
+void ZoneListPanel::RemoveUnvisitedZones()
+{
+    for (int row = mObjectList->LastIndex(); row >= 0; --row) {
+        const ZoneListRowDataPtr record = RowRecord(row);
+        if (!record || !record->visited)
+            mObjectList->RemoveRow(row);
+    }
+    UpdateListCaption();
+    EnableControls();
+}
+
+void ZoneListPanel::RefreshDirtyZones()
+{
+    PageHost *host = editorWindow();
+    if (!host)
+        return;
+    for (int row = 0; row < mObjectList->ListCount(); ++row) {
+        const ZoneListRowDataPtr record = RowRecord(row);
+        if (!record)
+            continue;
+        if (record->dirtyDirectory) {
+            // A listing that no connection took has been reported to listingFailed.
+            mListing->List(kZoneListPresetsFolder + record->name + QLatin1Char('/'), kZoneListing);
+            return;
+        }
+        if (record->dirtyConfig) {
+            auto zone = std::make_shared<ZoneResource>(0);
+            zone->directory = kZoneListPresetsFolder + record->name + QLatin1Char('/');
+            // An offline project never answers the load of a missing record, so a refused load is
+            // where such a zone is passed over.
+            if (!host->RequestLoadResource(zone, this, record->name)) {
+                qCWarning(lcUi).noquote() << "the record of zone" << record->name << "could not be asked for";
+                SkipZoneThisPass(record->name);
+            }
+            return;
+        }
+    }
+}
+
+void ZoneListPanel::SkipZoneThisPass(const QString &zoneName)
+{
+    // Its row keeps what it showed; the next pass tries it again.
+    if (const ZoneListRowDataPtr record = RowRecord(GetRowForZoneName(zoneName))) {
+        record->dirtyDirectory = false;
+        record->dirtyConfig = false;
+    }
+    RefreshDirtyZones();
+}
+
+void ZoneListPanel::ReceiveZoneDirectoryItem(const QString &path)
+{
+    if (path.isEmpty()) {
+        RefreshDirtyZones();
+        return;
+    }
+    if (!path.startsWith(kZoneListPresetsFolder, Qt::CaseInsensitive))
+        return;
+    const QString rest = path.mid(kZoneListPresetsFolder.size());
+    const bool isFolderItem = rest.endsWith(QLatin1Char('/')) || rest.endsWith(QLatin1Char('\\'));
+    const QString trimmed = isFolderItem ? rest.left(rest.size() - 1) : rest;
+    const qsizetype slash = isFolderItem ? trimmed.size() : trimmed.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return;
+    const ZoneListRowDataPtr record = RowRecord(GetRowForZoneName(trimmed.left(slash)));
+    if (!record)
+        return;
+    if (isFolderItem) {
+        record->presets = 0;
+        record->dirtyDirectory = false;
+    } else if (platform::SameText(StringExtensions::PathExtension(path), QStringLiteral("preset"))) {
+        ++record->presets;
+    }
+}
+
+void ZoneListPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+{
+    const auto zone = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>());
+    if (!zone)
+        return;
+    const int row = GetRowForZoneName(userData.toString());
+    const ZoneListRowDataPtr record = RowRecord(row);
+    if (!record)
+        return;
+    if (!zone->valid) {
+        // Not a zone record: the row keeps what it showed, and the other zones are still read.
+        qCWarning(lcUi).noquote() << "the record of zone" << record->name << "is not a zone record";
+        SkipZoneThisPass(record->name);
+        return;
+    }
+    record->playback = int64_t(zone->playbackIndex) + 1;
+    record->channels = StringConversions::GroupString(zone->mask, 1);
+    record->dirtyConfig = false;
+    record->loading = false;
+    mObjectList->InvalidateAllCells();
+    RefreshDirtyZones();
+}
+
+void ZoneListPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+{
+    // Only the record loads answer here; a zone whose record cannot be read holds up no other.
+    if (userData.typeId() != QMetaType::QString)
+        return;
+    qCWarning(lcUi).noquote() << "error" << errorCode << "reading" << path;
+    SkipZoneThisPass(userData.toString());
+}
+
+void ZoneListPanel::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
+
+// ---------------------------------------------------------------- page
+
+void ZoneListPanel::Event_PanelDidBecomeActive()
+{
+    RefreshListing();
+    EnableControls();
+}
+
+void ZoneListPanel::Event_PanelDidResume()
+{
+    RefreshListing();
+}
+
+void ZoneListPanel::Event_EnableMenuItems()
+{
+    platform::MenuModel::Shared().SetEnabled(QStringLiteral("FileNew"), true);
+    platform::MenuModel::Shared().SetText(QStringLiteral("FileNew"), QStringLiteral("New Zone\u2026"));
+}
+
+bool ZoneListPanel::_FileNew_Action()
+{
+    DoNewZone();
+    return true;
+}
+
+void ZoneListPanel::Invalidate(bool eraseBackground)
+{
+    Q_UNUSED(eraseBackground)
+    QVEditorPanel::Invalidate(false);
+}
+
+void ZoneListPanel::EnableControls()
+{
+    mNewButton->setEnabled(true);
+    mDeleteButton->setEnabled(mObjectList->selectedRow() >= 0);
+}
+
+void ZoneListPanel::UpdateListCaption()
+{
+    const int count = mObjectList->ListCount();
+    mNoZonesLabel->setVisible(count == 0);
+    if (count == 0)
+        mListCaption->Text(QStringLiteral("No Zones (Click \"+\" to add a new Zone)"));
+    else if (count == 1)
+        mListCaption->Text(QStringLiteral("1 zone"));
+    else
+        mListCaption->Text(QString::number(count) + QStringLiteral(" zones"));
+}
+
+bool ZoneListPanel::ObjectList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
+{
+    const ZoneListRowDataPtr record = RowRecord(row);
+    if (!record)
+        return false;
+    QString text;
+    switch (column) {
+    case 0:
+        text = record->name;
+        break;
+    case 1:
+        text = record->loading ? QStringLiteral("-") : QString::number(record->presets);
+        break;
+    case 2:
+        text = record->loading ? QStringLiteral("-") : QString::number(record->playback);
+        break;
+    case 3:
+        text = record->loading ? QStringLiteral("-") : record->channels;
+        break;
+    default:
+        return false;
+    }
+    if (record->loading)
+        g.SetDrawingColor(QColor(0xBB, 0xBB, 0xBB));
+    g.DrawText(text, x, y);
+    return true;
+}
+
+void ZoneListPanel::ObjectList_DoubleClick()
+{
+    const ZoneListRowDataPtr record = RowRecord(mObjectList->selectedRow());
+    if (!record || !ZoneNavigation::SelectItemByName(this, record->name, QStringLiteral("Presets")))
+        return;
+    // The zone's presets page is up now: it opens on the zone's settings.
+    for (CuesEditorPanel *presets : window()->findChildren<CuesEditorPanel *>()) {
+        if (presets->isVisible() && platform::SameText(presets->data.toString(), record->name))
+            presets->ShowTabPanel(CuesEditorPanel::kZoneSettingsTab);
+    }
+}
+
+// ---------------------------------------------------------------- creating and deleting
+
+void ZoneListPanel::DoNewZone()
+{
+    auto *dialog = new NewCueStackWindow(false, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &NewCueStackWindow::CreateNewCueStack, this,
+            [this, dialog](const QString &name) { CreateNewZoneHandler(dialog, name); });
+    dialog->open();
+}
+
+void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QString &name)
+{
+    Q_UNUSED(dialog)
+    PageHost *host = editorWindow();
+    if (name.isEmpty() || !host)
+        return;
+    // An offline project creates a folder that exists without a word, and the empty record would
+    // then replace the zone's own.
+    if (GetRowForZoneName(name) >= 0) {
+        DeferredNotice::Tell(this, QStringLiteral("There is already a zone called \"%1\".").arg(name),
+                             QStringLiteral("Names of zones are told apart without regard to letter case. "
+                                            "Choose another name."));
+        return;
+    }
+    const QString folder = kZoneListPresetsFolder + name + QLatin1Char('/');
+    auto *request = new ZoneFolderRequest(ZoneListRequestOwner(host, this));
+    QPointer<ZoneListPanel> self(this);
+    request->acknowledged = [self](const QString &path, qint64 ackType) {
+        if (self && ackType == DeviceCodes::Ack::FolderCreated)
+            self->CreateEmptyZone(path);
+    };
+    request->failed = [self, name](qint64 errorCode) {
+        DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be created.").arg(name), errorCode);
+    };
+    if (!host->RequestCreateDirectory(folder, request, QVariant())) {
+        request->deleteLater();
+        DeferredNotice::TellFailure(this, QStringLiteral("The zone \"%1\" could not be created.").arg(name),
+                                    DeviceCodes::NotStarted);
+    }
+}
+
+void ZoneListPanel::CreateEmptyZone(const QString &folderPath)
+{
+    PageHost *host = editorWindow();
+    if (!host)
+        return;
+    auto zone = std::make_shared<ZoneResource>(-1);
+    zone->resID = 0;
+    zone->directory = folderPath;
+    auto *store = new ObjectStore(
+        host, QStringLiteral("The record of the zone \"%1\"").arg(StringExtensions::PathLeaf(folderPath)), this);
+    QPointer<Brevant> device(brevant());
+    PageHostPointer hostLink(host);
+    store->followUp = [device, hostLink] {
+        ZoneListSendLoadZones(device, dynamic_cast<QObject *>(hostLink.data()));
+    };
+    QPointer<ZoneListPanel> self(this);
+    store->stored = [self] {
+        if (self)
+            self->RefreshListing();
+    };
+    store->StoreResource(zone);
+}
+
+void ZoneListPanel::DeleteSelectedZone()
+{
+    const int row = mObjectList->selectedRow();
+    const ZoneListRowDataPtr record = RowRecord(row);
+    PageHost *host = editorWindow();
+    if (!record || !host)
+        return;
+    const QString name = mObjectList->Cell(row, 0);
+    if (!(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("Do you want to delete zone \"%1\"?").arg(name);
+        dialog.explanation = QStringLiteral("This operation cannot be undone.");
+        dialog.actionText = QStringLiteral("Delete");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
+            return;
+    }
+    auto *request = new ZoneFolderRequest(ZoneListRequestOwner(host, this));
+    QPointer<ZoneListPanel> self(this);
+    PageHostPointer hostLink(host);
+    request->acknowledged = [self, hostLink](const QString &, qint64 ackType) {
+        if (ackType != DeviceCodes::Ack::Deleted)
+            return;
+        if (self)
+            self->RefreshListing();
+        if (hostLink.data())
+            hostLink->RefreshCueStacks();
+    };
+    request->failed = [self, name](qint64 errorCode) {
+        DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be deleted.").arg(name), errorCode);
+    };
+    if (!host->RequestDeletePath(record->path, request, QVariant())) {
+        request->deleteLater();
+        DeferredNotice::TellFailure(this, QStringLiteral("The zone \"%1\" could not be deleted.").arg(name),
+                                    DeviceCodes::NotStarted);
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+
+#include "device/QVWebDAVListener.h"
+#include "panels/QVEditorPanel.h"
+
+class FolderListing;
+class ListControlFillerBar;
+class NewCueStackWindow;
+class QLabel;
+class RoundedRectLabel;
+class SuperListBox;
+class SuperSpriteButton;
+namespace platform {
+class Canvas;
+class Graphics;
+class ProgressWheel;
+} // namespace platform
+
+// One zone of the list: its folder, what was last read of it, and what a pass must read again.
+struct ZoneListRowData {
+    QString name;
+    QString path;
+    QString channels;
+    int64_t presets = 0;
+    int64_t playback = 0;
+    bool dirtyDirectory = false;
+    bool dirtyConfig = false;
+    bool loading = false;
+    bool visited = false;
+};
+using ZoneListRowDataPtr = std::shared_ptr<ZoneListRowData>;
+Q_DECLARE_METATYPE(ZoneListRowDataPtr)
+
+// The show's zones (the folders in presets/) with their preset counts, playbacks and channels. A
+// pass lists presets/, then each zone's folder and record one request at a time; the page creates
+// and deletes zones and leads to a zone's presets.
+class ZoneListPanel : public QVEditorPanel, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    // What the page's requests carry, so that replies are told apart.
+    static constexpr int kPresetsListing = 1;
+    static constexpr int kZoneListing = 2;
+
+    explicit ZoneListPanel(QWidget *parent = nullptr);
+    ~ZoneListPanel() override;
+
+    SuperListBox *ObjectList() const { return mObjectList; }
+    platform::ProgressWheel *LoadIndicator() const { return mLoadIndicator; }
+    QLabel *TitleLabel() const { return mTitleLabel; }
+    SuperSpriteButton *DeleteButton() const { return mDeleteButton; }
+    ListControlFillerBar *ListCaption() const { return mListCaption; }
+    SuperSpriteButton *NewButton() const { return mNewButton; }
+    SuperSpriteButton *SettingsButton() const { return mSettingsButton; }
+    platform::Canvas *IconCanvas() const { return mIconCanvas; }
+    RoundedRectLabel *NoZonesLabel() const { return mNoZonesLabel; }
+
+    // The row record of a row; none for a row without one or out of range.
+    ZoneListRowDataPtr RowRecord(int row) const;
+    int GetRowForZoneName(const QString &zoneName) const;
+
+    void RefreshListing();
+    // Marks the zone's row to be read again in full; sends nothing.
+    Q_INVOKABLE void MarkZoneDirty(const QString &zoneName);
+
+    void DoNewZone();
+    void CreateNewZoneHandler(NewCueStackWindow *dialog, const QString &name);
+    void DeleteSelectedZone();
+    void EnableControls();
+    void UpdateListCaption();
+
+    void Invalidate(bool eraseBackground = false) override;
+
+    // QVWebDAVListener
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+protected:
+    void Event_PanelDidBecomeActive() override;
+    void Event_PanelDidResume() override;
+    bool Event_PanelWillBeSuspended() override { return true; }
+    void Event_EnableMenuItems();
+    bool _FileNew_Action();
+
+private:
+    void CreateControls();
+    bool ObjectList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
+    void ObjectList_DoubleClick();
+
+    void AddZone(const QString &path, const QString &name);
+    void CreateEmptyZone(const QString &folderPath);
+    void ReceivePresetsDirectoryItem(const QString &path, bool isDirectory);
+    void VisitZone(const QString &path, const QString &zoneName);
+    void RemoveUnvisitedZones();
+    void RefreshDirtyZones();
+    void ReceiveZoneDirectoryItem(const QString &path);
+    // A zone whose folder or record could not be read: the pass goes on without it.
+    void SkipZoneThisPass(const QString &zoneName);
+
+    SuperListBox *mObjectList = nullptr;
+    platform::ProgressWheel *mLoadIndicator = nullptr;
+    QLabel *mTitleLabel = nullptr;
+    SuperSpriteButton *mDeleteButton = nullptr;
+    ListControlFillerBar *mListCaption = nullptr;
+    SuperSpriteButton *mNewButton = nullptr;
+    SuperSpriteButton *mSettingsButton = nullptr;
+    platform::Canvas *mIconCanvas = nullptr;
+    RoundedRectLabel *mNoZonesLabel = nullptr;
+    FolderListing *mListing = nullptr;
+};
