@@ -14,6 +14,8 @@
 #include "editors/settings/ModelEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/timers/TimersEditorPanel.h"
+#include "editors/timecode/TimecodeEditorPanel.h"
+#include "editors/rules/RulesEditorPanel.h"
 #include "live/PlaybacksEditorPanel.h"
 #include "live/StageEditorPanel.h"
 #include "live/StatusEditorPanel.h"
@@ -73,9 +75,7 @@ template <const char *className> QVEditorPanel *MakeList()
     return new ResourceListPanel(*ResourceListPanel::KindOfClass(QString::fromLatin1(className)));
 }
 
-constexpr char kRule[] = "RuleResource";
 constexpr char kDMXTrigger[] = "DMXTrigResource";
-constexpr char kTimecode[] = "TimecodeResource";
 
 // The cue list page: cues of the default list or of one stack, or the presets of one zone; the item's
 // name (its data) picks the stack or zone.
@@ -100,8 +100,8 @@ const PanelRow kPanelTable[] = {
     {"Variables", Parent::Any, true, false, &MakeVariables},
     {"Stations", Parent::Any, false, false, &Make<StationsEditorPanel>},
     {"Timers", Parent::Any, false, false, &Make<TimersEditorPanel>},
-    {"Timecode", Parent::Any, false, false, &MakeList<kTimecode>},
-    {"Global Rules", Parent::Any, false, false, &MakeList<kRule>},
+    {"Timecode", Parent::Any, false, false, &Make<TimecodeEditorPanel>},
+    {"Global Rules", Parent::Any, false, false, &Make<RulesEditorPanel>},
     {"DMX", Parent::Triggers, false, false, &MakeList<kDMXTrigger>},
     {"DMX", Parent::Settings, true, false, &MakeDMXSetup},
     {"Hardware", Parent::Any, true, false, &Make<ModelEditorPanel>},

@@ -38,6 +38,12 @@
 #include "editors/groups/GroupPropertiesPanel.h"
 #include "editors/groups/GroupsEditorPanel.h"
 #include "editors/macros/MacroPropertiesPanel.h"
+#include "controls/TimecodeTextField.h"
+#include "editors/rules/RulesEditorPanel.h"
+#include "editors/timecode/TimecodeEditorPanel.h"
+#include "editors/timecode/TimecodePropertiesPanel.h"
+#include "model/RuleResource.h"
+#include "model/TimecodeResource.h"
 #include "editors/macros/MacrosEditorPanel.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationPropertiesPanel.h"
@@ -1006,4 +1012,47 @@ TEST_F(EditorWindowEndToEndTest, AVolumeTypedInTheGeneralSettingsIsHeardThenStor
     QTest::keyClick(corner->view(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=lcd&field=2&id=11"); }, 10000));
     EXPECT_TRUE(lcd->ApplyButton->isEnabled());
+}
+
+TEST_F(EditorWindowEndToEndTest, ATimecodeEventAndAGlobalRuleAreStoredOnTheCardAndTheDeviceReloadsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *timecode = ClickItem<TimecodeEditorPanel>("Timecode", "TRIGGERS");
+    ASSERT_TRUE(timecode);
+    ASSERT_TRUE(waitUntil([&] { return !timecode->LoadIndicator->isVisible(); }, 15000));
+    QTest::mouseClick(timecode->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    TimecodeTextField *time = timecode->propertiesPanel->TimeField;
+    ASSERT_TRUE(time->hasFocus());
+    time->SetSelStart(0);
+    time->SetSelLength(0);
+    QTest::keyClicks(time, "01020304");
+    EXPECT_EQ(time->Text(), "01:02:03:04");
+    SuperTextField *name = timecode->propertiesPanel->NameField;
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "Curtain");
+    QTest::mouseClick(timecode->ApplyButton, Qt::LeftButton);
+    const QString event = "shows/Demo/timecode/01020304.tcevent";
+    ASSERT_TRUE(waitUntil([&] { return server.Exists(event); }, 15000));
+    TimecodeResource expected;
+    expected.name = "Curtain";
+    EXPECT_EQ(server.ReadFile(event), expected.StringValue());
+    const QByteArray loadTimecode = "/exe.cgi?usr=-1&cmd=LOAD+TIMECODE";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(loadTimecode); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return timecode->ObjectList->ListCount() == 1 && !timecode->LoadIndicator->isVisible(); }));
+    EXPECT_EQ(fake.Targets().count(loadTimecode), 1);
+
+    auto *rules = ClickItem<RulesEditorPanel>("Global Rules", "TRIGGERS");
+    ASSERT_TRUE(rules);
+    ASSERT_TRUE(waitUntil([&] { return !rules->LoadIndicator->isVisible(); }, 15000));
+    QTest::mouseClick(rules->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(rules->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/rules/1.rule"); }, 15000));
+    RuleResource rule;
+    rule.name = "Untitled Rule";
+    EXPECT_EQ(server.ReadFile("shows/Demo/rules/1.rule"), rule.StringValue());
+    const QByteArray loadStations = "/exe.cgi?usr=-1&cmd=LOAD+STATIONS";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(loadStations); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return rules->ObjectList->ListCount() == 1 && !rules->LoadIndicator->isVisible(); }));
+    EXPECT_EQ(fake.Targets().count(loadStations), 1);
 }
