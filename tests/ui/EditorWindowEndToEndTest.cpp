@@ -1039,20 +1039,27 @@ TEST_F(EditorWindowEndToEndTest, ATimecodeEventAndAGlobalRuleAreStoredOnTheCardA
     EXPECT_EQ(server.ReadFile(event), expected.StringValue());
     const QByteArray loadTimecode = "/exe.cgi?usr=-1&cmd=LOAD+TIMECODE";
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(loadTimecode); }, 15000));
-    ASSERT_TRUE(waitUntil([&] { return timecode->ObjectList->ListCount() == 1 && !timecode->LoadIndicator->isVisible(); }));
+    // The show's own event at 01:02:30:45 and the new one.
+    ASSERT_TRUE(waitUntil([&] { return timecode->ObjectList->ListCount() == 2 && !timecode->LoadIndicator->isVisible(); }));
     EXPECT_EQ(fake.Targets().count(loadTimecode), 1);
 
     auto *rules = ClickItem<RulesEditorPanel>("Global Rules", "TRIGGERS");
     ASSERT_TRUE(rules);
-    ASSERT_TRUE(waitUntil([&] { return !rules->LoadIndicator->isVisible(); }, 15000));
+    // The show's rule 1, with the sentence of its trigger; the new rule comes after it.
+    ASSERT_TRUE(waitUntil([&] {
+        return rules->ObjectList->ListCount() == 1 && !rules->ObjectList->rowData(0)->loading &&
+               !rules->LoadIndicator->isVisible();
+    }, 15000));
+    EXPECT_TRUE(rules->ObjectList->Cell(0, 3).startsWith("Whenever The System")) << rules->ObjectList->Cell(0, 3).toStdString();
     QTest::mouseClick(rules->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(rules->mNewResource, 2);
     QTest::mouseClick(rules->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/rules/1.rule"); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/rules/2.rule"); }, 15000));
     RuleResource rule;
     rule.name = "Untitled Rule";
-    EXPECT_EQ(server.ReadFile("shows/Demo/rules/1.rule"), rule.StringValue());
+    EXPECT_EQ(server.ReadFile("shows/Demo/rules/2.rule"), rule.StringValue());
     const QByteArray loadStations = "/exe.cgi?usr=-1&cmd=LOAD+STATIONS";
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(loadStations); }, 15000));
-    ASSERT_TRUE(waitUntil([&] { return rules->ObjectList->ListCount() == 1 && !rules->LoadIndicator->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return rules->ObjectList->ListCount() == 2 && !rules->LoadIndicator->isVisible(); }));
     EXPECT_EQ(fake.Targets().count(loadStations), 1);
 }

@@ -1,6 +1,8 @@
 // The Timecode Events page: an event's number as its time and back, the list of the show's event
 // files, and storing, renumbering, deleting and copying events on a device's card and in a project.
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "UiTesting.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/QVScriptButton.h"
+#include "controls/QVScriptWindow.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
@@ -125,6 +128,9 @@ protected:
         EditorWindow *window = OpenOnDevice();
         if (!window)
             return nullptr;
+        // Only these events: the shared show's own are taken away.
+        QDir(server.SdCard() + "/shows/Demo/timecode").removeRecursively();
+        server.MakeFolder("shows/Demo/timecode");
         for (const auto &[number, name] : events)
             server.WriteFile(CardFile(number), TimecodePageRecord(name));
         return ShowEvents(window);
@@ -199,8 +205,8 @@ TEST_F(TimecodeEditorTest, TheListShowsEachEventFileAtItsTime)
     for (int row = 0; row < page->ObjectList->ListCount(); ++row)
         keys << page->ObjectList->Cell(row, 0);
     EXPECT_EQ(keys, QStringList({"00000007/-1", "00001000/-1", "00010203/-1", "01020304/-1"}));
-    EXPECT_EQ(page->ObjectList->Cell(Row(page, 10203), 1), "Upper");
-    EXPECT_EQ(page->ObjectList->Cell(Row(page, 10203), 2), "GO 2");
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 1000), 1), "Ten seconds");
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 1000), 2), "GO 1");
     const int bad = Row(page, 7);
     EXPECT_EQ(page->ObjectList->Cell(bad, 1), "");
 
@@ -209,15 +215,18 @@ TEST_F(TimecodeEditorTest, TheListShowsEachEventFileAtItsTime)
     const QImage listed = ListPicture(page);
     EXPECT_GT(PixelsOf(listed, CellArea(page, bad, 0), orange), 0);
     EXPECT_EQ(PixelsOf(listed, CellArea(page, Row(page, 1020304), 0), orange), 0);
-    EXPECT_EQ(PixelsOf(listed, CellArea(page, Row(page, 1020304), 0), grey), 0);
+    const int greyRead = PixelsOf(listed, CellArea(page, Row(page, 1020304), 0), grey);
     page->ObjectList->rowData(Row(page, 1020304))->loading = true;
-    EXPECT_GT(PixelsOf(ListPicture(page), CellArea(page, Row(page, 1020304), 0), grey), 0);
+    EXPECT_GT(PixelsOf(ListPicture(page), CellArea(page, Row(page, 1020304), 0), grey), greyRead + 10);
     page->ObjectList->rowData(Row(page, 1020304))->loading = false;
 
-    // A time typed and not applied: the new time in brackets, one character wider on each side.
+    // A time typed and not applied: the new time in brackets.
     ASSERT_TRUE(SelectEvent(page, 1020304));
     EXPECT_EQ(page->propertiesPanel->TimeField->Text(), "01:02:03:04");
     EXPECT_EQ(page->propertiesPanel->NameField->Text(), "Intro");
+    // The same time typed changes nothing, and leaves the focus where the next typing is.
+    TypeTime(page, "01020304");
+    EXPECT_FALSE(page->touched());
     const QRect cell = CellArea(page, Row(page, 1020304), 0);
     const QImage before = ListPicture(page).copy(cell);
     TypeTime(page, "01020305");

@@ -82,7 +82,9 @@ RulePropertiesPanel::RulePropertiesPanel(EditorWindowLists *editorWindow, QWidge
 
 RulePropertiesPanel::~RulePropertiesPanel()
 {
-    // The view must not outlive the rule it borrows.
+    // The view must not outlive the rule it borrows; the host, going too, hears nothing of it.
+    blockSignals(true);
+    RuleView->blockSignals(true);
     RuleView->setRule(nullptr);
 }
 
