@@ -9,11 +9,13 @@
 #include "editors/files/DeviceFilesPanel.h"
 #include "editors/groups/GroupsEditorPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
+#include "editors/rules/RulesEditorPanel.h"
 #include "editors/settings/GeneralEditorPanel.h"
 #include "editors/settings/LCDDisplayEditorPanel.h"
 #include "editors/settings/LocationEditorPanel.h"
 #include "editors/settings/ModelEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
+#include "editors/timecode/TimecodeEditorPanel.h"
 #include "editors/timers/TimersEditorPanel.h"
 #include "editors/zones/PresetsListPanel.h"
 #include "editors/zones/ZoneListPanel.h"
@@ -74,8 +76,6 @@ template <const char *className> QVEditorPanel *MakeList()
     return new ResourceListPanel(*ResourceListPanel::KindOfClass(QString::fromLatin1(className)));
 }
 
-constexpr char kRule[] = "RuleResource";
-constexpr char kTimecode[] = "TimecodeResource";
 
 // The cue list page: cues of the default list or of one stack, or the presets of one zone; the item's
 // name (its data) picks the stack or zone.
@@ -100,8 +100,8 @@ const PanelRow kPanelTable[] = {
     {"Variables", Parent::Any, true, false, &MakeVariables},
     {"Stations", Parent::Any, false, false, &Make<StationsEditorPanel>},
     {"Timers", Parent::Any, false, false, &Make<TimersEditorPanel>},
-    {"Timecode", Parent::Any, false, false, &MakeList<kTimecode>},
-    {"Global Rules", Parent::Any, false, false, &MakeList<kRule>},
+    {"Timecode", Parent::Any, false, false, &Make<TimecodeEditorPanel>},
+    {"Global Rules", Parent::Any, false, false, &Make<RulesEditorPanel>},
     {"DMX", Parent::Triggers, false, false, &Make<DMXTriggersEditorPanel>},
     {"DMX", Parent::Settings, true, false, &MakeDMXSetup},
     {"Hardware", Parent::Any, true, false, &Make<ModelEditorPanel>},

@@ -156,13 +156,14 @@ void NumberedRecordPage::CreateControls()
     ObjectList->setObjectName(QStringLiteral("ObjectList"));
     // The list ends where its buttons begin, whatever its top.
     PlaceNumberedPageControl(ObjectList, 12, mKind.listTop, 596, 157 - mKind.listTop, LTR);
-    ObjectList->SetColumnCount(4);
+    ObjectList->SetColumnCount(mKind.liveColumn ? 4 : 3);
     ObjectList->SetColumnWidths(mKind.columnWidths);
     ObjectList->SetHasHeading(true);
-    ObjectList->SetHeading(0, QStringLiteral(" "));
-    ObjectList->SetHeading(1, QStringLiteral("Number"));
-    ObjectList->SetHeading(2, QStringLiteral("Name"));
-    ObjectList->SetHeading(3, mKind.detailHeading);
+    if (mKind.liveColumn)
+        ObjectList->SetHeading(0, QStringLiteral(" "));
+    ObjectList->SetHeading(ListColumn(1), mKind.numberHeading);
+    ObjectList->SetHeading(ListColumn(2), QStringLiteral("Name"));
+    ObjectList->SetHeading(ListColumn(3), mKind.detailHeading);
     ObjectList->className = mKind.className;
     ObjectList->resourceName = mKind.recordName;
     ObjectList->path = mKind.folder;
@@ -313,8 +314,8 @@ void NumberedRecordPage::SettingsButton_MenuAction(const platform::MenuItem &ite
 void NumberedRecordPage::Event_PanelDidBecomeActive()
 {
     ObjectList->DeleteAllRows();
-    ObjectList->columnToSort = 1;
-    ObjectList->hoverColumn = 0;
+    ObjectList->columnToSort = ListColumn(1);
+    ObjectList->hoverColumn = mKind.liveColumn && mKind.liveRuns ? 0 : -1;
     // The rows are listed afresh: a new record of an earlier activation (a failed store puts its
     // number back) is no longer among them.
     mNewResource = -1;
@@ -337,6 +338,8 @@ void NumberedRecordPage::Event_PanelDidResume()
 
 void NumberedRecordPage::RegisterForStatus()
 {
+    if (!mKind.liveColumn)
+        return;
     if (Brevant *device = brevant()) {
         mRegistered = true;
         device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(editorWindow()));
@@ -492,7 +495,7 @@ bool NumberedRecordPage::TestScriptHandler(const QString &script)
 
 bool NumberedRecordPage::mLiveColumnVisible() const
 {
-    return !ObjectList->ColumnWidths().startsWith(u'0');
+    return mKind.liveColumn && !ObjectList->ColumnWidths().startsWith(u'0');
 }
 
 void NumberedRecordPage::SystemStatusChanged(Brevant::SystemStatus, bool isActive)
@@ -502,7 +505,7 @@ void NumberedRecordPage::SystemStatusChanged(Brevant::SystemStatus, bool isActiv
 
 void NumberedRecordPage::ShowLiveColumn(bool visible)
 {
-    if (visible == mLiveColumnVisible())
+    if (!mKind.liveColumn || visible == mLiveColumnVisible())
         return;
     QStringList widths = ObjectList->ColumnWidths().split(u',');
     if (visible) {
@@ -518,10 +521,10 @@ void NumberedRecordPage::UpdateListCaption()
 {
     if (!ObjectList)
         return;
-    ListCaption->Text(ListCaptionText(ObjectList->ListCount()));
+    ListCaption->Text(CaptionText(ObjectList->ListCount()));
 }
 
-QString NumberedRecordPage::ListCaptionText(int count) const
+QString NumberedRecordPage::CaptionText(int count) const
 {
     if (count == 0)
         return QStringLiteral("No %1 (Click \"+\" to add a new %2)").arg(mKind.pluralName, mKind.recordName);
@@ -589,10 +592,11 @@ void NumberedRecordPage::ObjectList_Loading(bool loading)
         LoadIndicator->setVisible(loading);
 }
 
-QString NumberedRecordPage::ObjectList_GetCellText(const std::shared_ptr<Resource> &res, int64_t column) const
+QString NumberedRecordPage::ObjectList_GetCellText(const std::shared_ptr<Resource> &res, int64_t listColumn) const
 {
     if (!res)
         return {};
+    const int64_t column = mKind.liveColumn ? listColumn : listColumn + 1;
     // Leading zeros make the text order of the column the order of the numbers.
     if (column == 1)
         return QStringLiteral("%1").arg(res->resID, 8, 10, QLatin1Char('0')) + u'/' + QString::number(res->newResID);
@@ -607,15 +611,16 @@ QString NumberedRecordPage::ObjectList_GetCellText(const std::shared_ptr<Resourc
 
 bool NumberedRecordPage::ObjectList_CellBackgroundPaint(platform::Graphics &g, int row, int column)
 {
-    if (column != 0 || row >= ObjectList->ListCount())
+    if (!mKind.liveColumn || column != 0 || row >= ObjectList->ListCount())
         return false;
     g.SetDrawingColor(QColor(0x33, 0x33, 0x33));
     g.FillRect(0, 0, g.Width(), g.Height());
     return true;
 }
 
-bool NumberedRecordPage::ObjectList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
+bool NumberedRecordPage::ObjectList_CellTextPaint(platform::Graphics &g, int row, int listColumn, int x, int y)
 {
+    const int column = mKind.liveColumn ? listColumn : listColumn + 1;
     switch (column) {
     case 0:
         if (row != ObjectList->hoverRow) {
@@ -630,12 +635,12 @@ bool NumberedRecordPage::ObjectList_CellTextPaint(platform::Graphics &g, int row
         }
         return true;
     case 1: {
-        const QString text = ObjectList->Cell(row, 1);
+        const QString text = ObjectList->Cell(row, ListColumn(1));
         const qsizetype slash = text.indexOf(u'/');
         const int64_t number = platform::LeadingInteger(text.left(slash));
         const int64_t pending = slash >= 0 ? platform::LeadingInteger(text.mid(slash + 1)) : -1;
         SetRowStateColour(g, ObjectList->rowData(row));
-        g.DrawText(pending == -1 ? QString::number(number) : u'(' + QString::number(pending) + u')', x, y);
+        g.DrawText(pending == -1 ? NumberText(number) : u'(' + NumberText(pending) + u')', x, y);
         return true;
     }
     case 3:
@@ -764,6 +769,8 @@ void NumberedRecordPage::FILE_ReceiveACK(const QString &path, qint64 ackType, co
     if (ackType == DeviceCodes::Ack::Deleted) {
         if (SameNumberedRecordPath(path, mViewPath))
             PageClearFields();
+        if (mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty() && brevant())
+            (void)brevant()->SendKelscript(mKind.reloadCommand, nullptr, {}, -1);
         ObjectList->RefreshListing(-1);
     } else if (ackType == DeviceCodes::Ack::Moved || ackType == DeviceCodes::Ack::Stored) {
         ObjectList->RefreshListing(-1);

@@ -57,6 +57,14 @@ public:
         bool applyDefaultAtStart = true;
         // Apply stays the default button, touched or not.
         bool applyAlwaysDefault = false;
+        // The list starts with the live column; without it the number column comes first, and the
+        // page does not follow the device's status.
+        bool liveColumn = true;
+        // The live column's button runs a record; else it shows its dots only.
+        bool liveRuns = true;
+        // The reload command also follows each acknowledged delete.
+        bool reloadAfterDelete = false;
+        QString numberHeading = QStringLiteral("Number");
     };
 
     NumberedRecordPage(Kind kind, QWidget *parent);
@@ -130,6 +138,12 @@ protected:
     virtual void LayoutPanels() {}
     virtual void AdjustLayout() {}
     virtual QString RecordName(const std::shared_ptr<Resource> &res) const = 0;
+    // A record's number as the number column draws it.
+    virtual QString NumberText(int64_t number) const { return QString::number(number); }
+    // The caption under the list for that many rows.
+    virtual QString CaptionText(int count) const;
+    // The list's column of a column as the page counts them (1 number, 2 name, 3 detail).
+    int ListColumn(int column) const { return mKind.liveColumn ? column : column - 1; }
     // The last column: its text, and its drawing (true when drawn).
     virtual QString DetailText(const std::shared_ptr<Resource> &) const { return {}; }
     virtual bool PaintDetail(platform::Graphics &g, int row, int x, int y) = 0;

@@ -1211,21 +1211,28 @@ TEST_F(EditorWindowEndToEndTest, ATimecodeEventAndAGlobalRuleAreStoredOnTheCardA
     EXPECT_EQ(server.ReadFile(event), expected.StringValue());
     const QByteArray loadTimecode = "/exe.cgi?usr=-1&cmd=LOAD+TIMECODE";
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(loadTimecode); }, 15000));
-    ASSERT_TRUE(waitUntil([&] { return timecode->ObjectList->ListCount() == 1 && !timecode->LoadIndicator->isVisible(); }));
+    // The show's own event at 01:02:30:45 and the new one.
+    ASSERT_TRUE(waitUntil([&] { return timecode->ObjectList->ListCount() == 2 && !timecode->LoadIndicator->isVisible(); }));
     EXPECT_EQ(fake.Targets().count(loadTimecode), 1);
 
     auto *rules = ClickItem<RulesEditorPanel>("Global Rules", "TRIGGERS");
     ASSERT_TRUE(rules);
-    ASSERT_TRUE(waitUntil([&] { return !rules->LoadIndicator->isVisible(); }, 15000));
+    // The show's rule 1, with the sentence of its trigger; the new rule comes after it.
+    ASSERT_TRUE(waitUntil([&] {
+        return rules->ObjectList->ListCount() == 1 && !rules->ObjectList->rowData(0)->loading &&
+               !rules->LoadIndicator->isVisible();
+    }, 15000));
+    EXPECT_TRUE(rules->ObjectList->Cell(0, 3).startsWith("Whenever The System")) << rules->ObjectList->Cell(0, 3).toStdString();
     QTest::mouseClick(rules->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(rules->mNewResource, 2);
     QTest::mouseClick(rules->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/rules/1.rule"); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/rules/2.rule"); }, 15000));
     RuleResource rule;
     rule.name = "Untitled Rule";
-    EXPECT_EQ(server.ReadFile("shows/Demo/rules/1.rule"), rule.StringValue());
+    EXPECT_EQ(server.ReadFile("shows/Demo/rules/2.rule"), rule.StringValue());
     const QByteArray loadStations = "/exe.cgi?usr=-1&cmd=LOAD+STATIONS";
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(loadStations); }, 15000));
-    ASSERT_TRUE(waitUntil([&] { return rules->ObjectList->ListCount() == 1 && !rules->LoadIndicator->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return rules->ObjectList->ListCount() == 2 && !rules->LoadIndicator->isVisible(); }));
     EXPECT_EQ(fake.Targets().count(loadStations), 1);
 }
 
@@ -1256,8 +1263,11 @@ TEST_F(EditorWindowEndToEndTest, AVariableTypedIntoItsRowIsScopedOnTheDeviceThen
     ASSERT_FALSE(read.isEmpty());
     EXPECT_EQ(read, LibconfigOracle::ReadWithLibconfig(expected));
     EXPECT_EQ(fake.Targets().count(scope), 1);
+    // A default value for a variable the device has no value of is set there at once; the stored
+    // file is followed by no reload.
+    EXPECT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=%22Mode%22%3D%22day%22"); }));
     for (const QByteArray &target : fake.Targets())
-        EXPECT_FALSE(target.startsWith("/exe.cgi")) << "a stored variables file is followed by no reload";
+        EXPECT_FALSE(target.startsWith("/exe.cgi?usr=-1&cmd=LOAD")) << target.toStdString();
 }
 
 // Station 3's Layout row: the page editor runs in the program's own HTML view against the panel's
