@@ -14,6 +14,8 @@
 #include "editors/settings/ModelEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/timers/TimersEditorPanel.h"
+#include "editors/variables/DescriptionEditorPanel.h"
+#include "editors/variables/VariablesEditorPanel.h"
 #include "live/PlaybacksEditorPanel.h"
 #include "live/StageEditorPanel.h"
 #include "live/StatusEditorPanel.h"
@@ -52,8 +54,6 @@ template <const char *item, const char *className, bool kept> QVEditorPanel *Pla
 // Pages whose own classes come later; each answers its host as that class will.
 BREVANT_PLACEHOLDER(ZoneList, "Zones", "ZoneListPanel", true)
 BREVANT_PLACEHOLDER(Presets, "Presets", "PresetsListPanel", false)
-BREVANT_PLACEHOLDER(Variables, "Variables", "VariablesEditorPanel", false)
-BREVANT_PLACEHOLDER(Notes, "Notes", "DescriptionEditorPanel", false)
 #undef BREVANT_PLACEHOLDER
 
 // The DMX set-up page watches the show's warnings while it is active.
@@ -97,7 +97,7 @@ const PanelRow kPanelTable[] = {
     {"Macros", Parent::Any, false, false, &Make<MacrosEditorPanel>},
     {"Sounds", Parent::Any, false, false, &Make<SoundsEditorPanel>},
     {"Web Pages", Parent::Any, false, false, &Make<WebEditorPanel>},
-    {"Variables", Parent::Any, true, false, &MakeVariables},
+    {"Variables", Parent::Any, true, false, &Make<VariablesEditorPanel>},
     {"Stations", Parent::Any, false, false, &Make<StationsEditorPanel>},
     {"Timers", Parent::Any, false, false, &Make<TimersEditorPanel>},
     {"Timecode", Parent::Any, false, false, &MakeList<kTimecode>},
@@ -108,7 +108,7 @@ const PanelRow kPanelTable[] = {
     {"General", Parent::Any, true, false, &Make<GeneralEditorPanel>},
     {"LCD Display", Parent::Any, true, false, &Make<LCDDisplayEditorPanel>},
     {"Location", Parent::Any, true, false, &Make<LocationEditorPanel>},
-    {"Notes", Parent::Any, true, false, &MakeNotes},
+    {"Notes", Parent::Any, true, false, &Make<DescriptionEditorPanel>},
 };
 
 // The children of "Cues", "Presets" and "Stations": one kept panel per child, with its name as data.

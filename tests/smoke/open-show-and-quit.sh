@@ -209,6 +209,16 @@ wait_for "$step_tenths" merrow_up || fail "Cmd+Shift+Option+C opened no \"Merrow
 echo "the station-hub monitor is open"
 running || fail "the program ended while the monitors listened"
 
+# The Variables page reads the show's variables file and asks the device for the live values.
+live_variable_requests() { requests_matching "GET /get\\.cgi\\?req=var&id=\\*"; }
+live_variables_before=$(live_variable_requests)
+mark_requests "GET /sdcard/shows/$show/+variables\\.cfg"
+choose_editor_item "$editor" "RESOURCES/Variables"
+wait_for_new_request "GET /sdcard/shows/$show/+variables\\.cfg" "the Variables page never read the show's variables.cfg"
+live_variables_asked() { [ "$(live_variable_requests)" -gt "$live_variables_before" ]; }
+wait_for "$step_tenths" live_variables_asked || fail "the Variables page never asked the device for its variables"
+echo "the Variables page reads variables.cfg and asks the device for the live values"
+
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
 wait "$app"

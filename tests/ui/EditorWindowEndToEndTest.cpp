@@ -1007,3 +1007,34 @@ TEST_F(EditorWindowEndToEndTest, AVolumeTypedInTheGeneralSettingsIsHeardThenStor
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=lcd&field=2&id=11"); }, 10000));
     EXPECT_TRUE(lcd->ApplyButton->isEnabled());
 }
+
+#include "editors/variables/VariablesEditorPanel.h"
+
+TEST_F(EditorWindowEndToEndTest, AVariableTypedIntoItsRowIsScopedOnTheDeviceThenStoredOnTheCard)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *page = ClickItem<VariablesEditorPanel>("Variables", "RESOURCES");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->List->ListCount() == 2 && page->editable(); }, 15000));
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(13, 10));
+    ASSERT_TRUE(page->List->ActiveCell());
+    QTest::keyClicks(page->List->ActiveCell(), "Mode");
+    QTest::keyClick(page->List->ActiveCell(), Qt::Key_Tab);
+    ASSERT_EQ(page->mEditingColumn, 1);
+    QTest::keyClicks(page->List->ActiveCell(), "day");
+    QTest::keyClick(page->List->ActiveCell(), Qt::Key_Enter);
+    ASSERT_TRUE(page->ApplyButton->isEnabled());
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+
+    const QByteArray scope = "/set.cgi?dst=var&volatile=Mode,Scene&nonvolatile=Count";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(scope); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/variables.cfg").contains("Mode"); }, 15000));
+    const QByteArray expected = "variables = ( { name = \"Count\"; value = \"\"; non-volatile = true; },"
+                                " { name = \"Mode\"; value = \"day\"; }, { name = \"Scene\"; value = \"1\"; } );\n";
+    const QByteArray read = LibconfigOracle::ReadWithLibconfig(server.ReadFile("shows/Demo/variables.cfg"));
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_EQ(read, LibconfigOracle::ReadWithLibconfig(expected));
+    EXPECT_EQ(fake.Targets().count(scope), 1);
+    for (const QByteArray &target : fake.Targets())
+        EXPECT_FALSE(target.startsWith("/exe.cgi")) << "a stored variables file is followed by no reload";
+}
