@@ -1035,6 +1035,9 @@ TEST_F(EditorWindowEndToEndTest, AVariableTypedIntoItsRowIsScopedOnTheDeviceThen
     ASSERT_FALSE(read.isEmpty());
     EXPECT_EQ(read, LibconfigOracle::ReadWithLibconfig(expected));
     EXPECT_EQ(fake.Targets().count(scope), 1);
+    // A default value for a variable the device has no value of is set there at once; the stored
+    // file is followed by no reload.
+    EXPECT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=%22Mode%22%3D%22day%22"); }));
     for (const QByteArray &target : fake.Targets())
-        EXPECT_FALSE(target.startsWith("/exe.cgi")) << "a stored variables file is followed by no reload";
+        EXPECT_FALSE(target.startsWith("/exe.cgi?usr=-1&cmd=LOAD")) << target.toStdString();
 }

@@ -27,7 +27,7 @@ protected:
     {
         fake.Script("/get.cgi?req=var", reply);
         auto *page = Open<VariablesEditorPanel>(kThreeVariables);
-        EXPECT_TRUE(Settled());
+        EXPECT_TRUE(PollAnswered());
         return page;
     }
     // Ends the open edit with Enter.
@@ -190,7 +190,7 @@ TEST_F(VariablesCells, EndingEditsSendsTheExactCommandsAndNothingForTheRowsOwnNa
     page->ListboxEditCell(0, 0, true);
     Type(page, "Alpha");
     Enter(page);
-    // Renaming beta: the old part names the reported name; the row moves to its place and stays chosen.
+    // Renaming beta clears the name the device reported; the row moves to its place and stays chosen.
     page->ListboxEditCell(1, 0, true);
     Type(page, "aardvark");
     Enter(page);
@@ -206,7 +206,7 @@ TEST_F(VariablesCells, AQuoteOrLineBreakIsNeverSentAsACommand)
     // A name from the file may hold a line break; a typed value may hold quotes.
     auto *page = Open<VariablesEditorPanel>("variables = ( { name = \"two\\x0Alines\"; value = \"\"; "
                                             "non-volatile = true; }, { name = \"plain\"; value = \"1\"; } );\n");
-    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(PollAnswered());
     const int broken = page->RowForVariable("two\nlines");
     ASSERT_GE(broken, 0);
     const int beeps = ScriptedUi::Instance().beeps;
@@ -264,10 +264,20 @@ TEST_F(VariablesCells, NoneIsDrawnInGreyItalicsAndADifferentCurrentValueInBold)
                      page->List->ColumnWidth(column), rowHeight)
             .adjusted(1, 1, -1, -1);
     };
-    // beta: "(none)" in both value columns; gamma's current value equals its default.
-    EXPECT_GT(Pixels::Count(shot, cell(1, 1), 0xAAAAAA), 10);
-    EXPECT_GT(Pixels::Count(shot, cell(1, 2), 0xAAAAAA), 10);
-    EXPECT_LT(Pixels::Count(shot, cell(2, 2), 0xAAAAAA), Pixels::Count(shot, cell(1, 2), 0xAAAAAA) / 4);
+    // beta: "(none)" in both value columns, light grey with no dark ink; gamma's "3" is black.
+    const auto greys = [&](const QRect &area, int darkest, int lightest) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                n += qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qGray(p) >= darkest && qGray(p) <= lightest;
+            }
+        return n;
+    };
+    EXPECT_GT(greys(cell(1, 1), 0xAA, 0xE0), 10);
+    EXPECT_GT(greys(cell(1, 2), 0xAA, 0xE0), 10);
+    EXPECT_EQ(greys(cell(1, 2), 0, 0x80), 0);
+    EXPECT_GT(greys(cell(2, 2), 0, 0x80), 0);
     // The same text in another case is no difference; "3" beside "3" neither: plain weight either way.
     auto inked = [&](const QRect &area) {
         int n = 0;

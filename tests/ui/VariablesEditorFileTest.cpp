@@ -3,6 +3,7 @@
 #include "LibconfigOracle.h"
 #include "VariablesEditorTesting.h"
 #include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
 #include "device/DeviceCodes.h"
 
 using namespace VariablesEditorTesting;
@@ -61,7 +62,7 @@ TEST_F(VariablesFile, ApplyNamesEveryRowsScopeThenStoresOnlyWhatHasAValueOrSurvi
     auto *page = Open<VariablesEditorPanel>(
         "variables = ( { name = \"Zed\"; value = \"q\\\"uo\\\\te\"; }, { name = \"Mid\"; },"
         " { name = \"Count\"; value = \"\"; non-volatile = true; }, { name = \"Amp&=+\"; value = \"7\"; } );\n");
-    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(PollAnswered());
     // A volatile variable without a value is not kept, so the file changes on the next Apply.
     ASSERT_TRUE(page->touched());
     int busyAtStore = -1;
@@ -74,12 +75,13 @@ TEST_F(VariablesFile, ApplyNamesEveryRowsScopeThenStoresOnlyWhatHasAValueOrSurvi
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->ApplyButton->isEnabled());
 
-    // Kept in list order, numbered without gaps, as libconfig reads the text written by hand.
+    // Kept in the order of the rows when last edited or loaded, numbered without gaps, as libconfig
+    // reads the text written by hand.
     const QByteArray stored = StoredFile("variables.cfg");
     const QByteArray expected = "variables = (\n"
-                                "  { name = \"Amp&=+\"; value = \"7\"; },\n"
+                                "  { name = \"Zed\"; value = \"q\\\"uo\\\\te\"; },\n"
                                 "  { name = \"Count\"; value = \"\"; non-volatile = true; },\n"
-                                "  { name = \"Zed\"; value = \"q\\\"uo\\\\te\"; }\n"
+                                "  { name = \"Amp&=+\"; value = \"7\"; }\n"
                                 ");\n";
     const QByteArray read = LibconfigOracle::ReadWithLibconfig(stored);
     ASSERT_FALSE(read.isEmpty()) << stored.toStdString();
@@ -91,7 +93,7 @@ TEST_F(VariablesFile, ApplyNamesEveryRowsScopeThenStoresOnlyWhatHasAValueOrSurvi
     ASSERT_TRUE(waitUntil([&] {
         return fake.Targets().contains("/set.cgi?dst=var&volatile=Amp%26%3D%2B,Mid,Zed&nonvolatile=Count");
     }));
-    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(PollAnswered());
     EXPECT_TRUE(Commands().isEmpty()) << "storing the file sends no reload";
 }
 

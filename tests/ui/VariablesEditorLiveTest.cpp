@@ -54,7 +54,7 @@ TEST_F(VariablesLive, OddRepliesChangeOnlyWhatTheyShouldAndTheFirstOfTwoRowsTake
 {
     auto *page = Open<VariablesEditorPanel>("variables = ( { name = \"dup\"; value = \"1\"; },"
                                             " { name = \"DUP\"; value = \"2\"; non-volatile = true; } );\n");
-    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(PollAnswered());
     struct Case {
         const char *name;
         QByteArray reply;
@@ -76,7 +76,7 @@ TEST_F(VariablesLive, OddRepliesChangeOnlyWhatTheyShouldAndTheFirstOfTwoRowsTake
 TEST_F(VariablesLive, RepliesAreDroppedWhileACellIsEditedAndWhenTheyCarryAnError)
 {
     auto *page = Open<VariablesEditorPanel>(kTwoVariables);
-    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(PollAnswered());
     const QStringList before = Rows(page);
     Deliver(page, kWorkedReply, 110);
     EXPECT_EQ(Rows(page), before);
@@ -89,7 +89,8 @@ TEST_F(VariablesLive, RepliesAreDroppedWhileACellIsEditedAndWhenTheyCarryAnError
 TEST_F(VariablesLive, ThePollAsksAtOnceThenEveryTwoSecondsOrASecondAfterAGoodReply)
 {
     VariablesEditorPanel::Periods() = {};
-    fake.Script("/get.cgi?req=var", kWorkedReply);
+    // Late enough to see the request go out before its reply comes.
+    fake.Script("/get.cgi?req=var", FakeDevice::Reply::Late(kWorkedReply, 300));
     auto *page = Make<VariablesEditorPanel>(kTwoVariables);
     EXPECT_FALSE(page->mTimer->isActive());
     page->NotifyPanelDidBecomeActive();
@@ -161,6 +162,7 @@ TEST_F(VariablesLive, TheColumnFollowsWhetherTheDeviceRunsThisShowAndTakesItsRow
 TEST_F(VariablesLive, AStatusHeldByTheDeviceHidesTheColumnBeforeAnyReply)
 {
     // As the device's own poll hears it: the record is kept, and no editor window is its active one.
+    MakeDevice();
     live->HTTP_ReceiveResponse(EditorWindowTesting::Status().StringValue(), DeviceCodes::Request::SystemStatus, {}, 0);
     ASSERT_EQ(live->SystemStatusCache().signature(), Brevant::SystemStatus::kQV);
     auto *page = Open<VariablesEditorPanel>(kTwoVariables);

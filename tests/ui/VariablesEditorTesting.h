@@ -95,8 +95,8 @@ protected:
             project->Write("variables.cfg", variablesCfg);
         editor = new VariablesTestWindow(project->device, project->ShowPath(),
                                          std::make_shared<QVShowConfig>(project->device.get(), project->ShowPath()));
-        live = Brevant::MakeShared();
-        live->ipAddress = fake.Address();
+        if (!live)
+            MakeDevice();
         auto *made = new Page;
         page = made;
         made->editorWindow(editor);
@@ -115,6 +115,13 @@ protected:
         return made;
     }
 
+    // The device the pages talk to: the fake one.
+    void MakeDevice()
+    {
+        live = Brevant::MakeShared();
+        live->ipAddress = fake.Address();
+    }
+
     QByteArray StoredFile(const QString &name) const
     {
         QFile file(project->dir.filePath(name));
@@ -125,6 +132,11 @@ protected:
     bool Settled()
     {
         return waitUntil([&] { return live->BusyHTTPSockets() == 0; }, 10000);
+    }
+    // The poll that activation starts has been answered.
+    bool PollAnswered()
+    {
+        return waitUntil([&] { return fake.Targets().contains("/get.cgi?req=var&id=*"); }, 10000) && Settled();
     }
     // The command-language lines the device received, in order of arrival.
     QStringList Commands()

@@ -162,9 +162,23 @@ VariablesEditorPanel::~VariablesEditorPanel()
 
 // ---------------------------------------------------------------- the file
 
+void VariablesEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+{
+    mConfigFresh = true;
+    QVConfigEditorPanel::FILE_ReceiveObjectData(data, userData);
+    mConfigFresh = false;
+}
+
+void VariablesEditorPanel::RevertConfig()
+{
+    mConfigFresh = true;
+    QVConfigEditorPanel::RevertConfig();
+    mConfigFresh = false;
+}
+
 void VariablesEditorPanel::CopyToFields(const QVariant &, bool)
 {
-    if (!config)
+    if (!config || !mConfigFresh)
         return;
     if (mLoadState != LoadState::Missing)
         mLoadState = LoadState::Loaded;

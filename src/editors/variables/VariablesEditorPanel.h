@@ -82,6 +82,8 @@ public:
     void DoApply() override;
     void DoRevert() override {}
     void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    void RevertConfig() override;
     void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
     void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
@@ -135,6 +137,9 @@ private:
 
     LoadState mLoadState = LoadState::Loading;
     bool mClosed = false;
+    // The list is rebuilt only from a tree just loaded or reverted to: config itself is rebuilt from the
+    // rows and lacks what the file does not keep (volatile variables without a value, the device's).
+    bool mConfigFresh = false;
     // A variables request is under way; a tick that comes first replaces it rather than add one.
     bool mRequestOutstanding = false;
     // The device whose status reports this page hears, to leave it even once the page lost it.
