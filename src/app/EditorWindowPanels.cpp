@@ -17,6 +17,8 @@
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/timecode/TimecodeEditorPanel.h"
 #include "editors/timers/TimersEditorPanel.h"
+#include "editors/variables/DescriptionEditorPanel.h"
+#include "editors/variables/VariablesEditorPanel.h"
 #include "editors/zones/PresetsListPanel.h"
 #include "editors/zones/ZoneListPanel.h"
 #include "live/PlaybacksEditorPanel.h"
@@ -24,8 +26,6 @@
 #include "live/StatusEditorPanel.h"
 #include "live/ZonesEditorPanel.h"
 #include "panels/EditorPanelView.h"
-#include "panels/PlaceholderEditorPanel.h"
-#include "panels/ResourceListPanel.h"
 #include "platform/Anchors.h"
 #include "platform/Text.h"
 
@@ -44,21 +44,6 @@ struct PanelRow {
     Maker make; // nullptr: no panel
 };
 
-template <const char *item, const char *className, bool kept> QVEditorPanel *Placeholder()
-{
-    return new PlaceholderEditorPanel(QString::fromLatin1(item), QString::fromLatin1(className), kept);
-}
-
-#define BREVANT_PLACEHOLDER(id, item, className, kept)                                                               \
-    constexpr char id##Item[] = item;                                                                                \
-    constexpr char id##Class[] = className;                                                                          \
-    QVEditorPanel *Make##id() { return Placeholder<id##Item, id##Class, kept>(); }
-
-// Pages whose own classes come later; each answers its host as that class will.
-BREVANT_PLACEHOLDER(Variables, "Variables", "VariablesEditorPanel", false)
-BREVANT_PLACEHOLDER(Notes, "Notes", "DescriptionEditorPanel", false)
-#undef BREVANT_PLACEHOLDER
-
 // The DMX set-up page watches the show's warnings while it is active.
 QVEditorPanel *MakeDMXSetup()
 {
@@ -69,13 +54,6 @@ template <typename Panel> QVEditorPanel *Make()
 {
     return new Panel;
 }
-
-// The list editors: one object list over the kind's folder, until each gets its own editor.
-template <const char *className> QVEditorPanel *MakeList()
-{
-    return new ResourceListPanel(*ResourceListPanel::KindOfClass(QString::fromLatin1(className)));
-}
-
 
 // The cue list page: cues of the default list or of one stack, or the presets of one zone; the item's
 // name (its data) picks the stack or zone.
@@ -97,7 +75,7 @@ const PanelRow kPanelTable[] = {
     {"Macros", Parent::Any, false, false, &Make<MacrosEditorPanel>},
     {"Sounds", Parent::Any, false, false, &Make<SoundsEditorPanel>},
     {"Web Pages", Parent::Any, false, false, &Make<WebEditorPanel>},
-    {"Variables", Parent::Any, true, false, &MakeVariables},
+    {"Variables", Parent::Any, true, false, &Make<VariablesEditorPanel>},
     {"Stations", Parent::Any, false, false, &Make<StationsEditorPanel>},
     {"Timers", Parent::Any, false, false, &Make<TimersEditorPanel>},
     {"Timecode", Parent::Any, false, false, &Make<TimecodeEditorPanel>},
@@ -108,7 +86,7 @@ const PanelRow kPanelTable[] = {
     {"General", Parent::Any, true, false, &Make<GeneralEditorPanel>},
     {"LCD Display", Parent::Any, true, false, &Make<LCDDisplayEditorPanel>},
     {"Location", Parent::Any, true, false, &Make<LocationEditorPanel>},
-    {"Notes", Parent::Any, true, false, &MakeNotes},
+    {"Notes", Parent::Any, true, false, &Make<DescriptionEditorPanel>},
 };
 
 // The children of "Cues", "Presets" and "Stations": one kept panel per child, with its name as data.

@@ -29,7 +29,9 @@ SuperListBox::SuperListBox(QWidget *parent) : platform::ListBox(parent) {}
 
 bool SuperListBox::IsSectionRow(int row) const
 {
-    return Cell(row, 0).startsWith(QLatin1Char('-'));
+    // A list whose names may begin with "-" switches section rows off with the property
+    // "noSectionRows".
+    return !property("noSectionRows").toBool() && Cell(row, 0).startsWith(QLatin1Char('-'));
 }
 
 // ---------------------------------------------------------------- selection
@@ -404,7 +406,7 @@ bool SuperListBox::Event_CellBackgroundPaint(platform::Graphics &g, int row, int
     if (row < 0 || row >= ListCount())
         return false;
     const QString text = Cell(row, 0);
-    if (!text.startsWith(QLatin1Char('-')) || text.size() < 2)
+    if (!IsSectionRow(row) || text.size() < 2)
         return false;
     g.SetDrawingColor(SectionShade());
     g.FillRect(0, 0, g.Width(), g.Height());
@@ -432,7 +434,7 @@ bool SuperListBox::Event_CellTextPaint(platform::Graphics &g, int row, int colum
         CellIconPaint(g, row, column, x, y);
 
     const QString first = Cell(row, 0);
-    if (!first.startsWith(QLatin1Char('-'))) {
+    if (!IsSectionRow(row)) {
         if (CellTextPaint && CellTextPaint(g, row, column, x, y, dragImage))
             return true;
         if (column == 0 && Indent)

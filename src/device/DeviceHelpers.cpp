@@ -31,7 +31,7 @@ QByteArray Escape(const QString &text, auto keep, bool spaceAsPlus)
 
 QByteArray EncodeQueryLiteral(const QString &text)
 {
-    return Escape(text, [](char c) { return c > ' ' && c < 127 && !QByteArray("\"#%<>\\^`{|}").contains(c); },
+    return Escape(text, [](char c) { return c > ' ' && c < 127 && !QByteArray("\"#%&+<=>\\^`{|}").contains(c); },
                   false);
 }
 

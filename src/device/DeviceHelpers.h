@@ -5,7 +5,8 @@
 // The device layer's text and network helpers that the shared utilities do not offer.
 namespace DeviceHelpers {
 
-// Only the characters a URL query cannot carry literally are escaped; "&", "=", "+" pass as they are.
+// One query value: the characters a URL query cannot carry literally are escaped, and so are "&", "=" and
+// "+", which would start another parameter or read as a space. "," and the other marks pass as they are.
 QByteArray EncodeQueryLiteral(const QString &text);
 // "%XX" escapes only: a "+" in a path is a "+", not a space.
 QString DecodePath(const QString &text);

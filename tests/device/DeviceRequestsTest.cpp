@@ -110,6 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                 26, qint64(0)},
         UrlCase{"VariableScope", [](Brevant &d, L l) { return d.RequestSetVariableScope("a,b", "c", l, 0); },
                 "/set.cgi?dst=var&volatile=a,b&nonvolatile=c", 27, qint64(0)},
+        // Names from a file may hold what would start another parameter.
+        UrlCase{"VariableScopeNamesStayInTheirLists",
+                [](Brevant &d, L l) { return d.RequestSetVariableScope("a&nonvolatile=b", "c+d", l, 0); },
+                "/set.cgi?dst=var&volatile=a%26nonvolatile%3Db&nonvolatile=c%2Bd", 27, qint64(0)},
+        UrlCase{"CueStackNameWithAmpersand",
+                [](Brevant &d, L l) { return d.RequestCueStackInfo(l, "Rock & Roll=1", true); },
+                "/get.cgi?req=csi&name=Rock%20%26%20Roll%3D1", 19, QVariant()},
         UrlCase{"PasswordBase64IsEncoded", [](Brevant &d, L l) { return d.RequestSetPassword("", "ab?>", l, 0); },
                 // "ab?>" is YWI/Pg== in Base64: "/" and "=" must not reach the query as they are.
                 "/set.cgi?dst=passwd&old=&new=YWI%2FPg%3D%3D", 30, qint64(0)},

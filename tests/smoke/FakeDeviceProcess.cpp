@@ -104,6 +104,8 @@ int main(int argc, char **argv)
     device.Script("/get.cgi", QByteArray("OK"));
     device.Script("/set.cgi", QByteArray("OK"));
     device.Script("/exe.cgi", QByteArray("OK"));
+    // The show's variables as the device holds them: "Scene" at 2, "Count" at 0.
+    device.Script("/get.cgi?req=var", QByteArray("Scene\0" "2\0" "*\0" "*\0" "Count\0" "0\0", 20));
     QObject::connect(&device, &FakeDevice::RequestReceived, &app, [&device] {
         const FakeDevice::Request &r = device.requests.last();
         Print("request " + r.method + ' ' + r.target);

@@ -1,0 +1,148 @@
+#include "editors/variables/DescriptionEditorPanel.h"
+
+#include <QLabel>
+
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextArea.h"
+#include "core/Logging.h"
+#include "device/DeviceCodes.h"
+#include "editors/variables/VariablesPictures.h"
+#include "model/LibConfig.h"
+#include "platform/Anchors.h"
+#include "platform/Canvas.h"
+#include "platform/MenuDispatcher.h"
+#include "platform/Pictures.h"
+
+namespace {
+
+using platform::Anchors;
+
+const QString kDescriptionKey = QStringLiteral("description");
+
+template <typename Control>
+Control *PlaceDescriptionControl(Control *control, const char *name, int left, int top, int width, int height,
+                                 int locks)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    Anchors::Lock(control, locks);
+    return control;
+}
+
+} // namespace
+
+DescriptionEditorPanel::DescriptionEditorPanel(QWidget *parent) : QVConfigEditorPanel(parent)
+{
+    setObjectName(QStringLiteral("DescriptionEditorPanel"));
+    path = QStringLiteral("/show.cfg");
+    VariablesPictures::Register();
+    resize(561, 403);
+    QPalette shade = palette();
+    shade.setColor(QPalette::Window, QColor(240, 240, 240));
+    setPalette(shade);
+
+    constexpr int LTR = Anchors::Left | Anchors::Top | Anchors::Right;
+    constexpr int RB = Anchors::Right | Anchors::Bottom;
+    TitleLabel = PlaceDescriptionControl(new QLabel(QStringLiteral("Notes"), this), "TitleLabel", 36, 8, 513, 20, LTR);
+    QFont title = TitleLabel->font();
+    title.setBold(true);
+    title.setPixelSize(14);
+    TitleLabel->setFont(title);
+    IconCanvas = PlaceDescriptionControl(new platform::Canvas(this), "IconCanvas", 12, 10, 16, 16,
+                                         Anchors::Left | Anchors::Top);
+    IconCanvas->setFocusPolicy(Qt::NoFocus);
+    IconCanvas->SetBackdrop(platform::Pictures::Named(QStringLiteral("Nav_Setting_Document")));
+    Label11 = PlaceDescriptionControl(new QLabel(QStringLiteral("Details about this show file:"), this), "Label11", 12,
+                                      40, 537, 20, LTR);
+    Label11->setWordWrap(true);
+
+    DescriptionField = PlaceDescriptionControl(new SuperTextArea(this), "DescriptionField", 12, 72, 537, 287,
+                                               Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    DescriptionField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DescriptionField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DescriptionField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    DescriptionField->setTabChangesFocus(false);
+    DescriptionField->allowAutomaticTextSubstitution(false);
+    // Until the file is here, what is typed would be replaced by it.
+    DescriptionField->setReadOnly(true);
+    QPalette white = DescriptionField->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    DescriptionField->setPalette(white);
+    platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditClear"),
+                                       [this] { return DescriptionField->_EditClear_Action(); });
+    platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditCopy"),
+                                       [this] { return DescriptionField->_EditCopy_Action(); });
+    platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditCut"),
+                                       [this] { return DescriptionField->_EditCut_Action(); });
+    platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditPaste"),
+                                       [this] { return DescriptionField->_EditPaste_Action(); });
+
+    RevertButton = PlaceDescriptionControl(new SuperPushButton(QStringLiteral("Revert"), this), "RevertButton", 377,
+                                           371, 80, 20, RB);
+    RevertButton->setEnabled(false);
+    ApplyButton = PlaceDescriptionControl(new SuperPushButton(QStringLiteral("Apply"), this), "ApplyButton", 469, 371,
+                                          80, 20, RB);
+    ApplyButton->setEnabled(false);
+    SetDefaultAndCancelButtons(ApplyButton, RevertButton);
+    setTabOrder(ApplyButton, RevertButton);
+    setTabOrder(RevertButton, DescriptionField);
+
+    connect(DescriptionField, &SuperTextArea::TextChange, this, &DescriptionEditorPanel::DescriptionField_TextChange);
+    connect(ApplyButton, &SuperPushButton::Action, this, [this] { ApplyChanges(); });
+    connect(RevertButton, &SuperPushButton::Action, this, [this] { RevertConfig(); });
+    hide();
+}
+
+void DescriptionEditorPanel::CopyToFields(const QVariant &, bool)
+{
+    if (!config)
+        return;
+    // A value that is no text (a number, a group) shows as nothing.
+    const LibConfig::Value value = config->GetValue(kDescriptionKey, false);
+    const bool quoted = value.IsText() && value.Text().startsWith('"');
+    DescriptionField->mText(quoted ? config->GetStringValue(kDescriptionKey, QString()) : QString());
+    AllowEditing();
+}
+
+void DescriptionEditorPanel::CopyFromFields(const QVariant &)
+{
+    if (!config) {
+        qCWarning(lcUi) << "Can't CopyFromFields with a nil config";
+        return;
+    }
+    (void)config->SetStringValue(kDescriptionKey, DescriptionField->mText());
+}
+
+void DescriptionEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &userData)
+{
+    QVConfigEditorPanel::FILE_ReceiveError(errorCode, errorPath, userData);
+    // A show without the file yet gets one holding the description; any other failure leaves the
+    // page unwritable, so a file that could not be read is never replaced.
+    if (errorCode != DeviceCodes::NotFound || config)
+        return;
+    config = std::make_shared<LibConfig::Config>();
+    AllowEditing();
+}
+
+void DescriptionEditorPanel::AllowEditing()
+{
+    DescriptionField->setReadOnly(false);
+}
+
+void DescriptionEditorPanel::DescriptionField_TextChange()
+{
+    touched(true);
+}
+
+void DescriptionEditorPanel::Event_TouchedChanged(bool value)
+{
+    ApplyButton->setEnabled(value);
+    RevertButton->setEnabled(value);
+    QVConfigEditorPanel::Event_TouchedChanged(value);
+}
+
+void DescriptionEditorPanel::Event_PanelWillBecomeInactive()
+{
+    if (touched())
+        ApplyChanges();
+}

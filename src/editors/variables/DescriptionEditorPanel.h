@@ -1,0 +1,37 @@
+#pragma once
+#include "panels/QVConfigEditorPanel.h"
+
+class QLabel;
+class SuperPushButton;
+class SuperTextArea;
+namespace platform {
+class Canvas;
+}
+
+// The Notes page: the show's free-text description, kept as "description" in /show.cfg. Leaving the
+// page applies what was typed. The text can be edited only once the file has arrived (or is known to
+// be missing), so nothing typed is replaced by a late load.
+class DescriptionEditorPanel : public QVConfigEditorPanel {
+    Q_OBJECT
+public:
+    explicit DescriptionEditorPanel(QWidget *parent = nullptr);
+
+    QLabel *TitleLabel = nullptr;
+    platform::Canvas *IconCanvas = nullptr;
+    QLabel *Label11 = nullptr;
+    SuperTextArea *DescriptionField = nullptr;
+    SuperPushButton *RevertButton = nullptr;
+    SuperPushButton *ApplyButton = nullptr;
+
+    void CopyToFields(const QVariant &data, bool refresh) override;
+    void CopyFromFields(const QVariant &data) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+
+protected:
+    void Event_PanelWillBecomeInactive() override;
+    void Event_TouchedChanged(bool value) override;
+
+private:
+    void DescriptionField_TextChange();
+    void AllowEditing();
+};

@@ -1,0 +1,178 @@
+// The Variables page's live values: the Current Value column, shown while the page's window edits the
+// show the device runs, and the poll that fills it.
+#include <QHash>
+#include <algorithm>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include "controls/SuperListBox.h"
+#include "core/Logging.h"
+#include "device/DeviceCodes.h"
+#include "editors/variables/VariablesEditorPanel.h"
+#include "platform/Text.h"
+
+namespace {
+
+// The bytes from position up to the next NUL, position moved past it; empty when no NUL follows.
+QByteArray NextVariableCString(const QByteArray &data, qsizetype &position)
+{
+    const qsizetype nul = position < data.size() ? data.indexOf('\0', position) : -1;
+    if (nul < 0) {
+        ++position;
+        return {};
+    }
+    QByteArray text = data.mid(position, nul - position);
+    position = nul + 1;
+    return text;
+}
+
+// Names and values are UTF-8 where they read as such; anything else is taken byte for byte.
+QString VariableReplyText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+QString VariableNameKey(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+} // namespace
+
+bool VariablesEditorPanel::mLiveColumnVisible() const
+{
+    const QStringList widths = List->ColumnWidths().split(u',');
+    return widths.size() > kCurrentColumn && widths.at(kCurrentColumn).trimmed() == QLatin1String("*");
+}
+
+void VariablesEditorPanel::ShowLiveColumn(bool visible)
+{
+    if (visible == mLiveColumnVisible())
+        return;
+    QStringList widths = List->ColumnWidths().split(u',');
+    while (widths.size() <= kCurrentColumn)
+        widths.append(QStringLiteral("*"));
+    for (QString &width : widths)
+        width = width.trimmed();
+    if (visible) {
+        widths[kCurrentColumn] = QStringLiteral("*");
+        mTimer->start(Periods().first);
+    } else {
+        widths[kCurrentColumn] = QStringLiteral("0");
+        for (int row = List->ListCount() - 1; row >= 0; --row) {
+            // The row being edited becomes the user's when its edit ends.
+            if (List->RowTag(row).toInt() != kLiveOnlyRow || row == mEditingRow)
+                continue;
+            List->RemoveRow(row);
+            if (row < mEditingRow)
+                --mEditingRow;
+        }
+        mLastRow = std::min(mLastRow, std::max(0, List->ListCount() - 1));
+    }
+    List->SetColumnWidths(widths.join(QStringLiteral(", ")));
+}
+
+void VariablesEditorPanel::SystemStatusChanged(Brevant::SystemStatus, bool isActive)
+{
+    ShowLiveColumn(isActive);
+}
+
+void VariablesEditorPanel::StartPolling()
+{
+    mTimer->start(Periods().first);
+}
+
+void VariablesEditorPanel::StopPolling()
+{
+    mTimer->stop();
+    mRequestOutstanding = false;
+    if (Brevant *device = brevant())
+        device->DequeueRequestsForListener(this);
+    if (mObserved && mObserved != brevant())
+        mObserved->DequeueRequestsForListener(this);
+}
+
+void VariablesEditorPanel::RefreshTimerHandler()
+{
+    mTimer->start(Periods().afterRequest);
+    Brevant *device = brevant();
+    if (!device)
+        return;
+    // The tick can come before the last request's time-out: that request is given up, so only one
+    // is ever under way and no stale answer follows a fresh one.
+    if (mRequestOutstanding)
+        device->DequeueRequestsForListener(this);
+    mRequestOutstanding = device->RequestVariables(this, {});
+}
+
+void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &,
+                                                qint64 errorCode)
+{
+    mRequestOutstanding = false;
+    if (mClosed || !mLiveColumnVisible())
+        return;
+    if (errorCode != 0) {
+        qCInfo(lcUi) << "Received error" << errorCode << "in VariablesEditorPanel HTTP_ReceiveResponse";
+        return;
+    }
+    if (requestType != DeviceCodes::Request::Variables) {
+        qCInfo(lcUi) << "Unexpected HTTP result type in VariablesEditorPanel";
+        return;
+    }
+    PopulateLiveValues(content);
+    mTimer->start(Periods().afterReply);
+}
+
+int VariablesEditorPanel::RowForVariable(const QString &name) const
+{
+    for (int row = 0; row < List->ListCount(); ++row)
+        if (platform::SameText(List->Cell(row, kNameColumn), name))
+            return row;
+    return -1;
+}
+
+void VariablesEditorPanel::PopulateLiveValues(const QByteArray &content)
+{
+    // A value landing in a cell being typed into would be lost, or overwrite what is typed.
+    if (mEditingRow >= 0 || List->IsEditing())
+        return;
+    QHash<QString, int> rows;
+    rows.reserve(List->ListCount());
+    for (int row = 0; row < List->ListCount(); ++row)
+        List->SetCellTag(row, kCurrentColumn, kNoneMarker);
+    // Of two rows with one name the first takes the value, as RowForVariable finds it.
+    for (int row = List->ListCount() - 1; row >= 0; --row)
+        rows.insert(VariableNameKey(List->Cell(row, kNameColumn)), row);
+    qsizetype position = 0;
+    for (;;) {
+        const QByteArray nameBytes = NextVariableCString(content, position);
+        if (nameBytes.isEmpty())
+            break;
+        const QByteArray valueBytes = NextVariableCString(content, position);
+        // The "*" pair only separates two runs of variables.
+        if (nameBytes == "*" && valueBytes == "*")
+            continue;
+        const QString name = VariableReplyText(nameBytes);
+        const QString value = VariableReplyText(valueBytes);
+        const QString key = VariableNameKey(name);
+        auto found = rows.constFind(key);
+        int row;
+        if (found == rows.constEnd()) {
+            List->AddRow(QStringList{name, QString(), value, QString()});
+            row = List->LastIndex();
+            List->SetRowTag(row, kLiveOnlyRow);
+            List->SetCellTag(row, kDefaultColumn, kNoneMarker);
+            rows.insert(key, row);
+        } else {
+            row = *found;
+            List->SetCell(row, kCurrentColumn, value);
+            List->SetCellTag(row, kCurrentColumn, 0);
+            List->InvalidateCell(row, kDefaultColumn);
+            List->InvalidateCell(row, kCurrentColumn);
+        }
+        List->SetCellTag(row, kNameColumn, name);
+    }
+    List->SortWithNoUpdates();
+}

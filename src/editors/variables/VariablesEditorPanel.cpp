@@ -1,0 +1,308 @@
+// The Variables page: its controls, the file and its rows, Apply and the page's events. The in-place
+// editing is in VariablesEditorCells.cpp, the live values in VariablesEditorLive.cpp.
+#include "editors/variables/VariablesEditorPanel.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QTimer>
+
+#include "controls/ListControlFillerBar.h"
+#include "controls/SuperListBox.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "core/Logging.h"
+#include "device/DeviceCodes.h"
+#include "editors/variables/VariablesPictures.h"
+#include "model/LibConfig.h"
+#include "panels/PageHost.h"
+#include "platform/Anchors.h"
+#include "platform/Canvas.h"
+#include "platform/MenuDispatcher.h"
+#include "platform/MenuModel.h"
+#include "platform/Pictures.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
+namespace {
+
+using platform::Anchors;
+
+template <typename Control>
+Control *PlaceVariablesControl(Control *control, const char *name, int left, int top, int width, int height,
+                               int locks)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    Anchors::Lock(control, locks);
+    return control;
+}
+
+SuperSpriteButton *VariablesListButton(QWidget *parent, const char *name, const char *sprite, int left)
+{
+    auto *button = PlaceVariablesControl(new SuperSpriteButton(parent), name, left, 338, 26, 21,
+                                         Anchors::Left | Anchors::Bottom);
+    button->sprite = platform::Pictures::Named(QString::fromLatin1(sprite));
+    return button;
+}
+
+} // namespace
+
+VariablesEditorPanel::PollPeriods &VariablesEditorPanel::Periods()
+{
+    static PollPeriods periods;
+    return periods;
+}
+
+VariablesEditorPanel::VariablesEditorPanel(QWidget *parent) : QVConfigEditorPanel(parent)
+{
+    setObjectName(QStringLiteral("VariablesEditorPanel"));
+    path = QStringLiteral("/variables.cfg");
+    mTimer = new QTimer(this);
+    mTimer->setSingleShot(true);
+    mTimer->setInterval(Periods().first);
+    connect(mTimer, &QTimer::timeout, this, &VariablesEditorPanel::RefreshTimerHandler);
+
+    VariablesPictures::Register();
+    resize(561, 403);
+    QPalette shade = palette();
+    shade.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    setPalette(shade);
+
+    constexpr int RB = Anchors::Right | Anchors::Bottom;
+    ApplyButton = PlaceVariablesControl(new SuperPushButton(QStringLiteral("Apply"), this), "ApplyButton", 469, 371,
+                                        80, 20, RB);
+    ApplyButton->setEnabled(false);
+    TitleLabel = PlaceVariablesControl(new QLabel(QStringLiteral("Variables"), this), "TitleLabel", 36, 8, 513, 20,
+                                       Anchors::Left | Anchors::Top | Anchors::Right);
+    QFont title = TitleLabel->font();
+    title.setBold(true);
+    title.setPixelSize(14);
+    TitleLabel->setFont(title);
+    RevertButton = PlaceVariablesControl(new SuperPushButton(QStringLiteral("Revert"), this), "RevertButton", 377,
+                                         371, 80, 20, RB);
+    RevertButton->setEnabled(false);
+    SetDefaultAndCancelButtons(ApplyButton, RevertButton);
+    IconCanvas = PlaceVariablesControl(new platform::Canvas(this), "IconCanvas", 12, 10, 16, 16,
+                                       Anchors::Left | Anchors::Top);
+    IconCanvas->setFocusPolicy(Qt::NoFocus);
+    IconCanvas->SetBackdrop(platform::Pictures::Named(QStringLiteral("Nav_Resource_Variable")));
+
+    List = PlaceVariablesControl(new SuperListBox(this), "List", 12, 36, 537, 303,
+                                 Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    // Names may begin with "-": no row of this list is a section row.
+    List->setProperty("noSectionRows", true);
+    List->SetColumnCount(4);
+    List->SetHasHeading(true);
+    List->SetHeading(kNameColumn, QStringLiteral("Variable"));
+    List->SetHeading(kDefaultColumn, QStringLiteral("Default Value"));
+    List->SetHeading(kCurrentColumn, QStringLiteral("Current Value"));
+    List->SetHeading(kNonVolatileColumn, QStringLiteral("Non-Volatile"));
+    List->SetColumnWidths(QStringLiteral("*,*,*,80"));
+    List->ColumnsResizable = false;
+    List->SetDefaultRowHeight(20);
+    List->SelectionType = platform::ListBox::SelectionTypes::Multiple;
+    List->SetColumnType(kNonVolatileColumn, platform::ListBox::ColumnTypes::CheckBox);
+    List->SetColumnSortDirection(kNameColumn, platform::ListBox::SortAscending);
+    List->SetSortedColumn(kNameColumn);
+    List->PressHeader(kNameColumn);
+    // The list stays sorted by name: the heading takes no press.
+    List->MouseDown = [](int, int y) { return y < 17; };
+    List->HeaderPressed = [](int) { return true; };
+    List->CellClick = [this](int row, int column, int, int) {
+        mLastRow = row;
+        mLastColumn = column;
+        // A box ticked before the file is here would be lost to it, or stored over it.
+        if (column == kNonVolatileColumn && !editable()) {
+            platform::Ui::Current().Beep();
+            return true;
+        }
+        return false;
+    };
+    List->CellKeyDown = [this](int, int, const QString &key) { return ListboxKeyDownHandler(key); };
+    List->CellTextPaint = [this](platform::Graphics &g, int row, int column, int, int, bool) {
+        return List_CellTextPaint(g, row, column);
+    };
+    connect(List, &platform::ListBox::CellAction, this, &VariablesEditorPanel::List_CellAction);
+    connect(List, &platform::ListBox::DoubleClick, this, &VariablesEditorPanel::List_DoubleClick);
+    connect(List, &SuperListBox::UserChanged, this, &VariablesEditorPanel::List_UserChanged);
+    platform::MenuDispatcher::Register(List, QStringLiteral("EditCopy"), [this] { return List->_EditCopy_Action(); });
+    platform::MenuDispatcher::Register(List, QStringLiteral("EditCut"), [this] { return List->_EditCut_Action(); });
+    platform::MenuDispatcher::Register(List, QStringLiteral("EditPaste"), [this] { return List->_EditPaste_Action(); });
+
+    ListCaption = PlaceVariablesControl(new ListControlFillerBar(this), "ListCaption", 87, 338, 462, 21,
+                                        Anchors::Left | Anchors::Right | Anchors::Bottom);
+    SettingsButton = VariablesListButton(this, "SettingsButton", "List_Settings_Sprite", 62);
+    SettingsButton->setEnabled(false);
+    NewButton = VariablesListButton(this, "NewButton", "List_Add_Sprite", 12);
+    DeleteButton = VariablesListButton(this, "DeleteButton", "List_Remove_Sprite", 37);
+    DeleteButton->setEnabled(false);
+
+    connect(ApplyButton, &SuperPushButton::Action, this, [this] { ApplyChanges(); });
+    connect(RevertButton, &SuperPushButton::Action, this, [this] { RevertConfig(); });
+    connect(NewButton, &SuperSpriteButton::Action, this, [this] { DoNewVariable(); });
+    connect(DeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedRows(); });
+    connect(this, &QVConfigEditorPanel::PanelDidBecomeActive, this,
+            &VariablesEditorPanel::PanelDidBecomeActive_Variables);
+
+    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] {
+        DoNewVariable();
+        return true;
+    });
+    platform::MenuDispatcher::RegisterEnabler(this, [] {
+        platform::MenuModel::Shared().SetEnabled(QStringLiteral("FileNew"), true);
+        platform::MenuModel::Shared().SetText(QStringLiteral("FileNew"), QStringLiteral("New Variable\u2026"));
+    });
+    hide();
+}
+
+VariablesEditorPanel::~VariablesEditorPanel()
+{
+    StopWatching();
+}
+
+// ---------------------------------------------------------------- the file
+
+void VariablesEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+{
+    mConfigFresh = true;
+    QVConfigEditorPanel::FILE_ReceiveObjectData(data, userData);
+    mConfigFresh = false;
+}
+
+void VariablesEditorPanel::RevertConfig()
+{
+    mConfigFresh = true;
+    QVConfigEditorPanel::RevertConfig();
+    mConfigFresh = false;
+}
+
+void VariablesEditorPanel::CopyToFields(const QVariant &, bool)
+{
+    if (!config || !mConfigFresh)
+        return;
+    if (mLoadState != LoadState::Missing)
+        mLoadState = LoadState::Loaded;
+    const LibConfig::ConfigPtr node = config->GetConfigValue(QStringLiteral("variables"));
+    const int64_t count = node ? node->listCount() : 0;
+    List->DeleteAllRows();
+    mEditingRow = mEditingColumn = -1;
+    for (int64_t i = 0; i < count; ++i) {
+        const QString prefix = QString::number(i) + u',';
+        const QString name = node->GetStringValue(prefix + QStringLiteral("name"), QString());
+        const QString value = node->GetStringValue(prefix + QStringLiteral("value"), QString());
+        const bool nonVolatile = node->GetBoolValue(prefix + QStringLiteral("non-volatile"), false);
+        List->AddRow(QStringList{name, value, QString(), QString()});
+        const int row = List->LastIndex();
+        if (value.isEmpty())
+            List->SetCellTag(row, kDefaultColumn, kNoneMarker);
+        List->SetCellCheck(row, kNonVolatileColumn,
+                           nonVolatile ? platform::ListBox::CheckStates::Checked
+                                       : platform::ListBox::CheckStates::Unchecked);
+    }
+    Update();
+}
+
+void VariablesEditorPanel::Update()
+{
+    if (!editable())
+        return;
+    config = std::make_shared<LibConfig::Config>();
+    int stored = 0;
+    for (int row = 0; row < List->ListCount(); ++row) {
+        const bool nonVolatile = List->CellCheck(row, kNonVolatileColumn) == platform::ListBox::CheckStates::Checked;
+        // A volatile variable without a default value has nothing to keep: the scope request names it.
+        if (!nonVolatile && IsNone(row, kDefaultColumn))
+            continue;
+        const QString prefix = QStringLiteral("variables,%1,").arg(stored);
+        (void)config->SetStringValue(prefix + QStringLiteral("name"), List->Cell(row, kNameColumn));
+        (void)config->SetStringValue(prefix + QStringLiteral("value"), List->Cell(row, kDefaultColumn));
+        if (nonVolatile)
+            (void)config->SetBoolValue(prefix + QStringLiteral("non-volatile"), true);
+        ++stored;
+    }
+    if (configBackup)
+        touched(!platform::SameText(QString::fromUtf8(configBackup->StringValue(0)),
+                                    QString::fromUtf8(config->StringValue(0))));
+    else
+        touched(List->ListCount() > 0);
+}
+
+void VariablesEditorPanel::CopyFromFields(const QVariant &)
+{
+    // The rows are already in config: Update keeps it current.
+    if (!config)
+        qCWarning(lcUi) << "Can't CopyFromFields with a nil config";
+}
+
+void VariablesEditorPanel::DoApply()
+{
+    QStringList volatileNames;
+    QStringList nonVolatileNames;
+    for (int row = 0; row < List->ListCount(); ++row) {
+        const bool nonVolatile = List->CellCheck(row, kNonVolatileColumn) == platform::ListBox::CheckStates::Checked;
+        (nonVolatile ? nonVolatileNames : volatileNames).append(List->Cell(row, kNameColumn));
+    }
+    Brevant *device = brevant();
+    if (!device)
+        return;
+    if (!device->RequestSetVariableScope(volatileNames.join(u','), nonVolatileNames.join(u','), nullptr, 0))
+        qCInfo(lcUi) << "the variable scope request was not sent";
+}
+
+void VariablesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &userData)
+{
+    QVConfigEditorPanel::FILE_ReceiveError(errorCode, errorPath, userData);
+    if (mLoadState != LoadState::Loading)
+        return;
+    // A show without variables gets its file from the rows alone. Any other failure (told by the base)
+    // leaves the page unwritable, so a file that could not be read is never replaced by an empty one.
+    mLoadState = errorCode == DeviceCodes::NotFound ? LoadState::Missing : LoadState::Failed;
+}
+
+bool VariablesEditorPanel::RefuseUntilLoaded()
+{
+    if (editable())
+        return false;
+    platform::Ui::Current().Beep();
+    return true;
+}
+
+// ---------------------------------------------------------------- the page's events
+
+void VariablesEditorPanel::PanelDidBecomeActive_Variables()
+{
+    if (Brevant *device = brevant()) {
+        mObserved = device;
+        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(editorWindow()));
+    }
+    StartPolling();
+}
+
+void VariablesEditorPanel::Event_PanelWillBecomeInactive()
+{
+    // Unapplied edits are not kept: the next visit loads the file afresh.
+    StopWatching();
+}
+
+void VariablesEditorPanel::closeEvent(QCloseEvent *event)
+{
+    StopWatching();
+    mClosed = true;
+    QVConfigEditorPanel::closeEvent(event);
+}
+
+void VariablesEditorPanel::StopWatching()
+{
+    if (mObserved) {
+        mObserved->SystemStatusObserverRemove(this);
+        mObserved = nullptr;
+    }
+    StopPolling();
+}
+
+void VariablesEditorPanel::Event_TouchedChanged(bool value)
+{
+    ApplyButton->setEnabled(value);
+    RevertButton->setEnabled(value);
+    QVConfigEditorPanel::Event_TouchedChanged(value);
+}

@@ -1,0 +1,149 @@
+#pragma once
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+
+#include "device/Brevant.h"
+#include "device/QVHTTPListener.h"
+#include "device/SystemStatusObserver.h"
+#include "panels/ApplyRevertDelegate.h"
+#include "panels/QVConfigEditorPanel.h"
+
+class ListControlFillerBar;
+class QLabel;
+class QTimer;
+class SuperListBox;
+class SuperPushButton;
+class SuperSpriteButton;
+namespace platform {
+class Canvas;
+class Graphics;
+}
+
+// The Variables page: the show's /variables.cfg as a list of names with a default value and a
+// non-volatile flag, edited in place. Changes of the device's live variables (a new current value, a
+// rename, a deletion) go to the device at once; Apply tells the device which variables are volatile
+// and stores the file. While the page's window edits the show the device runs, a third column shows
+// each variable's value on the device, polled.
+//
+// Row model: column 0 holds the name and, as its tag, the name the device last reported it under;
+// columns 1 and 2 the default and the current value, with the tag -1 when there is none (drawn as
+// "(none)"); column 3 the non-volatile check box. Row tag 1 marks a row the poll added for a
+// variable the file lacks, until the user edits it.
+class VariablesEditorPanel : public QVConfigEditorPanel,
+                             public ApplyRevertDelegate,
+                             public QVHTTPListener,
+                             public SystemStatusObserver {
+    Q_OBJECT
+public:
+    static constexpr int kNameColumn = 0;
+    static constexpr int kDefaultColumn = 1;
+    static constexpr int kCurrentColumn = 2;
+    static constexpr int kNonVolatileColumn = 3;
+    static constexpr int kNoneMarker = -1;
+    static constexpr int kLiveOnlyRow = 1;
+
+    // The poll's delays in milliseconds: the first request after activation or showing the column,
+    // the next one after a request, and the next one after a good reply. Tests shorten them.
+    struct PollPeriods {
+        int first = 1;
+        int afterRequest = 2000;
+        int afterReply = 1000;
+    };
+    static PollPeriods &Periods();
+
+    explicit VariablesEditorPanel(QWidget *parent = nullptr);
+    ~VariablesEditorPanel() override;
+
+    SuperPushButton *ApplyButton = nullptr;
+    QLabel *TitleLabel = nullptr;
+    SuperPushButton *RevertButton = nullptr;
+    platform::Canvas *IconCanvas = nullptr;
+    SuperListBox *List = nullptr;
+    ListControlFillerBar *ListCaption = nullptr;
+    SuperSpriteButton *SettingsButton = nullptr;
+    SuperSpriteButton *NewButton = nullptr;
+    SuperSpriteButton *DeleteButton = nullptr;
+
+    // The cell whose in-place editor is open (-1 when none), and the cell last clicked or opened.
+    int mEditingColumn = -1;
+    int mEditingRow = -1;
+    int mLastColumn = 0;
+    int mLastRow = 0;
+    // The live poll; runs while the page is active.
+    QTimer *mTimer = nullptr;
+
+    bool mLiveColumnVisible() const;
+    // Whether the page may be edited: the file has arrived, or is known to be missing.
+    bool editable() const { return mLoadState == LoadState::Loaded || mLoadState == LoadState::Missing; }
+
+    void CopyToFields(const QVariant &data, bool refresh) override;
+    void CopyFromFields(const QVariant &data) override;
+    void DoApply() override;
+    void DoRevert() override {}
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    void RevertConfig() override;
+    void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
+                              qint64 errorCode) override;
+    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+
+    // Rebuilds the file's tree from the rows and works out whether it differs from what was loaded.
+    void Update();
+
+    // In-place editing.
+    void ListboxEditCell(int row, int column, bool resort);
+    bool ListboxKeyDownHandler(const QString &key);
+    bool ValidateCell(int row, int column) const;
+    // True when name is not empty and no row but row holds it, whatever the case.
+    bool ValidateName(const QString &name, int row) const;
+    void DoNewVariable();
+    void DeleteSelectedRows();
+
+    // Live values.
+    void ShowLiveColumn(bool visible);
+    void StartPolling();
+    void StopPolling();
+    void RefreshTimerHandler();
+    void PopulateLiveValues(const QByteArray &content);
+    int RowForVariable(const QString &name) const;
+
+    // The commands that change the device's live variables.
+    static QString SetCommand(const QString &name, const QString &value);
+    static QString RenameCommand(const QString &name, const QString &value, const QString &oldName);
+    static QString ClearCommand(const QString &name);
+
+protected:
+    void Event_PanelWillBecomeInactive() override;
+    void Event_TouchedChanged(bool value) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class LoadState { Loading, Loaded, Missing, Failed };
+
+    void PanelDidBecomeActive_Variables();
+    void List_CellAction(int row, int column);
+    void List_DoubleClick();
+    void List_UserChanged();
+    bool List_CellTextPaint(platform::Graphics &g, int row, int column);
+    // Ends an open in-place edit as Enter would.
+    void CommitOpenEditor();
+    // Sends one command line; a quote or a line break in it would make the device read other commands.
+    void SendVariableCommand(const QString &command, const QStringList &parts);
+    bool IsNone(int row, int column) const;
+    // Leaves the device's status reports and the poll.
+    void StopWatching();
+    bool RefuseUntilLoaded();
+
+    LoadState mLoadState = LoadState::Loading;
+    bool mClosed = false;
+    // The list is rebuilt only from a tree just loaded or reverted to: config itself is rebuilt from the
+    // rows and lacks what the file does not keep (volatile variables without a value, the device's).
+    bool mConfigFresh = false;
+    // A variables request is under way; a tick that comes first replaces it rather than add one.
+    bool mRequestOutstanding = false;
+    // The device whose status reports this page hears, to leave it even once the page lost it.
+    QPointer<Brevant> mObserved;
+    // Marks the cell an editor moves to, to find its row again after the sort that leaving a name makes.
+    qint64 mEditTargetSerial = 0;
+};

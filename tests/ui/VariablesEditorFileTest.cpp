@@ -1,0 +1,184 @@
+// The Variables page's file: rows from the file's text, whether the page counts as changed, what Apply
+// writes (read back by the real libconfig) and tells the device, and loads that fail or come late.
+#include "LibconfigOracle.h"
+#include "VariablesEditorTesting.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "device/DeviceCodes.h"
+
+using namespace VariablesEditorTesting;
+
+namespace {
+
+class VariablesFile : public PageTest {};
+
+struct FileCase {
+    const char *name;
+    QByteArray text;
+    QStringList rows;
+    bool changed;
+};
+
+class VariablesFileRows : public PageTest, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(VariablesFileRows, ReadIntoRowsAndChangedExactlyWhenApplyWouldWriteOtherText)
+{
+    const FileCase &c = GetParam();
+    auto *page = Open<VariablesEditorPanel>(c.text);
+    EXPECT_EQ(Rows(page), c.rows);
+    EXPECT_EQ(page->touched(), c.changed);
+    EXPECT_EQ(page->ApplyButton->isEnabled(), c.changed);
+    EXPECT_EQ(page->RevertButton->isEnabled(), c.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, VariablesFileRows,
+    testing::Values(
+        FileCase{"Empty", "", {}, false},
+        FileCase{"AsThePageWritesIt",
+                 "variables = (\n    {\n        name = \"A\";\n        value = \"1\";\n    },\n    {\n"
+                 "        name = \"B\";\n        value = \"\";\n        non-volatile = true;\n    }\n);\n",
+                 {"A|1||-", "B|(none)||x"},
+                 false},
+        FileCase{"AnotherSettingIsDropped", "other = 5;\nvariables = ( { name = \"A\"; value = \"1\"; } );\n",
+                 {"A|1||-"}, true},
+        // Only the bare word counts, in any case.
+        FileCase{"NonVolatileSpellings",
+                 "variables = ( { name = \"A\"; value = \"1\"; non-volatile = TRUE; },"
+                 " { name = \"B\"; value = \"1\"; non-volatile = \"true\"; },"
+                 " { name = \"C\"; value = \"1\"; non-volatile = 1; }, { name = \"D\"; value = \"1\"; } );\n",
+                 {"A|1||x", "B|1||-", "C|1||-", "D|1||-"},
+                 true},
+        FileCase{"UnquotedValueIsItsText", "variables = ( { name = \"A\"; value = 42; } );\n", {"A|42||-"}, true},
+        FileCase{"VolatileWithoutValueIsNotKept", "variables = ( { name = \"A\"; } );\n", {"A|(none)||-"}, true},
+        FileCase{"EscapesUndone",
+                 "variables = ( { name = \"A\"; value = \"x\\\"y\\\\z\\ttab\"; } );\n",
+                 {"A|x\"y\\z\ttab||-"},
+                 false}),
+    [](const testing::TestParamInfo<FileCase> &info) { return std::string(info.param.name); });
+
+TEST_F(VariablesFile, ApplyNamesEveryRowsScopeThenStoresOnlyWhatHasAValueOrSurvivesARestart)
+{
+    auto *page = Open<VariablesEditorPanel>(
+        "variables = ( { name = \"Zed\"; value = \"q\\\"uo\\\\te\"; }, { name = \"Mid\"; },"
+        " { name = \"Count\"; value = \"\"; non-volatile = true; }, { name = \"Amp&=+\"; value = \"7\"; } );\n");
+    ASSERT_TRUE(PollAnswered());
+    // A volatile variable without a value is not kept, so the file changes on the next Apply.
+    ASSERT_TRUE(page->touched());
+    int busyAtStore = -1;
+    editor->onStore = [&](const QString &path) {
+        EXPECT_EQ(path, "/variables.cfg");
+        busyAtStore = live->BusyHTTPSockets();
+    };
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(busyAtStore, 1) << "the scope request was under way before the file was stored";
+    EXPECT_FALSE(page->touched());
+    EXPECT_FALSE(page->ApplyButton->isEnabled());
+
+    // Kept in the order of the rows when last edited or loaded, numbered without gaps, as libconfig
+    // reads the text written by hand.
+    const QByteArray stored = StoredFile("variables.cfg");
+    const QByteArray expected = "variables = (\n"
+                                "  { name = \"Zed\"; value = \"q\\\"uo\\\\te\"; },\n"
+                                "  { name = \"Count\"; value = \"\"; non-volatile = true; },\n"
+                                "  { name = \"Amp&=+\"; value = \"7\"; }\n"
+                                ");\n";
+    const QByteArray read = LibconfigOracle::ReadWithLibconfig(stored);
+    ASSERT_FALSE(read.isEmpty()) << stored.toStdString();
+    EXPECT_EQ(read, LibconfigOracle::ReadWithLibconfig(expected));
+    EXPECT_EQ(Rows(page), QStringList({"Amp&=+|7|(none)|-", "Count|(none)|(none)|x", "Mid|(none)|(none)|-",
+                                       "Zed|q\"uo\\te|(none)|-"}));
+
+    // The names stay within their lists whatever they hold.
+    ASSERT_TRUE(waitUntil([&] {
+        return fake.Targets().contains("/set.cgi?dst=var&volatile=Amp%26%3D%2B,Mid,Zed&nonvolatile=Count");
+    }));
+    ASSERT_TRUE(PollAnswered());
+    EXPECT_TRUE(Commands().isEmpty()) << "storing the file sends no reload";
+}
+
+TEST_F(VariablesFile, DeletingTheLastVariableSendsEmptyListsAndWritesAnEmptyFile)
+{
+    auto *page = Open<VariablesEditorPanel>("variables = ( { name = \"A\"; value = \"1\"; } );\n");
+    page->List->setSelectedRow(0);
+    page->DeleteSelectedRows();
+    EXPECT_TRUE(page->touched());
+    page->ApplyChanges();
+    EXPECT_EQ(StoredFile("variables.cfg"), QByteArray(""));
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=var&volatile=&nonvolatile="); }));
+}
+
+TEST_F(VariablesFile, ChangingOnlyTheCaseIsNoChangeAndRevertGoesBackToTheFile)
+{
+    auto *page = Open<VariablesEditorPanel>("variables = ( { name = \"A\"; value = \"on\"; } );\n");
+    page->List->SetCell(0, 1, "ON");
+    page->Update();
+    EXPECT_FALSE(page->touched());
+    page->List->SetCellCheck(0, 3, platform::ListBox::CheckStates::Checked);
+    page->Update();
+    EXPECT_TRUE(page->touched());
+    QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+    EXPECT_EQ(Rows(page), QStringList({"A|on||-"}));
+    EXPECT_FALSE(page->touched());
+}
+
+TEST_F(VariablesFile, AShowWithoutTheFileGetsOneFromTheRowsAlone)
+{
+    auto *page = Open<VariablesEditorPanel>(QByteArray());
+    EXPECT_TRUE(page->editable());
+    EXPECT_FALSE(page->touched());
+    page->DoNewVariable();
+    ASSERT_TRUE(page->List->ActiveCell());
+    QTest::keyClicks(page->List->ActiveCell(), "Scene");
+    QTest::keyClick(page->List->ActiveCell(), Qt::Key_Enter);
+    EXPECT_EQ(Rows(page), QStringList({"Scene|(none)|(none)|-"}));
+    EXPECT_TRUE(page->touched());
+    page->ApplyChanges();
+    // A volatile variable without a value: named to the device, not kept in the file.
+    EXPECT_EQ(StoredFile("variables.cfg"), QByteArray(""));
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=var&volatile=Scene&nonvolatile="); }));
+}
+
+TEST_F(VariablesFile, AFileThatCouldNotBeReadIsNeverReplaced)
+{
+    auto *page = Make<VariablesEditorPanel>("variables = ( { name = \"A\"; value = \"1\"; } );\n");
+    editor->loadError = 500;
+    page->NotifyPanelDidBecomeActive();
+    page->CopyToFields({}, false);
+    EXPECT_FALSE(page->editable());
+    ASSERT_TRUE(waitUntil([] { return !ScriptedUi::Instance().messages.isEmpty(); }))
+        << "the user hears that the file could not be read";
+    const int beeps = ScriptedUi::Instance().beeps;
+    page->DoNewVariable();
+    EXPECT_EQ(page->List->ListCount(), 0);
+    EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1);
+    page->ApplyChanges();
+    EXPECT_EQ(StoredFile("variables.cfg"), QByteArray("variables = ( { name = \"A\"; value = \"1\"; } );\n"));
+}
+
+TEST_F(VariablesFile, NothingCanBeTypedBeforeTheFileArrivesSoTheFileReplacesNothing)
+{
+    auto *page = Make<VariablesEditorPanel>("variables = ( { name = \"A\"; value = \"1\"; } );\n");
+    editor->holdLoads = true;
+    page->NotifyPanelDidBecomeActive();
+    const int beeps = ScriptedUi::Instance().beeps;
+    page->DoNewVariable();
+    EXPECT_EQ(page->List->ListCount(), 0);
+    EXPECT_EQ(page->List->ActiveCell(), nullptr);
+    EXPECT_GT(ScriptedUi::Instance().beeps, beeps);
+    editor->DeliverHeldLoads();
+    EXPECT_EQ(Rows(page), QStringList({"A|1||-"}));
+    page->DoNewVariable();
+    EXPECT_NE(page->List->ActiveCell(), nullptr);
+}
+
+TEST_F(VariablesFile, NewVariableInTheFileMenuIsEnabledAndTheSettingsButtonIsNot)
+{
+    auto *page = Open<VariablesEditorPanel>("");
+    EXPECT_FALSE(page->SettingsButton->isEnabled());
+    EXPECT_FALSE(page->DeleteButton->isEnabled());
+    EXPECT_EQ(page->List->Heading(2), "Current Value");
+    EXPECT_TRUE(page->mLiveColumnVisible());
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// The Variables page's live values: the device's reply matched to the rows, the column shown only for
+// the show the device runs, and the poll's timing, which the tests read from the timer.
+#include <QTimer>
+
+#include "EditorWindowTesting.h"
+#include "VariablesEditorTesting.h"
+#include "device/DeviceCodes.h"
+
+using namespace VariablesEditorTesting;
+
+namespace {
+
+template <size_t N> QByteArray LiveReply(const char (&bytes)[N])
+{
+    return QByteArray(bytes, N - 1);
+}
+
+// counter 12, mode day, the separator, scene 3: 32 bytes.
+const QByteArray kWorkedReply = LiveReply("counter\0" "12\0" "mode\0" "day\0" "*\0" "*\0" "scene\0" "3\0");
+
+const QByteArray kTwoVariables = "variables = ( { name = \"Counter\"; value = \"12\"; },"
+                                 " { name = \"lamp\"; value = \"on\"; non-volatile = true; } );\n";
+
+class VariablesLive : public PageTest {
+protected:
+    void Deliver(VariablesEditorPanel *page, const QByteArray &reply, qint64 error = 0)
+    {
+        page->HTTP_ReceiveResponse(reply, DeviceCodes::Request::Variables, {}, error);
+    }
+};
+
+TEST_F(VariablesLive, TheWorkedReplyFillsRowsByNameWhateverTheCaseAndAddsTheOthers)
+{
+    ASSERT_EQ(kWorkedReply.size(), 32);
+    fake.Script("/get.cgi?req=var", kWorkedReply);
+    auto *page = Open<VariablesEditorPanel>(kTwoVariables);
+    EXPECT_EQ(Rows(page), QStringList({"Counter|12||-", "lamp|on||x"})) << "empty until the first reply";
+    ASSERT_TRUE(waitUntil([&] { return page->List->ListCount() == 4; }));
+    EXPECT_EQ(Rows(page), QStringList({"Counter|12|12|-", "lamp|on|(none)|x", "mode|(none)|day|-",
+                                       "scene|(none)|3|-"}));
+    EXPECT_EQ(page->List->CellTag(0, 0).toString(), "counter") << "the name the device reported";
+    EXPECT_EQ(page->List->RowTag(2).toInt(), 1);
+    EXPECT_EQ(page->List->RowTag(0).toInt(), 0);
+    EXPECT_FALSE(page->touched()) << "rows of the device alone are not the file's";
+
+    // A later reply updates the same rows; what it leaves out shows "(none)" and keeps its text.
+    Deliver(page, LiveReply("MODE\0" "night\0" "lamp\0" "off\0"));
+    EXPECT_EQ(Rows(page), QStringList({"Counter|12|(none)|-", "lamp|on|off|x", "mode|(none)|night|-",
+                                       "scene|(none)|(none)|-"}));
+    EXPECT_EQ(page->List->Cell(0, 2), "12");
+}
+
+TEST_F(VariablesLive, OddRepliesChangeOnlyWhatTheyShouldAndTheFirstOfTwoRowsTakesTheValue)
+{
+    auto *page = Open<VariablesEditorPanel>("variables = ( { name = \"dup\"; value = \"1\"; },"
+                                            " { name = \"DUP\"; value = \"2\"; non-volatile = true; } );\n");
+    ASSERT_TRUE(PollAnswered());
+    struct Case {
+        const char *name;
+        QByteArray reply;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"FirstOfTwo", LiveReply("Dup\0" "9\0"), {"dup|1|9|-", "DUP|2|(none)|x"}},
+        {"NoNulReadsAsNothing", "dup", {"dup|1|(none)|-", "DUP|2|(none)|x"}},
+        {"StarNameIsAVariable", LiveReply("*\0" "x\0"), {"*|(none)|x|-", "dup|1|(none)|-", "DUP|2|(none)|x"}},
+        {"EmptyValueAndCutShort", LiveReply("dup\0" "\0" "tail"), {"*|(none)|(none)|-", "dup|1||-", "DUP|2|(none)|x"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Deliver(page, c.reply);
+        EXPECT_EQ(Rows(page), c.rows);
+    }
+}
+
+TEST_F(VariablesLive, RepliesAreDroppedWhileACellIsEditedAndWhenTheyCarryAnError)
+{
+    auto *page = Open<VariablesEditorPanel>(kTwoVariables);
+    ASSERT_TRUE(PollAnswered());
+    const QStringList before = Rows(page);
+    Deliver(page, kWorkedReply, 110);
+    EXPECT_EQ(Rows(page), before);
+    page->ListboxEditCell(0, 1, true);
+    Deliver(page, kWorkedReply);
+    EXPECT_EQ(Rows(page), before);
+    EXPECT_EQ(page->List->ActiveCell()->text(), "12") << "nothing typed is disturbed";
+}
+
+TEST_F(VariablesLive, ThePollAsksAtOnceThenEveryTwoSecondsOrASecondAfterAGoodReply)
+{
+    VariablesEditorPanel::Periods() = {};
+    // Late enough to see the request go out before its reply comes.
+    fake.Script("/get.cgi?req=var", FakeDevice::Reply::Late(kWorkedReply, 300));
+    auto *page = Make<VariablesEditorPanel>(kTwoVariables);
+    EXPECT_FALSE(page->mTimer->isActive());
+    page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(page->mTimer->isActive());
+    EXPECT_EQ(page->mTimer->interval(), 1);
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/get.cgi?req=var&id=*"); }));
+    EXPECT_EQ(page->mTimer->interval(), 2000);
+    ASSERT_TRUE(waitUntil([&] { return page->List->ListCount() == 4; }));
+    EXPECT_EQ(page->mTimer->interval(), 1000);
+    EXPECT_TRUE(page->mTimer->isActive());
+    Deliver(page, {}, 110);
+    EXPECT_EQ(page->mTimer->interval(), 1000) << "an error leaves the next request where it was";
+
+    // Leaving the page stops the poll and drops what is under way.
+    fake.Script("/get.cgi?req=var", FakeDevice::Reply::Late(LiveReply("late\0" "1\0"), 300));
+    page->RefreshTimerHandler();
+    EXPECT_EQ(live->BusyHTTPSockets(), 1);
+    page->NotifyPanelWillBecomeInactive();
+    EXPECT_FALSE(page->mTimer->isActive());
+    EXPECT_EQ(live->BusyHTTPSockets(), 0);
+    const int requests = int(fake.Targets().count("/get.cgi?req=var&id=*"));
+    // Coming back asks at once.
+    page->NotifyPanelDidBecomeActive();
+    EXPECT_EQ(page->mTimer->interval(), 1);
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().count("/get.cgi?req=var&id=*") > requests; }));
+}
+
+TEST_F(VariablesLive, OnlyOneRequestIsEverUnderWay)
+{
+    fake.Script("/get.cgi?req=var", FakeDevice::Reply::Silent());
+    auto *page = Open<VariablesEditorPanel>(kTwoVariables);
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().count("/get.cgi?req=var&id=*") == 1; }));
+    page->RefreshTimerHandler();
+    page->RefreshTimerHandler();
+    EXPECT_EQ(live->BusyHTTPSockets(), 1);
+    page->ShowLiveColumn(false);
+    page->ShowLiveColumn(true);
+    EXPECT_EQ(page->mTimer->interval(), 1);
+}
+
+TEST_F(VariablesLive, TheColumnFollowsWhetherTheDeviceRunsThisShowAndTakesItsRowsAlongWhenHidden)
+{
+    fake.Script("/get.cgi?req=var", kWorkedReply);
+    auto *page = Open<VariablesEditorPanel>(kTwoVariables);
+    ASSERT_TRUE(waitUntil([&] { return page->List->ListCount() == 4; }));
+    EXPECT_EQ(page->List->ColumnWidths(), "*,*,*,80");
+    // A user's edit makes a live-only row the user's own.
+    page->ListboxEditCell(page->RowForVariable("scene"), 1, true);
+    page->List->ActiveCell()->setText("5");
+    QTest::keyClick(page->List->ActiveCell(), Qt::Key_Enter);
+    EXPECT_TRUE(page->touched());
+
+    page->SystemStatusChanged(EditorWindowTesting::Status(), false);
+    EXPECT_EQ(page->List->ColumnWidths(), "*, *, 0, 80");
+    EXPECT_FALSE(page->mLiveColumnVisible());
+    EXPECT_EQ(Rows(page), QStringList({"Counter|12|12|-", "lamp|on|(none)|x", "scene|5|3|-"}));
+    // Hidden, replies are not applied.
+    Deliver(page, LiveReply("lamp\0" "dim\0"));
+    EXPECT_EQ(page->List->Cell(page->RowForVariable("lamp"), 2), "");
+    page->mTimer->stop();
+    page->SystemStatusChanged(EditorWindowTesting::Status(), false);
+    EXPECT_FALSE(page->mTimer->isActive()) << "a report that changes nothing restarts nothing";
+    page->SystemStatusChanged(EditorWindowTesting::Status(), true);
+    EXPECT_EQ(page->List->ColumnWidths(), "*, *, *, 80");
+    EXPECT_TRUE(page->mTimer->isActive());
+    EXPECT_EQ(page->mTimer->interval(), 1);
+}
+
+TEST_F(VariablesLive, AStatusHeldByTheDeviceHidesTheColumnBeforeAnyReply)
+{
+    // As the device's own poll hears it: the record is kept, and no editor window is its active one.
+    MakeDevice();
+    live->HTTP_ReceiveResponse(EditorWindowTesting::Status().StringValue(), DeviceCodes::Request::SystemStatus, {}, 0);
+    ASSERT_EQ(live->SystemStatusCache().signature(), Brevant::SystemStatus::kQV);
+    auto *page = Open<VariablesEditorPanel>(kTwoVariables);
+    EXPECT_FALSE(page->mLiveColumnVisible());
+}
+
+} // namespace
