@@ -38,6 +38,8 @@ public:
     QList<QTcpSocket *> ActiveConnections() const;
     // Closes every object of the pool; each then leaves it.
     void CloseAllConnections();
+    // Takes clients again after an accepting error paused it, unless the pool is full.
+    void ResumeAccepting() { Refill(); }
 
 protected:
     // A new, unconnected connection object; the pool takes ownership.

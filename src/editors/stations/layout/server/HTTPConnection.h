@@ -67,6 +67,8 @@ private:
     // The layout request's mapped path, for its error text.
     QByteArray mLayoutPath;
     bool mClosing = false;
+    // ProcessRequests is running: an answer that comes inside it leaves the next request to it.
+    bool mProcessing = false;
     WebsocketFrameReader mReader;
 };
 
