@@ -476,14 +476,14 @@ protected:
 
 TEST_F(LayoutWebsocketTest, TheHandshakeAnswersWithTheAcceptValue)
 {
-    EXPECT_EQ(WebServer::WebsocketAcceptValue("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzOo=");
+    EXPECT_EQ(WebServer::WebsocketAcceptValue("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
     auto client = Upgraded();
     const ServerReply reply = client->Next();
     EXPECT_EQ(reply.head, "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                          "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzOo=\r\n\r\n");
+                          "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n");
 }
 
-TEST_F(LayoutWebsocketTest, FramesBehindTheHandshakeAndInRandomPiecesArrive)
+TEST_F(LayoutWebsocketTest, FramesBehindTheHandshakeAndInRandomChunksArrive)
 {
     auto client = Upgraded();
     // A frame in the same write as the upgrade.
@@ -567,7 +567,9 @@ TEST_F(LayoutWebsocketTest, AStandardClientTalksWithTheServer)
     ASSERT_TRUE(QFile::exists(script)) << script.toStdString();
     QProcess python;
     python.setProcessChannelMode(QProcess::MergedChannels);
-    python.start("python3", {script, QStringLiteral("ws://127.0.0.1:%1/").arg(port)});
+    // The system's Python, where Debian's websockets package lies, ahead of any other on the path.
+    const QString interpreter = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    python.start(interpreter, {script, QStringLiteral("ws://127.0.0.1:%1/").arg(port)});
     ASSERT_TRUE(waitUntil([&] { return python.state() == QProcess::NotRunning; }, 90000));
     const QByteArray output = python.readAll();
     EXPECT_EQ(python.exitCode(), 0) << output.toStdString();
