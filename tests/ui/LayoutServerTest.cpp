@@ -420,6 +420,21 @@ TEST_F(LayoutServerTest, ListensOnLoopbackOnlyAndASecondServerTakesAnotherPort)
     second.CloseServer();
 }
 
+TEST_F(LayoutServerTest, AFailedListenTriesAgainLater)
+{
+    HTTPServer later(0, "stations/4/html/", &window, nullptr, root);
+    // An address of no interface here: binding fails, and nothing is sent anywhere.
+    later.networkAddress = QHostAddress(QStringLiteral("192.0.2.1"));
+    EXPECT_FALSE(later.Listen());
+    EXPECT_FALSE(later.IsListening());
+    later.networkAddress = QHostAddress(QHostAddress::LocalHost);
+    ASSERT_TRUE(waitUntil([&] { return later.IsListening(); }, 10000));
+    RawClient client(later.ActualPort());
+    client.Send(RawClient::Get("/index.html", later.ActualPort()));
+    EXPECT_EQ(client.Next().status, 200);
+    later.CloseServer();
+}
+
 TEST_F(LayoutServerTest, OversizedHeadsAndOtherMethodsEndTheConnectionWithAnAnswer)
 {
     RawClient big(port);
