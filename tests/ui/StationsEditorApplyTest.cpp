@@ -19,7 +19,7 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "device/FileQueueItem.h"
-#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationPropertiesPanel.h"
@@ -682,13 +682,13 @@ TEST_F(StationsButtonsTest, ButtonFilesListedInAnyOrderGiveRowsInNumberOrder)
     ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
     EXPECT_EQ(ButtonRows(), QList<int64_t>({1, 2, 10}));
     ASSERT_TRUE(ShowLayout());
-    EXPECT_EQ(page->layoutPanel->nextButtonID, 11);
+    EXPECT_EQ(page->layoutPanel->nextButtonID(), 11);
 
     // The page editor asks for button 11, then for button 2 to go.
     emit page->layoutPanel->AddButtonResource(11);
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1, 2, 10, 11}) && Quiet(); }));
     EXPECT_TRUE(ProjectHas("stations/3/p1/11.button"));
-    EXPECT_EQ(page->layoutPanel->nextButtonID, 12);
+    EXPECT_EQ(page->layoutPanel->nextButtonID(), 12);
     emit page->layoutPanel->DeleteButtonResource(2);
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1, 10, 11}) && Quiet(); }));
     EXPECT_FALSE(ProjectHas("stations/3/p1/2.button"));
