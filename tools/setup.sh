@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev libconfig-dev
-    apache2 python3-aiosmtpd curl
+    apache2 python3-aiosmtpd python3-websockets curl
     xvfb x11-utils xdotool iproute2 iputils-ping util-linux
     fonts-dejavu-core librsvg2-bin
     qt6-svg-dev adwaita-icon-theme

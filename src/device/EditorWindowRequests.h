@@ -16,6 +16,14 @@ public:
     virtual ~EditorWindowRequests() = default;
     // The show's folder: a path on the device, or the project folder on disk.
     virtual QString showPath() const { return {}; }
+    // Reads a file of the show; its bytes come back to the listener as object data.
+    [[nodiscard]] virtual bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
+    {
+        Q_UNUSED(path)
+        Q_UNUSED(listener)
+        Q_UNUSED(userData)
+        return false;
+    }
     // The entries of a folder of the show, then a closing call with an empty path.
     [[nodiscard]] virtual bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                                            const QVariant &userData) = 0;

@@ -19,8 +19,6 @@ class PageHost : public EditorWindowRequests {
 public:
     // The show's configuration, or none while none is loaded.
     virtual QVShowConfig *config() const = 0;
-    // Reads a file of the show; its bytes come back to the listener as object data.
-    [[nodiscard]] virtual bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) = 0;
     // A new /show.cfg text, as just stored: the configuration and warnings observers hear of it.
     virtual void UpdateShowConfig(const QByteArray &text) = 0;
     // Gives the window's command line the keyboard focus.

@@ -28,6 +28,11 @@ public:
         log << "list " + path;
         return mDevice->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
     }
+    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    {
+        log << "read " + path;
+        return mDevice->RequestLoadFile(mShowPath, path, listener, userData);
+    }
     bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                              const QVariant &userData) override
     {

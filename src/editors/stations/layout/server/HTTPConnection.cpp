@@ -1,0 +1,316 @@
+#include "editors/stations/layout/server/HTTPConnection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include "core/Logging.h"
+#include "device/EditorWindowRequests.h"
+#include "platform/SocketErrors.h"
+
+namespace WebServer {
+
+namespace {
+
+QHash<QByteArray, QByteArray> HttpHeaderFields(const QByteArray &head)
+{
+    QHash<QByteArray, QByteArray> fields;
+    const QList<QByteArray> lines = head.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        if (!fields.contains(name))
+            fields.insert(name, line.mid(colon + 1).trimmed());
+    }
+    return fields;
+}
+
+QByteArray HttpContentType(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return "text/html; charset=utf-8";
+    if (suffix == QLatin1String("js"))
+        return "text/javascript; charset=utf-8";
+    if (suffix == QLatin1String("css"))
+        return "text/css; charset=utf-8";
+    if (suffix == QLatin1String("json") || suffix == QLatin1String("layout"))
+        return "application/json";
+    if (suffix == QLatin1String("png"))
+        return "image/png";
+    if (suffix == QLatin1String("svg"))
+        return "image/svg+xml";
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return "image/jpeg";
+    return "application/octet-stream";
+}
+
+bool HttpIsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+} // namespace
+
+HTTPConnection::HTTPConnection(const QByteArray &rootDir, EditorWindowRequests *editorWindow, const QString &editorDir,
+                               QObject *parent)
+    : QTcpSocket(parent), mRootDir(rootDir), mEditorWindow(editorWindow), mEditorDir(editorDir)
+{
+    connect(this, &QIODevice::readyRead, this, &HTTPConnection::Event_DataAvailable);
+    connect(this, &QAbstractSocket::errorOccurred, this, &HTTPConnection::Event_Error);
+    mReader.MessageReceived = [this](const QByteArray &message) {
+        if (state() == ConnectedState && !mClosing)
+            emit DataReceived(QString::fromUtf8(message));
+    };
+    mReader.PingReceived = [this](const QByteArray &payload) {
+        if (state() != ConnectedState || mClosing)
+            return;
+        QByteArray pong;
+        pong.append(char(0x8A));
+        pong.append(char(payload.size()));
+        pong.append(payload);
+        write(pong);
+    };
+    mReader.CloseReceived = [this](quint16 code) {
+        qCDebug(lcUi) << "WebSocket closed by the client," << code;
+        CloseWebsocket(code == 1005 ? 1000 : code);
+    };
+    mReader.ProtocolError = [this](quint16 code, const char *reason) {
+        qCWarning(lcUi) << "WebSocket closed:" << reason;
+        CloseWebsocket(code);
+    };
+    mReader.UnknownOpcode = [](int opcode) { qCInfo(lcUi) << "Unknown opcode" << opcode; };
+}
+
+HTTPConnection::~HTTPConnection() = default;
+
+void HTTPConnection::Event_DataAvailable()
+{
+    const QByteArray bytes = readAll();
+    if (mClosing)
+        return;
+    if (isWebsocket) {
+        ProcessWebsocket(bytes);
+        return;
+    }
+    mInput.append(bytes);
+    ProcessRequests();
+}
+
+void HTTPConnection::Event_Error()
+{
+    const int code = platform::SocketErrors::Code(error());
+    if (code != platform::SocketErrors::LostConnection)
+        qCInfo(lcUi) << "Socket Error" << code;
+}
+
+void HTTPConnection::ProcessWebsocket(const QByteArray &bytes)
+{
+    if (!bytes.isEmpty() && !mReader.Stopped())
+        mReader.Feed(bytes);
+}
+
+void HTTPConnection::ProcessRequests()
+{
+    if (mProcessing)
+        return;
+    mProcessing = true;
+    // One request at a time: a layout request's answer goes out before the next request is read.
+    while (!mAwaitingLayout && !isWebsocket && !mClosing && state() == ConnectedState) {
+        const qsizetype end = mInput.indexOf("\r\n\r\n");
+        if (end < 0 || end + 4 > kMaximumHeader) {
+            if (end >= 0 || mInput.size() > kMaximumHeader)
+                WriteResponse(431, "Request Header Fields Too Large", "Error 431. Request too large.", true);
+            mProcessing = false;
+            return;
+        }
+        const QByteArray head = mInput.left(end + 4);
+        mInput.remove(0, end + 4);
+        ProcessHeaders(head);
+    }
+    mProcessing = false;
+    if (isWebsocket && !mInput.isEmpty())
+        ProcessWebsocket(std::exchange(mInput, QByteArray()));
+}
+
+bool HTTPConnection::HostAndOriginAllowed(const QByteArray &head) const
+{
+    const auto fields = HttpHeaderFields(head);
+    const QByteArray port = QByteArray::number(localPort());
+    const QByteArray host = fields.value("host").toLower();
+    if (host != "127.0.0.1:" + port && host != "localhost:" + port)
+        return false;
+    if (!fields.contains("origin"))
+        return true;
+    const QByteArray origin = fields.value("origin").toLower();
+    return origin == "http://127.0.0.1:" + port || origin == "http://localhost:" + port;
+}
+
+void HTTPConnection::ProcessHeaders(const QByteArray &head)
+{
+    const qsizetype lineEnd = head.indexOf('\r');
+    const QList<QByteArray> words = head.left(lineEnd).trimmed().split(' ');
+    const QByteArray method = words.value(0);
+    QByteArray path = words.value(1);
+    if (!HostAndOriginAllowed(head)) {
+        qCWarning(lcUi) << "Refused a request from elsewhere for" << path;
+        WriteResponse(403, "Forbidden", "Error 403. Forbidden.", true);
+        return;
+    }
+    const auto fields = HttpHeaderFields(head);
+    if (fields.value("upgrade").toLower().contains("websocket")) {
+        const QByteArray key = fields.value("sec-websocket-key");
+        if (key.isEmpty()) {
+            WriteResponse(400, "Bad Request", "Error 400. No WebSocket key.", true);
+            return;
+        }
+        write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
+              WebsocketAcceptValue(key) + "\r\n\r\n");
+        isWebsocket = true;
+        return;
+    }
+    if (method.toUpper() != "GET") {
+        // A body of unknown framing may follow: the connection cannot be read on safely.
+        qCInfo(lcUi) << "Unsupported Command" << method;
+        WriteResponse(405, "Method Not Allowed", "Error 405. Unsupported Command " + method + ".", true);
+        return;
+    }
+    if (path == "/")
+        path = "/index.html";
+    const QByteArray mapped = path.toLower().contains("/station/lib") ? path.mid(9) : path.mid(1);
+    const qsizetype query = mapped.indexOf('?');
+    const QByteArray filePart = query < 0 ? mapped : mapped.left(query);
+    const std::optional<QString> relative = FolderRelativePath(filePart);
+
+    if (mapped.toLower().contains(".layout")) {
+        const QByteArray notLoaded = "Error 404. Could not load layout file '" + mapped + "'.";
+        if (!relative || !relative->endsWith(QLatin1String(".layout"), Qt::CaseInsensitive) || !mEditorWindow) {
+            WriteResponse(404, "Not Found", notLoaded);
+            return;
+        }
+        QString devicePath = QString::fromUtf8(mRootDir) + *relative;
+        if (query >= 0)
+            devicePath += QString::fromUtf8(mapped.mid(query));
+        mAwaitingLayout = true;
+        mLayoutPath = mapped;
+        // The answer may come inside this call (an offline project) or later (a device).
+        if (!mEditorWindow->RequestLoadFile(devicePath, this, QVariant()) && mAwaitingLayout) {
+            mAwaitingLayout = false;
+            WriteResponse(404, "Not Found", notLoaded);
+        }
+        return;
+    }
+
+    const QByteArray missing = "Error 404. File '" + mapped + "' could not be found.";
+    if (!relative || mEditorDir.isEmpty()) {
+        WriteResponse(404, "Not Found", missing);
+        return;
+    }
+    const QString root = QFileInfo(mEditorDir).canonicalFilePath();
+    const QFileInfo info(mEditorDir + QLatin1Char('/') + *relative);
+    const QString canonical = info.canonicalFilePath();
+    if (root.isEmpty() || !info.isFile() || !canonical.startsWith(root + QLatin1Char('/'))) {
+        WriteResponse(404, "Not Found", missing);
+        return;
+    }
+    QFile file(canonical);
+    if (!file.open(QIODevice::ReadOnly)) {
+        WriteResponse(404, "Not Found", missing);
+        return;
+    }
+    const QByteArray content = file.readAll();
+    WriteResponseHeader(200, "OK", content.size());
+    write("Content-Type: " + HttpContentType(canonical) + "\r\n\r\n");
+    write(content);
+}
+
+std::optional<QString> HTTPConnection::FolderRelativePath(const QByteArray &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    QStringList segments;
+    for (const QByteArray &raw : path.split('/')) {
+        if (raw.isEmpty())
+            return std::nullopt;
+        for (qsizetype i = 0; i < raw.size(); ++i)
+            if (raw[i] == '%' && (i + 2 >= raw.size() || !HttpIsHexDigit(raw[i + 1]) || !HttpIsHexDigit(raw[i + 2])))
+                return std::nullopt;
+        const QByteArray decoded = QByteArray::fromPercentEncoding(raw);
+        if (decoded == "." || decoded == ".." || decoded.contains('/') || decoded.contains('\\') ||
+            decoded.contains('\0'))
+            return std::nullopt;
+        segments << QString::fromUtf8(decoded);
+    }
+    return segments.join(QLatin1Char('/'));
+}
+
+void HTTPConnection::WriteResponseHeader(int status, const QByteArray &reason, qint64 contentLength)
+{
+    // The blank line is the caller's, after any further header line.
+    write("HTTP/1.1 " + QByteArray::number(status).rightJustified(3, '0') + ' ' + reason + "\r\n" +
+          (mClosing ? "Connection: close\r\n" : "Connection: keep-alive\r\n") +
+          "Content-Length: " + QByteArray::number(contentLength) + "\r\n");
+}
+
+void HTTPConnection::WriteResponse(int status, const QByteArray &reason, const QByteArray &body, bool close)
+{
+    if (state() != ConnectedState)
+        return;
+    mClosing = mClosing || close;
+    WriteResponseHeader(status, reason, body.size());
+    write("Content-Type: text/plain; charset=utf-8\r\n\r\n" + body);
+    if (close)
+        disconnectFromHost();
+}
+
+void HTTPConnection::CloseWebsocket(quint16 code)
+{
+    if (mClosing || state() != ConnectedState)
+        return;
+    mClosing = true;
+    const char frame[4] = {char(0x88), 2, char(code >> 8), char(code & 0xFF)};
+    write(frame, 4);
+    disconnectFromHost();
+}
+
+void HTTPConnection::SendMessage(const QByteArray &message)
+{
+    if (!isWebsocket || mClosing || state() != ConnectedState)
+        return;
+    write(WebsocketTextFrame(message));
+}
+
+void HTTPConnection::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
+
+void HTTPConnection::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
+
+void HTTPConnection::FILE_ReceiveError(qint64, const QString &, const QVariant &)
+{
+    if (!mAwaitingLayout)
+        return;
+    mAwaitingLayout = false;
+    WriteResponse(404, "File not found", "Error 404. Receive Error");
+    ProcessRequests();
+}
+
+void HTTPConnection::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
+{
+    if (!mAwaitingLayout)
+        return;
+    mAwaitingLayout = false;
+    if (state() == ConnectedState) {
+        if (data.isNull() || !data.isValid()) {
+            WriteResponse(404, "Not Found", "Object Not Returned");
+        } else {
+            const QByteArray bytes = data.toByteArray();
+            WriteResponseHeader(200, "OK", bytes.size());
+            write("Content-Type: application/json\r\n\r\n" + bytes);
+        }
+    }
+    ProcessRequests();
+}
+
+} // namespace WebServer

@@ -1,0 +1,577 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "WaitUntil.h"
+#include "device/EditorWindowRequests.h"
+#include "device/ListenerPointer.h"
+#include "device/QVWebDAVListener.h"
+#include "editors/stations/layout/server/HTTPConnection.h"
+#include "editors/stations/layout/server/HTTPServer.h"
+
+using WebServer::HTTPConnection;
+using WebServer::HTTPServer;
+
+namespace {
+
+// The station's layout files as the editor window would fetch them: answered inside the call, or
+// held until the test answers.
+class LayoutFilesWindow : public QObject, public EditorWindowRequests {
+public:
+    QMap<QString, QByteArray> files;
+    QStringList asked;
+    bool hold = false;
+    bool refuse = false;
+    ListenerPointer<QVWebDAVListener> held;
+    QString heldPath;
+
+    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    {
+        asked << path;
+        if (refuse)
+            return false;
+        if (hold) {
+            held = listener;
+            heldPath = path;
+            return true;
+        }
+        Answer(listener, path, userData);
+        return true;
+    }
+    void Answer(QVWebDAVListener *listener, const QString &path, const QVariant &userData = {})
+    {
+        if (files.contains(path))
+            listener->FILE_ReceiveObjectData(files.value(path), userData);
+        else
+            listener->FILE_ReceiveError(404, path, userData);
+    }
+    void AnswerHeld()
+    {
+        if (QVWebDAVListener *listener = held.get())
+            Answer(listener, heldPath);
+        held.reset();
+    }
+    bool GetDirectoryListingFromPath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
+    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
+    {
+        return false;
+    }
+    bool RequestCreateDirectory(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
+    bool RequestDeletePath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
+    bool RequestMoveFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
+    {
+        return false;
+    }
+    bool RequestStoreFile(const QString &, const QByteArray &, QVWebDAVListener *, const QVariant &) override
+    {
+        return false;
+    }
+    bool RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
+    {
+        return false;
+    }
+};
+
+struct ServerReply {
+    int status = 0;
+    QByteArray head;
+    QByteArray body;
+};
+
+// A raw client: what it sends is sent as given; replies are taken apart by their length.
+class RawClient {
+public:
+    explicit RawClient(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        connected = waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; });
+    }
+    void Send(const QByteArray &bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+    static QByteArray Get(const QByteArray &path, quint16 port, const QByteArray &extra = {})
+    {
+        return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n" + extra + "\r\n";
+    }
+    // The next whole reply, or status 0 when none came.
+    ServerReply Next(int timeoutMs = 5000)
+    {
+        ServerReply reply;
+        const bool whole = waitUntil(
+            [&] {
+                buffer += socket.readAll();
+                const qsizetype end = buffer.indexOf("\r\n\r\n");
+                if (end < 0)
+                    return false;
+                const QByteArray head = buffer.left(end + 4);
+                const qsizetype at = head.toLower().indexOf("content-length:");
+                const qsizetype length =
+                    at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+                if (buffer.size() < end + 4 + length)
+                    return false;
+                reply.head = head;
+                reply.body = buffer.mid(end + 4, length);
+                reply.status = head.mid(9, 3).toInt();
+                buffer.remove(0, end + 4 + length);
+                return true;
+            },
+            timeoutMs);
+        if (!whole)
+            reply.status = 0;
+        return reply;
+    }
+    bool WaitClosed()
+    {
+        return waitUntil([&] {
+            buffer += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        });
+    }
+
+    QTcpSocket socket;
+    QByteArray buffer;
+    bool connected = false;
+};
+
+QByteArray MaskedFrame(int opcode, bool fin, const QByteArray &payload, bool masked = true)
+{
+    QByteArray frame;
+    frame.append(char((fin ? 0x80 : 0) | opcode));
+    const quint64 n = quint64(payload.size());
+    const char mask = masked ? char(0x80) : char(0);
+    if (n < 126) {
+        frame.append(char(mask | char(n)));
+    } else if (n <= 0xFFFF) {
+        frame.append(char(mask | 126));
+        frame.append(char(n >> 8));
+        frame.append(char(n & 0xFF));
+    } else {
+        frame.append(char(mask | 127));
+        for (int shift = 56; shift >= 0; shift -= 8)
+            frame.append(char((n >> shift) & 0xFF));
+    }
+    if (!masked)
+        return frame + payload;
+    const char key[4] = {0x37, char(0xFA), 0x21, 0x3D};
+    frame.append(key, 4);
+    QByteArray body = payload;
+    for (qsizetype i = 0; i < body.size(); ++i)
+        body[i] = char(body[i] ^ key[i % 4]);
+    return frame + body;
+}
+
+class LayoutServerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path() + "/layouteditor";
+        ASSERT_TRUE(QDir().mkpath(root + "/lib/plugins/grid"));
+        Write(root + "/index.html", "<html>index</html>");
+        Write(root + "/merrow.html", "<html>editor</html>");
+        Write(root + "/lib/plugins/grid/main.js", "// grid");
+        Write(dir.path() + "/secret.txt", "SECRET");
+        Write(dir.path() + "/show.cfg", "SECRET show");
+        ASSERT_TRUE(QFile::link(dir.path() + "/secret.txt", root + "/linked.txt"));
+        window.files["stations/3/html/1.layout"] = R"({"objects":[{"type":"button","x":40}]})";
+        server = std::make_unique<HTTPServer>(0, "stations/3/html/", &window, nullptr, root);
+        ASSERT_TRUE(server->Listen());
+        port = server->ActualPort();
+    }
+    void TearDown() override
+    {
+        if (server)
+            server->CloseServer();
+        server.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void Write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    ServerReply Fetch(const QByteArray &path)
+    {
+        RawClient client(port);
+        client.Send(RawClient::Get(path, port));
+        return client.Next();
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    LayoutFilesWindow window;
+    std::unique_ptr<HTTPServer> server;
+    quint16 port = 0;
+};
+
+TEST_F(LayoutServerTest, ServesTheEditorsFilesWithTheirLengthOnAKeptConnection)
+{
+    struct Case {
+        QByteArray path;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"/", "<html>index</html>"},
+        {"/merrow.html?station=3&ip=0", "<html>editor</html>"},
+        {"/station/lib/plugins/grid/main.js", "// grid"},
+        {"/lib/plugins/grid/main.js", "// grid"},
+        {"/index.html?x=1", "<html>index</html>"},
+        {"/%69ndex.html", "<html>index</html>"},
+    };
+    RawClient client(port);
+    ASSERT_TRUE(client.connected);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        client.Send(RawClient::Get(c.path, port));
+        const ServerReply reply = client.Next();
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_TRUE(reply.head.startsWith("HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nContent-Length: " +
+                                          QByteArray::number(c.body.size()) + "\r\n"))
+            << reply.head.toStdString();
+        EXPECT_EQ(reply.body, c.body);
+    }
+    // A method word in lower case is still GET.
+    client.Send("get /index.html HTTP/1.1\r\nHost: localhost:" + QByteArray::number(port) + "\r\n\r\n");
+    EXPECT_EQ(client.Next().body, "<html>index</html>");
+    EXPECT_EQ(client.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(LayoutServerTest, AMissingFileIsA404WithItsLengthAndTheConnectionServesOn)
+{
+    RawClient client(port);
+    client.Send(RawClient::Get("/x.js", port));
+    const ServerReply missing = client.Next();
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.body, "Error 404. File 'x.js' could not be found.");
+    client.Send(RawClient::Get("/index.html", port));
+    EXPECT_EQ(client.Next().status, 200);
+}
+
+TEST_F(LayoutServerTest, NoPathReachesAnythingOutsideItsFolder)
+{
+    const QByteArray hostile[] = {
+        "/../secret.txt",
+        "/%2e%2e/secret.txt",
+        "/%2E%2E/show.cfg",
+        "/lib/..%2f..%2fsecret.txt",
+        "/lib%2f..%2f..%2fsecret.txt",
+        "/..%5csecret.txt",
+        "/lib\\..\\..\\secret.txt",
+        "//etc/passwd",
+        "/%2fetc/passwd",
+        "/index.html%00.js",
+        "/station/lib/../../secret.txt",
+        "/./index.html/../../secret.txt",
+        "/linked.txt",
+        "/lib",
+        "/%zz",
+        "/../show.layout",
+        "/%2e%2e/%2e%2e/show.cfg?.layout",
+        "/sub/..%2f..%2f1.layout",
+        "/1.layout%00",
+        "//etc/1.layout",
+        "/..\\1.layout",
+        "/%2e%2e%2f1.layout",
+        "/show.cfg?.layout",
+    };
+    for (const QByteArray &path : hostile) {
+        SCOPED_TRACE(path.toStdString());
+        const ServerReply reply = Fetch(path);
+        EXPECT_EQ(reply.status, 404);
+        EXPECT_FALSE(reply.body.contains("SECRET"));
+    }
+    EXPECT_TRUE(window.asked.isEmpty()) << window.asked.join(", ").toStdString();
+}
+
+TEST_F(LayoutServerTest, RequestsFromElsewhereAreRefused)
+{
+    const QByteArray p = QByteArray::number(port);
+    const QByteArray wsHeaders = "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+    const QByteArray refused[] = {
+        "GET /index.html HTTP/1.1\r\nHost: evil.example\r\n\r\n",
+        "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1:1\r\n\r\n",
+        "GET /index.html HTTP/1.1\r\n\r\n",
+        "GET /1.layout HTTP/1.1\r\nHost: 127.0.0.1:" + p + "\r\nOrigin: http://evil.example\r\n\r\n",
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + p + "\r\nOrigin: http://evil.example\r\n" + wsHeaders + "\r\n",
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + p + "\r\nOrigin: null\r\n" + wsHeaders + "\r\n",
+        "GET / HTTP/1.1\r\nHost: attacker.example:" + p + "\r\n" + wsHeaders + "\r\n",
+    };
+    for (const QByteArray &request : refused) {
+        SCOPED_TRACE(request.toStdString());
+        RawClient client(port);
+        client.Send(request);
+        const ServerReply reply = client.Next();
+        EXPECT_EQ(reply.status, 403);
+        EXPECT_TRUE(client.WaitClosed());
+    }
+    EXPECT_TRUE(window.asked.isEmpty());
+    // Its own origin is welcome.
+    RawClient own(port);
+    own.Send(RawClient::Get("/index.html", port, "Origin: http://127.0.0.1:" + p + "\r\n"));
+    EXPECT_EQ(own.Next().status, 200);
+}
+
+TEST_F(LayoutServerTest, LayoutFilesComeThroughTheEditorWindow)
+{
+    RawClient client(port);
+    client.Send(RawClient::Get("/1.layout", port));
+    ServerReply reply = client.Next();
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, window.files["stations/3/html/1.layout"]);
+    EXPECT_EQ(window.asked, QStringList{"stations/3/html/1.layout"});
+
+    // The query stays on a layout request.
+    client.Send(RawClient::Get("/2.layout?v=2", port));
+    reply = client.Next();
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_EQ(reply.head.left(30), "HTTP/1.1 404 File not found\r\nC");
+    EXPECT_EQ(reply.body, "Error 404. Receive Error");
+    EXPECT_EQ(window.asked.last(), "stations/3/html/2.layout?v=2");
+
+    window.refuse = true;
+    client.Send(RawClient::Get("/1.layout", port));
+    reply = client.Next();
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_EQ(reply.body, "Error 404. Could not load layout file '1.layout'.");
+    EXPECT_EQ(client.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(LayoutServerTest, SplitAndPipelinedRequestsAreAnsweredInOrder)
+{
+    window.hold = true;
+    RawClient client(port);
+    const QByteArray pipelined =
+        RawClient::Get("/1.layout", port) + RawClient::Get("/index.html", port) + RawClient::Get("/nothere", port);
+    // Byte by byte, then all at once behind a held layout answer.
+    for (char byte : RawClient::Get("/merrow.html", port))
+        client.Send(QByteArray(1, byte));
+    EXPECT_EQ(client.Next().body, "<html>editor</html>");
+    client.Send(pipelined);
+    ASSERT_TRUE(waitUntil([&] { return !window.heldPath.isEmpty(); }));
+    // Nothing overtakes the held answer: another client's round trip shows the server has read on.
+    client.Send(RawClient::Get("/merrow.html", port));
+    RawClient other(port);
+    other.Send(RawClient::Get("/index.html", port));
+    EXPECT_EQ(other.Next().status, 200);
+    EXPECT_EQ(client.socket.bytesAvailable(), 0);
+    EXPECT_EQ(window.asked.size(), 1);
+    window.AnswerHeld();
+    EXPECT_EQ(client.Next().body, window.files["stations/3/html/1.layout"]);
+    EXPECT_EQ(client.Next().body, "<html>index</html>");
+    EXPECT_EQ(client.Next().status, 404);
+    EXPECT_EQ(client.Next().body, "<html>editor</html>");
+}
+
+TEST_F(LayoutServerTest, AnAnswerAfterTheClientLeftIsDropped)
+{
+    window.hold = true;
+    {
+        RawClient client(port);
+        client.Send(RawClient::Get("/1.layout", port));
+        ASSERT_TRUE(waitUntil([&] { return !window.heldPath.isEmpty(); }));
+        client.socket.abort();
+    }
+    // The connection object goes with its client.
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !window.held;
+    }));
+    window.AnswerHeld();
+    // And a connection still there but without its client takes the answer quietly.
+    RawClient second(port);
+    second.Send(RawClient::Get("/1.layout", port));
+    ASSERT_TRUE(waitUntil([&] { return bool(window.held); }));
+    auto *connection = dynamic_cast<HTTPConnection *>(window.held.get());
+    ASSERT_NE(connection, nullptr);
+    connection->abort();
+    window.AnswerHeld();
+    EXPECT_TRUE(second.WaitClosed());
+    EXPECT_TRUE(second.buffer.isEmpty());
+}
+
+TEST_F(LayoutServerTest, ListensOnLoopbackOnlyAndASecondServerTakesAnotherPort)
+{
+    EXPECT_EQ(server->ListeningAddress(), QHostAddress(QHostAddress::LocalHost));
+    HTTPServer first(HTTPServer::kPreferredPort, "stations/1/html/", &window, nullptr, root);
+    ASSERT_TRUE(first.Listen());
+    ASSERT_NE(first.ActualPort(), 0);
+    // A second panel asking for a port already taken gets another.
+    HTTPServer second(first.ActualPort(), "stations/2/html/", &window, nullptr, root);
+    ASSERT_TRUE(second.Listen());
+    EXPECT_NE(second.ActualPort(), first.ActualPort());
+    EXPECT_NE(second.ActualPort(), 0);
+    EXPECT_EQ(first.ListeningAddress(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(second.ListeningAddress(), QHostAddress(QHostAddress::LocalHost));
+    // Each serves its own station's layouts.
+    window.files["stations/2/html/1.layout"] = "{\"two\":1}";
+    RawClient client(second.ActualPort());
+    client.Send(RawClient::Get("/1.layout", second.ActualPort()));
+    EXPECT_EQ(client.Next().body, "{\"two\":1}");
+    first.CloseServer();
+    second.CloseServer();
+}
+
+TEST_F(LayoutServerTest, OversizedHeadsAndOtherMethodsEndTheConnectionWithAnAnswer)
+{
+    RawClient big(port);
+    // One byte over the cap, and no more: the server has read all there is when it answers.
+    QByteArray head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nX: ";
+    head += QByteArray(HTTPConnection::kMaximumHeader + 1 - head.size(), 'a');
+    big.Send(head);
+    EXPECT_EQ(big.Next().status, 431);
+    EXPECT_TRUE(big.WaitClosed());
+
+    RawClient post(port);
+    post.Send("POST /index.html HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+              "\r\nContent-Length: 3\r\n\r\nabc");
+    EXPECT_EQ(post.Next().status, 405);
+    EXPECT_TRUE(post.WaitClosed());
+}
+
+TEST_F(LayoutServerTest, AFullPoolServesTheNextClientOnceOneHasGone)
+{
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 16; ++i) {
+        clients.push_back(std::make_unique<RawClient>(port));
+        clients.back()->Send(RawClient::Get("/index.html", port));
+        ASSERT_EQ(clients.back()->Next().status, 200) << i;
+    }
+    RawClient seventeenth(port);
+    seventeenth.Send(RawClient::Get("/index.html", port));
+    clients[0]->Send(RawClient::Get("/index.html", port));
+    EXPECT_EQ(clients[0]->Next().status, 200);
+    EXPECT_TRUE(seventeenth.buffer.isEmpty() && seventeenth.socket.bytesAvailable() == 0);
+    clients[5]->socket.disconnectFromHost();
+    EXPECT_EQ(seventeenth.Next().status, 200);
+}
+
+class LayoutWebsocketTest : public LayoutServerTest {
+protected:
+    void SetUp() override
+    {
+        LayoutServerTest::SetUp();
+        QObject::connect(server.get(), &HTTPServer::WebsocketDataReceived, server.get(),
+                         [this](const QString &data) { received << data; });
+    }
+    std::unique_ptr<RawClient> Upgraded()
+    {
+        auto client = std::make_unique<RawClient>(port);
+        client->Send("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                     "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nOrigin: http://127.0.0.1:" +
+                     QByteArray::number(port) + "\r\n\r\n");
+        return client;
+    }
+    QStringList received;
+};
+
+TEST_F(LayoutWebsocketTest, TheHandshakeAnswersWithTheAcceptValue)
+{
+    EXPECT_EQ(WebServer::WebsocketAcceptValue("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzOo=");
+    auto client = Upgraded();
+    const ServerReply reply = client->Next();
+    EXPECT_EQ(reply.head, "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                          "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzOo=\r\n\r\n");
+}
+
+TEST_F(LayoutWebsocketTest, FramesBehindTheHandshakeAndInRandomPiecesArrive)
+{
+    auto client = Upgraded();
+    // A frame in the same write as the upgrade.
+    client->Send(MaskedFrame(1, true, "first"));
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0], "first");
+    QByteArray big(16 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char('a' + i % 26);
+    const QByteArray frame = MaskedFrame(1, true, big);
+    QRandomGenerator random(7);
+    for (qsizetype at = 0; at < frame.size();) {
+        const qsizetype n = std::min<qsizetype>(frame.size() - at, 1 + random.bounded(200000));
+        client->Send(frame.mid(at, n));
+        at += n;
+    }
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }, 30000));
+    EXPECT_EQ(received[1].toUtf8(), big);
+}
+
+TEST_F(LayoutWebsocketTest, HostileFramesCloseTheConnection)
+{
+    struct Case {
+        const char *name;
+        QByteArray frame;
+        quint16 code;
+    };
+    QByteArray topBit("\x81\xFF\x80\x00\x00\x00\x00\x00\x00\x01" "abcd", 14);
+    QByteArray overCap("\x81\xFF\x00\x00\x00\x00\x04\x00\x00\x01" "abcd", 14);
+    const Case cases[] = {
+        {"unmasked", MaskedFrame(1, true, "hello", false), 1002},
+        {"top bit", topBit, 1002},
+        {"over the cap", overCap, 1009},
+        {"long ping", MaskedFrame(9, true, QByteArray(126, 'p')), 1002},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto client = Upgraded();
+        ASSERT_EQ(client->Next().status, 101);
+        client->Send(c.frame);
+        EXPECT_TRUE(client->WaitClosed());
+        ASSERT_GE(client->buffer.size(), 4);
+        EXPECT_EQ(quint8(client->buffer[0]), 0x88);
+        EXPECT_EQ((quint8(client->buffer[2]) << 8) | quint8(client->buffer[3]), c.code);
+    }
+    EXPECT_TRUE(received.isEmpty());
+}
+
+TEST_F(LayoutWebsocketTest, BroadcastReachesEveryWebsocketAndNoPlainConnection)
+{
+    auto a = Upgraded();
+    auto b = Upgraded();
+    RawClient plain(port);
+    plain.Send(RawClient::Get("/index.html", port));
+    ASSERT_EQ(a->Next().status, 101);
+    ASSERT_EQ(b->Next().status, 101);
+    ASSERT_EQ(plain.Next().status, 200);
+    server->SendMessageToWebsocketClients("{\"command\":\"run\"}");
+    const QByteArray frame = "\x81\x11{\"command\":\"run\"}";
+    EXPECT_TRUE(waitUntil([&] { return (a->buffer += a->socket.readAll()) == frame; }));
+    EXPECT_TRUE(waitUntil([&] { return (b->buffer += b->socket.readAll()) == frame; }));
+    EXPECT_TRUE(plain.socket.readAll().isEmpty());
+    server->CloseServer();
+    EXPECT_TRUE(a->WaitClosed());
+    EXPECT_TRUE(plain.WaitClosed());
+}
+
+TEST_F(LayoutWebsocketTest, AStandardClientTalksWithTheServer)
+{
+    QObject::connect(server.get(), &HTTPServer::WebsocketDataReceived, server.get(), [this](const QString &data) {
+        const QByteArray bytes = data.toUtf8();
+        if (bytes.startsWith("send ")) {
+            server->SendMessageToWebsocketClients(QByteArray(bytes.mid(5).toInt(), 'z'));
+            return;
+        }
+        server->SendMessageToWebsocketClients(
+            "got " + QByteArray::number(bytes.size()) + ' ' +
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    });
+    const QString script = qEnvironmentVariable("BREVANT_SOURCE_DIR") + "/tests/ui/layout_websocket_client.py";
+    ASSERT_TRUE(QFile::exists(script)) << script.toStdString();
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start("python3", {script, QStringLiteral("ws://127.0.0.1:%1/").arg(port)});
+    ASSERT_TRUE(waitUntil([&] { return python.state() == QProcess::NotRunning; }, 90000));
+    const QByteArray output = python.readAll();
+    EXPECT_EQ(python.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("OK")) << output.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include <QList>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include "editors/stations/layout/server/WebsocketFrameReader.h"
+
+using WebServer::WebsocketFrameReader;
+
+namespace {
+
+QByteArray ReaderFrame(int opcode, bool fin, const QByteArray &payload, const char key[4] = "\x11\x22\x33\x44")
+{
+    QByteArray frame;
+    frame.append(char((fin ? 0x80 : 0) | opcode));
+    const quint64 n = quint64(payload.size());
+    if (n < 126) {
+        frame.append(char(0x80 | n));
+    } else if (n <= 0xFFFF) {
+        frame.append(char(0xFE));
+        frame.append(char(n >> 8));
+        frame.append(char(n & 0xFF));
+    } else {
+        frame.append(char(0xFF));
+        for (int shift = 56; shift >= 0; shift -= 8)
+            frame.append(char((n >> shift) & 0xFF));
+    }
+    frame.append(key, 4);
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        frame.append(char(payload[i] ^ key[i % 4]));
+    return frame;
+}
+
+struct ReaderLog {
+    explicit ReaderLog(WebsocketFrameReader &reader)
+    {
+        reader.MessageReceived = [this](const QByteArray &m) { messages << m; };
+        reader.PingReceived = [this](const QByteArray &p) { pings << p; };
+        reader.CloseReceived = [this](quint16 c) { closes << c; };
+        reader.ProtocolError = [this](quint16 c, const char *) { errors << c; };
+        reader.UnknownOpcode = [this](int o) { unknown << o; };
+    }
+    QList<QByteArray> messages, pings;
+    QList<int> closes, errors, unknown;
+};
+
+QByteArray ReaderText(qsizetype n)
+{
+    QByteArray text(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        text[i] = char('A' + (i * 7) % 53);
+    return text;
+}
+
+TEST(WebsocketFrameReaderTest, SixteenMegabytesInRandomPiecesAndByteByByte)
+{
+    const QByteArray text = ReaderText(16 * 1024 * 1024);
+    const QByteArray frame = ReaderFrame(1, true, text, "\x9a\x01\xfe\x37");
+    {
+        WebsocketFrameReader reader;
+        ReaderLog log(reader);
+        QRandomGenerator random(3);
+        for (qsizetype at = 0; at < frame.size();) {
+            const qsizetype n = std::min<qsizetype>(frame.size() - at, 1 + random.bounded(5000));
+            ASSERT_TRUE(reader.Feed(frame.constData() + at, n));
+            at += n;
+        }
+        ASSERT_EQ(log.messages.size(), 1);
+        EXPECT_EQ(log.messages[0], text);
+    }
+    WebsocketFrameReader reader;
+    ReaderLog log(reader);
+    for (qsizetype at = 0; at < frame.size(); ++at)
+        reader.Feed(frame.constData() + at, 1);
+    ASSERT_EQ(log.messages.size(), 1);
+    EXPECT_EQ(log.messages[0], text);
+}
+
+TEST(WebsocketFrameReaderTest, EveryCutOfAFrameGivesTheSameMessages)
+{
+    // A 126-byte frame (16-bit length), an empty one and a 64-bit one: each split point, including
+    // inside the extended length and the key, and the last byte alone.
+    const QByteArray stream = ReaderFrame(1, true, ReaderText(126)) + ReaderFrame(1, true, {}) +
+                              ReaderFrame(2, true, ReaderText(70000));
+    for (qsizetype cut = 1; cut < 160; ++cut) {
+        WebsocketFrameReader reader;
+        ReaderLog log(reader);
+        reader.Feed(stream.left(cut));
+        reader.Feed(stream.mid(cut, stream.size() - cut - 1));
+        reader.Feed(stream.right(1));
+        ASSERT_EQ(log.messages.size(), 3) << cut;
+        EXPECT_EQ(log.messages[0], ReaderText(126));
+        EXPECT_TRUE(log.messages[1].isEmpty());
+        EXPECT_EQ(log.messages[2], ReaderText(70000));
+    }
+}
+
+TEST(WebsocketFrameReaderTest, FragmentsAreKeptAroundControlFrames)
+{
+    WebsocketFrameReader reader;
+    ReaderLog log(reader);
+    reader.Feed(ReaderFrame(1, false, "frag", "\x01\x02\x03\x04") + ReaderFrame(9, true, "hi", "\x05\x06\x07\x08") +
+                ReaderFrame(10, true, "", "\x01\x01\x01\x01") + ReaderFrame(0, false, "me", "\x0a\x0b\x0c\x0d") +
+                ReaderFrame(0, true, "nt", "\xff\xfe\xfd\xfc"));
+    EXPECT_EQ(log.pings, QList<QByteArray>{"hi"});
+    EXPECT_EQ(log.messages, QList<QByteArray>{"fragment"});
+}
+
+TEST(WebsocketFrameReaderTest, ReservedDataOpcodesDropTheMessageAndGoOn)
+{
+    WebsocketFrameReader reader;
+    ReaderLog log(reader);
+    reader.Feed(ReaderFrame(1, false, "lost") + ReaderFrame(3, true, "x") + ReaderFrame(1, true, "kept"));
+    EXPECT_EQ(log.unknown, QList<int>{3});
+    EXPECT_EQ(log.messages, QList<QByteArray>{"kept"});
+}
+
+TEST(WebsocketFrameReaderTest, CloseAndHostileHeadersStopTheReader)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QList<int> errors;
+        QList<int> closes;
+    };
+    QByteArray unmasked("\x81\x03" "abc", 5);
+    QByteArray topBit("\x81\xFF\x80\x00\x00\x00\x00\x00\x00\x00" "abcd", 14);
+    QByteArray overCap("\x82\xFF\x00\x00\x00\x00\x04\x00\x00\x01" "abcd", 14);
+    const Case cases[] = {
+        {"close with a code", ReaderFrame(8, true, QByteArray("\x03\xE8", 2)), {}, {1000}},
+        {"close without one", ReaderFrame(8, true, {}), {}, {1005}},
+        {"unmasked", unmasked, {1002}, {}},
+        {"top bit", topBit, {1002}, {}},
+        {"over the cap", overCap, {1009}, {}},
+        {"fragments over the cap", ReaderFrame(1, false, ReaderText(100)) + overCap.mid(0, 1) + QByteArray("\xFF\x00\x00\x00\x00\x03\xff\xff\xff" "abcd", 13), {1009}, {}},
+        {"fragmented ping", ReaderFrame(9, false, "p"), {1002}, {}},
+        {"reserved control opcode", ReaderFrame(11, true, "p"), {1002}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WebsocketFrameReader reader;
+        ReaderLog log(reader);
+        EXPECT_FALSE(reader.Feed(c.bytes + ReaderFrame(1, true, "after")));
+        EXPECT_TRUE(reader.Stopped());
+        EXPECT_EQ(log.errors, c.errors);
+        EXPECT_EQ(log.closes, c.closes);
+        EXPECT_TRUE(log.messages.isEmpty());
+    }
+}
+
+TEST(WebsocketFrameReaderTest, ServerFramesCarryTheShortestLengthField)
+{
+    struct Case {
+        qsizetype n;
+        QByteArray head;
+    };
+    const Case cases[] = {
+        {0, QByteArray("\x81\x00", 2)},
+        {125, "\x81\x7D"},
+        {126, QByteArray("\x81\x7E\x00\x7E", 4)},
+        {65535, "\x81\x7E\xFF\xFF"},
+        {65536, QByteArray("\x81\x7F\x00\x00\x00\x00\x00\x01\x00\x00", 10)},
+    };
+    for (const Case &c : cases) {
+        const QByteArray frame = WebServer::WebsocketTextFrame(QByteArray(c.n, 'q'));
+        EXPECT_EQ(frame.left(c.head.size()), c.head) << c.n;
+        EXPECT_EQ(frame.size(), c.head.size() + c.n) << c.n;
+    }
+}
+
+} // namespace
