@@ -502,7 +502,8 @@ TEST_F(StationsApplyTest, ANewPageTakesTheNumberAfterTheHighest)
     QTest::mouseClick(page->PageAddButton, Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 4 && Quiet(); }));
     EXPECT_TRUE(ProjectHas("stations/3/p5/0.page"));
-    EXPECT_EQ(ReadProjectFile("stations/3/html/5.layout"), ReadProjectFile("stations/3/html/1.layout"));
+    EXPECT_EQ(ReadProjectFile("stations/3/html/5.layout"), "{ \"background\":\"#69c\", \"controls\":[] }\n")
+        << "a blank page";
     EXPECT_FALSE(ProjectHas("stations/3/p5/1.button")) << "a touch-screen station's buttons are its own to add";
     EXPECT_EQ(page->mCurrentPageID(), 5);
     EXPECT_EQ(page->PageMenu->currentText(), "5: Untitled");
