@@ -32,7 +32,7 @@ TEST(SuperCheckboxTest, OnlyTheUsersTogglesAreReported)
     EXPECT_TRUE(box->selected());
     EXPECT_EQ(user.count(), 3);
 
-    auto entries = std::make_shared<QVariantMap>();
+    auto entries = std::make_shared<core::JsonDictionary>();
     box->dictionary(entries);
     EXPECT_EQ(box->dictionary(), entries);
 }

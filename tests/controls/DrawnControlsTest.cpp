@@ -131,7 +131,7 @@ TEST_F(SpriteButtonTest, MenuPopsUpUnderTheButtonAndReportsTheChoice)
 
 TEST_F(SpriteButtonTest, DictionaryLeavesTheLookAlone)
 {
-    auto entries = std::make_shared<QVariantMap>();
+    auto entries = std::make_shared<core::JsonDictionary>();
     button->dictionary(entries);
     EXPECT_EQ(button->dictionary(), entries);
     EXPECT_EQ(Shown(QStringLiteral("sprite-bound")), normalColor);

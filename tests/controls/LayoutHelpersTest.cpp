@@ -288,7 +288,7 @@ TEST_F(ColorButtonTest, LeavingDuringThePressCancelsAndComingBackRestores)
     Send(QEvent::MouseButtonRelease, {6, 6});
     EXPECT_EQ(ui.CountOf(QStringLiteral("color")), 1);
 
-    auto dictionary = std::make_shared<QVariantMap>(QVariantMap{{"key", "background"}});
+    auto dictionary = std::make_shared<core::JsonDictionary>(core::JsonDictionary{{"key", "background"}});
     button->dictionary(dictionary);
     EXPECT_EQ(button->dictionary(), dictionary);
 }

@@ -274,12 +274,12 @@ TEST_F(SuperTextFieldTest, IPv4KeysThroughTheOwnersKeyHandler)
 TEST_F(SuperTextFieldTest, DictionaryIsSharedNotCopied)
 {
     EXPECT_EQ(field->dictionary(), nullptr);
-    auto entries = std::make_shared<QVariantMap>();
+    auto entries = std::make_shared<core::JsonDictionary>();
     field->dictionary(entries);
     other->dictionary(entries);
-    (*entries)[QStringLiteral("key")] = QStringLiteral("fontSize");
+    entries->insert(QStringLiteral("key"), QStringLiteral("fontSize"));
     EXPECT_EQ(other->dictionary()->value(QStringLiteral("key")).toString(), QStringLiteral("fontSize"));
-    std::weak_ptr<QVariantMap> watch = entries;
+    std::weak_ptr<core::JsonDictionary> watch = entries;
     entries.reset();
     field->dictionary(nullptr);
     EXPECT_FALSE(watch.expired());
