@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <gtest/gtest.h>
 
 #include "DMXPageTesting.h"
@@ -46,6 +47,10 @@
 #include "editors/settings/LCDDisplayEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/TriggerPropertiesPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
+#include "editors/stations/layout/inspector/LayoutInspector.h"
+#include "core/FileExtensions.h"
+#include "platform/HTMLView.h"
 #include "editors/timers/TimerPanelDate.h"
 #include "editors/timers/TimerPanelHeader.h"
 #include "editors/timers/TimerPanelTime.h"
@@ -1006,4 +1011,80 @@ TEST_F(EditorWindowEndToEndTest, AVolumeTypedInTheGeneralSettingsIsHeardThenStor
     QTest::keyClick(corner->view(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=lcd&field=2&id=11"); }, 10000));
     EXPECT_TRUE(lcd->ApplyButton->isEnabled());
+}
+
+// Station 3's Layout row: the page editor runs in the program's own HTML view against the panel's
+// server; a click selects the page's button, a new x typed into the property sheet and the page's
+// Apply store the layout on the device, which is told once to show the page again.
+TEST_F(EditorWindowEndToEndTest, AButtonMovedInTheLayoutSheetIsStoredAndThePageReloadedOnce)
+{
+    // The page editor's files, from the source tree.
+    const QString savedResources = FileExtensions::GetResourcesFolder();
+    FileExtensions::SetResourcesFolder(qEnvironmentVariable("BREVANT_SOURCE_DIR") + "/resources");
+    const std::shared_ptr<void> restore(nullptr, [&](void *) { FileExtensions::SetResourcesFolder(savedResources); });
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+    auto *stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
+    ASSERT_TRUE(stations);
+    ASSERT_TRUE(waitUntil([&] {
+        return StationsSettled(stations, 0) && stations->StationMenu->ListCount() == TestShow::kStationCount;
+    }, 15000));
+    stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(TestShow::kPagedStation, {}, 0));
+    ASSERT_TRUE(waitUntil([&] { return StationsSettled(stations, TestShow::kPagedStation); }, 15000));
+    QVResourceListBox *list = stations->NavigationList;
+    int row = -1;
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->Cell(r, 0) == "Layout")
+            row = r;
+    ASSERT_GE(row, 0);
+    list->SetScrollPosition(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
+    ASSERT_TRUE(waitUntil([&] { return stations->layoutPanel != nullptr; }));
+    LayoutEditorPanel *layout = stations->layoutPanel;
+
+    // The page editor has drawn the page's button once it answers where it lies.
+    QWebEnginePage *page = layout->StationView->page();
+    QRect button;
+    ASSERT_TRUE(waitUntil([&] {
+        bool answered = false;
+        page->runJavaScript("(function(){var e=document.querySelector('.control[data-index=\"0\"]');"
+                            "if(!e)return null;var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];})()",
+                            [&](const QVariant &result) {
+                                const QVariantList rect = result.toList();
+                                if (rect.size() == 4)
+                                    button = QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
+                                answered = true;
+                            });
+        return waitUntil([&] { return answered; }, 5000) && button.isValid();
+    }, 60000));
+    QWidget *surface = layout->StationView->focusProxy() ? layout->StationView->focusProxy() : layout->StationView;
+    QTest::mouseClick(surface, Qt::LeftButton, {}, button.center());
+
+    // The selection reaches the property sheet, whose x field takes the new value.
+    auto *sheet = static_cast<LayoutInspector::LayoutInspector *>(layout->InspectorPanel);
+    SuperTextField *xField = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (int index : sheet->TextFieldTemplate.Indexes()) {
+            auto *field = sheet->TextFieldTemplate.At(index);
+            if (index > 0 && field && field->isVisible() && field->dictionary() &&
+                field->dictionary()->value("key").toString() == "x")
+                xField = field;
+        }
+        return xField != nullptr;
+    }, 15000));
+    EXPECT_EQ(xField->text(), QString::number(TestShow::kLayoutButtonX));
+    xField->setFocus();
+    xField->selectAll();
+    QTest::keyClicks(xField, "345");
+    ASSERT_TRUE(waitUntil([&] { return stations->touched() && stations->ApplyButton->isEnabled(); }));
+
+    const QByteArray reload = "/exe.cgi?usr=-1&cmd=Load+Page+3.1";
+    QTest::mouseClick(stations->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return server.ReadFile("shows/Demo/stations/3/html/1.layout").contains("\"x\": 345") &&
+               fake.Targets().contains(reload);
+    }, 15000)) << server.ReadFile("shows/Demo/stations/3/html/1.layout").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !stations->touched(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(fake.Targets().count(reload), 1);
 }

@@ -72,8 +72,11 @@ LayoutEditorPanel::LayoutEditorPanel(PageHost *window, Brevant *device, int64_t 
 LayoutEditorPanel::~LayoutEditorPanel()
 {
     PingTimer->stop();
-    if (mHttpServer)
+    if (mHttpServer) {
+        // Nothing a closing connection still hands over reaches a panel that is going.
+        mHttpServer->disconnect(this);
         mHttpServer->CloseServer();
+    }
     mHttpServer.reset();
 }
 

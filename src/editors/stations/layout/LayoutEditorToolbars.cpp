@@ -1,5 +1,6 @@
 #include <QJsonObject>
 #include <memory>
+#include <vector>
 
 #include "controls/ButtonBar.h"
 #include "controls/ButtonBarGroup.h"
