@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -159,7 +160,7 @@ protected:
             return LayoutEditorPanel::Tools;
         if (panel->InspectorPanel->isVisibleTo(panel))
             return LayoutEditorPanel::Inspector;
-        return panel->StationView->width() == panel->width() ? LayoutEditorPanel::Run : -1;
+        return panel->StationView->width() == panel->width() ? int64_t(LayoutEditorPanel::Run) : int64_t(-1);
     }
 
     std::shared_ptr<Brevant> OnlineDevice()

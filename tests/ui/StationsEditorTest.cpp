@@ -620,7 +620,7 @@ TEST_F(StationsEditorTest, AChangedLayoutIsSavedBeforeTheChosenRowOpens)
     Click(Row("Layout"));
     QPointer<LayoutEditorPanel> layout = page->layoutPanel;
     ASSERT_TRUE(layout);
-    EXPECT_EQ(layout->stationID, 1);
+    EXPECT_EQ(layout->station(), 1);
     EXPECT_EQ(page->mCurrentRowData(), nullptr);
     emit layout->Touched(true);
     ASSERT_TRUE(page->touched());

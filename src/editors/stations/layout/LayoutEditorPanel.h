@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "editors/stations/layout/LayoutServerLink.h"
 #include "panels/QVEditorPanel.h"
 
 class ButtonBar;
-class LayoutServerLink;
 class LibraryView;
 class QTimer;
 class SuperPopupMenu;
