@@ -20,10 +20,12 @@ void HTMLView::UsePage(HTMLPage *page)
 void HTMLView::SetUserAgent(const QString &agent)
 {
     // The agent text belongs to a profile: a view with its own agent gets a profile of its own,
-    // kept in memory and ending with the view.
-    if (mPage->profile()->parent() != this) {
-        auto *profile = new QWebEngineProfile(this);
-        UsePage(new HTMLPage(this, profile));
+    // kept in memory. It ends with its page, after it: a profile must outlive every page on it.
+    if (mPage->profile()->parent() != mPage) {
+        auto *profile = new QWebEngineProfile;
+        auto *page = new HTMLPage(this, profile);
+        profile->setParent(page);
+        UsePage(page);
     }
     mPage->profile()->setHttpUserAgent(agent);
 }

@@ -124,8 +124,10 @@ void LayoutEditorPanel::MakeControls()
     ScaleMenu = new SuperPopupMenu(this);
     ScaleMenu->setGeometry(495, 9, 72, 20);
     Anchors::Lock(ScaleMenu, Anchors::Left | Anchors::Top);
-    ScaleMenu->BuildMenu(QStringLiteral("4|Auto\r-\r25|25%\r50|50%\r75|75%\r100|100%\r125|125%\r150|150%\r"
+    // The menu builds its rows from its list when it opens.
+    ScaleMenu->itemList = (QStringLiteral("4|Auto\r-\r25|25%\r50|50%\r75|75%\r100|100%\r125|125%\r150|150%\r"
                                         "200|200%\r300|300%\r400|400%\r500|500%\r1000|1000%"));
+    ScaleMenu->BuildMenu(ScaleMenu->itemList);
     connect(ScaleMenu, &SuperPopupMenu::UserChanged, this, &LayoutEditorPanel::ScaleMenu_UserChanged);
 
     FocusWatchdogTimer = new QTimer(this);
