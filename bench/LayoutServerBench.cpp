@@ -1,6 +1,6 @@
 // The page editor saves a page with its pictures inside the layout text: one WebSocket message of many
-// megabytes, arriving in the pieces the socket hands over. Parsing and unmasking it must not stall the
-// window (under 20 ms for 16 MB in 1 KB pieces).
+// megabytes, arriving in the chunks the socket hands over. Parsing and unmasking it must not stall the
+// window (under 20 ms for 16 MB in 1 KB chunks).
 #include "editors/stations/layout/server/WebsocketFrameReader.h"
 
 #include <QByteArray>
@@ -24,7 +24,7 @@ QByteArray LayoutBenchFrame(qsizetype size)
     return frame;
 }
 
-void BM_WebsocketSixteenMegabytesInKilobytePieces(benchmark::State &state)
+void BM_WebsocketSixteenMegabytesInKilobyteChunks(benchmark::State &state)
 {
     const QByteArray frame = LayoutBenchFrame(16 * 1024 * 1024);
     for (auto _ : state) {
@@ -39,6 +39,6 @@ void BM_WebsocketSixteenMegabytesInKilobytePieces(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * frame.size());
 }
-BENCHMARK(BM_WebsocketSixteenMegabytesInKilobytePieces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebsocketSixteenMegabytesInKilobyteChunks)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -420,6 +420,21 @@ TEST_F(LayoutServerTest, ListensOnLoopbackOnlyAndASecondServerTakesAnotherPort)
     second.CloseServer();
 }
 
+TEST_F(LayoutServerTest, AFailedListenTriesAgainLater)
+{
+    HTTPServer later(0, "stations/4/html/", &window, nullptr, root);
+    // An address of no interface here: binding fails, and nothing is sent anywhere.
+    later.networkAddress = QHostAddress(QStringLiteral("192.0.2.1"));
+    EXPECT_FALSE(later.Listen());
+    EXPECT_FALSE(later.IsListening());
+    later.networkAddress = QHostAddress(QHostAddress::LocalHost);
+    ASSERT_TRUE(waitUntil([&] { return later.IsListening(); }, 10000));
+    RawClient client(later.ActualPort());
+    client.Send(RawClient::Get("/index.html", later.ActualPort()));
+    EXPECT_EQ(client.Next().status, 200);
+    later.CloseServer();
+}
+
 TEST_F(LayoutServerTest, OversizedHeadsAndOtherMethodsEndTheConnectionWithAnAnswer)
 {
     RawClient big(port);
@@ -476,14 +491,14 @@ protected:
 
 TEST_F(LayoutWebsocketTest, TheHandshakeAnswersWithTheAcceptValue)
 {
-    EXPECT_EQ(WebServer::WebsocketAcceptValue("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzOo=");
+    EXPECT_EQ(WebServer::WebsocketAcceptValue("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
     auto client = Upgraded();
     const ServerReply reply = client->Next();
     EXPECT_EQ(reply.head, "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                          "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzOo=\r\n\r\n");
+                          "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n");
 }
 
-TEST_F(LayoutWebsocketTest, FramesBehindTheHandshakeAndInRandomPiecesArrive)
+TEST_F(LayoutWebsocketTest, FramesBehindTheHandshakeAndInRandomChunksArrive)
 {
     auto client = Upgraded();
     // A frame in the same write as the upgrade.
@@ -567,7 +582,9 @@ TEST_F(LayoutWebsocketTest, AStandardClientTalksWithTheServer)
     ASSERT_TRUE(QFile::exists(script)) << script.toStdString();
     QProcess python;
     python.setProcessChannelMode(QProcess::MergedChannels);
-    python.start("python3", {script, QStringLiteral("ws://127.0.0.1:%1/").arg(port)});
+    // The system's Python, where Debian's websockets package lies, ahead of any other on the path.
+    const QString interpreter = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    python.start(interpreter, {script, QStringLiteral("ws://127.0.0.1:%1/").arg(port)});
     ASSERT_TRUE(waitUntil([&] { return python.state() == QProcess::NotRunning; }, 90000));
     const QByteArray output = python.readAll();
     EXPECT_EQ(python.exitCode(), 0) << output.toStdString();

@@ -191,11 +191,14 @@ TEST_F(PageEditorScriptTest, AClickInspectsAndAnEditReachesTheSavedLayout)
 
 TEST_F(PageEditorScriptTest, DroppedButtonsTakeTheProgramsNumbersAndDeletingGivesThemBack)
 {
+    // Messages and scripts reach the page by different roads: each drop waits until the number is there.
     Tell({{"command", "edit"}, {"nextButtonID", 7}});
+    ASSERT_TRUE(waitUntil([&] { return Evaluate("MERROW.state.nextButtonID").toInt() == 7; }));
     Run("MERROW.drop('button', 200, 100);");
     EXPECT_EQ(Next("create_button_resource").value("buttonID").toInt(), 7);
     Next("touched");
     Tell({{"command", "nextButtonID"}, {"value", 20}});
+    ASSERT_TRUE(waitUntil([&] { return Evaluate("MERROW.state.nextButtonID").toInt() == 20; }));
     Run("MERROW.drop(' Label ', 10, 10);");
     Next("touched");
     Run("MERROW.drop('button', 300, 100);");

@@ -51,7 +51,7 @@ QByteArray ReaderText(qsizetype n)
     return text;
 }
 
-TEST(WebsocketFrameReaderTest, SixteenMegabytesInRandomPiecesAndByteByByte)
+TEST(WebsocketFrameReaderTest, SixteenMegabytesInRandomChunksAndByteByByte)
 {
     const QByteArray text = ReaderText(16 * 1024 * 1024);
     const QByteArray frame = ReaderFrame(1, true, text, "\x9a\x01\xfe\x37");

@@ -29,13 +29,13 @@ async def exchange(uri):
                 raise SystemExit("server length %d: got %d" % (n, len(reply)))
 
         # A ping between two fragments must neither lose them nor go unanswered.
-        async def pieces():
+        async def chunks():
             yield "frag"
             pong = await ws.ping(b"between")
             await asyncio.wait_for(pong, 5)
             yield "ment"
 
-        await ws.send(pieces())
+        await ws.send(chunks())
         reply = await ws.recv()
         want = "got 8 %s" % hashlib.sha1(b"fragment").hexdigest()
         if reply != want:

@@ -5,7 +5,7 @@
 
 namespace WebServer {
 
-// Takes a client's WebSocket bytes apart as they arrive, in pieces of any size: whole frames only,
+// Takes a client's WebSocket bytes apart as they arrive, in chunks of any size: whole frames only,
 // unmasked straight into the message being assembled. A client frame without a mask, a length with
 // its top bit set, a frame or message over kMaximumMessage, or a malformed control frame is a protocol
 // error: the reader stops and the connection is to be closed with the code given.
