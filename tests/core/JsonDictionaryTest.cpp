@@ -119,20 +119,29 @@ TEST(JsonDictionaryTest, IntegersStayExactWhereADoubleWouldRoundThem)
               "[18446744073709551615,-9223372036854775808,9007199254740993]");
 }
 
-TEST(JsonDictionaryTest, RefusesWhatIsNotJsonAsQtDoes)
+TEST(JsonDictionaryTest, RefusesWhatIsNotJson)
 {
-    const QByteArray texts[] = {
-        "",     "{",         "[1,2",        "{\"a\":}",     "{\"a\" 1}", "{a:1}",          "[1,]",
-        "01",   "1.",        ".5",          "-",            "1e",        "tru",            "nul",
-        "\"ab", "\"\\x\"",   "\"\\u12G4\"", "\"a\nb\"",     "[1] x",     "\"\xff\xfe\"",   "{\"a\":1,}",
+    struct Case {
+        QByteArray text;
+        bool qtRefusesToo;
+    } cases[] = {
+        {"{", true},       {"[1,2", true},       {"{\"a\":}", true},   {"{\"a\" 1}", true},
+        {"{a:1}", true},   {"[1,]", true},       {"01", true},         {"-", true},
+        {"1e", true},      {"tru", true},        {"nul", true},        {"\"ab", true},
+        {"\"\\u12G4\"", true}, {"[1] x", true}, {"\"\xff\xfe\"", true}, {"{\"a\":1,}", true},
+        // Qt lets these through; JSON has no such forms.
+        {"", false},       {"1.", false},        {".5", false},        {"\"\\x\"", false},
+        {"\"a\nb\"", false},
     };
-    for (const QByteArray &text : texts) {
-        const Json::ReadResult read = Json::Read(text);
-        EXPECT_FALSE(read.ok) << text.constData();
-        EXPECT_FALSE(read.error.isEmpty()) << text.constData();
-        QJsonParseError error;
-        QJsonDocument::fromJson("[" + text + "]", &error);
-        EXPECT_NE(error.error, QJsonParseError::NoError) << "Qt reads " << text.constData();
+    for (const Case &c : cases) {
+        const Json::ReadResult read = Json::Read(c.text);
+        EXPECT_FALSE(read.ok) << c.text.constData();
+        EXPECT_FALSE(read.error.isEmpty()) << c.text.constData();
+        if (c.qtRefusesToo) {
+            QJsonParseError error;
+            QJsonDocument::fromJson("[" + c.text + "]", &error);
+            EXPECT_NE(error.error, QJsonParseError::NoError) << "Qt reads " << c.text.constData();
+        }
     }
 }
 

@@ -246,6 +246,8 @@ void LayoutInspector::CreateControls()
         menu->setFont(InspectorSmallFont(this));
         menu->specialSeparatorID = -1;
         menu->hide();
+        // Its open handler would fill it from itemList at the first show, wiping the rows a row builds.
+        menu->OpenControl();
         connect(menu, &SuperPopupMenu::UserChanged, this, [this, menu] { PopupMenuTemplate_UserChanged(menu); });
         return menu;
     });
