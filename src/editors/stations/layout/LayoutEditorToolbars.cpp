@@ -61,11 +61,11 @@ const LayoutToolbarGroup &LayoutInspectorToolbar()
     return group;
 }
 
-ButtonBarGroup *LayoutToolbarMake(const LayoutToolbarGroup &spec)
+ButtonBarGroup *LayoutToolbarMake(const LayoutToolbarGroup &kind)
 {
     auto *group = new ButtonBarGroup;
-    group->Mode = spec.mode;
-    for (const LayoutToolbarButton &button : spec.buttons) {
+    group->Mode = kind.mode;
+    for (const LayoutToolbarButton &button : kind.buttons) {
         const QString picture = QString::fromLatin1(button.picture);
         if (!platform::Pictures::Exists(picture)) {
             const QString sign = QString::fromUtf8(button.sign);
