@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -34,6 +35,11 @@ public:
 
     // Shown under the pointer while the drag moves; null for the toolkit's own look.
     QImage DragPicture;
+    // The same picture at twice the resolution, for screens of two device pixels a point; null when
+    // DragPicture alone serves every screen.
+    QImage DragPicture2x;
+    // The picture for a screen of that many device pixels a point, sized in points as DragPicture.
+    QPixmap DragPixmap(qreal devicePixelRatio) const;
 
     const QMimeData *Data() const { return mData; }
     // Hands the owned data to a QDrag; the item reads nothing afterwards.

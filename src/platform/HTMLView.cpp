@@ -33,9 +33,11 @@ QWebEnginePage *HTMLPage::createWindow(WebWindowType type)
     return NewWindowPage();
 }
 
-HTMLView::HTMLView(QWidget *parent) : QWebEngineView(parent), mPage(new HTMLPage(this))
+HTMLPage::HTMLPage(HTMLView *view, QWebEngineProfile *profile) : QWebEnginePage(profile, view), mView(view) {}
+
+HTMLView::HTMLView(QWidget *parent) : QWebEngineView(parent), mPage(nullptr)
 {
-    setPage(mPage);
+    UsePage(new HTMLPage(this));
 }
 
 } // namespace platform

@@ -14,6 +14,7 @@ class HTMLPage : public QWebEnginePage {
     Q_OBJECT
 public:
     explicit HTMLPage(HTMLView *view);
+    HTMLPage(HTMLView *view, QWebEngineProfile *profile);
 
     // What a navigation to url does: false when the view's CancelLoad cancels it.
     bool AcceptNavigation(const QUrl &url);
@@ -42,7 +43,22 @@ public:
     void LoadURL(const QString &url) { load(QUrl(url)); }
     void LoadFile(const QString &path) { load(QUrl::fromLocalFile(path)); }
 
+    // The user-agent text of this view alone: the view moves to a profile of its own, so other views
+    // keep theirs. Set it before the first load.
+    void SetUserAgent(const QString &agent);
+    QString UserAgent() const;
+    // Runs a statement in the page without waiting for or reading its result.
+    void RunJavaScript(const QString &statement);
+    // Each document that finished loading, with its URL.
+    std::function<void(const QString &url)> DocumentComplete;
+
+signals:
+    // Each statement RunJavaScript handed to the page.
+    void JavaScriptRun(const QString &statement);
+
 private:
+    void UsePage(HTMLPage *page);
+
     HTMLPage *mPage;
 };
 

@@ -19,7 +19,7 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "device/FileQueueItem.h"
-#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationPropertiesPanel.h"
@@ -502,7 +502,8 @@ TEST_F(StationsApplyTest, ANewPageTakesTheNumberAfterTheHighest)
     QTest::mouseClick(page->PageAddButton, Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 4 && Quiet(); }));
     EXPECT_TRUE(ProjectHas("stations/3/p5/0.page"));
-    EXPECT_EQ(ReadProjectFile("stations/3/html/5.layout"), ReadProjectFile("stations/3/html/1.layout"));
+    EXPECT_EQ(ReadProjectFile("stations/3/html/5.layout"), "{ \"background\":\"#69c\", \"controls\":[] }\n")
+        << "a blank page";
     EXPECT_FALSE(ProjectHas("stations/3/p5/1.button")) << "a touch-screen station's buttons are its own to add";
     EXPECT_EQ(page->mCurrentPageID(), 5);
     EXPECT_EQ(page->PageMenu->currentText(), "5: Untitled");
@@ -682,13 +683,13 @@ TEST_F(StationsButtonsTest, ButtonFilesListedInAnyOrderGiveRowsInNumberOrder)
     ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
     EXPECT_EQ(ButtonRows(), QList<int64_t>({1, 2, 10}));
     ASSERT_TRUE(ShowLayout());
-    EXPECT_EQ(page->layoutPanel->nextButtonID, 11);
+    EXPECT_EQ(page->layoutPanel->nextButtonID(), 11);
 
     // The page editor asks for button 11, then for button 2 to go.
     emit page->layoutPanel->AddButtonResource(11);
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1, 2, 10, 11}) && Quiet(); }));
     EXPECT_TRUE(ProjectHas("stations/3/p1/11.button"));
-    EXPECT_EQ(page->layoutPanel->nextButtonID, 12);
+    EXPECT_EQ(page->layoutPanel->nextButtonID(), 12);
     emit page->layoutPanel->DeleteButtonResource(2);
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1, 10, 11}) && Quiet(); }));
     EXPECT_FALSE(ProjectHas("stations/3/p1/2.button"));

@@ -19,7 +19,7 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
-#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/OutputPropertiesPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/PortPropertiesPanel.h"
@@ -620,7 +620,7 @@ TEST_F(StationsEditorTest, AChangedLayoutIsSavedBeforeTheChosenRowOpens)
     Click(Row("Layout"));
     QPointer<LayoutEditorPanel> layout = page->layoutPanel;
     ASSERT_TRUE(layout);
-    EXPECT_EQ(layout->stationID, 1);
+    EXPECT_EQ(layout->station(), 1);
     EXPECT_EQ(page->mCurrentRowData(), nullptr);
     emit layout->Touched(true);
     ASSERT_TRUE(page->touched());

@@ -6,7 +6,7 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/FileQueueItem.h"
-#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationFolderTexts.h"
 #include "editors/stations/StationObjectPanel.h"

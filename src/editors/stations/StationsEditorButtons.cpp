@@ -3,7 +3,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "device/FileQueueItem.h"
-#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/StationResource.h"
@@ -77,7 +77,7 @@ void StationsEditorPanel::DoResourceAdd()
     InsertNavigationRow(at, button, category);
     mHighestButtonID = std::max(mHighestButtonID, number);
     if (layoutPanel)
-        layoutPanel->nextButtonID = mHighestButtonID + 1;
+        layoutPanel->nextButtonID(mHighestButtonID + 1);
     AddQueue(FileQueueItem::StoreResource(button, nullptr));
     QueueStep([](StationsEditorPanel &page) {
         if (!page.mFileQueue->Failures().isEmpty()) {

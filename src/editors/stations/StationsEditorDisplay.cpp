@@ -5,7 +5,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
-#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/OutputPropertiesPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/PortPropertiesPanel.h"
@@ -148,8 +148,7 @@ void StationsEditorPanel::ChangeNavigationToPage(int64_t number)
     if (pagePanel)
         PageCopyToFields(StationsResourceVariant(mCurrentPage()), false);
     if (layoutPanel && station)
-        layoutPanel->ShowPage(station->resID, number, station->style(), station->viewportWidth(),
-                              station->viewportHeight());
+        layoutPanel->ShowPage(number, station->viewportWidth(), station->viewportHeight());
     if (triggerPanel && section >= 0 && section == buttonsBefore && mButtonsSection >= 0) {
         // The same button of the new page, when the page has one.
         NavigationList->SetSectionedSelection(int(mButtonsSection), item);
@@ -214,8 +213,19 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     NavigationList->AddRow(QStringLiteral("Station Settings"));
     if (station->hasPages())
         NavigationList->AddRow(QStringLiteral("Page Settings"));
-    if (station->resID >= 1)
+    if (station->resID >= 1) {
         NavigationList->AddRow(QStringLiteral("Layout"));
+        // Where the row lies in the window, for those who drive the program from outside.
+        if (lcUi().isInfoEnabled() && isVisible()) {
+            const int row = NavigationList->ListCount() - 1;
+            const QPoint at = NavigationList->viewport()->mapTo(
+                window(), QPoint(NavigationList->ColumnLeft(0) + NavigationList->ColumnWidth(0) / 2,
+                                 NavigationList->HeadingHeight() +
+                                     (row - NavigationList->ScrollPosition()) * NavigationList->DefaultRowHeight() +
+                                     NavigationList->DefaultRowHeight() / 2));
+            qCInfo(lcUi).noquote() << QStringLiteral("station navigation row Layout at %1,%2").arg(at.x()).arg(at.y());
+        }
+    }
 
     int64_t sectionNumber = 0;
     const auto addRows = [&](int64_t count, const QString &folder, const std::function<std::shared_ptr<Resource>(int64_t)> &make) {
@@ -406,9 +416,13 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
     if (data.typeId() == QMetaType::QString) {
         if (data.toString() != QLatin1String("Layout"))
             return;
-        ClosePanelsExcept(layoutPanel);
-        if (!layoutPanel) {
-            layoutPanel = new LayoutEditorPanel;
+        const auto station = mCurrentStation();
+        const int64_t page = std::max<int64_t>(0, mCurrentPageID());
+        // A panel edits one station for its life: another station's layout gets a panel of its own.
+        ClosePanelsExcept(layoutPanel && station && layoutPanel->station() == station->resID ? layoutPanel : nullptr);
+        if (!layoutPanel && station) {
+            layoutPanel = new LayoutEditorPanel(editorWindow(), brevant(), station->resID, page, station->style(),
+                                                station->viewportWidth(), station->viewportHeight());
             connect(layoutPanel, &LayoutEditorPanel::Touched, this, &StationsEditorPanel::LayoutTouchedHandler);
             connect(layoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);
             connect(layoutPanel, &LayoutEditorPanel::AddButtonResource, this,
@@ -416,14 +430,11 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
             connect(layoutPanel, &LayoutEditorPanel::DeleteButtonResource, this,
                     &StationsEditorPanel::DeleteButtonResourceHandler);
             connect(layoutPanel, &LayoutEditorPanel::LinkToButton, this, &StationsEditorPanel::LinkToButtonHandler);
-            layoutPanel->nextButtonID = mHighestButtonID + 1;
+            layoutPanel->nextButtonID(mHighestButtonID + 1);
             ScrollView->EmbedPanel(layoutPanel, 0, 0, true);
+        } else if (layoutPanel && station) {
+            layoutPanel->ShowPage(page, station->viewportWidth(), station->viewportHeight());
         }
-        const auto station = mCurrentStation();
-        const int64_t page = std::max<int64_t>(0, mCurrentPageID());
-        if (station)
-            layoutPanel->ShowPage(station->resID, page, station->style(), station->viewportWidth(),
-                                  station->viewportHeight());
         mViewPath = mStationPath() + QStringLiteral("html/%1.layout").arg(page);
         return;
     }

@@ -1,6 +1,6 @@
 #include "core/GraphicsExtensions.h"
 #include "core/Logging.h"
-#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/StationsPictures.h"
 #include "model/OutputResource.h"

@@ -9,7 +9,7 @@
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/FileQueueItem.h"
-#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/OutputPropertiesPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/PortPropertiesPanel.h"

@@ -9,7 +9,7 @@
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
-#include "editors/stations/LayoutEditorPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/StationObjectPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/OutputResource.h"
@@ -235,7 +235,7 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const Q
     if (path.isEmpty()) {
         TakeListedButtons();
         if (layoutPanel)
-            layoutPanel->nextButtonID = mHighestButtonID + 1;
+            layoutPanel->nextButtonID(mHighestButtonID + 1);
         if (!mCheckingRows)
             CheckForDirtyRows();
         return;

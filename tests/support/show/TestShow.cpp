@@ -163,7 +163,12 @@ void WriteStation(ShowFolderWriter &out, int64_t number)
         button.name = QStringLiteral("Start");
         button.fn = TriggerResource::kRuleList;
         out.Record(buttonFolder, button);
-        out.File(folder + QStringLiteral("html/1.layout"), BlankLayout(station));
+        out.File(folder + QStringLiteral("html/1.layout"),
+                 number == kPagedStation ? "{ \"background\":\"#69c\", \"controls\":[{ \"type\":\"button\", \"x\":" +
+                                               QByteArray::number(kLayoutButtonX) +
+                                               ", \"y\":80, \"width\":160, \"height\":60, \"buttonID\":1, "
+                                               "\"text\":\"Start\" }] }\n"
+                                         : BlankLayout(station));
         return;
     }
     for (int64_t n = 1; n <= station.buttons(); ++n) {

@@ -49,6 +49,8 @@ inline constexpr int64_t kTimecodeEvent = 1023045;
 // paged "Tessel" with page 1 (p1/0.page), its button p1/1.button and its layout html/1.layout.
 inline constexpr int64_t kStationCount = 4;
 inline constexpr int64_t kPagedStation = 3;
+// Page 1 of the paged station holds one button, at this x, in its layout.
+inline constexpr int64_t kLayoutButtonX = 120;
 
 // variables.cfg: "Scene" with the default value 1, and the non-volatile "Count" without one.
 inline const QStringList kVariables = {QStringLiteral("Scene"), QStringLiteral("Count")};

@@ -1,0 +1,216 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMimeData>
+#include <QPointer>
+#include <cmath>
+#include <limits>
+
+#include "core/DebugExtensions.h"
+#include "core/PreferencesModule.h"
+#include "device/Brevant.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
+#include "editors/stations/layout/LayoutServerLink.h"
+#include "editors/stations/layout/LibraryView.h"
+#include "controls/SuperPopupMenu.h"
+#include "panels/ObjectStore.h"
+#include "platform/HTMLView.h"
+#include "platform/RuntimeException.h"
+
+namespace {
+
+const QString kLayoutClipboardType = QStringLiteral("Brevant.LayoutData");
+
+// A number the page editor sent as a JSON number or as text: its value truncated toward zero;
+// text that does not begin with a number reads 0. A missing or null value is an error.
+int64_t LayoutMessageInteger(const QJsonObject &message, const QString &key)
+{
+    const QJsonValue value = message.value(key);
+    if (value.isUndefined() || value.isNull())
+        throw platform::RuntimeException(
+            0, QStringLiteral("The page editor's message \"%1\" lacks \"%2\".")
+                   .arg(message.value(QStringLiteral("command")).toString(), key));
+    double number = 0;
+    if (value.isDouble()) {
+        number = value.toDouble();
+    } else if (value.isString()) {
+        const QString text = value.toString().trimmed();
+        qsizetype end = 0;
+        if (end < text.size() && (text.at(end) == u'-' || text.at(end) == u'+'))
+            ++end;
+        bool digits = false;
+        while (end < text.size() && text.at(end).isDigit()) {
+            ++end;
+            digits = true;
+        }
+        if (end < text.size() && text.at(end) == u'.') {
+            ++end;
+            while (end < text.size() && text.at(end).isDigit()) {
+                ++end;
+                digits = true;
+            }
+        }
+        number = digits ? text.left(end).toDouble() : 0;
+    }
+    if (!std::isfinite(number))
+        return 0;
+    number = std::trunc(number);
+    if (number >= 9.2233720368547758e18)
+        return std::numeric_limits<int64_t>::max();
+    if (number <= -9.2233720368547758e18)
+        return std::numeric_limits<int64_t>::min();
+    return int64_t(number);
+}
+
+QJsonValue LayoutMessageRequired(const QJsonObject &message, const QString &key)
+{
+    const QJsonValue value = message.value(key);
+    if (value.isUndefined())
+        throw platform::RuntimeException(
+            0, QStringLiteral("The page editor's message \"%1\" lacks \"%2\".")
+                   .arg(message.value(QStringLiteral("command")).toString(), key));
+    return value;
+}
+
+QString LayoutMessageText(const QJsonObject &message, const QString &key)
+{
+    const QJsonValue value = LayoutMessageRequired(message, key);
+    if (!value.isString())
+        throw platform::RuntimeException(0, QStringLiteral("The page editor's \"%1\" is no text.").arg(key));
+    return value.toString();
+}
+
+} // namespace
+
+void LayoutEditorPanel::WebsocketDataReceivedHandler(const QString &data)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        DebugExtensions::Log(QStringLiteral("Warning: JSON data was bad"));
+        return;
+    }
+    const QJsonObject message = document.object();
+    const QJsonValue commandValue = message.value(QStringLiteral("command"));
+    if (!commandValue.isString())
+        throw platform::RuntimeException(0, QStringLiteral("The page editor sent a message without a command."));
+    const QString command = commandValue.toString().toLower();
+    if (command == QLatin1String("inspect")) {
+        RebuildInspector(data);
+    } else if (command == QLatin1String("query_response")) {
+        RebuildLibraryList(message);
+    } else if (command == QLatin1String("touched")) {
+        emit Touched(true);
+    } else if (command == QLatin1String("save_layout")) {
+        StoreLayout(LayoutMessageText(message, QStringLiteral("data")));
+    } else if (command == QLatin1String("create_button_resource")) {
+        if (const int64_t id = LayoutMessageInteger(message, QStringLiteral("buttonID")); id > 0)
+            emit AddButtonResource(id);
+    } else if (command == QLatin1String("delete_button_resource")) {
+        if (const int64_t id = LayoutMessageInteger(message, QStringLiteral("buttonID")); id > 0)
+            emit DeleteButtonResource(id);
+    } else if (command == QLatin1String("link_to_button_resource")) {
+        if (const int64_t id = LayoutMessageInteger(message, QStringLiteral("buttonID")); id > 0)
+            emit LinkToButton(id);
+    } else if (command == QLatin1String("objects_loaded")) {
+        if (LayoutMessageInteger(message, QStringLiteral("value")) == 0) {
+            ChangeDisplayMode(Tools);
+            Send(QJsonObject{{QStringLiteral("command"), QStringLiteral("edit")},
+                             {QStringLiteral("nextButtonID"), qint64(mNextButtonID)}});
+        }
+    } else if (command == QLatin1String("copy_data")) {
+        CopyLayoutData(LayoutMessageText(message, QStringLiteral("value")));
+    } else if (command == QLatin1String("paste")) {
+        PasteLayoutData();
+    }
+}
+
+void LayoutEditorPanel::RebuildLibraryList(const QJsonObject &message)
+{
+    const QJsonValue library = LayoutMessageRequired(message, QStringLiteral("data"));
+    if (!library.isObject())
+        throw platform::RuntimeException(0, QStringLiteral("The page editor's library is no object."));
+    LibraryPanel->UpdateLibraryData(library.toObject());
+}
+
+void LayoutEditorPanel::DoApply()
+{
+    ++applyCount;
+    Send(QJsonObject{{QStringLiteral("command"), QStringLiteral("save")}, {QStringLiteral("type"), QString()}});
+}
+
+void LayoutEditorPanel::StoreLayout(const QString &layout)
+{
+    const QString path = QString::fromUtf8(mHttpServer ? mHttpServer->rootDir() : QByteArray()) +
+                         QString::number(mPage) + QStringLiteral(".layout");
+    const QString command = QStringLiteral("Load Page %1.%2").arg(mStation).arg(mPage);
+    auto *store =
+        new ObjectStore(editorWindow(), QStringLiteral("The layout of page %1.%2").arg(mStation).arg(mPage), this);
+    // The device shows the stored page again also when the panel has closed meanwhile.
+    store->followUp = [device = QPointer<Brevant>(brevant()), command] {
+        if (device)
+            (void)device->SendKelscript(command, nullptr, {}, -1);
+    };
+    store->stored = [this] {
+        emit Touched(false);
+        emit LayoutSaved();
+    };
+    // A refused or failed store is told to the user; the layout stays marked changed.
+    store->StoreFile(path, layout.toUtf8());
+}
+
+void LayoutEditorPanel::CopyLayoutData(const QString &text)
+{
+    auto *data = new QMimeData;
+    data->setData(kLayoutClipboardType, text.toUtf8());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void LayoutEditorPanel::PasteLayoutData()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(kLayoutClipboardType))
+        return;
+    const QByteArray bytes = data->data(kLayoutClipboardType);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    // What another program put there under our type is no layout: nothing is pasted.
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        DebugExtensions::Log(QStringLiteral("Warning: clipboard layout data was bad"));
+        return;
+    }
+    const QJsonObject copied = document.object();
+    const auto source = [&copied](const QString &key) -> int64_t {
+        return copied.contains(key) ? int64_t(copied.value(key).toDouble(-1)) : -1;
+    };
+    const bool samePage = source(QStringLiteral("srcPageID")) == mPage && source(QStringLiteral("srcStationID")) == mStation;
+    Send(QJsonObject{{QStringLiteral("command"), QStringLiteral("paste_data")},
+                     {QStringLiteral("data"), QString::fromUtf8(bytes)},
+                     {QStringLiteral("origin"), samePage ? 1 : 0}});
+}
+
+void LayoutEditorPanel::HandleInspectorValueChanged(const QString &key, const QString &type, const QVariant &value)
+{
+    Send(QJsonObject{{QStringLiteral("command"), QStringLiteral("valuechange")},
+                     {QStringLiteral("key"), key},
+                     {QStringLiteral("type"), type},
+                     {QStringLiteral("value"), QJsonValue::fromVariant(value)}});
+    emit Touched(true);
+}
+
+void LayoutEditorPanel::nextButtonID(int64_t value)
+{
+    if (value == mNextButtonID)
+        return;
+    mNextButtonID = value;
+    Send(QJsonObject{{QStringLiteral("command"), QStringLiteral("nextButtonID")}, {QStringLiteral("value"), qint64(value)}});
+}
+
+void LayoutEditorPanel::ScaleMenu_UserChanged()
+{
+    mScale = ScaleMenu->itemIndex();
+    if (PreferencesModule::Preferences)
+        PreferencesModule::Preferences->SetIntegerValue(QStringLiteral("LayoutScale"), mScale);
+    RunScript(QStringLiteral("MERROW.setScaleMode(%1);").arg(mScale));
+}

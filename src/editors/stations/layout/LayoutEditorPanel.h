@@ -1,0 +1,131 @@
+#pragma once
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "editors/stations/layout/LayoutServerLink.h"
+#include "panels/QVEditorPanel.h"
+
+class ButtonBar;
+class LibraryView;
+class QTimer;
+class SuperPopupMenu;
+class SuperSeparator;
+namespace platform {
+class HTMLView;
+}
+
+// The page layouts of one touch-screen station: the page editor (a JavaScript application served by
+// the panel's own local server) in an HTML view, between the toolbars, the scale menu, and either
+// the property sheet or the object palette on the right. A new panel is made each time a station's
+// layout is shown, and its server goes with it.
+class LayoutEditorPanel : public QVEditorPanel {
+    Q_OBJECT
+public:
+    enum DisplayMode : int64_t { Run = 0, Tools = 1, Inspector = 2 };
+
+    // page: the page's number, 0 for a station without a current page. server: the program's own
+    // local server when none is given.
+    LayoutEditorPanel(PageHost *editorWindow, Brevant *device, int64_t station, int64_t page, const QString &style,
+                      int64_t width, int64_t height, std::unique_ptr<LayoutServerLink> server = {},
+                      QWidget *parent = nullptr);
+    ~LayoutEditorPanel() override;
+
+    // Loads another page of the station into the page editor.
+    void ShowPage(int64_t page, int64_t width, int64_t height);
+    // Asks the page editor for the layout; storing it follows its answer. LayoutSaved and
+    // Touched(false) follow once the device has stored it.
+    void DoApply();
+    // Loads the page again, dropping the edits.
+    void DoRevert();
+    int64_t nextButtonID() const { return mNextButtonID; }
+    // Tells the page editor of a changed number.
+    void nextButtonID(int64_t value);
+
+    // Sends {"command": word} to the page editor.
+    void SendCommandToEditor(const QString &word);
+    void ChangeDisplayMode(int64_t mode);
+    // One message from the page editor. A malformed one is dropped; one that lacks what its command
+    // needs throws, as the error report tells.
+    void WebsocketDataReceivedHandler(const QString &data);
+    // One edit of the property sheet, on its way to the page editor.
+    void HandleInspectorValueChanged(const QString &key, const QString &type, const QVariant &value);
+
+    // The page editor's address on the panel's server, empty while it listens on no port.
+    QString EditorURL() const;
+    // The statements that start the page editor and load the page into it.
+    QString LoadResourcesCall() const;
+    QString EditPageCall() const;
+
+    LayoutServerLink *server() const { return mHttpServer.get(); }
+    int64_t station() const { return mStation; }
+    int64_t page() const { return mPage; }
+    int64_t scale() const { return mScale; }
+    const QString &style() const { return mStyle; }
+
+    platform::HTMLView *StationView = nullptr;
+    QTimer *PingTimer = nullptr;
+    ButtonBar *MainButtonBar = nullptr;
+    ButtonBar *InspectorButtonBar = nullptr;
+    // The property sheet (a LayoutInspector).
+    QWidget *InspectorPanel = nullptr;
+    SuperSeparator *Separator1 = nullptr;
+    LibraryView *LibraryPanel = nullptr;
+    SuperPopupMenu *ScaleMenu = nullptr;
+    QTimer *FocusWatchdogTimer = nullptr;
+
+    // How often the stations page asked for a save and for a revert.
+    int applyCount = 0;
+    int revertCount = 0;
+
+signals:
+    void AddButtonResource(int64_t buttonID);
+    void DeleteButtonResource(int64_t buttonID);
+    void LayoutSaved();
+    void LinkToButton(int64_t buttonID);
+    // True when the layout was edited; false once it was stored or reverted.
+    void Touched(bool touched);
+
+protected:
+    void Event_Open() override;
+    // Backspace and Delete that no control of the panel took delete the page editor's selection.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void MakeControls();
+    QWidget *MakeInspector();
+    void StationView_Open();
+    void StationView_DocumentComplete();
+    void PingTimer_Action();
+    void FocusWatchdogTimer_Action();
+    void ScaleMenu_UserChanged();
+    void MainButtonBar_ButtonPressed(const QString &word);
+    void MainButtonBar_ButtonReleased(const QString &word);
+    void InspectorButtonBar_ButtonPressed(const QString &word);
+    void ToolbarEnableEdit(bool enable);
+    void ToolbarInspectorMode(bool inspector);
+    void ToolbarRunMode(bool run);
+    void RebuildInspector(const QString &data);
+    void RebuildLibraryList(const QJsonObject &message);
+    void StoreLayout(const QString &layout);
+    void CopyLayoutData(const QString &text);
+    void PasteLayoutData();
+    void Send(const QJsonObject &message);
+    void RunScript(const QString &statement);
+    void LoadEditor();
+
+    std::unique_ptr<LayoutServerLink> mHttpServer;
+    int64_t mNextButtonID = 0;
+    int64_t mPage = 0;
+    int64_t mPageHeight = 0;
+    int64_t mPageWidth = 0;
+    int64_t mScale = 0;
+    int64_t mStation = 0;
+    QString mStyle;
+    // The view asked for the page editor before the server had its port.
+    bool mEditorWaiting = false;
+    QTimer *mEditorLoadTimer = nullptr;
+};
