@@ -3,6 +3,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDirIterator>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
@@ -35,6 +38,7 @@
 #include "editors/dmx/DMXEditorPanel.h"
 #include "editors/dmx/DMXUniverseDetailsWindow.h"
 #include "editors/dmx/DMXUniversesEditorPanel.h"
+#include "editors/files/DeviceFilesPanel.h"
 #include "editors/groups/GroupPropertiesPanel.h"
 #include "editors/groups/GroupsEditorPanel.h"
 #include "editors/macros/MacroPropertiesPanel.h"
@@ -60,9 +64,11 @@
 #include "model/TriggerResource.h"
 #include "model/ZoneResource.h"
 #include "panels/EditorPanelView.h"
+#include "panels/QVFileBrowserListBox.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
+#include "platform/BevelButton.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/ProgressWheel.h"
 #include "platform/TextField.h"
@@ -71,6 +77,8 @@
 #include "live/LogDebugWindow.h"
 #include "live/LogViewPanel.h"
 #include "live/StatusEditorPanel.h"
+#include "live/TimecodeViewPanel.h"
+#include "live/TimecodeWindow.h"
 
 namespace {
 
@@ -837,6 +845,36 @@ TEST_F(EditorWindowEndToEndTest, TheStatusPageShowsTheDevicesLogAndSendsTheDebug
     ASSERT_TRUE(waitUntil([&] { return sent(flags) == 1; })) << fake.Targets().join(' ').toStdString();
 
     EXPECT_EQ(sent(flags), 1);
+
+    // The Timecode row's chevron opens the device's window of it, which polls until Ctrl+W.
+    struct TimecodePollsRestored {
+        LivePollPeriods saved = TimecodeViewPanel::PollPeriods();
+        ~TimecodePollsRestored() { TimecodeViewPanel::PollPeriods() = saved; }
+    } restoreTimecodePolls;
+    TimecodeViewPanel::PollPeriods() = {1, 20, 20};
+    const QPoint chevron = rowPoint(list->FindRowByName("Timecode"), list->viewport()->width() - 8);
+    QTest::mouseMove(list->viewport(), chevron);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, chevron);
+    QPointer<TimecodeWindow> timecode =
+        qobject_cast<TimecodeWindow *>(device->MonitorWindowOf(Brevant::MonitorWindow::Timecode));
+    ASSERT_TRUE(timecode);
+    EXPECT_EQ(timecode->windowTitle(), "Timecode (" + device->deviceName + ")");
+    EXPECT_EQ(status->EditorPanel->CurrentPanel(), log) << "the page keeps its view";
+    ASSERT_TRUE(waitUntil([&] { return sent("/get.cgi?req=smpte") >= 2; }));
+    QTest::mouseClick(timecode->TimecodePanel()->StartButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sent("/exe.cgi?usr=-1&cmd=SMPTE START") == 1; }));
+    timecode->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return timecode->isActiveWindow(); }));
+    QTest::keyClick(timecode, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(device->MonitorWindowOf(Brevant::MonitorWindow::Timecode), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return timecode.isNull(); }));
+    // A request sent before the close has arrived by the next status poll; none follows it.
+    const qsizetype statusPolls = sent("/get.cgi?req=ss");
+    ASSERT_TRUE(waitUntil([&] { return sent("/get.cgi?req=ss") > statusPolls; }, 15000));
+    const qsizetype asked = sent("/get.cgi?req=smpte");
+    ASSERT_TRUE(waitUntil([&] { return sent("/get.cgi?req=ss") > statusPolls + 1; }, 15000));
+    EXPECT_EQ(sent("/get.cgi?req=smpte"), asked);
+    EXPECT_EQ(sent("/exe.cgi?usr=-1&cmd=SMPTE START"), 1);
 }
 
 // ---- the device's administration, from the navigator
@@ -862,8 +900,50 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
     const DiscoveryEndpoint savedDiscovery = TheApp().discovery;
     TheApp().discovery = group.endpoint;
     TimeSettingsWindow::SetTimeZoneListForTesting(QString("Europe/Paris\n"));
-    TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
+    server.WriteFile("shows/Demo/web/old.html", "old");
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
+
+    // A local folder dropped below the Web Pages rows goes into the show's web folder, file by file.
+    auto *web = ClickItem<WebEditorPanel>("Web Pages", "RESOURCES");
+    ASSERT_TRUE(web);
+    QVFileBrowserListBox *browser = web->ObjectList;
+    const auto rowNamed = [&](const QString &name) {
+        for (int row = 0; row < browser->ListCount(); ++row)
+            if (browser->Cell(row, 0) == name)
+                return row;
+        return -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rowNamed("old.html") >= 0; }));
+    QTemporaryDir site;
+    const QMap<QString, QByteArray> pages = {{"index.html", "<html><body>Demo</body></html>\n"},
+                                             {"img/logo.png", QByteArray("\x89PNG\r\n\x1a\n\0\xff", 10)}};
+    for (auto page = pages.begin(); page != pages.end(); ++page) {
+        const QString path = site.filePath("site/" + page.key());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(page.value()) == page.value().size());
+    }
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(site.filePath("site"))});
+    const int rowHeight = browser->DefaultRowHeight();
+    const QPoint below(browser->ColumnLeft(0) + 40, browser->HeadingHeight() +
+                                                        (browser->ListCount() - browser->ScrollPosition()) * rowHeight +
+                                                        rowHeight / 2);
+    QDragEnterEvent enter(below, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(browser->viewport(), &enter);
+    QDragMoveEvent over(below, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(browser->viewport(), &over);
+    QDropEvent drop(below, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(browser->viewport(), &drop);
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/web/site/img/logo.png"); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !QApplication::activeModalWidget() && rowNamed("site") >= 0; }, 15000));
+    for (auto page = pages.begin(); page != pages.end(); ++page)
+        EXPECT_EQ(server.ReadFile("shows/Demo/web/site/" + page.key()), page.value()) << page.key().toStdString();
+    EXPECT_EQ(server.ReadFile("shows/Demo/web/old.html"), "old");
+    ASSERT_TRUE(browser->RowIsFolder(rowNamed("site")));
+    browser->SetExpanded(rowNamed("site"), true);
+    ASSERT_TRUE(waitUntil([&] { return rowNamed("index.html") >= 0 && rowNamed("img") >= 0; }));
+
     NavigatorWindow *navigator = NavigatorWindow::Instance();
     navigator->AddBrevantToList(device, false);
     QVDeviceListBox *list = navigator->DeviceList();
