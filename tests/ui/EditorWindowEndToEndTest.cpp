@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
@@ -853,7 +854,11 @@ TEST_F(EditorWindowEndToEndTest, TheStatusPageShowsTheDevicesLogAndSendsTheDebug
     } restoreTimecodePolls;
     TimecodeViewPanel::PollPeriods() = {1, 20, 20};
     const QPoint chevron = rowPoint(list->FindRowByName("Timecode"), list->viewport()->width() - 8);
-    QTest::mouseMove(list->viewport(), chevron);
+    // The pointer comes to the chevron first, straight to the list: QTest would move the system
+    // cursor, whose move goes to whichever window lies on top at that point, such as the navigator.
+    QMouseEvent hover(QEvent::MouseMove, chevron, list->viewport()->mapToGlobal(chevron), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &hover);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, chevron);
     QPointer<TimecodeWindow> timecode =
         qobject_cast<TimecodeWindow *>(device->MonitorWindowOf(Brevant::MonitorWindow::Timecode));
