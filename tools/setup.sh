@@ -12,7 +12,10 @@ packages=(
     xvfb x11-utils xdotool iproute2 iputils-ping util-linux
     fonts-dejavu-core librsvg2-bin
     qt6-svg-dev adwaita-icon-theme
+    nodejs
 )
+# Debian's Node.js comes without npm; some other builds of it bring their own.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 if [ "${1:-}" = fuzz ]; then
     # libclang-rt-dev is the runtime (libFuzzer included) of Debian's default clang.
     packages+=(clang libclang-rt-dev)
@@ -24,11 +27,22 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The sACN monitor's tests take the published "sacn" package as an independent sender: one pinned
+# version, kept below the tree's build folder.
+sacn_version=4.6.2
+sacn_dir="$(cd "$(dirname "$0")/.." && pwd)/build/npm"
+installed=$(node -p "require('$sacn_dir/node_modules/sacn/package.json').version" 2>/dev/null || true)
+if [ "$installed" != "$sacn_version" ]; then
+    mkdir -p "$sacn_dir"
+    npm install --prefix "$sacn_dir" --no-save --no-package-lock --no-audit --no-fund --ignore-scripts \
+        "sacn@$sacn_version"
+fi

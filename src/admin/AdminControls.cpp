@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "admin/NetworkSettingsMessages.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
 #include "platform/Ui.h"
@@ -57,6 +58,17 @@ void FilterEdits(SuperTextField *field, std::function<QString(const QString &)> 
         platform::Ui::Current().Beep();
         field->SetText(cleaned);
     });
+}
+
+void RefuseFieldSeparators(SuperTextField *field)
+{
+    field->KeyDown = [](const QString &key) {
+        if (key != QLatin1String("|"))
+            return false;
+        platform::Ui::Current().Beep();
+        return true;
+    };
+    FilterEdits(field, NetworkSettingsMessages::FieldText);
 }
 
 } // namespace AdminControls

@@ -6,29 +6,11 @@
 
 #include "controls/SuperPushButton.h"
 #include "core/Logging.h"
+#include "core/ShowTransferPaths.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/TransportCodes.h"
 #include "platform/Text.h"
-
-namespace {
-// Whether path names an item directly inside folder, and nothing that climbs out of it: a listing
-// entry elsewhere would have the copy written outside the destination.
-bool DownloadIsChildOf(const QString &path, const QString &folder)
-{
-    if (!platform::StartsWithText(path, folder))
-        return false;
-    const QString name = StringExtensions::PathStripTrailingSlash(path.mid(folder.size()));
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/')
-           && !name.contains(u'\\') && !name.contains(QChar(0));
-}
-
-bool DownloadSkipsFile(const QString &path)
-{
-    const QString name = StringExtensions::PathLeaf(path);
-    return platform::StartsWithText(name, QStringLiteral("._")) || platform::StartsWithText(name, QStringLiteral(".DS_"));
-}
-} // namespace
 
 DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath,
                                        const QString &destination, QWidget *parent)
@@ -48,7 +30,7 @@ void DownloadShowWindow::Start()
 
 QString DownloadShowWindow::LocalPath(const QString &devicePath) const
 {
-    return QDir(mLocalRoot).filePath(StringExtensions::PathStripTrailingSlash(devicePath.mid(mShowPath.size())));
+    return ShowTransferPaths::LocalPath(mLocalRoot, mShowPath, devicePath);
 }
 
 bool DownloadShowWindow::IsCurrent(const QVariant &userData) const
@@ -150,7 +132,7 @@ void DownloadShowWindow::FILE_ReceiveDirectoryItem(const QString &path, const QD
         VisitDirectory(mCurrent);
         return;
     }
-    if (!DownloadIsChildOf(path, mCurrent)) {
+    if (!ShowTransferPaths::IsChildOf(path, mCurrent)) {
         qCWarning(lcUi).noquote() << "download: listed item outside the folder ignored:" << path;
         return;
     }
@@ -160,7 +142,7 @@ void DownloadShowWindow::FILE_ReceiveDirectoryItem(const QString &path, const QD
         mTopLevelItems.append(item);
     if (isFolder)
         mDirectoryQueue.append(item);
-    else if (!DownloadSkipsFile(item))
+    else if (!ShowTransferPaths::SkipsFile(item))
         mFileQueue.append(item);
 }
 

@@ -89,6 +89,7 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
 
     platform::MessageDialog confirm;
     confirm.icon = platform::MessageDialog::Icon::Caution;
+    confirm.title = QStringLiteral("Confirm Firmware Update");
     confirm.actionText = "Update to " + version;
     confirm.alternateText = QStringLiteral("Choose Other…");
     confirm.cancelText = QStringLiteral("Cancel");
@@ -106,9 +107,11 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
         break;
     case platform::MessageAnswer::Alternate:
         image = controller ? ui.ChooseOpenFile(QStringLiteral("Choose a Brevant 2 Firmware File (.b2f)"),
-                                               QStringLiteral("x-application/brevant (*.b2f)"), QString())
+                                               QStringLiteral("x-application/brevant (*.b2f)"), QString(),
+                                               QStringLiteral("Update"))
                            : ui.ChooseOpenFile(QStringLiteral("Choose an Tessel Firmware File (.t7f)"),
-                                               QStringLiteral("x-application/tessel (*.t7f)"), QString());
+                                               QStringLiteral("x-application/tessel (*.t7f)"), QString(),
+                                               QStringLiteral("Update"));
         break;
     case platform::MessageAnswer::Cancel:
         break;
@@ -124,6 +127,7 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
         if (next < threshold && threshold <= current) {
             platform::MessageDialog downgrade;
             downgrade.icon = platform::MessageDialog::Icon::Caution;
+            downgrade.title = QStringLiteral("Confirm Firmware Downgrade");
             downgrade.actionText = QStringLiteral("I Understand The Risk");
             downgrade.cancelText = QStringLiteral("Cancel");
             downgrade.cancelIsDefault = true;

@@ -128,13 +128,7 @@ void NetworkSettingsWindow::CreateControls()
         connect(field, &SuperTextField::TextChange, this, &NetworkSettingsWindow::CheckParameters);
     }
     connect(mGatewayField, &SuperTextField::LostFocus, this, &NetworkSettingsWindow::CheckParameters);
-    mDeviceNameField->KeyDown = [](const QString &key) {
-        if (key != QLatin1String("|"))
-            return false;
-        platform::Ui::Current().Beep();
-        return true;
-    };
-    AdminControls::FilterEdits(mDeviceNameField, NetworkSettingsMessages::FieldText);
+    AdminControls::RefuseFieldSeparators(mDeviceNameField);
     connect(mOKButton, &SuperPushButton::Action, this, &NetworkSettingsWindow::OKButton_Action);
     connect(mCancelButton, &SuperPushButton::Action, this, &NetworkSettingsWindow::CancelButton_Action);
     connect(mDHCPPopupA, &SuperPopupMenu::UserChanged, this, [this] { DHCPPopup_UserChanged(mDHCPPopupA); });

@@ -84,13 +84,7 @@ void NetworkSettingsWindowTouchscreen::CreateControls()
         connect(field, &SuperTextField::TextChange, this, &NetworkSettingsWindowTouchscreen::CheckParameters);
     }
     connect(mGatewayField, &SuperTextField::LostFocus, this, &NetworkSettingsWindowTouchscreen::CheckParameters);
-    mDeviceNameField->KeyDown = [](const QString &key) {
-        if (key != QLatin1String("|"))
-            return false;
-        platform::Ui::Current().Beep();
-        return true;
-    };
-    AdminControls::FilterEdits(mDeviceNameField, NetworkSettingsMessages::FieldText);
+    AdminControls::RefuseFieldSeparators(mDeviceNameField);
     connect(mOKButton, &SuperPushButton::Action, this, &NetworkSettingsWindowTouchscreen::OKButton_Action);
     connect(mCancelButton, &SuperPushButton::Action, this, &QDialog::reject);
     connect(mDHCPPopup, &SuperPopupMenu::UserChanged, this, &NetworkSettingsWindowTouchscreen::DHCPPopup_UserChanged);

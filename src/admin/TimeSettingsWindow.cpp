@@ -7,7 +7,7 @@
 #include <QTextCursor>
 
 #include "admin/AdminControls.h"
-#include "admin/TimeSettingsText.h"
+#include "core/TimeSettingsText.h"
 #include "controls/CollapseGroup.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPopupMenu.h"

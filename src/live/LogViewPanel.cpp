@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <bit>
 
 #include "controls/SuperPushButton.h"
@@ -145,8 +147,18 @@ void LogViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const
     }
     // Compared as bytes: the text area keeps no CR of a CR LF, so its text never equals such a log.
     if (content != mShownLog) {
+        QTextDocument *document = LogField->document();
+        if (!mShownLog.isEmpty() && mShownLog.endsWith('\n') && content.startsWith(mShownLog)) {
+            // A log that only grew: its new lines go at the end, the rest stays laid out.
+            QTextCursor end(document);
+            end.movePosition(QTextCursor::End);
+            end.insertText(QString::fromUtf8(content.sliced(mShownLog.size())));
+        } else {
+            // Straight into the document: the text area's own setter formats the whole text a
+            // second time, which costs a quarter of the time on a long log.
+            document->setPlainText(QString::fromUtf8(content));
+        }
         mShownLog = content;
-        LogField->SetText(QString::fromUtf8(content));
         LogField->verticalScrollBar()->setValue(LogField->verticalScrollBar()->maximum());
     }
     LoadIndicator->hide();

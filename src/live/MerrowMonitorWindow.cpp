@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "live/MonitorDeviceNames.h"
+#include "live/SingleWindow.h"
 #include "platform/Anchors.h"
 #include "platform/CheckBox.h"
 #include "platform/Clock.h"
@@ -19,7 +20,7 @@
 #include "platform/Ui.h"
 
 namespace {
-QPointer<MerrowMonitorWindow> gMerrowMonitor;
+SingleWindow<MerrowMonitorWindow> gMerrowMonitor;
 
 // Small arrows and an ellipsis in front of the press, release and hold labels.
 QImage MerrowArrowPicture(bool down)
@@ -99,16 +100,12 @@ void MerrowEventList::AddRows(const QList<QStringList> &rows)
 
 MerrowMonitorWindow *MerrowMonitorWindow::Instance()
 {
-    if (!gMerrowMonitor) {
-        gMerrowMonitor = new MerrowMonitorWindow;
-        gMerrowMonitor->show();
-    }
-    return gMerrowMonitor;
+    return gMerrowMonitor.Instance([] { return new MerrowMonitorWindow; });
 }
 
 bool MerrowMonitorWindow::Exists()
 {
-    return !gMerrowMonitor.isNull();
+    return gMerrowMonitor.Exists();
 }
 
 MerrowMonitorWindow::MerrowMonitorWindow() : QWidget(nullptr, Qt::Window)

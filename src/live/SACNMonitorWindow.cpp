@@ -8,6 +8,7 @@
 #include "controls/UniverseVisualizer.h"
 #include "core/StringConversions.h"
 #include "live/MonitorDeviceNames.h"
+#include "live/SingleWindow.h"
 #include "platform/Anchors.h"
 #include "platform/Graphics.h"
 #include "platform/ListBox.h"
@@ -17,7 +18,7 @@
 #include "platform/ProgressWheel.h"
 
 namespace {
-QPointer<SACNMonitorWindow> gSACNMonitor;
+SingleWindow<SACNMonitorWindow> gSACNMonitor;
 
 template <typename Control> Control *SACNPlace(Control *control, int x, int y, int w, int h, int locks)
 {
@@ -56,16 +57,12 @@ QHostAddress SACNMonitorWindow::UniverseGroup(int universe)
 
 SACNMonitorWindow *SACNMonitorWindow::Instance()
 {
-    if (!gSACNMonitor) {
-        gSACNMonitor = new SACNMonitorWindow;
-        gSACNMonitor->show();
-    }
-    return gSACNMonitor;
+    return gSACNMonitor.Instance([] { return new SACNMonitorWindow; });
 }
 
 bool SACNMonitorWindow::Exists()
 {
-    return !gSACNMonitor.isNull();
+    return gSACNMonitor.Exists();
 }
 
 SACNMonitorWindow::SACNMonitorWindow() : QWidget(nullptr, Qt::Window)

@@ -53,6 +53,8 @@ void Ui::Message(const QString &message, const QString &explanation)
 MessageAnswer QtUi::ShowMessage(const MessageDialog &dialog, QWidget *parent)
 {
     QMessageBox box(parent);
+    if (!dialog.title.isEmpty())
+        box.setWindowTitle(dialog.title);
     box.setText(dialog.message);
     box.setInformativeText(dialog.explanation);
     switch (dialog.icon) {
@@ -80,9 +82,17 @@ void QtUi::Beep()
     QApplication::beep();
 }
 
-QString QtUi::ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder)
+QString QtUi::ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
+                            const QString &actionCaption)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
+    if (actionCaption.isEmpty())
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::Accept, actionCaption);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                  : QString();
 }
 
 QString QtUi::ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder)

@@ -15,6 +15,7 @@ namespace platform {
 
 struct MessageDialog {
     enum class Icon { Note, Caution, Stop };
+    QString title; // empty: the program's name
     QString message;
     QString explanation;
     QString actionText = QStringLiteral("OK");
@@ -49,8 +50,9 @@ public:
 
     virtual MessageAnswer ShowMessage(const MessageDialog &dialog, QWidget *parent = nullptr) = 0;
     virtual void Beep() = 0;
-    // An empty text when the user cancelled.
-    virtual QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder) = 0;
+    // An empty text when the user cancelled. An empty action caption leaves the dialog's own.
+    virtual QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
+                                   const QString &actionCaption = {}) = 0;
     virtual QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) = 0;
     // The save dialog for one kind of file, in the system's default folder; empty when cancelled.
     virtual QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type);
@@ -78,7 +80,8 @@ class QtUi : public Ui {
 public:
     MessageAnswer ShowMessage(const MessageDialog &dialog, QWidget *parent) override;
     void Beep() override;
-    QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder) override;
+    QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
+                           const QString &actionCaption = {}) override;
     QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) override;
     QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type) override;
     QString ChooseFolder(const QString &title, const QString &startFolder) override;

@@ -20,7 +20,10 @@ public:
         return dialog.cancelText.isEmpty() ? platform::MessageAnswer::Action : platform::MessageAnswer::Cancel;
     }
     void Beep() override {}
-    QString ChooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString ChooseOpenFile(const QString &, const QString &, const QString &, const QString & = {}) override
+    {
+        return {};
+    }
     QString ChooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
     QString ChooseFolder(const QString &, const QString &) override { return {}; }
     std::optional<QColor> ChooseColor(const QColor &, const QString &) override { return std::nullopt; }

@@ -98,6 +98,31 @@ TEST_F(LogViewTest, TheLogShowsAndOnlyANewTextMovesTheView)
     EXPECT_FALSE(view->IsActive());
 }
 
+TEST_F(LogViewTest, AGrownLogKeepsItsLinesAndAnyOtherLogReplacesThem)
+{
+    struct Step {
+        const char *reply;
+        const char *shown;
+    };
+    const Step steps[] = {
+        {"one\n", "one\n"},
+        {"one\ntwo\n", "one\ntwo\n"},
+        {"one\ntwo\nthr", "one\ntwo\nthr"},
+        // The last line was cut short: the whole reply replaces it.
+        {"one\ntwo\nthree\n", "one\ntwo\nthree\n"},
+        {"one\ntwo\nthree\n\xc3\xa9t\xc3\xa9\n", "one\ntwo\nthree\n\u00e9t\u00e9\n"},
+        // Cleared on the device: not an extension of what is shown.
+        {"fresh\n", "fresh\n"},
+        {"fres", "fres"},
+    };
+    for (const Step &step : steps) {
+        view->HTTP_ReceiveResponse(QByteArray(step.reply), 14, QVariant(), 0);
+        EXPECT_EQ(view->LogField->Text(), QString::fromUtf8(step.shown)) << step.reply;
+        QScrollBar *bar = view->LogField->verticalScrollBar();
+        EXPECT_EQ(bar->value(), bar->maximum()) << step.reply;
+    }
+}
+
 TEST_F(LogViewTest, StatusRecordsAskAgainOnAChangedCountOnly)
 {
     FakeDevice::Reply slow{QByteArray("log")};

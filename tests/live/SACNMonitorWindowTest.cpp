@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QNetworkInterface>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
+#include "NpmSACNSender.h"
 #include "SACNWire.h"
 #include "WaitUntil.h"
 #include "controls/UniverseVisualizer.h"
@@ -406,4 +408,31 @@ TEST_F(SACNMonitorWindowTest, ClosingDuringTrafficAndReopeningStartsAfresh)
     EXPECT_EQ(window->SourceList()->ListCount(), 0);
     EXPECT_EQ(window->DisplayedUniverse(), 0);
     EXPECT_EQ(Probed(), Range(1, 8));
+}
+
+// The published npm sender, written apart from the program: its raw levels and source name as sent.
+TEST_F(SACNMonitorWindowTest, AnIndependentNpmSendersLevelsAndNameShowAsSent)
+{
+    ASSERT_TRUE(NpmSACNSender::Installed()) << "tools/setup.sh installs it in "
+                                            << NpmSACNSender::PackageFolder().toStdString();
+    deviceName = "Stage Left";
+    Display(9);
+    QByteArray levels(512, '\0');
+    for (int i = 0; i < levels.size(); ++i)
+        levels[i] = char((i * 37 + 11) % 256);
+    levels[0] = char(255);
+    levels[511] = char(1);
+    QProcess npm;
+    NpmSACNSender::Start(npm, port, 9, QStringLiteral("Front of House"), levels, 30);
+    ASSERT_TRUE(npm.waitForStarted());
+    platform::ListBox *sources = window->SourceList();
+    ASSERT_TRUE(waitUntil([&] { return sources->ListCount() == 1 && window->ChannelsField()->text() == "512"; }, 15000))
+        << npm.readAllStandardError().toStdString();
+    EXPECT_EQ(sources->Cell(0, 0), "127.0.0.1 (Stage Left)");
+    EXPECT_EQ(sources->Cell(0, 1), "100");
+    EXPECT_EQ(sources->Cell(0, 3), "Front of House");
+    EXPECT_EQ(window->Visualizer()->data(), levels);
+    EXPECT_EQ(window->StartCodesField()->text(), "0");
+    npm.kill();
+    npm.waitForFinished();
 }

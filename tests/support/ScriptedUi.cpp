@@ -44,9 +44,10 @@ platform::MessageAnswer ScriptedUi::ShowMessage(const platform::MessageDialog &d
     return dialog.cancelText.isEmpty() ? platform::MessageAnswer::Action : platform::MessageAnswer::Cancel;
 }
 
-QString ScriptedUi::ChooseOpenFile(const QString &title, const QString &filter, const QString &)
+QString ScriptedUi::ChooseOpenFile(const QString &title, const QString &filter, const QString &,
+                                  const QString &actionCaption)
 {
-    calls.append({QStringLiteral("open"), title, filter});
+    calls.append({QStringLiteral("open"), title, filter, std::nullopt, actionCaption});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 

@@ -16,6 +16,7 @@ public:
         QString text; // message text, title, or URL
         QString detail; // explanation, filter, suggested name, menu items joined by '\n'
         std::optional<platform::FileType> fileType = std::nullopt; // a save dialog for one kind of file
+        QString action = {}; // an open dialog's action caption, when it has its own
     };
 
     QQueue<platform::MessageAnswer> messageAnswers;
@@ -50,7 +51,8 @@ public:
 
     platform::MessageAnswer ShowMessage(const platform::MessageDialog &dialog, QWidget *parent = nullptr) override;
     void Beep() override { ++beeps; }
-    QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder) override;
+    QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
+                           const QString &actionCaption = {}) override;
     QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) override;
     QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName,
                                  const platform::FileType &type) override;

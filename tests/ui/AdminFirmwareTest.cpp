@@ -100,6 +100,7 @@ TEST_F(FirmwareWindowTest, TheQuestionsFollowTheKindOfDevice)
 
     EXPECT_EQ(Start(Device(100), {MessageAnswer::Cancel}), nullptr);
     ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, "Confirm Firmware Update");
     EXPECT_EQ(ui.messages[0].actionText, "Update to 1.5.0");
     EXPECT_EQ(ui.messages[0].alternateText, "Choose Other…");
     EXPECT_EQ(ui.messages[0].message,
@@ -113,6 +114,8 @@ TEST_F(FirmwareWindowTest, TheQuestionsFollowTheKindOfDevice)
     EXPECT_EQ(ui.messages[0].explanation, "This operation will reboot the touchscreen.");
     ASSERT_EQ(ui.CountOf("open"), 1);
     EXPECT_EQ(ui.calls.last().text, "Choose an Tessel Firmware File (.t7f)");
+    EXPECT_EQ(ui.calls.last().action, "Update");
+    EXPECT_EQ(ui.messages[0].title, "Confirm Firmware Update");
     EXPECT_TRUE(ui.calls.last().detail.contains("*.t7f"));
     EXPECT_EQ(Uploads(), 0);
 }
@@ -143,6 +146,8 @@ TEST_F(FirmwareWindowTest, TheDowngradeQuestionComesOnlyWhereTheLogCacheIs)
             EXPECT_TRUE(ui.messages[1].message.startsWith("Downgrading below version 1.4.1"));
             EXPECT_TRUE(ui.messages[1].cancelIsDefault);
             EXPECT_EQ(ui.messages[1].actionText, "I Understand The Risk");
+            EXPECT_EQ(ui.messages[1].title, "Confirm Firmware Downgrade");
+            EXPECT_EQ(ui.calls[1].action, "Update") << "the chooser's own caption";
             EXPECT_EQ(w, nullptr);
         } else {
             ASSERT_NE(w, nullptr);

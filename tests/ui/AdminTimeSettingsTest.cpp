@@ -8,7 +8,7 @@
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
-#include "admin/TimeSettingsText.h"
+#include "core/TimeSettingsText.h"
 #include "admin/TimeSettingsWindow.h"
 #include "controls/CollapseGroup.h"
 #include "controls/SuperPopupMenu.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "NpmSACNSender.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
@@ -126,12 +127,11 @@ TEST_F(NetworkMonitorsTest, BothMonitorsHearADeviceOfTheNavigatorByName)
     PressShortcut(navigator, Qt::Key_S);
     ASSERT_TRUE(SACNMonitorWindow::Exists());
     SACNMonitorWindow *sacn = SACNMonitorWindow::Instance();
+    // The published npm sender, written apart from the program, with raw levels.
+    ASSERT_TRUE(NpmSACNSender::Installed()) << "tools/setup.sh installs it in "
+                                            << NpmSACNSender::PackageFolder().toStdString();
     QProcess sender;
-    sender.start(QStringLiteral("python3"),
-                 {qEnvironmentVariable("BREVANT_SOURCE_DIR") + QStringLiteral("/tests/tools/sacn_send.py"),
-                  QStringLiteral("--port"), QString::number(SACNMonitorWindow::sEndpoint.port),
-                  QStringLiteral("--universes"), QStringLiteral("5"), QStringLiteral("--seconds"),
-                  QStringLiteral("30"), QStringLiteral("--level"), QStringLiteral("200")});
+    NpmSACNSender::Start(sender, SACNMonitorWindow::sEndpoint.port, 5, "Front of House", QByteArray(512, char(200)), 30);
     ASSERT_TRUE(sender.waitForStarted());
     platform::ListBox *universes = sacn->UniverseList();
     ASSERT_TRUE(waitUntil([&] { return MonitorsRowOf(universes, "5") >= 0; }, 15000));
@@ -145,6 +145,7 @@ TEST_F(NetworkMonitorsTest, BothMonitorsHearADeviceOfTheNavigatorByName)
     ASSERT_TRUE(waitUntil([&] { return sacn->SourceList()->ListCount() == 1; }));
     EXPECT_EQ(sacn->SourceList()->Cell(0, 0), "127.0.0.1 (Stage Left)");
     EXPECT_EQ(sacn->SourceList()->ListIndex(), 0);
+    EXPECT_EQ(sacn->SourceList()->Cell(0, 3), "Front of House");
     ASSERT_TRUE(waitUntil([&] { return sacn->ChannelsField()->text() == "512"; }));
     EXPECT_EQ(sacn->Visualizer()->data(), QByteArray(512, char(200)));
     const QImage bars = sacn->Visualizer()->grab().toImage();

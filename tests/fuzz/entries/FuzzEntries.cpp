@@ -28,6 +28,9 @@ const QList<Entry> &All()
         {"sacn_packet", SACNPacketBytes, SACNPacketBytesSeeds},
         {"merrow_datagram", MerrowDatagram, MerrowDatagramSeeds},
         {"merrow_source", MerrowSourceText, MerrowSourceTextSeeds},
+        {"time_reply", TimeReply, TimeReplySeeds},
+        {"time_zones", TimeZoneList, TimeZoneListSeeds},
+        {"download_paths", DownloadPaths, DownloadPathsSeeds},
     };
     return entries;
 }

@@ -62,6 +62,12 @@ bool MerrowDatagram(const uint8_t *data, size_t size);
 QList<QByteArray> MerrowDatagramSeeds();
 bool MerrowSourceText(const uint8_t *data, size_t size);
 QList<QByteArray> MerrowSourceTextSeeds();
+bool TimeReply(const uint8_t *data, size_t size);
+QList<QByteArray> TimeReplySeeds();
+bool TimeZoneList(const uint8_t *data, size_t size);
+QList<QByteArray> TimeZoneListSeeds();
+bool DownloadPaths(const uint8_t *data, size_t size);
+QList<QByteArray> DownloadPathsSeeds();
 
 // Reads a fixed-size value from the front of the input and moves past it; zeros once it runs out.
 class Reader {

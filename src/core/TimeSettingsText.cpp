@@ -1,4 +1,4 @@
-#include "admin/TimeSettingsText.h"
+#include "core/TimeSettingsText.h"
 
 #include <QRegularExpression>
 #include <cmath>
