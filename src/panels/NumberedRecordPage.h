@@ -151,8 +151,6 @@ protected:
     virtual void RunRow(int row) = 0;
     // After each listing, once the shown record is found again and the next read is asked for.
     virtual void ListingDone() {}
-    // The caption under the list for that many rows.
-    virtual QString ListCaptionText(int count) const;
     virtual void Splitter_Open();
     // Light grey while the row is read, orange when its file holds no record; else unchanged.
     static void SetRowStateColour(platform::Graphics &g, const QVResourceListRowDataPtr &record);

@@ -90,7 +90,7 @@ void DMXTriggersEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType
 
 void DMXTriggersEditorPanel::SystemStatusChanged(Brevant::SystemStatus, bool) {}
 
-QString DMXTriggersEditorPanel::ListCaptionText(int count) const
+QString DMXTriggersEditorPanel::CaptionText(int count) const
 {
     if (count == 0)
         return QStringLiteral("No DMX triggers (Click \"+\" to add a new Rule)");

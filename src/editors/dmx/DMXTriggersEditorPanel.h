@@ -37,5 +37,5 @@ protected:
     QString DetailText(const std::shared_ptr<Resource> &res) const override;
     bool PaintDetail(platform::Graphics &g, int row, int x, int y) override;
     void RunRow(int row) override { Q_UNUSED(row) }
-    QString ListCaptionText(int count) const override;
+    QString CaptionText(int count) const override;
 };
