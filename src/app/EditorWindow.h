@@ -103,7 +103,7 @@ public:
     void HandleIdentifyStop(IdentifyWindow *dialog);
 
     // Navigation.
-    void SelectItemByName(const QString &name, const QString &parentName);
+    bool SelectItemByName(const QString &name, const QString &parentName) override;
     void SourceList_SelectedItem(const NQSourceListItem::Ptr &item);
     void SourceList_ClickedButton(const NQSourceListItem::Ptr &item);
     void SourceList_GotFocus();
@@ -122,6 +122,7 @@ public:
     void SetLastStatusPanelName(const QString &name) override { lastStatusPanelName = name; }
     void MarkZoneDirty(const QString &zoneName) override;
     bool TakeSelectZoneSettings() override { return std::exchange(selectZoneSettings, false); }
+    void SelectZoneSettingsNext() override { selectZoneSettings = true; }
     QStringList stackList() const override { return mStackList; }
     QStringList zoneList() const override { return mZoneList; }
     QString lastZoneName() const { return mLastZoneName; }

@@ -117,9 +117,13 @@ void EditorWindow::SourceList_GotFocus()
         DontStealFocusFromCommandLine();
 }
 
-void EditorWindow::SelectItemByName(const QString &name, const QString &parentName)
+bool EditorWindow::SelectItemByName(const QString &name, const QString &parentName)
 {
     if (mClosed)
-        return;
-    mSourceList->SelectItem(mSourceList->ChildWithParent(name, parentName));
+        return false;
+    const NQSourceList::Item item = mSourceList->ChildWithParent(name, parentName);
+    if (!item)
+        return false;
+    mSourceList->SelectItem(item);
+    return true;
 }

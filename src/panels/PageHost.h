@@ -44,6 +44,16 @@ public:
     virtual void MarkZoneDirty(const QString &zoneName) { Q_UNUSED(zoneName) }
     // Whether the zone list asked for the zone settings of the zone page shown next; asking clears it.
     virtual bool TakeSelectZoneSettings() { return false; }
+    // Makes the zone page shown next open on its zone settings.
+    virtual void SelectZoneSettingsNext() {}
+    // Chooses the navigation item named name under parentName, as a click does (letters compared
+    // without regard to case); false when the window has no such item.
+    virtual bool SelectItemByName(const QString &name, const QString &parentName)
+    {
+        Q_UNUSED(name)
+        Q_UNUSED(parentName)
+        return false;
+    }
     // Cue stacks and zones, the children of the navigation items "Cues" and "Presets": listed again,
     // whether one of them is the item chosen, that item's name, and the one to choose once the
     // next listing has ended.

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 
-#include "editors/zones/ZoneNavigation.h"
+#include "panels/PageHost.h"
 #include "platform/Anchors.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
@@ -63,7 +63,8 @@ PresetsListPanel::PresetsListPanel(QWidget *parent) : QVEditorPanel(parent)
 void PresetsListPanel::ZonesLink_Action()
 {
     // The section is "RESOURCES"; the window compares names without regard to case.
-    ZoneNavigation::SelectItemByName(this, QStringLiteral("Zones"), QStringLiteral("Resources"));
+    if (PageHost *window = editorWindow())
+        (void)window->SelectItemByName(QStringLiteral("Zones"), QStringLiteral("Resources"));
 }
 
 void PresetsListPanel::LayoutControls()

@@ -15,8 +15,6 @@
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
-#include "editors/cues/CuesEditorPanel.h"
-#include "editors/zones/ZoneNavigation.h"
 #include "model/ZoneResource.h"
 #include "panels/DeferredNotice.h"
 #include "panels/FolderListing.h"
@@ -459,13 +457,13 @@ bool ZoneListPanel::ObjectList_CellTextPaint(platform::Graphics &g, int row, int
 void ZoneListPanel::ObjectList_DoubleClick()
 {
     const ZoneListRowDataPtr record = RowRecord(mObjectList->selectedRow());
-    if (!record || !ZoneNavigation::SelectItemByName(this, record->name, QStringLiteral("Presets")))
+    PageHost *host = editorWindow();
+    if (!record || !host)
         return;
-    // The zone's presets page is up now: it opens on the zone's settings.
-    for (CuesEditorPanel *presets : window()->findChildren<CuesEditorPanel *>()) {
-        if (presets->isVisible() && platform::SameText(presets->data.toString(), record->name))
-            presets->ShowTabPanel(CuesEditorPanel::kZoneSettingsTab);
-    }
+    // The zone's presets page opens on the zone's settings.
+    host->SelectZoneSettingsNext();
+    if (!host->SelectItemByName(record->name, QStringLiteral("Presets")))
+        (void)host->TakeSelectZoneSettings();
 }
 
 // ---------------------------------------------------------------- creating and deleting
