@@ -3,7 +3,6 @@
 #include "controls/rules/EditorWindowLists.h"
 #include "core/GraphicsExtensions.h"
 #include "device/Brevant.h"
-#include "device/DeviceCodes.h"
 #include "editors/dmx/DMXTriggersPropertiesPanel.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ScrollContainer.h"
@@ -25,6 +24,8 @@ NumberedRecordPage::Kind DMXTriggersPageKind()
     kind.extension = QStringLiteral("dmxtrig");
     kind.splitterKey = QStringLiteral("SplitterPosiitonDMXTrig");
     kind.reloadCommand = QStringLiteral("LOAD DMXTRIG");
+    // A file gone (deleted, or the old file of a renumbered trigger) changes the device's triggers too.
+    kind.reloadAfterDelete = true;
     return kind;
 }
 
@@ -76,16 +77,6 @@ void DMXTriggersEditorPanel::AdjustLayout()
         return;
     propertiesPanel->resize(ScrollView->ScrollCanvas()->width(), propertiesPanel->height());
     DoPanelSizeChanged();
-}
-
-void DMXTriggersEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
-{
-    NumberedRecordPage::FILE_ReceiveACK(path, ackType, userData);
-    // A file gone (deleted, or the old file of a renumbered trigger) changes the device's triggers too.
-    if (ackType == DeviceCodes::Ack::Deleted) {
-        if (Brevant *device = brevant())
-            (void)device->SendKelscript(mKind.reloadCommand, nullptr, {}, -1);
-    }
 }
 
 void DMXTriggersEditorPanel::SystemStatusChanged(Brevant::SystemStatus, bool) {}

@@ -24,7 +24,6 @@ public:
     // The pane's height is the scroll view's.
     void DoPanelSizeChanged();
 
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
     // The page has no live column.
     void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
 
