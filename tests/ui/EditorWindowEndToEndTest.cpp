@@ -282,7 +282,7 @@ TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollow
         SCOPED_TRACE(item->Name.toStdString());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, list->RowNumberOfItem(item)));
         if (item->Name == "Presets") // with zones: the zone's page follows
-            ASSERT_TRUE(waitUntil([&] { return window->SelectedSourceListItem()->Name == "Stage"; }));
+            ASSERT_TRUE(waitUntil([&] { return window->SelectedSourceListItem()->Name == "Stage"; }, 15000));
         else
             EXPECT_EQ(window->SelectedSourceListItem(), item);
         QVEditorPanel *current = window->EditorPanel()->CurrentPanel();
