@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kLayoutInspectorBenchGroups = 20;
 
-// 200 properties in the mix the page editor sends for a selection: grouped coordinates, colours and
-// font lines, menus, fonts and single rows.
+// 200 properties in the mix the page editor sends for a selection: per object a heading, the grouped
+// coordinates and colour lines, a font row and, in turn, a menu or a single text row (ten each).
 QByteArray LayoutInspectorBenchMessage()
 {
     QByteArray json = R"({"command":"inspect","properties":[)";
@@ -27,11 +27,12 @@ QByteArray LayoutInspectorBenchMessage()
                     R"({"type":"color","key":"color","name":"Fill","value":"#336699"},)"
                     R"({"type":"color","key":"borderColor","name":"Border","value":"#000"},)"
                     R"({"type":"number","key":"borderWidth","name":"Width","value":1},)"
-                    R"({"type":"fonts","key":"fontFamily","name":"Font","value":"Roboto"},)"
-                    R"({"type":"menu","key":"align","name":"Align","menu_values":["0|Left","1|Centre","2|Right"],"value":1},)"
-                    R"({"type":"text","key":"label","name":"Label","value":"Button %1"})")
+                    R"({"type":"fonts","key":"fontFamily","name":"Font","value":"Roboto"},)")
                     .arg(g)
                     .toUtf8();
+        json += g % 2 == 0
+                    ? QByteArray(R"({"type":"menu","key":"align","name":"Align","menu_values":["0|Left","1|Centre","2|Right"],"value":1})")
+                    : QStringLiteral(R"({"type":"text","key":"label","name":"Label","value":"Button %1"})").arg(g).toUtf8();
     }
     return json + "]}";
 }
@@ -50,7 +51,9 @@ void BM_LayoutInspectorRebuild200(benchmark::State &state)
         const QVariantList items = core::Json::Dictionary(read.value)->value(QStringLiteral("properties")).toList();
         sheet->BuildInspector(items);
         rows = items.size();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What the event loop does next: the old rows go and the new ones are polished. Leaving the
+        // polish requests queued would make every deletion search a queue growing with each round.
+        QApplication::sendPostedEvents();
     }
     if (rows != 200 || !sheet->TextFieldTemplate(1))
         state.SkipWithError("the sheet was not built");

@@ -36,9 +36,9 @@ void BM_VariablesReplyOfTwoThousandAppliedAndRepainted(benchmark::State &state)
         (void)config->SetStringValue(prefix + QStringLiteral("name"), QStringLiteral("var%1").arg(i));
         (void)config->SetStringValue(prefix + QStringLiteral("value"), QString::number(i));
     }
-    page.config = config;
-    page.CopyToFields({}, false);
     page.Visible(true);
+    // The rows come from the file as its load delivers it: the page lists nothing before that.
+    page.FILE_ReceiveObjectData(config->StringValue(0), {});
     SuperListBox *list = page.List;
     if (list->ListCount() != kVariableBenchCount) {
         state.SkipWithError("the variables were not listed");
