@@ -1,8 +1,11 @@
 #include "admin/DownloadShowWindow.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
-#include <QSaveFile>
+#include <filesystem>
+#include <system_error>
 
 #include "controls/SuperPushButton.h"
 #include "core/Logging.h"
@@ -11,6 +14,39 @@
 #include "device/Brevant.h"
 #include "device/TransportCodes.h"
 #include "platform/Text.h"
+
+namespace {
+
+// A copy already on disk is replaced only once the new file is whole: that one is written beside
+// it and renamed over it, so a failed write never spoils what was there. A new file is written in
+// place. Nothing is forced to the disk file by file: waiting for that took longer than fetching a
+// show of small files.
+bool DownloadShowWriteWhole(const QString &local, const QByteArray &data)
+{
+    constexpr int kPartNameTries = 100;
+    QFile file(local);
+    bool replacing = false;
+    // NewOnly: a file that is not ours is never written into; the next name is tried.
+    for (int n = 0; !file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered); ++n) {
+        const QFileInfo taken(file.fileName());
+        if (n == kPartNameTries || (!taken.exists() && !taken.isSymLink()))
+            return false;
+        replacing = true;
+        file.setFileName(local + QStringLiteral(".part") + (n ? QString::number(n) : QString()));
+    }
+    const bool written = file.write(data) == data.size() && file.flush();
+    file.close();
+    std::error_code failed;
+    if (written && replacing)
+        std::filesystem::rename(file.filesystemFileName(), QFileInfo(local).filesystemFilePath(), failed);
+    if (!written || failed) {
+        file.remove();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath,
                                        const QString &destination, QWidget *parent)
@@ -75,7 +111,7 @@ void DownloadShowWindow::Fail(const QString &text)
 bool DownloadShowWindow::VisitDirectory(const QString &path)
 {
     const QString local = path.size() <= mShowPath.size() ? mLocalRoot : LocalPath(path);
-    AddProgress("Creating " + QDir::toNativeSeparators(local));
+    AddPassingProgress("Creating " + QDir::toNativeSeparators(local));
     if (QDir().mkpath(local))
         return true;
     Fail("Error creating '" + QDir::toNativeSeparators(local) + "'");
@@ -84,9 +120,9 @@ bool DownloadShowWindow::VisitDirectory(const QString &path)
 
 void DownloadShowWindow::UpdateProgressBar(const QString &path)
 {
-    const qsizetype at = mTopLevelItems.indexOf(path);
-    if (at >= 0)
-        ProgressIndicator()->setValue(int(at));
+    const auto at = mTopLevelIndex.constFind(path);
+    if (at != mTopLevelIndex.cend())
+        ProgressIndicator()->setValue(*at);
 }
 
 void DownloadShowWindow::DownloadNextQueueItem()
@@ -138,8 +174,11 @@ void DownloadShowWindow::FILE_ReceiveDirectoryItem(const QString &path, const QD
     }
     const QString item = isFolder ? StringExtensions::PathForceTrailingSlash(path)
                                   : StringExtensions::PathStripTrailingSlash(path);
-    if (mTopLevel)
+    if (mTopLevel) {
+        if (!mTopLevelIndex.contains(item))
+            mTopLevelIndex.insert(item, int(mTopLevelItems.size()));
         mTopLevelItems.append(item);
+    }
     if (isFolder)
         mDirectoryQueue.append(item);
     else if (!ShowTransferPaths::SkipsFile(item))
@@ -163,9 +202,8 @@ void DownloadShowWindow::FILE_ReceiveObjectData(const QVariant &data, const QVar
     if (mListing || !IsCurrent(userData))
         return;
     const QString local = LocalPath(mCurrent);
-    AddProgress("Downloading " + mShowName + "/" + mCurrent.mid(mShowPath.size()));
-    QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data.toByteArray()) < 0 || !file.commit()) {
+    AddPassingProgress("Downloading " + mShowName + "/" + mCurrent.mid(mShowPath.size()));
+    if (!DownloadShowWriteWhole(local, data.toByteArray())) {
         Fail("Error writing '" + QDir::toNativeSeparators(local) + "'");
         return;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QStringList>
 #include <memory>
 
@@ -57,6 +58,7 @@ private:
     QStringList mDirectoryQueue;
     QStringList mFileQueue;
     QStringList mTopLevelItems;
+    QHash<QString, int> mTopLevelIndex; // where each of them stands, for the bar
     QString mCurrent;
     bool mListing = false;
     bool mTopLevel = true;

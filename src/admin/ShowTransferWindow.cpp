@@ -41,6 +41,13 @@ ShowTransferWindow::ShowTransferWindow(const QString &windowTitle, const QString
             before();
         accept();
     });
+    mProgressLineTimer.setSingleShot(true);
+    connect(&mProgressLineTimer, &QTimer::timeout, this, [this] {
+        if (mPassingProgress.isNull())
+            return;
+        mProgressLabel->setText(std::exchange(mPassingProgress, QString()));
+        mProgressLineTimer.start(kProgressLineMs);
+    });
     mRetryTimer.setSingleShot(true);
     connect(&mRetryTimer, &QTimer::timeout, this, [this] {
         if (std::function<void()> retry = std::exchange(mRetry, nullptr))
@@ -50,7 +57,19 @@ ShowTransferWindow::ShowTransferWindow(const QString &windowTitle, const QString
 
 void ShowTransferWindow::AddProgress(const QString &text)
 {
+    mPassingProgress = QString();
+    mProgressLineTimer.stop();
     mProgressLabel->setText(text);
+}
+
+void ShowTransferWindow::AddPassingProgress(const QString &text)
+{
+    if (mProgressLineTimer.isActive()) {
+        mPassingProgress = text;
+        return;
+    }
+    mProgressLabel->setText(text);
+    mProgressLineTimer.start(kProgressLineMs);
 }
 
 void ShowTransferWindow::showEvent(QShowEvent *event)

@@ -18,14 +18,19 @@ public:
     // A lost connection sends the same request again this much later, this many times at most.
     static constexpr int kRetryDelayMs = 500;
     static constexpr int kMaxRetries = 5;
+    // A stream of small files changes the progress line at most this often.
+    static constexpr int kProgressLineMs = 50;
 
     QLabel *TitleLabel() const { return mTitle; }
     QProgressBar *ProgressIndicator() const { return mProgress; }
     SuperPushButton *CancelButton() const { return mCancelButton; }
     QLabel *ProgressLabel() const { return mProgressLabel; }
 
-    // Replaces the progress line.
+    // Replaces the progress line at once, dropping a line still waiting to be shown.
     void AddProgress(const QString &text);
+    // Replaces the progress line now, or when kProgressLineMs have passed since the last change:
+    // drawing a line for each of a thousand small files costs more than fetching them.
+    void AddPassingProgress(const QString &text);
 
     int closeDelayMs = kCloseDelayMs;
     int retryDelayMs = kRetryDelayMs;
@@ -53,6 +58,8 @@ private:
     QLabel *mProgressLabel = nullptr;
     QTimer mCloseTimer;
     QTimer mRetryTimer;
+    QTimer mProgressLineTimer;
+    QString mPassingProgress;
     std::function<void()> mBeforeClose;
     std::function<void()> mRetry;
     int mRetries = 0;

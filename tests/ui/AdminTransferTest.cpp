@@ -1,6 +1,7 @@
 // Whole shows between a device and the disk: the download and the upload windows.
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -125,9 +126,13 @@ TEST_F(TransferWindowTest, TheGalaWalkFolderByFolder)
     QList<int> bar;
     QObject::connect(w->ProgressIndicator(), &QProgressBar::valueChanged, [&](int v) { bar << v; });
     QString finished;
-    QObject::connect(w, &DownloadShowWindow::NotifyDownloadFinished,
-                     [&](DownloadShowWindow *, const QString &folder) { finished = folder; });
+    QString lastLine;
+    QObject::connect(w, &DownloadShowWindow::NotifyDownloadFinished, [&](DownloadShowWindow *window, const QString &folder) {
+        finished = folder;
+        lastLine = window->ProgressLabel()->text();
+    });
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    EXPECT_EQ(lastLine, "Done");
     EXPECT_EQ(SdCardRequests(), QList<QByteArray>({"PROPFIND shows/Gala/", "GET shows/Gala/show.cfg",
                                                    "PROPFIND shows/Gala/cues/", "GET shows/Gala/cues/1.cue",
                                                    "PROPFIND shows/Gala/stations/", "GET shows/Gala/stations/s.txt",
@@ -226,7 +231,53 @@ TEST_F(TransferWindowTest, HostileListingsAndAReadOnlyDestination)
     w = Download(local.filePath("taken"));
     ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error writing"); }, 10000));
     EXPECT_EQ(SdCardRequests().size(), 2) << "stopped at the file that could not be written";
+    EXPECT_EQ(QDir(local.filePath("taken/Gala")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"show.cfg"}))
+        << "nothing left beside it";
     w->CancelButton()->click();
+}
+
+TEST_F(TransferWindowTest, ADownloadOverAnEarlierCopyReplacesItsFilesAndKeepsTheRest)
+{
+    ScriptGala();
+    TransferWrite(local.filePath("Gala/show.cfg"), "an older show.cfg, longer than the one on the device");
+    TransferWrite(local.filePath("Gala/cues/1.cue"), "old cue");
+    TransferWrite(local.filePath("Gala/notes.txt"), "mine");
+    // A name the download would write beside 1.cue: someone else's file, never touched.
+    TransferWrite(local.filePath("Gala/cues/1.cue.part"), "mine too");
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    EXPECT_EQ(TransferRead(local.filePath("Gala/show.cfg")), "name = \"Gala\";\n");
+    EXPECT_EQ(TransferRead(local.filePath("Gala/cues/1.cue")), "C1");
+    EXPECT_EQ(TransferRead(local.filePath("Gala/notes.txt")), "mine");
+    EXPECT_EQ(TransferRead(local.filePath("Gala/cues/1.cue.part")), "mine too");
+    QStringList files;
+    for (QDirIterator it(local.filePath("Gala"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(local.filePath("Gala")).relativeFilePath(it.next());
+    files.sort();
+    EXPECT_EQ(files, QStringList({"cues/1.cue", "cues/1.cue.part", "cues/sub/x.bin", "notes.txt", "show.cfg",
+                                  "stations/s.txt"}))
+        << "nothing left beside the files";
+}
+
+TEST_F(TransferWindowTest, AStreamOfProgressLinesIsThinnedAndALineSetAtOnceStays)
+{
+    // Never shown, so nothing is fetched.
+    DownloadShowWindow w(device, "shows/Gala/", local.path());
+    QLabel *line = w.ProgressLabel();
+    w.AddPassingProgress("Downloading Gala/a");
+    EXPECT_EQ(line->text(), "Downloading Gala/a") << "the first of a stream shows at once";
+    w.AddPassingProgress("Downloading Gala/b");
+    w.AddPassingProgress("Downloading Gala/c");
+    EXPECT_EQ(line->text(), "Downloading Gala/a") << "the next ones wait their turn";
+    ASSERT_TRUE(waitUntil([&] { return line->text() == "Downloading Gala/c"; })) << "and the latest of them shows";
+    w.AddPassingProgress("Downloading Gala/d");
+    w.AddProgress("Done");
+    EXPECT_EQ(line->text(), "Done");
+    // The waiting line was dropped with its turn: a new one shows at once instead of after it.
+    w.AddPassingProgress("Downloading Gala/e");
+    EXPECT_EQ(line->text(), "Downloading Gala/e");
+    EXPECT_TRUE(fake.requests.isEmpty());
 }
 
 // ---- upload ----
