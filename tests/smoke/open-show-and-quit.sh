@@ -231,6 +231,34 @@ live_variables_asked() { [ "$(live_variable_requests)" -gt "$live_variables_befo
 wait_for "$step_tenths" live_variables_asked || fail "the Variables page never asked the device for its variables"
 echo "the Variables page reads variables.cfg and asks the device for the live values"
 
+# Station 3's Layout row: the page editor in its HTML view asks the program's own server for the
+# page's layout file, which the program reads from the device. The page comes back on its first
+# station; station 3 is chosen again from its menu.
+menu_lines_before=$(grep -c "station menu at " "$home/out.log" || true)
+menu_said_again() { [ "$(grep -c "station menu at " "$home/out.log" || true)" -gt "$menu_lines_before" ]; }
+choose_editor_item "$editor" "TRIGGERS/Stations"
+wait_for "$step_tenths" menu_said_again || fail "the Stations page never said where its station menu lies"
+menu_at=$(grep "station menu at " "$home/out.log" | tail -n1 | sed 's/.* at //')
+editor_wid=$(window_id "$editor")
+[ -n "$editor_wid" ] || fail "no editor window to click in"
+# The network monitors opened before lie over the editor window.
+x xdotool windowraise "$editor_wid" || fail "could not raise the editor window"
+layout_lines_before=$(grep -c "station navigation row Layout at " "$home/out.log" || true)
+layout_row_said() {
+    [ "$(grep -c "station navigation row Layout at " "$home/out.log" || true)" -gt "$layout_lines_before" ]
+}
+x xdotool mousemove --window "$editor_wid" "${menu_at%,*}" "${menu_at#*,}" sleep 0.3 click 1 sleep 0.5 ||
+    fail "could not open the station menu"
+press End Return
+wait_for "$step_tenths" layout_row_said || fail "choosing station 3 never listed its Layout row"
+layout_at=$(grep "station navigation row Layout at " "$home/out.log" | tail -n1 | sed 's/.* at //')
+mark_requests "GET /sdcard/shows/$show/stations/3/html/1\\.layout"
+x xdotool mousemove --window "$editor_wid" "${layout_at%,*}" "${layout_at#*,}" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 ||
+    fail "could not click the Layout row"
+wait_for_new_request "GET /sdcard/shows/$show/stations/3/html/1\\.layout" \
+    "the page editor never asked for station 3's page layout"
+echo "the page editor of station 3 reads its page's layout through the program's server"
+
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
 wait "$app"

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QTimer>
@@ -40,6 +41,7 @@ QString LayoutJavaScriptQuoted(const QString &text)
 constexpr int kLayoutPingMs = 5000;
 constexpr int kLayoutFocusWatchMs = 200;
 constexpr int kLayoutEditorRetryMs = 500;
+constexpr int kLayoutButtonsUpPollMs = 20;
 
 } // namespace
 
@@ -87,6 +89,8 @@ void LayoutEditorPanel::MakeControls()
     StationView->setGeometry(0, 37, 632, 368);
     Anchors::Lock(StationView, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     StationView->DocumentComplete = [this](const QString &) { StationView_DocumentComplete(); };
+    // Shown by LoadEditor, once no mouse button is down.
+    StationView->setVisible(false);
 
     PingTimer = new QTimer(this);
     PingTimer->setInterval(kLayoutPingMs);
@@ -168,11 +172,25 @@ void LayoutEditorPanel::LoadEditor()
     // A server still waiting for its port loads the page editor once it has one.
     const QString url = EditorURL();
     if (url.isEmpty()) {
-        if (mHttpServer && !mEditorLoadTimer->isActive())
+        if (mHttpServer && !mEditorLoadTimer->isActive()) {
+            mEditorLoadTimer->setInterval(kLayoutEditorRetryMs);
             mEditorLoadTimer->start();
+        }
+        return;
+    }
+    // A shown view starts its page, which moves the whole window onto a new native surface. Under
+    // X11, a surface replaced while a mouse button is down stays behind as the pressed one, and the
+    // next window hidden (at the latest when the program quits) crashes on it. The row that opened
+    // this panel is still pressed: the view stays hidden until the button comes up.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        if (!mEditorLoadTimer->isActive()) {
+            mEditorLoadTimer->setInterval(kLayoutButtonsUpPollMs);
+            mEditorLoadTimer->start();
+        }
         return;
     }
     mEditorLoadTimer->stop();
+    StationView->setVisible(true);
     StationView->LoadURL(url);
 }
 
