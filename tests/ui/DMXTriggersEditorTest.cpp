@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -15,11 +16,13 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
+#include "core/GraphicsExtensions.h"
 #include "core/PreferencesModule.h"
 #include "editors/dmx/DMXTriggersEditorPanel.h"
 #include "editors/dmx/DMXTriggersPropertiesPanel.h"
 #include "model/DMXTrigResource.h"
 #include "panels/ScrollContainer.h"
+#include "platform/Graphics.h"
 
 namespace {
 
@@ -140,6 +143,190 @@ TEST_F(DMXTriggersEditorTest, TheListShowsEveryTriggerFileWithItsSortKeysAndSumm
     NumberedPageTest::Retype(page->propertiesPanel->NumberField, "15");
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 12), 1), "00000012/15");
     EXPECT_NE(ListPicture(page).copy(CellArea(page, Row(page, 12), 1)), before);
+}
+
+// The list's column under that heading.
+int DMXTrigListColumn(const QVResourceListBox *list, const QString &heading)
+{
+    for (int column = 0; column < list->ColumnCount(); ++column)
+        if (list->Heading(column) == heading)
+            return column;
+    ADD_FAILURE() << "no column " << heading.toStdString();
+    return -1;
+}
+
+// A picture on white drawn without smoothing, so that every drawn pixel has the drawing colour.
+QImage DMXTrigCellPicture(const std::function<void(platform::Graphics &)> &draw)
+{
+    QImage image(420, 17, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    platform::Graphics g(&image);
+    g.SetAntiAlias(false);
+    g.SetDrawingColor(Qt::black);
+    draw(g);
+    return image;
+}
+
+TEST_F(DMXTriggersEditorTest, NumbersAreGreyWhileReadOrangeWhenUnreadableAndAPendingOneInParentheses)
+{
+    Project project;
+    project.Write("dmxtriggers/12.dmxtrig", DMXTrigRecord(12, "Twelve"));
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    DMXTriggersEditorPanel *page = ShowTriggers(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1); }));
+    QVResourceListBox *list = page->ObjectList;
+    const int column = DMXTrigListColumn(list, "Number");
+    const QVResourceListRowDataPtr row = list->rowData(0);
+
+    struct Case {
+        const char *state;
+        bool loading;
+        bool valid;
+        int64_t pending;
+        const char *shown;
+        QColor colour;
+    };
+    const QColor grey(0xBB, 0xBB, 0xBB);
+    const QColor orange(0xFF, 0x80, 0x00);
+    const Case cases[] = {
+        {"read", false, true, -1, "12", Qt::black},
+        {"renumbered, not applied", false, true, 15, "(15)", Qt::black},
+        {"being read", true, true, -1, "12", grey},
+        {"being read, was unreadable", true, false, -1, "12", grey},
+        {"unreadable", false, false, -1, "12", orange},
+        {"unreadable, renumbered", false, false, 15, "(15)", orange},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        row->loading = c.loading;
+        row->res->valid = c.valid;
+        row->res->newResID = c.pending;
+        list->RefreshRow(0, false);
+        const QImage painted = DMXTrigCellPicture([&](platform::Graphics &g) {
+            EXPECT_TRUE(list->CellTextPaint(g, 0, column, 2, 12, false));
+        });
+        const QImage expected = DMXTrigCellPicture([&](platform::Graphics &g) {
+            g.SetDrawingColor(c.colour);
+            g.DrawText(c.shown, 2, 12);
+        });
+        EXPECT_EQ(painted, expected);
+    }
+}
+
+TEST_F(DMXTriggersEditorTest, TheDetailsSummaryFollowsTheTriggerWithItsValuesInBold)
+{
+    Project project;
+    project.Write("dmxtriggers/4.dmxtrig", DMXTrigRecord(4, "Four"));
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    DMXTriggersEditorPanel *page = ShowTriggers(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1); }));
+    QVResourceListBox *list = page->ObjectList;
+    const int column = DMXTrigListColumn(list, "Details");
+    const QVResourceListRowDataPtr row = list->rowData(0);
+    const auto trig = std::dynamic_pointer_cast<DMXTrigResource>(row->res);
+    ASSERT_TRUE(trig);
+
+    struct Piece {
+        QString text;
+        bool bold;
+    };
+    struct Case {
+        const char *trigger;
+        std::function<void(DMXTrigResource &)> set;
+        QList<Piece> pieces;
+    };
+    // Each case changes the same record in place: the row must never show an earlier summary.
+    const Case cases[] = {
+        {"range",
+         [](DMXTrigResource &t) {
+             t.mode = DMXTrigResource::kRange;
+             t.channel = 0;
+             t.rangeLow = 128;
+             t.rangeHigh = 255;
+             t.rules = {DMXTrigTestRule(), DMXTrigTestRule()};
+         },
+         {{"Channel: ", false}, {"1", true}, {", Range: ", false}, {"128", true}, {"\u2026", false},
+          {"255", true}, {", Rules: ", false}, {"2", true}}},
+        {"range, a rule added",
+         [](DMXTrigResource &t) { t.rules << DMXTrigTestRule(); },
+         {{"Channel: ", false}, {"1", true}, {", Range: ", false}, {"128", true}, {"\u2026", false},
+          {"255", true}, {", Rules: ", false}, {"3", true}}},
+        {"range, other levels",
+         [](DMXTrigResource &t) {
+             t.rangeLow = 7;
+             t.rangeHigh = 90;
+         },
+         {{"Channel: ", false}, {"1", true}, {", Range: ", false}, {"7", true}, {"\u2026", false},
+          {"90", true}, {", Rules: ", false}, {"3", true}}},
+        {"inverted submaster",
+         [](DMXTrigResource &t) {
+             t.mode = DMXTrigResource::kSubmaster;
+             t.channel = 4;
+             t.playback = 0;
+             t.invert = true;
+         },
+         {{"Channel: ", false}, {"5", true}, {", Submaster: ", false}, {"1", true}, {", Inverted", false}}},
+        {"submaster",
+         [](DMXTrigResource &t) {
+             t.invert = false;
+             t.playback = 2;
+         },
+         {{"Channel: ", false}, {"5", true}, {", Submaster: ", false}, {"3", true}}},
+        {"act on change",
+         [](DMXTrigResource &t) {
+             t.mode = DMXTrigResource::kActOnChange;
+             t.channel = 511;
+             t.action = "GO 1";
+             t.delay = 100;
+         },
+         {{"Channel: ", false}, {"512", true}, {", Act: ", false}, {"GO 1", true}, {", Delay: ", false},
+          {"100", true}}},
+        {"act on change, another action",
+         [](DMXTrigResource &t) { t.action = "GO 2"; },
+         {{"Channel: ", false}, {"512", true}, {", Act: ", false}, {"GO 2", true}, {", Delay: ", false},
+          {"100", true}}},
+        {"act on change, a line break in the action",
+         [](DMXTrigResource &t) { t.action = "GO 2\\nGO 3"; },
+         {{"Channel: ", false}, {"512", true}, {", Act: ", false}, {"GO 2\\nGO 3", true}, {", Delay: ", false},
+          {"100", true}}},
+        {"unknown mode", [](DMXTrigResource &t) { t.mode = 7; }, {}},
+    };
+    const auto printed = [](const QList<Piece> &pieces, bool boldValues) {
+        return DMXTrigCellPicture([&](platform::Graphics &g) {
+            g.SetTextSize(10);
+            GraphicsExtensions::PrintOrigin(g, 2, 11, 99999);
+            for (const Piece &piece : pieces) {
+                if (piece.bold && boldValues)
+                    GraphicsExtensions::PrintBold(g, piece.text);
+                else
+                    GraphicsExtensions::Print(g, piece.text);
+            }
+        });
+    };
+    const QImage blank = DMXTrigCellPicture([](platform::Graphics &) {});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.trigger);
+        c.set(*trig);
+        const QImage painted = DMXTrigCellPicture([&](platform::Graphics &g) {
+            EXPECT_TRUE(list->CellTextPaint(g, 0, column, 2, 12, false));
+        });
+        EXPECT_EQ(painted, printed(c.pieces, true));
+        if (!c.pieces.isEmpty())
+            EXPECT_NE(painted, printed(c.pieces, false)) << "the values are bold";
+        else
+            EXPECT_EQ(painted, blank);
+    }
+
+    // A row being read shows no summary, whatever its record holds.
+    trig->mode = DMXTrigResource::kRange;
+    row->loading = true;
+    const QImage loading = DMXTrigCellPicture([&](platform::Graphics &g) {
+        EXPECT_TRUE(list->CellTextPaint(g, 0, column, 2, 12, false));
+    });
+    EXPECT_EQ(loading, blank);
+    row->loading = false;
 }
 
 TEST_F(DMXTriggersEditorTest, TheCaptionCountsTheTriggers)

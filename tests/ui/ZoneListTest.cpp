@@ -3,6 +3,7 @@
 // wire, a missing presets folder, a zone that cannot be read, and the way to a zone's settings.
 #include <QDir>
 #include <QTest>
+#include <functional>
 
 #include "CueTabTesting.h"
 #include "CuesOnDevice.h"
@@ -19,6 +20,7 @@
 #include "editors/zones/PresetsListPanel.h"
 #include "editors/zones/ZoneListPanel.h"
 #include "platform/BevelButton.h"
+#include "platform/Graphics.h"
 #include "platform/Text.h"
 #include "platform/TextField.h"
 
@@ -116,6 +118,54 @@ TEST_F(ZoneListTest, ZonesAreReadFromTheirFoldersAndRecords)
     ASSERT_EQ(EditorWindowTesting::CurrentPage(window), page) << "the page is kept";
     ASSERT_TRUE(Settled(page, 2));
     EXPECT_EQ(stage->presets, 3);
+}
+
+TEST_F(ZoneListTest, AZoneBeingReadIsGreyWithDashesForItsValues)
+{
+    server.WriteFile("shows/Demo/presets/Stage/1.preset", "P");
+    WriteZone("Wash", CueTabTesting::Mask({1, 2, 3, 5}), 255);
+    ZoneListPanel *page = ShowZones();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(Settled(page, 2));
+    SuperListBox *list = page->ObjectList();
+    // Painted on white without smoothing, so that every drawn pixel has the drawing colour.
+    const auto picture = [](const std::function<void(platform::Graphics &)> &draw) {
+        QImage image(200, 17, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        platform::Graphics g(&image);
+        g.SetAntiAlias(false);
+        g.SetDrawingColor(Qt::black);
+        draw(g);
+        return image;
+    };
+    const auto expectCells = [&](const QString &zone, const QStringList &texts, const QColor &colour) {
+        SCOPED_TRACE(zone.toStdString());
+        const int row = page->GetRowForZoneName(zone);
+        ASSERT_GE(row, 0);
+        for (int column = 0; column < texts.size(); ++column) {
+            SCOPED_TRACE(column);
+            const QImage painted = picture([&](platform::Graphics &g) {
+                EXPECT_TRUE(list->CellTextPaint(g, row, column, 2, 12, false));
+            });
+            const QImage expected = picture([&](platform::Graphics &g) {
+                g.SetDrawingColor(colour);
+                g.DrawText(texts[column], 2, 12);
+            });
+            EXPECT_EQ(painted, expected);
+        }
+    };
+    const QColor grey(0xBB, 0xBB, 0xBB);
+    expectCells("Stage", {"Stage", "1", "2", "1-8"}, Qt::black);
+    expectCells("Wash", {"Wash", "0", "256", "1-3, 5"}, Qt::black);
+
+    // Marked by another page: grey, its values unknown until the next pass reads it again.
+    window->MarkZoneDirty("Stage");
+    expectCells("Stage", {"Stage", "-", "-", "-"}, grey);
+    expectCells("Wash", {"Wash", "0", "256", "1-3, 5"}, Qt::black);
+    window->SelectItemByName("Macros", "RESOURCES");
+    window->SelectItemByName("Zones", "RESOURCES");
+    ASSERT_TRUE(Settled(page, 2));
+    expectCells("Stage", {"Stage", "1", "2", "1-8"}, Qt::black);
 }
 
 TEST_F(ZoneListTest, FoldersWhoseNamesDifferOnlyInLetterCaseAreOneZone)

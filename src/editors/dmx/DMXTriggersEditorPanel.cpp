@@ -1,8 +1,8 @@
 #include "editors/dmx/DMXTriggersEditorPanel.h"
 
 #include "controls/rules/EditorWindowLists.h"
-#include "core/GraphicsExtensions.h"
 #include "device/Brevant.h"
+#include "editors/dmx/DMXTrigSummary.h"
 #include "editors/dmx/DMXTriggersPropertiesPanel.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ScrollContainer.h"
@@ -37,7 +37,10 @@ QString DMXTrigDigits(int64_t value, int digits)
 
 } // namespace
 
-DMXTriggersEditorPanel::DMXTriggersEditorPanel(QWidget *parent) : NumberedPageOf(DMXTriggersPageKind(), parent) {}
+DMXTriggersEditorPanel::DMXTriggersEditorPanel(QWidget *parent)
+    : NumberedPageOf(DMXTriggersPageKind(), parent), mSummaries(std::make_unique<DMXTrigSummary::Painter>())
+{
+}
 
 DMXTriggersEditorPanel::~DMXTriggersEditorPanel() = default;
 
@@ -112,44 +115,10 @@ QString DMXTriggersEditorPanel::DetailText(const std::shared_ptr<Resource> &res)
 bool DMXTriggersEditorPanel::PaintDetail(platform::Graphics &g, int row, int x, int y)
 {
     g.SetTextSize(10);
-    GraphicsExtensions::PrintOrigin(g, x, y - 1, 99999);
     const QVResourceListRowDataPtr record = ObjectList->rowData(row);
     if (!record || record->loading)
         return true;
-    const std::shared_ptr<DMXTrigResource> trig = RecordOf(record->res);
-    if (!trig)
-        return true;
-    using GraphicsExtensions::Print;
-    using GraphicsExtensions::PrintBold;
-    switch (trig->mode) {
-    case DMXTrigResource::kRange:
-        Print(g, QStringLiteral("Channel: "), -1, false);
-        PrintBold(g, QString::number(trig->channel + 1), -1, false);
-        Print(g, QStringLiteral(", Range: "), -1, false);
-        PrintBold(g, QString::number(trig->rangeLow), -1, false);
-        Print(g, QStringLiteral("\u2026"), -1, false);
-        PrintBold(g, QString::number(trig->rangeHigh), -1, false);
-        Print(g, QStringLiteral(", Rules: "), -1, false);
-        PrintBold(g, QString::number(trig->rules.size()), -1, false);
-        break;
-    case DMXTrigResource::kSubmaster:
-        Print(g, QStringLiteral("Channel: "), -1, false);
-        PrintBold(g, QString::number(trig->channel + 1), -1, false);
-        Print(g, QStringLiteral(", Submaster: "), -1, false);
-        PrintBold(g, QString::number(trig->playback + 1), -1, false);
-        if (trig->invert)
-            Print(g, QStringLiteral(", Inverted"), -1, false);
-        break;
-    case DMXTrigResource::kActOnChange:
-        Print(g, QStringLiteral("Channel: "), -1, false);
-        PrintBold(g, QString::number(trig->channel + 1), -1, false);
-        Print(g, QStringLiteral(", Act: "), -1, false);
-        PrintBold(g, trig->action, -1, false);
-        Print(g, QStringLiteral(", Delay: "), -1, false);
-        PrintBold(g, QString::number(trig->delay), -1, false);
-        break;
-    default:
-        break;
-    }
+    if (const std::shared_ptr<DMXTrigResource> trig = RecordOf(record->res))
+        mSummaries->Paint(g, *trig, x, y - 1);
     return true;
 }

@@ -9,6 +9,9 @@
 
 class DMXTriggersPropertiesPanel;
 class Resource;
+namespace DMXTrigSummary {
+class Painter;
+}
 
 // The DMX Triggers page: the show's DMX triggers in a list with a one-line summary of each, the
 // selected one in a properties pane below it. Every stored or deleted trigger file has the device
@@ -37,4 +40,7 @@ protected:
     bool PaintDetail(platform::Graphics &g, int row, int x, int y) override;
     void RunRow(int row) override { Q_UNUSED(row) }
     QString CaptionText(int count) const override;
+
+private:
+    std::unique_ptr<DMXTrigSummary::Painter> mSummaries;
 };
