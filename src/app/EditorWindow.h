@@ -249,6 +249,8 @@ private:
     int mPresetsTag = 0;
     QStringList mStackList;
     QStringList mZoneList;
+    QStringList mStackListArriving;
+    QStringList mZoneListArriving;
     QString mLastZoneName;
 
     // Keys as the items name them; second-level keys are "Cues/", "Presets/" or "Stations/" and the

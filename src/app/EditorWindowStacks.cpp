@@ -38,7 +38,7 @@ void EditorWindow::RefreshCueStacks()
     if (mClosed)
         return;
     ++mCuesTag;
-    mStackList.clear();
+    mStackListArriving.clear();
     // The zone number comes first: an offline project answers inside the request, and its nested
     // zone listing must already carry this cycle's number.
     mPresetsTag = mCuesTag + kPresetsTagOffset;
@@ -68,7 +68,9 @@ void EditorWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTim
     const NQSourceListItem::Ptr parent = cues ? mCuesItem : mPresetsItem;
     if (!parent)
         return;
-    QStringList &names = cues ? mStackList : mZoneList;
+    // Names gather apart and replace the known ones when the listing ends, so that a page or the
+    // Presets row asking meanwhile still finds what the navigation shows.
+    QStringList &names = cues ? mStackListArriving : mZoneListArriving;
     const QString prefix = cues ? QStringLiteral("cues/") : QStringLiteral("presets/");
     bool changed = false;
     bool ended = false;
@@ -98,6 +100,7 @@ void EditorWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTim
         SortNames(names);
     } else if (path.isEmpty()) {
         ended = true;
+        (cues ? mStackList : mZoneList) = names;
         const std::vector<NQSourceListItem::Ptr> children = parent->Children;
         for (const NQSourceListItem::Ptr &child : children) {
             if (child->Tag.toInt() != n) {
@@ -131,7 +134,7 @@ void EditorWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTim
 
 void EditorWindow::ListZones()
 {
-    mZoneList.clear();
+    mZoneListArriving.clear();
     if (!GetDirectoryListingFromPath(QStringLiteral("presets/"), this, mPresetsTag))
         FILE_ReceiveError(DeviceCodes::NotStarted, QStringLiteral("presets/"), mPresetsTag);
 }
@@ -149,6 +152,7 @@ void EditorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QV
     if (name.endsWith(u'/') || name.endsWith(u'\\'))
         name.chop(1);
     RemoveName(cues ? mStackList : mZoneList, name);
+    RemoveName(cues ? mStackListArriving : mZoneListArriving, name);
     const NQSourceListItem::Ptr parent = cues ? mCuesItem : mPresetsItem;
     if (!parent)
         return;

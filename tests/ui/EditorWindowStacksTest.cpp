@@ -89,14 +89,38 @@ TEST_F(EditorWindowStacksTest, AFailedCueListingKeepsTheZonesAndTheChildren)
     ASSERT_TRUE(waitUntil([&] { return window->zoneList() == QStringList({"Stage"}); }));
     server.Stop();
     window->RefreshCueStacks();
-    EXPECT_TRUE(window->stackList().isEmpty()) << "emptied when the cycle starts";
+    EXPECT_EQ(window->stackList(), QStringList({"Main"})) << "kept while the new listing runs";
     // Give the failure time to arrive; nothing may change with it.
     QElapsedTimer waited;
     waited.start();
     ASSERT_TRUE(waitUntil([&] { return waited.elapsed() > 300; }));
     EXPECT_EQ(window->zoneList(), QStringList({"Stage"}));
+    EXPECT_EQ(window->stackList(), QStringList({"Main"}));
     EXPECT_EQ(Children(window, "Cues"), QStringList({"Main"}));
     EXPECT_EQ(Children(window, "Presets"), QStringList({"Stage"}));
+}
+
+// While the show's folders are listed again, the window still knows the stacks and zones its
+// navigation shows: clicking Presets then follows a zone rather than showing the empty presets page.
+TEST_F(EditorWindowStacksTest, StacksAndZonesStayKnownWhileTheFoldersAreListedAgain)
+{
+    auto device = ServeShow({"cues/Main/", "presets/Stage/", "presets/Back/"});
+    EditorWindow *window = OpenWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([&] { return window->zoneList() == QStringList({"Back", "Stage"}); }));
+    server.MakeFolder("shows/Demo/cues/Intro/");
+    server.MakeFolder("shows/Demo/presets/Front/");
+    window->RefreshCueStacks();
+    QStringList stacksSeen, zonesSeen;
+    ASSERT_TRUE(waitUntil([&] {
+        if (window->stackList().size() < 1)
+            stacksSeen << "none";
+        if (window->zoneList().size() < 2)
+            zonesSeen << window->zoneList().join(',');
+        return window->zoneList() == QStringList({"Back", "Front", "Stage"});
+    }));
+    EXPECT_TRUE(stacksSeen.isEmpty()) << stacksSeen.join(' ').toStdString();
+    EXPECT_TRUE(zonesSeen.isEmpty()) << "zones seen: [" << zonesSeen.join("] [").toStdString() << "]";
+    EXPECT_EQ(window->stackList(), QStringList({"Intro", "Main"}));
 }
 
 TEST_F(EditorWindowStacksTest, ADeletedZoneGoesAtTheAcknowledgement)
