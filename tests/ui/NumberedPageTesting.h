@@ -11,6 +11,7 @@
 
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "ShowOnFakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WebDAVServer.h"
@@ -24,7 +25,7 @@
 namespace NumberedPageTesting {
 
 template <class Page>
-class NumberedPageTest : public testing::Test {
+class NumberedPageTest : public testing::Test, protected ShowOnFakeDevice {
 protected:
     // The records of the page live on the card as <folder>/<number>.<extension>.
     NumberedPageTest(QString folder, QString extension)
@@ -38,10 +39,7 @@ protected:
     void SetUp() override { ScriptedUi::Instance().Reset(); }
     void TearDown() override
     {
-        if (online) {
-            UiTesting::TheApp().internetIsReachable = saved.reachable;
-            UiTesting::TheApp().brevantVersion = saved.version;
-        }
+        PutBackApp();
         EditorWindowTesting::CloseEditorWindows();
         UiTesting::CloseAllWindows();
         device.reset();
@@ -57,23 +55,11 @@ protected:
     // The shared show on a fake device's card, with the records given written over it; its window open.
     EditorWindow *OpenOnDevice(const QList<QPair<int64_t, QString>> &records = {})
     {
-        online = true;
-        App &app = UiTesting::TheApp();
-        saved = {app.internetIsReachable, app.brevantVersion};
-        app.internetIsReachable = true;
-        app.brevantVersion = 0;
-        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        QString error;
-        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
+        StartCard();
         for (const auto &[number, name] : records)
             server.WriteFile(CardPath(number), CardRecord(number, name));
         server.MakeFolder("shows/Other");
-        EXPECT_TRUE(fake.Start());
-        fake.PassSdCardTo(server);
-        fake.Script("/get.cgi?req=ss", EditorWindowTesting::Status(0xFFF, 0, 0).StringValue());
-        fake.Script("/get.cgi", QByteArray());
-        fake.Script("/exe.cgi", QByteArray("OK"));
-        device = EditorWindowTesting::DemoDevice(fake.Address());
+        StartDevice();
         UiTesting::TheApp().InvokeEditorWindow(device, "shows/Demo/");
         if (!waitUntil([] { return EditorWindowTesting::EditorWindows().size() == 1; }, 15000))
             return nullptr;
@@ -189,14 +175,6 @@ protected:
 
     const QString recordFolder;
     const QString recordExtension;
-    bool online = false;
-    struct {
-        bool reachable = false;
-        quint64 version = 0;
-    } saved;
-    WebDAVServer server;
-    FakeDevice fake;
-    std::shared_ptr<Brevant> device;
 };
 
 } // namespace NumberedPageTesting
