@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "MonitorWindowTesting.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "live/MerrowMonitorWindow.h"
@@ -19,36 +20,8 @@
 namespace {
 const QHostAddress kMerrowTestGroup(QStringLiteral("239.255.204.3"));
 
-class MerrowMonitorWindowTest : public ::testing::Test {
+class MerrowMonitorWindowTest : public MonitorWindowTest<MerrowMonitorWindow> {
 protected:
-    void SetUp() override
-    {
-        QUdpSocket probe;
-        ASSERT_TRUE(probe.bind(QHostAddress::AnyIPv4, 0));
-        port = probe.localPort();
-        probe.close();
-        saved = MerrowMonitorWindow::sEndpoint;
-        MerrowMonitorWindow::sEndpoint.port = port;
-        MerrowMonitorWindow::sEndpoint.interfaceAddress = QHostAddress(QHostAddress::LocalHost);
-        MonitorDeviceNames::Install([this](const QString &address) -> std::optional<QString> {
-            if (address == QLatin1String("127.0.0.1") && !deviceName.isEmpty())
-                return deviceName;
-            return std::nullopt;
-        });
-        ASSERT_TRUE(sender.bind(QHostAddress::AnyIPv4, 0));
-        sender.setMulticastInterface(QNetworkInterface::interfaceFromName(QStringLiteral("lo")));
-        window = MerrowMonitorWindow::Instance();
-    }
-
-    void TearDown() override
-    {
-        if (window)
-            window->close();
-        ASSERT_TRUE(waitUntil([] { return !MerrowMonitorWindow::Exists(); }));
-        MerrowMonitorWindow::sEndpoint = saved;
-        MonitorDeviceNames::Install(nullptr);
-    }
-
     void Send(const QByteArray &datagram)
     {
         ASSERT_EQ(sender.writeDatagram(datagram, kMerrowTestGroup, port), datagram.size());
@@ -66,11 +39,6 @@ protected:
         }));
     }
 
-    quint16 port = 0;
-    QString deviceName;
-    QUdpSocket sender;
-    QPointer<MerrowMonitorWindow> window;
-    MerrowMonitorWindow::Endpoint saved;
 };
 
 QStringList MerrowRowFields(const platform::ListBox *list, int row)

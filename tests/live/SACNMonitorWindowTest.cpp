@@ -6,6 +6,7 @@
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
+#include "MonitorWindowTesting.h"
 #include "NpmSACNSender.h"
 #include "SACNWire.h"
 #include "WaitUntil.h"
@@ -17,36 +18,10 @@
 #include "platform/PopupMenu.h"
 
 namespace {
-class SACNMonitorWindowTest : public ::testing::Test {
+class SACNMonitorWindowTest : public MonitorWindowTest<SACNMonitorWindow> {
 protected:
-    void SetUp() override
-    {
-        QUdpSocket probe;
-        ASSERT_TRUE(probe.bind(QHostAddress::AnyIPv4, 0));
-        port = probe.localPort();
-        probe.close();
-        saved = SACNMonitorWindow::sEndpoint;
-        SACNMonitorWindow::sEndpoint.port = port;
-        SACNMonitorWindow::sEndpoint.interfaceAddress = QHostAddress(QHostAddress::LocalHost);
-        SACNMonitorWindow::sEndpoint.tickMs = 0; // the test ticks
-        MonitorDeviceNames::Install([this](const QString &address) -> std::optional<QString> {
-            if (address == QLatin1String("127.0.0.1") && !deviceName.isEmpty())
-                return deviceName;
-            return std::nullopt;
-        });
-        ASSERT_TRUE(sender.bind(QHostAddress::AnyIPv4, 0));
-        sender.setMulticastInterface(QNetworkInterface::interfaceFromName(QStringLiteral("lo")));
-        window = SACNMonitorWindow::Instance();
-    }
-
-    void TearDown() override
-    {
-        if (window)
-            window->close();
-        ASSERT_TRUE(waitUntil([] { return !SACNMonitorWindow::Exists(); }));
-        SACNMonitorWindow::sEndpoint = saved;
-        MonitorDeviceNames::Install(nullptr);
-    }
+    // The test ticks.
+    void AdjustEndpoint(SACNMonitorWindow::Endpoint &endpoint) override { endpoint.tickMs = 0; }
 
     void Send(int group, const QByteArray &bytes)
     {
@@ -101,11 +76,6 @@ protected:
         ASSERT_EQ(window->DisplayedUniverse(), universe);
     }
 
-    quint16 port = 0;
-    QString deviceName;
-    QUdpSocket sender;
-    QPointer<SACNMonitorWindow> window;
-    SACNMonitorWindow::Endpoint saved;
 };
 
 int SACNCountPixels(const QImage &picture, const QColor &colour)

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "AdminTesting.h"
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -23,11 +24,7 @@ protected:
     {
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(fake.Start());
-        device = Brevant::MakeShared();
-        device->model = -1;
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->deviceName = "Rack";
+        device = AdminTesting::AdminRackOn(fake);
         device->hasPassword = true;
         device->httpAuthCache = ChangePasswordWindow::Credential("old");
     }

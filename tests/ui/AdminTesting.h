@@ -6,6 +6,7 @@
 
 #include "FakeDevice.h"
 #include "WaitUntil.h"
+#include "device/Brevant.h"
 #include "controls/SuperPopupMenu.h"
 #include "device/DiscoveryEndpoint.h"
 
@@ -58,6 +59,17 @@ inline void AdminChoose(SuperPopupMenu *menu, int64_t id)
     ASSERT_TRUE(waitUntil([view, row] { return view->currentIndex().row() == row; }));
     QTest::keyClick(view, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
+}
+
+// A remote device of no known model named Rack, at the fake device's address.
+inline std::shared_ptr<Brevant> AdminRackOn(const FakeDevice &fake)
+{
+    auto device = Brevant::MakeShared();
+    device->model = -1;
+    device->ipAddress = fake.Address();
+    device->isRemote = true;
+    device->deviceName = "Rack";
+    return device;
 }
 
 } // namespace AdminTesting

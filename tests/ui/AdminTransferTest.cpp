@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "AdminTesting.h"
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -53,11 +54,7 @@ protected:
     {
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(fake.Start());
-        device = Brevant::MakeShared();
-        device->model = -1;
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->deviceName = "Rack";
+        device = AdminTesting::AdminRackOn(fake);
         device->serialNumber = "QV2-1";
     }
     void TearDown() override

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace EditorWindowTesting;
+using NumberedPageTesting::RecordIn;
 using UiTesting::TheApp;
 
 QByteArray GroupRecord(int64_t number, const QString &name, const QString &channels = "1-4")
@@ -34,14 +35,6 @@ QByteArray GroupRecord(int64_t number, const QString &name, const QString &chann
     group.name = name;
     group.mask(StringConversions::GroupFromString(channels));
     return group.StringValue();
-}
-
-// The group a record on the card or in the folder holds; invalid when there is none.
-GroupResource ReadGroup(const QByteArray &record)
-{
-    GroupResource group;
-    group.StringValue(record);
-    return group;
 }
 
 QByteArray ReadProjectFile(const Project &project, const QString &path)
@@ -55,11 +48,7 @@ protected:
     GroupsEditorTest() : NumberedPageTest("groups", "group") {}
     QByteArray CardRecord(int64_t number, const QString &name) const override { return GroupRecord(number, name); }
 
-    static GroupsEditorPanel *ShowGroups(EditorWindow *window)
-    {
-        window->SelectItemByName("Groups", "RESOURCES");
-        return qobject_cast<GroupsEditorPanel *>(CurrentPage(window));
-    }
+    static GroupsEditorPanel *ShowGroups(EditorWindow *window) { return ShowPage(window, "Groups", "RESOURCES"); }
 
     // Pixels darker than the cell's background: the text drawn in it.
     static int InkIn(const QImage &image, const QRect &area)
@@ -120,8 +109,8 @@ TEST_F(GroupsEditorTest, TypedChannelsBecomeTheMaskOnlyWhenApplied)
         EXPECT_EQ(pane->ChannelField->Text(), c.shown);
         EXPECT_FALSE(group->externalChanges);
         EXPECT_FALSE(page->touched());
-        ASSERT_TRUE(waitUntil([&] { return ReadGroup(ReadProjectFile(project, "groups/4.group")).mask() == c.mask; }));
-        const GroupResource stored = ReadGroup(ReadProjectFile(project, "groups/4.group"));
+        ASSERT_TRUE(waitUntil([&] { return RecordIn<GroupResource>(ReadProjectFile(project, "groups/4.group")).mask() == c.mask; }));
+        const GroupResource stored = RecordIn<GroupResource>(ReadProjectFile(project, "groups/4.group"));
         EXPECT_EQ(stored.maskBytes(), c.mask.size());
         EXPECT_EQ(stored.name, "Front");
         ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1) && pane->NumberField->isEnabled(); }));
@@ -323,7 +312,7 @@ TEST_F(GroupsEditorTest, AnEmptyFolderAndOneGroupAreCounted)
     EXPECT_TRUE(page->RevertButton->isEnabled());
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1) && QFile::exists(project.dir.filePath("groups/1.group")); }));
-    EXPECT_EQ(ReadGroup(ReadProjectFile(project, "groups/1.group")).name, "Untitled Group");
+    EXPECT_EQ(RecordIn<GroupResource>(ReadProjectFile(project, "groups/1.group")).name, "Untitled Group");
     EXPECT_EQ(page->mNewResource, -1);
     EXPECT_FALSE(page->ApplyButton->isEnabled());
 }
@@ -337,7 +326,6 @@ TEST_F(GroupsEditorTest, StoringOnTheCardFollowsEveryAnswerAndSendsNoCommand)
     // 2, 3, 5, 9, 10 and 100.
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 6); }));
     GroupPropertiesPanel *pane = page->propertiesPanel;
-    ScriptedUi &ui = ScriptedUi::Instance();
     const int commandsBefore = CommandsSent();
 
     // A new group after 100, numbered 7 before its first Save: stored as 7, nothing else written.
@@ -347,49 +335,14 @@ TEST_F(GroupsEditorTest, StoringOnTheCardFollowsEveryAnswerAndSendsNoCommand)
     Retype(pane->ChannelField, "2, 4");
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/groups/7.group"); }));
-    EXPECT_EQ(ReadGroup(server.ReadFile("shows/Demo/groups/7.group")).mask(), QByteArray("\x50", 1));
+    EXPECT_EQ(RecordIn<GroupResource>(server.ReadFile("shows/Demo/groups/7.group")).mask(), QByteArray("\x50", 1));
     EXPECT_FALSE(server.Exists("shows/Demo/groups/101.group"));
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 7) && page->ObjectList->selectedRow() == Row(page, 7); }));
     EXPECT_EQ(page->ApplyButton->text(), "Apply");
     EXPECT_FALSE(page->ApplyButton->isEnabled());
 
-    // 3 onto 5, the overwrite declined: 5 stays, the other edits are stored as 3.
-    ASSERT_TRUE(Select(page, 3));
-    Retype(pane->NameField, "Exit Lights");
-    Retype(pane->NumberField, "5");
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    EXPECT_EQ(ui.LastMessage(),
-              "Are you sure you want to change the number of Group 3 to Group 5 which will overwrite the existing "
-              "Group 5?");
-    EXPECT_EQ(pane->NumberField->Text(), "3");
-    ASSERT_TRUE(waitUntil([&] {
-        return ReadGroup(server.ReadFile("shows/Demo/groups/3.group")).name == "Exit Lights" && AllRead(page, 7);
-    }));
-    EXPECT_EQ(ReadGroup(server.ReadFile("shows/Demo/groups/5.group")).name, "Five");
-
-    // 3 to the free 8: stored as 8, then 3 deleted; the pane stays on it under its new path.
-    Retype(pane->NumberField, "8");
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        return server.Exists("shows/Demo/groups/8.group") && !server.Exists("shows/Demo/groups/3.group") &&
-               AllRead(page, 7) && Row(page, 3) < 0;
-    }));
-    EXPECT_EQ(page->mViewPath, "groups/8.group");
-    ASSERT_TRUE(waitUntil([&] { return page->ObjectList->selectedRow() == Row(page, 8); }));
-    EXPECT_TRUE(pane->NameField->isEnabled());
-    EXPECT_EQ(pane->NameField->Text(), "Exit Lights");
-    EXPECT_EQ(pane->NumberField->Text(), "8");
-
-    // 8 onto 5, overwriting: one row of 5 holds the group.
-    Retype(pane->NumberField, "5");
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        return ReadGroup(server.ReadFile("shows/Demo/groups/5.group")).name == "Exit Lights" &&
-               !server.Exists("shows/Demo/groups/8.group") && AllRead(page, 6);
-    }));
-    EXPECT_EQ(page->ObjectList->Cell(Row(page, 5), 2), "Exit Lights");
+    // 3 onto 5 declined, 3 to the free 8, 8 onto 5.
+    ASSERT_NO_FATAL_FAILURE(RenumbersOnTheCard<GroupResource>(page, 7, "Group"));
 
     // Revert of a stored group brings back what was read, twice over; of a new one, takes its row away.
     ASSERT_TRUE(Select(page, 2));
@@ -406,38 +359,12 @@ TEST_F(GroupsEditorTest, StoringOnTheCardFollowsEveryAnswerAndSendsNoCommand)
         EXPECT_FALSE(page->RevertButton->isEnabled());
         EXPECT_EQ(page->ObjectList->Cell(Row(page, 2), 1), "00000002/-1");
     }
-    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_EQ(page->ObjectList->ListCount(), 7);
-    QTest::mouseClick(page->RevertButton, Qt::LeftButton);
-    EXPECT_EQ(page->ObjectList->ListCount(), 6);
-    EXPECT_EQ(page->mNewResource, -1);
-    EXPECT_FALSE(pane->NameField->isEnabled());
-    EXPECT_EQ(page->ListCaption->Text(), "6 groups");
+    ASSERT_NO_FATAL_FAILURE(RevertedNewRecordLeaves(page, 6, "Group"));
 
-    // Duplicate 9 to 12 through the Extras menu: the copy is stored and selected.
-    ASSERT_TRUE(Select(page, 9));
-    ChooseExtra(page, 0);
-    DuplicateWindow *dialog = ShownDuplicateWindow();
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->NumberField->Text(), "101");
-    dialog->NumberField->selectAll();
-    QTest::keyClicks(dialog->NumberField, "12");
-    QTest::mouseClick(dialog->DuplicateButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        return ReadGroup(server.ReadFile("shows/Demo/groups/12.group")).name == "Nine" && AllRead(page, 7) &&
-               page->ObjectList->selectedRow() == Row(page, 12);
-    }));
+    // Duplicate 9 to 12 through the Extras menu, 101 proposed.
+    ASSERT_NO_FATAL_FAILURE(DuplicatesThroughExtras<GroupResource>(page, 9, "Nine", "101", 12, 7));
 
-    // A store the card refuses is told and never shows as applied.
-    server.MakeFolder("shows/Demo/groups/13.group");
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 7); }));
-    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    Retype(pane->NumberField, "13");
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return ui.LastMessage() == "Group 13 could not be stored."; }));
-    EXPECT_TRUE(page->touched());
-    EXPECT_TRUE(page->ApplyButton->isEnabled());
-    EXPECT_TRUE(page->ObjectList->rowData(page->ObjectList->selectedRow())->unstored);
+    ASSERT_NO_FATAL_FAILURE(RefusedStoreIsTold(page, 13, 7, "Group"));
 
     EXPECT_EQ(CommandsSent(), commandsBefore) << "groups are stored as files only";
 }
@@ -466,8 +393,8 @@ TEST_F(GroupsEditorTest, AProjectAsksBeforeANewGroupTakesANumberInUse)
               "Are you sure you want to change the number of Group 10 to Group 2 which will overwrite the existing "
               "Group 2?");
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("groups/10.group")) && AllRead(page, 4); }));
-    EXPECT_EQ(ReadGroup(ReadProjectFile(project, "groups/2.group")).name, "Stage");
-    EXPECT_EQ(ReadGroup(ReadProjectFile(project, "groups/10.group")).name, "Encore");
+    EXPECT_EQ(RecordIn<GroupResource>(ReadProjectFile(project, "groups/2.group")).name, "Stage");
+    EXPECT_EQ(RecordIn<GroupResource>(ReadProjectFile(project, "groups/10.group")).name, "Encore");
 }
 
 TEST_F(GroupsEditorTest, LeavingAnEditedGroupStoresItUnasked)
@@ -481,9 +408,9 @@ TEST_F(GroupsEditorTest, LeavingAnEditedGroupStoresItUnasked)
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
     GroupPropertiesPanel *pane = page->propertiesPanel;
     ScriptedUi &ui = ScriptedUi::Instance();
-    const auto nameOf = [&](const char *path) { return ReadGroup(ReadProjectFile(project, path)).name; };
+    const auto nameOf = [&](const char *path) { return RecordIn<GroupResource>(ReadProjectFile(project, path)).name; };
     const auto channelsOf = [&](const char *path) {
-        return StringConversions::GroupString(ReadGroup(ReadProjectFile(project, path)).mask(), 1);
+        return StringConversions::GroupString(RecordIn<GroupResource>(ReadProjectFile(project, path)).mask(), 1);
     };
 
     struct Leave {
@@ -527,58 +454,18 @@ TEST_F(GroupsEditorTest, LeavingAnEditedGroupStoresItUnasked)
 
 TEST_F(GroupsEditorTest, DeletingAsksUnlessOptionIsHeldAndEmptiesThePaneOfTheGroupShown)
 {
-    Project project;
-    project.Write("groups/1.group", GroupRecord(1, "House"));
-    project.Write("groups/2.group", GroupRecord(2, "Stage"));
-    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
-    GroupsEditorPanel *page = ShowGroups(window);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
-    ScriptedUi &ui = ScriptedUi::Instance();
-
-    ASSERT_TRUE(Select(page, 2));
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(ui.LastMessage(), "Do you want to delete the Group \"Stage\"?");
-    ASSERT_FALSE(ui.messages.isEmpty());
-    EXPECT_EQ(ui.messages.last().actionText, "Delete");
-    EXPECT_EQ(ui.messages.last().icon, platform::MessageDialog::Icon::Stop);
-    EXPECT_TRUE(QFile::exists(project.dir.filePath("groups/2.group")));
-
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
-    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1) && Row(page, 2) < 0; }));
-    EXPECT_FALSE(QFile::exists(project.dir.filePath("groups/2.group")));
-    EXPECT_FALSE(page->propertiesPanel->NameField->isEnabled());
-    EXPECT_EQ(page->ListCaption->Text(), "1 group");
-
-    ASSERT_TRUE(Select(page, 1));
-    const qsizetype asked = ui.CountOf("message");
-    ui.modifiers = Qt::AltModifier;
-    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
-    ui.modifiers = Qt::NoModifier;
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 0); }));
-    EXPECT_EQ(ui.CountOf("message"), asked);
-    EXPECT_EQ(page->ListCaption->Text(), "No Groups (Click \"+\" to add a new Group)");
+    DeletesAskUnlessOptionIsHeld(ShowGroups, Select, "Group", [](GroupsEditorPanel *page) {
+        EXPECT_FALSE(page->propertiesPanel->NameField->isEnabled());
+    });
 }
 
 TEST_F(GroupsEditorTest, AnUnreadableGroupIsMarkedTheOthersLoadAndItCannotBeCopied)
 {
     Project project;
-    project.Write("groups/1.group", GroupRecord(1, "One"));
-    // A link to nothing is listed, and cannot be read.
-    ASSERT_TRUE(QFile::link(project.dir.filePath("gone.group"), project.dir.filePath("groups/2.group")));
-    project.Write("groups/3.group", GroupRecord(3, "Three"));
     project.Write("groups/4.group", GroupRecord(4, "Four"));
-    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
-    GroupsEditorPanel *page = ShowGroups(window);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
-    EXPECT_EQ(page->ObjectList->Cell(Row(page, 3), 2), "Three");
+    GroupsEditorPanel *page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpensWithAnUnreadableRecord(project, ShowGroups, 4, page));
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 4), 2), "Four");
-    EXPECT_FALSE(page->ObjectList->rowData(Row(page, 2))->res->valid);
-    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("groups/2.group"));
 
     // Copying it would store a blank group: a beep, and nothing written.
     const int beeps = ScriptedUi::Instance().beeps;
@@ -595,23 +482,9 @@ TEST_F(GroupsEditorTest, ASelectedGroupReadAfterEditsKeepsThemAndRenewsWhatRever
     GroupsEditorPanel *page = ShowGroups(window);
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
-    GroupPropertiesPanel *pane = page->propertiesPanel;
     // Changed on the card since the list read it.
-    server.WriteFile("shows/Demo/groups/5.group", GroupRecord(5, "Backstage", "30"));
-
-    const QVResourceListRowDataPtr record = page->ObjectList->rowData(Row(page, 5));
-    const std::shared_ptr<Resource> listedCopy = record->resCopy;
-    QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, Row(page, 5), 2));
-    // Typed before the card's answer can have come.
-    ASSERT_EQ(pane->NameField->Text(), "Five");
-    Retype(pane->NameField, "Five Edited");
-    ASSERT_TRUE(waitUntil([&] { return record->resCopy != listedCopy; }));
-    EXPECT_EQ(pane->NameField->Text(), "Five Edited");
-    EXPECT_EQ(std::dynamic_pointer_cast<GroupResource>(record->res)->name, "Five Edited");
-    EXPECT_TRUE(page->touched());
-    QTest::mouseClick(page->RevertButton, Qt::LeftButton);
-    EXPECT_EQ(pane->NameField->Text(), "Backstage");
-    EXPECT_EQ(pane->ChannelField->Text(), "30");
+    ASSERT_NO_FATAL_FAILURE(ReadAfterEditsKeepsThem<GroupResource>(page, GroupRecord(5, "Backstage", "30"), "Backstage"));
+    EXPECT_EQ(page->propertiesPanel->ChannelField->Text(), "30");
 }
 
 TEST_F(GroupsEditorTest, AReplyAfterThePageHasClosedIsDropped)
@@ -628,7 +501,7 @@ TEST_F(GroupsEditorTest, AReplyAfterThePageHasClosedIsDropped)
     CloseEditorWindows();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(waitUntil([&] { return page.isNull(); }));
-    ASSERT_TRUE(waitUntil([&] { return ReadGroup(server.ReadFile("shows/Demo/groups/10.group")).name == "Closing"; }));
+    ASSERT_TRUE(waitUntil([&] { return RecordIn<GroupResource>(server.ReadFile("shows/Demo/groups/10.group")).name == "Closing"; }));
 }
 
 TEST_F(GroupsEditorTest, TheLiveColumnFollowsTheGroupCounterAndTheActiveShow)

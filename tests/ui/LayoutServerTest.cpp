@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "RefusingFileRequests.h"
 #include "WaitUntil.h"
 #include "device/EditorWindowRequests.h"
 #include "device/ListenerPointer.h"
@@ -21,7 +22,7 @@ namespace {
 
 // The station's layout files as the editor window would fetch them: answered inside the call, or
 // held until the test answers.
-class LayoutFilesWindow : public QObject, public EditorWindowRequests {
+class LayoutFilesWindow : public QObject, public RefusingFileRequests<EditorWindowRequests> {
 public:
     QMap<QString, QByteArray> files;
     QStringList asked;
@@ -55,25 +56,6 @@ public:
         if (QVWebDAVListener *listener = held.get())
             Answer(listener, heldPath);
         held.reset();
-    }
-    bool GetDirectoryListingFromPath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestCreateDirectory(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestDeletePath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestMoveFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreFile(const QString &, const QByteArray &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
     }
 };
 

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace EditorWindowTesting;
+using NumberedPageTesting::RecordIn;
 using UiTesting::TheApp;
 
 QByteArray MacroRecord(int64_t number, const QString &name, const QString &script = "GO 1")
@@ -36,24 +37,12 @@ QByteArray MacroRecord(int64_t number, const QString &name, const QString &scrip
     return macro.StringValue();
 }
 
-// The macro that a record on the card or in the folder holds; invalid when there is none.
-MacroResource ReadMacro(const QByteArray &record)
-{
-    MacroResource macro;
-    macro.StringValue(record);
-    return macro;
-}
-
 class MacrosEditorTest : public NumberedPageTesting::NumberedPageTest<MacrosEditorPanel> {
 protected:
     MacrosEditorTest() : NumberedPageTest("macros", "macro") {}
     QByteArray CardRecord(int64_t number, const QString &name) const override { return MacroRecord(number, name); }
 
-    static MacrosEditorPanel *ShowMacros(EditorWindow *window)
-    {
-        window->SelectItemByName("Macros", "RESOURCES");
-        return qobject_cast<MacrosEditorPanel *>(CurrentPage(window));
-    }
+    static MacrosEditorPanel *ShowMacros(EditorWindow *window) { return ShowPage(window, "Macros", "RESOURCES"); }
 };
 
 TEST_F(MacrosEditorTest, TheListShowsEveryMacroFileInNumberOrder)
@@ -118,21 +107,10 @@ TEST_F(MacrosEditorTest, TheListShowsEveryMacroFileInNumberOrder)
 TEST_F(MacrosEditorTest, AnUnreadableMacroFileIsMarkedAndTheOthersStillLoad)
 {
     Project project;
-    project.Write("macros/1.macro", MacroRecord(1, "One"));
-    // A link to nothing is listed, and cannot be read.
-    ASSERT_TRUE(QFile::link(project.dir.filePath("gone.macro"), project.dir.filePath("macros/2.macro")));
-    project.Write("macros/3.macro", MacroRecord(3, "Three"));
     project.Write("macros/4.macro", MacroRecord(4, "Four"));
-    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
-    MacrosEditorPanel *page = ShowMacros(window);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
-    EXPECT_EQ(page->ObjectList->Cell(Row(page, 3), 2), "Three");
+    MacrosEditorPanel *page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpensWithAnUnreadableRecord(project, ShowMacros, 4, page));
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 4), 2), "Four");
-    EXPECT_FALSE(page->ObjectList->rowData(Row(page, 2))->res->valid);
-    EXPECT_FALSE(page->ObjectList->rowData(Row(page, 2))->dirty) << "not asked for again and again";
-    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("macros/2.macro")) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 
 TEST_F(MacrosEditorTest, AMacroThatCouldNotBeReadIsNotCopied)
@@ -162,7 +140,7 @@ TEST_F(MacrosEditorTest, AMacroThatCouldNotBeReadIsNotCopied)
     ASSERT_TRUE(waitUntil([&] { return Row(page, 9) >= 0 && AllRead(page, 3); }));
     QFile copy(project.dir.filePath("macros/9.macro"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ReadMacro(copy.readAll()).name, "One");
+    EXPECT_EQ(RecordIn<MacroResource>(copy.readAll()).name, "One");
 }
 
 TEST_F(MacrosEditorTest, ASelectedMacroReadAfterEditsKeepsThemAndRenewsWhatRevertRestores)
@@ -172,22 +150,10 @@ TEST_F(MacrosEditorTest, ASelectedMacroReadAfterEditsKeepsThemAndRenewsWhatRever
     MacrosEditorPanel *page = ShowMacros(window);
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return Row(page, 5) >= 0 && AllRead(page, page->ObjectList->ListCount()); }));
-    MacroPropertiesPanel *pane = page->propertiesPanel;
     // Changed on the card since the list read it.
-    server.WriteFile(CardPath(5), MacroRecord(5, "Backstage", "GO 30"));
-
+    ASSERT_NO_FATAL_FAILURE(
+        ReadAfterEditsKeepsThem<MacroResource>(page, MacroRecord(5, "Backstage", "GO 30"), "Backstage"));
     const QVResourceListRowDataPtr record = page->ObjectList->rowData(Row(page, 5));
-    const std::shared_ptr<Resource> listedCopy = record->resCopy;
-    QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, Row(page, 5), 2));
-    // Typed before the card's answer can have come.
-    ASSERT_EQ(pane->NameField->Text(), "Five");
-    Retype(pane->NameField, "Five Edited");
-    ASSERT_TRUE(waitUntil([&] { return record->resCopy != listedCopy; })) << "the read renews the saved copy";
-    EXPECT_EQ(pane->NameField->Text(), "Five Edited");
-    EXPECT_EQ(std::dynamic_pointer_cast<MacroResource>(record->res)->name, "Five Edited");
-    EXPECT_TRUE(page->touched());
-    QTest::mouseClick(page->RevertButton, Qt::LeftButton);
-    EXPECT_EQ(pane->NameField->Text(), "Backstage");
     EXPECT_EQ(std::dynamic_pointer_cast<MacroResource>(record->res)->action, "GO 30");
 }
 
@@ -247,7 +213,6 @@ TEST_F(MacrosEditorTest, StoringOnTheCardFollowsEveryAnswer)
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 5); }));
     MacroPropertiesPanel *pane = page->propertiesPanel;
-    ScriptedUi &ui = ScriptedUi::Instance();
 
     // A new macro, numbered 7 before it is first saved: stored as 7, nothing else written.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
@@ -259,50 +224,15 @@ TEST_F(MacrosEditorTest, StoringOnTheCardFollowsEveryAnswer)
     Retype(pane->NumberField, "7");
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/macros/7.macro"); }));
-    EXPECT_EQ(ReadMacro(server.ReadFile("shows/Demo/macros/7.macro")).name, "Untitled Macro");
+    EXPECT_EQ(RecordIn<MacroResource>(server.ReadFile("shows/Demo/macros/7.macro")).name, "Untitled Macro");
     EXPECT_FALSE(server.Exists("shows/Demo/macros/6.macro"));
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 6) && page->ObjectList->selectedRow() == Row(page, 7); }));
     EXPECT_EQ(page->ApplyButton->text(), "Apply");
     EXPECT_FALSE(page->ApplyButton->isEnabled());
     EXPECT_FALSE(page->RevertButton->isEnabled());
 
-    // 3 onto 5, the overwrite declined: 5 stays, the other edits are stored as 3.
-    ASSERT_TRUE(Select(page, 3));
-    Retype(pane->NameField, "Exit Lights");
-    Retype(pane->NumberField, "5");
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    EXPECT_EQ(ui.LastMessage(),
-              "Are you sure you want to change the number of Macro 3 to Macro 5 which will overwrite the existing "
-              "Macro 5?");
-    EXPECT_EQ(pane->NumberField->Text(), "3");
-    ASSERT_TRUE(waitUntil([&] {
-        return ReadMacro(server.ReadFile("shows/Demo/macros/3.macro")).name == "Exit Lights" && AllRead(page, 6);
-    }));
-    EXPECT_EQ(ReadMacro(server.ReadFile("shows/Demo/macros/5.macro")).name, "Five");
-
-    // 3 to the free 8: stored as 8, then 3 deleted; the pane stays on it under its new path.
-    Retype(pane->NumberField, "8");
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        return server.Exists("shows/Demo/macros/8.macro") && !server.Exists("shows/Demo/macros/3.macro") &&
-               AllRead(page, 6) && Row(page, 3) < 0;
-    }));
-    EXPECT_EQ(page->mViewPath, "macros/8.macro");
-    ASSERT_TRUE(waitUntil([&] { return page->ObjectList->selectedRow() == Row(page, 8); }));
-    EXPECT_TRUE(pane->NameField->isEnabled());
-    EXPECT_EQ(pane->NameField->Text(), "Exit Lights");
-    EXPECT_EQ(pane->NumberField->Text(), "8");
-
-    // 8 onto 5, overwriting: one row of 5 holds the macro.
-    Retype(pane->NumberField, "5");
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        return ReadMacro(server.ReadFile("shows/Demo/macros/5.macro")).name == "Exit Lights" &&
-               !server.Exists("shows/Demo/macros/8.macro") && AllRead(page, 5);
-    }));
-    EXPECT_EQ(page->ObjectList->Cell(Row(page, 5), 2), "Exit Lights");
+    // 3 onto 5 declined, 3 to the free 8, 8 onto 5.
+    ASSERT_NO_FATAL_FAILURE(RenumbersOnTheCard<MacroResource>(page, 6, "Macro"));
 
     // Revert of a stored macro brings back what was read; of a new one, takes its row away.
     ASSERT_TRUE(Select(page, 1));
@@ -314,37 +244,12 @@ TEST_F(MacrosEditorTest, StoringOnTheCardFollowsEveryAnswer)
     EXPECT_FALSE(pane->ShowInLCDCheckbox->selected());
     EXPECT_FALSE(page->touched());
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 1), 2), "House");
-    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_EQ(page->ObjectList->ListCount(), 6);
-    QTest::mouseClick(page->RevertButton, Qt::LeftButton);
-    EXPECT_EQ(page->ObjectList->ListCount(), 5);
-    EXPECT_EQ(page->mNewResource, -1);
-    EXPECT_FALSE(pane->NameField->isEnabled());
-    EXPECT_EQ(page->ListCaption->Text(), "5 macros");
+    ASSERT_NO_FATAL_FAILURE(RevertedNewRecordLeaves(page, 5, "Macro"));
 
-    // Duplicate 4 to 9 through the Extras menu: the copy is stored and selected.
-    ASSERT_TRUE(Select(page, 4));
-    ChooseExtra(page, 0);
-    DuplicateWindow *dialog = ShownDuplicateWindow();
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->NumberField->Text(), "8");
-    dialog->NumberField->selectAll();
-    QTest::keyClicks(dialog->NumberField, "9");
-    QTest::mouseClick(dialog->DuplicateButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        return ReadMacro(server.ReadFile("shows/Demo/macros/9.macro")).name == "Four" && AllRead(page, 6) &&
-               page->ObjectList->selectedRow() == Row(page, 9);
-    }));
+    // Duplicate 4 to 9 through the Extras menu, 8 proposed.
+    ASSERT_NO_FATAL_FAILURE(DuplicatesThroughExtras<MacroResource>(page, 4, "Four", "8", 9, 6));
 
-    // A store the card refuses is told and never shows as applied.
-    server.MakeFolder("shows/Demo/macros/12.macro");
-    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    Retype(pane->NumberField, "12");
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return ui.LastMessage() == "Macro 12 could not be stored."; }));
-    EXPECT_TRUE(page->touched());
-    EXPECT_TRUE(page->ApplyButton->isEnabled());
-    EXPECT_TRUE(page->ObjectList->rowData(page->ObjectList->selectedRow())->unstored);
+    ASSERT_NO_FATAL_FAILURE(RefusedStoreIsTold(page, 12, 6, "Macro"));
 }
 
 TEST_F(MacrosEditorTest, AProjectStoresANewMacroAndAsksBeforeANumberThatIsTaken)
@@ -378,10 +283,10 @@ TEST_F(MacrosEditorTest, AProjectStoresANewMacroAndAsksBeforeANumberThatIsTaken)
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("macros/8.macro")) && AllRead(page, 3); }));
     QFile two(project.dir.filePath("macros/2.macro"));
     ASSERT_TRUE(two.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ReadMacro(two.readAll()).name, "Stage");
+    EXPECT_EQ(RecordIn<MacroResource>(two.readAll()).name, "Stage");
     QFile eight(project.dir.filePath("macros/8.macro"));
     ASSERT_TRUE(eight.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ReadMacro(eight.readAll()).name, "Encore");
+    EXPECT_EQ(RecordIn<MacroResource>(eight.readAll()).name, "Encore");
 }
 
 // A read of the chosen row asked for before its edits were stored answers with the file as it was:
@@ -407,7 +312,7 @@ TEST_F(MacrosEditorTest, AReadAskedForBeforeAStoreDoesNotUndoIt)
     QTest::keyClick(pane->NameField, Qt::Key_Return);
     QFile file(project.dir.filePath("macros/4.macro"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ReadMacro(file.readAll()).name, "Foyer");
+    EXPECT_EQ(RecordIn<MacroResource>(file.readAll()).name, "Foyer");
 
     ASSERT_TRUE(waitUntil([&] { return project.device->PendingOfflineReplies() == 0; }));
     QApplication::processEvents();
@@ -430,7 +335,7 @@ TEST_F(MacrosEditorTest, ReturnAppliesAndEscapeReverts)
     MacroPropertiesPanel *pane = page->propertiesPanel;
     const auto stored = [&] {
         QFile file(project.dir.filePath("macros/4.macro"));
-        return file.open(QIODevice::ReadOnly) ? ReadMacro(file.readAll()).name : QString();
+        return file.open(QIODevice::ReadOnly) ? RecordIn<MacroResource>(file.readAll()).name : QString();
     };
 
     Retype(pane->NameField, "House");
@@ -525,40 +430,9 @@ TEST_F(MacrosEditorTest, ThePaneFollowsTheKeys)
 
 TEST_F(MacrosEditorTest, DeletingAsksUnlessOptionIsHeldAndEmptiesThePaneOfTheMacroShown)
 {
-    Project project;
-    project.Write("macros/1.macro", MacroRecord(1, "House"));
-    project.Write("macros/2.macro", MacroRecord(2, "Stage"));
-    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
-    MacrosEditorPanel *page = ShowMacros(window);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
-    ScriptedUi &ui = ScriptedUi::Instance();
-
-    ASSERT_TRUE(Select(page, 2));
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(ui.LastMessage(), "Do you want to delete the Macro \"Stage\"?");
-    ASSERT_FALSE(ui.messages.isEmpty());
-    EXPECT_EQ(ui.messages.last().actionText, "Delete");
-    EXPECT_EQ(ui.messages.last().icon, platform::MessageDialog::Icon::Stop);
-    EXPECT_TRUE(QFile::exists(project.dir.filePath("macros/2.macro")));
-
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
-    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1) && Row(page, 2) < 0; }));
-    EXPECT_FALSE(QFile::exists(project.dir.filePath("macros/2.macro")));
-    EXPECT_FALSE(page->propertiesPanel->NameField->isEnabled());
-    EXPECT_EQ(page->ListCaption->Text(), "1 macro");
-
-    // With Option held nothing is asked.
-    ASSERT_TRUE(Select(page, 1));
-    const qsizetype asked = ui.CountOf("message");
-    ui.modifiers = Qt::AltModifier;
-    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
-    ui.modifiers = Qt::NoModifier;
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 0); }));
-    EXPECT_EQ(ui.CountOf("message"), asked);
-    EXPECT_EQ(page->ListCaption->Text(), "No Macros (Click \"+\" to add a new Macro)");
+    DeletesAskUnlessOptionIsHeld(ShowMacros, Select, "Macro", [](MacrosEditorPanel *page) {
+        EXPECT_FALSE(page->propertiesPanel->NameField->isEnabled());
+    });
 }
 
 } // namespace

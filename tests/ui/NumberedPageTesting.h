@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QMouseEvent>
@@ -11,9 +12,13 @@
 
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "ScriptedUi.h"
+#include "ShowOnFakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WebDAVServer.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "panels/DuplicateWindow.h"
 #include "panels/QVResourceListBox.h"
@@ -23,8 +28,17 @@
 // show on a fake device whose card is a WebDAV server, and reading, clicking and drawing the list.
 namespace NumberedPageTesting {
 
+// The record of that kind which bytes from the card or a folder hold; invalid when they hold none.
+template <class Record>
+Record RecordIn(const QByteArray &bytes)
+{
+    Record record;
+    record.StringValue(bytes);
+    return record;
+}
+
 template <class Page>
-class NumberedPageTest : public testing::Test {
+class NumberedPageTest : public testing::Test, protected ShowOnFakeDevice {
 protected:
     // The records of the page live on the card as <folder>/<number>.<extension>.
     NumberedPageTest(QString folder, QString extension)
@@ -38,10 +52,7 @@ protected:
     void SetUp() override { ScriptedUi::Instance().Reset(); }
     void TearDown() override
     {
-        if (online) {
-            UiTesting::TheApp().internetIsReachable = saved.reachable;
-            UiTesting::TheApp().brevantVersion = saved.version;
-        }
+        PutBackApp();
         EditorWindowTesting::CloseEditorWindows();
         UiTesting::CloseAllWindows();
         device.reset();
@@ -57,23 +68,11 @@ protected:
     // The shared show on a fake device's card, with the records given written over it; its window open.
     EditorWindow *OpenOnDevice(const QList<QPair<int64_t, QString>> &records = {})
     {
-        online = true;
-        App &app = UiTesting::TheApp();
-        saved = {app.internetIsReachable, app.brevantVersion};
-        app.internetIsReachable = true;
-        app.brevantVersion = 0;
-        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        QString error;
-        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
+        StartCard();
         for (const auto &[number, name] : records)
             server.WriteFile(CardPath(number), CardRecord(number, name));
         server.MakeFolder("shows/Other");
-        EXPECT_TRUE(fake.Start());
-        fake.PassSdCardTo(server);
-        fake.Script("/get.cgi?req=ss", EditorWindowTesting::Status(0xFFF, 0, 0).StringValue());
-        fake.Script("/get.cgi", QByteArray());
-        fake.Script("/exe.cgi", QByteArray("OK"));
-        device = EditorWindowTesting::DemoDevice(fake.Address());
+        StartDevice();
         UiTesting::TheApp().InvokeEditorWindow(device, "shows/Demo/");
         if (!waitUntil([] { return EditorWindowTesting::EditorWindows().size() == 1; }, 15000))
             return nullptr;
@@ -94,6 +93,13 @@ protected:
     }
 
     static int Row(Page *page, int64_t number) { return page->ObjectList->RowWithID(number, {}, 0); }
+
+    // The page chosen in the window's navigation by its item and section.
+    static Page *ShowPage(EditorWindow *window, const QString &item, const QString &section)
+    {
+        window->SelectItemByName(item, section);
+        return qobject_cast<Page *>(EditorWindowTesting::CurrentPage(window));
+    }
 
     // A cell of the list in its viewport, the list scrolled to its top.
     static QRect CellArea(Page *page, int row, int column)
@@ -122,6 +128,21 @@ protected:
         return waitUntil([&] {
             return page->propertiesPanel->NumberField->isEnabled() &&
                    page->propertiesPanel->NumberField->Text() == QString::number(number);
+        });
+    }
+
+    // Clicks the record's row and waits until it is selected and the record the page shows (held()) is
+    // that row's, read; ready, when given, says what else must be so.
+    template <class Held>
+    static bool SelectHeld(Page *page, int64_t number, Held held, const std::function<bool()> &ready = {})
+    {
+        if (!ClickRow(page, number))
+            return false;
+        return waitUntil([&] {
+            const int row = Row(page, number);
+            const auto shown = held();
+            return row >= 0 && page->ObjectList->selectedRow() == row && shown &&
+                   shown == page->ObjectList->rowData(row)->res && shown->valid && (!ready || ready());
         });
     }
 
@@ -166,6 +187,17 @@ protected:
         return count;
     }
 
+    // No request of the page's device on its way, and none the fake device is still answering.
+    bool DeviceQuiet() const
+    {
+        if (device->BusyWebDAVSockets() != 0)
+            return false;
+        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
+            if (it.value() > 0)
+                return false;
+        return true;
+    }
+
     // Chooses an item of the settings button's menu by its place (the separator counts).
     static void ChooseExtra(Page *page, int item)
     {
@@ -187,16 +219,194 @@ protected:
         return dialog;
     }
 
+    // Deleting, on a project of two records (1 "House", 2 "Stage"), shown by show and selected by
+    // select: the delete of 2 asks, and declined keeps its file; taken, the file goes and the page shows
+    // no record (blank checks the page's panes); with Option held 1 goes unasked. kind: "Macro".
+    void DeletesAskUnlessOptionIsHeld(Page *(*show)(EditorWindow *), bool (*select)(Page *, int64_t),
+                                      const QString &kind, const std::function<void(Page *)> &blank)
+    {
+        EditorWindowTesting::Project project;
+        const QString path1 = QStringLiteral("%1/1.%2").arg(recordFolder, recordExtension);
+        const QString path2 = QStringLiteral("%1/2.%2").arg(recordFolder, recordExtension);
+        project.Write(path1, CardRecord(1, "House"));
+        project.Write(path2, CardRecord(2, "Stage"));
+        EditorWindow *window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
+        Page *page = show(window);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
+        ScriptedUi &ui = ScriptedUi::Instance();
+
+        ASSERT_TRUE(select(page, 2));
+        ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+        QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(ui.LastMessage(), QStringLiteral("Do you want to delete the %1 \"Stage\"?").arg(kind));
+        ASSERT_FALSE(ui.messages.isEmpty());
+        EXPECT_EQ(ui.messages.last().actionText, "Delete");
+        EXPECT_EQ(ui.messages.last().icon, platform::MessageDialog::Icon::Stop);
+        EXPECT_TRUE(QFile::exists(project.dir.filePath(path2)));
+
+        ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+        QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1) && Row(page, 2) < 0; }));
+        EXPECT_FALSE(QFile::exists(project.dir.filePath(path2)));
+        blank(page);
+        EXPECT_EQ(page->ListCaption->Text(), "1 " + kind.toLower());
+
+        // With Option held nothing is asked.
+        ASSERT_TRUE(select(page, 1));
+        const qsizetype asked = ui.CountOf("message");
+        ui.modifiers = Qt::AltModifier;
+        QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
+        ui.modifiers = Qt::NoModifier;
+        ASSERT_TRUE(waitUntil([&] { return AllRead(page, 0); }));
+        EXPECT_EQ(ui.CountOf("message"), asked);
+        EXPECT_EQ(page->ListCaption->Text(), QStringLiteral("No %1s (Click \"+\" to add a new %1)").arg(kind));
+    }
+
+    // A project whose record 2 is a link to nothing, beside 1 "One" and 3 "Three" (and whatever else the
+    // test wrote), opened and shown by show with rows listed: every row read, 3 shown by name, 2 marked
+    // unreadable once and for all and told once by its path. page: the page shown.
+    void OpensWithAnUnreadableRecord(EditorWindowTesting::Project &project, Page *(*show)(EditorWindow *), int rows,
+                                     Page *&page)
+    {
+        const auto path = [&](int64_t number) {
+            return QStringLiteral("%1/%2.%3").arg(recordFolder).arg(number).arg(recordExtension);
+        };
+        project.Write(path(1), CardRecord(1, "One"));
+        // A link to nothing is listed, and cannot be read.
+        ASSERT_TRUE(QFile::link(project.dir.filePath("gone." + recordExtension), project.dir.filePath(path(2))));
+        project.Write(path(3), CardRecord(3, "Three"));
+        EditorWindow *window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
+        page = show(window);
+        ASSERT_TRUE(page);
+        Page *shown = page;
+        ASSERT_TRUE(waitUntil([&] { return AllRead(shown, rows); }));
+        EXPECT_EQ(page->ObjectList->Cell(Row(page, 3), 2), "Three");
+        EXPECT_FALSE(page->ObjectList->rowData(Row(page, 2))->res->valid);
+        EXPECT_FALSE(page->ObjectList->rowData(Row(page, 2))->dirty) << "not asked for again and again";
+        ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+        EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains(path(2)))
+            << ScriptedUi::Instance().LastMessage().toStdString();
+    }
+
+    // Record 5 ("Five") rewritten on the card as changed after the list read it, then clicked and its
+    // name retyped before the card's answer can have come: the answer renews the saved copy and keeps
+    // the edit; Revert then brings back the name changed holds, changedName.
+    template <class Record>
+    void ReadAfterEditsKeepsThem(Page *page, const QByteArray &changed, const QString &changedName)
+    {
+        auto *pane = page->propertiesPanel;
+        server.WriteFile(CardPath(5), changed);
+
+        const QVResourceListRowDataPtr record = page->ObjectList->rowData(Row(page, 5));
+        const std::shared_ptr<Resource> listedCopy = record->resCopy;
+        QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, Row(page, 5), 2));
+        // Typed before the card's answer can have come.
+        ASSERT_EQ(pane->NameField->Text(), "Five");
+        Retype(pane->NameField, "Five Edited");
+        ASSERT_TRUE(waitUntil([&] { return record->resCopy != listedCopy; })) << "the read renews the saved copy";
+        EXPECT_EQ(pane->NameField->Text(), "Five Edited");
+        EXPECT_EQ(std::dynamic_pointer_cast<Record>(record->res)->name, "Five Edited");
+        EXPECT_TRUE(page->touched());
+        QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+        EXPECT_EQ(pane->NameField->Text(), changedName);
+    }
+
+    // Renumbering a stored record on the card, through the properties pane, rows listed, 3 and 5
+    // ("Five") among them and 8 free: 3 onto 5 with the overwrite declined keeps 5 and stores the other
+    // edits as 3; 3 to the free 8 stores 8 and deletes 3, the pane staying on it under its new path;
+    // 8 onto 5, overwriting, leaves one row of 5 holding it.
+    template <class Record>
+    void RenumbersOnTheCard(Page *page, int rows, const QString &kind)
+    {
+        auto *pane = page->propertiesPanel;
+        ScriptedUi &ui = ScriptedUi::Instance();
+        auto nameOnCard = [&](int64_t number) { return RecordIn<Record>(server.ReadFile(CardPath(number))).name; };
+
+        ASSERT_TRUE(Select(page, 3));
+        Retype(pane->NameField, "Exit Lights");
+        Retype(pane->NumberField, "5");
+        ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        EXPECT_EQ(ui.LastMessage(), QStringLiteral("Are you sure you want to change the number of %1 3 to %1 5 which "
+                                                   "will overwrite the existing %1 5?")
+                                        .arg(kind));
+        EXPECT_EQ(pane->NumberField->Text(), "3");
+        ASSERT_TRUE(waitUntil([&] { return nameOnCard(3) == "Exit Lights" && AllRead(page, rows); }));
+        EXPECT_EQ(nameOnCard(5), "Five");
+
+        Retype(pane->NumberField, "8");
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            return server.Exists(CardPath(8)) && !server.Exists(CardPath(3)) && AllRead(page, rows) && Row(page, 3) < 0;
+        }));
+        EXPECT_EQ(page->mViewPath, QStringLiteral("%1/8.%2").arg(recordFolder, recordExtension));
+        ASSERT_TRUE(waitUntil([&] { return page->ObjectList->selectedRow() == Row(page, 8); }));
+        EXPECT_TRUE(pane->NameField->isEnabled());
+        EXPECT_EQ(pane->NameField->Text(), "Exit Lights");
+        EXPECT_EQ(pane->NumberField->Text(), "8");
+
+        Retype(pane->NumberField, "5");
+        ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            return nameOnCard(5) == "Exit Lights" && !server.Exists(CardPath(8)) && AllRead(page, rows - 1);
+        }));
+        EXPECT_EQ(page->ObjectList->Cell(Row(page, 5), 2), "Exit Lights");
+    }
+
+    // A new record reverted before its first Save, rows listed: its row goes again and the pane is left
+    // blank. kind: "Macro".
+    void RevertedNewRecordLeaves(Page *page, int rows, const QString &kind)
+    {
+        QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_EQ(page->ObjectList->ListCount(), rows + 1);
+        QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+        EXPECT_EQ(page->ObjectList->ListCount(), rows);
+        EXPECT_EQ(page->mNewResource, -1);
+        EXPECT_FALSE(page->propertiesPanel->NameField->isEnabled());
+        EXPECT_EQ(page->ListCaption->Text(), QStringLiteral("%1 %2s").arg(rows).arg(kind.toLower()));
+    }
+
+    // A copy of the record from (named fromName) made through the Extras menu, rows listed: the number
+    // proposed, then to typed in its place; the copy is stored under it and selected.
+    template <class Record>
+    void DuplicatesThroughExtras(Page *page, int64_t from, const QString &fromName, const QString &proposed,
+                                 int64_t to, int rows)
+    {
+        ASSERT_TRUE(Select(page, from));
+        ChooseExtra(page, 0);
+        DuplicateWindow *dialog = ShownDuplicateWindow();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->NumberField->Text(), proposed);
+        dialog->NumberField->selectAll();
+        QTest::keyClicks(dialog->NumberField, QString::number(to));
+        QTest::mouseClick(dialog->DuplicateButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            return RecordIn<Record>(server.ReadFile(CardPath(to))).name == fromName && AllRead(page, rows) &&
+                   page->ObjectList->selectedRow() == Row(page, to);
+        }));
+    }
+
+    // A new record stored under a number the card refuses (a folder stands at its path), rows listed
+    // before: the refusal is told and the record never shows as applied.
+    void RefusedStoreIsTold(Page *page, int64_t number, int rows, const QString &kind)
+    {
+        ScriptedUi &ui = ScriptedUi::Instance();
+        server.MakeFolder(CardPath(number));
+        ASSERT_TRUE(waitUntil([&] { return AllRead(page, rows); }));
+        QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+        Retype(page->propertiesPanel->NumberField, QString::number(number));
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        const QString told = QStringLiteral("%1 %2 could not be stored.").arg(kind).arg(number);
+        ASSERT_TRUE(waitUntil([&] { return ui.LastMessage() == told; }));
+        EXPECT_TRUE(page->touched());
+        EXPECT_TRUE(page->ApplyButton->isEnabled());
+        EXPECT_TRUE(page->ObjectList->rowData(page->ObjectList->selectedRow())->unstored);
+    }
+
     const QString recordFolder;
     const QString recordExtension;
-    bool online = false;
-    struct {
-        bool reachable = false;
-        quint64 version = 0;
-    } saved;
-    WebDAVServer server;
-    FakeDevice fake;
-    std::shared_ptr<Brevant> device;
 };
 
 } // namespace NumberedPageTesting

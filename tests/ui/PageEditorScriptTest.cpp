@@ -5,6 +5,7 @@
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
 
+#include "RefusingFileRequests.h"
 #include "WaitUntil.h"
 #include "device/EditorWindowRequests.h"
 #include "device/QVWebDAVListener.h"
@@ -15,7 +16,7 @@ using WebServer::HTTPServer;
 namespace {
 
 // Layout files as an offline project answers them: inside the call.
-class PageEditorFiles : public QObject, public EditorWindowRequests {
+class PageEditorFiles : public QObject, public RefusingFileRequests<EditorWindowRequests> {
 public:
     QMap<QString, QByteArray> files;
     bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
@@ -25,25 +26,6 @@ public:
         else
             listener->FILE_ReceiveError(404, path, userData);
         return true;
-    }
-    bool GetDirectoryListingFromPath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestCreateDirectory(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestDeletePath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestMoveFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreFile(const QString &, const QByteArray &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
     }
 };
 

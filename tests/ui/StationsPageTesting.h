@@ -8,6 +8,7 @@
 
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "ShowOnFakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WebDAVServer.h"
@@ -17,7 +18,7 @@
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 
-class StationsPageTest : public testing::Test {
+class StationsPageTest : public testing::Test, protected ShowOnFakeDevice {
 protected:
     void SetUp() override
     {
@@ -27,10 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        if (online) {
-            UiTesting::TheApp().internetIsReachable = saved.reachable;
-            UiTesting::TheApp().brevantVersion = saved.version;
-        }
+        PutBackApp();
         EditorWindowTesting::CloseEditorWindows();
         UiTesting::CloseAllWindows();
         ScriptedUi::Instance().Reset();
@@ -47,20 +45,8 @@ protected:
     // The shared show on a fake device's card.
     StationsEditorPanel *OpenOnDevice()
     {
-        online = true;
-        App &app = UiTesting::TheApp();
-        saved = {app.internetIsReachable, app.brevantVersion};
-        app.internetIsReachable = true;
-        app.brevantVersion = 0;
-        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        QString error;
-        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
-        EXPECT_TRUE(fake.Start());
-        fake.PassSdCardTo(server);
-        fake.Script("/get.cgi?req=ss", EditorWindowTesting::Status(0xFFF, 0, 0).StringValue());
-        fake.Script("/get.cgi", QByteArray());
-        fake.Script("/exe.cgi", QByteArray("OK"));
-        device = EditorWindowTesting::DemoDevice(fake.Address());
+        StartCard();
+        StartDevice();
         window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
         return Settle();
     }
@@ -103,12 +89,4 @@ protected:
     EditorWindowTesting::Project project;
     EditorWindow *window = nullptr;
     StationsEditorPanel *page = nullptr;
-    bool online = false;
-    struct {
-        bool reachable = false;
-        quint64 version = 0;
-    } saved;
-    WebDAVServer server;
-    FakeDevice fake;
-    std::shared_ptr<Brevant> device;
 };

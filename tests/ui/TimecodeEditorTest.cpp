@@ -29,6 +29,7 @@
 namespace {
 
 using namespace EditorWindowTesting;
+using NumberedPageTesting::RecordIn;
 
 QByteArray TimecodePageRecord(const QString &name, const QString &action = "GO 1")
 {
@@ -36,13 +37,6 @@ QByteArray TimecodePageRecord(const QString &name, const QString &action = "GO 1
     event.name = name;
     event.action = action;
     return event.StringValue();
-}
-
-TimecodeResource TimecodePageRead(const QByteArray &record)
-{
-    TimecodeResource event;
-    event.StringValue(record);
-    return event;
 }
 
 TEST(TimecodeNumbersTest, AnEventNumberBecomesItsPackedTimeAndBack)
@@ -136,24 +130,13 @@ protected:
         return ShowEvents(window);
     }
 
-    static TimecodeEditorPanel *ShowEvents(EditorWindow *window)
-    {
-        window->SelectItemByName("Timecode", "TRIGGERS");
-        return qobject_cast<TimecodeEditorPanel *>(CurrentPage(window));
-    }
+    static TimecodeEditorPanel *ShowEvents(EditorWindow *window) { return ShowPage(window, "Timecode", "TRIGGERS"); }
 
     // Clicks the event's row and waits for the pane to show it, read.
     static bool SelectEvent(TimecodeEditorPanel *page, int64_t number)
     {
-        if (!ClickRow(page, number))
-            return false;
-        return waitUntil([&] {
-            const int row = Row(page, number);
-            const auto shown = page->propertiesPanel->mEvent;
-            return row >= 0 && page->ObjectList->selectedRow() == row && shown &&
-                   shown == page->ObjectList->rowData(row)->res && shown->valid &&
-                   page->propertiesPanel->TimeField->isEnabled();
-        });
+        return SelectHeld(page, number, [page] { return page->propertiesPanel->mEvent; },
+                          [page] { return page->propertiesPanel->TimeField->isEnabled(); });
     }
 
     // Types a time into the time field as eight digits, from its first place.
@@ -310,7 +293,7 @@ TEST_F(TimecodeEditorTest, ANewTimeStoresTheNewFileThenDeletesTheOldAndReloadsTw
     TypeTime(page, "01000050");
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return OnCard(1000050) && !OnCard(1000000) && AllRead(page, 2); }));
-    EXPECT_EQ(TimecodePageRead(Card(1000050)).name, "Intro");
+    EXPECT_EQ(RecordIn<TimecodeResource>(Card(1000050)).name, "Intro");
     EXPECT_LT(SentAt("PUT", EventFile(1000050)), SentAt("DELETE", EventFile(1000000)));
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMECODE") == 2; }));
     ASSERT_TRUE(waitUntil([&] { return page->ObjectList->selectedRow() == Row(page, 1000050); }));
@@ -331,8 +314,8 @@ TEST_F(TimecodeEditorTest, ANewTimeStoresTheNewFileThenDeletesTheOldAndReloadsTw
     EXPECT_EQ(ui.messages.last().actionText, "Overwrite");
     EXPECT_EQ(page->propertiesPanel->TimeField->Text(), "01:00:00:50");
     EXPECT_FALSE(page->touched());
-    ASSERT_TRUE(waitUntil([&] { return TimecodePageRead(Card(1000050)).name == "Start"; }));
-    EXPECT_EQ(TimecodePageRead(Card(1000100)).name, "Verse");
+    ASSERT_TRUE(waitUntil([&] { return RecordIn<TimecodeResource>(Card(1000050)).name == "Start"; }));
+    EXPECT_EQ(RecordIn<TimecodeResource>(Card(1000100)).name, "Verse");
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMECODE") == 3 && AllRead(page, 2); }));
 
     // Overwriting: one row at 01:00:01:00 holds the event.
@@ -341,7 +324,7 @@ TEST_F(TimecodeEditorTest, ANewTimeStoresTheNewFileThenDeletesTheOldAndReloadsTw
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
-        return TimecodePageRead(Card(1000100)).name == "Start" && !OnCard(1000050) && AllRead(page, 1);
+        return RecordIn<TimecodeResource>(Card(1000100)).name == "Start" && !OnCard(1000050) && AllRead(page, 1);
     }));
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 1000100), 1), "Start");
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMECODE") == 5; }));
@@ -355,7 +338,7 @@ TEST_F(TimecodeEditorTest, ANewTimeStoresTheNewFileThenDeletesTheOldAndReloadsTw
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change the number of Timecode Event 1000101 to Timecode "
                                 "Event 1000100 which will overwrite the existing Timecode Event 1000100?");
     ASSERT_TRUE(waitUntil([&] { return OnCard(1000101) && AllRead(page, 2); }));
-    EXPECT_EQ(TimecodePageRead(Card(1000100)).name, "Start");
+    EXPECT_EQ(RecordIn<TimecodeResource>(Card(1000100)).name, "Start");
 
     // A store the card refuses stays unsaved and is told; nothing is reloaded for it.
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMECODE") == 6; }));
@@ -430,7 +413,7 @@ TEST_F(TimecodeEditorTest, ADuplicateIsProposedAfterTheHighestAndKeepsTheSources
     page->DuplicateHandler(5, 7);
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to copy Timecode Event 5 to Timecode Event 7 which will "
                                 "overwrite the existing Timecode Event 7?");
-    EXPECT_EQ(TimecodePageRead(Card(7)).name, "Seven");
+    EXPECT_EQ(RecordIn<TimecodeResource>(Card(7)).name, "Seven");
 }
 
 TEST_F(TimecodeEditorTest, InAProjectNothingIsSentAndEachStoreListsTheFolderAgain)
@@ -474,7 +457,7 @@ TEST_F(TimecodeEditorTest, LeavingWithEditsStoresThemAndALateAcknowledgementFind
     EditorWindow *window = EditorWindows().first();
     QPointer<TimecodeEditorPanel> kept(page);
     window->SelectItemByName("Timers", "TRIGGERS");
-    ASSERT_TRUE(waitUntil([&] { return TimecodePageRead(Card(1000)).name == "Ten!"; }));
+    ASSERT_TRUE(waitUntil([&] { return RecordIn<TimecodeResource>(Card(1000)).name == "Ten!"; }));
     ASSERT_TRUE(kept);
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMECODE") == 1; }));
 
@@ -488,14 +471,7 @@ TEST_F(TimecodeEditorTest, LeavingWithEditsStoresThemAndALateAcknowledgementFind
     CloseEditorWindows();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(kept);
-    ASSERT_TRUE(waitUntil([&] {
-        if (device->BusyWebDAVSockets() != 0)
-            return false;
-        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
-            if (it.value() > 0)
-                return false;
-        return true;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return DeviceQuiet(); }));
     EXPECT_GT(fake.requests.size(), before);
 }
 

@@ -30,6 +30,7 @@
 namespace {
 
 using namespace EditorWindowTesting;
+using NumberedPageTesting::RecordIn;
 using UiTesting::TheApp;
 
 QByteArray TimersPageRecord(int64_t number, const QString &name, const QString &action = "GO 1")
@@ -42,35 +43,18 @@ QByteArray TimersPageRecord(int64_t number, const QString &name, const QString &
     return timer.StringValue();
 }
 
-TimerResource TimersPageRead(const QByteArray &record)
-{
-    TimerResource timer;
-    timer.StringValue(record);
-    return timer;
-}
-
 class TimersEditorTest : public NumberedPageTesting::NumberedPageTest<TimersEditorPanel> {
 protected:
     TimersEditorTest() : NumberedPageTest("timers", "timer") {}
     QByteArray CardRecord(int64_t number, const QString &name) const override { return TimersPageRecord(number, name); }
 
-    static TimersEditorPanel *ShowTimers(EditorWindow *window)
-    {
-        window->SelectItemByName("Timers", "TRIGGERS");
-        return qobject_cast<TimersEditorPanel *>(CurrentPage(window));
-    }
+    static TimersEditorPanel *ShowTimers(EditorWindow *window) { return ShowPage(window, "Timers", "TRIGGERS"); }
 
     // Clicks the timer's row and waits for the panes to hold its timer, read (the timer panes have no
     // number field to wait on).
     static bool Select(TimersEditorPanel *page, int64_t number)
     {
-        if (!ClickRow(page, number))
-            return false;
-        return waitUntil([&] {
-            const int current = Row(page, number);
-            return current >= 0 && page->ObjectList->selectedRow() == current && page->mTimer &&
-                   page->mTimer == page->ObjectList->rowData(current)->res && page->mTimer->valid;
-        });
+        return SelectHeld(page, number, [page] { return page->mTimer; });
     }
 
     // An edit as a pane makes it: into the shown timer, then told to the page.
@@ -125,19 +109,9 @@ TEST_F(TimersEditorTest, TheTimerFilesAreListedInNumberOrderAndReadOneAtATime)
 TEST_F(TimersEditorTest, AnUnreadableTimerFileIsMarkedAndTheOthersStillRead)
 {
     Project project;
-    project.Write("timers/1.timer", TimersPageRecord(1, "One"));
-    ASSERT_TRUE(QFile::link(project.dir.filePath("gone.timer"), project.dir.filePath("timers/2.timer")));
-    project.Write("timers/3.timer", TimersPageRecord(3, "Three"));
     project.Write("timers/11.timer", "not a timer");
-    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
-    TimersEditorPanel *page = ShowTimers(window);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
-    EXPECT_EQ(page->ObjectList->Cell(Row(page, 3), 2), "Three");
-    EXPECT_FALSE(page->ObjectList->rowData(Row(page, 2))->res->valid);
-    EXPECT_FALSE(page->ObjectList->rowData(Row(page, 2))->dirty) << "not asked for again and again";
-    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("timers/2.timer"));
+    TimersEditorPanel *page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpensWithAnUnreadableRecord(project, ShowTimers, 4, page));
 
     // Numbers: orange for a file that is no timer, light grey while loading, as set otherwise.
     const QImage listed = ListPicture(page);
@@ -296,7 +270,7 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     });
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     EXPECT_FALSE(page->touched());
-    ASSERT_TRUE(waitUntil([&] { return TimersPageRead(Card(5)).name == "Dawn" && Commands("LOAD+TIMERS") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return RecordIn<TimerResource>(Card(5)).name == "Dawn" && Commands("LOAD+TIMERS") == 1; }));
     EXPECT_EQ(Card(5), page->ObjectList->rowData(Row(page, 5))->res->StringValue());
 
     // To a free number: stored there, the old file deleted, one reload for the one store; the panes
@@ -306,7 +280,7 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     EXPECT_TRUE(page->touched());
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return OnCard(9) && !OnCard(5) && AllRead(page, 4) && Row(page, 5) < 0; }));
-    EXPECT_EQ(TimersPageRead(Card(9)).name, "Dawn");
+    EXPECT_EQ(RecordIn<TimerResource>(Card(9)).name, "Dawn");
     EXPECT_EQ(page->mViewPath, "timers/9.timer");
     ASSERT_TRUE(waitUntil([&] { return page->ObjectList->selectedRow() == Row(page, 9); }));
     EXPECT_TRUE(page->mTimer);
@@ -323,8 +297,8 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change the number of Timer 9 to Timer 40 which will "
                                 "overwrite the existing Timer 40?");
     EXPECT_EQ(page->mTimer->newResID, -1);
-    ASSERT_TRUE(waitUntil([&] { return TimersPageRead(Card(9)).name == "Late" && Commands("LOAD+TIMERS") == 3; }));
-    EXPECT_EQ(TimersPageRead(Card(40)).name, "Evening");
+    ASSERT_TRUE(waitUntil([&] { return RecordIn<TimerResource>(Card(9)).name == "Late" && Commands("LOAD+TIMERS") == 3; }));
+    EXPECT_EQ(RecordIn<TimerResource>(Card(40)).name, "Evening");
 
     // Onto 40, overwriting: one row of 40 holds the timer.
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
@@ -332,7 +306,7 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     Edit(page, [](TimerResource &t) { t.newResID = 40; });
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return TimersPageRead(Card(40)).name == "Late" && !OnCard(9) && AllRead(page, 3); }));
+    ASSERT_TRUE(waitUntil([&] { return RecordIn<TimerResource>(Card(40)).name == "Late" && !OnCard(9) && AllRead(page, 3); }));
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 40), 2), "Late");
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMERS") == 4; }));
 
@@ -408,7 +382,7 @@ TEST_F(TimersEditorTest, NewTimersAreNumberedAfterTheHighestAndSavedOrCancelled)
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("timers/11.timer")) && AllRead(page, 5); }));
     QFile two(project.dir.filePath("timers/2.timer"));
     ASSERT_TRUE(two.open(QIODevice::ReadOnly));
-    EXPECT_EQ(TimersPageRead(two.readAll()).name, "Two");
+    EXPECT_EQ(RecordIn<TimerResource>(two.readAll()).name, "Two");
 
     // "+" while a new timer is pending stores it first.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
@@ -430,7 +404,7 @@ TEST_F(TimersEditorTest, EditsAreAppliedUnaskedWhenTheRowChangesThePageLeavesOrA
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
     const auto onDisk = [&](int64_t number) {
         QFile file(project.dir.filePath(QStringLiteral("timers/%1.timer").arg(number)));
-        return file.open(QIODevice::ReadOnly) ? TimersPageRead(file.readAll()).name : QString();
+        return file.open(QIODevice::ReadOnly) ? RecordIn<TimerResource>(file.readAll()).name : QString();
     };
     const qsizetype asked = ScriptedUi::Instance().CountOf("message");
 
@@ -542,44 +516,14 @@ TEST_F(TimersEditorTest, AReadThatArrivesAfterEditsKeepsThemAndRenewsOnlyTheSave
 
 TEST_F(TimersEditorTest, DeletingAsksUnlessOptionIsHeldAndBlanksThePanesOfTheTimerShown)
 {
-    Project project;
-    project.Write("timers/1.timer", TimersPageRecord(1, "House"));
-    project.Write("timers/2.timer", TimersPageRecord(2, "Stage"));
-    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
-    TimersEditorPanel *page = ShowTimers(window);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
-    ScriptedUi &ui = ScriptedUi::Instance();
-
-    ASSERT_TRUE(Select(page, 2));
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(ui.LastMessage(), "Do you want to delete the Timer \"Stage\"?");
-    ASSERT_FALSE(ui.messages.isEmpty());
-    EXPECT_EQ(ui.messages.last().actionText, "Delete");
-    EXPECT_EQ(ui.messages.last().icon, platform::MessageDialog::Icon::Stop);
-    EXPECT_TRUE(QFile::exists(project.dir.filePath("timers/2.timer")));
-
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
-    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1) && Row(page, 2) < 0; }));
-    EXPECT_FALSE(QFile::exists(project.dir.filePath("timers/2.timer")));
-    EXPECT_FALSE(page->mTimer);
-    EXPECT_TRUE(page->mViewPath.isEmpty());
-    EXPECT_FALSE(page->DeleteButton->isEnabled());
-    // The blank panes stand one under the other, each by its own height.
-    EXPECT_EQ(page->panelTime->y(), page->panelHeader->y() + page->panelHeader->height());
-    EXPECT_EQ(page->panelDate->y(), page->panelTime->y() + page->panelTime->height());
-    EXPECT_EQ(page->ListCaption->Text(), "1 timer");
-
-    ASSERT_TRUE(Select(page, 1));
-    const qsizetype asked = ui.CountOf("message");
-    ui.modifiers = Qt::AltModifier;
-    QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
-    ui.modifiers = Qt::NoModifier;
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 0); }));
-    EXPECT_EQ(ui.CountOf("message"), asked);
-    EXPECT_EQ(page->ListCaption->Text(), "No Timers (Click \"+\" to add a new Timer)");
+    DeletesAskUnlessOptionIsHeld(ShowTimers, Select, "Timer", [](TimersEditorPanel *page) {
+        EXPECT_FALSE(page->mTimer);
+        EXPECT_TRUE(page->mViewPath.isEmpty());
+        EXPECT_FALSE(page->DeleteButton->isEnabled());
+        // The blank panes stand one under the other, each by its own height.
+        EXPECT_EQ(page->panelTime->y(), page->panelHeader->y() + page->panelHeader->height());
+        EXPECT_EQ(page->panelDate->y(), page->panelTime->y() + page->panelTime->height());
+    });
 }
 
 TEST_F(TimersEditorTest, ADuplicateIsProposedAfterTheHighestAndStoresTheSourcesRecord)
@@ -621,7 +565,7 @@ TEST_F(TimersEditorTest, ADuplicateIsProposedAfterTheHighestAndStoresTheSourcesR
     page->DuplicateHandler(5, 40);
     EXPECT_EQ(ui.LastMessage(),
               "Are you sure you want to copy Timer 5 to Timer 40 which will overwrite the existing Timer 40?");
-    EXPECT_EQ(TimersPageRead(Card(40)).name, "Evening");
+    EXPECT_EQ(RecordIn<TimerResource>(Card(40)).name, "Evening");
 
     // A row not read yet would copy a blank timer: refused with a beep.
     page->ObjectList->rowData(Row(page, 5))->loading = true;
@@ -686,14 +630,7 @@ TEST_F(TimersEditorTest, RepliesThatArriveAfterTheWindowClosedAreDropped)
     CloseEditorWindows();
     EXPECT_FALSE(gone);
     // Whatever the device was still asked is answered into nothing.
-    ASSERT_TRUE(waitUntil([&] {
-        if (device->BusyWebDAVSockets() != 0)
-            return false;
-        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
-            if (it.value() > 0)
-                return false;
-        return true;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return DeviceQuiet(); }));
     EXPECT_GT(fake.requests.size(), before);
 }
 

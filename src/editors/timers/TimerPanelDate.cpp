@@ -1,7 +1,6 @@
 #include "editors/timers/TimerPanelDate.h"
 
 #include <QLabel>
-#include <QPainter>
 
 #include "controls/QVDateButton.h"
 #include "controls/QVDateWindow.h"
@@ -14,31 +13,10 @@ namespace {
 
 using platform::Anchors;
 
-const QColor kTimerDateBackground(0xF0, 0xF0, 0xF0);
 constexpr int kTimerDateRow = 32;
 constexpr uint16_t kTimerDateAnyMonth = 0xFFFF;
 constexpr uint32_t kTimerDateAnyDay = 0xFFFFFFFF;
 constexpr uint32_t kTimerDateAnyYear = 0xFFFFFFFF;
-
-QLabel *TimerDateLabel(QWidget *parent, const char *name, const QString &text, const QRect &frame)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(frame);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    Anchors::Lock(label, Anchors::Left | Anchors::Top);
-    return label;
-}
-
-SuperPopupMenu *TimerDateMenu(QWidget *parent, const char *name, const QRect &frame, const QStringList &rows)
-{
-    auto *menu = new SuperPopupMenu(parent);
-    menu->setObjectName(QLatin1String(name));
-    menu->setGeometry(frame);
-    menu->itemList = rows.join(QChar(13));
-    Anchors::Lock(menu, Anchors::Left | Anchors::Top);
-    return menu;
-}
 
 QVDateButton *TimerDatePicker(QWidget *parent, const char *name, int64_t dateType, const QRect &frame)
 {
@@ -105,7 +83,7 @@ int64_t TimerDateMenuValue(const SuperPopupMenu *menu, int64_t limit, int64_t al
 
 } // namespace
 
-TimerPanelDate::TimerPanelDate(QWidget *parent) : QWidget(parent)
+TimerPanelDate::TimerPanelDate(QWidget *parent) : TimerPane(parent)
 {
     platform::WindowControls::MarkAsContainer(this);
     resize(kDesignWidth, kDesignHeight);
@@ -118,30 +96,27 @@ TimerPanelDate::~TimerPanelDate() = default;
 
 void TimerPanelDate::CreateControls()
 {
-    Label1 = TimerDateLabel(this, "Label1", QStringLiteral("Active Days"), QRect(12, 8, 100, 20));
-    QFont heading = Label1->font();
-    heading.setBold(true);
-    heading.setPixelSize(14);
-    Label1->setFont(heading);
-    DaysLabel = TimerDateLabel(this, "DaysLabel", QStringLiteral("Type:"), QRect(36, 40, 40, 20));
-    DaysMenu = TimerDateMenu(this, "DaysMenu", QRect(116, 40, 220, 20),
+    Label1 = TimerPaneLabel(this, "Label1", QStringLiteral("Active Days"), QRect(12, 8, 100, 20));
+    TimerPaneHeading(Label1);
+    DaysLabel = TimerPaneLabel(this, "DaysLabel", QStringLiteral("Type:"), QRect(36, 40, 40, 20));
+    DaysMenu = TimerPaneMenu(this, "DaysMenu", QRect(116, 40, 220, 20),
                              {QStringLiteral("0|Every Day"), QStringLiteral("2|Only Specific Days"),
                               QStringLiteral("1|Days Between Two Dates")});
-    Day1Label = TimerDateLabel(this, "Day1Label", QStringLiteral("Start Day:"), QRect(36, 72, 80, 20));
-    Day1MonthMenu = TimerDateMenu(this, "Day1MonthMenu", QRect(116, 72, 100, 20), TimerDateMonthRows());
-    Day1DayMenu = TimerDateMenu(this, "Day1DayMenu", QRect(224, 71, 58, 20), TimerDateDayRows());
-    Day1YearMenu = TimerDateMenu(this, "Day1YearMenu", QRect(290, 71, 64, 20), TimerDateYearRows());
-    Day2Label = TimerDateLabel(this, "Day2Label", QStringLiteral("End Day:"), QRect(36, 104, 80, 20));
-    Day2MonthMenu = TimerDateMenu(this, "Day2MonthMenu", QRect(116, 104, 100, 20), TimerDateMonthRows());
-    Day2DayMenu = TimerDateMenu(this, "Day2DayMenu", QRect(224, 104, 58, 20), TimerDateDayRows());
-    Day2YearMenu = TimerDateMenu(this, "Day2YearMenu", QRect(290, 104, 64, 20), TimerDateYearRows());
-    DOTW_Label = TimerDateLabel(this, "DOTW_Label", QStringLiteral("Weekdays:"), QRect(36, 72, 68, 20));
+    Day1Label = TimerPaneLabel(this, "Day1Label", QStringLiteral("Start Day:"), QRect(36, 72, 80, 20));
+    Day1MonthMenu = TimerPaneMenu(this, "Day1MonthMenu", QRect(116, 72, 100, 20), TimerDateMonthRows());
+    Day1DayMenu = TimerPaneMenu(this, "Day1DayMenu", QRect(224, 71, 58, 20), TimerDateDayRows());
+    Day1YearMenu = TimerPaneMenu(this, "Day1YearMenu", QRect(290, 71, 64, 20), TimerDateYearRows());
+    Day2Label = TimerPaneLabel(this, "Day2Label", QStringLiteral("End Day:"), QRect(36, 104, 80, 20));
+    Day2MonthMenu = TimerPaneMenu(this, "Day2MonthMenu", QRect(116, 104, 100, 20), TimerDateMonthRows());
+    Day2DayMenu = TimerPaneMenu(this, "Day2DayMenu", QRect(224, 104, 58, 20), TimerDateDayRows());
+    Day2YearMenu = TimerPaneMenu(this, "Day2YearMenu", QRect(290, 104, 64, 20), TimerDateYearRows());
+    DOTW_Label = TimerPaneLabel(this, "DOTW_Label", QStringLiteral("Weekdays:"), QRect(36, 72, 68, 20));
     DOTW_Picker = TimerDatePicker(this, "DOTW_Picker", 0, QRect(116, 72, 456, 20));
-    Month_Label = TimerDateLabel(this, "Month_Label", QStringLiteral("Months:"), QRect(36, 100, 68, 20));
+    Month_Label = TimerPaneLabel(this, "Month_Label", QStringLiteral("Months:"), QRect(36, 100, 68, 20));
     Month_Picker = TimerDatePicker(this, "Month_Picker", 1, QRect(116, 100, 456, 20));
-    Day_Label = TimerDateLabel(this, "Day_Label", QStringLiteral("Days:"), QRect(36, 128, 68, 20));
+    Day_Label = TimerPaneLabel(this, "Day_Label", QStringLiteral("Days:"), QRect(36, 128, 68, 20));
     Day_Picker = TimerDatePicker(this, "Day_Picker", 2, QRect(116, 128, 456, 20));
-    Year_Label = TimerDateLabel(this, "Year_Label", QStringLiteral("Years:"), QRect(36, 156, 68, 20));
+    Year_Label = TimerPaneLabel(this, "Year_Label", QStringLiteral("Years:"), QRect(36, 156, 68, 20));
     Year_Picker = TimerDatePicker(this, "Year_Picker", 3, QRect(116, 156, 456, 20));
 
     setTabOrder(DaysMenu, Day1MonthMenu);
@@ -164,22 +139,6 @@ void TimerPanelDate::CreateControls()
     connect(Year_Picker, &QVDateButton::UserChanged, this, &TimerPanelDate::Year_Picker_UserChanged);
 }
 
-void TimerPanelDate::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), kTimerDateBackground);
-}
-
-void TimerPanelDate::Invalidate(bool)
-{
-    update();
-}
-
-void TimerPanelDate::Refresh(bool)
-{
-    repaint();
-}
-
 void TimerPanelDate::ResetHints()
 {
     mDOTWHint = 254;
@@ -194,18 +153,8 @@ void TimerPanelDate::ResetHints()
     mDay2YearHint = 0xFFFFFFFF;
 }
 
-void TimerPanelDate::CopyToFields(const QVariant &data, bool refresh)
+void TimerPanelDate::HintsFromTimer()
 {
-    if (refresh) {
-        PopulateUIWithData(mTimer);
-        return;
-    }
-    const auto resource = data.value<std::shared_ptr<Resource>>();
-    auto timer = std::dynamic_pointer_cast<TimerResource>(resource);
-    // Another kind of object is a caller's mistake: keep what is shown rather than blank it.
-    if (resource && !timer)
-        return;
-    mTimer = std::move(timer);
     ResetHints();
     if (mTimer && mTimer->dayType == 1) {
         mDay1MonthHint = mTimer->day1_months;
@@ -221,7 +170,6 @@ void TimerPanelDate::CopyToFields(const QVariant &data, bool refresh)
         mDaysHint = mTimer->day1_days;
         mYearsHint = mTimer->day1_year;
     }
-    PopulateUIWithData(mTimer);
 }
 
 void TimerPanelDate::PopulateUIWithData(const std::shared_ptr<TimerResource> &timer)
@@ -329,7 +277,7 @@ void TimerPanelDate::DaysMenu_UserChanged()
         timer.day2_days = 0;
         timer.day2_year = 0;
     }
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }
 
 void TimerPanelDate::Day1MonthMenu_UserChanged()
@@ -338,7 +286,7 @@ void TimerPanelDate::Day1MonthMenu_UserChanged()
         return;
     mTimer->day1_months = uint16_t(TimerDateMenuValue(Day1MonthMenu, 12, kTimerDateAnyMonth));
     mDay1MonthHint = mTimer->day1_months;
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }
 
 void TimerPanelDate::Day1DayMenu_UserChanged()
@@ -347,7 +295,7 @@ void TimerPanelDate::Day1DayMenu_UserChanged()
         return;
     mTimer->day1_days = uint32_t(TimerDateMenuValue(Day1DayMenu, 31, kTimerDateAnyDay));
     mDay1DayHint = mTimer->day1_days;
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }
 
 void TimerPanelDate::Day1YearMenu_UserChanged()
@@ -356,7 +304,7 @@ void TimerPanelDate::Day1YearMenu_UserChanged()
         return;
     mTimer->day1_year = uint32_t(TimerDateMenuValue(Day1YearMenu, kBlankRow, kTimerDateAnyYear));
     mDay1YearHint = mTimer->day1_year;
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }
 
 void TimerPanelDate::Day2MonthMenu_UserChanged()
@@ -365,7 +313,7 @@ void TimerPanelDate::Day2MonthMenu_UserChanged()
         return;
     mTimer->day2_months = uint16_t(TimerDateMenuValue(Day2MonthMenu, 12, kTimerDateAnyMonth));
     mDay2MonthHint = mTimer->day2_months;
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }
 
 void TimerPanelDate::Day2DayMenu_UserChanged()
@@ -374,7 +322,7 @@ void TimerPanelDate::Day2DayMenu_UserChanged()
         return;
     mTimer->day2_days = uint32_t(TimerDateMenuValue(Day2DayMenu, 31, kTimerDateAnyDay));
     mDay2DayHint = mTimer->day2_days;
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }
 
 void TimerPanelDate::Day2YearMenu_UserChanged()
@@ -383,7 +331,7 @@ void TimerPanelDate::Day2YearMenu_UserChanged()
         return;
     mTimer->day2_year = uint32_t(TimerDateMenuValue(Day2YearMenu, kBlankRow, kTimerDateAnyYear));
     mDay2YearHint = mTimer->day2_year;
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }
 
 void TimerPanelDate::DOTW_Picker_UserChanged()
@@ -392,7 +340,7 @@ void TimerPanelDate::DOTW_Picker_UserChanged()
         return;
     mDOTWHint = DOTW_Picker->date();
     TimerDateWriteWeekdays(*mTimer, mDOTWHint);
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }
 
 void TimerPanelDate::Month_Picker_UserChanged()
@@ -401,7 +349,7 @@ void TimerPanelDate::Month_Picker_UserChanged()
         return;
     mMonthsHint = Month_Picker->date();
     mTimer->day1_months = uint16_t(uint64_t(mMonthsHint) & 0xFFFF);
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }
 
 void TimerPanelDate::Day_Picker_UserChanged()
@@ -410,7 +358,7 @@ void TimerPanelDate::Day_Picker_UserChanged()
         return;
     mDaysHint = Day_Picker->date();
     mTimer->day1_days = uint32_t(uint64_t(mDaysHint) & 0xFFFFFFFF);
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }
 
 void TimerPanelDate::Year_Picker_UserChanged()
@@ -419,5 +367,5 @@ void TimerPanelDate::Year_Picker_UserChanged()
         return;
     mYearsHint = Year_Picker->date();
     mTimer->day1_year = uint32_t(uint64_t(mYearsHint) & 0xFFFFFFFF);
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }

@@ -1,22 +1,18 @@
 #pragma once
-#include <QVariant>
-#include <QWidget>
 #include <cstdint>
 #include <memory>
 
-#include "panels/ResourceViewDelegate.h"
+#include "editors/timers/TimerPane.h"
 
 class QLabel;
 class QVDateButton;
-class Resource;
 class SuperPopupMenu;
-class TimerResource;
 
 // The bottom pane of the Timers page: on which days a timer is active (every day, between two dates,
 // or on day patterns). Every edit goes straight into the timer the page handed over and DataChanged
 // tells the page. The hints keep the values of the kinds not chosen, so switching the type away and
 // back during one showing brings them again.
-class TimerPanelDate : public QWidget, public ResourceViewDelegate {
+class TimerPanelDate : public TimerPane {
     Q_OBJECT
 public:
     static constexpr int kDesignWidth = 580;
@@ -29,18 +25,11 @@ public:
 
     // ResourceViewDelegate.
     void ClearFields() override;
-    // The edits are already in the timer.
-    void CopyFromFields(const QVariant &data) override { Q_UNUSED(data) }
-    void CopyToFields(const QVariant &data, bool refresh) override;
     // The date pane takes no focus of its own.
     void FocusPanel() override {}
 
-    void PopulateUIWithData(const std::shared_ptr<TimerResource> &timer);
-    // Both repaint without erasing first, whatever they are asked.
-    void Invalidate(bool eraseBackground = false);
-    void Refresh(bool eraseBackground = false);
+    void PopulateUIWithData(const std::shared_ptr<TimerResource> &timer) override;
 
-    std::shared_ptr<TimerResource> mTimer;
     int64_t mDOTWHint = 254;
     int64_t mMonthsHint = 0xFFF0;
     int64_t mDaysHint = 0xFFFFFFFE;
@@ -72,11 +61,8 @@ public:
     QLabel *Year_Label = nullptr;
     QVDateButton *Year_Picker = nullptr;
 
-signals:
-    void DataChanged(QWidget *pane, const std::shared_ptr<Resource> &data);
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void HintsFromTimer() override;
 
 private:
     void CreateControls();

@@ -1,7 +1,6 @@
 #include "editors/timers/TimerPanelHeader.h"
 
 #include <QLabel>
-#include <QPainter>
 
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperSeparator.h"
@@ -14,8 +13,6 @@ namespace {
 
 using platform::Anchors;
 
-const QColor kTimerHeaderBackground(0xF0, 0xF0, 0xF0);
-
 QLabel *TimerHeaderLabel(QWidget *parent, const QString &text, const QRect &frame)
 {
     auto *label = new QLabel(text, parent);
@@ -26,7 +23,7 @@ QLabel *TimerHeaderLabel(QWidget *parent, const QString &text, const QRect &fram
 
 } // namespace
 
-TimerPanelHeader::TimerPanelHeader(QWidget *parent) : QWidget(parent)
+TimerPanelHeader::TimerPanelHeader(QWidget *parent) : TimerPane(parent)
 {
     resize(kDesignWidth, kDesignHeight);
     CreateControls();
@@ -37,10 +34,7 @@ TimerPanelHeader::~TimerPanelHeader() = default;
 void TimerPanelHeader::CreateControls()
 {
     Label2 = TimerHeaderLabel(this, QStringLiteral("Properties"), QRect(12, 8, 100, 20));
-    QFont heading = Label2->font();
-    heading.setBold(true);
-    heading.setPixelSize(14);
-    Label2->setFont(heading);
+    TimerPaneHeading(Label2);
 
     Label3 = TimerHeaderLabel(this, QStringLiteral("Number:"), QRect(36, 40, 80, 20));
     NumberField = new SuperTextField(this);
@@ -77,22 +71,6 @@ void TimerPanelHeader::CreateControls()
     connect(EnabledCheckbox, &SuperCheckbox::UserChanged, this, &TimerPanelHeader::EnabledCheckbox_UserChanged);
 }
 
-void TimerPanelHeader::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), kTimerHeaderBackground);
-}
-
-void TimerPanelHeader::Invalidate(bool)
-{
-    update();
-}
-
-void TimerPanelHeader::Refresh(bool)
-{
-    repaint();
-}
-
 void TimerPanelHeader::ClearFields()
 {
     NumberField->setEnabled(false);
@@ -101,19 +79,6 @@ void TimerPanelHeader::ClearFields()
     NameField->mText(QString());
     EnabledCheckbox->setEnabled(false);
     EnabledCheckbox->selected(false);
-}
-
-void TimerPanelHeader::CopyToFields(const QVariant &data, bool refresh)
-{
-    if (!refresh) {
-        const auto resource = data.value<std::shared_ptr<Resource>>();
-        auto timer = std::dynamic_pointer_cast<TimerResource>(resource);
-        // Another kind of object is a caller's mistake: keep what is shown rather than blank it.
-        if (resource && !timer)
-            return;
-        mTimer = std::move(timer);
-    }
-    PopulateUIWithData(mTimer);
 }
 
 void TimerPanelHeader::FocusPanel()
@@ -148,7 +113,7 @@ void TimerPanelHeader::NumberField_TextChange()
     // Read whole: a number past 2^63 saturates instead of going through a double.
     const int64_t number = platform::LeadingInteger(NumberField->Text());
     mTimer->newResID = number == mTimer->resID ? -1 : number;
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }
 
 void TimerPanelHeader::NameField_TextChange()
@@ -156,7 +121,7 @@ void TimerPanelHeader::NameField_TextChange()
     if (!mTimer)
         return;
     mTimer->name = NameField->Text();
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }
 
 void TimerPanelHeader::EnabledCheckbox_UserChanged()
@@ -164,5 +129,5 @@ void TimerPanelHeader::EnabledCheckbox_UserChanged()
     if (!mTimer)
         return;
     mTimer->enabled = EnabledCheckbox->selected() ? 1 : 0;
-    emit DataChanged(this, mTimer);
+    RaiseDataChanged();
 }

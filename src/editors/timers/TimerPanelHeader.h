@@ -1,21 +1,16 @@
 #pragma once
-#include <QVariant>
-#include <QWidget>
 #include <memory>
 
-#include "panels/ResourceViewDelegate.h"
+#include "editors/timers/TimerPane.h"
 
 class QLabel;
-class Resource;
 class SuperCheckbox;
 class SuperSeparator;
 class SuperTextField;
-class TimerResource;
 
-// The top pane of the Timers page: a timer's number, name and enabled state. Every edit goes straight
-// into the timer the page handed over, and DataChanged tells the page; a pending new number is shown in
-// place of the stored one.
-class TimerPanelHeader : public QWidget, public ResourceViewDelegate {
+// The top pane of the Timers page: a timer's number, name and enabled state. A pending new number is
+// shown in place of the stored one.
+class TimerPanelHeader : public TimerPane {
     Q_OBJECT
 public:
     static constexpr int kDesignWidth = 580;
@@ -26,17 +21,9 @@ public:
 
     // ResourceViewDelegate.
     void ClearFields() override;
-    // The edits are already in the timer.
-    void CopyFromFields(const QVariant &data) override { Q_UNUSED(data) }
-    void CopyToFields(const QVariant &data, bool refresh) override;
     void FocusPanel() override;
 
-    void PopulateUIWithData(const std::shared_ptr<TimerResource> &timer);
-    // Both repaint without erasing first, whatever they are asked.
-    void Invalidate(bool eraseBackground = false);
-    void Refresh(bool eraseBackground = false);
-
-    std::shared_ptr<TimerResource> mTimer;
+    void PopulateUIWithData(const std::shared_ptr<TimerResource> &timer) override;
 
     QLabel *Label1 = nullptr;
     SuperTextField *NameField = nullptr;
@@ -45,12 +32,6 @@ public:
     SuperSeparator *SuperSeparator1 = nullptr;
     QLabel *Label3 = nullptr;
     SuperTextField *NumberField = nullptr;
-
-signals:
-    void DataChanged(QWidget *pane, const std::shared_ptr<Resource> &data);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void CreateControls();

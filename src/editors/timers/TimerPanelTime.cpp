@@ -1,7 +1,6 @@
 #include "editors/timers/TimerPanelTime.h"
 
 #include <QLabel>
-#include <QPainter>
 
 #include "controls/CollapseGroup.h"
 #include "controls/QVHourlyScheduleButton.h"
@@ -20,19 +19,6 @@
 namespace {
 
 using platform::Anchors;
-
-const QColor kTimerTimeBackground(0xF0, 0xF0, 0xF0);
-
-QLabel *TimerTimeLabel(QWidget *parent, const char *name, const QString &text, const QRect &frame)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(frame);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setFocusPolicy(Qt::NoFocus);
-    Anchors::Lock(label, Anchors::Left | Anchors::Top);
-    return label;
-}
 
 enum class TimerTimeFieldKind { Clock, Offset, Repeat };
 
@@ -67,16 +53,6 @@ SuperTextField *TimerTimeField(QWidget *parent, const char *name, const QRect &f
     }
     Anchors::Lock(field, Anchors::Left | Anchors::Top);
     return field;
-}
-
-SuperPopupMenu *TimerTimeMenu(QWidget *parent, const char *name, const QRect &frame, const QStringList &rows)
-{
-    auto *menu = new SuperPopupMenu(parent);
-    menu->setObjectName(QLatin1String(name));
-    menu->setGeometry(frame);
-    menu->itemList = rows.join(QChar(13));
-    Anchors::Lock(menu, Anchors::Left | Anchors::Top);
-    return menu;
 }
 
 SuperRadioButton *TimerTimeRadio(SuperRadioGroup *group, const char *name, const QString &text, int left,
@@ -123,7 +99,7 @@ CollapseGroup *TimerTimeBand(QWidget *parent, const char *name, int top)
 
 } // namespace
 
-TimerPanelTime::TimerPanelTime(QWidget *parent) : QWidget(parent)
+TimerPanelTime::TimerPanelTime(QWidget *parent) : TimerPane(parent)
 {
     // A container of its own: its radio groups look for their buttons within the pane.
     platform::WindowControls::MarkAsContainer(this);
@@ -143,36 +119,36 @@ void TimerPanelTime::CreateControls()
     Time1RadioGroup = TimerTimeRadioGroup(this, "Time1RadioGroup", QRect(342, 73, 108, 22));
     Time1RadioAM = TimerTimeRadio(Time1RadioGroup, "Time1RadioAM", QStringLiteral("AM"), 0, 0, false);
     Time1RadioPM = TimerTimeRadio(Time1RadioGroup, "Time1RadioPM", QStringLiteral("PM"), 48, 1, true);
-    Time1OffsetLabel = TimerTimeLabel(this, "Time1OffsetLabel", QStringLiteral("minutes"), QRect(286, 73, 54, 20));
+    Time1OffsetLabel = TimerPaneLabel(this, "Time1OffsetLabel", QStringLiteral("minutes"), QRect(286, 73, 54, 20));
     Time1OffsetField = TimerTimeField(this, "Time1OffsetField", QRect(228, 73, 46, 22), Kind::Offset);
-    Time2OffsetLabel = TimerTimeLabel(this, "Time2OffsetLabel", QStringLiteral("minutes"), QRect(286, 137, 54, 20));
+    Time2OffsetLabel = TimerPaneLabel(this, "Time2OffsetLabel", QStringLiteral("minutes"), QRect(286, 137, 54, 20));
     Time2OffsetField = TimerTimeField(this, "Time2OffsetField", QRect(228, 136, 46, 22), Kind::Offset);
-    Time1Label = TimerTimeLabel(this, "Time1Label", QStringLiteral("On:"), QRect(36, 72, 60, 20));
-    Time1ActionLabel = TimerTimeLabel(this, "Time1ActionLabel", QStringLiteral("Action:"), QRect(36, 104, 60, 20));
-    Time2Menu = TimerTimeMenu(this, "Time2Menu", QRect(116, 136, 100, 20),
+    Time1Label = TimerPaneLabel(this, "Time1Label", QStringLiteral("On:"), QRect(36, 72, 60, 20));
+    Time1ActionLabel = TimerPaneLabel(this, "Time1ActionLabel", QStringLiteral("Action:"), QRect(36, 104, 60, 20));
+    Time2Menu = TimerPaneMenu(this, "Time2Menu", QRect(116, 136, 100, 20),
                               {QStringLiteral("At"), QStringLiteral("After"), QStringLiteral("-"),
                                QStringLiteral("Sunset"), QStringLiteral("Sunset +"), QStringLiteral("Sunset -"),
                                QStringLiteral("-"), QStringLiteral("Sunrise"), QStringLiteral("Sunrise +"),
                                QStringLiteral("Sunrise -")});
-    Time2Label = TimerTimeLabel(this, "Time2Label", QStringLiteral("Off:"), QRect(36, 136, 60, 20));
-    Time2ColonLabel1 = TimerTimeLabel(this, "Time2ColonLabel1", QStringLiteral(":"), QRect(258, 137, 6, 20));
+    Time2Label = TimerPaneLabel(this, "Time2Label", QStringLiteral("Off:"), QRect(36, 136, 60, 20));
+    Time2ColonLabel1 = TimerPaneLabel(this, "Time2ColonLabel1", QStringLiteral(":"), QRect(258, 137, 6, 20));
     Time2HourField = TimerTimeField(this, "Time2HourField", QRect(228, 136, 26, 22), Kind::Clock);
     Time2MinuteField = TimerTimeField(this, "Time2MinuteField", QRect(266, 136, 26, 22), Kind::Clock);
     Time2SecondField = TimerTimeField(this, "Time2SecondField", QRect(304, 136, 26, 22), Kind::Clock);
-    Time2ColonLabel2 = TimerTimeLabel(this, "Time2ColonLabel2", QStringLiteral(":"), QRect(295, 136, 6, 20));
-    Time2ActionLabel = TimerTimeLabel(this, "Time2ActionLabel", QStringLiteral("Action:"), QRect(36, 232, 60, 20));
-    Time1Menu = TimerTimeMenu(this, "Time1Menu", QRect(116, 72, 100, 20),
+    Time2ColonLabel2 = TimerPaneLabel(this, "Time2ColonLabel2", QStringLiteral(":"), QRect(295, 136, 6, 20));
+    Time2ActionLabel = TimerPaneLabel(this, "Time2ActionLabel", QStringLiteral("Action:"), QRect(36, 232, 60, 20));
+    Time1Menu = TimerPaneMenu(this, "Time1Menu", QRect(116, 72, 100, 20),
                               {QStringLiteral("At"), QStringLiteral("-"), QStringLiteral("Sunset"),
                                QStringLiteral("Sunset +"), QStringLiteral("Sunset -"), QStringLiteral("-"),
                                QStringLiteral("Sunrise"), QStringLiteral("Sunrise +"), QStringLiteral("Sunrise -")});
-    Time1ColonLabel1 = TimerTimeLabel(this, "Time1ColonLabel1", QStringLiteral(":"), QRect(258, 73, 6, 20));
+    Time1ColonLabel1 = TimerPaneLabel(this, "Time1ColonLabel1", QStringLiteral(":"), QRect(258, 73, 6, 20));
     Time1HourField = TimerTimeField(this, "Time1HourField", QRect(228, 72, 26, 22), Kind::Clock);
     Time1MinuteField = TimerTimeField(this, "Time1MinuteField", QRect(266, 72, 26, 22), Kind::Clock);
     Time1SecondField = TimerTimeField(this, "Time1SecondField", QRect(304, 72, 26, 22), Kind::Clock);
-    Time1ColonLabel2 = TimerTimeLabel(this, "Time1ColonLabel2", QStringLiteral(":"), QRect(295, 72, 6, 20));
-    Time2HMSLabel = TimerTimeLabel(this, "Time2HMSLabel", QStringLiteral("(hh:mm:ss)"), QRect(342, 137, 80, 20));
-    TypeLabel = TimerTimeLabel(this, "TypeLabel", QStringLiteral("Type:"), QRect(36, 40, 60, 20));
-    TypeMenu = TimerTimeMenu(this, "TypeMenu", QRect(116, 40, 220, 20),
+    Time1ColonLabel2 = TimerPaneLabel(this, "Time1ColonLabel2", QStringLiteral(":"), QRect(295, 72, 6, 20));
+    Time2HMSLabel = TimerPaneLabel(this, "Time2HMSLabel", QStringLiteral("(hh:mm:ss)"), QRect(342, 137, 80, 20));
+    TypeLabel = TimerPaneLabel(this, "TypeLabel", QStringLiteral("Type:"), QRect(36, 40, 60, 20));
+    TypeMenu = TimerPaneMenu(this, "TypeMenu", QRect(116, 40, 220, 20),
                              {QStringLiteral("0|Single Action"), QStringLiteral("2|Repeating Action"),
                               QStringLiteral("3|Hourly Schedule"), QStringLiteral("1|On/Off Timer")});
     Time2RadioGroup = TimerTimeRadioGroup(this, "Time2RadioGroup", QRect(342, 137, 108, 22));
@@ -180,26 +156,23 @@ void TimerPanelTime::CreateControls()
     Time2RadioPM = TimerTimeRadio(Time2RadioGroup, "Time2RadioPM", QStringLiteral("PM"), 48, 1, true);
     Time1Action = TimerTimeScript(this, "Time1Action", QRect(116, 104, 456, 20));
     Time2Action = TimerTimeScript(this, "Time2Action", QRect(116, 232, 456, 20));
-    HeaderLabel = TimerTimeLabel(this, "HeaderLabel", QStringLiteral("Time of Day"), QRect(12, 8, 100, 20));
-    QFont heading = HeaderLabel->font();
-    heading.setBold(true);
-    heading.setPixelSize(14);
-    HeaderLabel->setFont(heading);
+    HeaderLabel = TimerPaneLabel(this, "HeaderLabel", QStringLiteral("Time of Day"), QRect(12, 8, 100, 20));
+    TimerPaneHeading(HeaderLabel);
     FooterSeparator = new SuperSeparator(this);
     FooterSeparator->setObjectName(QStringLiteral("FooterSeparator"));
     FooterSeparator->setGeometry(32, 275, 556, 2);
     FooterSeparator->setFocusPolicy(Qt::NoFocus);
     Anchors::Lock(FooterSeparator, Anchors::Left | Anchors::Top | Anchors::Right);
     RepeatSecondsField = TimerTimeField(this, "RepeatSecondsField", QRect(157, 168, 42, 22), Kind::Repeat);
-    RepeatSecondsCaption = TimerTimeLabel(this, "RepeatSecondsCaption", QStringLiteral("Seconds"), QRect(206, 169, 54, 20));
-    RepeatSecondsLabel = TimerTimeLabel(this, "RepeatSecondsLabel", QStringLiteral("Repeat:"), QRect(36, 168, 60, 20));
-    RepeatSecondsCaption1 = TimerTimeLabel(this, "RepeatSecondsCaption1", QStringLiteral("Every"), QRect(116, 168, 40, 20));
+    RepeatSecondsCaption = TimerPaneLabel(this, "RepeatSecondsCaption", QStringLiteral("Seconds"), QRect(206, 169, 54, 20));
+    RepeatSecondsLabel = TimerPaneLabel(this, "RepeatSecondsLabel", QStringLiteral("Repeat:"), QRect(36, 168, 60, 20));
+    RepeatSecondsCaption1 = TimerPaneLabel(this, "RepeatSecondsCaption1", QStringLiteral("Every"), QRect(116, 168, 40, 20));
     Time1ActionGroup = TimerTimeBand(this, "Time1ActionGroup", 97);
     Time2Group = TimerTimeBand(this, "Time2Group", 129);
     RepeatSecondsGroup = TimerTimeBand(this, "RepeatSecondsGroup", 161);
     Time2ActionGroup = TimerTimeBand(this, "Time2ActionGroup", 225);
     HourlyScheduleGroup = TimerTimeBand(this, "HourlyScheduleGroup", 193);
-    ScheduleLabel = TimerTimeLabel(this, "ScheduleLabel", QStringLiteral("Schedule:"), QRect(36, 200, 64, 20));
+    ScheduleLabel = TimerPaneLabel(this, "ScheduleLabel", QStringLiteral("Schedule:"), QRect(36, 200, 64, 20));
     HourlyScheduleButton = new QVHourlyScheduleButton(this);
     HourlyScheduleButton->setObjectName(QStringLiteral("HourlyScheduleButton"));
     HourlyScheduleButton->setGeometry(116, 200, 456, 20);
@@ -226,20 +199,4 @@ void TimerPanelTime::CreateControls()
     connect(RepeatSecondsField, &SuperTextField::TextChange, this, &TimerPanelTime::RepeatSecondsField_TextChange);
     connect(HourlyScheduleButton, &QVHourlyScheduleButton::UserChanged, this,
             &TimerPanelTime::HourlyScheduleButton_UserChanged);
-}
-
-void TimerPanelTime::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), kTimerTimeBackground);
-}
-
-void TimerPanelTime::Invalidate(bool)
-{
-    update();
-}
-
-void TimerPanelTime::Refresh(bool)
-{
-    repaint();
 }

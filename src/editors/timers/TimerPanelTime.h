@@ -1,30 +1,25 @@
 #pragma once
 #include <QString>
-#include <QVariant>
-#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "panels/ResourceViewDelegate.h"
+#include "editors/timers/TimerPane.h"
 
 class CollapseGroup;
 class QLabel;
 class QVHourlyScheduleButton;
 class QVScriptButton;
-class Resource;
 class SuperPopupMenu;
 class SuperRadioButton;
 class SuperRadioGroup;
 class SuperSeparator;
 class SuperTextField;
-class TimerResource;
 
 // The middle pane of the Timers page: when a timer fires and what it runs. Rows a timer's type does
-// not use fold away in bands, so the pane's height follows the timer shown. Every edit goes straight
-// into the timer the page handed over and DataChanged tells the page; the hints remember, per kind of
-// time, the last value shown or typed, so switching a menu away and back brings it again.
-class TimerPanelTime : public QWidget, public ResourceViewDelegate {
+// not use fold away in bands, so the pane's height follows the timer shown. The hints remember, per
+// kind of time, the last value shown or typed, so switching a menu away and back brings it again.
+class TimerPanelTime : public TimerPane {
     Q_OBJECT
 public:
     static constexpr int kDesignWidth = 580;
@@ -43,22 +38,15 @@ public:
 
     // ResourceViewDelegate.
     void ClearFields() override;
-    // The edits are already in the timer.
-    void CopyFromFields(const QVariant &data) override { Q_UNUSED(data) }
-    void CopyToFields(const QVariant &data, bool refresh) override;
     // The time pane takes no focus of its own.
     void FocusPanel() override {}
 
-    void PopulateUIWithData(const std::shared_ptr<TimerResource> &timer);
-    // Both repaint without erasing first, whatever they are asked.
-    void Invalidate(bool eraseBackground = false);
-    void Refresh(bool eraseBackground = false);
+    void PopulateUIWithData(const std::shared_ptr<TimerResource> &timer) override;
 
     // Raised by either action button's test request: runs script on the device, answers whether it
     // went. Without a handler: false.
     std::function<bool(QWidget *pane, const QString &script)> TestScript;
 
-    std::shared_ptr<TimerResource> mTimer;
     int64_t mOnTimeHint = 0;
     int64_t mOnOffsetHint = 0;
     int64_t mOffTimeHint = 0;
@@ -118,11 +106,8 @@ public:
 
     SuperSeparator *FooterSeparator = nullptr;
 
-signals:
-    void DataChanged(QWidget *pane, const std::shared_ptr<Resource> &data);
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void HintsFromTimer() override;
 
 private:
     void CreateControls();
@@ -146,6 +131,4 @@ private:
     bool Time2Action_TestScript(const QString &script);
     void RepeatSecondsField_TextChange();
     void HourlyScheduleButton_UserChanged();
-
-    void RaiseDataChanged();
 };

@@ -108,11 +108,6 @@ constexpr int16_t kTimerEditDefaultRepeat = 15;
 
 } // namespace
 
-void TimerPanelTime::RaiseDataChanged()
-{
-    emit DataChanged(this, mTimer);
-}
-
 void TimerPanelTime::Time1HourField_TextChange()
 {
     if (!mTimer || !TimerEditClockPart(Time1HourField, TimerEditPart::Hour, false, mTimer->time))

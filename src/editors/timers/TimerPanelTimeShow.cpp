@@ -68,18 +68,8 @@ void TimerShowQuietText(SuperTextField *field, const QString &text)
 
 } // namespace
 
-void TimerPanelTime::CopyToFields(const QVariant &data, bool refresh)
+void TimerPanelTime::HintsFromTimer()
 {
-    if (refresh) {
-        PopulateUIWithData(mTimer);
-        return;
-    }
-    const auto resource = data.value<std::shared_ptr<Resource>>();
-    auto timer = std::dynamic_pointer_cast<TimerResource>(resource);
-    // Another kind of object is a caller's mistake: keep what is shown rather than blank it.
-    if (resource && !timer)
-        return;
-    mTimer = std::move(timer);
     mOnTimeHint = 64800;
     mOnOffsetHint = 900;
     mOffTimeHint = 75600;
@@ -99,7 +89,6 @@ void TimerPanelTime::CopyToFields(const QVariant &data, bool refresh)
             mOffOffsetHint = mTimer->offTime;
         mOffTypeHint = mTimer->offType;
     }
-    PopulateUIWithData(mTimer);
 }
 
 void TimerPanelTime::PopulateUIWithData(const std::shared_ptr<TimerResource> &timer)

@@ -1,0 +1,59 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "TestShow.h"
+#include "UiTesting.h"
+#include "WebDAVServer.h"
+
+// The shared show on a fake device whose card is a WebDAV server, as the pages' tests open it. While
+// it is up the app counts itself online with no newer version known; a fixture built on it puts the
+// app back in its TearDown.
+class ShowOnFakeDevice {
+protected:
+    // The card up with the shared show in shows/Demo, the app online from now on.
+    void StartCard()
+    {
+        online = true;
+        App &app = UiTesting::TheApp();
+        saved = {app.internetIsReachable, app.brevantVersion};
+        app.internetIsReachable = true;
+        app.brevantVersion = 0;
+        EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        QString error;
+        EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
+    }
+
+    // The device up over that card: it answers its status, every read and every command.
+    void StartDevice()
+    {
+        EXPECT_TRUE(fake.Start());
+        fake.PassSdCardTo(server);
+        fake.Script("/get.cgi?req=ss", EditorWindowTesting::Status(0xFFF, 0, 0).StringValue());
+        fake.Script("/get.cgi", QByteArray());
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        device = EditorWindowTesting::DemoDevice(fake.Address());
+    }
+
+    // What the app was told before StartCard, put back.
+    void PutBackApp()
+    {
+        if (online) {
+            UiTesting::TheApp().internetIsReachable = saved.reachable;
+            UiTesting::TheApp().brevantVersion = saved.version;
+        }
+    }
+
+    bool online = false;
+    struct {
+        bool reachable = false;
+        quint64 version = 0;
+    } saved;
+    WebDAVServer server;
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+};
