@@ -180,21 +180,7 @@ void StationPropertiesPanel::CreateControls()
     HubIDField = StationField(this, "HubIDField", {288, 199, 48, 22}, true);
     connect(HubIDField, &SuperTextField::TextChange, this, &StationPropertiesPanel::HubIDField_TextChange);
 
-    IndicatorColors = new ColorPropertyButton(this);
-    IndicatorColors->setObjectName(QStringLiteral("IndicatorColors"));
-    IndicatorColors->setGeometry(124, 297, 220, 20);
-    IndicatorColors->allowsDefault = true;
-    IndicatorColors->disableFlash = false;
-    IndicatorColors->offColor = QColor(0x00, 0x00, 0x3F);
-    IndicatorColors->useInternalTimer = true;
-    IndicatorColors->setFocusPolicy(Qt::NoFocus);
-    Anchors::Lock(IndicatorColors, Anchors::Left | Anchors::Top | Anchors::Right);
-    // Shown On, Off, Mixed, Locked, then User 1 to 4; the colours stay in the station's order.
-    IndicatorColors->propertyIndices = {4, 5, 6, 7, 0, 1, 2, 3};
-    for (const char *state : {"On", "Off", "Mixed", "Locked", "User 1", "User 2", "User 3", "User 4"}) {
-        IndicatorColors->propertyNames.append(QString::fromLatin1(state));
-        IndicatorColors->propertyColors.append(platform::ColorFromRGBT(0, 0, 0, 0xFF));
-    }
+    IndicatorColors = StationPanelParts::IndicatorColors(this, {124, 297, 220, 20});
     connect(IndicatorColors, &ColorPropertyButton::UserChanged, this,
             &StationPropertiesPanel::IndicatorColors_UserChanged);
 

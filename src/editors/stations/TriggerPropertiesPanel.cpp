@@ -109,20 +109,7 @@ void TriggerPropertiesPanel::CreateControls()
     connect(RuleAddFirstButton, &SuperPushButton::Action, this, [this] { AddRule(0); });
 
     IndicatorLabel = StationPanelParts::Label(this, "IndicatorLabel", QStringLiteral("Indicators:"), {36, 104, 96, 20});
-    IndicatorColors = new ColorPropertyButton(this);
-    IndicatorColors->setObjectName(QStringLiteral("IndicatorColors"));
-    IndicatorColors->setGeometry(144, 105, 208, 20);
-    IndicatorColors->allowsDefault = true;
-    IndicatorColors->disableFlash = false;
-    IndicatorColors->offColor = QColor(0x00, 0x00, 0x3F);
-    IndicatorColors->useInternalTimer = true;
-    IndicatorColors->setFocusPolicy(Qt::NoFocus);
-    Anchors::Lock(IndicatorColors, Anchors::Left | Anchors::Top | Anchors::Right);
-    IndicatorColors->propertyIndices = {4, 5, 6, 7, 0, 1, 2, 3};
-    for (const char *state : {"On", "Off", "Mixed", "Locked", "User 1", "User 2", "User 3", "User 4"}) {
-        IndicatorColors->propertyNames.append(QString::fromLatin1(state));
-        IndicatorColors->propertyColors.append(platform::ColorFromRGBT(0, 0, 0, 0xFF));
-    }
+    IndicatorColors = StationPanelParts::IndicatorColors(this, {144, 105, 208, 20});
     connect(IndicatorColors, &ColorPropertyButton::UserChanged, this,
             &TriggerPropertiesPanel::IndicatorColors_UserChanged);
 
