@@ -221,8 +221,9 @@ TEST_F(NumberNameFieldsPaneTest, ANameDifferingOnlyInCaseFromTheLastShownReadsAs
         driver.Show(other);
         EXPECT_TRUE(driver.name->isEnabled());
         EXPECT_EQ(driver.name->Text(), "LOBBY");
-        if (driver.number)
+        if (driver.number) {
             EXPECT_EQ(driver.number->Text(), "4");
+        }
 
         // A letter typed now goes onto the name as shown, and into the record as typed.
         driver.name->setCursorPosition(int(driver.name->Text().size()));
