@@ -93,6 +93,13 @@ TEST_F(DMXTriggersEditorTest, TheListShowsEveryTriggerFileWithItsSortKeysAndSumm
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 5); }));
 
     EXPECT_EQ(page->ListCaption->Text(), "5 DMX triggers");
+    // No live column: the number comes first, and a device at hand adds none.
+    EXPECT_EQ(page->ObjectList->ColumnCount(), 3);
+    EXPECT_EQ(page->ObjectList->Heading(0), "Number");
+    EXPECT_EQ(page->ObjectList->Heading(2), "Details");
+    page->ShowLiveColumn(true);
+    EXPECT_FALSE(page->mLiveColumnVisible());
+    EXPECT_EQ(page->ObjectList->ColumnWidths(), "74,40%");
     EXPECT_GE(Row(page, 2), 0);
     struct Case {
         int64_t number;
@@ -110,39 +117,39 @@ TEST_F(DMXTriggersEditorTest, TheListShowsEveryTriggerFileWithItsSortKeysAndSumm
         SCOPED_TRACE(c.number);
         const int row = Row(page, c.number);
         ASSERT_GE(row, 0);
-        EXPECT_EQ(page->ObjectList->Cell(row, 1), c.numberText);
-        EXPECT_EQ(page->ObjectList->Cell(row, 2), c.name);
-        EXPECT_EQ(page->ObjectList->Cell(row, 3), c.details);
+        EXPECT_EQ(page->ObjectList->Cell(row, 0), c.numberText);
+        EXPECT_EQ(page->ObjectList->Cell(row, 1), c.name);
+        EXPECT_EQ(page->ObjectList->Cell(row, 2), c.details);
     }
     EXPECT_EQ(Row(page, 9), -1);
 
     // The file that holds no trigger: its number in orange; the others in the list's colour.
     const QImage listed = ListPicture(page);
-    EXPECT_GT(PixelsOf(listed, CellArea(page, Row(page, 8), 1), QColor(0xFF, 0x80, 0x00)), 0);
-    EXPECT_EQ(PixelsOf(listed, CellArea(page, Row(page, 5), 1), QColor(0xFF, 0x80, 0x00)), 0);
+    EXPECT_GT(PixelsOf(listed, CellArea(page, Row(page, 8), 0), QColor(0xFF, 0x80, 0x00)), 0);
+    EXPECT_EQ(PixelsOf(listed, CellArea(page, Row(page, 5), 0), QColor(0xFF, 0x80, 0x00)), 0);
     // The summaries are painted; the unreadable row's summary is drawn from its blank fields.
-    const QRect details = CellArea(page, Row(page, 12), 3);
+    const QRect details = CellArea(page, Row(page, 12), 2);
     const QImage summary = listed.copy(details);
     EXPECT_LT(PixelsOf(summary, summary.rect(), summary.pixelColor(0, 0)), summary.width() * summary.height())
         << "the Details cell is painted";
 
     // Sorted by Details: by channel, range triggers before submasters.
-    page->ObjectList->SetSortedColumn(3);
+    page->ObjectList->SetSortedColumn(2);
     page->ObjectList->SortWithNoUpdates();
     QStringList keys;
     for (int row = 0; row < page->ObjectList->ListCount(); ++row)
-        if (!page->ObjectList->Cell(row, 3).isEmpty())
-            keys << page->ObjectList->Cell(row, 3);
+        if (!page->ObjectList->Cell(row, 2).isEmpty())
+            keys << page->ObjectList->Cell(row, 2);
     EXPECT_EQ(keys, QStringList({"00001 R 128 255 002", "00005 S 01 I"}));
-    page->ObjectList->SetSortedColumn(1);
+    page->ObjectList->SetSortedColumn(0);
     page->ObjectList->SortWithNoUpdates();
 
     // A number typed but not applied: kept in the cell text, drawn in parentheses.
     ASSERT_TRUE(Select(page, 12));
-    const QImage before = ListPicture(page).copy(CellArea(page, Row(page, 12), 1));
+    const QImage before = ListPicture(page).copy(CellArea(page, Row(page, 12), 0));
     NumberedPageTest::Retype(page->propertiesPanel->NumberField, "15");
-    EXPECT_EQ(page->ObjectList->Cell(Row(page, 12), 1), "00000012/15");
-    EXPECT_NE(ListPicture(page).copy(CellArea(page, Row(page, 12), 1)), before);
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 12), 0), "00000012/15");
+    EXPECT_NE(ListPicture(page).copy(CellArea(page, Row(page, 12), 0)), before);
 }
 
 // The list's column under that heading.
@@ -447,7 +454,7 @@ TEST_F(DMXTriggersEditorTest, StoringOnTheCardReloadsTheTriggersOncePerStoredOrD
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change the number of DMX Trigger 9 to DMX Trigger 5 which "
                                 "will overwrite the existing DMX Trigger 5?");
     ASSERT_TRUE(waitUntil([&] { return ReadDMXTrig(Card(5)).name == "Three" && !OnCard(9) && AllRead(page, 3); }));
-    EXPECT_EQ(page->ObjectList->Cell(Row(page, 5), 2), "Three");
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 5), 1), "Three");
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+DMXTRIG") == 5; }));
 
     // Deleting asks with the trigger's name; Option skips the question. The device reloads.

@@ -14,10 +14,9 @@ namespace {
 
 NumberedRecordPage::Kind DMXTriggersPageKind()
 {
-    // No live column: it stays at width 0.
     NumberedRecordPage::Kind kind(QStringLiteral("DMX Trigger"), QStringLiteral("DMX Triggers"),
                                   QStringLiteral("Nav_Trigger_DMX"), QStringLiteral("Details"),
-                                  QStringLiteral("0,74,40%"));
+                                  QStringLiteral("74,40%"));
     kind.pageName = QStringLiteral("DMXTriggersEditorPanel");
     kind.className = QStringLiteral("DMXTrigResource");
     kind.folder = QStringLiteral("dmxtriggers/");
@@ -26,6 +25,9 @@ NumberedRecordPage::Kind DMXTriggersPageKind()
     kind.reloadCommand = QStringLiteral("LOAD DMXTRIG");
     // A file gone (deleted, or the old file of a renumbered trigger) changes the device's triggers too.
     kind.reloadAfterDelete = true;
+    // A trigger fires from its channel only: nothing to run from the list.
+    kind.liveColumn = false;
+    kind.liveRuns = false;
     return kind;
 }
 
@@ -81,8 +83,6 @@ void DMXTriggersEditorPanel::AdjustLayout()
     propertiesPanel->resize(ScrollView->ScrollCanvas()->width(), propertiesPanel->height());
     DoPanelSizeChanged();
 }
-
-void DMXTriggersEditorPanel::SystemStatusChanged(Brevant::SystemStatus, bool) {}
 
 QString DMXTriggersEditorPanel::CaptionText(int count) const
 {

@@ -27,9 +27,6 @@ public:
     // The pane's height is the scroll view's.
     void DoPanelSizeChanged();
 
-    // The page has no live column.
-    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
-
 protected:
     // A listed file's record before it is read: its number only, the range at 0 thru 0.
     std::shared_ptr<Resource> ListedRecord(int64_t number) const override;

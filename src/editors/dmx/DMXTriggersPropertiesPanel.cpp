@@ -14,6 +14,7 @@
 #include "controls/SuperTextField.h"
 #include "controls/rules/QVRuleView.h"
 #include "model/DMXTrigResource.h"
+#include "panels/NumberNameFields.h"
 #include "platform/Anchors.h"
 
 namespace {
@@ -62,12 +63,6 @@ void ShowDMXTrigNumber(SuperTextField *field, int64_t value, bool force)
     }
 }
 
-// What the Number field stands for: empty reads 0.
-int64_t ReadDMXTrigNumber(const QString &text)
-{
-    return text.isEmpty() ? 0 : text.toLongLong();
-}
-
 } // namespace
 
 DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget *parent) : QWidget(parent)
@@ -89,13 +84,12 @@ void DMXTriggersPropertiesPanel::CreateControls()
 {
     HeadingLabel1 = DMXTrigPaneLabel(this, "HeadingLabel1", QStringLiteral("Properties"), {12, 8, 100, 20}, true);
     NumberLabel = DMXTrigPaneLabel(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 80, 20});
-    NumberField = DMXTrigNumberField(this, "NumberField", {124, 39, 80, 22}, -2147483648LL, 2147483647LL, false);
+    NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 80, 22));
+    NumberField->pinMin = -2147483648LL;
+    NumberField->pinMax = 2147483647LL;
     connect(NumberField, &SuperTextField::TextChange, this, &DMXTriggersPropertiesPanel::NumberField_TextChange);
     NameLabel = DMXTrigPaneLabel(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 80, 20});
-    NameField = new SuperTextField(this);
-    NameField->setObjectName(QStringLiteral("NameField"));
-    NameField->setGeometry(124, 71, 436, 22);
-    Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
+    NameField = NumberNameFields::MakeNameField(this, QRect(124, 71, 436, 22));
     connect(NameField, &SuperTextField::TextChange, this, &DMXTriggersPropertiesPanel::NameField_TextChange);
     Separator1 = new SuperSeparator(this);
     Separator1->setObjectName(QStringLiteral("Separator1"));
@@ -218,18 +212,8 @@ void DMXTriggersPropertiesPanel::Fill(const std::shared_ptr<DMXTrigResource> &tr
         ClearFields();
         return;
     }
-    NumberField->setEnabled(true);
-    const int64_t number = trig->newResID >= 0 ? trig->newResID : trig->resID;
-    if (force || ReadDMXTrigNumber(NumberField->mText()) != number) {
-        NumberField->mText(QString::number(number));
-        NumberField->StoreTextChanges();
-    }
-    NameField->setEnabled(true);
-    if (NameField->mText() != trig->name) {
-        // The field leaves a text that differs only in case alone.
-        NameField->mText(QString());
-        NameField->mText(trig->name);
-    }
+    NumberNameFields::ShowNumber(NumberField, *trig, force);
+    NumberNameFields::ShowName(NameField, trig->name);
     ChannelField->setEnabled(true);
     ShowDMXTrigNumber(ChannelField, trig->channel + 1, force);
     ModeMenu->setEnabled(true);
@@ -332,12 +316,7 @@ int DMXTriggersPropertiesPanel::LayoutControlsAndReturnHeight()
 
 void DMXTriggersPropertiesPanel::ClearFields()
 {
-    NumberField->setEnabled(false);
-    NumberField->mText(QString());
-    NameField->setEnabled(false);
-    NameField->mText(QString());
-    ChannelField->setEnabled(false);
-    ChannelField->mText(QString());
+    NumberNameFields::Clear({NumberField, NameField, ChannelField});
     ModeMenu->setEnabled(false);
     ModeMenu->itemIndex(-1);
     ShowMode(nullptr);
@@ -401,9 +380,7 @@ void DMXTriggersPropertiesPanel::NumberField_TextChange()
 {
     if (!mDMXTrig)
         return;
-    mDMXTrig->newResID = ReadDMXTrigNumber(NumberField->mText());
-    if (mDMXTrig->newResID == mDMXTrig->resID)
-        mDMXTrig->newResID = -1;
+    NumberNameFields::TakeNumber(*mDMXTrig, NumberField);
     RaiseDataChanged(true);
 }
 

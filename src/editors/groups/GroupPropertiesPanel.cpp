@@ -6,9 +6,8 @@
 #include "controls/SuperTextField.h"
 #include "core/StringConversions.h"
 #include "model/GroupResource.h"
+#include "panels/NumberNameFields.h"
 #include "platform/Anchors.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 
 namespace {
 
@@ -24,26 +23,6 @@ QLabel *GroupPaneLabel(QWidget *parent, const QString &text, const QRect &frame)
     return label;
 }
 
-SuperTextField *GroupPaneField(QWidget *parent, const QString &name, const QRect &frame, int locks)
-{
-    auto *field = new SuperTextField(parent);
-    field->setObjectName(name);
-    field->setGeometry(frame);
-    Anchors::Lock(field, locks);
-    return field;
-}
-
-// The field's own setter takes a text that differs only in letter case for the same one; a name
-// is shown exactly as it is stored.
-void SetGroupFieldText(SuperTextField *field, const QString &text)
-{
-    if (field->Text() == text)
-        return;
-    if (platform::SameText(field->Text(), text))
-        field->mText(QString());
-    field->mText(text);
-}
-
 } // namespace
 
 GroupPropertiesPanel::GroupPropertiesPanel(QWidget *parent) : QWidget(parent)
@@ -56,21 +35,20 @@ GroupPropertiesPanel::GroupPropertiesPanel(QWidget *parent) : QWidget(parent)
     heading.setPixelSize(14);
     Label2->setFont(heading);
 
-    constexpr int kLeftTop = Anchors::Left | Anchors::Top;
-    constexpr int kLeftTopRight = Anchors::Left | Anchors::Top | Anchors::Right;
     Label3 = GroupPaneLabel(this, QStringLiteral("Number:"), QRect(36, 40, 80, 20));
-    NumberField = GroupPaneField(this, QStringLiteral("NumberField"), QRect(124, 39, 80, 22), kLeftTop);
-    NumberField->allowNumbersOnly = true;
+    NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 80, 22));
     NumberField->setMaxLength(5);
     NumberField->pinDuringEntry = true;
     NumberField->pinMin = 0;
     NumberField->pinMax = 99999;
-    NumberField->selectAllOnFocus = true;
 
     Label1 = GroupPaneLabel(this, QStringLiteral("Name:"), QRect(36, 72, 80, 20));
-    NameField = GroupPaneField(this, QStringLiteral("NameField"), QRect(124, 72, 436, 22), kLeftTopRight);
+    NameField = NumberNameFields::MakeNameField(this, QRect(124, 72, 436, 22));
     Label4 = GroupPaneLabel(this, QStringLiteral("Channels:"), QRect(36, 104, 80, 20));
-    ChannelField = GroupPaneField(this, QStringLiteral("ChannelField"), QRect(124, 104, 436, 22), kLeftTopRight);
+    ChannelField = new SuperTextField(this);
+    ChannelField->setObjectName(QStringLiteral("ChannelField"));
+    ChannelField->setGeometry(124, 104, 436, 22);
+    Anchors::Lock(ChannelField, Anchors::Left | Anchors::Top | Anchors::Right);
 
     setTabOrder(NumberField, NameField);
     setTabOrder(NameField, ChannelField);
@@ -90,10 +68,7 @@ void GroupPropertiesPanel::paintEvent(QPaintEvent *)
 
 void GroupPropertiesPanel::ClearFields()
 {
-    for (SuperTextField *field : {NumberField, NameField, ChannelField}) {
-        field->setEnabled(false);
-        field->mText(QString());
-    }
+    NumberNameFields::Clear({NumberField, NameField, ChannelField});
 }
 
 void GroupPropertiesPanel::CopyFromFields(const QVariant &)
@@ -126,16 +101,12 @@ void GroupPropertiesPanel::PopulateUIWithData(const std::shared_ptr<GroupResourc
         ClearFields();
         return;
     }
-    NumberField->setEnabled(true);
-    NumberField->mText(QString::number(group->newResID >= 0 ? group->newResID : group->resID));
-    // What a refused key falls back to.
-    NumberField->StoreTextChanges();
-    NameField->setEnabled(true);
-    SetGroupFieldText(NameField, group->name);
+    NumberNameFields::ShowNumber(NumberField, *group);
+    NumberNameFields::ShowName(NameField, group->name);
     ChannelField->setEnabled(true);
-    SetGroupFieldText(ChannelField, mEditedGroup != kGroupNothingPending
-                                        ? mEditedGroup
-                                        : StringConversions::GroupString(group->mask(), 1));
+    NumberNameFields::ShowExactText(ChannelField, mEditedGroup != kGroupNothingPending
+                                                      ? mEditedGroup
+                                                      : StringConversions::GroupString(group->mask(), 1));
 }
 
 void GroupPropertiesPanel::NameField_TextChange()
@@ -150,10 +121,7 @@ void GroupPropertiesPanel::NumberField_TextChange()
 {
     if (!mGroup)
         return;
-    // Five digits at most: the field takes no more, so the number always fits.
-    mGroup->newResID = platform::LeadingInteger(NumberField->Text());
-    if (mGroup->newResID == mGroup->resID)
-        mGroup->newResID = -1;
+    NumberNameFields::TakeNumber(*mGroup, NumberField);
     emit DataChanged(mGroup);
 }
 

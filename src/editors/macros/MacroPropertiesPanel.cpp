@@ -14,10 +14,10 @@
 #include "controls/SuperTextArea.h"
 #include "controls/SuperTextField.h"
 #include "model/MacroResource.h"
+#include "panels/NumberNameFields.h"
 #include "platform/Anchors.h"
 #include "platform/Fonts.h"
 #include "platform/MenuDispatcher.h"
-#include "platform/Numbers.h"
 
 namespace {
 
@@ -56,18 +56,10 @@ MacroPropertiesPanel::MacroPropertiesPanel(QWidget *parent) : QWidget(parent)
     Label2->setFont(heading);
 
     Label4 = MacroPaneLabel(this, QStringLiteral("Number:"), QRect(36, 40, 60, 20));
-    NumberField = new SuperTextField(this);
-    NumberField->setObjectName(QStringLiteral("NumberField"));
-    NumberField->setGeometry(124, 39, 80, 22);
-    NumberField->allowNumbersOnly = true;
-    NumberField->selectAllOnFocus = true;
-    Anchors::Lock(NumberField, Anchors::Left | Anchors::Top);
+    NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 80, 22));
 
     Label1 = MacroPaneLabel(this, QStringLiteral("Name:"), QRect(36, 72, 60, 20));
-    NameField = new SuperTextField(this);
-    NameField->setObjectName(QStringLiteral("NameField"));
-    NameField->setGeometry(124, 72, 436, 22);
-    Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
+    NameField = NumberNameFields::MakeNameField(this, QRect(124, 72, 436, 22));
 
     ScriptLabel = MacroPaneLabel(this, QStringLiteral("Script:"), QRect(36, 104, 60, 20));
     ActionField = new SuperTextArea(this);
@@ -140,10 +132,7 @@ void MacroPropertiesPanel::paintEvent(QPaintEvent *)
 
 void MacroPropertiesPanel::ClearFields()
 {
-    NumberField->setEnabled(false);
-    NumberField->mText(QString());
-    NameField->setEnabled(false);
-    NameField->mText(QString());
+    NumberNameFields::Clear({NumberField, NameField});
     ActionField->setEnabled(false);
     ActionField->mText(QString());
     SetMacroAreaBackground(ActionField, Qt::white);
@@ -173,12 +162,8 @@ void MacroPropertiesPanel::PopulateUIWithData(const std::shared_ptr<MacroResourc
         ClearFields();
         return;
     }
-    NumberField->setEnabled(true);
-    NumberField->mText(QString::number(macro->newResID >= 0 ? macro->newResID : macro->resID));
-    // What a rejected key falls back to.
-    NumberField->StoreTextChanges();
-    NameField->setEnabled(true);
-    NameField->mText(macro->name);
+    NumberNameFields::ShowNumber(NumberField, *macro);
+    NumberNameFields::ShowName(NameField, macro->name);
     ActionField->setEnabled(true);
     // Letter case matters in a script: the area's own setter takes a text that differs only in case
     // for the same one.
@@ -210,9 +195,7 @@ void MacroPropertiesPanel::NumberField_TextChange()
 {
     if (!mMacro)
         return;
-    mMacro->newResID = platform::LeadingInteger(NumberField->Text());
-    if (mMacro->newResID == mMacro->resID)
-        mMacro->newResID = -1;
+    NumberNameFields::TakeNumber(*mMacro, NumberField);
     RaiseDataChanged();
 }
 

@@ -9,8 +9,8 @@
 #include "core/Logging.h"
 #include "model/QVRule.h"
 #include "model/RuleResource.h"
+#include "panels/NumberNameFields.h"
 #include "platform/Anchors.h"
-#include "platform/Numbers.h"
 #include "platform/RuntimeException.h"
 
 namespace {
@@ -42,18 +42,10 @@ RulePropertiesPanel::RulePropertiesPanel(EditorWindowLists *editorWindow, QWidge
 
     Label2 = RulePaneLabel(this, QStringLiteral("Properties"), QRect(12, 8, 100, 20), true);
     Label4 = RulePaneLabel(this, QStringLiteral("Number:"), QRect(36, 40, 60, 20));
-    NumberField = new SuperTextField(this);
-    NumberField->setObjectName(QStringLiteral("NumberField"));
-    NumberField->setGeometry(124, 39, 80, 22);
-    NumberField->allowNumbersOnly = true;
-    NumberField->selectAllOnFocus = true;
-    Anchors::Lock(NumberField, Anchors::Left | Anchors::Top);
+    NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 80, 22));
 
     Label1 = RulePaneLabel(this, QStringLiteral("Name:"), QRect(36, 72, 60, 20));
-    NameField = new SuperTextField(this);
-    NameField->setObjectName(QStringLiteral("NameField"));
-    NameField->setGeometry(124, 72, 436, 22);
-    Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
+    NameField = NumberNameFields::MakeNameField(this, QRect(124, 72, 436, 22));
 
     RuleLabel = RulePaneLabel(this, QStringLiteral("Rule"), QRect(12, 104, 100, 20), true);
     RuleView = new QVRuleView(this);
@@ -96,10 +88,7 @@ void RulePropertiesPanel::paintEvent(QPaintEvent *)
 
 void RulePropertiesPanel::ClearFields()
 {
-    NumberField->setEnabled(false);
-    NumberField->mText(QString());
-    NameField->setEnabled(false);
-    NameField->mText(QString());
+    NumberNameFields::Clear({NumberField, NameField});
     RuleView->hide();
     BadRuleLabel->hide();
 }
@@ -122,12 +111,8 @@ void RulePropertiesPanel::PopulateUIWithData(const std::shared_ptr<RuleResource>
         ClearFields();
         return;
     }
-    NumberField->setEnabled(true);
-    NumberField->mText(QString::number(rule->newResID >= 0 ? rule->newResID : rule->resID));
-    // What a rejected key falls back to.
-    NumberField->StoreTextChanges();
-    NameField->setEnabled(true);
-    NameField->mText(rule->name);
+    NumberNameFields::ShowNumber(NumberField, *rule);
+    NumberNameFields::ShowName(NameField, rule->name);
     // A refresh raised by the view itself must not rebuild the view inside its own event.
     const bool rebuild = !refresh || !RuleView->rule() || RuleView->rule()->StringValue() != rule->ruleStr;
     if (rebuild) {
@@ -164,9 +149,7 @@ void RulePropertiesPanel::NumberField_TextChange()
 {
     if (!mRule)
         return;
-    mRule->newResID = platform::LeadingInteger(NumberField->Text());
-    if (mRule->newResID == mRule->resID)
-        mRule->newResID = -1;
+    NumberNameFields::TakeNumber(*mRule, NumberField);
     emit DataChanged(mRule);
 }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "controls/SuperTextField.h"
+#include "panels/NumberNameFields.h"
 #include "platform/Anchors.h"
 
 OutputPropertiesPanel::OutputPropertiesPanel(QWidget *parent) : StationObjectPanel(parent)
@@ -14,10 +15,7 @@ OutputPropertiesPanel::OutputPropertiesPanel(QWidget *parent) : StationObjectPan
     Label1 = new QLabel(QStringLiteral("Name:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(36, 40, 96, 20);
-    NameField = new SuperTextField(this);
-    NameField->setObjectName(QStringLiteral("NameField"));
-    NameField->setGeometry(144, 39, 204, 22);
-    Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
+    NameField = NumberNameFields::MakeNameField(this, QRect(144, 39, 204, 22));
     connect(NameField, &SuperTextField::TextChange, this, &OutputPropertiesPanel::NameField_TextChange);
     TitleLabel = new QLabel(QStringLiteral("Output"), this);
     TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
@@ -48,8 +46,7 @@ void OutputPropertiesPanel::PopulateUIWithData()
     if (!mOutput)
         return;
     TitleLabel->setText(QStringLiteral("Output ") + QString::number(mOutput->resID));
-    NameField->setEnabled(true);
-    ShowExactText(NameField, mOutput->name);
+    NumberNameFields::ShowName(NameField, mOutput->name);
     RememberHeldText();
 }
 

@@ -13,6 +13,7 @@
 #include "editors/stations/StationPanelParts.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/QVRule.h"
+#include "panels/NumberNameFields.h"
 #include "panels/PageHost.h"
 #include "panels/QVPageMenu.h"
 #include "platform/Anchors.h"
@@ -52,10 +53,7 @@ void PagePropertiesPanel::CreateControls()
     TitleLabel = StationPanelParts::Label(this, "TitleLabel", QStringLiteral("Page"), {12, 8, 332, 20},
                                           StationPanelParts::kHeadingPixelSize, true);
     NameLabel = StationPanelParts::Label(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 96, 20});
-    NameField = new SuperTextField(this);
-    NameField->setObjectName(QStringLiteral("NameField"));
-    NameField->setGeometry(124, 71, 220, 22);
-    Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
+    NameField = NumberNameFields::MakeNameField(this, QRect(124, 71, 220, 22));
     connect(NameField, &SuperTextField::TextChange, this, &PagePropertiesPanel::NameField_TextChange);
     RulesLabel = StationPanelParts::Label(this, "RulesLabel", QStringLiteral("Rules"), {12, 168, 64, 20},
                                           StationPanelParts::kHeadingPixelSize);
@@ -80,15 +78,10 @@ void PagePropertiesPanel::CreateControls()
     RuleAddFirstButton->hide();
     connect(RuleAddFirstButton, &SuperPushButton::Action, this, [this] { AddRule(0); });
 
-    NumberField = new SuperTextField(this);
-    NumberField->setObjectName(QStringLiteral("NumberField"));
-    NumberField->setGeometry(124, 39, 48, 22);
-    NumberField->allowNumbersOnly = true;
+    NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 48, 22));
     NumberField->pinDuringEntry = true;
     NumberField->pinMin = 1;
     NumberField->pinMax = 999;
-    NumberField->selectAllOnFocus = true;
-    Anchors::Lock(NumberField, Anchors::Left | Anchors::Top);
     connect(NumberField, &SuperTextField::TextChange, this, &PagePropertiesPanel::NumberField_TextChange);
     NumberLabel = StationPanelParts::Label(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 72, 20});
     SecurityLabel = StationPanelParts::Label(this, "SecurityLabel", QStringLiteral("Security"), {12, 104, 332, 20},
@@ -142,18 +135,16 @@ void PagePropertiesPanel::PopulateUIWithData()
         return;
     const PageResource &page = *mPage;
     TitleLabel->setText(QStringLiteral("Page ") + QString::number(page.resID));
-    if (page.newResID == -1) {
-        NumberField->mText(QString::number(page.resID));
+    NumberNameFields::ShowNumber(NumberField, page);
+    if (page.newResID < 0) {
         NumberField->SetTextColor(Qt::black);
     } else {
-        NumberField->mText(QString::number(page.newResID));
         QVPageMenu *menu = PageMenu();
         const bool taken = menu && menu->RowWithID(page.newResID, {}, 0) >= 0;
         const bool wrong = taken || page.newResID < 1 || page.newResID > 999;
         NumberField->SetTextColor(wrong ? QColor(255, 0, 0) : QColor(Qt::black));
     }
-    NameField->setEnabled(true);
-    ShowExactText(NameField, page.name);
+    NumberNameFields::ShowName(NameField, page.name);
     if (!page.pin.isEmpty() || mPINEnableOverride) {
         PINCheckBox->selected(true);
         PINField->setEnabled(true);
@@ -235,10 +226,7 @@ void PagePropertiesPanel::NumberField_TextChange()
 {
     if (!mPage)
         return;
-    const QString text = NumberField->mText();
-    mPage->newResID = text.isEmpty() ? 0 : text.toLongLong();
-    if (mPage->newResID == mPage->resID)
-        mPage->newResID = -1;
+    NumberNameFields::TakeNumber(*mPage, NumberField);
     emit DataChanged(mPage, true);
 }
 

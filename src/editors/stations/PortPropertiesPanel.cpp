@@ -6,6 +6,7 @@
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
 #include "core/BinaryExtensions.h"
+#include "panels/NumberNameFields.h"
 #include "platform/Anchors.h"
 #include "platform/WindowControls.h"
 
@@ -56,10 +57,7 @@ PortPropertiesPanel::PortPropertiesPanel(QWidget *parent) : StationObjectPanel(p
     setFocusPolicy(Qt::NoFocus);
 
     Label1 = PortLabel(this, "Label1", QStringLiteral("Name:"), {36, 40, 96, 20});
-    NameField = new SuperTextField(this);
-    NameField->setObjectName(QStringLiteral("NameField"));
-    NameField->setGeometry(144, 39, 244, 22);
-    Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
+    NameField = NumberNameFields::MakeNameField(this, QRect(144, 39, 244, 22));
     TitleLabel = PortLabel(this, "TitleLabel", QStringLiteral("Port"), {12, 8, 376, 20});
     QFont heading = TitleLabel->font();
     heading.setBold(true);
@@ -139,8 +137,7 @@ void PortPropertiesPanel::Changed()
 
 void PortPropertiesPanel::ClearFields()
 {
-    NameField->setEnabled(false);
-    NameField->mText(QString());
+    NumberNameFields::Clear({NameField});
     BaudMenu->setEnabled(false);
     BaudMenu->itemIndex(0);
     FormatMenu->setEnabled(false);
@@ -178,8 +175,7 @@ void PortPropertiesPanel::PopulateUIWithData()
     else if (p.resID == 2)
         title += QStringLiteral(" (RS-485, COM2)");
     TitleLabel->setText(title);
-    NameField->setEnabled(true);
-    ShowExactText(NameField, p.name);
+    NumberNameFields::ShowName(NameField, p.name);
     ProtocolMenu->setEnabled(true);
     ProtocolMenu->itemIndex(p.rxProtocol);
     const bool hub = p.rxProtocol == kHubProtocol;

@@ -3,8 +3,9 @@
 #include <QPainter>
 
 #include "controls/SuperTextField.h"
-#include "panels/QVEditorPanel.h"
 #include "model/Resource.h"
+#include "panels/NumberNameFields.h"
+#include "panels/QVEditorPanel.h"
 
 StationObjectPanel::StationObjectPanel(QWidget *parent) : QWidget(parent) {}
 
@@ -18,10 +19,8 @@ void StationObjectPanel::paintEvent(QPaintEvent *)
 
 void StationObjectPanel::ClearFields()
 {
-    if (!NameField)
-        return;
-    NameField->mText(QString());
-    NameField->setEnabled(false);
+    if (NameField)
+        NumberNameFields::Clear({NameField});
 }
 
 void StationObjectPanel::CopyFromFields(const QVariant &data)
@@ -34,15 +33,6 @@ void StationObjectPanel::FocusPanel()
 {
     if (NameField)
         NameField->setFocus();
-}
-
-void StationObjectPanel::ShowExactText(SuperTextField *field, const QString &text)
-{
-    if (field->mText() == text)
-        return;
-    if (field->mText().compare(text, Qt::CaseInsensitive) == 0)
-        field->mText(QString());
-    field->mText(text);
 }
 
 bool StationObjectPanel::HoldsUnchanged(const std::shared_ptr<Resource> &res) const

@@ -52,10 +52,6 @@ protected:
     Brevant *Device() const;
     PageHost *Host() const;
 
-    // Shows text in field exactly, letter case included, raising no TextChange: the field's own
-    // setter leaves a text that differs only in case as it is.
-    static void ShowExactText(SuperTextField *field, const QString &text);
-
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -2,7 +2,9 @@
 
 #include <QLabel>
 
+#include "controls/ColorPropertyButton.h"
 #include "platform/Anchors.h"
+#include "platform/Colors.h"
 
 namespace StationPanelParts {
 
@@ -21,6 +23,26 @@ QLabel *Label(QWidget *parent, const char *name, const QString &text, QRect fram
     }
     Anchors::Lock(label, Anchors::Left | Anchors::Top | (stretches ? Anchors::Right : 0));
     return label;
+}
+
+ColorPropertyButton *IndicatorColors(QWidget *parent, QRect frame)
+{
+    using platform::Anchors;
+    auto *colours = new ColorPropertyButton(parent);
+    colours->setObjectName(QStringLiteral("IndicatorColors"));
+    colours->setGeometry(frame);
+    colours->allowsDefault = true;
+    colours->disableFlash = false;
+    colours->offColor = QColor(0x00, 0x00, 0x3F);
+    colours->useInternalTimer = true;
+    colours->setFocusPolicy(Qt::NoFocus);
+    Anchors::Lock(colours, Anchors::Left | Anchors::Top | Anchors::Right);
+    colours->propertyIndices = {4, 5, 6, 7, 0, 1, 2, 3};
+    for (const char *state : {"On", "Off", "Mixed", "Locked", "User 1", "User 2", "User 3", "User 4"}) {
+        colours->propertyNames.append(QString::fromLatin1(state));
+        colours->propertyColors.append(platform::ColorFromRGBT(0, 0, 0, 0xFF));
+    }
+    return colours;
 }
 
 } // namespace StationPanelParts

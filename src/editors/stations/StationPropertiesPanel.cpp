@@ -21,6 +21,7 @@
 #include "device/Brevant.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/ViewportChooserWindow.h"
+#include "panels/NumberNameFields.h"
 #include "panels/PageHost.h"
 #include "platform/Anchors.h"
 #include "platform/ClickableLabel.h"
@@ -63,14 +64,14 @@ QImage StationLinkSprite()
 }
 
 
-SuperTextField *StationField(QWidget *parent, const char *name, QRect frame, bool numbers, bool stretches = false)
+SuperTextField *StationField(QWidget *parent, const char *name, QRect frame, bool numbers)
 {
     auto *field = new SuperTextField(parent);
     field->setObjectName(QLatin1String(name));
     field->setGeometry(frame);
     field->allowNumbersOnly = numbers;
     field->selectAllOnFocus = numbers;
-    Anchors::Lock(field, Anchors::Left | Anchors::Top | (stretches ? Anchors::Right : 0));
+    Anchors::Lock(field, Anchors::Left | Anchors::Top);
     return field;
 }
 
@@ -168,9 +169,9 @@ void StationPropertiesPanel::CreateControls()
                                              StationPanelParts::kHeadingPixelSize, true);
     NameLabel = StationPanelParts::Label(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 72, 20});
     NumberLabel = StationPanelParts::Label(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 72, 20});
-    NameField = StationField(this, "NameField", {124, 71, 220, 22}, false, true);
+    NameField = NumberNameFields::MakeNameField(this, QRect(124, 71, 220, 22));
     connect(NameField, &SuperTextField::TextChange, this, &StationPropertiesPanel::NameField_TextChange);
-    NumberField = StationField(this, "NumberField", {124, 39, 48, 22}, true);
+    NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 48, 22));
     connect(NumberField, &SuperTextField::TextChange, this, &StationPropertiesPanel::NumberField_TextChange);
     AddressLabel = StationPanelParts::Label(this, "AddressLabel", QStringLiteral("Address:"), {36, 200, 72, 20});
     AddressField = StationField(this, "AddressField", {124, 199, 48, 22}, true);
@@ -179,21 +180,7 @@ void StationPropertiesPanel::CreateControls()
     HubIDField = StationField(this, "HubIDField", {288, 199, 48, 22}, true);
     connect(HubIDField, &SuperTextField::TextChange, this, &StationPropertiesPanel::HubIDField_TextChange);
 
-    IndicatorColors = new ColorPropertyButton(this);
-    IndicatorColors->setObjectName(QStringLiteral("IndicatorColors"));
-    IndicatorColors->setGeometry(124, 297, 220, 20);
-    IndicatorColors->allowsDefault = true;
-    IndicatorColors->disableFlash = false;
-    IndicatorColors->offColor = QColor(0x00, 0x00, 0x3F);
-    IndicatorColors->useInternalTimer = true;
-    IndicatorColors->setFocusPolicy(Qt::NoFocus);
-    Anchors::Lock(IndicatorColors, Anchors::Left | Anchors::Top | Anchors::Right);
-    // Shown On, Off, Mixed, Locked, then User 1 to 4; the colours stay in the station's order.
-    IndicatorColors->propertyIndices = {4, 5, 6, 7, 0, 1, 2, 3};
-    for (const char *state : {"On", "Off", "Mixed", "Locked", "User 1", "User 2", "User 3", "User 4"}) {
-        IndicatorColors->propertyNames.append(QString::fromLatin1(state));
-        IndicatorColors->propertyColors.append(platform::ColorFromRGBT(0, 0, 0, 0xFF));
-    }
+    IndicatorColors = StationPanelParts::IndicatorColors(this, {124, 297, 220, 20});
     connect(IndicatorColors, &ColorPropertyButton::UserChanged, this,
             &StationPropertiesPanel::IndicatorColors_UserChanged);
 
@@ -380,10 +367,9 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
     const StationResource &s = *station;
     const QString style = s.style();
 
+    NumberNameFields::ShowNumber(NumberField, s);
     NumberField->setEnabled(s.resID != 0);
-    NumberField->mText(QString::number(s.newResID >= 0 ? s.newResID : s.resID));
-    NameField->setEnabled(true);
-    ShowExactText(NameField, s.name());
+    NumberNameFields::ShowName(NameField, s.name());
 
     QStringList zones;
     if (auto *lists = dynamic_cast<EditorWindowLists *>(Host()))
@@ -449,8 +435,8 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
         WebAccessCheckBox->setEnabled(true);
         PasswordGroup->SetVisibleState(s.webAccess());
         PasswordCheckBox->selected(!s.userName().isEmpty() || !s.password().isEmpty());
-        ShowExactText(PasswordNameField, s.userName());
-        ShowExactText(PasswordKeyField, s.password());
+        NumberNameFields::ShowExactText(PasswordNameField, s.userName());
+        NumberNameFields::ShowExactText(PasswordKeyField, s.password());
     } else {
         WebAccessCheckBox->selected(false);
         WebAccessCheckBox->setEnabled(false);
@@ -476,10 +462,7 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
 
 void StationPropertiesPanel::ClearFields()
 {
-    NumberField->mText(QString());
-    NumberField->setEnabled(false);
-    NameField->mText(QString());
-    NameField->setEnabled(false);
+    NumberNameFields::Clear({NumberField, NameField});
     ZoneMenu->itemIndex(-1);
     ZoneMenu->setEnabled(false);
 }
@@ -568,9 +551,7 @@ void StationPropertiesPanel::NumberField_TextChange()
 {
     if (!mStation)
         return;
-    mStation->newResID = StationFieldNumber(NumberField);
-    if (mStation->newResID == mStation->resID)
-        mStation->newResID = -1;
+    NumberNameFields::TakeNumber(*mStation, NumberField);
     Changed();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
-#include <limits>
 #include <utility>
 
 #include "controls/CollapseGroup.h"
@@ -18,6 +17,7 @@
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/QVRule.h"
 #include "model/StationResource.h"
+#include "panels/NumberNameFields.h"
 #include "panels/PageHost.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
@@ -88,10 +88,7 @@ void TriggerPropertiesPanel::CreateControls()
 {
     TitleLabel = StationPanelParts::Label(this, "TitleLabel", QStringLiteral("Button"), {12, 8, 340, 20}, StationPanelParts::kHeadingPixelSize, true);
     NameLabel = StationPanelParts::Label(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 96, 20});
-    NameField = new SuperTextField(this);
-    NameField->setObjectName(QStringLiteral("NameField"));
-    NameField->setGeometry(144, 71, 142, 22);
-    Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
+    NameField = NumberNameFields::MakeNameField(this, QRect(144, 71, 142, 22));
     connect(NameField, &SuperTextField::TextChange, this, &TriggerPropertiesPanel::NameField_TextChange);
 
     mRuleRows.ownerName = QStringLiteral("trigger");
@@ -112,20 +109,7 @@ void TriggerPropertiesPanel::CreateControls()
     connect(RuleAddFirstButton, &SuperPushButton::Action, this, [this] { AddRule(0); });
 
     IndicatorLabel = StationPanelParts::Label(this, "IndicatorLabel", QStringLiteral("Indicators:"), {36, 104, 96, 20});
-    IndicatorColors = new ColorPropertyButton(this);
-    IndicatorColors->setObjectName(QStringLiteral("IndicatorColors"));
-    IndicatorColors->setGeometry(144, 105, 208, 20);
-    IndicatorColors->allowsDefault = true;
-    IndicatorColors->disableFlash = false;
-    IndicatorColors->offColor = QColor(0x00, 0x00, 0x3F);
-    IndicatorColors->useInternalTimer = true;
-    IndicatorColors->setFocusPolicy(Qt::NoFocus);
-    Anchors::Lock(IndicatorColors, Anchors::Left | Anchors::Top | Anchors::Right);
-    IndicatorColors->propertyIndices = {4, 5, 6, 7, 0, 1, 2, 3};
-    for (const char *state : {"On", "Off", "Mixed", "Locked", "User 1", "User 2", "User 3", "User 4"}) {
-        IndicatorColors->propertyNames.append(QString::fromLatin1(state));
-        IndicatorColors->propertyColors.append(platform::ColorFromRGBT(0, 0, 0, 0xFF));
-    }
+    IndicatorColors = StationPanelParts::IndicatorColors(this, {144, 105, 208, 20});
     connect(IndicatorColors, &ColorPropertyButton::UserChanged, this,
             &TriggerPropertiesPanel::IndicatorColors_UserChanged);
 
@@ -152,12 +136,7 @@ void TriggerPropertiesPanel::CreateControls()
     connect(ActionView, &QVRuleView::UserChanged, this, &TriggerPropertiesPanel::ActionView_UserChanged);
 
     NumberLabel = StationPanelParts::Label(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 96, 20});
-    NumberField = new SuperTextField(this);
-    NumberField->setObjectName(QStringLiteral("NumberField"));
-    NumberField->setGeometry(144, 39, 80, 22);
-    NumberField->allowNumbersOnly = true;
-    NumberField->selectAllOnFocus = true;
-    Anchors::Lock(NumberField, Anchors::Left | Anchors::Top);
+    NumberField = NumberNameFields::MakeNumberField(this, QRect(144, 39, 80, 22));
     connect(NumberField, &SuperTextField::TextChange, this, &TriggerPropertiesPanel::NumberField_TextChange);
     NumberGroup = new CollapseGroup(this);
     NumberGroup->setObjectName(QStringLiteral("NumberGroup"));
@@ -242,9 +221,8 @@ void TriggerPropertiesPanel::PopulateUIWithData()
     NoRulesLabel->setText(contact ? QStringLiteral("No rules are defined for this Contact.")
                                   : QStringLiteral("No rules are defined for this Button."));
     NumberGroup->SetVisibleState(!contact && allowButtonRenumber);
-    NumberField->mText(QString::number(t.newResID >= 0 ? t.newResID : t.resID));
-    NameField->setEnabled(true);
-    ShowExactText(NameField, t.name);
+    NumberNameFields::ShowNumber(NumberField, t);
+    NumberNameFields::ShowName(NameField, t.name);
     for (int i = 0; i < 8; ++i)
         IndicatorColors->propertyColors[i] = t.colors[i];
     IndicatorColors->update();
@@ -374,12 +352,7 @@ void TriggerPropertiesPanel::NumberField_TextChange()
 {
     if (!mTrigger)
         return;
-    const QString text = NumberField->mText();
-    bool ok = false;
-    const qlonglong value = text.isEmpty() ? 0 : text.toLongLong(&ok);
-    mTrigger->newResID = text.isEmpty() || ok ? value : std::numeric_limits<int64_t>::max();
-    if (mTrigger->newResID == mTrigger->resID)
-        mTrigger->newResID = -1;
+    NumberNameFields::TakeNumber(*mTrigger, NumberField);
     emit DataChanged(mTrigger, true);
 }
 

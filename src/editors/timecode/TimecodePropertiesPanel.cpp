@@ -8,6 +8,7 @@
 #include "controls/SuperTextField.h"
 #include "controls/TimecodeTextField.h"
 #include "model/TimecodeResource.h"
+#include "panels/NumberNameFields.h"
 #include "platform/Anchors.h"
 #include "platform/MenuDispatcher.h"
 
@@ -38,10 +39,7 @@ TimecodePropertiesPanel::TimecodePropertiesPanel(QWidget *parent) : QWidget(pare
     HeadingLabel->setFont(heading);
 
     NameLabel = TimecodePaneLabel(this, QStringLiteral("Name:"), QRect(36, 72, 80, 20));
-    NameField = new SuperTextField(this);
-    NameField->setObjectName(QStringLiteral("NameField"));
-    NameField->setGeometry(124, 71, 436, 22);
-    Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
+    NameField = NumberNameFields::MakeNameField(this, QRect(124, 71, 436, 22));
 
     TimeLabel = TimecodePaneLabel(this, QStringLiteral("Timecode:"), QRect(36, 40, 80, 20));
     ActionLabel = TimecodePaneLabel(this, QStringLiteral("Action:"), QRect(36, 104, 80, 20));
@@ -101,8 +99,7 @@ void TimecodePropertiesPanel::ClearFields()
 {
     TimeField->setEnabled(false);
     TimeField->SetText(QString());
-    NameField->setEnabled(false);
-    NameField->mText(QString());
+    NumberNameFields::Clear({NameField});
     ActionButton->setEnabled(false);
     ActionButton->script(QString());
 }
@@ -127,8 +124,7 @@ void TimecodePropertiesPanel::PopulateUIWithData(const std::shared_ptr<TimecodeR
     }
     TimeField->setEnabled(true);
     TimeField->timecode(ResIDToTimecode(event->newResID >= 0 ? event->newResID : event->resID));
-    NameField->setEnabled(true);
-    NameField->mText(event->name);
+    NumberNameFields::ShowName(NameField, event->name);
     ActionButton->setEnabled(true);
     ActionButton->script(event->action);
 }
