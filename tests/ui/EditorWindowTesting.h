@@ -14,6 +14,7 @@
 #include "controls/NQSourceList.h"
 #include "device/Brevant.h"
 #include "panels/EditorPanelView.h"
+#include "panels/QVEditorPanel.h"
 
 // What the editor window tests share: offline projects on disk, devices that are never reached,
 // status records, and windows opened as the open-show flow opens them.
