@@ -8,8 +8,10 @@
 #include "ListingOnlyRequests.h"
 #include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
+#include "core/StringExtensions.h"
+#include "model/CueResource.h"
 #include "panels/QVResourceListBox.h"
-#include "panels/ResourceListPanel.h"
+#include "platform/Text.h"
 
 // The cue list of an offline project with 5,000 cues: the first listing, which adds every row, and
 // a listing of the unchanged folder, which only finds them again.
@@ -36,14 +38,54 @@ const QString &CueProject()
     return show;
 }
 
-std::unique_ptr<ResourceListPanel> CuePanel(Brevant &project, ListingOnlyRequests &requests)
-{
-    auto panel = std::make_unique<ResourceListPanel>(*ResourceListPanel::KindOfClass("CueResource"));
-    panel->resize(600, 400);
-    panel->brevant(&project);
-    panel->ObjectList->fileRequests(&requests);
-    return panel;
-}
+// A cue list set up as a page sets up its object list: sorted by number, each object loaded as the
+// one before it is filed.
+class BenchCueList {
+public:
+    BenchCueList(Brevant &project, ListingOnlyRequests &requests)
+    {
+        host.resize(600, 400);
+        ObjectList = new QVResourceListBox(&host);
+        ObjectList->setGeometry(0, 0, 600, 400);
+        ObjectList->path = "cues/";
+        ObjectList->className = "CueResource";
+        ObjectList->resourceName = "Cue";
+        ObjectList->SetColumnCount(6);
+        ObjectList->SetColumnWidths("20,80,*,80,60,60");
+        ObjectList->SetHasHeading(true);
+        ObjectList->ValidateFilePath = [](const QString &relative) {
+            return platform::SameText(StringExtensions::PathExtension(relative), "cue");
+        };
+        ObjectList->MakeNewResource = [](int64_t number, int64_t kind) {
+            std::shared_ptr<Resource> res = Resource::FromClassName("CueResource");
+            res->resID = number;
+            res->resType = kind;
+            return res;
+        };
+        ObjectList->GetCellText = [](const std::shared_ptr<Resource> &res, int64_t column) -> QString {
+            if (!res)
+                return {};
+            if (column == 1)
+                return QStringLiteral("%1").arg(res->resID, 8, 10, QLatin1Char('0')) + u'/' +
+                       QString::number(res->newResID);
+            auto *cue = dynamic_cast<const CueResource *>(res.get());
+            return column == 2 && res->valid && cue ? cue->name : QString();
+        };
+        QObject::connect(ObjectList, &QVResourceListBox::DirectoryUpdated,
+                         [this] { ObjectList->RequestNextDirtyRow(nullptr); });
+        ObjectList->brevant(&project);
+        ObjectList->fileRequests(&requests);
+    }
+    // What showing the page does.
+    void Relist()
+    {
+        ObjectList->columnToSort = 1;
+        ObjectList->RefreshListing(-1);
+    }
+
+    QWidget host;
+    QVResourceListBox *ObjectList = nullptr;
+};
 
 void ListCuesOffline(benchmark::State &state)
 {
@@ -51,14 +93,14 @@ void ListCuesOffline(benchmark::State &state)
     ListingOnlyRequests requests(project, CueProject());
     for (auto _ : state) {
         state.PauseTiming();
-        auto panel = CuePanel(project, requests);
+        auto cues = std::make_unique<BenchCueList>(project, requests);
         state.ResumeTiming();
         // Offline the whole listing, its end included, runs inside this call.
-        panel->NotifyPanelDidBecomeActive();
+        cues->Relist();
         state.PauseTiming();
-        if (panel->ObjectList->ListCount() != kCues)
+        if (cues->ObjectList->ListCount() != kCues)
             state.SkipWithError("not every cue was listed");
-        panel.reset();
+        cues.reset();
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -70,16 +112,16 @@ void RelistUnchangedCuesOffline(benchmark::State &state)
 {
     Brevant project;
     ListingOnlyRequests requests(project, CueProject());
-    auto panel = CuePanel(project, requests);
-    panel->NotifyPanelDidBecomeActive();
-    QVResourceListBox *list = panel->ObjectList;
+    auto cues = std::make_unique<BenchCueList>(project, requests);
+    cues->Relist();
+    QVResourceListBox *list = cues->ObjectList;
     // Every object as if loaded.
     for (int row = 0; row < list->ListCount(); ++row) {
         list->rowData(row)->dirty = false;
         list->rowData(row)->loading = false;
     }
     for (auto _ : state)
-        panel->NotifyPanelDidBecomeActive();
+        cues->Relist();
     int dirty = 0;
     for (int row = 0; row < list->ListCount(); ++row)
         dirty += list->rowData(row)->dirty ? 1 : 0;

@@ -4,32 +4,18 @@
 #include <QProgressBar>
 
 #include "controls/SuperPushButton.h"
+#include "panels/TransferDialogControls.h"
 
 ShowTransferWindow::ShowTransferWindow(const QString &windowTitle, const QString &heading, const QString &progress,
                                        QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(windowTitle);
-    setFixedSize(600, 124);
-    mTitle = new QLabel(heading, this);
-    mTitle->setObjectName(QStringLiteral("TitleLabel"));
-    mTitle->setGeometry(20, 20, 560, 20);
-    QFont bold = mTitle->font();
-    bold.setBold(true);
-    mTitle->setFont(bold);
-    mProgress = new QProgressBar(this);
-    mProgress->setObjectName(QStringLiteral("ProgressIndicator"));
-    mProgress->setGeometry(20, 52, 454, 20);
-    mProgress->setRange(0, 100);
-    mProgress->setValue(0);
-    mProgress->setTextVisible(false);
-    mCancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
-    mCancelButton->setObjectName(QStringLiteral("CancelButton"));
-    mCancelButton->setGeometry(500, 52, 80, 20);
-    mCancelButton->setAutoDefault(false);
-    mProgressLabel = new QLabel(progress, this);
-    mProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
-    mProgressLabel->setGeometry(20, 84, 560, 20);
+    const TransferDialogControls controls = MakeTransferDialogControls(this, heading, progress);
+    mTitle = controls.title;
+    mProgress = controls.progress;
+    mCancelButton = controls.cancel;
+    mProgressLabel = controls.progressText;
     QFont small = mProgressLabel->font();
     small.setPixelSize(10);
     mProgressLabel->setFont(small);

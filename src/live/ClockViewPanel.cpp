@@ -131,14 +131,6 @@ ClockViewPanel::TimeStatusData ClockViewPanel::TimeStatusData::FromReply(const Q
     return d;
 }
 
-ClockViewPanel::TimeStatusData ClockViewPanel::TimeStatusData::ForError(qint64 error)
-{
-    TimeStatusData d;
-    d.signature = kHTTPFailure;
-    d.version = uint16_t(error & 0xFFFF);
-    return d;
-}
-
 ClockViewPanel::MapHosts &ClockViewPanel::Maps()
 {
     static MapHosts hosts;
@@ -301,18 +293,14 @@ void ClockViewPanel::LayoutControls()
 
 void ClockViewPanel::ActivatePanel()
 {
-    if (!brevant() || mPoller.IsRunning())
+    if (!StartLivePolling(mPoller, brevant(), PollPeriods()))
         return;
-    mPoller.SetPeriods(PollPeriods());
-    mPoller.Start();
     ShowOnMapButton->setText(QStringLiteral("Show in Apple Maps"));
 }
 
 void ClockViewPanel::DeactivatePanel()
 {
-    mPoller.Stop();
-    if (Brevant *device = brevant())
-        device->DequeueRequestsForListener(this);
+    StopLivePolling(mPoller, brevant(), this);
 }
 
 bool ClockViewPanel::RequestTimeStatus()
@@ -323,17 +311,12 @@ bool ClockViewPanel::RequestTimeStatus()
 
 void ClockViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
 {
-    TimeStatusData data;
+    const TimeStatusData data =
+        LiveRecordOfReply<TimeStatusData>(mPoller, content, error, lcClockView(), "TimeViewPanel");
+    // The time servers' table follows the record.
     QString ntp;
-    if (error != 0) {
-        qCInfo(lcClockView) << "Received error" << error << "in TimeViewPanel HTTP_ReceiveResponse";
-        data = TimeStatusData::ForError(error);
-    } else {
-        data = TimeStatusData::FromReply(content);
-        if (content.size() > TimeStatusData::kSize)
-            ntp = QString::fromUtf8(content.mid(TimeStatusData::kSize));
-    }
-    mPoller.ReplyArrived(data.IsGood());
+    if (error == 0 && content.size() > TimeStatusData::kSize)
+        ntp = QString::fromUtf8(content.mid(TimeStatusData::kSize));
     PopulateUI(data, ntp);
 }
 

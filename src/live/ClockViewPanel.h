@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "device/QVHTTPListener.h"
-#include "live/LivePoller.h"
+#include "live/LivePolledRecord.h"
 #include "panels/QVEditorPanel.h"
 
 class ModifierKeyDetector;
@@ -25,13 +25,8 @@ class ClockViewPanel : public QVEditorPanel, public QVHTTPListener {
     Q_OBJECT
 public:
     // The 76-byte time status record that opens the reply to "/get.cgi?req=ts", little-endian.
-    struct TimeStatusData {
+    struct TimeStatusData : LiveRecordHead {
         static constexpr qsizetype kSize = 76;
-        static constexpr uint16_t kQV = 0x5651;
-        // Stands in the signature of a record made for a failed request.
-        static constexpr uint16_t kHTTPFailure = 99;
-        uint16_t signature = 0;
-        uint16_t version = 0;
         uint32_t localTime = 0;
         uint8_t day = 0, month = 0, year = 0, weekday = 0, dstActive = 0, lightState = 0;
         float utcOffset = 0, latitude = 0, longitude = 0;
@@ -40,8 +35,6 @@ public:
 
         // A reply shorter than the record reads as unreadable.
         static TimeStatusData FromReply(const QByteArray &content);
-        static TimeStatusData ForError(qint64 error);
-        bool IsGood() const { return signature == kQV && version == 1; }
     };
 
     // Where the map link opens; tests and settings may point them elsewhere.

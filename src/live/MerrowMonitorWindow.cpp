@@ -1,11 +1,11 @@
 #include "live/MerrowMonitorWindow.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPointer>
 
 #include "live/MonitorDeviceNames.h"
+#include "live/MonitorWindowParts.h"
 #include "live/SingleWindow.h"
 #include "platform/Anchors.h"
 #include "platform/CheckBox.h"
@@ -60,24 +60,6 @@ void RegisterMerrowPictures()
         Register(QStringLiteral("Bullet_Elipsis"), MerrowEllipsisPicture);
 }
 
-template <typename Control> Control *MerrowPlace(Control *control, int x, int y, int w, int h, int locks)
-{
-    control->setGeometry(x, y, w, h);
-    platform::Anchors::Lock(control, locks);
-    return control;
-}
-
-QLabel *MerrowLabel(QWidget *parent, const QString &text, bool bold)
-{
-    auto *label = new QLabel(text, parent);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
-
 platform::TextField *MerrowField(QWidget *parent, const QString &placeholder)
 {
     auto *field = new platform::TextField(parent);
@@ -110,43 +92,41 @@ bool MerrowMonitorWindow::Exists()
 
 MerrowMonitorWindow::MerrowMonitorWindow() : QWidget(nullptr, Qt::Window)
 {
+    using MonitorParts::Label;
+    using MonitorParts::Place;
     using platform::Anchors;
     using platform::CheckBox;
     using platform::PushButton;
     constexpr int LT = Anchors::Left | Anchors::Top;
     constexpr int RT = Anchors::Right | Anchors::Top;
     RegisterMerrowPictures();
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Merrow Network Monitor"));
-    resize(540, 400);
-    setMinimumSize(540, 200);
-    setMaximumSize(32000, 32000);
+    MonitorParts::SetUpWindow(this, QStringLiteral("Merrow Network Monitor"), {540, 400}, {540, 200});
 
-    mLabel2 = MerrowPlace(MerrowLabel(this, QStringLiteral("Filters:"), true), 147, 12, 64, 20, LT);
-    mClearButton = MerrowPlace(new PushButton(QStringLiteral("Clear"), this), 435, 68, 92, 20, RT);
-    mEventList = MerrowPlace(new MerrowEventList(this), 12, 127, 516, 244,
-                             Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
-    mLabel1 = MerrowPlace(MerrowLabel(this, QStringLiteral("Show:"), true), 12, 12, 64, 20, LT);
-    mFilterPress = MerrowPlace(new CheckBox(QStringLiteral("Press Events"), this), 24, 35, 120, 20, LT);
-    mFilterHold = MerrowPlace(new CheckBox(QStringLiteral("Hold Events"), this), 24, 55, 120, 20, LT);
-    mFilterRelease = MerrowPlace(new CheckBox(QStringLiteral("Release Events"), this), 24, 78, 120, 20, LT);
-    mFilterIndicator = MerrowPlace(new CheckBox(QStringLiteral("Indicator Events"), this), 24, 95, 120, 20, LT);
-    mFilterHubID = MerrowPlace(new CheckBox(QStringLiteral("Hub ID:"), this), 159, 55, 80, 20, LT);
-    mFilterStation = MerrowPlace(new CheckBox(QStringLiteral("Station:"), this), 159, 75, 80, 20, LT);
-    mHubIDField = MerrowPlace(MerrowField(this, QStringLiteral("1…255")), 242, 56, 60, 18, LT);
-    mStationField = MerrowPlace(MerrowField(this, QStringLiteral("1…64")), 242, 76, 60, 18, LT);
-    mStartButton = MerrowPlace(new PushButton(QStringLiteral("Stop"), this), 435, 12, 92, 20, RT);
-    mMarkButton = MerrowPlace(new PushButton(QStringLiteral("Add Mark"), this), 435, 40, 92, 20, RT);
-    mFilterSource = MerrowPlace(new CheckBox(QStringLiteral("Source:"), this), 159, 35, 80, 20, LT);
-    mSourceField = MerrowPlace(MerrowField(this, QStringLiteral("IP Address")), 242, 37, 100, 18, LT);
-    mFilterButton = MerrowPlace(new CheckBox(QStringLiteral("Button:"), this), 159, 95, 80, 20, LT);
-    mButtonField = MerrowPlace(MerrowField(this, QStringLiteral("1…1024")), 242, 96, 60, 18, LT);
-    mShowAllButton = MerrowPlace(new PushButton(QStringLiteral("Show All"), this), 435, 96, 92, 20, RT);
-    mEventLabel = MerrowPlace(MerrowLabel(this, QStringLiteral("Showing x of y Events"), false), 12, 374, 220, 20,
-                              Anchors::Left | Anchors::Bottom);
-    mLimitLabel = MerrowPlace(MerrowLabel(this, QStringLiteral("Reached Limit of xxxx Events"), true), 203, 12, 225,
-                              20, Anchors::Left | Anchors::Top | Anchors::Right);
-    mProgressIndicator = MerrowPlace(new platform::ProgressWheel(this), 412, 14, 16, 16, RT);
+    mLabel2 = Place(Label(this, QStringLiteral("Filters:"), true), 147, 12, 64, 20, LT);
+    mClearButton = Place(new PushButton(QStringLiteral("Clear"), this), 435, 68, 92, 20, RT);
+    mEventList = Place(new MerrowEventList(this), 12, 127, 516, 244,
+                       Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    mLabel1 = Place(Label(this, QStringLiteral("Show:"), true), 12, 12, 64, 20, LT);
+    mFilterPress = Place(new CheckBox(QStringLiteral("Press Events"), this), 24, 35, 120, 20, LT);
+    mFilterHold = Place(new CheckBox(QStringLiteral("Hold Events"), this), 24, 55, 120, 20, LT);
+    mFilterRelease = Place(new CheckBox(QStringLiteral("Release Events"), this), 24, 78, 120, 20, LT);
+    mFilterIndicator = Place(new CheckBox(QStringLiteral("Indicator Events"), this), 24, 95, 120, 20, LT);
+    mFilterHubID = Place(new CheckBox(QStringLiteral("Hub ID:"), this), 159, 55, 80, 20, LT);
+    mFilterStation = Place(new CheckBox(QStringLiteral("Station:"), this), 159, 75, 80, 20, LT);
+    mHubIDField = Place(MerrowField(this, QStringLiteral("1…255")), 242, 56, 60, 18, LT);
+    mStationField = Place(MerrowField(this, QStringLiteral("1…64")), 242, 76, 60, 18, LT);
+    mStartButton = Place(new PushButton(QStringLiteral("Stop"), this), 435, 12, 92, 20, RT);
+    mMarkButton = Place(new PushButton(QStringLiteral("Add Mark"), this), 435, 40, 92, 20, RT);
+    mFilterSource = Place(new CheckBox(QStringLiteral("Source:"), this), 159, 35, 80, 20, LT);
+    mSourceField = Place(MerrowField(this, QStringLiteral("IP Address")), 242, 37, 100, 18, LT);
+    mFilterButton = Place(new CheckBox(QStringLiteral("Button:"), this), 159, 95, 80, 20, LT);
+    mButtonField = Place(MerrowField(this, QStringLiteral("1…1024")), 242, 96, 60, 18, LT);
+    mShowAllButton = Place(new PushButton(QStringLiteral("Show All"), this), 435, 96, 92, 20, RT);
+    mEventLabel = Place(Label(this, QStringLiteral("Showing x of y Events"), false), 12, 374, 220, 20,
+                        Anchors::Left | Anchors::Bottom);
+    mLimitLabel = Place(Label(this, QStringLiteral("Reached Limit of xxxx Events"), true), 203, 12, 225, 20,
+                        Anchors::Left | Anchors::Top | Anchors::Right);
+    mProgressIndicator = Place(new platform::ProgressWheel(this), 412, 14, 16, 16, RT);
 
     for (CheckBox *kind : {mFilterPress, mFilterHold, mFilterRelease, mFilterIndicator})
         kind->SetValue(true);
@@ -158,21 +138,17 @@ MerrowMonitorWindow::MerrowMonitorWindow() : QWidget(nullptr, Qt::Window)
     mLimitLabel->hide();
 
     mEventList->SetColumnCount(6);
-    mEventList->SetHasHeading(true);
+    MonitorParts::SetUpList(mEventList);
     const char *headings[] = {"Time", "Event", "Station", "Button", "Hub ID", "Source"};
     for (int column = 0; column < 6; ++column)
         mEventList->SetHeading(column, QString::fromLatin1(headings[column]));
     mEventList->SetColumnWidths(QStringLiteral("74,20%,50,50,50"));
-    mEventList->SetDefaultRowHeight(18);
     mEventList->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
         return EventList_CellTextPaint(g, row, column, x, y);
     };
     mEventList->CellBackgroundPaint = [this](platform::Graphics &g, int row, int column) {
         return EventList_CellBackgroundPaint(g, row, column);
     };
-    // The heading band never selects or sorts.
-    mEventList->MouseDown = [](int, int y) { return y <= 16; };
-    mEventList->HeaderPressed = [](int) { return true; };
 
     setTabOrder(mEventList, mFilterPress);
     QWidget *order[] = {mFilterPress, mFilterHold, mFilterRelease, mFilterIndicator, mFilterSource, mFilterHubID,
@@ -194,12 +170,7 @@ MerrowMonitorWindow::MerrowMonitorWindow() : QWidget(nullptr, Qt::Window)
     connect(mMarkButton, &PushButton::Action, this, &MerrowMonitorWindow::MarkButton_Action);
     connect(mShowAllButton, &PushButton::Action, this, &MerrowMonitorWindow::ShowAllButton_Action);
 
-    // File > Close acts on this window while it is in front.
-    auto *closeAction = new QAction(this);
-    closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    closeAction->setShortcutContext(Qt::WindowShortcut);
-    connect(closeAction, &QAction::triggered, this, &QWidget::close);
-    addAction(closeAction);
+    MonitorParts::AddCloseShortcut(this);
 
     Event_Open();
 }
@@ -457,12 +428,7 @@ bool MerrowMonitorWindow::EventList_CellTextPaint(platform::Graphics &g, int row
     } else {
         icon = platform::Pictures::Blank(16, 16);
         platform::Graphics dot(&icon);
-        dot.SetAntiAlias(true);
-        dot.SetDrawingColor(MerrowTraffic::GetColorFromValue(platform::LeadingInteger(parts[0])));
-        dot.FillOval(2, 2, 12, 12);
-        dot.SetDrawingColor(Qt::black);
-        dot.SetPenSize(2);
-        dot.DrawOval(1, 1, 14, 14);
+        MonitorParts::DrawLamp(dot, MerrowTraffic::GetColorFromValue(platform::LeadingInteger(parts[0])));
     }
     if (!icon.isNull()) {
         g.DrawPicture(icon, x, 1);

@@ -1,6 +1,5 @@
 #include "live/SACNMonitorWindow.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QPointer>
 
@@ -8,6 +7,7 @@
 #include "controls/UniverseVisualizer.h"
 #include "core/StringConversions.h"
 #include "live/MonitorDeviceNames.h"
+#include "live/MonitorWindowParts.h"
 #include "live/SingleWindow.h"
 #include "platform/Anchors.h"
 #include "platform/Graphics.h"
@@ -20,32 +20,6 @@
 namespace {
 SingleWindow<SACNMonitorWindow> gSACNMonitor;
 
-template <typename Control> Control *SACNPlace(Control *control, int x, int y, int w, int h, int locks)
-{
-    control->setGeometry(x, y, w, h);
-    platform::Anchors::Lock(control, locks);
-    return control;
-}
-
-QLabel *SACNLabel(QWidget *parent, const QString &text, bool bold)
-{
-    auto *label = new QLabel(text, parent);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
-
-void SetUpSACNList(platform::ListBox *list)
-{
-    list->SetHasHeading(true);
-    list->SetDefaultRowHeight(18);
-    // The heading band is never pressed: it neither sorts nor selects.
-    list->MouseDown = [](int, int y) { return y <= 16; };
-    list->HeaderPressed = [](int) { return true; };
-}
 } // namespace
 
 SACNMonitorWindow::Endpoint SACNMonitorWindow::sEndpoint;
@@ -67,44 +41,36 @@ bool SACNMonitorWindow::Exists()
 
 SACNMonitorWindow::SACNMonitorWindow() : QWidget(nullptr, Qt::Window)
 {
+    using MonitorParts::Label;
+    using MonitorParts::Place;
     using platform::Anchors;
     constexpr int LT = Anchors::Left | Anchors::Top;
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("sACN Network Monitor"));
-    resize(600, 350);
-    setMinimumSize(600, 350);
-    setMaximumSize(32000, 32000);
+    MonitorParts::SetUpWindow(this, QStringLiteral("sACN Network Monitor"), {600, 350}, {600, 350});
 
-    mUniverseList = SACNPlace(new platform::ListBox(this), 12, 36, 100, 137, LT | Anchors::Bottom);
-    mLabel1 = SACNPlace(SACNLabel(this, QStringLiteral("Network:"), true), 12, 12, 72, 20, LT);
-    mProgressIndicator =
-        SACNPlace(new platform::ProgressWheel(this), 572, 12, 16, 16, Anchors::Right | Anchors::Top);
-    mPlacard1 = SACNPlace(new BorderBox(this), 12, 185, 576, 153, Anchors::Left | Anchors::Right | Anchors::Bottom);
+    mUniverseList = Place(new platform::ListBox(this), 12, 36, 100, 137, LT | Anchors::Bottom);
+    mLabel1 = Place(Label(this, QStringLiteral("Network:"), true), 12, 12, 72, 20, LT);
+    mProgressIndicator = Place(new platform::ProgressWheel(this), 572, 12, 16, 16, Anchors::Right | Anchors::Top);
+    mPlacard1 = Place(new BorderBox(this), 12, 185, 576, 153, Anchors::Left | Anchors::Right | Anchors::Bottom);
     // The box's contents are placed within it: they move with the box.
     constexpr int boxX = 12;
     constexpr int boxY = 185;
-    mLabel2 = SACNPlace(SACNLabel(mPlacard1, QStringLiteral("Source Display:"), true), 20 - boxX, 187 - boxY, 240,
-                        20, LT);
-    mVisualizer = SACNPlace(new UniverseVisualizer(mPlacard1), 42 - boxX, 215 - boxY, 516, 39, LT);
-    mLabel3 = SACNPlace(SACNLabel(mPlacard1, QStringLiteral("View As:"), false), 346 - boxX, 262 - boxY, 64, 20, LT);
-    mLabel4 = SACNPlace(SACNLabel(mPlacard1, QStringLiteral("Channels:"), false), 42 - boxX, 262 - boxY, 120, 20, LT);
-    mLabel5 =
-        SACNPlace(SACNLabel(mPlacard1, QStringLiteral("Start Codes:"), false), 42 - boxX, 284 - boxY, 120, 20, LT);
-    mPopupMenu1 = SACNPlace(new platform::PopupMenu(mPlacard1), 409 - boxX, 263 - boxY, 149, 20, LT);
-    mLabel6 =
-        SACNPlace(SACNLabel(mPlacard1, QStringLiteral("Update Rate:"), false), 42 - boxX, 306 - boxY, 120, 20, LT);
-    mChannelsField = SACNPlace(SACNLabel(mPlacard1, QStringLiteral("0"), false), 174 - boxX, 262 - boxY, 120, 20, LT);
-    mStartCodesField =
-        SACNPlace(SACNLabel(mPlacard1, QStringLiteral("0"), false), 174 - boxX, 284 - boxY, 120, 20, LT);
-    mUpdateRateField =
-        SACNPlace(SACNLabel(mPlacard1, QStringLiteral("0"), false), 174 - boxX, 306 - boxY, 120, 20, LT);
-    mSourceList = SACNPlace(new platform::ListBox(this), 124, 36, 464, 137, LT | Anchors::Bottom);
-    mSourceLabel = SACNPlace(SACNLabel(this, QStringLiteral("sACN Universe n:"), true), 124, 12, 200, 20, LT);
+    mLabel2 = Place(Label(mPlacard1, QStringLiteral("Source Display:"), true), 20 - boxX, 187 - boxY, 240, 20, LT);
+    mVisualizer = Place(new UniverseVisualizer(mPlacard1), 42 - boxX, 215 - boxY, 516, 39, LT);
+    mLabel3 = Place(Label(mPlacard1, QStringLiteral("View As:"), false), 346 - boxX, 262 - boxY, 64, 20, LT);
+    mLabel4 = Place(Label(mPlacard1, QStringLiteral("Channels:"), false), 42 - boxX, 262 - boxY, 120, 20, LT);
+    mLabel5 = Place(Label(mPlacard1, QStringLiteral("Start Codes:"), false), 42 - boxX, 284 - boxY, 120, 20, LT);
+    mPopupMenu1 = Place(new platform::PopupMenu(mPlacard1), 409 - boxX, 263 - boxY, 149, 20, LT);
+    mLabel6 = Place(Label(mPlacard1, QStringLiteral("Update Rate:"), false), 42 - boxX, 306 - boxY, 120, 20, LT);
+    mChannelsField = Place(Label(mPlacard1, QStringLiteral("0"), false), 174 - boxX, 262 - boxY, 120, 20, LT);
+    mStartCodesField = Place(Label(mPlacard1, QStringLiteral("0"), false), 174 - boxX, 284 - boxY, 120, 20, LT);
+    mUpdateRateField = Place(Label(mPlacard1, QStringLiteral("0"), false), 174 - boxX, 306 - boxY, 120, 20, LT);
+    mSourceList = Place(new platform::ListBox(this), 124, 36, 464, 137, LT | Anchors::Bottom);
+    mSourceLabel = Place(Label(this, QStringLiteral("sACN Universe n:"), true), 124, 12, 200, 20, LT);
     mVisualizer->setFocusPolicy(Qt::NoFocus);
 
     mUniverseList->SetColumnCount(1);
     mUniverseList->SetHeading(0, QStringLiteral("sACN Universes"));
-    SetUpSACNList(mUniverseList);
+    MonitorParts::SetUpList(mUniverseList);
     mUniverseList->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
         return UniverseList_CellTextPaint(g, row, column, x, y);
     };
@@ -113,7 +79,7 @@ SACNMonitorWindow::SACNMonitorWindow() : QWidget(nullptr, Qt::Window)
     for (int column = 0; column < 4; ++column)
         mSourceList->SetHeading(column, QString::fromLatin1(headings[column]));
     mSourceList->SetColumnWidths(QStringLiteral("40%,50,50"));
-    SetUpSACNList(mSourceList);
+    MonitorParts::SetUpList(mSourceList);
     mPopupMenu1->AddRow(QStringLiteral("Bar Graph"), 0);
     mPopupMenu1->AddRow(QStringLiteral("RGB Pixels"), 1);
     mPopupMenu1->SetListIndex(0);
@@ -131,11 +97,7 @@ SACNMonitorWindow::SACNMonitorWindow() : QWidget(nullptr, Qt::Window)
     connect(mSourceList, &platform::ListBox::Change, this, &SACNMonitorWindow::SourceList_Change);
     connect(mPopupMenu1, &platform::PopupMenu::Change, this, &SACNMonitorWindow::PopupMenu1_Change);
 
-    auto *closeAction = new QAction(this);
-    closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    closeAction->setShortcutContext(Qt::WindowShortcut);
-    connect(closeAction, &QAction::triggered, this, &QWidget::close);
-    addAction(closeAction);
+    MonitorParts::AddCloseShortcut(this);
 
     Event_Open();
 }
@@ -382,12 +344,7 @@ void SACNMonitorWindow::PopupMenu1_Change()
 
 bool SACNMonitorWindow::UniverseList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
 {
-    g.SetAntiAlias(true);
-    g.SetDrawingColor(mUniverseList->RowTag(row).toInt() < 1 ? QColor(255, 0, 0) : QColor(0, 255, 0));
-    g.FillOval(2, 2, 12, 12);
-    g.SetDrawingColor(Qt::black);
-    g.SetPenSize(2);
-    g.DrawOval(1, 1, 14, 14);
+    MonitorParts::DrawLamp(g, mUniverseList->RowTag(row).toInt() < 1 ? QColor(255, 0, 0) : QColor(0, 255, 0));
     g.DrawText(mUniverseList->Cell(row, column), x + 22, y);
     return true;
 }

@@ -64,14 +64,6 @@ TimecodeViewPanel::SMPTEInfo TimecodeViewPanel::SMPTEInfo::FromReply(const QByte
     return info;
 }
 
-TimecodeViewPanel::SMPTEInfo TimecodeViewPanel::SMPTEInfo::ForError(qint64 error)
-{
-    SMPTEInfo info;
-    info.signature = kHTTPFailure;
-    info.version = uint16_t(error & 0xFFFF);
-    return info;
-}
-
 LivePollPeriods &TimecodeViewPanel::PollPeriods()
 {
     static LivePollPeriods periods{0, 0, 2000};
@@ -157,10 +149,8 @@ TimecodeViewPanel::~TimecodeViewPanel()
 
 void TimecodeViewPanel::ActivatePanel()
 {
-    if (!brevant() || mPoller.IsRunning())
+    if (!StartLivePolling(mPoller, brevant(), PollPeriods()))
         return;
-    mPoller.SetPeriods(PollPeriods());
-    mPoller.Start();
     mVolumesIndex = -1;
     AudioMeter->setEnabled(false);
     AudioLabel->hide();
@@ -170,9 +160,7 @@ void TimecodeViewPanel::ActivatePanel()
 
 void TimecodeViewPanel::DeactivatePanel()
 {
-    mPoller.Stop();
-    if (Brevant *device = brevant())
-        device->DequeueRequestsForListener(this);
+    StopLivePolling(mPoller, brevant(), this);
 }
 
 bool TimecodeViewPanel::RequestSMPTEInfo()
@@ -195,15 +183,9 @@ void TimecodeViewPanel::SourceChosen(const QString &text)
 
 void TimecodeViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
 {
-    SMPTEInfo info;
-    if (error != 0) {
-        qCInfo(lcTimecodeView) << "Received error" << error << "in TimecodeViewPanel HTTP_ReceiveResponse";
-        info = SMPTEInfo::ForError(error);
-    } else {
-        info = SMPTEInfo::FromReply(content);
-    }
     // Only a good record asks again at once; failures wait for the retry period.
-    mPoller.ReplyArrived(info.IsGood());
+    const SMPTEInfo info =
+        LiveRecordOfReply<SMPTEInfo>(mPoller, content, error, lcTimecodeView(), "TimecodeViewPanel");
     PopulateUI(info);
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "device/QVHTTPListener.h"
-#include "live/LivePoller.h"
+#include "live/LivePolledRecord.h"
 #include "panels/QVEditorPanel.h"
 
 class LCDView;
@@ -24,13 +24,8 @@ class TimecodeViewPanel : public QVEditorPanel, public QVHTTPListener {
     Q_OBJECT
 public:
     // The 16-byte record of "/get.cgi?req=smpte", little-endian.
-    struct SMPTEInfo {
+    struct SMPTEInfo : LiveRecordHead {
         static constexpr qsizetype kSize = 16;
-        static constexpr uint16_t kQV = 0x5651;
-        // Stands in the signature of a record made for a failed request.
-        static constexpr uint16_t kHTTPFailure = 99;
-        uint16_t signature = 0;
-        uint16_t version = 0;
         uint32_t ltcTime = 0;
         uint8_t source = 0;
         uint8_t running = 0;
@@ -40,8 +35,6 @@ public:
 
         // A reply shorter than the record reads as unreadable; bytes past it are not read.
         static SMPTEInfo FromReply(const QByteArray &content);
-        static SMPTEInfo ForError(qint64 error);
-        bool IsGood() const { return signature == kQV && version == 1; }
     };
 
     explicit TimecodeViewPanel(QWidget *parent = nullptr);

@@ -2,39 +2,14 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QStringDecoder>
 
 #include "device/Brevant.h"
+#include "device/VariableValues.h"
 #include "platform/Anchors.h"
 #include "platform/ListBox.h"
 #include "platform/ProgressWheel.h"
 
 Q_LOGGING_CATEGORY(lcVariableView, "brevant.live.variables")
-
-namespace {
-
-// Names and values are UTF-8 where they read as such; older firmware writes Latin-1.
-QString VariableViewText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
-
-// The bytes from position to the next NUL, position moved past it; empty when no NUL follows.
-QByteArray VariableViewNextCString(const QByteArray &data, qsizetype &position)
-{
-    const qsizetype nul = position < data.size() ? data.indexOf('\0', position) : -1;
-    if (nul < 0) {
-        ++position;
-        return {};
-    }
-    QByteArray text = data.mid(position, nul - position);
-    position = nul + 1;
-    return text;
-}
-
-} // namespace
 
 LivePollPeriods &VariableViewPanel::PollPeriods()
 {
@@ -143,17 +118,8 @@ void VariableViewPanel::PopulateVariableTable(const QByteArray &content)
 {
     VariableTable->setUpdatesEnabled(false);
     VariableTable->DeleteAllRows();
-    qsizetype position = 0;
-    for (;;) {
-        const QByteArray name = VariableViewNextCString(content, position);
-        if (name.isEmpty())
-            break;
-        const QByteArray value = VariableViewNextCString(content, position);
-        // A "*" pair only separates two runs of variables.
-        if (name == "*" && value == "*")
-            continue;
-        VariableTable->AddRow(QStringList{VariableViewText(name), VariableViewText(value)});
-    }
+    for (const VariableValues::Entry &entry : VariableValues::Read(content))
+        VariableTable->AddRow(QStringList{entry.name, entry.value});
     VariableTable->Sort();
     VariableTable->setUpdatesEnabled(true);
 }

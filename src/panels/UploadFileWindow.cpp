@@ -11,6 +11,7 @@
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/TransportCodes.h"
+#include "panels/TransferDialogControls.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -22,27 +23,13 @@ UploadFileWindow::UploadFileWindow(Brevant *device, const QString &dstPath, cons
 {
     setWindowTitle(QStringLiteral("Upload File"));
     setModal(true);
-    setFixedSize(600, 124);
-    mTitle = new QLabel(QStringLiteral("Uploading Files"), this);
-    mTitle->setObjectName(QStringLiteral("TitleLabel"));
-    mTitle->setGeometry(20, 20, 560, 20);
-    QFont bold = mTitle->font();
-    bold.setBold(true);
-    mTitle->setFont(bold);
-    mProgress = new QProgressBar(this);
-    mProgress->setObjectName(QStringLiteral("ProgressIndicator"));
-    mProgress->setGeometry(20, 52, 454, 20);
-    mProgress->setRange(0, 100);
-    mProgress->setValue(0);
-    mProgress->setTextVisible(false);
-    mCancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
-    mCancelButton->setObjectName(QStringLiteral("CancelButton"));
-    mCancelButton->setGeometry(500, 52, 80, 20);
-    mCancelButton->setAutoDefault(false);
+    const TransferDialogControls controls =
+        MakeTransferDialogControls(this, QStringLiteral("Uploading Files"), QStringLiteral("Uploading…"));
+    mTitle = controls.title;
+    mProgress = controls.progress;
+    mCancelButton = controls.cancel;
+    mStatus = controls.progressText;
     connect(mCancelButton, &SuperPushButton::Action, this, &UploadFileWindow::reject);
-    mStatus = new QLabel(QStringLiteral("Uploading…"), this);
-    mStatus->setObjectName(QStringLiteral("ProgressLabel"));
-    mStatus->setGeometry(20, 84, 560, 20);
     mRetryTimer.setSingleShot(true);
     connect(&mRetryTimer, &QTimer::timeout, this, &UploadFileWindow::UploadPath);
     if (!items.isEmpty()) {

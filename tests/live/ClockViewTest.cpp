@@ -217,6 +217,7 @@ TEST_F(ClockViewTest, FailuresShowInRedAndBlankTheRest)
     const Case cases[] = {
         {"time-out", {}, 110, "An HTTP Error 110 Has Occurred"},
         {"a code above 16 bits", {}, 65536 + 7, "An HTTP Error 7 Has Occurred"},
+        {"an error beside a whole reply", peers.Bytes(), 503, "An HTTP Error 503 Has Occurred"},
         {"version 2", TsVersion(2).Bytes(), 0, "Data Format 2 Not Understood"},
         {"a web page", QByteArray("<html><body>Not found</body></html>").leftJustified(120, ' '), 0,
          "An Unknown Error Occurred"},

@@ -262,6 +262,7 @@ TEST_F(StatusViewsTest, TimecodeAsksAtOnceOnlyAfterAGoodRecord)
         {"short", SmpteReply{}.Bytes().left(15), 0, false},
         {"time-out", {}, 110, false},
         {"refused", {}, 111, false},
+        {"an error beside a good record", SmpteReply{}.Bytes(), 503, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

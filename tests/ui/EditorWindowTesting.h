@@ -14,8 +14,7 @@
 #include "controls/NQSourceList.h"
 #include "device/Brevant.h"
 #include "panels/EditorPanelView.h"
-#include "panels/PlaceholderEditorPanel.h"
-#include "panels/ResourceListPanel.h"
+#include "panels/QVEditorPanel.h"
 
 // What the editor window tests share: offline projects on disk, devices that are never reached,
 // status records, and windows opened as the open-show flow opens them.
@@ -145,33 +144,18 @@ inline QStringList Sections(EditorWindow *window)
     return names;
 }
 
-inline PlaceholderEditorPanel *Placeholder(EditorWindow *window)
-{
-    return qobject_cast<PlaceholderEditorPanel *>(window->EditorPanel()->CurrentPanel());
-}
-
 // The page shown, whatever stands for it.
 inline QVEditorPanel *CurrentPage(EditorWindow *window)
 {
     return window->EditorPanel()->CurrentPanel();
 }
 
-// The class of the page shown, or of the editor a stand-in takes the place of.
+// The class of the page shown.
 inline QString ShownClass(EditorWindow *window)
 {
     QVEditorPanel *panel = window->EditorPanel()->CurrentPanel();
     if (!panel)
         return {};
-    if (auto *placeholder = qobject_cast<PlaceholderEditorPanel *>(panel))
-        return placeholder->className();
-    if (auto *list = qobject_cast<ResourceListPanel *>(panel)) {
-        static const QHash<QString, QString> editors = {
-            {"MacroResource", "MacrosEditorPanel"},
-            {"RuleResource", "RulesEditorPanel"},     {"DMXTrigResource", "DMXTriggersEditorPanel"},
-            {"TimecodeResource", "TimecodeEditorPanel"},
-        };
-        return editors.value(list->kind().className);
-    }
     return panel->metaObject()->className();
 }
 

@@ -8,13 +8,14 @@
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
+#include "core/StringExtensions.h"
 #include "model/MacroResource.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ResourceBundle.h"
-#include "panels/ResourceListPanel.h"
+#include "platform/Text.h"
 
-// The list editor's object list kept in step with a show folder: an offline project on disk and a
-// controller's WebDAV tree, through an owner of the show's file requests.
+// An object list kept in step with a show folder: an offline project on disk and a controller's
+// WebDAV tree, through an owner of the show's file requests.
 
 namespace {
 
@@ -41,26 +42,60 @@ void SetTime(const QString &path, const QDateTime &when)
     ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
-// The macros editor over one show, with what its list said and asked.
+// A macro list over one show, set up as the numbered pages set up theirs, with what it said and asked.
 class ListEditorFixture : public testing::Test {
 protected:
     void Open(Brevant &device, const QString &showPath)
     {
         owner = std::make_unique<ProbeOwner>(device, showPath);
-        panel = std::make_unique<ResourceListPanel>(*ResourceListPanel::KindOfClass("MacroResource"));
-        panel->resize(400, 300);
-        panel->brevant(&device);
-        list()->fileRequests(owner.get());
-        QObject::connect(list(), &QVResourceListBox::Loading,
-                         [this](bool on) { loading.append(on ? "T" : "F"); });
-        QObject::connect(list(), &QVResourceListBox::DirectoryUpdated, [this] { ++updates; });
+        host = std::make_unique<QWidget>();
+        host->resize(400, 300);
+        objects = new QVResourceListBox(host.get());
+        objects->setGeometry(0, 0, 400, 300);
+        objects->path = "macros/";
+        objects->className = "MacroResource";
+        objects->resourceName = "Macro";
+        objects->SetColumnCount(4);
+        objects->SetColumnWidths("20,80,*,*");
+        objects->SetHasHeading(true);
+        objects->ValidateFilePath = [](const QString &relative) {
+            return platform::SameText(StringExtensions::PathExtension(relative), "macro");
+        };
+        objects->MakeNewResource = [](int64_t number, int64_t kind) {
+            std::shared_ptr<Resource> res = Resource::FromClassName("MacroResource");
+            res->resID = number;
+            res->resType = kind;
+            return res;
+        };
+        objects->GetCellText = [](const std::shared_ptr<Resource> &res, int64_t column) -> QString {
+            if (!res)
+                return {};
+            if (column == 1)
+                return QStringLiteral("%1").arg(res->resID, 8, 10, QLatin1Char('0')) + u'/' +
+                       QString::number(res->newResID);
+            auto *macro = dynamic_cast<const MacroResource *>(res.get());
+            return column == 2 && res->valid && macro ? macro->name : QString();
+        };
+        objects->brevant(&device);
+        objects->fileRequests(owner.get());
+        // The list files each object as it arrives and asks for the next itself.
+        QObject::connect(objects, &QVResourceListBox::DirectoryUpdated,
+                         [this] { objects->RequestNextDirtyRow(nullptr); });
+        QObject::connect(objects, &QVResourceListBox::Loading, [this](bool on) { loading.append(on ? "T" : "F"); });
+        QObject::connect(objects, &QVResourceListBox::DirectoryUpdated, [this] { ++updates; });
     }
-    QVResourceListBox *list() const { return panel->ObjectList; }
-    // Shows the panel and waits until its listing has ended and no row is left to load.
+    QVResourceListBox *list() const { return objects; }
+    // What showing the page does: list the folder again, sorted by number.
+    void Relist()
+    {
+        objects->columnToSort = 1;
+        objects->RefreshListing(-1);
+    }
+    // Shows the list and waits until its listing has ended and no row is left to load.
     [[nodiscard]] bool Show()
     {
         const int before = updates;
-        panel->NotifyPanelDidBecomeActive();
+        Relist();
         return waitUntil([&] { return updates > before && loading.endsWith("F") && !AnyDirty(); });
     }
     bool AnyDirty() const
@@ -79,7 +114,8 @@ protected:
     }
 
     std::unique_ptr<ProbeOwner> owner;
-    std::unique_ptr<ResourceListPanel> panel;
+    std::unique_ptr<QWidget> host;
+    QVResourceListBox *objects = nullptr;
     QStringList loading;
     int updates = 0;
 };
@@ -104,7 +140,7 @@ TEST_F(OfflineListEditor, ListsTheKindsFilesAndLoadsThemOneAtATime)
     WriteFile(show + "macros/notes.txt", "not a macro");
     WriteFile(show + "macros/sub/4.macro", MacroRecord("Elsewhere"));
 
-    panel->NotifyPanelDidBecomeActive();
+    Relist();
     // The offline listing ran inside the call; exactly one load is asked for, the next only when
     // the first object has been filed.
     EXPECT_EQ(owner->requests, QStringList({"list macros/", "load macros/1.macro"}));
@@ -154,7 +190,7 @@ TEST_F(OfflineListEditor, VanishedFilesLoseTheirRowsButNotTheUnsavedObject)
     list()->AddResourceWithID(9, std::make_shared<MacroResource>(9), "", 0, QDateTime());
     ASSERT_TRUE(QFile::remove(show + "macros/1.macro"));
     owner->requests.clear();
-    panel->NotifyPanelDidBecomeActive();
+    Relist();
     ASSERT_TRUE(waitUntil([&] { return loading.endsWith("F"); }));
     EXPECT_EQ(Rows(), QStringList({"2:Two", "9:"}));
     EXPECT_EQ(owner->requests, QStringList({"list macros/"})) << "the unsaved object is not loaded";
@@ -173,7 +209,7 @@ TEST_F(OfflineListEditor, AnObjectThatCannotBeReadDoesNotHoldUpTheOthers)
     WriteFile(show + "macros/1.macro", MacroRecord("One"));
     WriteFile(show + "macros/2.macro", MacroRecord("Two"));
     WriteFile(show + "macros/3.macro", MacroRecord("Three"));
-    panel->NotifyPanelDidBecomeActive();
+    Relist();
     // The second file goes between its listing and its load.
     ASSERT_TRUE(QFile::remove(show + "macros/2.macro"));
     ASSERT_TRUE(waitUntil([&] { return list()->Cell(2, 2) == "Three"; }));
@@ -215,7 +251,7 @@ TEST_F(WebDAVListEditor, FollowsTheServersFilesAndCopiesCutsAndPastesThere)
     ASSERT_TRUE(Show());
     EXPECT_EQ(Rows(), QStringList({"1:One", "2:Two"}));
 
-    // A file added and one removed on the server appear when the panel is shown again.
+    // A file added and one removed on the server appear when the list is shown again.
     server.WriteFile("shows/Demo/macros/5.macro", MacroRecord("Five"));
     ASSERT_TRUE(QFile::remove(server.SdCard() + "/shows/Demo/macros/1.macro"));
     owner->requests.clear();

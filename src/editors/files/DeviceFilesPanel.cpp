@@ -7,6 +7,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/DebugExtensions.h"
 #include "device/Brevant.h"
+#include "panels/NamedControls.h"
 #include "panels/QVFileBrowserListBox.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
@@ -21,23 +22,6 @@ using platform::Anchors;
 
 const QString kDeviceFilesRefreshTag = QStringLiteral("REFRESH");
 
-template <typename Control>
-Control *PlaceDeviceFilesControl(Control *control, const char *name, int left, int top, int width, int height, int locks)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
-    Anchors::Lock(control, locks);
-    return control;
-}
-
-SuperSpriteButton *DeviceFilesButton(QWidget *parent, const char *name, const char *sprite, int left)
-{
-    auto *button = PlaceDeviceFilesControl(new SuperSpriteButton(parent), name, left, 397, 26, 21,
-                                           Anchors::Left | Anchors::Bottom);
-    button->sprite = platform::Pictures::Named(QString::fromLatin1(sprite));
-    return button;
-}
-
 } // namespace
 
 DeviceFilesPanel::DeviceFilesPanel(const QString &rootFolder, const QString &title, const QString &icon,
@@ -49,23 +33,23 @@ DeviceFilesPanel::DeviceFilesPanel(const QString &rootFolder, const QString &tit
     background.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
     setPalette(background);
 
-    ObjectList = PlaceDeviceFilesControl(new QVFileBrowserListBox(this), "ObjectList", 12, 36, 596, 362,
-                                         Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    ObjectList = PlaceNamedControl(new QVFileBrowserListBox(this), "ObjectList", 12, 36, 596, 362,
+                                   Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     ObjectList->path = rootFolder;
-    ListCaption = PlaceDeviceFilesControl(new ListControlFillerBar(this), "ListCaption", 87, 397, 521, 21,
-                                          Anchors::Left | Anchors::Right | Anchors::Bottom);
-    NewButton = DeviceFilesButton(this, "NewButton", "List_Add_Sprite", 12);
-    DeleteButton = DeviceFilesButton(this, "DeleteButton", "List_Remove_Sprite", 37);
-    TitleLabel = PlaceDeviceFilesControl(new QLabel(title, this), "TitleLabel", 36, 8, 544, 20,
-                                         Anchors::Left | Anchors::Top | Anchors::Right);
+    ListCaption = PlaceNamedControl(new ListControlFillerBar(this), "ListCaption", 87, 397, 521, 21,
+                                    Anchors::Left | Anchors::Right | Anchors::Bottom);
+    NewButton = ListFootButton(this, "NewButton", "List_Add_Sprite", 12, 397);
+    DeleteButton = ListFootButton(this, "DeleteButton", "List_Remove_Sprite", 37, 397);
+    TitleLabel = PlaceNamedControl(new QLabel(title, this), "TitleLabel", 36, 8, 544, 20,
+                                   Anchors::Left | Anchors::Top | Anchors::Right);
     QFont font = TitleLabel->font();
     font.setPixelSize(14);
     font.setBold(true);
     TitleLabel->setFont(font);
-    IconCanvas = PlaceDeviceFilesControl(new platform::Canvas(this), "IconCanvas", 12, 10, 16, 16,
-                                         Anchors::Left | Anchors::Top);
+    IconCanvas = PlaceNamedControl(new platform::Canvas(this), "IconCanvas", 12, 10, 16, 16,
+                                   Anchors::Left | Anchors::Top);
     IconCanvas->SetBackdrop(platform::Pictures::Named(icon));
-    SettingsButton = DeviceFilesButton(this, "SettingsButton", "List_Settings_Sprite", 62);
+    SettingsButton = ListFootButton(this, "SettingsButton", "List_Settings_Sprite", 62, 397);
 
     connect(ObjectList, qOverload<const QString &>(&QVFileBrowserListBox::UpdateListCaption), this,
             &DeviceFilesPanel::UpdateListCaption);

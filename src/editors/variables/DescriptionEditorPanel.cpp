@@ -8,6 +8,7 @@
 #include "device/DeviceCodes.h"
 #include "editors/variables/VariablesPictures.h"
 #include "model/LibConfig.h"
+#include "panels/NamedControls.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
 #include "platform/MenuDispatcher.h"
@@ -18,16 +19,6 @@ namespace {
 using platform::Anchors;
 
 const QString kDescriptionKey = QStringLiteral("description");
-
-template <typename Control>
-Control *PlaceDescriptionControl(Control *control, const char *name, int left, int top, int width, int height,
-                                 int locks)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
-    Anchors::Lock(control, locks);
-    return control;
-}
 
 } // namespace
 
@@ -43,21 +34,21 @@ DescriptionEditorPanel::DescriptionEditorPanel(QWidget *parent) : QVConfigEditor
 
     constexpr int LTR = Anchors::Left | Anchors::Top | Anchors::Right;
     constexpr int RB = Anchors::Right | Anchors::Bottom;
-    TitleLabel = PlaceDescriptionControl(new QLabel(QStringLiteral("Notes"), this), "TitleLabel", 36, 8, 513, 20, LTR);
+    TitleLabel = PlaceNamedControl(new QLabel(QStringLiteral("Notes"), this), "TitleLabel", 36, 8, 513, 20, LTR);
     QFont title = TitleLabel->font();
     title.setBold(true);
     title.setPixelSize(14);
     TitleLabel->setFont(title);
-    IconCanvas = PlaceDescriptionControl(new platform::Canvas(this), "IconCanvas", 12, 10, 16, 16,
-                                         Anchors::Left | Anchors::Top);
+    IconCanvas = PlaceNamedControl(new platform::Canvas(this), "IconCanvas", 12, 10, 16, 16,
+                                   Anchors::Left | Anchors::Top);
     IconCanvas->setFocusPolicy(Qt::NoFocus);
     IconCanvas->SetBackdrop(platform::Pictures::Named(QStringLiteral("Nav_Setting_Document")));
-    Label11 = PlaceDescriptionControl(new QLabel(QStringLiteral("Details about this show file:"), this), "Label11", 12,
-                                      40, 537, 20, LTR);
+    Label11 = PlaceNamedControl(new QLabel(QStringLiteral("Details about this show file:"), this), "Label11", 12,
+                                40, 537, 20, LTR);
     Label11->setWordWrap(true);
 
-    DescriptionField = PlaceDescriptionControl(new SuperTextArea(this), "DescriptionField", 12, 72, 537, 287,
-                                               Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    DescriptionField = PlaceNamedControl(new SuperTextArea(this), "DescriptionField", 12, 72, 537, 287,
+                                         Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     DescriptionField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DescriptionField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DescriptionField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -77,11 +68,11 @@ DescriptionEditorPanel::DescriptionEditorPanel(QWidget *parent) : QVConfigEditor
     platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditPaste"),
                                        [this] { return DescriptionField->_EditPaste_Action(); });
 
-    RevertButton = PlaceDescriptionControl(new SuperPushButton(QStringLiteral("Revert"), this), "RevertButton", 377,
-                                           371, 80, 20, RB);
+    RevertButton = PlaceNamedControl(new SuperPushButton(QStringLiteral("Revert"), this), "RevertButton", 377,
+                                     371, 80, 20, RB);
     RevertButton->setEnabled(false);
-    ApplyButton = PlaceDescriptionControl(new SuperPushButton(QStringLiteral("Apply"), this), "ApplyButton", 469, 371,
-                                          80, 20, RB);
+    ApplyButton = PlaceNamedControl(new SuperPushButton(QStringLiteral("Apply"), this), "ApplyButton", 469, 371,
+                                    80, 20, RB);
     ApplyButton->setEnabled(false);
     SetDefaultAndCancelButtons(ApplyButton, RevertButton);
     setTabOrder(ApplyButton, RevertButton);

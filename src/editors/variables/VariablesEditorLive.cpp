@@ -2,37 +2,16 @@
 // show the device runs, and the poll that fills it.
 #include <QHash>
 #include <algorithm>
-#include <QStringDecoder>
 #include <QTimer>
 
 #include "controls/SuperListBox.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
+#include "device/VariableValues.h"
 #include "editors/variables/VariablesEditorPanel.h"
 #include "platform/Text.h"
 
 namespace {
-
-// The bytes from position up to the next NUL, position moved past it; empty when no NUL follows.
-QByteArray NextVariableCString(const QByteArray &data, qsizetype &position)
-{
-    const qsizetype nul = position < data.size() ? data.indexOf('\0', position) : -1;
-    if (nul < 0) {
-        ++position;
-        return {};
-    }
-    QByteArray text = data.mid(position, nul - position);
-    position = nul + 1;
-    return text;
-}
-
-// Names and values are UTF-8 where they read as such; anything else is taken byte for byte.
-QString VariableReplyText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
 
 QString VariableNameKey(const QString &name)
 {
@@ -145,17 +124,9 @@ void VariablesEditorPanel::PopulateLiveValues(const QByteArray &content)
     // Of two rows with one name the first takes the value, as RowForVariable finds it.
     for (int row = List->ListCount() - 1; row >= 0; --row)
         rows.insert(VariableNameKey(List->Cell(row, kNameColumn)), row);
-    qsizetype position = 0;
-    for (;;) {
-        const QByteArray nameBytes = NextVariableCString(content, position);
-        if (nameBytes.isEmpty())
-            break;
-        const QByteArray valueBytes = NextVariableCString(content, position);
-        // The "*" pair only separates two runs of variables.
-        if (nameBytes == "*" && valueBytes == "*")
-            continue;
-        const QString name = VariableReplyText(nameBytes);
-        const QString value = VariableReplyText(valueBytes);
+    for (const VariableValues::Entry &entry : VariableValues::Read(content)) {
+        const QString &name = entry.name;
+        const QString &value = entry.value;
         const QString key = VariableNameKey(name);
         auto found = rows.constFind(key);
         int row;

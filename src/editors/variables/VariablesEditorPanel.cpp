@@ -14,6 +14,7 @@
 #include "device/DeviceCodes.h"
 #include "editors/variables/VariablesPictures.h"
 #include "model/LibConfig.h"
+#include "panels/NamedControls.h"
 #include "panels/PageHost.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
@@ -26,24 +27,6 @@
 namespace {
 
 using platform::Anchors;
-
-template <typename Control>
-Control *PlaceVariablesControl(Control *control, const char *name, int left, int top, int width, int height,
-                               int locks)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
-    Anchors::Lock(control, locks);
-    return control;
-}
-
-SuperSpriteButton *VariablesListButton(QWidget *parent, const char *name, const char *sprite, int left)
-{
-    auto *button = PlaceVariablesControl(new SuperSpriteButton(parent), name, left, 338, 26, 21,
-                                         Anchors::Left | Anchors::Bottom);
-    button->sprite = platform::Pictures::Named(QString::fromLatin1(sprite));
-    return button;
-}
 
 } // namespace
 
@@ -69,26 +52,26 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget *parent) : QVConfigEditorPane
     setPalette(shade);
 
     constexpr int RB = Anchors::Right | Anchors::Bottom;
-    ApplyButton = PlaceVariablesControl(new SuperPushButton(QStringLiteral("Apply"), this), "ApplyButton", 469, 371,
-                                        80, 20, RB);
+    ApplyButton = PlaceNamedControl(new SuperPushButton(QStringLiteral("Apply"), this), "ApplyButton", 469, 371,
+                                    80, 20, RB);
     ApplyButton->setEnabled(false);
-    TitleLabel = PlaceVariablesControl(new QLabel(QStringLiteral("Variables"), this), "TitleLabel", 36, 8, 513, 20,
-                                       Anchors::Left | Anchors::Top | Anchors::Right);
+    TitleLabel = PlaceNamedControl(new QLabel(QStringLiteral("Variables"), this), "TitleLabel", 36, 8, 513, 20,
+                                   Anchors::Left | Anchors::Top | Anchors::Right);
     QFont title = TitleLabel->font();
     title.setBold(true);
     title.setPixelSize(14);
     TitleLabel->setFont(title);
-    RevertButton = PlaceVariablesControl(new SuperPushButton(QStringLiteral("Revert"), this), "RevertButton", 377,
-                                         371, 80, 20, RB);
+    RevertButton = PlaceNamedControl(new SuperPushButton(QStringLiteral("Revert"), this), "RevertButton", 377,
+                                     371, 80, 20, RB);
     RevertButton->setEnabled(false);
     SetDefaultAndCancelButtons(ApplyButton, RevertButton);
-    IconCanvas = PlaceVariablesControl(new platform::Canvas(this), "IconCanvas", 12, 10, 16, 16,
-                                       Anchors::Left | Anchors::Top);
+    IconCanvas = PlaceNamedControl(new platform::Canvas(this), "IconCanvas", 12, 10, 16, 16,
+                                   Anchors::Left | Anchors::Top);
     IconCanvas->setFocusPolicy(Qt::NoFocus);
     IconCanvas->SetBackdrop(platform::Pictures::Named(QStringLiteral("Nav_Resource_Variable")));
 
-    List = PlaceVariablesControl(new SuperListBox(this), "List", 12, 36, 537, 303,
-                                 Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    List = PlaceNamedControl(new SuperListBox(this), "List", 12, 36, 537, 303,
+                             Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     // Names may begin with "-": no row of this list is a section row.
     List->setProperty("noSectionRows", true);
     List->SetColumnCount(4);
@@ -129,12 +112,12 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget *parent) : QVConfigEditorPane
     platform::MenuDispatcher::Register(List, QStringLiteral("EditCut"), [this] { return List->_EditCut_Action(); });
     platform::MenuDispatcher::Register(List, QStringLiteral("EditPaste"), [this] { return List->_EditPaste_Action(); });
 
-    ListCaption = PlaceVariablesControl(new ListControlFillerBar(this), "ListCaption", 87, 338, 462, 21,
-                                        Anchors::Left | Anchors::Right | Anchors::Bottom);
-    SettingsButton = VariablesListButton(this, "SettingsButton", "List_Settings_Sprite", 62);
+    ListCaption = PlaceNamedControl(new ListControlFillerBar(this), "ListCaption", 87, 338, 462, 21,
+                                    Anchors::Left | Anchors::Right | Anchors::Bottom);
+    SettingsButton = ListFootButton(this, "SettingsButton", "List_Settings_Sprite", 62, 338);
     SettingsButton->setEnabled(false);
-    NewButton = VariablesListButton(this, "NewButton", "List_Add_Sprite", 12);
-    DeleteButton = VariablesListButton(this, "DeleteButton", "List_Remove_Sprite", 37);
+    NewButton = ListFootButton(this, "NewButton", "List_Add_Sprite", 12, 338);
+    DeleteButton = ListFootButton(this, "DeleteButton", "List_Remove_Sprite", 37, 338);
     DeleteButton->setEnabled(false);
 
     connect(ApplyButton, &SuperPushButton::Action, this, [this] { ApplyChanges(); });

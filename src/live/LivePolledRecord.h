@@ -1,0 +1,51 @@
+#pragma once
+#include <QByteArray>
+#include <QLoggingCategory>
+#include <cstdint>
+
+#include "live/LivePoller.h"
+
+class Brevant;
+class QVHTTPListener;
+
+// What a polled status record opens with. A failed request stands as a record of its own, so a view
+// shows it the way it shows a record it cannot read.
+struct LiveRecordHead {
+    static constexpr uint16_t kQV = 0x5651;
+    // Stands in the signature of a record made for a failed request.
+    static constexpr uint16_t kHTTPFailure = 99;
+    uint16_t signature = 0;
+    uint16_t version = 0;
+
+    bool IsGood() const { return signature == kQV && version == 1; }
+    // Marks the record as the failed request's, the error kept in the version.
+    void TakeError(qint64 error)
+    {
+        signature = kHTTPFailure;
+        version = uint16_t(error & 0xFFFF);
+    }
+};
+
+// A polled view's reply as its record (Record::FromReply reads the bytes). The poller learns whether
+// it was good before the view shows it, so what the view does next already runs on the new period.
+template <typename Record>
+Record LiveRecordOfReply(LivePoller &poller, const QByteArray &content, qint64 error,
+                         const QLoggingCategory &category, const char *viewName)
+{
+    Record record;
+    if (error != 0) {
+        qCInfo(category).noquote() << "Received error" << error << "in" << viewName << "HTTP_ReceiveResponse";
+        record.TakeError(error);
+    } else {
+        record = Record::FromReply(content);
+    }
+    poller.ReplyArrived(record.IsGood());
+    return record;
+}
+
+// Starts a view's polling at the periods views take now; a view without a device, or one already
+// polling, is left as it is (false).
+bool StartLivePolling(LivePoller &poller, Brevant *device, const LivePollPeriods &periods);
+// Stops it, and the device drops what the view still has on its way: no late reply reaches a view
+// that stopped.
+void StopLivePolling(LivePoller &poller, Brevant *device, QVHTTPListener *listener);
