@@ -105,6 +105,44 @@ TEST(WebsocketFrameReaderTest, FragmentsAreKeptAroundControlFrames)
     EXPECT_EQ(log.messages, QList<QByteArray>{"fragment"});
 }
 
+TEST(WebsocketFrameReaderTest, ManyFragmentsOfMixedSizesMakeOneMessageEachTime)
+{
+    // Fragments from empty to 70000 bytes, with pings between some, so that the message's buffer
+    // grows many times over; then a second message on the same reader, which must start afresh.
+    QRandomGenerator random(11);
+    QByteArray stream;
+    QList<QByteArray> expected;
+    for (int message = 0; message < 2; ++message) {
+        QByteArray whole;
+        const int fragments = 200;
+        for (int f = 0; f < fragments; ++f) {
+            const qsizetype n = f % 50 == 7 ? 70000 : random.bounded(300);
+            QByteArray part(n, Qt::Uninitialized);
+            for (qsizetype i = 0; i < n; ++i)
+                part[i] = char('a' + (whole.size() + i + message) % 26);
+            const char key[4] = {char(random.bounded(256)), char(random.bounded(256)), char(random.bounded(256)),
+                                 char(random.bounded(256))};
+            stream += ReaderFrame(f == 0 ? 1 : 0, f == fragments - 1, part, key);
+            whole += part;
+            if (f % 17 == 3)
+                stream += ReaderFrame(9, true, QByteArray::number(f));
+        }
+        expected << whole;
+    }
+    WebsocketFrameReader reader;
+    ReaderLog log(reader);
+    for (qsizetype at = 0; at < stream.size();) {
+        const qsizetype n = std::min<qsizetype>(stream.size() - at, 1 + random.bounded(3000));
+        ASSERT_TRUE(reader.Feed(stream.constData() + at, n));
+        at += n;
+    }
+    ASSERT_EQ(log.messages.size(), 2);
+    EXPECT_EQ(log.messages[0], expected[0]);
+    EXPECT_EQ(log.messages[1], expected[1]);
+    EXPECT_EQ(log.pings.size(), 2 * 12);
+    EXPECT_EQ(reader.PendingMessageBytes(), 0);
+}
+
 TEST(WebsocketFrameReaderTest, ReservedDataOpcodesDropTheMessageAndGoOn)
 {
     WebsocketFrameReader reader;

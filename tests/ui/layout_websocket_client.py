@@ -40,6 +40,15 @@ async def exchange(uri):
         want = "got 8 %s" % hashlib.sha1(b"fragment").hexdigest()
         if reply != want:
             raise SystemExit("fragments: %r" % reply)
+        # Hundreds of fragments of a few bytes, one of them large: one message, whole and in order.
+        parts = ["%d," % i * (i % 5 + 1) for i in range(300)]
+        parts[150] = "y" * 70000
+        await ws.send(parts)
+        reply = await ws.recv()
+        joined = "".join(parts).encode()
+        want = "got %d %s" % (len(joined), hashlib.sha1(joined).hexdigest())
+        if reply != want:
+            raise SystemExit("many fragments: %r" % reply)
         await ws.close()
         if ws.close_code != 1000:
             raise SystemExit("close code %r" % ws.close_code)

@@ -93,7 +93,15 @@ bool WebsocketFrameReader::HeaderComplete()
     if (control)
         mControl.clear();
     mPayloadStart = target.size();
-    target.resize(mPayloadStart + qsizetype(mPayloadLength));
+    const qsizetype end = mPayloadStart + qsizetype(mPayloadLength);
+    // Only after the cap above. Left to itself, a resize rounds a large block up to the next power
+    // of two: a 16 MB message would take 32 MB of fresh pages. A message's first frame takes exactly
+    // its length; later fragments double it so that many small ones don't copy it again each time.
+    if (end > target.capacity()) {
+        const qsizetype doubled = std::min<qsizetype>(2 * target.capacity(), qsizetype(kMaximumMessage));
+        target.reserve(mPayloadStart == 0 ? end : std::max(end, doubled));
+    }
+    target.resize(end);
     mInPayload = true;
     return true;
 }
