@@ -10,6 +10,7 @@
 
 #include "EditorWindowTesting.h"
 #include "NumberedPageTesting.h"
+#include "PlainPicture.h"
 #include "UiTesting.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SmartSplitter.h"
@@ -162,16 +163,9 @@ int DMXTrigListColumn(const QVResourceListBox *list, const QString &heading)
     return -1;
 }
 
-// A picture on white drawn without smoothing, so that every drawn pixel has the drawing colour.
 QImage DMXTrigCellPicture(const std::function<void(platform::Graphics &)> &draw)
 {
-    QImage image(420, 17, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    platform::Graphics g(&image);
-    g.SetAntiAlias(false);
-    g.SetDrawingColor(Qt::black);
-    draw(g);
-    return image;
+    return PlainPicture(420, 17, draw);
 }
 
 TEST_F(DMXTriggersEditorTest, NumbersAreGreyWhileReadOrangeWhenUnreadableAndAPendingOneInParentheses)

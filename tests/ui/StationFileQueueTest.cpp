@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
-#include "FakeDevice.h"
+#include "ShowOnFakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
-#include "WebDAVServer.h"
 #include "device/DeviceCodes.h"
 #include "device/EditorWindowRequests.h"
 #include "device/FileQueueItem.h"
@@ -122,14 +121,11 @@ private:
     }
 };
 
-class StationFileQueueTest : public testing::Test {
+class StationFileQueueTest : public testing::Test, protected ShowOnFakeDevice {
 protected:
     void TearDown() override
     {
-        if (online) {
-            TheApp().internetIsReachable = saved.reachable;
-            TheApp().brevantVersion = saved.version;
-        }
+        PutBackApp();
         CloseEditorWindows();
         UiTesting::CloseAllWindows();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -150,19 +146,8 @@ protected:
     {
         QString error;
         if (onDevice) {
-            online = true;
-            App &app = TheApp();
-            saved = {app.internetIsReachable, app.brevantVersion};
-            app.internetIsReachable = true;
-            app.brevantVersion = 0;
-            EXPECT_TRUE(server.Start()) << server.ErrorText().toStdString();
-            EXPECT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
-            EXPECT_TRUE(fake.Start());
-            fake.PassSdCardTo(server);
-            fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 0).StringValue());
-            fake.Script("/get.cgi", QByteArray());
-            fake.Script("/exe.cgi", QByteArray("OK"));
-            device = DemoDevice(fake.Address());
+            StartCard();
+            StartDevice();
             window = OpenWindow(device, "shows/Demo/");
         } else {
             EXPECT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
@@ -182,14 +167,6 @@ protected:
 
     Project project;
     EditorWindow *window = nullptr;
-    bool online = false;
-    struct {
-        bool reachable = false;
-        quint64 version = 0;
-    } saved;
-    WebDAVServer server;
-    FakeDevice fake;
-    std::shared_ptr<Brevant> device;
 };
 
 TEST_F(StationFileQueueTest, TheBarCountsFiveItemsTakenAndTheWindowClosesAfterTheLast)

@@ -7,6 +7,7 @@
 
 #include "CueTabTesting.h"
 #include "CuesOnDevice.h"
+#include "PlainPicture.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/RoundedRectLabel.h"
@@ -128,16 +129,7 @@ TEST_F(ZoneListTest, AZoneBeingReadIsGreyWithDashesForItsValues)
     ASSERT_TRUE(page);
     ASSERT_TRUE(Settled(page, 2));
     SuperListBox *list = page->ObjectList();
-    // Painted on white without smoothing, so that every drawn pixel has the drawing colour.
-    const auto picture = [](const std::function<void(platform::Graphics &)> &draw) {
-        QImage image(200, 17, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        platform::Graphics g(&image);
-        g.SetAntiAlias(false);
-        g.SetDrawingColor(Qt::black);
-        draw(g);
-        return image;
-    };
+    const auto picture = [](const std::function<void(platform::Graphics &)> &draw) { return PlainPicture(200, 17, draw); };
     const auto expectCells = [&](const QString &zone, const QStringList &texts, const QColor &colour) {
         SCOPED_TRACE(zone.toStdString());
         const int row = page->GetRowForZoneName(zone);
