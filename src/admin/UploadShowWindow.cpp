@@ -139,12 +139,12 @@ void UploadShowWindow::UploadPath(const QString &localPath)
     const QString target = DevicePath(localPath);
     bool sent = false;
     if (info.isDir()) {
-        AddProgress("Creating " + target);
+        AddPassingProgress("Creating " + target);
         // An offline project answers inside the request: the window is waiting before it asks.
         mWaiting = true;
         sent = mBrevant->RequestCreateDirectory(QString(), target, this, QVariant());
     } else {
-        AddProgress("Uploading " + target);
+        AddPassingProgress("Uploading " + target);
         QFile file(localPath);
         QByteArray data;
         if (file.open(QIODevice::ReadOnly))
