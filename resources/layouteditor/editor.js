@@ -67,6 +67,25 @@ var MERROW = (function () {
     var kinds = {};
     var kindOrder = [];
 
+    // Plug-in scripts asked for and not yet loaded or failed, and what waits for them.
+    var pendingScripts = 0;
+    var whenScriptsLoaded = [];
+
+    function afterScripts(action) {
+        if (pendingScripts === 0)
+            action();
+        else
+            whenScriptsLoaded.push(action);
+    }
+
+    function scriptSettled() {
+        if (--pendingScripts > 0)
+            return;
+        var waiting = whenScriptsLoaded;
+        whenScriptsLoaded = [];
+        waiting.forEach(function (action) { action(); });
+    }
+
     function registerKind(key, kind) {
         if (!kinds[key])
             kindOrder.push(key);
@@ -512,12 +531,15 @@ var MERROW = (function () {
             break;
         case "query":
             if (String(message.type).toLowerCase() === "available_controls") {
-                var data = {};
-                kindOrder.forEach(function (key) {
-                    if (kinds[key].create)
-                        data[key] = { name: kinds[key].name, icon: kinds[key].icon || "" };
+                // Plug-ins still loading add kinds: the palette waits for them.
+                afterScripts(function () {
+                    var data = {};
+                    kindOrder.forEach(function (key) {
+                        if (kinds[key].create)
+                            data[key] = { name: kinds[key].name, icon: kinds[key].icon || "" };
+                    });
+                    send({ command: "query_response", data: data });
                 });
-                send({ command: "query_response", data: data });
             }
             break;
         case "save":
@@ -677,6 +699,9 @@ var MERROW = (function () {
                 if (!path)
                     return;
                 var script = document.createElement("script");
+                ++pendingScripts;
+                script.onload = scriptSettled;
+                script.onerror = scriptSettled;
                 script.src = path;
                 script.async = false;
                 document.head.appendChild(script);

@@ -1315,12 +1315,13 @@ TEST_F(EditorWindowEndToEndTest, AButtonMovedInTheLayoutSheetIsStoredAndThePageR
         return waitUntil([&] { return answered; }, 5000) && button.isValid();
     }, 60000));
     QWidget *surface = layout->StationView->focusProxy() ? layout->StationView->focusProxy() : layout->StationView;
-    QTest::mouseClick(surface, Qt::LeftButton, {}, button.center());
 
-    // The selection reaches the property sheet, whose x field takes the new value.
+    // The selection reaches the property sheet, whose x field takes the new value. A busy web
+    // engine may drop input that comes before its first frame is shown, so the click is repeated;
+    // clicking a selected button again keeps it selected.
     auto *sheet = static_cast<LayoutInspector::LayoutInspector *>(layout->InspectorPanel);
     SuperTextField *xField = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
+    const auto findXField = [&] {
         for (int index : sheet->TextFieldTemplate.Indexes()) {
             auto *field = sheet->TextFieldTemplate.At(index);
             if (index > 0 && field && field->isVisible() && field->dictionary() &&
@@ -1328,7 +1329,12 @@ TEST_F(EditorWindowEndToEndTest, AButtonMovedInTheLayoutSheetIsStoredAndThePageR
                 xField = field;
         }
         return xField != nullptr;
-    }, 15000));
+    };
+    for (int attempt = 0; attempt < 5 && !xField; ++attempt) {
+        QTest::mouseClick(surface, Qt::LeftButton, {}, button.center());
+        (void)waitUntil(findXField, 4000);
+    }
+    ASSERT_NE(xField, nullptr) << "the click never selected the button";
     EXPECT_EQ(xField->text(), QString::number(TestShow::kLayoutButtonX));
     xField->setFocus();
     xField->selectAll();
