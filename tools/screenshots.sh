@@ -4,7 +4,9 @@
 # then enlarged. Runs the program in a virtual display inside a network namespace of its own that has
 # only loopback, so nothing it sends can leave the machine.
 #   tools/screenshots.sh [OUTPUT_FOLDER]      (default build/screenshots; needs tools/build.sh test)
-# The pictures are named by size and navigation item: default-RESOURCES-Macros.png, large-....png.
+# The same show is then written into a folder and opened offline with File > Open…, and pictured again.
+# The pictures are named by size and navigation item: default-RESOURCES-Macros.png, large-…,
+# offline-default-…, offline-large-….
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${BREVANT_SCREENSHOTS_OWN_NET:-}" ]; then
@@ -70,18 +72,21 @@ wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onl
 
 # walk SIZE KEY: every item of the navigation list, a picture each, moving with the arrow key from
 # the item chosen now (or the top one, when none is) until the key chooses nothing new.
+# The keyboard goes to the navigation list through the command line (Ctrl+L, then Shift+Tab), which
+# only the device's active show has; an offline show's window gives it the list from the start.
+to_list=(ctrl+l shift+Tab)
 walk() {
     local size=$1 key=$2 wid count name last=""
     focus_window "$editor"
     if [ -z "$(last_chosen)" ]; then
         count=$(chosen_count)
-        press ctrl+l shift+Tab Down
+        press "${to_list[@]}" Down
         wait_for 100 chosen_more_than "$count" || fail "the navigation list chose nothing"
     fi
     for ((step = 0; step < 200; step++)); do
         if [ "$step" -gt 0 ]; then
             count=$(chosen_count)
-            press ctrl+l shift+Tab "$key"
+            press "${to_list[@]}" "$key"
             wait_for 50 chosen_more_than "$count" || break
         fi
         name=$(last_chosen)
@@ -103,4 +108,37 @@ wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onl
     fail "the editor window did not open again"
 x xdotool windowsize "$(window_id "$editor")" 1800 1100
 walk large Down
+
+# An offline show: the same show written into a folder, opened with File > Open… in the navigator.
+focus_window "$editor"
+press ctrl+w
+offline="$home/Offline Demo"
+"$fake" --write-show "$offline" || fail "could not write the offline show"
+focus_window "$navigator"
+press ctrl+o
+wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onlyvisible --name '^Open Show\$' | head -n1)\" ]" ||
+    fail "File > Open… opened no \"Open Show\" window"
+focus_window "Open Show"
+x xdotool type --delay 20 "$offline"
+press Return
+editor=$(printf '%s' "$offline" | sed 's/[][\\.^$*+?(){}|]/\\&/g')/?
+wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onlyvisible --name '^$editor\$' | head -n1)\" ]" ||
+    fail "no editor window for the offline show"
+log_mark=$(wc -l <"$home/out.log")
+to_list=()
+walk offline-default Down
+focus_window "$editor"
+press ctrl+w
+log_mark=$(wc -l <"$home/out.log")
+focus_window "$navigator"
+press ctrl+o
+wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onlyvisible --name '^Open Show\$' | head -n1)\" ]" ||
+    fail "File > Open… opened no \"Open Show\" window"
+focus_window "Open Show"
+x xdotool type --delay 20 "$offline"
+press Return
+wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onlyvisible --name '^$editor\$' | head -n1)\" ]" ||
+    fail "no editor window for the offline show"
+x xdotool windowsize "$(window_id "$editor")" 1800 1100
+walk offline-large Down
 echo "pictures in $out"

@@ -68,8 +68,19 @@ int main(int argc, char **argv)
                                   QStringLiteral("Stage"));
     const QCommandLineOption show(QStringLiteral("show"), QStringLiteral("The folder of the one show on the card."),
                                   QStringLiteral("name"), QString::fromLatin1(TestShow::kName));
-    parser.addOptions({httpPort, group, discoveryPort, serial, name, show});
+    const QCommandLineOption writeShow(QStringLiteral("write-show"),
+                                       QStringLiteral("Writes the tests' show into the folder and exits."),
+                                       QStringLiteral("folder"));
+    parser.addOptions({httpPort, group, discoveryPort, serial, name, show, writeShow});
     parser.process(app);
+    if (parser.isSet(writeShow)) {
+        QString error;
+        if (!TestShow::Write(parser.value(writeShow), &error)) {
+            Print("error could not write " + error.toUtf8());
+            return 1;
+        }
+        return 0;
+    }
 
     int pipe[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipe) != 0)
