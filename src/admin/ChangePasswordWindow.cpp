@@ -8,6 +8,7 @@
 #include "controls/SuperTextField.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 
 namespace {
@@ -152,11 +153,9 @@ void ChangePasswordWindow::DoSetPassword()
         return;
     mSentPassword = mNewField->Text();
     SetWaiting(true);
-    if (!mBrevant->RequestSetPassword(mCurrentField->Text(), mSentPassword, this, 0)) {
-        // An unreachable device has answered already, with its time-out; otherwise nobody will.
-        if (mWaiting && !NotSentWasAnswered(*mBrevant))
-            HTTP_ReceiveResponse(QByteArray(), 0, QVariant(), NotSentCode(*mBrevant));
-    }
+    // A refused request has been answered already; one not sent is answered here, as nobody else will.
+    if (mBrevant->RequestSetPassword(mCurrentField->Text(), mSentPassword, this, 0) == RequestSent::NotSent && mWaiting)
+        HTTP_ReceiveResponse(QByteArray(), 0, QVariant(), DeviceCodes::NotStarted);
 }
 
 void ChangePasswordWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)

@@ -141,7 +141,7 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
     }
 
     mBrevant = device;
-    const bool started = mBrevant->UpdateFirmware(image, this);
+    const RequestSent started = mBrevant->UpdateFirmware(image, this);
     mMainLabel->setText(QStringLiteral("Firmware upload in progress.  Please wait."));
     mDoneButton->setEnabled(false);
     mProgressField->clear();
@@ -151,7 +151,7 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
     setWindowModality(Qt::WindowModal);
     platform::Dialogs::Open(this);
     // No reply will ever come for an upload that did not start: the window says so and lets go.
-    if (!started)
+    if (started == RequestSent::NotSent)
         Fail(QStringLiteral("The firmware upload could not be started: the image could not be read, the device "
                             "has no address, or none of its connections was free."));
     return true;

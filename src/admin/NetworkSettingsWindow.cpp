@@ -275,8 +275,9 @@ void NetworkSettingsWindow::SetNetworkParameters()
         return;
     }
     // Nothing waits for an answer: a request that could not go is told here.
-    if (!mBrevant->RequestSetNet(s.name, s.interfaces, s.gateway, s.ipA, s.subA, s.dhcpA, s.ipB, s.subB, s.dhcpB,
-                                 nullptr, 0))
+    if (mBrevant->RequestSetNet(s.name, s.interfaces, s.gateway, s.ipA, s.subA, s.dhcpA, s.ipB, s.subB, s.dhcpB,
+                                nullptr, 0)
+        == RequestSent::NotSent)
         platform::Ui::Current().Message("The network settings could not be sent to \"" + mBrevant->deviceName + "\".",
                                         QStringLiteral("No connection to the device was free, or it has no address."));
 }

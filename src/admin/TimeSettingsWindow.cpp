@@ -97,7 +97,7 @@ TimeSettingsWindow::TimeSettingsWindow(std::shared_ptr<Brevant> device, QWidget 
     setFixedSize(468, 470);
     CreateControls();
     if (mBrevant)
-        (void)mBrevant->RequestTimeInfo(this);
+        LogIfNotSent(mBrevant->RequestTimeInfo(this), QStringLiteral("Time settings request"));
     BuildRegionMenu();
     // The groups take their rows as designed, then both fold away until the device has answered.
     platform::WindowControls::OpenControls(this);
@@ -386,11 +386,11 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
     }
     if (mBrevant->isRemote) {
         // The block shown decides, as the user sees it.
-        const bool sent = mNTPGroup->Visible()
-                              ? mBrevant->RequestSetTimeNTP(ntpServers, timezone, nullptr, 0)
-                              : mBrevant->RequestSetTimeManual(year, month, day, hour, minute, second, timezone,
-                                                               nullptr, 0);
-        if (!sent)
+        const RequestSent sent = mNTPGroup->Visible()
+                                     ? mBrevant->RequestSetTimeNTP(ntpServers, timezone, nullptr, 0)
+                                     : mBrevant->RequestSetTimeManual(year, month, day, hour, minute, second,
+                                                                      timezone, nullptr, 0);
+        if (sent == RequestSent::NotSent)
             platform::Ui::Current().Message("The time settings could not be sent to \"" + mBrevant->deviceName + "\".",
                                             QStringLiteral("No connection to the device was free."));
         return true;

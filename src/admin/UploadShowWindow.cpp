@@ -245,11 +245,11 @@ void UploadShowWindow::CancelUpload()
         QDialog::reject();
         return;
     }
-    const bool sent = mBrevant->SendKelscript("DELETE SHOW \"" + mShowName + "\"", this, QVariant(), -1);
-    if (!sent && !NotSentWasAnswered(*mBrevant))
+    const RequestSent sent = mBrevant->SendKelscript("DELETE SHOW \"" + mShowName + "\"", this, QVariant(), -1);
+    if (sent == RequestSent::NotSent)
         DeferredNotice::TellNotSent(nullptr, *mBrevant,
                                     "The part of the show \"" + mShowName + "\" uploaded so far could not be deleted.");
-    // An unreachable device answers inside the call, which closed the window already.
+    // A refused request is answered inside the call, which closed the window already.
     if (!isVisible())
         return;
     StartCloseTimer(kCancelDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });

@@ -345,7 +345,7 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
         dialog.actionText = QStringLiteral("Reboot Brevant");
         dialog.cancelText = QStringLiteral("Cancel");
         if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action &&
-            !device->SendKelscript(QStringLiteral("reboot"), nullptr, QVariant(), -1))
+            device->SendKelscript(QStringLiteral("reboot"), nullptr, QVariant(), -1) == RequestSent::NotSent)
             DeferredNotice::TellNotSent(this, *device, QStringLiteral("The Brevant could not be told to reboot."));
         return;
     }
@@ -358,7 +358,7 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
         dialog.actionText = QStringLiteral("Try Switching to Read-Write");
         dialog.cancelText = QStringLiteral("Cancel");
         if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action &&
-            !device->RequestSetSDCard(1, nullptr, 0))
+            device->RequestSetSDCard(1, nullptr, 0) == RequestSent::NotSent)
             DeferredNotice::TellNotSent(this, *device,
                                         QStringLiteral("The SD Card could not be switched to read-write mode."));
         return;

@@ -34,7 +34,7 @@ void NavigatorWindow::DoSendCommand(const QString &command)
         if (!device || served.contains(device))
             continue;
         served.insert(device);
-        if (!device->SendKelscript(command, nullptr, QVariant(), -1))
+        if (device->SendKelscript(command, nullptr, QVariant(), -1) == RequestSent::NotSent)
             DeferredNotice::TellNotSent(this, *device,
                                         "The command could not be sent to \"" + device->deviceName + "\".");
     }

@@ -44,8 +44,7 @@ void SendShowCommandWithInfo(NavigatorWindow *window, Brevant *device, const QSt
                              const NavigatorWindowHTTPInfoPtr &info)
 {
     const QVariant userData = QVariant::fromValue(info);
-    if (!device->SendKelscript(command + " " + Quoted(info->showName), window, userData, -1) &&
-        !NotSentWasAnswered(*device))
+    if (device->SendKelscript(command + " " + Quoted(info->showName), window, userData, -1) == RequestSent::NotSent)
         window->HTTP_ReceiveResponse(QByteArray(), DeviceCodes::Request::Command, userData, DeviceCodes::NotStarted);
 }
 
@@ -314,7 +313,7 @@ void NavigatorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const
     const QString newPath = folder + info->to + "/";
     EditorWindow *window = app ? app->EditorWindowForShow(device, oldPath, newPath) : nullptr;
     if (platform::SameText(activeLeaf, info->from)) {
-        if (!device->SendKelscript("LOAD SHOW " + Quoted(info->to), nullptr, QVariant(), -1))
+        if (device->SendKelscript("LOAD SHOW " + Quoted(info->to), nullptr, QVariant(), -1) == RequestSent::NotSent)
             DeferredNotice::TellNotSent(this, *device,
                                         "The renamed show " + Quoted(info->to) + " could not be loaded again.");
         device->activeShowPath = newPath;

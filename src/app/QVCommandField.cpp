@@ -289,11 +289,11 @@ void QVCommandField::SubmitCommandLine()
         mCommandLine[0].sequence = mResponseSequence;
         const QString text = mCommandLine[0].command;
         if (!text.isEmpty()) {
-            // An unreachable device answers inside this call, into record 0, which is why the
+            // A refused command is answered inside this call, into record 0, which is why the
             // display scrolls only afterwards.
             const QVariant tag = QVariant::fromValue<qint64>(mResponseSequence);
             // A command no connection took gets its answer in its own line, as a refused one would.
-            if (!brevant->SendKelscript(text, this, tag, 0) && !NotSentWasAnswered(*brevant))
+            if (brevant->SendKelscript(text, this, tag, 0) == RequestSent::NotSent)
                 HTTP_ReceiveResponse(QByteArray(), DeviceCodes::Request::Command, tag, DeviceCodes::NotStarted);
             emit CommandSubmitted(text);
         }

@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 
+#include "core/Logging.h"
 #include "core/NetworkUtilities.h"
 #include "device/OfflineProject.h"
 #include "device/QVHTTPSocket.h"
@@ -10,6 +11,10 @@
 #include "model/Resource.h"
 
 Brevant::Brevant()
+    : mContextPollFailures(QStringLiteral("The command context poll"),
+                           [](const QString &line) { qCWarning(lcDevice).noquote() << line; }),
+      mStatusPollFailures(QStringLiteral("The status poll"),
+                          [](const QString &line) { qCWarning(lcDevice).noquote() << line; })
 {
     mNetwork = new QNetworkAccessManager(this);
     // Devices are on the local network: no proxy stands between.

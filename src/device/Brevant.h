@@ -13,10 +13,12 @@
 #include <memory>
 #include <optional>
 
+#include "core/RepeatingFailureLog.h"
 #include "device/DiscoveryEndpoint.h"
 #include "device/ListenerPointer.h"
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
+#include "device/RequestSent.h"
 
 class QNetworkAccessManager;
 class Resource;
@@ -281,56 +283,59 @@ public:
     // Decodes one command context reply into context (version 2 or 3).
     void ReceiveCommandContext(const QByteArray &reply);
 
-    // Get and set requests; true when a socket took the request. False for a device on no network of
-    // this computer comes after its listener was answered with error 110 (see NotSentWasAnswered);
-    // otherwise the listener hears nothing and the caller reports it.
-    [[nodiscard]] bool RequestButtonValues(QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestPlaybackInfo(QVHTTPListener *listener, qint64 playback);
-    [[nodiscard]] bool RequestPlaybackValues(QVHTTPListener *listener, qint64 playback);
-    [[nodiscard]] bool RequestCommandContext(QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestPlaybackOutput(QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestDMXInput(QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestSystemStatus(QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestRecordStreamInfo(QVHTTPListener *listener);
-    [[nodiscard]] bool RequestTimeInfo(QVHTTPListener *listener, const QVariant &userData = {});
-    [[nodiscard]] bool RequestSystemLog(QVHTTPListener *listener, const QVariant &userData = {});
-    [[nodiscard]] bool RequestVariables(QVHTTPListener *listener, const QVariant &userData = {});
-    [[nodiscard]] bool RequestCPUInfo(QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestNetworkInfo(QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestSetKeepAlive(qint64 time, QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestTimeStatus(QVHTTPListener *listener, const QVariant &userData = {});
-    [[nodiscard]] bool RequestFadeEngineData(QVHTTPListener *listener, const QVariant &userData = {});
-    [[nodiscard]] bool RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
-                                           const QVariant &userData = {});
-    [[nodiscard]] bool RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
-                                              QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestZoneData(QVHTTPListener *listener, const QVariant &userData = {});
-    [[nodiscard]] bool RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute,
-                                            qint64 second, const QString &timezone, QVHTTPListener *listener,
-                                            qint64 userData);
-    [[nodiscard]] bool RequestSetTimeNTP(const QString &ntpList, const QString &timezone, QVHTTPListener *listener,
-                                         qint64 userData);
-    [[nodiscard]] bool RequestSetNet(const QString &name, qint64 interfaces, uint32_t gateway, uint32_t ipA,
-                                     uint32_t subA, bool dhcpA, uint32_t ipB, uint32_t subB, bool dhcpB,
-                                     QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList,
-                                               QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestSMPTEInfo(QVHTTPListener *listener, const QVariant &userData = {});
-    [[nodiscard]] bool RequestSetSDCard(qint64 mode, QVHTTPListener *listener, qint64 userData);
-    [[nodiscard]] bool RequestSetPassword(const QString &oldPassword, const QString &newPassword,
-                                          QVHTTPListener *listener, qint64 userData);
+    // Get and set requests (see RequestSent). The listener hears the outcome of a request that was
+    // Sent, and the failure of one that was Answered before the call returns.
+    RequestSent RequestButtonValues(QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestPlaybackInfo(QVHTTPListener *listener, qint64 playback);
+    RequestSent RequestPlaybackValues(QVHTTPListener *listener, qint64 playback);
+    RequestSent RequestCommandContext(QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestPlaybackOutput(QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestDMXInput(QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestSystemStatus(QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestRecordStreamInfo(QVHTTPListener *listener);
+    RequestSent RequestTimeInfo(QVHTTPListener *listener, const QVariant &userData = {});
+    RequestSent RequestSystemLog(QVHTTPListener *listener, const QVariant &userData = {});
+    RequestSent RequestVariables(QVHTTPListener *listener, const QVariant &userData = {});
+    RequestSent RequestCPUInfo(QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestNetworkInfo(QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestSetKeepAlive(qint64 time, QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestTimeStatus(QVHTTPListener *listener, const QVariant &userData = {});
+    RequestSent RequestFadeEngineData(QVHTTPListener *listener, const QVariant &userData = {});
+    RequestSent RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
+                                    const QVariant &userData = {});
+    RequestSent RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
+                                       QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestZoneData(QVHTTPListener *listener, const QVariant &userData = {});
+    RequestSent RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute,
+                                     qint64 second, const QString &timezone, QVHTTPListener *listener,
+                                     qint64 userData);
+    RequestSent RequestSetTimeNTP(const QString &ntpList, const QString &timezone, QVHTTPListener *listener,
+                                  qint64 userData);
+    RequestSent RequestSetNet(const QString &name, qint64 interfaces, uint32_t gateway, uint32_t ipA,
+                              uint32_t subA, bool dhcpA, uint32_t ipB, uint32_t subB, bool dhcpB,
+                              QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList,
+                                        QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestSMPTEInfo(QVHTTPListener *listener, const QVariant &userData = {});
+    RequestSent RequestSetSDCard(qint64 mode, QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestSetPassword(const QString &oldPassword, const QString &newPassword,
+                                   QVHTTPListener *listener, qint64 userData);
 
     // Commands.
-    [[nodiscard]] bool SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
-                                     const QVariant &userData = {}, qint64 usr = -1);
+    RequestSent SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
+                              const QVariant &userData = {}, qint64 usr = -1);
     // One datagram to the devices' multicast group and port through every network interface.
     static void SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndpoint &to);
-    [[nodiscard]] bool TestKelscript(const QString &text);
-    // False when nothing was sent: no address, an image that can't be read, or no free socket.
-    [[nodiscard]] bool UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
+    // Runs a line on the device while a window edits its running show. True when the line went out
+    // (or is empty and could); the device logs a line that could not be sent, as the test buttons
+    // have no listener.
+    bool TestKelscript(const QString &text);
+    // NotSent for an image that can't be read or no free connection; an offline project answers the
+    // listener at once.
+    RequestSent UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
 
     // Discovery and remote-ping replies: "#PING" and '|'-separated fields.
     static constexpr qsizetype kPingMaxLineLength = 1500;
@@ -423,8 +428,8 @@ protected:
 
 private:
     // The steps every get, set and command request shares.
-    [[nodiscard]] bool SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
-                                   const QVariant &userData, bool once = false);
+    RequestSent SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
+                            const QVariant &userData, bool once = false);
     void ReceiveSystemStatus(const QByteArray &reply);
     // Drops the pairs whose observer has been destroyed.
     void PruneStatusObservers();
@@ -455,6 +460,9 @@ private:
     QNetworkAccessManager *mNetwork = nullptr;
     bool mLocalNetworkError = false;
     QTimer mRefreshTimer;
+    // The failures of the two polls, each logged as it starts and ends.
+    RepeatingFailureLog mContextPollFailures;
+    RepeatingFailureLog mStatusPollFailures;
     SystemStatus mSystemStatusCache;
     // One id per observer pair, same index, so that a telling can tell a pair from its twin.
     QList<quint64> mStatusObserverPairIds;

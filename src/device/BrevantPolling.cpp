@@ -26,22 +26,28 @@ void Brevant::RefreshTimerAction()
     if ((app && app->timerSemaphore() > 0) || ipAddress.isEmpty() || model < 100)
         return;
     // A poll not sent (the same one still under way, or every connection busy) waits for the next tick.
-    if (!RequestCommandContext(this, 0))
+    if (RequestCommandContext(this, 0) == RequestSent::NotSent)
         qCDebug(lcDevice) << "command context poll of" << ipAddress << "not sent";
-    if (!RequestSystemStatus(this, 0))
+    if (RequestSystemStatus(this, 0) == RequestSent::NotSent)
         qCDebug(lcDevice) << "status poll of" << ipAddress << "not sent";
 }
 
 void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &, qint64 errorCode)
 {
+    RepeatingFailureLog &failures =
+        requestType == DeviceCodes::Request::SystemStatus ? mStatusPollFailures : mContextPollFailures;
     if (errorCode != 0) {
         if (errorCode == platform::SocketErrors::TimedOut && requestType == DeviceCodes::Request::SystemStatus)
             setLocalNetworkError(true);
         if (errorCode != platform::SocketErrors::TimedOut && errorCode != kQuietPollError)
-            qCWarning(lcDevice) << "poll" << requestType << "of" << ipAddress << "failed with error" << errorCode;
+            failures.Failed(errorCode, QStringLiteral("poll %1 of %2 failed with error %3")
+                                           .arg(requestType)
+                                           .arg(ipAddress)
+                                           .arg(errorCode));
         mRefreshTimer.setInterval(3000);
         return;
     }
+    failures.Succeeded();
     if (requestType == DeviceCodes::Request::SystemStatus) {
         mRefreshTimer.setInterval(1000);
         ReceiveSystemStatus(text);

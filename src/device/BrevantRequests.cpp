@@ -21,29 +21,37 @@
 
 namespace R = DeviceCodes::Request;
 
-bool Brevant::SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener, const QVariant &userData,
-                          bool once)
+RequestSent Brevant::SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
+                                 const QVariant &userData, bool once)
 {
-    if (ipAddress.isEmpty()) {
-        qCWarning(lcDevice) << "request" << path << "dropped: an offline project has no device to ask";
-        return false;
-    }
-    if (!IsReachable()) {
+    // Refused at once: the listener hears why before the call returns.
+    const auto answer = [&](qint64 code) {
         ListenerPointer<QVHTTPListener> target(listener);
         if (target)
-            target->HTTP_ReceiveResponse(QByteArray(), requestType, userData, platform::SocketErrors::TimedOut);
-        return false;
+            target->HTTP_ReceiveResponse(QByteArray(), requestType, userData, code);
+        return RequestSent::Answered;
+    };
+    if (ipAddress.isEmpty()) {
+        // Expected: the pages of an offline project send their reload commands all the same.
+        qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(path) << "not sent: offline project";
+        return answer(DeviceCodes::NoDevice);
+    }
+    if (!IsReachable()) {
+        qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(path) << "to" << ipAddress
+                                    << "not sent: the device is on no network of this computer";
+        // Without a listener nobody has heard of it: the caller says so.
+        return listener ? answer(platform::SocketErrors::TimedOut) : RequestSent::NotSent;
     }
     const QString url = QStringLiteral("http://") + ipAddress + path;
     if (once && IsURLInQueue(url)) {
-        qCDebug(lcDevice) << "request" << url << "dropped: the same one is still under way";
-        return false;
+        qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(url) << "not sent: the same one is still under way";
+        return RequestSent::NotSent;
     }
     QVHTTPSocket *socket = NextAvailableHTTPSocket();
     if (!socket)
-        return false;
+        return RequestSent::NotSent;
     socket->SendGETRequest(url, requestType, listener, userData);
-    return true;
+    return RequestSent::Sent;
 }
 
 namespace {
@@ -66,24 +74,24 @@ QString Password(const QString &text)
 }
 } // namespace
 
-bool Brevant::RequestButtonValues(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=bv", R::ButtonValues, l, u); }
-bool Brevant::RequestPlaybackInfo(QVHTTPListener *l, qint64 p) { return SendRequest("/get.cgi?req=epi&id=" + Num(p), R::PlaybackInfo, l, p); }
-bool Brevant::RequestPlaybackValues(QVHTTPListener *l, qint64 p) { return SendRequest("/get.cgi?req=p" + Num(p), R::PlaybackInfo, l, p); }
-bool Brevant::RequestCommandContext(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=ecc", R::CommandContext, l, u, true); }
-bool Brevant::RequestPlaybackOutput(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=po", R::PlaybackOutput, l, u); }
-bool Brevant::RequestDMXInput(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=in", R::DMXInput, l, u); }
-bool Brevant::RequestSystemStatus(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=ss", R::SystemStatus, l, u, true); }
-bool Brevant::RequestRecordStreamInfo(QVHTTPListener *l) { return SendRequest("/get.cgi?req=rs", R::RecordStreamInfo, l, qint64(0)); }
-bool Brevant::RequestTimeInfo(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=ti", R::TimeInfo, l, u); }
-bool Brevant::RequestSystemLog(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=log", R::SystemLog, l, u); }
-bool Brevant::RequestVariables(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=var&id=*", R::Variables, l, u); }
-bool Brevant::RequestCPUInfo(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=cpu", R::CPUInfo, l, u); }
-bool Brevant::RequestNetworkInfo(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=net", R::NetworkInfo, l, u); }
-bool Brevant::RequestSetKeepAlive(qint64 t, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=keep-alive&time=" + Num(t), R::SetKeepAlive, l, u); }
-bool Brevant::RequestTimeStatus(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=ts", R::TimeStatus, l, u); }
-bool Brevant::RequestFadeEngineData(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=fed", R::FadeEngineData, l, u); }
+RequestSent Brevant::RequestButtonValues(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=bv", R::ButtonValues, l, u); }
+RequestSent Brevant::RequestPlaybackInfo(QVHTTPListener *l, qint64 p) { return SendRequest("/get.cgi?req=epi&id=" + Num(p), R::PlaybackInfo, l, p); }
+RequestSent Brevant::RequestPlaybackValues(QVHTTPListener *l, qint64 p) { return SendRequest("/get.cgi?req=p" + Num(p), R::PlaybackInfo, l, p); }
+RequestSent Brevant::RequestCommandContext(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=ecc", R::CommandContext, l, u, true); }
+RequestSent Brevant::RequestPlaybackOutput(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=po", R::PlaybackOutput, l, u); }
+RequestSent Brevant::RequestDMXInput(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=in", R::DMXInput, l, u); }
+RequestSent Brevant::RequestSystemStatus(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=ss", R::SystemStatus, l, u, true); }
+RequestSent Brevant::RequestRecordStreamInfo(QVHTTPListener *l) { return SendRequest("/get.cgi?req=rs", R::RecordStreamInfo, l, qint64(0)); }
+RequestSent Brevant::RequestTimeInfo(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=ti", R::TimeInfo, l, u); }
+RequestSent Brevant::RequestSystemLog(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=log", R::SystemLog, l, u); }
+RequestSent Brevant::RequestVariables(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=var&id=*", R::Variables, l, u); }
+RequestSent Brevant::RequestCPUInfo(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=cpu", R::CPUInfo, l, u); }
+RequestSent Brevant::RequestNetworkInfo(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=net", R::NetworkInfo, l, u); }
+RequestSent Brevant::RequestSetKeepAlive(qint64 t, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=keep-alive&time=" + Num(t), R::SetKeepAlive, l, u); }
+RequestSent Brevant::RequestTimeStatus(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=ts", R::TimeStatus, l, u); }
+RequestSent Brevant::RequestFadeEngineData(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=fed", R::FadeEngineData, l, u); }
 
-bool Brevant::RequestCueStackInfo(QVHTTPListener *l, const QString &name, bool cueStack, const QVariant &u)
+RequestSent Brevant::RequestCueStackInfo(QVHTTPListener *l, const QString &name, bool cueStack, const QVariant &u)
 {
     QString path = QStringLiteral("/get.cgi?req=") + (cueStack ? "csi" : "pzi");
     if (!name.isEmpty())
@@ -91,7 +99,7 @@ bool Brevant::RequestCueStackInfo(QVHTTPListener *l, const QString &name, bool c
     return SendRequest(path, R::CueStackInfo, l, u);
 }
 
-bool Brevant::RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
+RequestSent Brevant::RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
                                      QVHTTPListener *l, qint64 u)
 {
     QString path = QStringLiteral("/set.cgi?dst=stcol&");
@@ -104,12 +112,12 @@ bool Brevant::RequestSetStationColor(qint64 station, qint64 button, const QStrin
     return SendRequest(path, R::SetStationColor, l, u);
 }
 
-bool Brevant::RequestSetAudioVolume(qint64 v, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=audio&volume=" + Num(v), R::SetAudioVolume, l, u); }
-bool Brevant::RequestSetLCDBacklight(qint64 v, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=lcd&backlight=" + Num(v), R::SetLCDBacklight, l, u); }
-bool Brevant::RequestSetLCDField(qint64 f, qint64 id, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=lcd&field=" + Num(f) + "&id=" + Num(id), R::SetLCDField, l, u); }
-bool Brevant::RequestZoneData(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=zones", R::ZoneData, l, u); }
+RequestSent Brevant::RequestSetAudioVolume(qint64 v, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=audio&volume=" + Num(v), R::SetAudioVolume, l, u); }
+RequestSent Brevant::RequestSetLCDBacklight(qint64 v, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=lcd&backlight=" + Num(v), R::SetLCDBacklight, l, u); }
+RequestSent Brevant::RequestSetLCDField(qint64 f, qint64 id, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=lcd&field=" + Num(f) + "&id=" + Num(id), R::SetLCDField, l, u); }
+RequestSent Brevant::RequestZoneData(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=zones", R::ZoneData, l, u); }
 
-bool Brevant::RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
+RequestSent Brevant::RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
                                    const QString &timezone, QVHTTPListener *l, qint64 u)
 {
     return SendRequest("/set.cgi?dst=time&year=" + Num(year) + "&month=" + Num(month) + "&day=" + Num(day) + "&hour="
@@ -117,12 +125,12 @@ bool Brevant::RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64
                            + Encoded(timezone), R::SetTime, l, u);
 }
 
-bool Brevant::RequestSetTimeNTP(const QString &ntpList, const QString &timezone, QVHTTPListener *l, qint64 u)
+RequestSent Brevant::RequestSetTimeNTP(const QString &ntpList, const QString &timezone, QVHTTPListener *l, qint64 u)
 {
     return SendRequest("/set.cgi?dst=time&ntpList=" + Encoded(ntpList) + "&timezone=" + Encoded(timezone), R::SetTime, l, u);
 }
 
-bool Brevant::RequestSetNet(const QString &name, qint64 interfaces, uint32_t gateway, uint32_t ipA, uint32_t subA,
+RequestSent Brevant::RequestSetNet(const QString &name, qint64 interfaces, uint32_t gateway, uint32_t ipA, uint32_t subA,
                             bool dhcpA, uint32_t ipB, uint32_t subB, bool dhcpB, QVHTTPListener *l, qint64 u)
 {
     using StringConversions::IPToString;
@@ -132,23 +140,23 @@ bool Brevant::RequestSetNet(const QString &name, qint64 interfaces, uint32_t gat
                            + IPToString(subB) + "&dhcpB=" + (dhcpB ? "1" : "0"), R::SetNet, l, u);
 }
 
-bool Brevant::RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList, QVHTTPListener *l,
+RequestSent Brevant::RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList, QVHTTPListener *l,
                                       qint64 u)
 {
     return SendRequest("/set.cgi?dst=var&volatile=" + Query(volatileList) + "&nonvolatile=" + Query(nonvolatileList), R::SetVariableScope, l, u);
 }
 
-bool Brevant::RequestSMPTEInfo(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=smpte", R::SMPTEInfo, l, u); }
-bool Brevant::RequestSetSDCard(qint64 m, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=sdcard&mode=" + Num(m), R::SetSDCard, l, u); }
+RequestSent Brevant::RequestSMPTEInfo(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=smpte", R::SMPTEInfo, l, u); }
+RequestSent Brevant::RequestSetSDCard(qint64 m, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=sdcard&mode=" + Num(m), R::SetSDCard, l, u); }
 
-bool Brevant::RequestSetPassword(const QString &oldPassword, const QString &newPassword, QVHTTPListener *l, qint64 u)
+RequestSent Brevant::RequestSetPassword(const QString &oldPassword, const QString &newPassword, QVHTTPListener *l, qint64 u)
 {
     return SendRequest("/set.cgi?dst=passwd&old=" + Password(oldPassword) + "&new=" + Password(newPassword), R::SetPassword, l, u);
 }
 
 // ---- Commands
 
-bool Brevant::SendKelscript(const QString &text, QVHTTPListener *listener, const QVariant &userData, qint64 usr)
+RequestSent Brevant::SendKelscript(const QString &text, QVHTTPListener *listener, const QVariant &userData, qint64 usr)
 {
     return SendRequest("/exe.cgi?usr=" + Num(usr) + "&cmd=" + Encoded(text), R::Command, listener, userData);
 }
@@ -178,36 +186,49 @@ bool Brevant::TestKelscript(const QString &text)
     if (activeEditorWindow) {
         if (text.isEmpty())
             return true;
-        return SendKelscript(text, nullptr, QVariant(), -1);
+        // Without a listener the device logs a refusal or a failed reply itself; a line that found no
+        // free connection is logged here.
+        switch (SendKelscript(text, nullptr, QVariant(), -1)) {
+        case RequestSent::Sent:
+            return true;
+        case RequestSent::Answered:
+            return false;
+        case RequestSent::NotSent:
+            qCWarning(lcDevice).noquote() << "Test of" << text << "on" << ipAddress << "not sent";
+            return false;
+        }
+        return false;
     }
     if (!text.isEmpty())
         platform::Ui::Current().Beep();
     return false;
 }
 
-bool Brevant::UpdateFirmware(const QString &imageFile, QVHTTPListener *listener)
+RequestSent Brevant::UpdateFirmware(const QString &imageFile, QVHTTPListener *listener)
 {
-    if (ipAddress.isEmpty())
-        return false;
+    if (ipAddress.isEmpty()) {
+        qCWarning(lcDevice) << "firmware image" << imageFile << "not sent: an offline project has no device";
+        return RequestSent::NotSent;
+    }
     QFile file(imageFile);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcDevice) << "firmware image" << imageFile << "cannot be read:" << file.errorString();
-        return false;
+        return RequestSent::NotSent;
     }
     const QByteArray data = file.readAll();
     // A short read would flash a cut image: refuse it rather than send it.
     if (file.error() != QFileDevice::NoError || data.size() != file.size()) {
         qCWarning(lcDevice) << "firmware image" << imageFile << "was read short; nothing sent";
-        return false;
+        return RequestSent::NotSent;
     }
     QVHTTPSocket *socket = NextAvailableHTTPSocket();
     if (!socket)
-        return false;
+        return RequestSent::NotSent;
     auto *watch = new FirmwareUploadWatch(socket, listener, uploadInactivityMs, this);
     if (!socket->UploadFormData(QStringLiteral("http://") + ipAddress + QStringLiteral("/cgi-bin/qvupload.cgi"),
                                 QStringLiteral("qvfile"), QFileInfo(imageFile).fileName(), data, watch)) {
         delete watch;
-        return false;
+        return RequestSent::NotSent;
     }
-    return true;
+    return RequestSent::Sent;
 }

@@ -3,6 +3,7 @@
 #include "device/Brevant.h"
 
 #include "core/Logging.h"
+#include "device/DeviceHelpers.h"
 #include "device/QVHTTPSocket.h"
 #include "device/QVWebDAVSocket.h"
 
@@ -32,7 +33,7 @@ QVHTTPSocket *Brevant::NextAvailableHTTPSocket()
     if (lcDevice().isWarningEnabled()) {
         QStringList urls;
         for (const QVHTTPSocket *socket : mHTTPSocket)
-            urls << socket->mURL;
+            urls << DeviceHelpers::URLForLog(socket->mURL);
         qCWarning(lcDevice) << "request to" << ipAddress << "dropped: every HTTP connection is busy with" << urls;
     }
     return nullptr;

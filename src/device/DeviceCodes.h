@@ -62,5 +62,7 @@ inline constexpr qint64 PoolBusy = 2001;
 inline constexpr qint64 NotStarted = 2002;
 // The offline project's show folder was renamed, moved or deleted under the open window.
 inline constexpr qint64 ShowFolderGone = 2003;
+// An HTTP request made in an offline project: there is no device to ask.
+inline constexpr qint64 NoDevice = 2004;
 
 } // namespace DeviceCodes

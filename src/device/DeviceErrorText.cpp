@@ -11,6 +11,8 @@ QString DeviceErrorText(qint64 errorCode)
         return QStringLiteral("No connection to the device was free, so the request was not sent.");
     case DeviceCodes::PoolBusy:
         return QStringLiteral("Every connection to the device was busy, so the request stopped part way.");
+    case DeviceCodes::NoDevice:
+        return QStringLiteral("An offline project has no device to ask.");
     case DeviceCodes::ShowFolderGone:
         return QStringLiteral("The show's folder has been renamed, moved or deleted.");
     case TransportCodes::TimedOut:
@@ -43,7 +45,7 @@ qint64 NotSentCode(const Brevant &device)
     return device.IsReachable() ? DeviceCodes::NotStarted : TransportCodes::TimedOut;
 }
 
-bool NotSentWasAnswered(const Brevant &device)
+bool IsHTTPStatusError(qint64 code)
 {
-    return !device.ipAddress.isEmpty() && !device.IsReachable();
+    return code >= TransportCodes::FirstHTTPError && code <= 599;
 }

@@ -42,4 +42,18 @@ QString DecodePath(const QString &text)
     return URLEncoding::URLDecode(protectedPlus);
 }
 
+QString URLForLog(const QString &url)
+{
+    const qsizetype query = url.indexOf(u'?');
+    if (query < 0)
+        return url;
+    QStringList items = url.mid(query + 1).split(u'&');
+    for (QString &item : items) {
+        const QString name = item.section(u'=', 0, 0);
+        if (name == u"old" || name == u"new")
+            item = name + QStringLiteral("=***");
+    }
+    return url.left(query + 1) + items.join(u'&');
+}
+
 } // namespace DeviceHelpers

@@ -10,5 +10,8 @@ namespace DeviceHelpers {
 QByteArray EncodeQueryLiteral(const QString &text);
 // "%XX" escapes only: a "+" in a path is a "+", not a space.
 QString DecodePath(const QString &text);
+// A request's URL or path as the log may show it: the values of the password parameters ("old",
+// "new") are blanked, whatever else the query holds.
+QString URLForLog(const QString &url);
 
 } // namespace DeviceHelpers

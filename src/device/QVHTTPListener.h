@@ -2,10 +2,13 @@
 #include <QByteArray>
 #include <QVariant>
 
-// Receives the replies to a device's HTTP requests. errorCode 0 is a reply page (never empty), 110 a
-// time-out or an unreachable device, anything else the socket's error; text is empty on errors. The
-// end of a firmware upload that the device refused carries the HTTP status (400 or more) as its code
-// and the device's page as its text.
+// Receives the outcome of a device's HTTP request, exactly once (a firmware upload's progress lines
+// come before it):
+// - errorCode 0: the device's page, status below 400; text may be empty, which is an answer too;
+// - errorCode 400 to 599: the device answered with that HTTP status; text is its page, for the log
+//   and for messages, never data to show;
+// - any other code: a transport failure (110 a time-out or an unreachable device, the socket codes
+//   of TransportCodes.h), text empty.
 // Implementers are QObjects: the device keeps them as QPointer and drops a reply whose listener is gone.
 class QVHTTPListener {
 public:

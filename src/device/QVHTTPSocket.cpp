@@ -7,6 +7,7 @@
 
 #include "core/Logging.h"
 #include "device/Brevant.h"
+#include "device/DeviceErrorText.h"
 #include "device/DeviceHelpers.h"
 #include "device/TransportCodes.h"
 
@@ -65,10 +66,14 @@ void QVHTTPSocket::SendGETRequest(const QString &url, qint64 requestType, QVHTTP
 {
     mRequestType = requestType;
     listener = aListener;
+    mListenerGiven = aListener != nullptr;
     mUserData = userData;
     mURL = url;
-    if (!mNetwork)
+    if (!mNetwork) {
+        // The caller was told the request is under way: its answer comes later, as any other.
+        QMetaObject::invokeMethod(this, [this] { Event_Error(TransportCodes::LostConnection); }, Qt::QueuedConnection);
         return;
+    }
     QNetworkRequest request{QUrl(url)};
     // Devices answer each request on a fresh connection; no redirects are followed.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -94,6 +99,7 @@ bool QVHTTPSocket::UploadFormData(const QString &url, const QString &fieldName, 
                                   const QByteArray &data, QVHTTPListener *aListener)
 {
     listener = aListener;
+    mListenerGiven = aListener != nullptr;
     mURL = url;
     const QUrl target(url);
     if (!mNetwork || !target.isValid() || target.host().isEmpty()) {
@@ -129,7 +135,7 @@ void QVHTTPSocket::ReplyReadyRead()
     if (mReleased || !mReply)
         return;
     if (mBody.size() + mReply->bytesAvailable() > mMaxBodyBytes) {
-        qCWarning(lcHTTP).noquote() << "Refused the page from" << mURL << ": longer than" << mMaxBodyBytes << "bytes";
+        qCWarning(lcHTTP).noquote() << "Refused the page from" << DeviceHelpers::URLForLog(mURL) << ": longer than" << mMaxBodyBytes << "bytes";
         mReply->disconnect(this);
         mReply->abort();
         Event_Error(TransportCodes::BodyTooLarge);
@@ -152,46 +158,61 @@ void QVHTTPSocket::ReplyFinished()
         return;
     }
     mBody += reply->readAll();
-    // Any page counts as a reply, an error page of the device included: the status is not passed on.
-    // A page cut short by the network is an error; the device's error pages (4xx, 5xx) are pages.
+    // A page cut short by the network is an error; a whole page is an answer, even an empty one.
     const int error = int(reply->error());
     const int status = HttpStatus();
-    // Qt files a 400 page under its protocol errors; it is still the device's page.
+    // Qt files the device's error pages under its content, protocol and server errors; they still
+    // came whole, and their status says what went wrong.
     const bool networkFailure = (error > 0 && error < 200) || (error >= 300 && error < 400 && status < 400);
-    if (!networkFailure && mReceiveProgress && status >= 400)
-        Event_UploadRefused(status);
-    else if (!networkFailure && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        Event_PageReceived(mBody);
-    else {
-        qCDebug(lcHTTP).noquote() << "No page from" << mURL << ":" << reply->errorString();
-        Event_Error(ErrorCode(reply->error()));
+    if (!networkFailure && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+        if (status >= TransportCodes::FirstHTTPError)
+            Event_ErrorPage(status);
+        else
+            Event_PageReceived(mBody);
+        return;
     }
+    qCDebug(lcHTTP).noquote() << "No page from" << DeviceHelpers::URLForLog(mURL) << ":" << reply->errorString();
+    Event_Error(ErrorCode(reply->error()));
 }
 
 void QVHTTPSocket::Event_PageReceived(const QByteArray &body)
 {
-    if (mTimeoutTimer)
-        mTimeoutTimer->stop();
-    if (listener && !body.isEmpty())
-        listener->HTTP_ReceiveResponse(body, mRequestType, mUserData, 0);
-    Release();
+    Deliver(body, 0);
 }
 
 void QVHTTPSocket::Event_Error(qint64 code)
 {
+    Deliver(QByteArray(), code);
+}
+
+void QVHTTPSocket::Event_ErrorPage(int status)
+{
+    // The device's page says why, for the log and for messages; it is never the data asked for. A
+    // device that refuses a firmware image must not look like one that took it.
+    Deliver(mBody, status);
+}
+
+void QVHTTPSocket::Deliver(const QByteArray &text, qint64 code)
+{
+    if (mReleased)
+        return;
     if (mTimeoutTimer)
         mTimeoutTimer->stop();
     if (listener)
-        listener->HTTP_ReceiveResponse(QByteArray(), mRequestType, mUserData, code);
+        listener->HTTP_ReceiveResponse(text, mRequestType, mUserData, code);
+    else if (!mListenerGiven && code != 0)
+        LogUnheardFailure(text, code);
     Release();
 }
 
-void QVHTTPSocket::Event_UploadRefused(int status)
+void QVHTTPSocket::LogUnheardFailure(const QByteArray &text, qint64 code) const
 {
-    // A device that refuses an image must not look like one that took it: its status is the error code.
-    if (listener)
-        listener->HTTP_ReceiveResponse(mBody, mRequestType, mUserData, status);
-    Release();
+    // Nobody waits for this reply, so the log is the only place its failure shows.
+    const QString said = text.isEmpty()
+        ? QString()
+        : QStringLiteral(" The device said: ") + QString::fromUtf8(text.left(kLoggedPageBytes)).simplified();
+    qCWarning(lcHTTP).noquote() << "Request" << DeviceHelpers::URLForLog(mURL) << "failed:" << DeviceErrorText(code)
+                                << said;
 }
 
 void QVHTTPSocket::Event_ReceiveProgress(const QByteArray &newData)
@@ -231,10 +252,8 @@ void QVHTTPSocket::TimeoutTimerAction()
         mReply->disconnect(this);
         mReply->abort();
     }
-    qCDebug(lcHTTP).noquote() << "No page from" << mURL << "within" << mTimeoutMs << "ms";
-    if (listener)
-        listener->HTTP_ReceiveResponse(QByteArray(), mRequestType, mUserData, TransportCodes::TimedOut);
-    Release();
+    qCDebug(lcHTTP).noquote() << "No page from" << DeviceHelpers::URLForLog(mURL) << "within" << mTimeoutMs << "ms";
+    Deliver(QByteArray(), TransportCodes::TimedOut);
 }
 
 void QVHTTPSocket::Release()

@@ -12,15 +12,19 @@ class Brevant;
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// Carries one HTTP request to a device and hands its outcome to the listener, then frees its slot
-// in the device's pool. A GET times out after 2000 ms; a firmware upload has no time-out and
-// reports the progress lines the device writes while it works.
+// Carries one HTTP request to a device and hands its one outcome to the listener, then frees its slot
+// in the device's pool: the page (status below 400, possibly empty) with code 0, an error page with
+// its HTTP status as the code and its text, or a transport failure with its code and no text. A GET
+// times out after 2000 ms; a firmware upload has no time-out and reports the progress lines the
+// device writes while it works. A request sent without a listener logs its failure.
 class QVHTTPSocket : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDefaultTimeoutMs = 2000;
     // The longest page read into memory; a longer one fails with TransportCodes::BodyTooLarge.
     static constexpr qint64 kDefaultMaxBodyBytes = qint64(64) * 1024 * 1024;
+    // How much of a device's error page the log keeps.
+    static constexpr qsizetype kLoggedPageBytes = 200;
 
     QVHTTPSocket(Brevant *device, QNetworkAccessManager *network);
     ~QVHTTPSocket() override;
@@ -48,11 +52,15 @@ protected:
     virtual void Event_PageReceived(const QByteArray &body);
     virtual void Event_Error(qint64 code);
     virtual void Event_ReceiveProgress(const QByteArray &newData);
-    virtual void Event_UploadRefused(int status);
+    // A whole page whose status is 400 or more.
+    virtual void Event_ErrorPage(int status);
     virtual void TimeoutTimerAction();
 
 private:
     void Attach(QNetworkReply *reply);
+    // Ends the request: the listener hears its outcome once, then the socket is released.
+    void Deliver(const QByteArray &text, qint64 code);
+    void LogUnheardFailure(const QByteArray &text, qint64 code) const;
     void ReplyFinished();
     void ReplyReadyRead();
     // The HTTP status of the reply so far, 0 while none arrived.
@@ -67,6 +75,8 @@ private:
     QTimer *mTimeoutTimer = nullptr;
     QVariant mUserData;
     bool mReleased = false;
+    // A listener that was given and has gone since hears nothing; a request sent without one logs.
+    bool mListenerGiven = false;
     int mTimeoutMs = kDefaultTimeoutMs;
     qint64 mMaxBodyBytes = kDefaultMaxBodyBytes;
 };

@@ -148,7 +148,7 @@ bool CPUInfoViewPanel::RequestCPUInfo()
     if (!device)
         return false;
     LoadIndicator->show();
-    return device->RequestCPUInfo(this, 0);
+    return device->RequestCPUInfo(this, 0) == RequestSent::Sent;
 }
 
 void CPUInfoViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
@@ -157,8 +157,12 @@ void CPUInfoViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, c
     const bool good = error == 0 && content.size() >= Brevant::CPUInfo::kSize;
     mPoller.ReplyArrived(good);
     if (!good) {
-        qCInfo(lcCPUView) << "Received error" << error << "in CPUInfoViewPanel HTTP_ReceiveResponse, reply of"
-                          << content.size() << "bytes";
+        // A short record fails by a kind of its own, apart from every error code.
+        mPoller.LogFailure(QStringLiteral("CPUInfoViewPanel"), error == 0 ? -1 : error,
+                           QStringLiteral("Received error %1 in CPUInfoViewPanel HTTP_ReceiveResponse, reply of %2 bytes")
+                               .arg(error)
+                               .arg(content.size()),
+                           [](const QString &line) { qCInfo(lcCPUView).noquote() << line; });
         return;
     }
     const Brevant::CPUInfo info(content, true);

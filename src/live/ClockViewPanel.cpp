@@ -306,7 +306,7 @@ void ClockViewPanel::DeactivatePanel()
 bool ClockViewPanel::RequestTimeStatus()
 {
     Brevant *device = brevant();
-    return device && device->RequestTimeStatus(this);
+    return device && device->RequestTimeStatus(this) == RequestSent::Sent;
 }
 
 void ClockViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)

@@ -34,7 +34,9 @@ Record LiveRecordOfReply(LivePoller &poller, const QByteArray &content, qint64 e
 {
     Record record;
     if (error != 0) {
-        qCInfo(category).noquote() << "Received error" << error << "in" << viewName << "HTTP_ReceiveResponse";
+        poller.LogFailure(QString::fromLatin1(viewName), error,
+                          QStringLiteral("Received error %1 in %2 HTTP_ReceiveResponse").arg(error).arg(viewName),
+                          [category = &category](const QString &line) { qCInfo(*category).noquote() << line; });
         record.TakeError(error);
     } else {
         record = Record::FromReply(content);

@@ -66,10 +66,18 @@ void LivePoller::TimerAction()
     }
 }
 
+void LivePoller::LogFailure(const QString &view, qint64 kind, const QString &line,
+                            std::function<void(const QString &)> write)
+{
+    mFailures.SetOutput(view + QStringLiteral("'s poll"), std::move(write));
+    mFailures.Failed(kind, line);
+}
+
 void LivePoller::ReplyArrived(bool good)
 {
     mOutstanding = false;
     if (good) {
+        mFailures.Succeeded();
         mLastGoodReply = QDateTime::currentDateTime();
         // Setting the period restarts the pending single shot from now.
         if (mTimer.isActive())

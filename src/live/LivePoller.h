@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/RepeatingFailureLog.h"
+
 // The poll periods of the live views: the first poll after showing, the next after a good reply, and
 // the retry while replies fail or do not come.
 struct LivePollPeriods {
@@ -37,6 +39,9 @@ public:
 
     // A reply arrived: good ones move the next poll to the after-reply period.
     void ReplyArrived(bool good);
+    // Logs a failed reply through write, once when failures start or change kind (kind: the error
+    // code, say); the good reply that ends them writes one more line there. view names the view.
+    void LogFailure(const QString &view, qint64 kind, const QString &line, std::function<void(const QString &)> write);
     // Asks now, outside the period: at once when nothing is on its way, else as soon as the reply
     // on its way arrives, so that a change the device announced is never read by an older request.
     void PollNow();
@@ -62,4 +67,5 @@ private:
     bool mPollWanted = false;
     bool mStale = false;
     QDateTime mLastGoodReply;
+    RepeatingFailureLog mFailures{QString(), nullptr};
 };

@@ -96,6 +96,7 @@ void LogDebugWindow::SetCheckboxes(bool value)
 void LogDebugWindow::OKButton_Action()
 {
     if (brevant)
-        (void)brevant->SendKelscript(QStringLiteral("\"debug.all\"=%1").arg(debugFlags()), nullptr, QVariant(), -1);
+        LogIfNotSent(brevant->SendKelscript(QStringLiteral("\"debug.all\"=%1").arg(debugFlags()), nullptr, QVariant(), -1),
+                     QStringLiteral("Log debug flags"));
     close();
 }

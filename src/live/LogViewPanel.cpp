@@ -118,13 +118,13 @@ bool LogViewPanel::RequestLog()
     if (!device)
         return false;
     LoadIndicator->show();
-    return device->RequestSystemLog(this);
+    return device->RequestSystemLog(this) == RequestSent::Sent;
 }
 
 void LogViewPanel::SendCommand(const QString &text)
 {
     if (Brevant *device = brevant())
-        (void)device->SendKelscript(text, nullptr, QVariant(), -1);
+        LogIfNotSent(device->SendKelscript(text, nullptr, QVariant(), -1), text);
 }
 
 void LogViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)
@@ -142,7 +142,9 @@ void LogViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const
 {
     mPoller.ReplyArrived(error == 0);
     if (error != 0) {
-        qCInfo(lcLogView) << "Received error" << error << "in LogViewPanel HTTP_ReceiveResponse";
+        mPoller.LogFailure(QStringLiteral("LogViewPanel"), error,
+                           QStringLiteral("Received error %1 in LogViewPanel HTTP_ReceiveResponse").arg(error),
+                           [](const QString &line) { qCInfo(lcLogView).noquote() << line; });
         return;
     }
     // Compared as bytes: the text area keeps no CR of a CR LF, so its text never equals such a log.

@@ -121,13 +121,15 @@ QVPlaybackView::QVPlaybackView(QWidget *parent) : LivePolledView(parent)
 
 bool QVPlaybackView::TimerSend()
 {
-    return brevant && brevant->RequestFadeEngineData(this, QVariant());
+    return brevant && brevant->RequestFadeEngineData(this, QVariant()) == RequestSent::Sent;
 }
 
 void QVPlaybackView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
 {
     if (errorCode != 0) {
-        DebugExtensions::Log(QStringLiteral("Received error %1 in QVPlaybackView HTTP_ReceiveResponse").arg(errorCode));
+        mPoller.LogFailure(QStringLiteral("QVPlaybackView"), errorCode,
+                           QStringLiteral("Received error %1 in QVPlaybackView HTTP_ReceiveResponse").arg(errorCode),
+                           DebugExtensions::Log);
         mPoller.ReplyArrived(false);
         return;
     }

@@ -79,7 +79,7 @@ QVZonesView::QVZonesView(QWidget *parent) : LivePolledView(parent)
 
 bool QVZonesView::TimerSend()
 {
-    return brevant && brevant->RequestZoneData(this, QVariant());
+    return brevant && brevant->RequestZoneData(this, QVariant()) == RequestSent::Sent;
 }
 
 void QVZonesView::SystemStatusChanged(Brevant::SystemStatus, bool) {}
@@ -87,7 +87,9 @@ void QVZonesView::SystemStatusChanged(Brevant::SystemStatus, bool) {}
 void QVZonesView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
 {
     if (errorCode != 0) {
-        DebugExtensions::Log(QStringLiteral("Received error %1 in QVZonesView HTTP_ReceiveResponse").arg(errorCode));
+        mPoller.LogFailure(QStringLiteral("QVZonesView"), errorCode,
+                           QStringLiteral("Received error %1 in QVZonesView HTTP_ReceiveResponse").arg(errorCode),
+                           DebugExtensions::Log);
         mPoller.ReplyArrived(false);
         return;
     }
@@ -160,7 +162,7 @@ bool QVZonesView::MouseDown(int x, int y)
         const QString command = JoinCommand(zone.name, chosen);
         if (command.isEmpty())
             platform::Ui::Current().Beep();
-        else if (brevant && !brevant->SendKelscript(command, nullptr, QVariant(), -1))
+        else if (brevant && brevant->SendKelscript(command, nullptr, QVariant(), -1) == RequestSent::NotSent)
             DeferredNotice::TellNotSent(this, *brevant,
                                         QStringLiteral("The zone \"%1\" could not be joined.")
                                             .arg(QString::fromUtf8(zone.name)));

@@ -17,11 +17,11 @@ bool StageView::TimerSend()
     if (!brevant)
         return false;
     if (viewSource == 0)
-        return brevant->RequestDMXInput(this, 0);
+        return brevant->RequestDMXInput(this, 0) == RequestSent::Sent;
     if (viewSource >= 1 && viewSource <= 32)
-        return brevant->RequestPlaybackValues(this, viewSource);
+        return brevant->RequestPlaybackValues(this, viewSource) == RequestSent::Sent;
     if (viewSource == 255)
-        return brevant->RequestPlaybackOutput(this, 0);
+        return brevant->RequestPlaybackOutput(this, 0) == RequestSent::Sent;
     return false;
 }
 
@@ -40,7 +40,9 @@ void StageView::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType,
     const std::optional<QByteArray> before = mData;
     const qint64 sourceBefore = mDataSource;
     if (errorCode != 0) {
-        DebugExtensions::Log(QStringLiteral("Received error %1 in StageView HTTP_ReceiveResponse").arg(errorCode));
+        mPoller.LogFailure(QStringLiteral("StageView"), errorCode,
+                           QStringLiteral("Received error %1 in StageView HTTP_ReceiveResponse").arg(errorCode),
+                           DebugExtensions::Log);
         mData.reset();
         mPoller.ReplyArrived(false);
     } else {

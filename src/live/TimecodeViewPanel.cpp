@@ -166,13 +166,13 @@ void TimecodeViewPanel::DeactivatePanel()
 bool TimecodeViewPanel::RequestSMPTEInfo()
 {
     Brevant *device = brevant();
-    return device && device->RequestSMPTEInfo(this);
+    return device && device->RequestSMPTEInfo(this) == RequestSent::Sent;
 }
 
 void TimecodeViewPanel::SendCommand(const QString &text)
 {
     if (Brevant *device = brevant())
-        (void)device->SendKelscript(text, nullptr, QVariant(), -1);
+        LogIfNotSent(device->SendKelscript(text, nullptr, QVariant(), -1), text);
 }
 
 void TimecodeViewPanel::SourceChosen(const QString &text)

@@ -87,7 +87,7 @@ bool VariableViewPanel::RequestVariables()
     if (!device)
         return false;
     LoadIndicator->show();
-    return device->RequestVariables(this);
+    return device->RequestVariables(this) == RequestSent::Sent;
 }
 
 void VariableViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)
@@ -107,7 +107,9 @@ void VariableViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, 
 {
     mPoller.ReplyArrived(error == 0);
     if (error != 0) {
-        qCInfo(lcVariableView) << "Received error" << error << "in VariableViewPanel HTTP_ReceiveResponse";
+        mPoller.LogFailure(QStringLiteral("VariableViewPanel"), error,
+                           QStringLiteral("Received error %1 in VariableViewPanel HTTP_ReceiveResponse").arg(error),
+                           [](const QString &line) { qCInfo(lcVariableView).noquote() << line; });
         return;
     }
     PopulateVariableTable(content);

@@ -125,7 +125,7 @@ void NumberedRecordPage::FollowWithReload(ObjectStore *store) const
         return;
     store->followUp = [device = QPointer<Brevant>(brevant()), command = mKind.reloadCommand] {
         if (device)
-            (void)device->SendKelscript(command, nullptr, {}, -1);
+            LogIfNotSent(device->SendKelscript(command, nullptr, {}, -1), command);
     };
 }
 
@@ -770,7 +770,7 @@ void NumberedRecordPage::FILE_ReceiveACK(const QString &path, qint64 ackType, co
         if (SameNumberedRecordPath(path, mViewPath))
             PageClearFields();
         if (mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty() && brevant())
-            (void)brevant()->SendKelscript(mKind.reloadCommand, nullptr, {}, -1);
+            LogIfNotSent(brevant()->SendKelscript(mKind.reloadCommand, nullptr, {}, -1), mKind.reloadCommand);
         ObjectList->RefreshListing(-1);
     } else if (ackType == DeviceCodes::Ack::Moved || ackType == DeviceCodes::Ack::Stored) {
         ObjectList->RefreshListing(-1);

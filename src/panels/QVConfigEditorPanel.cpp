@@ -100,7 +100,7 @@ void QVConfigEditorPanel::ApplyChanges()
     auto *store = new ObjectStore(window, QStringLiteral("The settings file \"%1\"").arg(path), this);
     if (isShowConfig) {
         store->followUp = [device = QPointer<Brevant>(brevant()), window = PageHostPointer(window)] {
-            if (device && !device->SendKelscript(QStringLiteral("LOAD CONFIG"), nullptr, {}, -1))
+            if (device && device->SendKelscript(QStringLiteral("LOAD CONFIG"), nullptr, {}, -1) == RequestSent::NotSent)
                 DeferredNotice::TellFailure(dynamic_cast<QObject *>(window.data()),
                                             QStringLiteral("The device could not be told to reload its settings."),
                                             DeviceCodes::NotStarted);

@@ -8,6 +8,7 @@
 #include "RecordingListener.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
 #include "device/QVHTTPSocket.h"
 
 namespace {
@@ -36,7 +37,7 @@ protected:
 
 struct UrlCase {
     const char *name;
-    std::function<bool(Brevant &, QVHTTPListener *)> request;
+    std::function<RequestSent(Brevant &, QVHTTPListener *)> request;
     QByteArray target;
     qint64 type;
     QVariant userData;
@@ -52,7 +53,7 @@ class DeviceRequestUrls : public DeviceRequests, public testing::WithParamInterf
 TEST_P(DeviceRequestUrls, SendTheirPathAndEchoTheirTypeAndUserData)
 {
     const UrlCase &c = GetParam();
-    ASSERT_TRUE(c.request(*device, &listener));
+    ASSERT_EQ(c.request(*device, &listener), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyHTTPSockets() == 0; }));
     ASSERT_EQ(fake.requests.size(), 1);
     EXPECT_EQ(fake.requests[0].method, "GET");
@@ -134,28 +135,38 @@ TEST(DeviceRequestsUnreachable, AnswerWith110BeforeReturningAndSendNothing)
     device.ipAddress = QStringLiteral("192.0.2.77"); // on no subnet of this computer
     device.model = -1;
     RecordingListener listener;
-    EXPECT_FALSE(device.RequestRecordStreamInfo(&listener));
+    EXPECT_EQ(device.RequestRecordStreamInfo(&listener), RequestSent::Answered);
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].errorCode, 110);
     EXPECT_EQ(listener.calls[0].code, 8);
     EXPECT_EQ(listener.calls[0].userData, QVariant(qint64(0)));
     EXPECT_TRUE(listener.calls[0].text.isEmpty());
-    EXPECT_FALSE(device.SendKelscript("GO", &listener, "x"));
+    EXPECT_EQ(device.SendKelscript("GO", &listener, "x"), RequestSent::Answered);
     ASSERT_EQ(listener.calls.size(), 2);
     EXPECT_EQ(listener.calls[1].code, 1);
     EXPECT_EQ(listener.calls[1].userData, QVariant("x"));
-    EXPECT_FALSE(device.RequestSystemStatus(nullptr, 0));
+    // Nobody has heard of a request without a listener: its caller must.
+    EXPECT_EQ(device.RequestSystemStatus(nullptr, 0), RequestSent::NotSent);
     EXPECT_EQ(device.BusyHTTPSockets(), 0);
 }
 
-TEST(DeviceRequestsOffline, SendNothingAndCallNoListener)
+TEST(DeviceRequestsOffline, AnswerTheListenerAtOnceThatThereIsNoDevice)
 {
     Brevant project;
     RecordingListener listener;
-    EXPECT_FALSE(project.RequestSystemStatus(&listener, 0));
-    EXPECT_FALSE(project.SendKelscript("LOAD TIMERS", &listener));
-    EXPECT_FALSE(project.RequestSetPassword("a", "b", &listener, 0));
-    EXPECT_TRUE(listener.calls.isEmpty());
+    EXPECT_EQ(project.RequestSystemStatus(&listener, 0), RequestSent::Answered);
+    EXPECT_EQ(project.SendKelscript("LOAD TIMERS", &listener, "u"), RequestSent::Answered);
+    EXPECT_EQ(project.RequestSetPassword("a", "b", &listener, 0), RequestSent::Answered);
+    ASSERT_EQ(listener.calls.size(), 3);
+    for (const auto &c : listener.calls) {
+        EXPECT_EQ(c.errorCode, DeviceCodes::NoDevice);
+        EXPECT_TRUE(c.text.isEmpty());
+    }
+    EXPECT_EQ(listener.calls[1].code, 1);
+    EXPECT_EQ(listener.calls[1].userData, QVariant("u"));
+    // An offline project has nothing to do for a command nobody waits for.
+    EXPECT_EQ(project.SendKelscript("LOAD TIMERS"), RequestSent::Answered);
+    EXPECT_EQ(project.BusyHTTPSockets(), 0);
 }
 
 TEST(DeviceReachability, ALoopbackDeviceIsOnTheSubnetOfThisComputer)
@@ -174,21 +185,21 @@ TEST_F(DeviceRequests, ANinthRequestIsRefusedAndTimeOutsFreeTheSlots)
     fake.Script("/get.cgi", FakeDevice::Reply::Silent());
     device->httpTimeoutMs = 300;
     for (int i = 0; i < Brevant::kPoolSize; ++i)
-        ASSERT_TRUE(device->RequestButtonValues(&listener, i));
-    EXPECT_FALSE(device->RequestButtonValues(&listener, 8));
-    EXPECT_TRUE(listener.calls.isEmpty()) << "a refused request tells nobody";
+        ASSERT_EQ(device->RequestButtonValues(&listener, i), RequestSent::Sent);
+    EXPECT_EQ(device->RequestButtonValues(&listener, 8), RequestSent::NotSent);
+    EXPECT_TRUE(listener.calls.isEmpty()) << "a request not sent tells nobody";
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 8 && device->BusyHTTPSockets() == 0; }));
     for (const auto &c : listener.calls)
         EXPECT_EQ(c.errorCode, 110);
     fake.Script("/get.cgi", QByteArray("late"));
-    EXPECT_TRUE(device->RequestButtonValues(&listener, 9));
+    EXPECT_EQ(device->RequestButtonValues(&listener, 9), RequestSent::Sent);
 }
 
 TEST_F(DeviceRequests, APageAfterTheTimeOutIsNeverDelivered)
 {
     fake.Script("/get.cgi?req=ti", FakeDevice::Reply::Late("late", 600));
     device->httpTimeoutMs = 200;
-    ASSERT_TRUE(device->RequestTimeInfo(&listener, 4));
+    ASSERT_EQ(device->RequestTimeInfo(&listener, 4), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
     EXPECT_EQ(listener.calls[0].errorCode, 110);
     EXPECT_EQ(listener.calls[0].code, 11);
@@ -197,24 +208,33 @@ TEST_F(DeviceRequests, APageAfterTheTimeOutIsNeverDelivered)
     EXPECT_FALSE(waitUntil([&] { return listener.calls.size() > 1; }, 800));
 }
 
-TEST_F(DeviceRequests, ErrorPagesArriveAsRepliesAndEmptyBodiesAsNothing)
+TEST_F(DeviceRequests, ErrorPagesArriveAsTheirStatusAndEmptyPagesAsReplies)
 {
-    fake.Script("/get.cgi?req=log", FakeDevice::Reply("denied", 401));
+    fake.Script("/get.cgi?req=log", FakeDevice::Reply("Unknown request log", 404));
     fake.Script("/get.cgi?req=cpu", QByteArray());
-    ASSERT_TRUE(device->RequestSystemLog(&listener));
-    ASSERT_TRUE(device->RequestCPUInfo(&listener, 1));
+    ASSERT_EQ(device->RequestSystemLog(&listener, 7), RequestSent::Sent);
+    ASSERT_EQ(device->RequestCPUInfo(&listener, 1), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == 2 && device->BusyHTTPSockets() == 0; }));
-    ASSERT_EQ(listener.calls.size(), 1);
-    EXPECT_EQ(listener.calls[0].text, "denied");
-    EXPECT_EQ(listener.calls[0].errorCode, 0);
+    ASSERT_EQ(listener.calls.size(), 2);
+    for (const auto &c : listener.calls) {
+        if (c.code == DeviceCodes::Request::SystemLog) {
+            EXPECT_EQ(c.errorCode, 404);
+            EXPECT_EQ(c.text, "Unknown request log") << "for the log and messages, not as the log";
+            EXPECT_EQ(c.userData, QVariant(7));
+        } else {
+            EXPECT_EQ(c.code, DeviceCodes::Request::CPUInfo);
+            EXPECT_EQ(c.errorCode, 0);
+            EXPECT_TRUE(c.text.isEmpty());
+        }
+    }
 }
 
 TEST_F(DeviceRequests, FaultyDevicesEndInAnErrorCode)
 {
     fake.Script("/get.cgi?req=smpte", FakeDevice::Reply::HalfBody("0123456789"));
     fake.Script("/get.cgi?req=zones", FakeDevice::Reply::Malformed());
-    ASSERT_TRUE(device->RequestSMPTEInfo(&listener, 1));
-    ASSERT_TRUE(device->RequestZoneData(&listener, 2));
+    ASSERT_EQ(device->RequestSMPTEInfo(&listener, 1), RequestSent::Sent);
+    ASSERT_EQ(device->RequestZoneData(&listener, 2), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2 && device->BusyHTTPSockets() == 0; }));
     for (const auto &c : listener.calls) {
         EXPECT_NE(c.errorCode, 0) << c.userData.toInt();
@@ -231,7 +251,7 @@ TEST_F(DeviceRequests, ARefusedConnectionIsAnError)
         port = probe.serverPort();
     }
     device->ipAddress = QStringLiteral("127.0.0.1:%1").arg(port);
-    ASSERT_TRUE(device->RequestDMXInput(&listener, 3));
+    ASSERT_EQ(device->RequestDMXInput(&listener, 3), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
     EXPECT_EQ(listener.calls[0].errorCode, 102);
     EXPECT_EQ(listener.calls[0].code, 6);
@@ -241,8 +261,8 @@ TEST_F(DeviceRequests, DequeuedRequestsReachNobodyAndFreeTheirSlotsAtOnce)
 {
     fake.Script("/get.cgi?req=po", FakeDevice::Reply::Late("levels", 300));
     RecordingListener other;
-    ASSERT_TRUE(device->RequestPlaybackOutput(&listener, 1));
-    ASSERT_TRUE(device->RequestPlaybackOutput(&other, 2));
+    ASSERT_EQ(device->RequestPlaybackOutput(&listener, 1), RequestSent::Sent);
+    ASSERT_EQ(device->RequestPlaybackOutput(&other, 2), RequestSent::Sent);
     device->DequeueRequestsForListener(&listener);
     EXPECT_EQ(device->BusyHTTPSockets(), 1);
     ASSERT_TRUE(waitUntil([&] { return other.calls.size() == 1; }));
@@ -253,7 +273,7 @@ TEST_F(DeviceRequests, ADestroyedListenerIsNotCalled)
 {
     fake.Script("/get.cgi?req=net", FakeDevice::Reply::Late("net", 100));
     auto gone = std::make_unique<RecordingListener>();
-    ASSERT_TRUE(device->RequestNetworkInfo(gone.get(), 1));
+    ASSERT_EQ(device->RequestNetworkInfo(gone.get(), 1), RequestSent::Sent);
     gone.reset();
     ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == 1 && device->BusyHTTPSockets() == 0; }));
 }
@@ -267,7 +287,7 @@ TEST_F(DeviceRequests, FirmwareUploadReportsProgressLinesThenTheFinalPage)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("\x00\x01image\r\n", 9));
     file.close();
-    ASSERT_TRUE(device->UpdateFirmware(image, &listener));
+    ASSERT_EQ(device->UpdateFirmware(image, &listener), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && listener.calls.last().code == 0; }));
     QList<QPair<qint64, QByteArray>> progress;
     for (const auto &c : listener.calls)

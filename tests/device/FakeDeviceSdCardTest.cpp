@@ -86,7 +86,7 @@ TEST_F(FakeDeviceSdCard, ListsReadsWritesAndMovesShowFilesAtTheDeviceAddress)
 TEST_F(FakeDeviceSdCard, CgiRequestsAreStillAnsweredFromTheScriptBesideFileRequests)
 {
     ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 1));
-    ASSERT_TRUE(device.SendKelscript("LOAD SHOW", &listener, 2));
+    ASSERT_EQ(device.SendKelscript("LOAD SHOW", &listener, 2), RequestSent::Sent);
     ASSERT_TRUE(Settled(2));
     QMap<QString, RecordingListener::Call> byKind;
     for (const auto &c : listener.calls)

@@ -55,7 +55,7 @@ TEST_F(FirmwareUpload, TheDeviceGetsTheImageInItsFormByteForByte)
     const QByteArray content = EveryByte();
     fake.expectedUpload = FakeDevice::ExpectedUpload{"qv%20main%2Bv3.img", content};
     fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::InPieces({"[10]Erasing\n[60]Writ", "ing\n", "Done"}));
-    ASSERT_TRUE(device.UpdateFirmware(Image("qv main+v3.img", content), &listener));
+    ASSERT_EQ(device.UpdateFirmware(Image("qv main+v3.img", content), &listener), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return Ended(); }));
     EXPECT_EQ(fake.uploadMismatch, "");
     ASSERT_EQ(fake.requests.size(), 1);
@@ -83,7 +83,7 @@ TEST_F(FirmwareUpload, AFormTheDeviceCannotReadEndsInItsRefusal)
     // The fixture expects other contents: it answers 400, which must reach the caller as a failure.
     fake.expectedUpload = FakeDevice::ExpectedUpload{"image.img", "expected"};
     fake.Script("/cgi-bin/qvupload.cgi", QByteArray("[100]Done\n"));
-    ASSERT_TRUE(device.UpdateFirmware(Image("image.img", "sent"), &listener));
+    ASSERT_EQ(device.UpdateFirmware(Image("image.img", "sent"), &listener), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return Ended(); }));
     EXPECT_TRUE(fake.uploadMismatch.startsWith("byte ")) << fake.uploadMismatch.toStdString();
     EXPECT_EQ(listener.calls.last().errorCode, 400);
@@ -99,7 +99,7 @@ TEST_F(FirmwareUpload, AnErrorStatusIsAFailureEvenWithoutAPage)
     for (const Case &c : {Case{"[50]Flash failed\n", 500}, Case{"", 404}, Case{"Forbidden", 403}}) {
         listener.calls.clear();
         fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply(c.body, c.status));
-        ASSERT_TRUE(device.UpdateFirmware(Image("image.img", "bytes"), &listener));
+        ASSERT_EQ(device.UpdateFirmware(Image("image.img", "bytes"), &listener), RequestSent::Sent);
         ASSERT_TRUE(waitUntil([&] { return Ended(); })) << c.status;
         ASSERT_EQ(listener.calls.size(), 1) << c.status;
         EXPECT_EQ(listener.calls[0].errorCode, c.status);
@@ -109,23 +109,23 @@ TEST_F(FirmwareUpload, AnErrorStatusIsAFailureEvenWithoutAPage)
 
 TEST_F(FirmwareUpload, AnUploadThatCannotStartSaysSoAndSendsNothing)
 {
-    EXPECT_FALSE(device.UpdateFirmware(dir.filePath("missing.img"), &listener));
-    EXPECT_FALSE(device.UpdateFirmware(dir.path(), &listener)) << "a folder is no image";
+    EXPECT_EQ(device.UpdateFirmware(dir.filePath("missing.img"), &listener), RequestSent::NotSent);
+    EXPECT_EQ(device.UpdateFirmware(dir.path(), &listener), RequestSent::NotSent) << "a folder is no image";
 
     device.ipAddress = "bad host:port:again";
-    EXPECT_FALSE(device.UpdateFirmware(Image("image.img", "x"), &listener));
+    EXPECT_EQ(device.UpdateFirmware(Image("image.img", "x"), &listener), RequestSent::NotSent);
     EXPECT_EQ(device.BusyHTTPSockets(), 0) << "the slot of a request that did not start is free";
 
     device.ipAddress.clear();
-    EXPECT_FALSE(device.UpdateFirmware(Image("image.img", "x"), &listener));
+    EXPECT_EQ(device.UpdateFirmware(Image("image.img", "x"), &listener), RequestSent::NotSent);
 
     // Every socket busy.
     device.ipAddress = fake.Address();
     device.httpTimeoutMs = 20000;
     fake.Script("/get.cgi", FakeDevice::Reply::Silent());
     for (int i = 0; i < Brevant::kPoolSize; ++i)
-        ASSERT_TRUE(device.RequestNetworkInfo(nullptr, i));
-    EXPECT_FALSE(device.UpdateFirmware(Image("image.img", "x"), &listener));
+        ASSERT_EQ(device.RequestNetworkInfo(nullptr, i), RequestSent::Sent);
+    EXPECT_EQ(device.UpdateFirmware(Image("image.img", "x"), &listener), RequestSent::NotSent);
 
     const auto uploads = [&] {
         return std::count_if(fake.requests.begin(), fake.requests.end(),
@@ -137,7 +137,7 @@ TEST_F(FirmwareUpload, AnUploadThatCannotStartSaysSoAndSendsNothing)
 TEST_F(FirmwareUpload, ALostConnectionReachesTheListener)
 {
     fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::Malformed());
-    ASSERT_TRUE(device.UpdateFirmware(Image("image.img", "x"), &listener));
+    ASSERT_EQ(device.UpdateFirmware(Image("image.img", "x"), &listener), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return Ended(); }));
     EXPECT_NE(listener.calls.last().errorCode, 0);
 }
@@ -158,7 +158,7 @@ TEST_F(FirmwareUpload, ADeviceThatGoesSilentEndsTheUploadAndFreesItsConnection)
         SCOPED_TRACE(c.name);
         listener.calls.clear();
         fake.Script("/cgi-bin/qvupload.cgi", c.reply);
-        ASSERT_TRUE(device.UpdateFirmware(Image("image.img", "bytes"), &listener));
+        ASSERT_EQ(device.UpdateFirmware(Image("image.img", "bytes"), &listener), RequestSent::Sent);
         ASSERT_TRUE(waitUntil([&] { return Ended(); }, 10000));
         const qsizetype calls = listener.calls.size();
         EXPECT_EQ(calls > 1, c.progress);
@@ -178,7 +178,7 @@ TEST_F(FirmwareUpload, ProgressLinesKeepASlowUploadAlive)
         lines << "[" + QByteArray::number(i * 2) + "]Writing\n";
     device.uploadInactivityMs = 1000;
     fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::InPieces(lines));
-    ASSERT_TRUE(device.UpdateFirmware(Image("image.img", "bytes"), &listener));
+    ASSERT_EQ(device.UpdateFirmware(Image("image.img", "bytes"), &listener), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return Ended(); }, 10000));
     EXPECT_EQ(listener.calls.last().errorCode, 0);
     EXPECT_EQ(listener.calls.last().text, lines.join()) << "the whole page arrived";

@@ -9,6 +9,7 @@
 #include "device/Brevant.h"
 #include "device/QVWebDAVSocket.h"
 #include "device/TransportCodes.h"
+#include "platform/SocketErrors.h"
 
 namespace {
 
@@ -536,6 +537,59 @@ INSTANTIATE_TEST_SUITE_P(
                   MalformedReply, {}},
         FaultCase{"NeverAnswers", {}, false, "GET", "error", 110, {}}),
     [](const testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
+
+// A store (PUT) ends in one outcome its caller sees: the acknowledgement, or the error with its code.
+struct StoreCase {
+    const char *name;
+    QList<QByteArray> pieces;
+    qsizetype cutAtRequestBytes; // -1: the whole request is read
+    const char *kind;
+    qint64 code;
+};
+
+void PrintTo(const StoreCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class WebDAVStores : public testing::TestWithParam<StoreCase> {};
+
+TEST_P(WebDAVStores, EndInOneOutcomeAndFreeTheSlot)
+{
+    const StoreCase &c = GetParam();
+    RawServer raw;
+    raw.pieces = c.pieces;
+    raw.closeAfter = false;
+    raw.cutAtRequestBytes = c.cutAtRequestBytes;
+    auto device = DeviceAt(raw.Address());
+    // Only the row that waits for the time-out may meet it, however slow the machine.
+    device->webDAVTimeoutMs = c.code == TimedOut ? 500 : 60000;
+    RecordingListener listener;
+    // A connection cut early must find the client still sending.
+    const QByteArray data(c.cutAtRequestBytes >= 0 ? 4 * 1024 * 1024 : 6, 'd');
+    ASSERT_TRUE(device->RequestStoreFile("", "f.cfg", data, &listener, 9));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0 && !listener.calls.isEmpty(); }, 60000));
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, c.kind);
+    EXPECT_EQ(listener.calls[0].code, c.code);
+    EXPECT_EQ(listener.calls[0].userData, QVariant(9));
+    if (QString(c.kind) == "error") {
+        EXPECT_EQ(listener.calls[0].path, "f.cfg");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Puts, WebDAVStores,
+    testing::Values(
+        StoreCase{"Created", {"HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n"}, -1, "ack", AckStored},
+        StoreCase{"Forbidden", {"HTTP/1.1 403 Forbidden\r\nContent-Length: 9\r\n\r\nread-only"}, -1, "error", 403},
+        StoreCase{"Conflict", {"HTTP/1.1 409 Conflict\r\nContent-Length: 0\r\n\r\n"}, -1, "error", 409},
+        StoreCase{"ServerError", {"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n\r\nfull"}, -1, "error",
+                  500},
+        StoreCase{"ConnectionCutInTheBody", {}, 64 * 1024, "error",
+                  platform::SocketErrors::Code(QAbstractSocket::RemoteHostClosedError)},
+        StoreCase{"NoAnswerUntilTheTimeOut", {}, -1, "error", TimedOut}),
+    [](const testing::TestParamInfo<StoreCase> &info) { return std::string(info.param.name); });
 
 TEST(WebDAVReplies, AChunkedBodyIsDecodedAsItArrivesWhateverTheSplits)
 {

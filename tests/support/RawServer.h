@@ -16,6 +16,8 @@ public:
     int pieceGapMs = 30;
     bool closeAfter = true;
     bool answer = true;
+    // When 0 or more: a connection is cut once this many bytes of its request have arrived, unanswered.
+    qsizetype cutAtRequestBytes = -1;
     QList<QByteArray> requests; // every request as it arrived
 
     explicit RawServer(quint16 port = 0)
@@ -27,6 +29,10 @@ public:
                 requests.append(QByteArray());
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket, index] {
                     requests[index] += socket->readAll();
+                    if (cutAtRequestBytes >= 0 && requests[index].size() >= cutAtRequestBytes) {
+                        socket->abort();
+                        return;
+                    }
                     if (socket->property("answered").toBool() || !RequestComplete(requests[index]))
                         return;
                     socket->setProperty("answered", true);

@@ -88,7 +88,7 @@ protected:
     void Settle()
     {
         const QString marker = QStringLiteral("Marker %1").arg(++mMarkers);
-        ASSERT_TRUE(device->SendKelscript(marker));
+        ASSERT_EQ(device->SendKelscript(marker), RequestSent::Sent);
         ASSERT_TRUE(waitUntil([&] { return Commands().contains(marker); }));
         ASSERT_TRUE(waitUntil([&] {
             int busy = 0;

@@ -709,7 +709,7 @@ TEST_F(ShowOperationsTest, ACommandNoConnectionTakesIsToldOnce)
     device->httpTimeoutMs = 5000;
     NavigatorBusyPolls polls;
     for (int i = 0; i < Brevant::kPoolSize; ++i)
-        ASSERT_TRUE(device->RequestButtonValues(&polls, i));
+        ASSERT_EQ(device->RequestButtonValues(&polls, i), RequestSent::Sent);
     navigator->DoSetActiveShow(device.get(), "Demo");
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "not inside the call";
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));

@@ -342,7 +342,8 @@ void CueCapturePanel::DoCloseWindow()
 void CueCapturePanel::SendRecordStop()
 {
     if (mBrevant)
-        (void)mBrevant->SendKelscript(QStringLiteral("Record Stop"), nullptr, {}, -1);
+        LogIfNotSent(mBrevant->SendKelscript(QStringLiteral("Record Stop"), nullptr, {}, -1),
+                     QStringLiteral("Record Stop"));
 }
 
 void CueCapturePanel::SetButtonEnabled(platform::BevelButton *button, bool enabled)

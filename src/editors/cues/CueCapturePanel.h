@@ -183,7 +183,6 @@ private:
     bool mOpened = false;
     bool mClosed = false;
     bool mStreamInfoOutstanding = false;
-    bool mCaptureAnswered = false;
     bool mPopulating = false;
     std::unique_ptr<CenteredControlHelper> mCenteredSnapshot;
     std::unique_ptr<CenteredControlHelper> mCenteredStream;

@@ -97,10 +97,9 @@ void CueCapturePanel::DoCaptureNormalCue()
     mSnapshotSuccessIcon->hide();
     mSnapshotSuccessLabel->hide();
     mSnapshotProgress->show();
-    mCaptureAnswered = false;
-    const bool sent = mBrevant->SendKelscript(text, this, kCapturedMark, 0);
-    // An unreachable device has already answered with its error; any other refusal says nothing.
-    if (!sent && !mCaptureAnswered && HasControls()) {
+    const RequestSent sent = mBrevant->SendKelscript(text, this, kCapturedMark, 0);
+    // A refused request has already been answered with its error; one not sent says nothing.
+    if (sent == RequestSent::NotSent && HasControls()) {
         mSnapshotProgress->hide();
         if (mBrevant)
             DeferredNotice::TellNotSent(this, *mBrevant, CaptureFailureMessage());
@@ -134,10 +133,8 @@ void CueCapturePanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 reques
         mStreamInfoOutstanding = false;
     if (errorCode != 0) {
         qCDebug(lcUi) << "Received error" << errorCode << "in the capture tab's reply handler";
-        if (capture) {
-            mCaptureAnswered = true;
+        if (capture)
             ShowSnapshotFailure({}, errorCode);
-        }
         return;
     }
     if (requestType == DeviceCodes::Request::RecordStreamInfo) {
@@ -148,7 +145,6 @@ void CueCapturePanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 reques
     mSnapshotProgress->hide();
     if (!capture)
         return;
-    mCaptureAnswered = true;
     // The device answers a command it refused with its reason; that is no capture.
     const QString reply = QString::fromUtf8(text).trimmed();
     if (reply.startsWith(QLatin1String("Error"), Qt::CaseInsensitive))

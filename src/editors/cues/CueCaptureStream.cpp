@@ -79,7 +79,8 @@ void CueCapturePanel::DoRecordButton()
     if (!mBrevant)
         return;
     if (mRecordState != 0) {
-        (void)mBrevant->SendKelscript(QStringLiteral("Record Stop"), this, {}, -1);
+        LogIfNotSent(mBrevant->SendKelscript(QStringLiteral("Record Stop"), this, {}, -1),
+                     QStringLiteral("Record Stop"));
         return;
     }
     const QString text = RecordStartCommand();
@@ -87,7 +88,7 @@ void CueCapturePanel::DoRecordButton()
         platform::Ui::Current().Beep();
         return;
     }
-    (void)mBrevant->SendKelscript(text, this, {}, -1);
+    LogIfNotSent(mBrevant->SendKelscript(text, this, {}, -1), text);
 }
 
 void CueCapturePanel::StreamInfoTimerActionHandler()
@@ -97,7 +98,7 @@ void CueCapturePanel::StreamInfoTimerActionHandler()
     if (!mBrevant || mStreamInfoOutstanding)
         return;
     mStreamInfoOutstanding = true;
-    if (!mBrevant->RequestRecordStreamInfo(this))
+    if (mBrevant->RequestRecordStreamInfo(this) != RequestSent::Sent)
         mStreamInfoOutstanding = false;
 }
 

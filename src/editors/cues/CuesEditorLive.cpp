@@ -40,7 +40,8 @@ void CuesEditorPanel::RefreshTimerHandler()
     if (!device)
         return;
     mPollOutstanding = true;
-    if (!device->RequestCueStackInfo(this, mStackName, mCueIdiom, QVariant()))
+    // Answered: the reply handler has already run; NotSent: the next tick asks again.
+    if (device->RequestCueStackInfo(this, mStackName, mCueIdiom, QVariant()) != RequestSent::Sent)
         mPollOutstanding = false;
 }
 
@@ -55,18 +56,21 @@ void CuesEditorPanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 reques
     if (!mLiveColumnVisible())
         return;
     if (errorCode != 0) {
-        qCInfo(lcUi) << "Received error" << errorCode << "in CuesEditorPanel HTTP_ReceiveResponse";
+        mPollErrors.Failed(errorCode,
+                           QStringLiteral("Received error %1 in CuesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
         return;
     }
+    mPollErrors.Succeeded();
     if (requestType != DeviceCodes::Request::CueStackInfo) {
         qCWarning(lcUi) << "Unexpected HTTP result type in CuesEditorPanel:" << requestType;
         return;
     }
     if (const std::optional<CueStackInfo> info = CueStackInfo::Decode(text)) {
+        mBadReplies.Succeeded();
         mCSI = *info;
         RefreshCueStackInfo();
     } else {
-        qCWarning(lcUi) << "CSI Response Bad:" << text.left(16).toHex(' ');
+        mBadReplies.Failed(0, QStringLiteral("CSI Response Bad: ") + QString::fromLatin1(text.left(16).toHex(' ')));
     }
     // Setting the period restarts an armed countdown; a stopped poll stays stopped.
     if (mTimer->isActive())
@@ -139,8 +143,10 @@ void CuesEditorPanel::SendPlayCommand(const std::optional<QString> &command)
         return;
     }
     Brevant *device = brevant();
-    if (!device || !device->SendKelscript(*command))
+    if (!device)
         qCWarning(lcUi).noquote() << "not sent:" << *command;
+    else
+        LogIfNotSent(device->SendKelscript(*command), *command);
 }
 
 void CuesEditorPanel::DoPlayCueInRow(int row, int playback)

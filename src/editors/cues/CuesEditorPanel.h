@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "controls/TabBevelButton.h"
+#include "core/Logging.h"
+#include "core/RepeatingFailureLog.h"
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
 #include "device/SystemStatusObserver.h"
@@ -305,6 +307,11 @@ private:
     void SendPlayCommand(const std::optional<QString> &command);
     LivePollPeriods mPollPeriods = LivePollPeriods::Defaults();
     bool mPollOutstanding = false;
+    // The poll asks about twenty times a second: its failures are logged as they start and end.
+    RepeatingFailureLog mPollErrors{QStringLiteral("CuesEditorPanel's poll"),
+                                    [](const QString &line) { qCInfo(lcUi).noquote() << line; }};
+    RepeatingFailureLog mBadReplies{QStringLiteral("CuesEditorPanel's poll"),
+                                    [](const QString &line) { qCWarning(lcUi).noquote() << line; }};
 
     // Duplicating.
     // A record's file name without its extension: "1.50" for cue 1.5, "3" for preset 3.

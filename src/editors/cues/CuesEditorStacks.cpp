@@ -67,7 +67,7 @@ void SendLoadZones(Brevant *device)
 {
     if (!device)
         return;
-    if (!device->SendKelscript(QStringLiteral("LOAD ZONES")))
+    if (device->SendKelscript(QStringLiteral("LOAD ZONES")) == RequestSent::NotSent)
         qCWarning(lcUi) << "LOAD ZONES was not sent: no connection to the device took it";
 }
 

@@ -430,7 +430,7 @@ void CuesEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const
         Brevant *device = brevant();
         if (!device || device->ipAddress.isEmpty())
             return;
-        if (!device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1))
+        if (device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1) == RequestSent::NotSent)
             DeferredNotice::TellNotSent(this, *device, QStringLiteral("The device could not be told to reload its zones."));
     };
     switch (ackType) {

@@ -48,7 +48,7 @@ void GroupsEditorPanel::DoSelectGroupInRow(int row, int64_t playback)
     command += QStringLiteral("U%1").arg(record->resID);
     Brevant *device = brevant();
     // Nothing waits for the answer; a device that cannot be reached simply does not select it.
-    if (!device || !device->SendKelscript(command, nullptr, QVariant(), 0))
+    if (!device || device->SendKelscript(command, nullptr, QVariant(), 0) == RequestSent::NotSent)
         qCInfo(lcUi) << "the group was not selected on the device:" << command;
 }
 

@@ -116,5 +116,5 @@ void MacrosEditorPanel::DoExecuteMacroInRow(int row)
         platform::Ui::Current().Beep();
         return;
     }
-    (void)device->TestKelscript(QStringLiteral("M%1").arg(record->resID));
+    device->TestKelscript(QStringLiteral("M%1").arg(record->resID));
 }

@@ -49,7 +49,7 @@ void AudioEditorPanel::SetVolume(int64_t volume)
     VolumeSlider->SetValue(static_cast<int>(v));
     VolumeField->mText(QString::number(v));
     if (Brevant *device = brevant())
-        (void)device->RequestSetAudioVolume(v, nullptr, 0);
+        LogIfNotSent(device->RequestSetAudioVolume(v, nullptr, 0), QStringLiteral("Audio volume"));
     PageTouched(v != mOriginalVolume);
 }
 

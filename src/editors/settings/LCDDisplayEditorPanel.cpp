@@ -269,7 +269,7 @@ void LCDDisplayEditorPanel::CornerChanged(int64_t corner)
 {
     const int64_t id = Corner(corner)->itemIndex();
     if (Brevant *device = brevant())
-        (void)device->RequestSetLCDField(corner, id, nullptr, 0);
+        LogIfNotSent(device->RequestSetLCDField(corner, id, nullptr, 0), QStringLiteral("LCD field"));
     UpdateLCDField(corner, id);
     CheckTouched();
 }
@@ -305,7 +305,7 @@ void LCDDisplayEditorPanel::SetBrightness(int64_t percent)
     const int64_t level = LCDLevelFromPercent(p);
     LCDSample->backlight(int(level));
     if (Brevant *device = brevant())
-        (void)device->RequestSetLCDBacklight(level, nullptr, 0);
+        LogIfNotSent(device->RequestSetLCDBacklight(level, nullptr, 0), QStringLiteral("LCD backlight"));
     CheckTouched();
 }
 
@@ -323,7 +323,8 @@ void LCDDisplayEditorPanel::DoRevert()
         if (!CornerChangedFromStored(corner))
             continue;
         if (Brevant *device = brevant())
-            (void)device->RequestSetLCDField(corner, OriginalCorner(corner), nullptr, 0);
+            LogIfNotSent(device->RequestSetLCDField(corner, OriginalCorner(corner), nullptr, 0),
+                         QStringLiteral("LCD field reset"));
     }
 }
 

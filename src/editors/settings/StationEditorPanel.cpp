@@ -93,8 +93,9 @@ void StationEditorPanel::Indicator_UserChanged(int index)
     if (!SameIndicatorValue(value, mLastColor[size_t(index)])) {
         mLastColor[size_t(index)] = value;
         if (Brevant *device = brevant())
-            (void)device->RequestSetStationColor(-1, -1, BrevantUIHelpers::GetIndicatorPropertyName(index, false),
-                                                 platform::ColorValue(value), nullptr, 0);
+            LogIfNotSent(device->RequestSetStationColor(-1, -1, BrevantUIHelpers::GetIndicatorPropertyName(index, false),
+                                                        platform::ColorValue(value), nullptr, 0),
+                         QStringLiteral("Station colour preview"));
     }
     bool dirty = false;
     for (size_t i = 0; i < mOriginalColor.size() && !dirty; ++i)
@@ -163,8 +164,9 @@ void StationEditorPanel::DoRevert()
         Indicator(i)->propertyColors[0] = mOriginalColor[member];
         mLastColor[member] = mOriginalColor[member];
         if (Brevant *device = brevant())
-            (void)device->RequestSetStationColor(-1, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
-                                                 platform::ColorValue(mOriginalColor[member]), nullptr, 0);
+            LogIfNotSent(device->RequestSetStationColor(-1, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
+                                                        platform::ColorValue(mOriginalColor[member]), nullptr, 0),
+                         QStringLiteral("Station colour reset"));
     }
 }
 

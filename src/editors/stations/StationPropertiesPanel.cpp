@@ -489,8 +489,9 @@ void StationPropertiesPanel::DoRevert()
     for (int i = 0; i < StationResource::kIndicatorCount; ++i) {
         if (mStation->colors(i) == mOriginalColor[i] || !device)
             continue;
-        (void)device->RequestSetStationColor(stationID, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
-                                             platform::ColorValue(mOriginalColor[i]), nullptr, 0);
+        LogIfNotSent(device->RequestSetStationColor(stationID, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
+                                                    platform::ColorValue(mOriginalColor[i]), nullptr, 0),
+                     QStringLiteral("Station colour reset"));
     }
 }
 
@@ -582,8 +583,10 @@ void StationPropertiesPanel::IndicatorColors_UserChanged()
         mStation->colors(i, IndicatorColors->propertyColors[i]);
         // A preview on the device; one that cannot be sent still leaves the colour in the station.
         if (device)
-            (void)device->RequestSetStationColor(stationID, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
-                                                 platform::ColorValue(mStation->colors(i)), nullptr, 0);
+            LogIfNotSent(device->RequestSetStationColor(stationID, -1,
+                                                        BrevantUIHelpers::GetIndicatorPropertyName(i, false),
+                                                        platform::ColorValue(mStation->colors(i)), nullptr, 0),
+                         QStringLiteral("Station colour preview"));
     }
     Changed();
 }

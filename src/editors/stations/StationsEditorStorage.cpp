@@ -62,7 +62,7 @@ void StationsEditorPanel::ReloadStations()
 {
     // An offline project takes no commands: nothing is sent, and nothing is missed.
     if (Brevant *device = brevant())
-        (void)device->SendKelscript(QStringLiteral("LOAD STATIONS"));
+        LogIfNotSent(device->SendKelscript(QStringLiteral("LOAD STATIONS")), QStringLiteral("LOAD STATIONS"));
 }
 
 void StationsEditorPanel::DoNewStation()

@@ -367,8 +367,9 @@ void TriggerPropertiesPanel::IndicatorColors_UserChanged()
             continue;
         mTrigger->colors[i] = colour;
         if (device)
-            (void)device->RequestSetStationColor(stationID, resID, GetColorNameForIndex(i), platform::ColorValue(colour),
-                                                 nullptr, 0);
+            LogIfNotSent(device->RequestSetStationColor(stationID, resID, GetColorNameForIndex(i),
+                                                        platform::ColorValue(colour), nullptr, 0),
+                         QStringLiteral("Trigger colour preview"));
     }
     emit DataChanged(mTrigger, true);
 }
@@ -390,8 +391,9 @@ void TriggerPropertiesPanel::DoRevert()
     for (int i = 0; i < 8; ++i) {
         if (!device || platform::ColorValue(mTrigger->colors[i]) == platform::ColorValue(mOriginalColors[i]))
             continue;
-        (void)device->RequestSetStationColor(stationID, resID, GetColorNameForIndex(i),
-                                             platform::ColorValue(mOriginalColors[i]), nullptr, 0);
+        LogIfNotSent(device->RequestSetStationColor(stationID, resID, GetColorNameForIndex(i),
+                                                    platform::ColorValue(mOriginalColors[i]), nullptr, 0),
+                     QStringLiteral("Trigger colour reset"));
     }
 }
 
@@ -415,7 +417,11 @@ bool TriggerPropertiesPanel::TestButton_MouseDown(int x, int y)
     SendRelease();
     Brevant *device = Device();
     const QString command = TestCommand();
-    if (device && device->SendKelscript(command + QStringLiteral(" PRESS"), nullptr, {}, -1)) {
+    // A press that did not go out needs no release; the device or the log says why.
+    const RequestSent press =
+        device ? device->SendKelscript(command + QStringLiteral(" PRESS"), nullptr, {}, -1) : RequestSent::Answered;
+    LogIfNotSent(press, command + QStringLiteral(" PRESS"));
+    if (press == RequestSent::Sent) {
         mPressDevice = device;
         mPressSent = command;
     }
@@ -440,6 +446,7 @@ void TriggerPropertiesPanel::SendRelease()
     if (TestButton)
         TestButton->SetValue(false);
     if (mPressDevice)
-        (void)mPressDevice->SendKelscript(command + QStringLiteral(" RELEASE"), nullptr, {}, -1);
+        LogIfNotSent(mPressDevice->SendKelscript(command + QStringLiteral(" RELEASE"), nullptr, {}, -1),
+                     command + QStringLiteral(" RELEASE"));
     mPressDevice = nullptr;
 }

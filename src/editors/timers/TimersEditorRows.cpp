@@ -64,5 +64,5 @@ void TimersEditorPanel::DoExecuteTimerInRow(int row)
         platform::Ui::Current().Beep();
         return;
     }
-    (void)device->TestKelscript(timer->activateAction);
+    device->TestKelscript(timer->activateAction);
 }

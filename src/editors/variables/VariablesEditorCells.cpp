@@ -64,7 +64,7 @@ void VariablesEditorPanel::SendVariableCommand(const QString &command, const QSt
     if (parts.isEmpty() || parts.first().isEmpty())
         return;
     Brevant *device = brevant();
-    if (device && !device->SendKelscript(command, nullptr, {}, -1))
+    if (device && device->SendKelscript(command, nullptr, {}, -1) == RequestSent::NotSent)
         qCInfo(lcUi) << "the variable command was not sent:" << command;
 }
 

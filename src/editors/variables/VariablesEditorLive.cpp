@@ -83,7 +83,10 @@ void VariablesEditorPanel::RefreshTimerHandler()
     // is ever under way and no stale answer follows a fresh one.
     if (mRequestOutstanding)
         device->DequeueRequestsForListener(this);
-    mRequestOutstanding = device->RequestVariables(this, {});
+    // Set before asking: a refused request is answered inside the call, which clears it.
+    mRequestOutstanding = true;
+    if (device->RequestVariables(this, {}) != RequestSent::Sent)
+        mRequestOutstanding = false;
 }
 
 void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &,
@@ -93,9 +96,11 @@ void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray &content, qint6
     if (mClosed || !mLiveColumnVisible())
         return;
     if (errorCode != 0) {
-        qCInfo(lcUi) << "Received error" << errorCode << "in VariablesEditorPanel HTTP_ReceiveResponse";
+        mPollErrors.Failed(errorCode,
+                           QStringLiteral("Received error %1 in VariablesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
         return;
     }
+    mPollErrors.Succeeded();
     if (requestType != DeviceCodes::Request::Variables) {
         qCInfo(lcUi) << "Unexpected HTTP result type in VariablesEditorPanel";
         return;

@@ -228,7 +228,8 @@ void VariablesEditorPanel::DoApply()
     Brevant *device = brevant();
     if (!device)
         return;
-    if (!device->RequestSetVariableScope(volatileNames.join(u','), nonVolatileNames.join(u','), nullptr, 0))
+    if (device->RequestSetVariableScope(volatileNames.join(u','), nonVolatileNames.join(u','), nullptr, 0)
+        == RequestSent::NotSent)
         qCInfo(lcUi) << "the variable scope request was not sent";
 }
 

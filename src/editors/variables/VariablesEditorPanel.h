@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "core/Logging.h"
+#include "core/RepeatingFailureLog.h"
 #include "device/Brevant.h"
 #include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
@@ -142,6 +144,9 @@ private:
     bool mConfigFresh = false;
     // A variables request is under way; a tick that comes first replaces it rather than add one.
     bool mRequestOutstanding = false;
+    // The page polls every second or faster: its failures are logged as they start and end.
+    RepeatingFailureLog mPollErrors{QStringLiteral("VariablesEditorPanel's poll"),
+                                    [](const QString &line) { qCInfo(lcUi).noquote() << line; }};
     // The device whose status reports this page hears, to leave it even once the page lost it.
     QPointer<Brevant> mObserved;
     // Marks the cell an editor moves to, to find its row again after the sort that leaving a name makes.

@@ -205,7 +205,7 @@ bool CueZonePanel::StoreZone()
             hostLink->MarkZoneDirty(name);
         if (self || !device)
             return;
-        if (!device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1))
+        if (device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1) == RequestSent::NotSent)
             DeferredNotice::TellNotSent(dynamic_cast<QObject *>(hostLink.data()), *device,
                                         QStringLiteral("The device could not be told to reload its zones."));
     };

@@ -79,7 +79,7 @@ void ZoneListSendLoadZones(Brevant *device, QObject *context)
 {
     if (!device)
         return;
-    if (!device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1))
+    if (device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1) == RequestSent::NotSent)
         DeferredNotice::TellNotSent(context, *device, QStringLiteral("The device could not be told to reload its zones."));
 }
 

@@ -150,7 +150,7 @@ void LayoutEditorPanel::StoreLayout(const QString &layout)
     // The device shows the stored page again also when the panel has closed meanwhile.
     store->followUp = [device = QPointer<Brevant>(brevant()), command] {
         if (device)
-            (void)device->SendKelscript(command, nullptr, {}, -1);
+            LogIfNotSent(device->SendKelscript(command, nullptr, {}, -1), command);
     };
     store->stored = [this] {
         emit Touched(false);
