@@ -195,6 +195,22 @@ TEST_F(DeviceRequests, ANinthRequestIsRefusedAndTimeOutsFreeTheSlots)
     EXPECT_EQ(device->RequestButtonValues(&listener, 9), RequestSent::Sent);
 }
 
+TEST_F(DeviceRequests, APollStillUnderWayIsNotSentAgainAndTellsNobody)
+{
+    fake.Script("/get.cgi?req=ecc", FakeDevice::Reply::Silent());
+    device->httpTimeoutMs = 60000;
+    ASSERT_EQ(device->RequestCommandContext(&listener, 1), RequestSent::Sent);
+    ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == 1; }));
+    EXPECT_EQ(device->RequestCommandContext(&listener, 2), RequestSent::NotSent);
+    EXPECT_EQ(device->BusyHTTPSockets(), 1);
+    // The first one given up, the same poll goes out again.
+    device->DequeueRequestsForListener(&listener);
+    EXPECT_EQ(device->RequestCommandContext(&listener, 3), RequestSent::Sent);
+    ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == 2; }));
+    device->DequeueRequestsForListener(&listener);
+    EXPECT_TRUE(listener.calls.isEmpty());
+}
+
 TEST_F(DeviceRequests, APageAfterTheTimeOutIsNeverDelivered)
 {
     fake.Script("/get.cgi?req=ti", FakeDevice::Reply::Late("late", 600));
