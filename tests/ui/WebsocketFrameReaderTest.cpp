@@ -229,6 +229,27 @@ TEST(WebsocketFrameReaderTest, AForbiddenFrameStopsTheReaderAfterTheFramesBefore
     }
 }
 
+TEST(WebsocketFrameReaderTest, WhatIsHeldFollowsTheBytesReceivedNotTheLengthAnnounced)
+{
+    // A header announcing 12 MiB, under the cap, and a few bytes of it: the reader holds those few.
+    const qsizetype announced = 12 * 1024 * 1024;
+    const QByteArray text = ReaderText(announced);
+    const QByteArray frame = ReaderFrame(1, false, "first ") + ReaderFrame(0, true, text);
+    WebsocketFrameReader reader;
+    ReaderLog log(reader);
+    const qsizetype head = ReaderFrame(1, false, "first ").size() + 14;
+    ASSERT_TRUE(reader.Feed(frame.left(head + 10)));
+    EXPECT_EQ(reader.PendingMessageBytes(), 6 + 10);
+    ASSERT_TRUE(reader.Feed(frame.mid(head + 10, 1000)));
+    EXPECT_EQ(reader.PendingMessageBytes(), 6 + 1010);
+    // The rest in large pieces still makes the one message.
+    for (qsizetype at = head + 1010; at < frame.size(); at += 3 * 1024 * 1024)
+        ASSERT_TRUE(reader.Feed(frame.mid(at, 3 * 1024 * 1024)));
+    ASSERT_EQ(log.messages.size(), 1);
+    EXPECT_EQ(log.messages[0].size(), 6 + announced);
+    EXPECT_TRUE(log.messages[0] == "first " + text);
+}
+
 TEST(WebsocketFrameReaderTest, ServerFramesCarryTheShortestLengthField)
 {
     struct Case {

@@ -111,16 +111,8 @@ bool WebsocketFrameReader::HeaderComplete()
     QByteArray &target = control ? mControl : mMessage;
     if (control)
         mControl.clear();
+    // The payload's room grows as its bytes come (Feed), never to a length a header only announced.
     mPayloadStart = target.size();
-    const qsizetype end = mPayloadStart + qsizetype(mPayloadLength);
-    // Only after the cap above. Left to itself, a resize rounds a large block up to the next power
-    // of two: a 16 MB message would take 32 MB of fresh pages. A message's first frame takes exactly
-    // its length; later fragments double it so that many small ones don't copy it again each time.
-    if (end > target.capacity()) {
-        const qsizetype doubled = std::min<qsizetype>(2 * target.capacity(), qsizetype(kMaximumMessage));
-        target.reserve(mPayloadStart == 0 ? end : std::max(end, doubled));
-    }
-    target.resize(end);
     mInPayload = true;
     return true;
 }
@@ -142,6 +134,14 @@ bool WebsocketFrameReader::Feed(const char *data, qsizetype size)
         const qsizetype take = qsizetype(std::min<int64_t>(mPayloadLength - mPayloadReceived, size - at));
         if (take > 0) {
             QByteArray &target = mOpcode >= 8 ? mControl : mMessage;
+            const qsizetype need = mPayloadStart + qsizetype(mPayloadReceived) + take;
+            if (need > target.capacity()) {
+                // Doubling keeps the copies few; left to itself, a resize would round a large block up
+                // to the next power of two. Never past the frame's end, which the cap bounds.
+                const qsizetype frameEnd = mPayloadStart + qsizetype(mPayloadLength);
+                target.reserve(std::max(need, std::min(2 * target.capacity(), frameEnd)));
+            }
+            target.resize(need);
             UnmaskFrameBytes(target.data() + mPayloadStart + mPayloadReceived, data + at, take, mKey,
                              int(mPayloadReceived & 3));
             mPayloadReceived += take;

@@ -32,7 +32,7 @@ public:
     bool Feed(const char *data, qsizetype size);
     bool Feed(const QByteArray &bytes) { return Feed(bytes.constData(), bytes.size()); }
     bool Stopped() const { return mStopped; }
-    // Bytes of the message assembled so far (between fragments).
+    // Bytes of the message received so far: what the reader holds for it, whatever its frames announced.
     qsizetype PendingMessageBytes() const { return mMessage.size(); }
 
 private:
