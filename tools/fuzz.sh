@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan and UBSan) in build/fuzz and runs each for the given
 # number of seconds (default 60), three at a time, inside a network namespace that has only loopback.
+# Targets named after the seconds are the only ones built and run: tools/fuzz.sh 300 layout_server.
 # Fails when any target finds an input that crashes it; such inputs are left in build/fuzz/crashes/<target>/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+shift || true
+chosen=("$@")
 build="$root/build/fuzz"
 "$root/tools/setup.sh" fuzz
 
@@ -14,9 +17,18 @@ if [ ! -f "$build/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DBREVANT_FUZZ=ON -DBREVANT_TESTS=OFF -DBREVANT_SANITIZE=OFF
 fi
-cmake --build "$build" --parallel "${BREVANT_JOBS:-$(nproc)}" --target fuzz_targets
-
+# The list of targets comes from the configure step: refresh it for a tree that gained one.
+cmake "$build" > /dev/null
 read -r -a targets < <(tr ";" " " < "$build/fuzz-targets.txt"; echo)
+if [ ${#chosen[@]} -gt 0 ]; then
+    for target in "${chosen[@]}"; do
+        [[ " ${targets[*]} " == *" $target "* ]] || { echo "no fuzz target named $target"; exit 2; }
+    done
+    targets=("${chosen[@]}")
+    cmake --build "$build" --parallel "${BREVANT_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
+else
+    cmake --build "$build" --parallel "${BREVANT_JOBS:-$(nproc)}" --target fuzz_targets
+fi
 mkdir -p "$build/logs"
 
 # One target: a fresh working corpus of the committed seeds, the built-in ones and every regression input.

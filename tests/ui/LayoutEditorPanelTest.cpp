@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "EditorWindowTesting.h"
@@ -29,6 +30,7 @@
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/stations/layout/LibraryView.h"
+#include "editors/stations/layout/inspector/LayoutInspector.h"
 #include "platform/HTMLView.h"
 
 using UiTesting::TheApp;
@@ -437,6 +439,42 @@ TEST_F(LayoutEditorPanelTest, TheSheetAndThePaletteFollowTheirMessages)
     EXPECT_EQ(panel->LibraryPanel->LibraryItemTemplate(3), nullptr);
     panel->WebsocketDataReceivedHandler(R"({"command":"inspect","properties":[]})");
     EXPECT_EQ(Mode(), LayoutEditorPanel::Inspector);
+}
+
+TEST_F(LayoutEditorPanelTest, ValuesOfTheWrongKindAreToldOncePerPageAndNothingIsWrittenBack)
+{
+    Open();
+    const QString inspect = QStringLiteral(
+        R"({"command":"inspect","properties":[{"type":"fonts","key":"font","name":"Font","value":3},)"
+        R"({"type":"number","key":"x","name":"X","value":{}},{"type":"text","key":"text","name":"Text","value":"Go"}]})");
+    // Every event queued before the marker has run once it is set.
+    const auto settle = [] {
+        bool marker = false;
+        QTimer::singleShot(0, [&marker] { marker = true; });
+        EXPECT_TRUE(waitUntil([&marker] { return marker; }));
+    };
+    EXPECT_NO_THROW(panel->WebsocketDataReceivedHandler(inspect));
+    EXPECT_EQ(Mode(), LayoutEditorPanel::Inspector);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "told from the event loop, not inside the read";
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    const QString told = ScriptedUi::Instance().LastMessage();
+    EXPECT_TRUE(told.contains("page 3.2")) << told.toStdString();
+    const QString explained = ScriptedUi::Instance().messages.last().explanation;
+    EXPECT_TRUE(explained.startsWith("Font, X:")) << explained.toStdString();
+    // The sheet shows the rest; choosing the same object again tells nothing new.
+    auto *sheet = qobject_cast<LayoutInspector::LayoutInspector *>(panel->InspectorPanel);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->TextFieldTemplate(2)->Text(), "Go");
+    panel->WebsocketDataReceivedHandler(inspect);
+    settle();
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+    EXPECT_TRUE(server->sent.isEmpty()) << server->sent.join("\n").toStdString();
+    EXPECT_TRUE(events.isEmpty()) << "the page is not marked changed";
+    // Another page is another file.
+    panel->ShowPage(3, 800, 480);
+    panel->WebsocketDataReceivedHandler(inspect);
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 2; }));
+    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("page 3.3"));
 }
 
 TEST_F(LayoutEditorPanelTest, EditsOfTheSheetAndTheButtonNumberReachThePageEditor)

@@ -247,11 +247,9 @@ TEST_F(LayoutInspectorTest, ABadPropertyStopsTheBuildThereAndKeepsTheHeight)
     Build(R"([{"type":"text","key":"a"}])");
     const int64_t before = sheet->contentHeight();
     const char *bad[] = {
-        R"([{"type":"text","key":"ok"},{"type":"text","key":"b","value":null},{"type":"text","key":"c"}])",
         R"([{"type":"text","key":"ok"},{"type":"text","key":1},{"type":"text","key":"c"}])",
-        R"([{"type":"text","key":"ok"},{"type":"boolean","key":"b","value":"yes"},{"type":"text","key":"c"}])",
-        R"([{"type":"text","key":"ok"},{"type":"image","key":"b","value":5},{"type":"text","key":"c"}])",
-        R"([{"type":"text","key":"ok"},{"type":"fonts","key":"b","value":3},{"type":"text","key":"c"}])",
+        R"([{"type":"text","key":"ok"},{"type":7,"key":"b"},{"type":"text","key":"c"}])",
+        R"([{"type":"text","key":"ok"},{"type":"text","key":"b","name":[]},{"type":"text","key":"c"}])",
     };
     for (const char *json : bad) {
         items = Items(json);
@@ -268,6 +266,95 @@ TEST_F(LayoutInspectorTest, ABadPropertyStopsTheBuildThereAndKeepsTheHeight)
     items = Items(R"([{"type":"text","key":"ok"},7])");
     EXPECT_THROW(sheet->BuildInspector(items), platform::RuntimeException);
     EXPECT_EQ(sheet->contentHeight(), before);
+}
+
+TEST_F(LayoutInspectorTest, ValuesOfTheWrongKindShowAsMissingAndLeaveTheRestWorking)
+{
+    // Each row with a value its kind cannot show, between two good text rows. The wrong value is
+    // shown as missing or as the row's default; the row is still bound and edits like any other.
+    struct Case {
+        const char *row;
+        std::function<void(LayoutInspector *)> shows;
+    };
+    const auto field = [](const char *text) {
+        return [text](LayoutInspector *sheet) { EXPECT_EQ(sheet->TextFieldTemplate(2)->Text(), text); };
+    };
+    const auto unchecked = [](LayoutInspector *sheet) { EXPECT_FALSE(sheet->CheckboxTemplate(1)->selected()); };
+    const auto black = [](LayoutInspector *sheet) { EXPECT_EQ(sheet->ColorButtonTemplate(1)->value, QColor(0, 0, 0)); };
+    const auto noPicture = [](LayoutInspector *sheet) { EXPECT_FALSE(sheet->ThumbnailTemplate(1)->Picture().has_value()); };
+    const auto noneChosen = [](LayoutInspector *sheet) {
+        ASSERT_NE(sheet->PopupMenuTemplate(1), nullptr);
+        EXPECT_EQ(sheet->PopupMenuTemplate(1)->ListIndex(), -1);
+        EXPECT_NE(sheet->PopupMenuTemplate(1)->dictionary(), nullptr);
+    };
+    const auto noFont = [&noneChosen](LayoutInspector *sheet) {
+        noneChosen(sheet);
+        EXPECT_FALSE(sheet->fontWarningIcon()->isVisibleTo(sheet));
+        EXPECT_EQ(sheet->PopupMenuTemplate(1)->RowText(0), LayoutInspector::PanelFonts().first());
+    };
+    const Case cases[] = {
+        {R"({"type":"fonts","key":"font","name":"Font","value":3})", noFont},
+        {R"({"type":"fonts","key":"font","name":"Font","value":null})", noFont},
+        {R"({"type":"text","key":"label","name":"Font","value":true})", field("")},
+        {R"({"type":"text","key":"label","name":"Font","value":{"a":1}})", field("")},
+        {R"({"type":"multiline","key":"label","name":"Font","value":["x"]})", field("")},
+        {R"({"type":"number","key":"size","name":"Font","value":null})", field("")},
+        {R"({"type":"number","key":"size","name":"Font","value":false})", field("")},
+        {R"({"type":"boolean","key":"visible","name":"Font","value":"yes"})", unchecked},
+        {R"({"type":"boolean","key":"visible","name":"Font","value":1})", unchecked},
+        {R"({"type":"color","key":"fill","name":"Font","value":5})", black},
+        {R"({"type":"color","key":"fill","name":"Font","value":[255,0,0]})", black},
+        {R"({"type":"image","key":"icon","name":"Font","value":5})", noPicture},
+        {R"({"type":"image","key":"icon","name":"Font","value":{}})", noPicture},
+        {R"({"type":"menu","key":"m","name":"Font","menu_values":["A","B"],"value":null})", noneChosen},
+        {R"({"type":"menu","key":"m","name":"Font","menu_values":["A","B"],"value":[1]})", noneChosen},
+        {R"({"type":"menu","key":"m","name":"Font","menu_values":["A","B"],"value":1e300})", noneChosen},
+        {R"({"type":"menu","key":"m","name":"Font","menu_values":["A","B"],"value":18446744073709551615})", noneChosen},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        const QByteArray json = QByteArray(R"([{"type":"text","key":"before","value":"b"},)") + c.row +
+                                R"(,{"type":"text","key":"after","value":"a"}])";
+        QSignalSpy changes(sheet, &LayoutInspector::ValueChanged);
+        ASSERT_NO_THROW(Build(json));
+        c.shows(sheet);
+        EXPECT_EQ(sheet->wrongValues(), QStringList{"Font"});
+        EXPECT_TRUE(changes.isEmpty()) << "nothing is written back by showing it";
+        // The item keeps the file's value.
+        const QVariantList original = Items(json);
+        EXPECT_EQ(Json::Write(ItemOf(items, 1)->value("value")), Json::Write(ItemOf(original, 1)->value("value")));
+        // The rows after it came, and edit.
+        const QList<::LayoutInspector::TextFieldTemplate *> fields = Members(sheet->TextFieldTemplate);
+        ASSERT_FALSE(fields.isEmpty());
+        ::LayoutInspector::TextFieldTemplate *after = fields.last();
+        EXPECT_EQ(after->dictionary(), ItemOf(items, 2));
+        after->SetText("edited");
+        ASSERT_EQ(changes.size(), 1);
+        EXPECT_EQ(changes[0][0].toString(), "after");
+        EXPECT_EQ(changes[0][2].toString(), "edited");
+    }
+    // A good sheet after them has nothing to tell.
+    Build(R"([{"type":"fonts","key":"font","name":"Font","value":"Nexa"},{"type":"number","key":"x","value":"12"}])");
+    EXPECT_TRUE(sheet->wrongValues().isEmpty());
+    // Several wrong ones are named once each, in their order, by name or else by key.
+    Build(R"([{"type":"number","key":"x","name":"X","value":{}},{"type":"number","key":"y","value":[]},
+              {"type":"boolean","key":"b","name":"X","value":"no"}])");
+    EXPECT_EQ(sheet->wrongValues(), QStringList({"X", "y"}));
+}
+
+TEST_F(LayoutInspectorTest, AnEditOfARowWithAWrongValueSendsTheNewOne)
+{
+    Build(R"([{"type":"boolean","key":"visible","name":"Visible","value":"yes"},
+              {"type":"fonts","key":"font","name":"Font","value":3}])");
+    QSignalSpy changes(sheet, &LayoutInspector::ValueChanged);
+    // As the user does: the controls report their own changes.
+    sheet->CheckboxTemplate(1)->SetValue(true);
+    sheet->PopupMenuTemplate(1)->SetListIndex(int(LayoutInspector::PanelFonts().indexOf("Nexa")));
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0][0].toString(), "visible");
+    EXPECT_EQ(changes[0][2].value<QVariant>(), QVariant(true));
+    EXPECT_EQ(changes[1][0].toString(), "font");
+    EXPECT_EQ(changes[1][2].value<QVariant>().toString(), "Nexa");
 }
 
 // --- Menus and fonts ---
@@ -289,7 +376,8 @@ TEST_F(LayoutInspectorTest, MenuRowsSelectByIdOrPosition)
         {R"([{"type":"menu","key":"m"}])", -1, -1, false},
         {R"([{"type":"menu","key":"m","menu_values":"A"}])", -1, -1, false},
         {R"([{"type":"menu","key":"m","menu_values":["A",3]}])", -1, -1, false},
-        {R"([{"type":"menu","key":"m","menu_values":["A","B"],"value":null}])", -1, -1, false},
+        // A value of the wrong kind selects nothing; the menu is still bound.
+        {R"([{"type":"menu","key":"m","menu_values":["A","B"],"value":null}])", -1, -1, true},
     };
     for (const Case &c : cases) {
         QByteArray json(c.json);

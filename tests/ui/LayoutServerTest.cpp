@@ -7,8 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
 #include "RefusingFileRequests.h"
 #include "WaitUntil.h"
+#include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
@@ -237,40 +240,115 @@ TEST_F(LayoutServerTest, AMissingFileIsA404WithItsLengthAndTheConnectionServesOn
     EXPECT_EQ(client.Next().status, 200);
 }
 
-TEST_F(LayoutServerTest, NoPathReachesAnythingOutsideItsFolder)
+// Each hostile target is answered here, 400 for a malformed one and 404 for one that leaves its
+// folder or names no file in it; none reaches the editor window.
+const struct HostileTarget {
+    QByteArray target;
+    int status;
+} kHostileTargets[] = {
+    {"/../secret.txt", 404},
+    {"/%2e%2e/secret.txt", 404},
+    {"/%2E%2E/show.cfg", 404},
+    {"/lib/..%2f..%2fsecret.txt", 404},
+    {"/lib%2f..%2f..%2fsecret.txt", 404},
+    {"/..%5csecret.txt", 404},
+    {"/lib\\..\\..\\secret.txt", 404},
+    {"//etc/passwd", 404},
+    {"/%2fetc/passwd", 404},
+    {"/index.html%00.js", 404},
+    {"/index.html%0d%0aX:1", 404},
+    {"/station/lib/../../secret.txt", 404},
+    {"/./index.html/../../secret.txt", 404},
+    {"/linked.txt", 404},
+    {"/lib", 404},
+    {"/%zz", 400},
+    {"/index.html?%", 400},
+    {"/index.html?a=%00", 400},
+    {"/index.html#top", 400},
+    {"http://127.0.0.1/index.html", 400},
+    {"*", 400},
+    {"/\xC3\xA9.html", 400},
+    {"/index\x01.html", 400},
+    // Layout files, which the device would be asked for.
+    {"/1.layout?/../../../../show.cfg", 400},
+    {"/1.layout?v=2", 400},
+    {"/1.layout?", 400},
+    {"/1.layout#x", 400},
+    {"/1.layout%zz", 400},
+    {"/1.layout%3F/../../../../show.cfg", 404},
+    {"/1.layout%3f%2f..%2f..%2fshow.cfg", 404},
+    {"/1%3F.layout", 404},
+    {"/1.layout%00", 404},
+    {"/1.layout%2500", 404},
+    {"/%2e%2e%2f1.layout", 404},
+    {"/../show.layout", 404},
+    {"/%2e%2e/%2e%2e/show.cfg?.layout", 404},
+    {"/sub/..%2f..%2f1.layout", 404},
+    {"//etc/1.layout", 404},
+    {"/..\\1.layout", 404},
+    {"/a\\1.layout", 404},
+    {"/.1.layout", 404},
+    {"/%C3%A9.layout", 404},
+    {"/1.layout.cfg", 404},
+    {"/1.LAYOUT/../../show.cfg", 404},
+    {"/station/lib/../1.layout", 404},
+    {"/show.cfg?.layout", 404},
+};
+
+TEST_F(LayoutServerTest, NoTargetReachesAnythingOutsideItsFolder)
 {
-    const QByteArray hostile[] = {
-        "/../secret.txt",
-        "/%2e%2e/secret.txt",
-        "/%2E%2E/show.cfg",
-        "/lib/..%2f..%2fsecret.txt",
-        "/lib%2f..%2f..%2fsecret.txt",
-        "/..%5csecret.txt",
-        "/lib\\..\\..\\secret.txt",
-        "//etc/passwd",
-        "/%2fetc/passwd",
-        "/index.html%00.js",
-        "/station/lib/../../secret.txt",
-        "/./index.html/../../secret.txt",
-        "/linked.txt",
-        "/lib",
-        "/%zz",
-        "/../show.layout",
-        "/%2e%2e/%2e%2e/show.cfg?.layout",
-        "/sub/..%2f..%2f1.layout",
-        "/1.layout%00",
-        "//etc/1.layout",
-        "/..\\1.layout",
-        "/%2e%2e%2f1.layout",
-        "/show.cfg?.layout",
-    };
-    for (const QByteArray &path : hostile) {
-        SCOPED_TRACE(path.toStdString());
-        const ServerReply reply = Fetch(path);
-        EXPECT_EQ(reply.status, 404);
+    for (const HostileTarget &c : kHostileTargets) {
+        SCOPED_TRACE(c.target.toStdString());
+        const ServerReply reply = Fetch(c.target);
+        EXPECT_EQ(reply.status, c.status);
         EXPECT_FALSE(reply.body.contains("SECRET"));
     }
     EXPECT_TRUE(window.asked.isEmpty()) << window.asked.join(", ").toStdString();
+    // The table's targets are what a client can send: a plain one still gets its file.
+    EXPECT_EQ(Fetch("/1.layout").status, 200);
+    EXPECT_EQ(window.asked, QStringList{"stations/3/html/1.layout"});
+}
+
+TEST_F(LayoutServerTest, TheDeviceIsAskedOnlyForTheCheckedName)
+{
+    // The editor window of a show on a device, which builds the device's request itself.
+    struct DeviceFiles : RefusingFileRequests<EditorWindowRequests> {
+        std::shared_ptr<Brevant> device;
+        bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+        {
+            return device->RequestLoadFile("shows/Demo/", path, listener, userData);
+        }
+    };
+    FakeDevice fake;
+    ASSERT_TRUE(fake.Start());
+    fake.Script("/sdcard/shows/Demo/stations/3/html/1.layout", QByteArray(R"({"objects":[]})"));
+    DeviceFiles files;
+    files.device = EditorWindowTesting::DemoDevice(fake.Address());
+    HTTPServer onDevice(0, "stations/3/html/", &files, nullptr, root);
+    ASSERT_TRUE(onDevice.Listen());
+    const quint16 devicePort = onDevice.ActualPort();
+    for (const HostileTarget &c : kHostileTargets) {
+        SCOPED_TRACE(c.target.toStdString());
+        RawClient client(devicePort);
+        client.Send(RawClient::Get(c.target, devicePort));
+        EXPECT_EQ(client.Next().status, c.status);
+    }
+    const auto fileRequests = [&fake] {
+        QList<QByteArray> files;
+        for (const QByteArray &target : fake.Targets())
+            if (target.startsWith("/sdcard/"))
+                files << target;
+        return files;
+    };
+    EXPECT_TRUE(fileRequests().isEmpty()) << fake.Targets().join(", ").toStdString();
+    // The one plain name that follows them is the first and only thing the device hears.
+    RawClient client(devicePort);
+    client.Send(RawClient::Get("/1.layout", devicePort));
+    const ServerReply reply = client.Next();
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, R"({"objects":[]})");
+    EXPECT_EQ(fileRequests(), QList<QByteArray>{"/sdcard/shows/Demo/stations/3/html/1.layout"});
+    onDevice.CloseServer();
 }
 
 TEST_F(LayoutServerTest, RequestsFromElsewhereAreRefused)
@@ -311,20 +389,27 @@ TEST_F(LayoutServerTest, LayoutFilesComeThroughTheEditorWindow)
     EXPECT_EQ(reply.body, window.files["stations/3/html/1.layout"]);
     EXPECT_EQ(window.asked, QStringList{"stations/3/html/1.layout"});
 
-    // The query stays on a layout request.
-    client.Send(RawClient::Get("/2.layout?v=2", port));
+    client.Send(RawClient::Get("/2.layout", port));
     reply = client.Next();
     EXPECT_EQ(reply.status, 404);
     EXPECT_EQ(reply.head.left(30), "HTTP/1.1 404 File not found\r\nC");
     EXPECT_EQ(reply.body, "Error 404. Receive Error");
-    EXPECT_EQ(window.asked.last(), "stations/3/html/2.layout?v=2");
+    EXPECT_EQ(window.asked.last(), "stations/3/html/2.layout");
+
+    // A layout file takes no query: it would reach the device beside the checked name.
+    client.Send(RawClient::Get("/2.layout?v=2", port));
+    reply = client.Next();
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_EQ(window.asked.size(), 2);
+    EXPECT_TRUE(client.WaitClosed());
+    RawClient next(port);
 
     window.refuse = true;
-    client.Send(RawClient::Get("/1.layout", port));
-    reply = client.Next();
+    next.Send(RawClient::Get("/1.layout", port));
+    reply = next.Next();
     EXPECT_EQ(reply.status, 404);
     EXPECT_EQ(reply.body, "Error 404. Could not load layout file '1.layout'.");
-    EXPECT_EQ(client.socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(next.socket.state(), QAbstractSocket::ConnectedState);
 }
 
 TEST_F(LayoutServerTest, SplitAndPipelinedRequestsAreAnsweredInOrder)
@@ -434,6 +519,80 @@ TEST_F(LayoutServerTest, OversizedHeadsAndOtherMethodsEndTheConnectionWithAnAnsw
     EXPECT_TRUE(post.WaitClosed());
 }
 
+TEST_F(LayoutServerTest, AHeadThatNeverEndsIsRefusedAtTheBound)
+{
+    // Header lines keep coming in pieces, with no blank line: refused once the bound is passed. The
+    // last piece crosses it, so the server has read all there is when it answers.
+    RawClient client(port);
+    const QByteArray start = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+    client.Send(start);
+    const QByteArray line = "X-Filler: " + QByteArray(1000, 'f') + "\r\n";
+    for (qsizetype sent = start.size(); sent <= HTTPConnection::kMaximumHeader; sent += line.size())
+        client.Send(line);
+    const ServerReply reply = client.Next();
+    EXPECT_EQ(reply.status, 431);
+    EXPECT_TRUE(client.WaitClosed());
+}
+
+TEST_F(LayoutServerTest, RequestBodiesAreReadPastOrRefused)
+{
+    const QByteArray p = QByteArray::number(port);
+    const QByteArray host = "Host: 127.0.0.1:" + p + "\r\n";
+    // A body within the bound is dropped, never read as the request after it.
+    RawClient within(port);
+    const QByteArray body = "GET /../secret.txt HTTP/1.1\r\n" + host + "\r\n";
+    within.Send("GET /index.html HTTP/1.1\r\n" + host + "Content-Length: " + QByteArray::number(body.size()) +
+                "\r\n\r\n" + body + RawClient::Get("/merrow.html", port));
+    EXPECT_EQ(within.Next().body, "<html>index</html>");
+    EXPECT_EQ(within.Next().body, "<html>editor</html>");
+
+    struct Case {
+        const char *name;
+        QByteArray headers;
+        int status;
+    };
+    const Case refused[] = {
+        {"over the bound", "Content-Length: " + QByteArray::number(HTTPConnection::kMaximumBody + 1) + "\r\n", 413},
+        {"far over the bound", "Content-Length: 99999999999999999\r\n", 413},
+        {"no number", "Content-Length: 12a\r\n", 400},
+        {"negative", "Content-Length: -1\r\n", 400},
+        {"chunked", "Transfer-Encoding: chunked\r\n", 400},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.name);
+        RawClient client(port);
+        client.Send("GET /index.html HTTP/1.1\r\n" + host + c.headers + "\r\n");
+        EXPECT_EQ(client.Next().status, c.status);
+        EXPECT_TRUE(client.WaitClosed());
+    }
+}
+
+TEST_F(LayoutServerTest, BytesBehindAnAwaitedLayoutAreBounded)
+{
+    window.hold = true;
+    RawClient client(port);
+    client.Send(RawClient::Get("/1.layout", port));
+    ASSERT_TRUE(waitUntil([&] { return bool(window.held); }));
+    auto *connection = dynamic_cast<HTTPConnection *>(window.held.get());
+    ASSERT_NE(connection, nullptr);
+    qint64 takenWhenClosed = -1;
+    QObject::connect(connection, &QAbstractSocket::disconnected, connection,
+                     [&] { takenWhenClosed = connection->receivedBytes(); });
+    // A pipelined request within the bound waits; far more than the bound ends the connection.
+    client.Send(RawClient::Get("/index.html", port));
+    const qsizetype flood = 64 * 1024 * 1024;
+    client.Send(QByteArray(flood, 'x'));
+    EXPECT_TRUE(client.WaitClosed());
+    EXPECT_TRUE(client.buffer.isEmpty()) << "no answer overtakes the awaited one";
+    ASSERT_GE(takenWhenClosed, 0);
+    EXPECT_LT(takenWhenClosed, flood / 4) << "the server stopped reading at the bound";
+    // The awaited answer, when it comes, goes nowhere.
+    window.AnswerHeld();
+    RawClient after(port);
+    after.Send(RawClient::Get("/index.html", port));
+    EXPECT_EQ(after.Next().status, 200);
+}
+
 TEST_F(LayoutServerTest, AFullPoolServesTheNextClientOnceOneHasGone)
 {
     std::vector<std::unique_ptr<RawClient>> clients;
@@ -501,7 +660,7 @@ TEST_F(LayoutWebsocketTest, FramesBehindTheHandshakeAndInRandomChunksArrive)
     EXPECT_EQ(received[1].toUtf8(), big);
 }
 
-TEST_F(LayoutWebsocketTest, HostileFramesCloseTheConnection)
+TEST_F(LayoutWebsocketTest, ForbiddenFramesCloseTheConnectionAfterTheFramesBeforeThem)
 {
     struct Case {
         const char *name;
@@ -510,23 +669,44 @@ TEST_F(LayoutWebsocketTest, HostileFramesCloseTheConnection)
     };
     QByteArray topBit("\x81\xFF\x80\x00\x00\x00\x00\x00\x00\x01" "abcd", 14);
     QByteArray overCap("\x81\xFF\x00\x00\x00\x00\x04\x00\x00\x01" "abcd", 14);
+    const auto reserved = [](int bits) {
+        QByteArray frame = MaskedFrame(1, true, "r");
+        frame[0] = char(uchar(frame[0]) | bits);
+        return frame;
+    };
     const Case cases[] = {
         {"unmasked", MaskedFrame(1, true, "hello", false), 1002},
         {"top bit", topBit, 1002},
         {"over the cap", overCap, 1009},
+        {"reserved bit 1", reserved(0x40), 1002},
+        {"reserved bit 3", reserved(0x10), 1002},
         {"long ping", MaskedFrame(9, true, QByteArray(126, 'p')), 1002},
+        {"fragmented ping", MaskedFrame(9, false, "p"), 1002},
+        {"fragmented close", MaskedFrame(8, false, QByteArray("\x03\xE8", 2)), 1002},
+        {"continuation with no message", MaskedFrame(0, true, "c"), 1002},
+        {"text inside a fragmented message", MaskedFrame(1, false, "a") + MaskedFrame(1, true, "b"), 1002},
+        {"close with a reserved code", MaskedFrame(8, true, QByteArray("\x03\xEE", 2)), 1002},
+        // The client's own close is answered with its code.
+        {"close", MaskedFrame(8, true, QByteArray("\x03\xE9", 2)), 1001},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        received.clear();
         auto client = Upgraded();
         ASSERT_EQ(client->Next().status, 101);
-        client->Send(c.frame);
+        // One write: a whole message, a ping, the frame, and a message that must not arrive.
+        client->Send(MaskedFrame(1, true, "before") + MaskedFrame(9, true, "hi") + c.frame +
+                     MaskedFrame(1, true, "after"));
         EXPECT_TRUE(client->WaitClosed());
-        ASSERT_GE(client->buffer.size(), 4);
-        EXPECT_EQ(quint8(client->buffer[0]), 0x88);
-        EXPECT_EQ((quint8(client->buffer[2]) << 8) | quint8(client->buffer[3]), c.code);
+        EXPECT_EQ(received, QStringList{"before"});
+        const QByteArray pong("\x8A\x02hi", 4);
+        ASSERT_TRUE(client->buffer.startsWith(pong)) << client->buffer.toHex().toStdString();
+        const QByteArray close = client->buffer.mid(pong.size());
+        ASSERT_EQ(close.size(), 4) << close.toHex().toStdString();
+        EXPECT_EQ(quint8(close[0]), 0x88);
+        EXPECT_EQ(quint8(close[1]), 2);
+        EXPECT_EQ((quint8(close[2]) << 8) | quint8(close[3]), c.code);
     }
-    EXPECT_TRUE(received.isEmpty());
 }
 
 TEST_F(LayoutWebsocketTest, BroadcastReachesEveryWebsocketAndNoPlainConnection)

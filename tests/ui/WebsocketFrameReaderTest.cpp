@@ -30,6 +30,14 @@ QByteArray ReaderFrame(int opcode, bool fin, const QByteArray &payload, const ch
     return frame;
 }
 
+// A masked text frame "x" with the given reserved bits set in its first byte.
+QByteArray RsvFrame(int bits)
+{
+    QByteArray frame = ReaderFrame(1, true, "x");
+    frame[0] = char(uchar(frame[0]) | bits);
+    return frame;
+}
+
 struct ReaderLog {
     explicit ReaderLog(WebsocketFrameReader &reader)
     {
@@ -169,9 +177,23 @@ TEST(WebsocketFrameReaderTest, CloseAndHostileHeadersStopTheReader)
         {"unmasked", unmasked, {1002}, {}},
         {"top bit", topBit, {1002}, {}},
         {"over the cap", overCap, {1009}, {}},
-        {"fragments over the cap", ReaderFrame(1, false, ReaderText(100)) + overCap.mid(0, 1) + QByteArray("\xFF\x00\x00\x00\x00\x03\xff\xff\xff" "abcd", 13), {1009}, {}},
+        {"fragments over the cap", ReaderFrame(1, false, ReaderText(100)) + QByteArray("\x80\xFF\x00\x00\x00\x00\x03\xff\xff\xff" "abcd", 14), {1009}, {}},
         {"fragmented ping", ReaderFrame(9, false, "p"), {1002}, {}},
         {"reserved control opcode", ReaderFrame(11, true, "p"), {1002}, {}},
+        {"long ping", ReaderFrame(9, true, ReaderText(126)), {1002}, {}},
+        {"long close", ReaderFrame(8, true, ReaderText(200)), {1002}, {}},
+        {"reserved bit 1", RsvFrame(0x40), {1002}, {}},
+        {"reserved bit 2", RsvFrame(0x20), {1002}, {}},
+        {"reserved bit 3", RsvFrame(0x10), {1002}, {}},
+        {"continuation with no message", ReaderFrame(0, true, "lost"), {1002}, {}},
+        {"text inside a fragmented message", ReaderFrame(1, false, "a") + ReaderFrame(1, true, "b"), {1002}, {}},
+        {"binary inside a fragmented message", ReaderFrame(2, false, "a") + ReaderFrame(2, true, "b"), {1002}, {}},
+        {"close with half a code", ReaderFrame(8, true, "\x03"), {1002}, {}},
+        {"close with no-status code", ReaderFrame(8, true, QByteArray("\x03\xED", 2)), {1002}, {}},
+        {"close with a code below the range", ReaderFrame(8, true, QByteArray("\x03\xE7", 2)), {1002}, {}},
+        {"close with an unassigned code", ReaderFrame(8, true, QByteArray("\x07\xD0", 2)), {1002}, {}},
+        {"close with a code past the range", ReaderFrame(8, true, QByteArray("\x13\x88", 2)), {1002}, {}},
+        {"close with an application's code", ReaderFrame(8, true, QByteArray("\x0F\xA0", 2)), {}, {4000}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +205,49 @@ TEST(WebsocketFrameReaderTest, CloseAndHostileHeadersStopTheReader)
         EXPECT_EQ(log.closes, c.closes);
         EXPECT_TRUE(log.messages.isEmpty());
     }
+}
+
+TEST(WebsocketFrameReaderTest, AForbiddenFrameStopsTheReaderAfterTheFramesBeforeIt)
+{
+    // Each forbidden header behind a whole message and a ping, in one piece and cut at every byte.
+    const QByteArray forbidden[] = {RsvFrame(0x40), ReaderFrame(0, true, "c"), ReaderFrame(9, false, "p"),
+                                     QByteArray("\x81\x01x", 3)};
+    for (const QByteArray &bad : forbidden) {
+        const QByteArray stream = ReaderFrame(1, false, "he") + ReaderFrame(0, true, "llo") +
+                                  ReaderFrame(9, true, "ping") + bad + ReaderFrame(1, true, "after");
+        for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
+            WebsocketFrameReader reader;
+            ReaderLog log(reader);
+            reader.Feed(stream.left(cut));
+            if (!reader.Stopped())
+                reader.Feed(stream.mid(cut));
+            EXPECT_TRUE(reader.Stopped()) << cut;
+            EXPECT_EQ(log.messages, QList<QByteArray>{"hello"}) << cut;
+            EXPECT_EQ(log.pings, QList<QByteArray>{"ping"}) << cut;
+            EXPECT_EQ(log.errors, QList<int>{1002}) << cut;
+        }
+    }
+}
+
+TEST(WebsocketFrameReaderTest, WhatIsHeldFollowsTheBytesReceivedNotTheLengthAnnounced)
+{
+    // A header announcing 12 MiB, under the cap, and a few bytes of it: the reader holds those few.
+    const qsizetype announced = 12 * 1024 * 1024;
+    const QByteArray text = ReaderText(announced);
+    const QByteArray frame = ReaderFrame(1, false, "first ") + ReaderFrame(0, true, text);
+    WebsocketFrameReader reader;
+    ReaderLog log(reader);
+    const qsizetype head = ReaderFrame(1, false, "first ").size() + 14;
+    ASSERT_TRUE(reader.Feed(frame.left(head + 10)));
+    EXPECT_EQ(reader.PendingMessageBytes(), 6 + 10);
+    ASSERT_TRUE(reader.Feed(frame.mid(head + 10, 1000)));
+    EXPECT_EQ(reader.PendingMessageBytes(), 6 + 1010);
+    // The rest in large pieces still makes the one message.
+    for (qsizetype at = head + 1010; at < frame.size(); at += 3 * 1024 * 1024)
+        ASSERT_TRUE(reader.Feed(frame.mid(at, 3 * 1024 * 1024)));
+    ASSERT_EQ(log.messages.size(), 1);
+    EXPECT_EQ(log.messages[0].size(), 6 + announced);
+    EXPECT_TRUE(log.messages[0] == "first " + text);
 }
 
 TEST(WebsocketFrameReaderTest, ServerFramesCarryTheShortestLengthField)

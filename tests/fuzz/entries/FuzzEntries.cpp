@@ -31,6 +31,8 @@ const QList<Entry> &All()
         {"time_reply", TimeReply, TimeReplySeeds},
         {"time_zones", TimeZoneList, TimeZoneListSeeds},
         {"download_paths", DownloadPaths, DownloadPathsSeeds},
+        {"websocket_frames", WebsocketFrames, WebsocketFramesSeeds},
+        {"layout_server", LayoutServerRequests, LayoutServerRequestsSeeds},
     };
     return entries;
 }

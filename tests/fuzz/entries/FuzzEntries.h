@@ -68,6 +68,10 @@ bool TimeZoneList(const uint8_t *data, size_t size);
 QList<QByteArray> TimeZoneListSeeds();
 bool DownloadPaths(const uint8_t *data, size_t size);
 QList<QByteArray> DownloadPathsSeeds();
+bool WebsocketFrames(const uint8_t *data, size_t size);
+QList<QByteArray> WebsocketFramesSeeds();
+bool LayoutServerRequests(const uint8_t *data, size_t size);
+QList<QByteArray> LayoutServerRequestsSeeds();
 
 // Reads a fixed-size value from the front of the input and moves past it; zeros once it runs out.
 class Reader {

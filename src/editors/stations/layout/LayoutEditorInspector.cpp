@@ -1,7 +1,10 @@
+#include <QTimer>
+
 #include "core/JsonDictionary.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/inspector/LayoutInspector.h"
 #include "platform/RuntimeException.h"
+#include "platform/Ui.h"
 
 QWidget *LayoutEditorPanel::MakeInspector()
 {
@@ -27,6 +30,21 @@ void LayoutEditorPanel::RebuildInspector(const QString &data)
     for (const QVariant &item : items)
         if (!core::Json::Dictionary(item))
             throw platform::RuntimeException(0, QStringLiteral("A property of the page editor's selection is no object."));
-    static_cast<LayoutInspector::LayoutInspector *>(InspectorPanel)->BuildInspector(items);
+    auto *sheet = static_cast<LayoutInspector::LayoutInspector *>(InspectorPanel);
+    sheet->BuildInspector(items);
     ChangeDisplayMode(Inspector);
+    // A layout file with values of the wrong kind is told once per page; the sheet shows the rest.
+    if (sheet->wrongValues().isEmpty() || mToldWrongValues)
+        return;
+    mToldWrongValues = true;
+    const QString names = sheet->wrongValues().join(QStringLiteral(", "));
+    const QString page = QStringLiteral("%1.%2").arg(mStation).arg(mPage);
+    // Asked from the event loop: this runs inside a socket's read.
+    QTimer::singleShot(0, this, [names, page] {
+        platform::Ui::Current().Message(
+            QStringLiteral("Some values in the layout of page %1 are of the wrong kind.").arg(page),
+            QStringLiteral("%1: shown as empty or as the default. The layout file keeps them as they are "
+                           "unless you edit them.")
+                .arg(names));
+    });
 }

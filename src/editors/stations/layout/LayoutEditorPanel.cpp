@@ -240,6 +240,7 @@ void LayoutEditorPanel::ShowPage(int64_t page, int64_t width, int64_t height)
     mPage = page;
     mPageWidth = width;
     mPageHeight = height;
+    mToldWrongValues = false;
     RunScript(EditPageCall());
     if (InspectorPanel->isVisibleTo(this))
         ChangeDisplayMode(Tools);

@@ -127,5 +127,7 @@ private:
     QString mStyle;
     // The view asked for the page editor before the server had its port.
     bool mEditorWaiting = false;
+    // The user was told of values of the wrong kind in the page's layout.
+    bool mToldWrongValues = false;
     QTimer *mEditorLoadTimer = nullptr;
 };

@@ -76,16 +76,6 @@ QString InspectorTextEntry(const InspectorItem &item, const QString &key, const 
     return Helpers::TextValue(item->value(key));
 }
 
-bool InspectorBoolEntry(const InspectorItem &item, const QString &key, bool fallback = false)
-{
-    if (!item->contains(key))
-        return fallback;
-    const QVariant value = item->value(key);
-    if (value.typeId() != QMetaType::Bool)
-        InspectorFail(QStringLiteral("The property's \"%1\" is not true or false.").arg(key));
-    return value.toBool();
-}
-
 // The leading decimal number of text ("12.5abc" is 12.5); 0 when it has none.
 double InspectorLeadingNumber(const QString &text)
 {
@@ -190,6 +180,35 @@ LayoutInspector::~LayoutInspector() = default;
 bool LayoutInspector::ValueChangedIsConnected() const
 {
     return isSignalConnected(QMetaMethod::fromSignal(&LayoutInspector::ValueChanged));
+}
+
+std::optional<QVariant> LayoutInspector::RowValue(const Item &item, ValueKind kind)
+{
+    if (!item->contains(QStringLiteral("value")))
+        return std::nullopt;
+    const QVariant value = item->value(QStringLiteral("value"));
+    const int type = value.typeId();
+    const bool text = type == QMetaType::QString;
+    const bool number = type == QMetaType::LongLong || type == QMetaType::ULongLong || type == QMetaType::Int ||
+                        type == QMetaType::Double;
+    const bool fits = kind == ValueKind::Text      ? text
+                      : kind == ValueKind::Boolean ? type == QMetaType::Bool
+                                                   : text || number;
+    if (fits)
+        return value;
+    NoteWrongValue(item);
+    return std::nullopt;
+}
+
+void LayoutInspector::NoteWrongValue(const Item &item)
+{
+    const QVariant name = item->value(QStringLiteral("name"));
+    const QVariant key = item->value(QStringLiteral("key"));
+    QString shown = name.typeId() == QMetaType::QString ? name.toString() : QString();
+    if (shown.isEmpty() && key.typeId() == QMetaType::QString)
+        shown = key.toString();
+    if (!mWrongValues.contains(shown))
+        mWrongValues << shown;
 }
 
 template <typename Control> Control *LayoutInspector::NewMember(platform::ControlSet<Control> &set)
@@ -321,6 +340,7 @@ void LayoutInspector::CreateControls()
 void LayoutInspector::BuildInspector(const QVariantList &items)
 {
     RemoveControls();
+    mWrongValues.clear();
     const int64_t start = -int64_t(mScrollBarV->value());
     int64_t top = start;
     int64_t index = 0;
@@ -368,7 +388,8 @@ QLabel *LayoutInspector::AddNameLabel(const Item &item, int64_t left, int64_t to
         field->allowDecimals = true;
         field->allowNegatives = true;
     }
-    field->mText(InspectorTextEntry(item, QStringLiteral("value"), fallback));
+    const std::optional<QVariant> value = RowValue(item, ValueKind::TextOrNumber);
+    field->mText(value ? Helpers::TextValue(*value) : fallback);
     field->dictionary(item);
     field->show();
     return field;
@@ -378,7 +399,8 @@ ColorButton *LayoutInspector::AddColorButton(const Item &item, int64_t left, int
 {
     auto *button = NewMember(ColorButtonTemplate);
     button->move(int(left), int(top));
-    button->value = StringConversions::HTMLToColor(InspectorTextEntry(item, QStringLiteral("value"), QStringLiteral("#000")));
+    const std::optional<QVariant> value = RowValue(item, ValueKind::Text);
+    button->value = StringConversions::HTMLToColor(value ? value->toString() : QStringLiteral("#000"));
     button->dictionary(item);
     button->show();
     return button;
@@ -402,15 +424,15 @@ void LayoutInspector::AddFontSizeLine(const QVariantList &items, int64_t index, 
 
     auto *boldButton = NewMember(FontStyleButtonTemplate);
     boldButton->move(152, int(top));
-    boldButton->sprite = InspectorBoolEntry(bold, QStringLiteral("value")) ? InspectorPicture("Font_Bold_Selected_Sprite")
-                                                                             : InspectorPicture("Font_Bold_Sprite");
+    const bool boldOn = RowValue(bold, ValueKind::Boolean).value_or(false).toBool();
+    boldButton->sprite = boldOn ? InspectorPicture("Font_Bold_Selected_Sprite") : InspectorPicture("Font_Bold_Sprite");
     boldButton->dictionary(bold);
 
     auto *italicButton = NewMember(FontStyleButtonTemplate);
     italicButton->move(152 + InspectorPicture("Font_Bold_Sprite").width(), int(top));
-    italicButton->sprite = InspectorBoolEntry(italic, QStringLiteral("value"))
-                               ? InspectorPicture("Font_Italic_Selected_Sprite")
-                               : InspectorPicture("Font_Italic_Sprite");
+    const bool italicOn = RowValue(italic, ValueKind::Boolean).value_or(false).toBool();
+    italicButton->sprite =
+        italicOn ? InspectorPicture("Font_Italic_Selected_Sprite") : InspectorPicture("Font_Italic_Sprite");
     italicButton->dictionary(italic);
 }
 
@@ -526,7 +548,7 @@ void LayoutInspector::AddSingleRow(const Item &item, int64_t index, int64_t &top
         AddNameLabel(item, 8, top, 80);
         auto *box = NewMember(CheckboxTemplate);
         box->move(100, int(top));
-        box->selected(InspectorBoolEntry(item, QStringLiteral("value")));
+        box->selected(RowValue(item, ValueKind::Boolean).value_or(false).toBool());
         box->dictionary(item);
         box->show();
         top += 26;
@@ -542,7 +564,8 @@ void LayoutInspector::AddSingleRow(const Item &item, int64_t index, int64_t &top
         AddNameLabel(item, 8, top, 80);
         auto *row = NewMember(ThumbnailTemplate);
         row->setGeometry(100, int(top), 150, 64);
-        row->SetPicture(InspectorStringEntry(item, QStringLiteral("value")));
+        const std::optional<QVariant> picture = RowValue(item, ValueKind::Text);
+        row->SetPicture(picture ? picture->toString() : QString());
         row->show();
         row->dictionary(item);
         top += 72;
@@ -583,27 +606,30 @@ void LayoutInspector::AddMenuRow(const Item &item, int64_t top)
             text += entry.toString();
         }
         menu->BuildMenu(text);
-        const QVariant value = item->value(QStringLiteral("value"), qlonglong(0));
-        int64_t id = 0;
-        switch (value.typeId()) {
-        case QMetaType::QString:
-            id = int64_t(std::trunc(InspectorLeadingNumber(value.toString())));
-            break;
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Int:
-            id = value.toLongLong();
-            break;
-        case QMetaType::Double:
-            if (!std::isfinite(value.toDouble()) || std::fabs(value.toDouble()) > 9.2e18)
-                InspectorFail(QStringLiteral("The menu's value is out of range."));
-            id = int64_t(std::trunc(value.toDouble()));
-            break;
-        default:
-            InspectorFail(QStringLiteral("The menu's value is not a number."));
-        }
-        menu->itemIndex(id);
         menu->dictionary(item);
+        // A missing value is the first id; one of the wrong kind selects nothing.
+        const bool present = item->contains(QStringLiteral("value"));
+        const std::optional<QVariant> value = RowValue(item, ValueKind::TextOrNumber);
+        std::optional<int64_t> id;
+        if (!present) {
+            id = 0;
+        } else if (value && value->typeId() == QMetaType::QString) {
+            id = int64_t(std::trunc(InspectorLeadingNumber(value->toString())));
+        } else if (value && value->typeId() == QMetaType::Double) {
+            const double number = value->toDouble();
+            if (std::isfinite(number) && std::fabs(number) <= 9.2e18)
+                id = int64_t(std::trunc(number));
+            else
+                NoteWrongValue(item);
+        } else if (value && value->typeId() == QMetaType::ULongLong && value->toULongLong() > uint64_t(std::numeric_limits<int64_t>::max())) {
+            NoteWrongValue(item);
+        } else if (value) {
+            id = value->toLongLong();
+        }
+        if (id)
+            menu->itemIndex(*id);
+        else
+            menu->ClearSelection();
     } catch (const std::exception &) {
     }
     menu->show();
@@ -611,7 +637,11 @@ void LayoutInspector::AddMenuRow(const Item &item, int64_t top)
 
 void LayoutInspector::AddFontRow(const Item &item, int64_t top)
 {
-    const QString current = InspectorStringEntry(item, QStringLiteral("value"));
+    const bool present = item->contains(QStringLiteral("value"));
+    const std::optional<QVariant> value = RowValue(item, ValueKind::Text);
+    // A font of the wrong kind is shown as none chosen; a missing one as an unknown font without a name.
+    const bool chosen = value || !present;
+    const QString current = value ? value->toString() : QString();
     auto *menu = NewMember(PopupMenuTemplate);
     menu->setGeometry(100, int(top), 150, menu->height());
 
@@ -637,7 +667,7 @@ void LayoutInspector::AddFontRow(const Item &item, int64_t top)
             selected = row;
         ++row;
     }
-    if (selected == -1) {
+    if (selected == -1 && chosen) {
         text = current + QStringLiteral(" (?)\r-\r") + text;
         selected = 0;
         mFontUnknownIndex = 0;
@@ -645,7 +675,10 @@ void LayoutInspector::AddFontRow(const Item &item, int64_t top)
     }
     mFontUnsafeIndex = separator;
     menu->BuildMenu(text);
-    menu->itemIndex(selected);
+    if (selected >= 0)
+        menu->itemIndex(selected);
+    else
+        menu->ClearSelection();
     menu->dictionary(item);
     item->insert(QStringLiteral("useItem"), true);
     menu->show();
@@ -662,7 +695,9 @@ void LayoutInspector::CheckFontStatus()
     if (!mFontMenu || !mFontWarningIcon)
         return;
     const int64_t id = mFontMenu->itemIndex();
-    if (id > mFontUnsafeIndex) {
+    if (mFontMenu->ListIndex() < 0) {
+        mFontWarningIcon->hide();
+    } else if (id > mFontUnsafeIndex) {
         mFontWarningIcon->setToolTip(kInstalledOnlyWarning);
         mFontWarningIcon->show();
     } else if (id == mFontUnknownIndex) {

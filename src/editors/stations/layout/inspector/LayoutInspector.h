@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "controls/ColorButton.h"
 #include "controls/SuperCheckbox.h"
@@ -95,10 +96,16 @@ public:
     ~LayoutInspector() override;
 
     // Replaces every row by the rows of items (each a JsonDictionaryRef in a QVariant), laid out at the
-    // current scroll position. An item that cannot be shown (a null value, a key that is no string, an
-    // element that is no object...) throws platform::RuntimeException: the rows before it stay, no
-    // later one is built and the content height is left as it was.
+    // current scroll position. A "value" of a kind its row cannot show (it comes from the layout file)
+    // is shown as missing or as the row's default and noted in wrongValues(); the item keeps it, and
+    // nothing is sent for it unless the user edits the row. An item that cannot be shown at all (a key,
+    // type or name that is no string, an element that is no object...) throws
+    // platform::RuntimeException: the rows before it stay, no later one is built and the content
+    // height is left as it was.
     void BuildInspector(const QVariantList &items);
+    // The properties of the last build whose value was of the wrong kind: their names (their keys
+    // when they have none), each once, in the order of the rows.
+    const QStringList &wrongValues() const { return mWrongValues; }
     // Builds the row group that starts at items[index] at top; advances both past it.
     void AddInspectorItem(int64_t &index, const QVariantList &items, int64_t &top);
     void RemoveControls();
@@ -164,6 +171,11 @@ private:
     void AddMenuRow(const Item &item, int64_t top);
     void AddFontRow(const Item &item, int64_t top);
     bool ValueChangedIsConnected() const;
+    enum class ValueKind { Text, TextOrNumber, Boolean };
+    // The item's "value" when its row can show it; none when it is missing, or of another kind,
+    // which is noted in mWrongValues.
+    std::optional<QVariant> RowValue(const Item &item, ValueKind kind);
+    void NoteWrongValue(const Item &item);
     template <typename Control> Control *NewMember(platform::ControlSet<Control> &set);
 
     QScrollBar *mScrollBarV = nullptr;
@@ -173,6 +185,7 @@ private:
     int64_t mFontUnknownIndex = 0;
     int64_t mFontUnsafeIndex = 0;
     platform::Canvas *mFontWarningIcon = nullptr;
+    QStringList mWrongValues;
 };
 
 } // namespace LayoutInspector

@@ -90,6 +90,7 @@ HTTPConnection::~HTTPConnection() = default;
 void HTTPConnection::Event_DataAvailable()
 {
     const QByteArray bytes = readAll();
+    mReceivedBytes += bytes.size();
     if (mClosing)
         return;
     if (isWebsocket) {
@@ -119,19 +120,43 @@ void HTTPConnection::ProcessRequests()
         return;
     mProcessing = true;
     // One request at a time: a layout request's answer goes out before the next request is read.
-    while (!mAwaitingLayout && !isWebsocket && !mClosing && state() == ConnectedState) {
-        const qsizetype end = mInput.indexOf("\r\n\r\n");
+    while (!isWebsocket && !mClosing && state() == ConnectedState) {
+        if (mBodyToSkip > 0) {
+            const qsizetype dropped = qsizetype(std::min<qint64>(mBodyToSkip, mInput.size()));
+            mInput.remove(0, dropped);
+            mBodyToSkip -= dropped;
+            if (mBodyToSkip > 0)
+                break;
+        }
+        if (mAwaitingLayout) {
+            if (mInput.size() > kMaximumWaiting) {
+                qCWarning(lcUi) << "Closed a connection that sent" << mInput.size()
+                                << "bytes behind a request still waiting for its layout";
+                mInput.clear();
+                mClosing = true;
+                abort();
+            }
+            break;
+        }
+        const qsizetype end = mInput.indexOf("\r\n\r\n", mScanned);
         if (end < 0 || end + 4 > kMaximumHeader) {
-            if (end >= 0 || mInput.size() > kMaximumHeader)
+            if (end >= 0 || mInput.size() > kMaximumHeader) {
+                mInput.clear();
                 WriteResponse(431, "Request Header Fields Too Large", "Error 431. Request too large.", true);
-            mProcessing = false;
-            return;
+            } else {
+                // The end may straddle what came so far and what comes next.
+                mScanned = std::max<qsizetype>(0, mInput.size() - 3);
+            }
+            break;
         }
         const QByteArray head = mInput.left(end + 4);
         mInput.remove(0, end + 4);
+        mScanned = 0;
         ProcessHeaders(head);
     }
     mProcessing = false;
+    if (mClosing)
+        mInput.clear();
     if (isWebsocket && !mInput.isEmpty())
         ProcessWebsocket(std::exchange(mInput, QByteArray()));
 }
@@ -154,10 +179,15 @@ void HTTPConnection::ProcessHeaders(const QByteArray &head)
     const qsizetype lineEnd = head.indexOf('\r');
     const QList<QByteArray> words = head.left(lineEnd).trimmed().split(' ');
     const QByteArray method = words.value(0);
-    QByteArray path = words.value(1);
+    const QByteArray rawTarget = words.value(1);
     if (!HostAndOriginAllowed(head)) {
-        qCWarning(lcUi) << "Refused a request from elsewhere for" << path;
+        qCWarning(lcUi) << "Refused a request from elsewhere for" << rawTarget.left(200);
         WriteResponse(403, "Forbidden", "Error 403. Forbidden.", true);
+        return;
+    }
+    if (words.size() != 3 || !words[2].startsWith("HTTP/1.")) {
+        qCWarning(lcUi) << "Refused a malformed request line";
+        WriteResponse(400, "Bad Request", "Error 400. Malformed request line.", true);
         return;
     }
     const auto fields = HttpHeaderFields(head);
@@ -174,43 +204,82 @@ void HTTPConnection::ProcessHeaders(const QByteArray &head)
     }
     if (method.toUpper() != "GET") {
         // A body of unknown framing may follow: the connection cannot be read on safely.
-        qCInfo(lcUi) << "Unsupported Command" << method;
-        WriteResponse(405, "Method Not Allowed", "Error 405. Unsupported Command " + method + ".", true);
+        qCInfo(lcUi) << "Unsupported Command" << method.left(40);
+        WriteResponse(405, "Method Not Allowed", "Error 405. Unsupported Command " + method.left(40) + ".", true);
         return;
     }
-    if (path == "/")
-        path = "/index.html";
-    const QByteArray mapped = path.toLower().contains("/station/lib") ? path.mid(9) : path.mid(1);
-    const qsizetype query = mapped.indexOf('?');
-    const QByteArray filePart = query < 0 ? mapped : mapped.left(query);
-    const std::optional<QString> relative = FolderRelativePath(filePart);
-
-    if (mapped.toLower().contains(".layout")) {
-        const QByteArray notLoaded = "Error 404. Could not load layout file '" + mapped + "'.";
-        if (!relative || !relative->endsWith(QLatin1String(".layout"), Qt::CaseInsensitive) || !mEditorWindow) {
-            WriteResponse(404, "Not Found", notLoaded);
+    // A body is read past, never taken as the next request; one of unknown length cannot be.
+    if (fields.contains("transfer-encoding")) {
+        WriteResponse(400, "Bad Request", "Error 400. A request body must have a length.", true);
+        return;
+    }
+    if (fields.contains("content-length")) {
+        const QByteArray length = fields.value("content-length");
+        bool ok = !length.isEmpty() && length.size() <= 18;
+        for (const char c : length)
+            ok = ok && c >= '0' && c <= '9';
+        if (!ok) {
+            WriteResponse(400, "Bad Request", "Error 400. Malformed Content-Length.", true);
             return;
         }
-        QString devicePath = QString::fromUtf8(mRootDir) + *relative;
-        if (query >= 0)
-            devicePath += QString::fromUtf8(mapped.mid(query));
-        mAwaitingLayout = true;
-        mLayoutPath = mapped;
-        // The answer may come inside this call (an offline project) or later (a device).
-        if (!mEditorWindow->RequestLoadFile(devicePath, this, QVariant()) && mAwaitingLayout) {
-            mAwaitingLayout = false;
-            WriteResponse(404, "Not Found", notLoaded);
+        const qint64 bodyLength = length.toLongLong();
+        if (bodyLength > kMaximumBody) {
+            qCWarning(lcUi) << "Refused a request body of" << bodyLength << "bytes";
+            WriteResponse(413, "Payload Too Large", "Error 413. Request body too large.", true);
+            return;
         }
-        return;
+        mBodyToSkip = bodyLength;
     }
 
-    const QByteArray missing = "Error 404. File '" + mapped + "' could not be found.";
-    if (!relative || mEditorDir.isEmpty()) {
+    const Target target = ReadTarget(rawTarget);
+    if (target.refusal == 400) {
+        qCWarning(lcUi) << "Refused a malformed request target" << rawTarget.left(200);
+        WriteResponse(400, "Bad Request", "Error 400. Malformed request target.", true);
+        return;
+    }
+    if (target.layout)
+        ServeLayout(target);
+    else
+        ServeStatic(target);
+}
+
+void HTTPConnection::ServeLayout(const Target &target)
+{
+    const QByteArray notLoaded = "Error 404. Could not load layout file '" + target.mapped + "'.";
+    // Only a checked name goes to the device, whose own server may resolve what this one would refuse.
+    if (target.refusal != 0 || !IsLayoutName(target.relative)) {
+        qCWarning(lcUi) << "Refused a layout request for" << target.mapped.left(200);
+        WriteResponse(404, "Not Found", notLoaded);
+        return;
+    }
+    if (target.hasQuery) {
+        qCWarning(lcUi) << "Refused a layout request with a query for" << target.mapped.left(200);
+        WriteResponse(400, "Bad Request", "Error 400. A layout file takes no query.", true);
+        return;
+    }
+    if (!mEditorWindow) {
+        WriteResponse(404, "Not Found", notLoaded);
+        return;
+    }
+    mAwaitingLayout = true;
+    mLayoutPath = target.mapped;
+    // The answer may come inside this call (an offline project) or later (a device).
+    if (!mEditorWindow->RequestLoadFile(QString::fromUtf8(mRootDir) + target.relative, this, QVariant()) &&
+        mAwaitingLayout) {
+        mAwaitingLayout = false;
+        WriteResponse(404, "Not Found", notLoaded);
+    }
+}
+
+void HTTPConnection::ServeStatic(const Target &target)
+{
+    const QByteArray missing = "Error 404. File '" + target.mapped + "' could not be found.";
+    if (target.refusal != 0 || mEditorDir.isEmpty()) {
         WriteResponse(404, "Not Found", missing);
         return;
     }
     const QString root = QFileInfo(mEditorDir).canonicalFilePath();
-    const QFileInfo info(mEditorDir + QLatin1Char('/') + *relative);
+    const QFileInfo info(mEditorDir + QLatin1Char('/') + target.relative);
     const QString canonical = info.canonicalFilePath();
     if (root.isEmpty() || !info.isFile() || !canonical.startsWith(root + QLatin1Char('/'))) {
         WriteResponse(404, "Not Found", missing);
@@ -227,24 +296,102 @@ void HTTPConnection::ProcessHeaders(const QByteArray &head)
     write(content);
 }
 
-std::optional<QString> HTTPConnection::FolderRelativePath(const QByteArray &path)
+namespace {
+
+// Decodes one path segment or a query; 400 for a broken escape, else 0.
+int HttpDecode(const QByteArray &raw, QByteArray &decoded)
+{
+    for (qsizetype i = 0; i < raw.size(); ++i)
+        if (raw[i] == '%' && (i + 2 >= raw.size() || !HttpIsHexDigit(raw[i + 1]) || !HttpIsHexDigit(raw[i + 2])))
+            return 400;
+    decoded = QByteArray::fromPercentEncoding(raw);
+    return 0;
+}
+
+// The decoded segments of a path below a folder; 400 for a broken escape, 404 for a path that
+// cannot name a file there.
+int HttpFolderPath(const QByteArray &path, QString &relative)
 {
     if (path.isEmpty())
-        return std::nullopt;
+        return 404;
     QStringList segments;
     for (const QByteArray &raw : path.split('/')) {
         if (raw.isEmpty())
-            return std::nullopt;
-        for (qsizetype i = 0; i < raw.size(); ++i)
-            if (raw[i] == '%' && (i + 2 >= raw.size() || !HttpIsHexDigit(raw[i + 1]) || !HttpIsHexDigit(raw[i + 2])))
-                return std::nullopt;
-        const QByteArray decoded = QByteArray::fromPercentEncoding(raw);
-        if (decoded == "." || decoded == ".." || decoded.contains('/') || decoded.contains('\\') ||
-            decoded.contains('\0'))
-            return std::nullopt;
+            return 404;
+        QByteArray decoded;
+        if (HttpDecode(raw, decoded) != 0)
+            return 400;
+        if (decoded == "." || decoded == "..")
+            return 404;
+        for (const char c : decoded)
+            if (c == '/' || c == '\\' || uchar(c) < 0x20 || c == 0x7F)
+                return 404;
         segments << QString::fromUtf8(decoded);
     }
-    return segments.join(QLatin1Char('/'));
+    relative = segments.join(QLatin1Char('/'));
+    return 0;
+}
+
+} // namespace
+
+HTTPConnection::Target HTTPConnection::ReadTarget(const QByteArray &raw)
+{
+    Target target;
+    // Only the origin form, in visible ASCII; a fragment never belongs in a request.
+    if (!raw.startsWith('/')) {
+        target.refusal = 400;
+        return target;
+    }
+    for (const char c : raw) {
+        if (uchar(c) <= 0x20 || uchar(c) >= 0x7F || c == '#') {
+            target.refusal = 400;
+            return target;
+        }
+    }
+    const qsizetype query = raw.indexOf('?');
+    QByteArray path = query < 0 ? raw : raw.left(query);
+    target.hasQuery = query >= 0;
+    if (target.hasQuery) {
+        QByteArray decoded;
+        if (HttpDecode(raw.mid(query + 1), decoded) != 0 || decoded.contains('\0')) {
+            target.refusal = 400;
+            return target;
+        }
+    }
+    if (path == "/")
+        path = "/index.html";
+    target.mapped = path.toLower().contains("/station/lib") ? path.mid(9) : path.mid(1);
+    target.refusal = HttpFolderPath(target.mapped, target.relative);
+    // The route follows the decoded name, so that an escape cannot move a request from one to the other.
+    target.layout = target.refusal == 0 ? target.relative.contains(QLatin1String(".layout"), Qt::CaseInsensitive)
+                                        : target.mapped.toLower().contains(".layout");
+    return target;
+}
+
+bool HTTPConnection::IsLayoutName(const QString &relative)
+{
+    if (!relative.endsWith(QLatin1String(".layout"), Qt::CaseInsensitive))
+        return false;
+    for (const QStringView segment : QStringView(relative).split(u'/')) {
+        if (segment.isEmpty() || segment.front() == u'.')
+            return false;
+        for (const QChar c : segment) {
+            const char16_t u = c.unicode();
+            const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                               u == ' ' || u == '-' || u == '_' || u == '.';
+            if (!plain)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QString> HTTPConnection::FolderRelativePath(const QByteArray &path)
+{
+    QString relative;
+    if (HttpFolderPath(path, relative) != 0)
+        return std::nullopt;
+    return relative;
 }
 
 void HTTPConnection::WriteResponseHeader(int status, const QByteArray &reason, qint64 contentLength)

@@ -18,8 +18,32 @@ namespace WebServer {
 class HTTPConnection : public QTcpSocket, public QVWebDAVListener {
     Q_OBJECT
 public:
-    // Largest request head taken; a longer one is refused and the connection closed.
+    // Largest request head taken; a longer one is answered 431 and the connection closed.
     static constexpr qsizetype kMaximumHeader = 64 * 1024;
+    // Largest body a request may announce (a GET has no use for one); a larger one is answered 413
+    // and the connection closed. A body within it is read and dropped.
+    static constexpr qint64 kMaximumBody = 64 * 1024;
+    // Most bytes a client may send behind a request whose layout answer is still on its way; past
+    // it the connection is closed (an answer now would overtake the one awaited).
+    static constexpr qsizetype kMaximumWaiting = 64 * 1024;
+
+    // What a request target names, taken apart once: the path percent-decoded and checked segment by
+    // segment, the query apart. A refusal is 400 for a target that is malformed, 404 for one that
+    // leaves its folder or cannot name a file there.
+    struct Target {
+        int refusal = 0;
+        // The path below the folder, its segments joined by "/".
+        QString relative;
+        // The raw path as the server maps it, for the texts of the answers.
+        QByteArray mapped;
+        bool hasQuery = false;
+        // A layout file of the station, to be fetched from the device.
+        bool layout = false;
+    };
+    static Target ReadTarget(const QByteArray &target);
+    // A layout file's name below the station's folder that is safe to hand to a device: plain
+    // segments of letters, digits, space, '-', '_' and '.', none starting with '.', ending ".layout".
+    static bool IsLayoutName(const QString &relative);
 
     HTTPConnection(const QByteArray &rootDir, EditorWindowRequests *editorWindow, const QString &editorDir,
                    QObject *parent = nullptr);
@@ -41,8 +65,11 @@ public:
 
     // The path relative to a folder that a request's path names, percent-decoded; none when it
     // would leave the folder or cannot name a file there (dot segments, encoded or back slashes,
-    // NUL, empty segments, an absolute path).
+    // NUL and other control characters, empty segments, an absolute path, a broken escape).
     static std::optional<QString> FolderRelativePath(const QByteArray &path);
+
+    // Bytes taken from the client so far.
+    qint64 receivedBytes() const { return mReceivedBytes; }
 
 signals:
     // One complete WebSocket message.
@@ -55,6 +82,8 @@ protected:
 private:
     void ProcessRequests();
     void ProcessHeaders(const QByteArray &head);
+    void ServeLayout(const Target &target);
+    void ServeStatic(const Target &target);
     void ProcessWebsocket(const QByteArray &bytes);
     bool HostAndOriginAllowed(const QByteArray &head) const;
     void WriteResponse(int status, const QByteArray &reason, const QByteArray &body, bool close = false);
@@ -62,6 +91,11 @@ private:
     void CloseWebsocket(quint16 code);
 
     QByteArray mInput;
+    // How far mInput was searched for the end of a head without finding it.
+    qsizetype mScanned = 0;
+    // Bytes of the last request's body still to be dropped.
+    qint64 mBodyToSkip = 0;
+    qint64 mReceivedBytes = 0;
     // A layout request is waiting for its answer: later requests wait behind it.
     bool mAwaitingLayout = false;
     // The layout request's mapped path, for its error text.

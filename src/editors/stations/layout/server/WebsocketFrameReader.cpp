@@ -47,12 +47,31 @@ bool WebsocketFrameReader::HeaderComplete()
 {
     // Called whenever the header has as many bytes as it is known to need; may ask for more.
     if (mHeaderLength == 2) {
+        // What the first two bytes already rule out fails the connection before any payload is taken.
         const bool masked = mHeader[1] & 0x80;
+        const int opcode = mHeader[0] & 0x0F;
+        const bool fin = mHeader[0] & 0x80;
+        const int lengthCode = mHeader[1] & 0x7F;
         if (!masked) {
             Stop(kProtocolError, "unmasked client frame");
             return false;
         }
-        const int lengthCode = mHeader[1] & 0x7F;
+        if (mHeader[0] & 0x70) {
+            Stop(kProtocolError, "reserved bits set without an extension");
+            return false;
+        }
+        if (opcode >= 8 && (!fin || lengthCode > 125)) {
+            Stop(kProtocolError, "fragmented or long control frame");
+            return false;
+        }
+        if (opcode == 0 && !mInMessage) {
+            Stop(kProtocolError, "continuation with no message started");
+            return false;
+        }
+        if ((opcode == 1 || opcode == 2) && mInMessage) {
+            Stop(kProtocolError, "new message inside a fragmented one");
+            return false;
+        }
         const int extra = lengthCode == 126 ? 2 : lengthCode == 127 ? 8 : 0;
         mHeaderNeeded = 2 + extra + 4;
         return true;
@@ -92,16 +111,8 @@ bool WebsocketFrameReader::HeaderComplete()
     QByteArray &target = control ? mControl : mMessage;
     if (control)
         mControl.clear();
+    // The payload's room grows as its bytes come (Feed), never to a length a header only announced.
     mPayloadStart = target.size();
-    const qsizetype end = mPayloadStart + qsizetype(mPayloadLength);
-    // Only after the cap above. Left to itself, a resize rounds a large block up to the next power
-    // of two: a 16 MB message would take 32 MB of fresh pages. A message's first frame takes exactly
-    // its length; later fragments double it so that many small ones don't copy it again each time.
-    if (end > target.capacity()) {
-        const qsizetype doubled = std::min<qsizetype>(2 * target.capacity(), qsizetype(kMaximumMessage));
-        target.reserve(mPayloadStart == 0 ? end : std::max(end, doubled));
-    }
-    target.resize(end);
     mInPayload = true;
     return true;
 }
@@ -123,6 +134,14 @@ bool WebsocketFrameReader::Feed(const char *data, qsizetype size)
         const qsizetype take = qsizetype(std::min<int64_t>(mPayloadLength - mPayloadReceived, size - at));
         if (take > 0) {
             QByteArray &target = mOpcode >= 8 ? mControl : mMessage;
+            const qsizetype need = mPayloadStart + qsizetype(mPayloadReceived) + take;
+            if (need > target.capacity()) {
+                // Doubling keeps the copies few; left to itself, a resize would round a large block up
+                // to the next power of two. Never past the frame's end, which the cap bounds.
+                const qsizetype frameEnd = mPayloadStart + qsizetype(mPayloadLength);
+                target.reserve(std::max(need, std::min(2 * target.capacity(), frameEnd)));
+            }
+            target.resize(need);
             UnmaskFrameBytes(target.data() + mPayloadStart + mPayloadReceived, data + at, take, mKey,
                              int(mPayloadReceived & 3));
             mPayloadReceived += take;
@@ -146,8 +165,20 @@ bool WebsocketFrameReader::FinishFrame()
     switch (mOpcode) {
     case 0x8: {
         quint16 code = 1005;
-        if (mControl.size() >= 2)
+        if (mControl.size() == 1) {
+            Stop(kProtocolError, "close frame with half a status code");
+            return false;
+        }
+        if (mControl.size() >= 2) {
             code = quint16((uchar(mControl[0]) << 8) | uchar(mControl[1]));
+            // Codes an endpoint may send: 1000-1003, 1007-1014, and those of applications.
+            const bool allowed = (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) ||
+                                 (code >= 3000 && code <= 4999);
+            if (!allowed) {
+                Stop(kProtocolError, "close frame with a status code no endpoint sends");
+                return false;
+            }
+        }
         mStopped = true;
         mMessage.clear();
         if (CloseReceived)
@@ -163,6 +194,7 @@ bool WebsocketFrameReader::FinishFrame()
     case 0x0:
     case 0x1:
     case 0x2:
+        mInMessage = !mFin;
         if (mFin) {
             const QByteArray message = std::exchange(mMessage, QByteArray());
             if (MessageReceived)
@@ -172,6 +204,7 @@ bool WebsocketFrameReader::FinishFrame()
     default:
         // Reserved opcodes: what was assembled goes; the connection stays.
         mMessage.clear();
+        mInMessage = false;
         if (mOpcode >= 8) {
             Stop(kProtocolError, "reserved control opcode");
             return false;

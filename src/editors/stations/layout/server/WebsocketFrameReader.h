@@ -6,9 +6,12 @@
 namespace WebServer {
 
 // Takes a client's WebSocket bytes apart as they arrive, in chunks of any size: whole frames only,
-// unmasked straight into the message being assembled. A client frame without a mask, a length with
-// its top bit set, a frame or message over kMaximumMessage, or a malformed control frame is a protocol
-// error: the reader stops and the connection is to be closed with the code given.
+// unmasked straight into the message being assembled. What RFC 6455 forbids a client is a protocol
+// error: a frame without a mask or with a reserved bit set, a length with its top bit set, a control
+// frame that is fragmented or longer than 125 bytes, a continuation with no message started, a new
+// message inside a fragmented one, a close frame with a broken or reserved status code. So is a
+// frame or message over kMaximumMessage. The reader then stops, after the frames before were
+// handled, and the connection is to be closed with the code given.
 class WebsocketFrameReader {
 public:
     static constexpr int64_t kMaximumMessage = int64_t(64) * 1024 * 1024;
@@ -29,7 +32,7 @@ public:
     bool Feed(const char *data, qsizetype size);
     bool Feed(const QByteArray &bytes) { return Feed(bytes.constData(), bytes.size()); }
     bool Stopped() const { return mStopped; }
-    // Bytes of the message assembled so far (between fragments).
+    // Bytes of the message received so far: what the reader holds for it, whatever its frames announced.
     qsizetype PendingMessageBytes() const { return mMessage.size(); }
 
 private:
@@ -53,7 +56,8 @@ private:
     // Data frames go into mMessage; control frames into mControl, so a ping keeps the fragments.
     QByteArray mMessage;
     QByteArray mControl;
-    bool mMessageBinaryOrText = false;
+    // A data frame without FIN began a message that continuation frames carry on.
+    bool mInMessage = false;
 };
 
 // One unfragmented, unmasked server text frame.
