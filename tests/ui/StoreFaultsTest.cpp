@@ -48,6 +48,7 @@
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/variables/DescriptionEditorPanel.h"
 #include "editors/variables/VariablesEditorPanel.h"
+#include "panels/NumberedRecordPage.h"
 #include "panels/QVConfigEditorPanel.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
@@ -549,5 +550,84 @@ TEST_F(StoreIntoAMissingFolderTest, TheCardsConflictIsToldAndTheEditKept)
         ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/" + page().storePath).removeRecursively());
     });
 }
+
+// ---------------------------------------------------------------- a declined renumbering
+
+struct DeclinedCase {
+    std::string page;
+    int64_t from;
+    int64_t onto;
+    QString file; // the records' files in the show: "macros/%1.macro"
+    std::function<SuperTextField *(QWidget *)> numberField;
+};
+
+const std::vector<DeclinedCase> &DeclinedCases()
+{
+    static const std::vector<DeclinedCase> cases = {
+        {"Macros", 1, 2, "macros/%1.macro",
+         [](QWidget *page) { return qobject_cast<MacrosEditorPanel *>(page)->propertiesPanel->NumberField; }},
+        {"Groups", 2, 10, "groups/%1.group",
+         [](QWidget *page) { return qobject_cast<GroupsEditorPanel *>(page)->propertiesPanel->NumberField; }},
+        {"Timers", 5, 40, "timers/%1.timer",
+         [](QWidget *page) { return qobject_cast<TimersEditorPanel *>(page)->panelHeader->NumberField; }},
+    };
+    return cases;
+}
+
+class DeclinedRenumberTest : public testing::TestWithParam<size_t>, protected StoreFaults {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const DeclinedCase &Case() const { return DeclinedCases()[GetParam()]; }
+    const StorePage &page() const override
+    {
+        for (const StorePage &p : AllPages())
+            if (p.name == Case().page)
+                return p;
+        return AllPages().front();
+    }
+    QByteArray Card(int64_t number) const { return server.ReadFile("shows/Demo/" + Case().file.arg(number)); }
+};
+
+// Only the number changed, onto a record that is there, and the overwrite declined: nothing to store.
+TEST_P(DeclinedRenumberTest, OnlyTheNumberChangedAndTheOverwriteDeclinedStoresNothing)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    auto *shown = qobject_cast<NumberedRecordPage *>(OpenPage());
+    ASSERT_TRUE(shown);
+    QVResourceListBox *list = shown->ObjectList;
+    const auto row = [&](int64_t number) { return list->RowWithID(number, {}, 0); };
+    ASSERT_TRUE(waitUntil([&] { return row(Case().onto) >= 0 && row(Case().from) >= 0 && Quiet() && !shown->LoadIndicator->isVisible(); }, 15000));
+    ClickListRow(list, row(Case().from), list->ColumnCount() - 2);
+    SuperTextField *number = Case().numberField(shown);
+    ASSERT_TRUE(waitUntil([&] {
+        return list->selectedRow() == row(Case().from) && number->isEnabled() &&
+               number->Text() == QString::number(Case().from) && list->rowData(row(Case().from))->res->valid;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    Retype(number, QString::number(Case().onto));
+    ASSERT_TRUE(shown->touched());
+    const QByteArray from = Card(Case().from), onto = Card(Case().onto);
+    const qsizetype requests = fake.requests.size();
+
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    QTest::mouseClick(shown->ApplyButton, Qt::LeftButton);
+    EXPECT_TRUE(ui.LastMessage().contains("overwrite")) << ui.LastMessage().toStdString();
+    EXPECT_EQ(number->Text(), QString::number(Case().from));
+    EXPECT_FALSE(shown->touched());
+    EXPECT_FALSE(shown->ApplyButton->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    QApplication::processEvents();
+    for (qsizetype i = requests; i < fake.requests.size(); ++i) {
+        EXPECT_FALSE(IsWrite(fake.requests[i].method)) << fake.requests[i].target.constData();
+        EXPECT_FALSE(fake.requests[i].target.startsWith("/exe.cgi")) << fake.requests[i].target.constData();
+    }
+    EXPECT_EQ(Card(Case().from), from);
+    EXPECT_EQ(Card(Case().onto), onto);
+    EXPECT_FALSE(list->rowData(row(Case().from))->unstored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DeclinedRenumberTest, testing::Range(size_t(0), DeclinedCases().size()),
+                         [](const testing::TestParamInfo<size_t> &info) { return DeclinedCases()[info.param].page; });
 
 } // namespace StoreFaultsTesting
