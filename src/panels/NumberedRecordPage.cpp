@@ -121,12 +121,8 @@ QString NumberedRecordPage::RecordTitle(int64_t number) const
 void NumberedRecordPage::FollowWithReload(ObjectStore *store) const
 {
     // The device reloads once per stored file, even when the page has closed meanwhile.
-    if (mKind.reloadCommand.isEmpty())
-        return;
-    store->followUp = [device = QPointer<Brevant>(brevant()), command = mKind.reloadCommand] {
-        if (device)
-            LogIfNotSent(device->SendKelscript(command, nullptr, {}, -1), command);
-    };
+    if (!mKind.reloadCommand.isEmpty())
+        store->ReloadWith(brevant(), mKind.reloadCommand);
 }
 
 void NumberedRecordPage::CreateControls()
@@ -769,8 +765,10 @@ void NumberedRecordPage::FILE_ReceiveACK(const QString &path, qint64 ackType, co
     if (ackType == DeviceCodes::Ack::Deleted) {
         if (SameNumberedRecordPath(path, mViewPath))
             PageClearFields();
-        if (mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty() && brevant())
-            LogIfNotSent(brevant()->SendKelscript(mKind.reloadCommand, nullptr, {}, -1), mKind.reloadCommand);
+        if (mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty()) {
+            QObject *window = dynamic_cast<QObject *>(editorWindow());
+            SendReload(brevant(), mKind.reloadCommand, window ? window : this);
+        }
         ObjectList->RefreshListing(-1);
     } else if (ackType == DeviceCodes::Ack::Moved || ackType == DeviceCodes::Ack::Stored) {
         ObjectList->RefreshListing(-1);
@@ -807,6 +805,13 @@ void NumberedRecordPage::DoApply(int row)
         res->newResID = -1;
         if (ObjectList->IsSelectedRecord(record))
             PageCopyToFields(QVariant::fromValue(res), true);
+        // Only the number had changed: the device already holds the rest, and nothing is stored.
+        if (!pending && !record->unstored && record->resCopy && res->IsEqualTo(record->resCopy.get())) {
+            ObjectList->RefreshRowWithResource(res, false);
+            touched(false);
+            ClearNumberedPageFocus(this);
+            return;
+        }
     }
     if (pending)
         mNewResource = -1;

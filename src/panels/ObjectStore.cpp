@@ -1,10 +1,65 @@
 #include "panels/ObjectStore.h"
 
+#include <QCoreApplication>
+
 #include "core/Logging.h"
+#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "device/EditorWindowRequests.h"
+#include "device/QVHTTPListener.h"
 #include "model/Resource.h"
 #include "panels/DeferredNotice.h"
+
+namespace {
+
+// Waits for the device's answer to one reload command; deletes itself once it has it.
+class ReloadCommand : public QObject, public QVHTTPListener {
+public:
+    ReloadCommand(const QString &command, QObject *context)
+        : QObject(context ? context : QCoreApplication::instance()), mCommand(command)
+    {
+    }
+
+    QString Failure() const
+    {
+        return QStringLiteral("The device could not be told to take up the change (\"%1\").").arg(mCommand);
+    }
+
+    void HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode) override
+    {
+        if (mAnswered)
+            return;
+        mAnswered = true;
+        if (errorCode != 0) {
+            if (!text.isEmpty())
+                qCWarning(lcUi).noquote() << mCommand << "answered:" << QString::fromUtf8(text.left(200));
+            DeferredNotice::TellFailure(parent(), Failure(), errorCode);
+        }
+        deleteLater();
+    }
+
+    bool answered() const { return mAnswered; }
+
+private:
+    QString mCommand;
+    bool mAnswered = false;
+};
+
+} // namespace
+
+void SendReload(Brevant *device, const QString &command, QObject *context)
+{
+    if (!device || device->ipAddress.isEmpty())
+        return;
+    auto *listener = new ReloadCommand(command, context);
+    if (device->SendKelscript(command, listener, {}, -1))
+        return;
+    // An unreachable device has answered the listener already, which told the user.
+    if (!listener->answered())
+        DeferredNotice::TellNotSent(listener->parent(), *device, listener->Failure());
+    listener->deleteLater();
+}
 
 ObjectStore::ObjectStore(EditorWindowRequests *requests, const QString &what, QObject *panel)
     : QObject(dynamic_cast<QObject *>(requests) ? dynamic_cast<QObject *>(requests) : panel), mWhat(what),
@@ -14,6 +69,12 @@ ObjectStore::ObjectStore(EditorWindowRequests *requests, const QString &what, QO
 }
 
 ObjectStore::~ObjectStore() = default;
+
+void ObjectStore::ReloadWith(Brevant *device, const QString &command)
+{
+    mReloadDevice = device;
+    mReloadCommand = command;
+}
 
 void ObjectStore::Begin()
 {
@@ -81,6 +142,8 @@ void ObjectStore::Succeed()
     }
     if (followUp)
         followUp();
+    if (!mReloadCommand.isEmpty())
+        SendReload(mReloadDevice, mReloadCommand, parent());
     if (mPanel && stored)
         stored();
     deleteLater();

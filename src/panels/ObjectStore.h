@@ -10,8 +10,15 @@
 #include "panels/FileRequestsLink.h"
 #include "panels/QVResourceListRowData.h"
 
+class Brevant;
 class EditorWindowRequests;
 class Resource;
+
+// Makes the device take up what was just stored or deleted on it ("LOAD TIMERS"); an offline project,
+// whose files are the show itself, is sent nothing. The user is told once, in context, when the
+// command could not be sent, failed or was refused: a change told as stored never hides that the show
+// did not reload. context lives as long as the show is open (the editor window); null: the application.
+void SendReload(Brevant *device, const QString &command, QObject *context);
 
 // One store of an edited show object or file, from the request to its outcome. It belongs to the
 // owner of the show's file requests (the editor window), not to the panel that asked: what must
@@ -35,6 +42,9 @@ public:
     // Run once the store has failed, whether or not the panel is still there (undoing what the
     // window was told ahead of the device's answer).
     std::function<void(qint64 errorCode)> followUpOnFailure;
+    // The command that makes the device take up the stored file, sent through SendReload after
+    // followUp once the device has stored it; never after a failure.
+    void ReloadWith(Brevant *device, const QString &command);
     // The panel's own updates; dropped once the panel is gone.
     std::function<void()> stored;
     std::function<void(qint64 errorCode)> failed;
@@ -61,5 +71,7 @@ private:
     QPointer<QObject> mPanel;
     std::weak_ptr<QVResourceListRowData> mRecord;
     std::shared_ptr<Resource> mResource;
+    QPointer<Brevant> mReloadDevice;
+    QString mReloadCommand;
     bool mDone = false;
 };

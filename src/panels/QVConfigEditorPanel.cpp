@@ -99,12 +99,7 @@ void QVConfigEditorPanel::ApplyChanges()
 
     auto *store = new ObjectStore(window, QStringLiteral("The settings file \"%1\"").arg(path), this);
     if (isShowConfig) {
-        store->followUp = [device = QPointer<Brevant>(brevant()), window = PageHostPointer(window)] {
-            if (device && device->SendKelscript(QStringLiteral("LOAD CONFIG"), nullptr, {}, -1) == RequestSent::NotSent)
-                DeferredNotice::TellFailure(dynamic_cast<QObject *>(window.data()),
-                                            QStringLiteral("The device could not be told to reload its settings."),
-                                            DeviceCodes::NotStarted);
-        };
+        store->ReloadWith(brevant(), QStringLiteral("LOAD CONFIG"));
         store->followUpOnFailure = [window = PageHostPointer(window), windowTrees](qint64) {
             QVShowConfig *shown = window ? window->config() : nullptr;
             if (!shown || !shown->config || shown->config != windowTrees->given.lock() || !windowTrees->before)

@@ -47,6 +47,25 @@ void FakeDevice::Script(const QByteArray &prefix, const Reply &reply)
     mScript[prefix] = reply;
 }
 
+void FakeDevice::ScriptPut(const QByteArray &prefix, const Reply &reply)
+{
+    mPutScript[prefix] = reply;
+}
+
+std::optional<FakeDevice::Reply> FakeDevice::Scripted(const QMap<QByteArray, Reply> &script,
+                                                      const QByteArray &target)
+{
+    std::optional<Reply> reply;
+    qsizetype best = -1;
+    for (auto it = script.constBegin(); it != script.constEnd(); ++it) {
+        if (target.startsWith(it.key()) && it.key().size() > best) {
+            best = it.key().size();
+            reply = it.value();
+        }
+    }
+    return reply;
+}
+
 QList<QByteArray> FakeDevice::Targets() const
 {
     QList<QByteArray> targets;
@@ -74,6 +93,17 @@ void FakeDevice::Serve(QTcpSocket *socket)
                 request.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
         }
         const qsizetype length = request.headers.value("content-length").toLongLong();
+        const std::optional<Reply> putReply =
+            request.method == "PUT" ? Scripted(mPutScript, request.target) : std::nullopt;
+        if (putReply && putReply->mode == Reply::Mode::CutRequest) {
+            // What has come of the body is all there will be.
+            request.body = buffer.mid(headerEnd + 4, std::min<qsizetype>(length / 2, buffer.size() - headerEnd - 4));
+            mPending.remove(socket);
+            requests.append(request);
+            emit RequestReceived();
+            socket->abort();
+            return;
+        }
         if (buffer.size() < headerEnd + 4 + length)
             return;
         request.body = buffer.mid(headerEnd + 4, length);
@@ -84,20 +114,14 @@ void FakeDevice::Serve(QTcpSocket *socket)
         int &now = ++inFlight[request.target];
         peakInFlight[request.target] = std::max(peakInFlight.value(request.target), now);
 
-        if (mUpstream.contains(socket) || (mSdCardPort != 0 && request.target.startsWith("/sdcard/"))) {
+        if (!putReply &&
+            (mUpstream.contains(socket) || (mSdCardPort != 0 && request.target.startsWith("/sdcard/")))) {
             emit RequestReceived();
             PassOn(socket, raw);
             continue;
         }
 
-        Reply reply(QByteArray("Not found"), 404);
-        qsizetype best = -1;
-        for (auto it = mScript.constBegin(); it != mScript.constEnd(); ++it) {
-            if (request.target.startsWith(it.key()) && it.key().size() > best) {
-                best = it.key().size();
-                reply = it.value();
-            }
-        }
+        Reply reply = putReply ? *putReply : Scripted(mScript, request.target).value_or(Reply("Not found", 404));
         if (expectedUpload && request.target.startsWith("/cgi-bin/qvupload.cgi")) {
             const QString mismatch = CheckUpload(request);
             if (!mismatch.isEmpty()) {
@@ -123,6 +147,7 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
     using Mode = Reply::Mode;
     switch (reply.mode) {
     case Mode::Never:
+    case Mode::CutRequest:
         return;
     case Mode::Malformed:
         Finished(socket);

@@ -27,6 +27,7 @@ public:
             Never,        // reads the request and says nothing
             CloseMidBody, // announces the body, sends half of it and closes
             Malformed,    // a status line that is no HTTP
+            CutRequest,   // closes once the request's head is in, before its body is read to the end
         };
         QByteArray body;
         int status = 200;
@@ -39,6 +40,7 @@ public:
         Reply(QByteArray b, int s = 200) : body(std::move(b)), status(s) {}
         static Reply Silent() { return Make(Mode::Never); }
         static Reply Malformed() { return Make(Mode::Malformed); }
+        static Reply CutRequest() { return Make(Mode::CutRequest); }
         static Reply HalfBody(const QByteArray &b) { Reply r = Make(Mode::CloseMidBody); r.body = b; return r; }
         static Reply Late(const QByteArray &b, int ms) { Reply r(b); r.delayMs = ms; return r; }
         static Reply InPieces(const QList<QByteArray> &p) { Reply r; r.pieces = p; return r; }
@@ -73,6 +75,11 @@ public:
     // come back unchanged; they are still recorded. A connection that carried one stays with the
     // server for the rest of its life.
     void PassSdCardTo(const WebDAVServer &server);
+
+    // PUTs whose path begins with prefix get reply here, before any card sees them; the longest
+    // prefix wins. Other requests go on as before.
+    void ScriptPut(const QByteArray &prefix, const Reply &reply);
+    void UnscriptPuts() { mPutScript.clear(); }
 
     // When set, a firmware upload must carry exactly this file in the device's multipart form, byte
     // for byte; any other request to the upload path is answered 400 with the first difference, which
@@ -113,7 +120,11 @@ private:
 
     std::unique_ptr<QTcpServer> mServer;
     std::unique_ptr<QUdpSocket> mUdp;
+    // The reply scripted for request, if any, the longest prefix winning.
+    static std::optional<Reply> Scripted(const QMap<QByteArray, Reply> &script, const QByteArray &target);
+
     QMap<QByteArray, Reply> mScript;
+    QMap<QByteArray, Reply> mPutScript;
     QByteArray mDiscoveryReply;
     QHash<QTcpSocket *, QByteArray> mPending;
     QHash<QTcpSocket *, QList<QByteArray>> mOpen;

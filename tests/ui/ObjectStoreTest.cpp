@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -172,6 +173,109 @@ TEST_F(ObjectStoreTest, APanelThatClosedLosesOnlyItsOwnUpdates)
             EXPECT_EQ(out.failuresAfter, 0);
             EXPECT_FALSE(record->unstored);
             EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- reloads
+
+class SendReloadTest : public ObjectStoreTest {
+protected:
+    bool AllAnswered() { return waitUntil([&] { return controller.BusyHTTPSockets() == 0; }); }
+    static QString Told() { return "The device could not be told to take up the change (\"LOAD TIMERS\")."; }
+};
+
+TEST_F(SendReloadTest, AReloadThatDoesNotGoThroughIsToldOnceAndOneThatDoesIsNot)
+{
+    const struct {
+        const char *label;
+        FakeDevice::Reply reply;
+        bool poolFull;
+        bool told;
+    } cases[] = {
+        {"taken", FakeDevice::Reply("OK"), false, false},
+        {"an empty page", FakeDevice::Reply(""), false, false},
+        {"the connection closes in the answer", FakeDevice::Reply::HalfBody("OK, reloading timers"), false, true},
+        {"an answer that is no HTTP", FakeDevice::Reply::Malformed(), false, true},
+        {"no connection is free", FakeDevice::Reply("OK"), true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedUi::Instance().Reset();
+        fake.requests.clear();
+        fake.Script("/exe.cgi?usr=-1&cmd=LOAD+TIMERS", c.reply);
+        if (c.poolFull) {
+            // Every connection held by a command the device never answers.
+            fake.Script("/exe.cgi?usr=-1&cmd=HOLD", FakeDevice::Reply::Silent());
+            controller.httpTimeoutMs = 300;
+            while (controller.SendKelscript("HOLD")) {
+            }
+        }
+        SendReload(&controller, "LOAD TIMERS", &panel);
+        ASSERT_TRUE(AllAnswered());
+        controller.httpTimeoutMs = 2000;
+        if (c.told) {
+            ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+            EXPECT_EQ(ScriptedUi::Instance().messages[0].message, Told());
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), c.told ? 1 : 0) << ScriptedUi::Instance().LastMessage().toStdString();
+        EXPECT_EQ(fake.Targets().count("/exe.cgi?usr=-1&cmd=LOAD+TIMERS"), c.poolFull ? 0 : 1);
+    }
+}
+
+// Needs a transport that hands an error status on as the reply's code.
+TEST_F(SendReloadTest, AReloadRefusedWithAnErrorStatusIsToldWithThatStatus)
+{
+    for (const int status : {403, 500}) {
+        SCOPED_TRACE(status);
+        ScriptedUi::Instance().Reset();
+        fake.Script("/exe.cgi?usr=-1&cmd=LOAD+TIMERS", FakeDevice::Reply("<html>refused</html>", status));
+        SendReload(&controller, "LOAD TIMERS", &panel);
+        ASSERT_TRUE(AllAnswered());
+        ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].message, Told());
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].explanation, DeviceErrorText(status));
+    }
+}
+
+TEST_F(SendReloadTest, AnOfflineProjectIsSentNothingAndNothingIsTold)
+{
+    fake.Script("/exe.cgi", FakeDevice::Reply("OK"));
+    SendReload(&project, "LOAD TIMERS", &panel);
+    SendReload(nullptr, "LOAD TIMERS", &panel);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fake.requests.isEmpty());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+// A reload rides on the store: sent once it is stored, after its follow-up, and never after a failure.
+TEST_F(SendReloadTest, AStoreSendsItsReloadOnlyOnceStored)
+{
+    fake.Script("/exe.cgi", FakeDevice::Reply("OK"));
+    for (const int status : {201, 403}) {
+        SCOPED_TRACE(status);
+        ScriptedUi::Instance().Reset();
+        fake.requests.clear();
+        fake.Script("/sdcard/shows/Demo/macros/", FakeDevice::Reply("", status));
+        ProbeOwner owner(controller, "shows/Demo/");
+        QPointer<ObjectStore> store = new ObjectStore(&owner, "Macro 3", &panel);
+        qsizetype requestsAtFollowUp = -1;
+        store->followUp = [&] { requestsAtFollowUp = fake.requests.size(); };
+        store->ReloadWith(&controller, "LOAD TIMERS");
+        EXPECT_TRUE(store->StoreResource(res));
+        ASSERT_TRUE(waitUntil([&] { return store.isNull(); }));
+        ASSERT_TRUE(AllAnswered());
+        const QList<QByteArray> targets = fake.Targets();
+        if (status == 201) {
+            ASSERT_EQ(targets.size(), 2);
+            EXPECT_TRUE(targets[0].startsWith("/sdcard/shows/Demo/macros/3.macro"));
+            EXPECT_EQ(targets[1], "/exe.cgi?usr=-1&cmd=LOAD+TIMERS");
+            EXPECT_EQ(requestsAtFollowUp, 1) << "the follow-up runs before the reload is sent";
+            EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+        } else {
+            EXPECT_EQ(targets.size(), 1) << "nothing after a failed store";
+            ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
         }
     }
 }

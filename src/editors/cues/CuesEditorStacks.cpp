@@ -63,12 +63,9 @@ QObject *CueStackRequestOwner(PageHost *host, QObject *panel)
     return window ? window : panel;
 }
 
-void SendLoadZones(Brevant *device)
+void SendLoadZones(Brevant *device, PageHost *host)
 {
-    if (!device)
-        return;
-    if (device->SendKelscript(QStringLiteral("LOAD ZONES")) == RequestSent::NotSent)
-        qCWarning(lcUi) << "LOAD ZONES was not sent: no connection to the device took it";
+    SendReload(device, QStringLiteral("LOAD ZONES"), dynamic_cast<QObject *>(host));
 }
 
 } // namespace
@@ -258,7 +255,7 @@ void CuesEditorPanel::CreateEmptyZone(const QString &folder)
     store->followUp = [hostLink, device] {
         if (hostLink.data())
             hostLink->RefreshCueStacks();
-        SendLoadZones(device);
+        SendLoadZones(device, hostLink.data());
     };
     store->StoreResource(zone);
 }
@@ -319,7 +316,7 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
         hostLink->SelectStackAfterRefresh(StringExtensions::PathLeaf(destination));
         hostLink->RefreshCueStacks();
         if (!cueIdiom) {
-            SendLoadZones(device);
+            SendLoadZones(device, hostLink.data());
             if (hostLink.data())
                 hostLink->MarkZoneDirty(oldName);
         }
@@ -381,5 +378,5 @@ void CuesEditorPanel::ZoneUpdatedHandler(CueZonePanel *sender, const std::shared
     Q_UNUSED(sender)
     mZone = zone;
     if (stored)
-        SendLoadZones(brevant());
+        SendLoadZones(brevant(), editorWindow());
 }

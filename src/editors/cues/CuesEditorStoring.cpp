@@ -425,13 +425,9 @@ void CuesEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const
         if (!mCueIdiom && host)
             host->MarkZoneDirty(mStackName);
     };
-    const auto reloadZones = [this] {
-        // An offline project has no device to tell.
-        Brevant *device = brevant();
-        if (!device || device->ipAddress.isEmpty())
-            return;
-        if (device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1) == RequestSent::NotSent)
-            DeferredNotice::TellNotSent(this, *device, QStringLiteral("The device could not be told to reload its zones."));
+    const auto reloadZones = [this, host] {
+        QObject *window = dynamic_cast<QObject *>(host);
+        SendReload(brevant(), QStringLiteral("LOAD ZONES"), window ? window : this);
     };
     switch (ackType) {
     case DeviceCodes::Ack::FolderCreated:

@@ -522,6 +522,11 @@ void StationsEditorPanel::BuildNavigationListCallback()
 
 void StationsEditorPanel::ReloadStationsCallback()
 {
+    // What failed has been told; the device keeps the stations it runs until the files are whole.
+    if (!mFileQueue->Failures().isEmpty()) {
+        qCInfo(lcUi) << "the stations are not reloaded: a file of the change was not stored";
+        return;
+    }
     ReloadStations();
 }
 

@@ -60,9 +60,8 @@ std::shared_ptr<Resource> StationsEditorPanel::SavedCopy(const std::shared_ptr<R
 
 void StationsEditorPanel::ReloadStations()
 {
-    // An offline project takes no commands: nothing is sent, and nothing is missed.
-    if (Brevant *device = brevant())
-        LogIfNotSent(device->SendKelscript(QStringLiteral("LOAD STATIONS")), QStringLiteral("LOAD STATIONS"));
+    QObject *window = dynamic_cast<QObject *>(editorWindow());
+    SendReload(brevant(), QStringLiteral("LOAD STATIONS"), window ? window : this);
 }
 
 void StationsEditorPanel::DoNewStation()

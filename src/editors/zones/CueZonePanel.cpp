@@ -203,11 +203,8 @@ bool CueZonePanel::StoreZone()
     store->followUp = [self, device, hostLink, name] {
         if (hostLink.data())
             hostLink->MarkZoneDirty(name);
-        if (self || !device)
-            return;
-        if (device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1) == RequestSent::NotSent)
-            DeferredNotice::TellNotSent(dynamic_cast<QObject *>(hostLink.data()), *device,
-                                        QStringLiteral("The device could not be told to reload its zones."));
+        if (!self)
+            SendReload(device, QStringLiteral("LOAD ZONES"), dynamic_cast<QObject *>(hostLink.data()));
     };
     store->stored = [self, zone] {
         if (self)

@@ -75,14 +75,6 @@ QObject *ZoneListRequestOwner(PageHost *host, QObject *panel)
     return window ? window : panel;
 }
 
-void ZoneListSendLoadZones(Brevant *device, QObject *context)
-{
-    if (!device)
-        return;
-    if (device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1) == RequestSent::NotSent)
-        DeferredNotice::TellNotSent(context, *device, QStringLiteral("The device could not be told to reload its zones."));
-}
-
 } // namespace
 
 ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
@@ -518,11 +510,7 @@ void ZoneListPanel::CreateEmptyZone(const QString &folderPath)
     zone->directory = folderPath;
     auto *store = new ObjectStore(
         host, QStringLiteral("The record of the zone \"%1\"").arg(StringExtensions::PathLeaf(folderPath)), this);
-    QPointer<Brevant> device(brevant());
-    PageHostPointer hostLink(host);
-    store->followUp = [device, hostLink] {
-        ZoneListSendLoadZones(device, dynamic_cast<QObject *>(hostLink.data()));
-    };
+    store->ReloadWith(brevant(), QStringLiteral("LOAD ZONES"));
     QPointer<ZoneListPanel> self(this);
     store->stored = [self] {
         if (self)

@@ -148,10 +148,7 @@ void LayoutEditorPanel::StoreLayout(const QString &layout)
     auto *store =
         new ObjectStore(editorWindow(), QStringLiteral("The layout of page %1.%2").arg(mStation).arg(mPage), this);
     // The device shows the stored page again also when the panel has closed meanwhile.
-    store->followUp = [device = QPointer<Brevant>(brevant()), command] {
-        if (device)
-            LogIfNotSent(device->SendKelscript(command, nullptr, {}, -1), command);
-    };
+    store->ReloadWith(brevant(), command);
     store->stored = [this] {
         emit Touched(false);
         emit LayoutSaved();

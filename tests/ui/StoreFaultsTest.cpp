@@ -1,0 +1,633 @@
+// Every page that stores on a device's card, against a card that refuses, cuts or never answers the
+// store: the edit stays unapplied and can be applied again, the user is told once, and nothing is
+// reloaded or written after it.
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QUrl>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "ScriptedUi.h"
+#include "ShowOnFakeDevice.h"
+#include "TestShow.h"
+#include "UiTesting.h"
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
+#include "app/EditorWindow.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextField.h"
+#include "editors/cues/CuePropertiesPanel.h"
+#include "editors/cues/CuesEditorPanel.h"
+#include "editors/dmx/DMXTriggersEditorPanel.h"
+#include "editors/dmx/DMXTriggersPropertiesPanel.h"
+#include "editors/groups/GroupPropertiesPanel.h"
+#include "editors/groups/GroupsEditorPanel.h"
+#include "editors/macros/MacroPropertiesPanel.h"
+#include "editors/macros/MacrosEditorPanel.h"
+#include "editors/rules/RulePropertiesPanel.h"
+#include "editors/rules/RulesEditorPanel.h"
+#include "editors/timecode/TimecodeEditorPanel.h"
+#include "editors/timecode/TimecodePropertiesPanel.h"
+#include "editors/timers/TimerPanelHeader.h"
+#include "editors/timers/TimersEditorPanel.h"
+#include "editors/zones/CueZonePanel.h"
+#include "controls/SuperListBox.h"
+#include "controls/SuperTextArea.h"
+#include "editors/settings/AudioEditorPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
+#include "editors/stations/layout/LayoutServerLink.h"
+#include "editors/settings/GeneralEditorPanel.h"
+#include "editors/settings/LCDDisplayEditorPanel.h"
+#include "editors/settings/LocationEditorPanel.h"
+#include "editors/settings/ModelEditorPanel.h"
+#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/StationPropertiesPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "editors/variables/DescriptionEditorPanel.h"
+#include "editors/variables/VariablesEditorPanel.h"
+#include "panels/NumberedRecordPage.h"
+#include "panels/QVConfigEditorPanel.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+
+namespace StoreFaultsTesting {
+
+using EditorWindowTesting::CurrentPage;
+
+// How one page is brought to a single unapplied edit and applied.
+struct StorePage {
+    std::string name;
+    // Opens the page in the window; without it the window's navigation shows item of section.
+    std::function<QWidget *(EditorWindow *window, Brevant *device)> open;
+    QString item;
+    QString section;
+    // Where the page's store goes, under the show's folder: a folder ("macros/") or a file ("show.cfg").
+    QString storePath;
+    // Makes one edit on the page shown; false when the page never got to where it can be edited.
+    std::function<bool(QWidget *page)> edit;
+    std::function<void(QWidget *page)> apply;
+    // The edit is there and not applied, and Apply can store it.
+    std::function<bool(QWidget *page)> pending;
+};
+
+enum class Fault { Forbidden, Conflict, ServerError, CutWhileSending, NoAnswer };
+
+std::string FaultName(Fault fault)
+{
+    switch (fault) {
+    case Fault::Forbidden:
+        return "Forbidden";
+    case Fault::Conflict:
+        return "Conflict";
+    case Fault::ServerError:
+        return "ServerError";
+    case Fault::CutWhileSending:
+        return "CutWhileSending";
+    case Fault::NoAnswer:
+        return "NoAnswer";
+    }
+    return {};
+}
+
+FakeDevice::Reply FaultReply(Fault fault)
+{
+    switch (fault) {
+    case Fault::Forbidden:
+        return FakeDevice::Reply("<html><body>Forbidden</body></html>", 403);
+    case Fault::Conflict:
+        return FakeDevice::Reply("<html><body>Conflict</body></html>", 409);
+    case Fault::ServerError:
+        return FakeDevice::Reply("<html><body>Internal Server Error</body></html>", 500);
+    case Fault::CutWhileSending:
+        return FakeDevice::Reply::CutRequest();
+    case Fault::NoAnswer:
+        return FakeDevice::Reply::Silent();
+    }
+    return {};
+}
+
+bool IsWrite(const QByteArray &method)
+{
+    return method == "PUT" || method == "DELETE" || method == "MOVE" || method == "COPY" || method == "MKCOL";
+}
+
+// ---------------------------------------------------------------- the pages
+
+void ClickListRow(QVResourceListBox *list, int row, int column)
+{
+    const QPoint at(list->ColumnLeft(column) + list->ColumnWidth(column) / 2,
+                    list->HeadingHeight() + row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+void Retype(SuperTextField *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+// A page of numbered records: the record of that number selected and read, its name retyped.
+template <class Page>
+StorePage Numbered(const std::string &name, const QString &item, const QString &section, const QString &storePath,
+                   int64_t number, std::function<SuperTextField *(Page *)> nameField)
+{
+    StorePage p;
+    p.name = name;
+    p.item = item;
+    p.section = section;
+    p.storePath = storePath;
+    p.edit = [number, nameField](QWidget *panel) {
+        auto *page = qobject_cast<Page *>(panel);
+        if (!page)
+            return false;
+        QVResourceListBox *list = page->ObjectList;
+        const auto row = [list, number] { return list->RowWithID(number, {}, 0); };
+        if (!waitUntil([&] { return row() >= 0 && !list->rowData(row())->loading && !page->LoadIndicator->isVisible(); }, 15000))
+            return false;
+        ClickListRow(list, row(), list->ColumnCount() - 2);
+        SuperTextField *field = nameField(page);
+        if (!waitUntil([&] {
+                return list->selectedRow() == row() && field->isEnabled() && !field->Text().isEmpty() &&
+                       list->rowData(row())->res->valid;
+            }))
+            return false;
+        Retype(field, field->Text() + " Changed");
+        return page->touched();
+    };
+    p.apply = [](QWidget *panel) {
+        QTest::mouseClick(qobject_cast<Page *>(panel)->ApplyButton, Qt::LeftButton);
+    };
+    p.pending = [](QWidget *panel) {
+        auto *page = qobject_cast<Page *>(panel);
+        const QVResourceListRowDataPtr record = page->ObjectList->rowData(page->ObjectList->selectedRow());
+        return page->touched() && page->ApplyButton->isEnabled() && record && record->unstored;
+    };
+    return p;
+}
+
+void ClickRow(SuperListBox *list, int row, int x = 20)
+{
+    list->SetScrollPosition(row);
+    const QPoint at(x, list->HeadingHeight() + list->DefaultRowHeight() / 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// A page of one configuration file: loaded, then edited by edit.
+template <class Page>
+StorePage Config(const std::string &name, const QString &item, const QString &storePath,
+                 std::function<bool(Page *)> edit)
+{
+    StorePage p;
+    p.name = name;
+    p.item = item;
+    p.section = QStringLiteral("SETTINGS");
+    p.storePath = storePath;
+    p.edit = [edit](QWidget *panel) {
+        auto *page = qobject_cast<Page *>(panel);
+        if (!page || !waitUntil([&] { return page->config && page->configBackup; }, 15000))
+            return false;
+        return edit(page) && page->touched();
+    };
+    p.apply = [](QWidget *panel) {
+        QTest::mouseClick(qobject_cast<Page *>(panel)->ApplyButton, Qt::LeftButton);
+    };
+    p.pending = [](QWidget *panel) {
+        auto *page = qobject_cast<Page *>(panel);
+        return page->touched() && page->ApplyButton->isEnabled();
+    };
+    return p;
+}
+
+// The layout panel's server, as far as storing needs it: the station's folder, and no page editor.
+class QuietLayoutServer : public LayoutServerLink {
+public:
+    bool Listen() override { return true; }
+    void CloseServer() override {}
+    quint16 ActualPort() const override { return 0; }
+    QByteArray rootDir() const override { return "stations/3/html/"; }
+    void SendMessageToWebsocketClients(const QByteArray &) override {}
+};
+
+std::vector<StorePage> Pages()
+{
+    std::vector<StorePage> pages;
+    pages.push_back(Numbered<MacrosEditorPanel>("Macros", "Macros", "RESOURCES", "macros/", 1,
+                                                [](MacrosEditorPanel *page) { return page->propertiesPanel->NameField; }));
+    pages.push_back(Numbered<GroupsEditorPanel>("Groups", "Groups", "RESOURCES", "groups/", 2,
+                                                [](GroupsEditorPanel *page) { return page->propertiesPanel->NameField; }));
+    pages.push_back(Numbered<TimersEditorPanel>("Timers", "Timers", "TRIGGERS", "timers/", 5,
+                                                [](TimersEditorPanel *page) { return page->panelHeader->NameField; }));
+    pages.push_back(Numbered<TimecodeEditorPanel>(
+        "Timecode", "Timecode", "TRIGGERS", "timecode/", TestShow::kTimecodeEvent,
+        [](TimecodeEditorPanel *page) { return page->propertiesPanel->NameField; }));
+    pages.push_back(Numbered<RulesEditorPanel>("GlobalRules", "Global Rules", "TRIGGERS", "rules/", 1,
+                                               [](RulesEditorPanel *page) { return page->propertiesPanel->NameField; }));
+    pages.push_back(Numbered<DMXTriggersEditorPanel>(
+        "DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", 1,
+        [](DMXTriggersEditorPanel *page) { return page->propertiesPanel->NameField; }));
+
+    pages.push_back(Config<DescriptionEditorPanel>("Notes", "Notes", "show.cfg", [](DescriptionEditorPanel *page) {
+        if (!waitUntil([page] { return !page->DescriptionField->isReadOnly(); }))
+            return false;
+        page->DescriptionField->setFocus();
+        page->DescriptionField->moveCursor(QTextCursor::End);
+        page->DescriptionField->insertPlainText(" Changed");
+        return true;
+    }));
+    pages.push_back(Config<LocationEditorPanel>("Location", "Location", "show.cfg", [](LocationEditorPanel *page) {
+        Retype(page->DecLatField, "12.5");
+        QTest::keyClick(page->DecLatField, Qt::Key_Tab);
+        return true;
+    }));
+    pages.push_back(Config<LCDDisplayEditorPanel>("LCDDisplay", "LCD Display", "show.cfg", [](LCDDisplayEditorPanel *page) {
+        Retype(page->BrightnessField, "17");
+        QTest::keyClick(page->BrightnessField, Qt::Key_Tab);
+        return true;
+    }));
+    pages.push_back(Config<ModelEditorPanel>("Hardware", "Hardware", "show.cfg", [](ModelEditorPanel *page) {
+        ClickRow(page->ModelList, page->ModelList->selectedRow() == 1 ? 2 : 1, 200);
+        return true;
+    }));
+    pages.push_back(Config<GeneralEditorPanel>("General", "General", "show.cfg", [](GeneralEditorPanel *page) {
+        ClickRow(page->SettingListBox, 0);
+        auto *audio = qobject_cast<AudioEditorPanel *>(page->mPanel.data());
+        if (!audio)
+            return false;
+        audio->VolumeField->setFocus();
+        audio->VolumeField->selectAll();
+        QTest::keyClicks(audio->VolumeField, "65");
+        return true;
+    }));
+
+    StorePage variables;
+    variables.name = "Variables";
+    variables.item = QStringLiteral("Variables");
+    variables.section = QStringLiteral("RESOURCES");
+    variables.storePath = QStringLiteral("variables.cfg");
+    variables.edit = [](QWidget *panel) {
+        auto *page = qobject_cast<VariablesEditorPanel *>(panel);
+        if (!page || !waitUntil([page] { return page->List->ListCount() == TestShow::kVariables.size(); }, 15000))
+            return false;
+        page->List->setSelectedRow(0);
+        page->DeleteSelectedRows();
+        return page->touched();
+    };
+    variables.apply = [](QWidget *panel) {
+        QTest::mouseClick(qobject_cast<VariablesEditorPanel *>(panel)->ApplyButton, Qt::LeftButton);
+    };
+    variables.pending = [](QWidget *panel) {
+        auto *page = qobject_cast<VariablesEditorPanel *>(panel);
+        return page->touched() && page->ApplyButton->isEnabled();
+    };
+    pages.push_back(variables);
+
+    StorePage stations;
+    stations.name = "Stations";
+    stations.item = QStringLiteral("Stations");
+    stations.section = QStringLiteral("TRIGGERS");
+    stations.storePath = QStringLiteral("stations/");
+    stations.edit = [](QWidget *panel) {
+        auto *page = qobject_cast<StationsEditorPanel *>(panel);
+        if (!page)
+            return false;
+        const auto settled = [page] { return !page->mCheckingRows && !page->mFileQueue->Busy(); };
+        if (!waitUntil([&] { return page->mCurrentStationID() == 0 && settled(); }, 15000))
+            return false;
+        const int row = page->StationMenu->RowWithID(1, {}, 0);
+        if (row < 0)
+            return false;
+        page->StationMenu->SetListIndex(row);
+        emit page->StationMenu->UserChanged();
+        if (!waitUntil([&] { return page->mCurrentStationID() == 1 && settled(); }, 15000))
+            return false;
+        Retype(page->stationPanel->NameField, "Front Door");
+        return page->touched();
+    };
+    stations.apply = [](QWidget *panel) {
+        QTest::mouseClick(qobject_cast<StationsEditorPanel *>(panel)->ApplyButton, Qt::LeftButton);
+    };
+    stations.pending = [](QWidget *panel) {
+        auto *page = qobject_cast<StationsEditorPanel *>(panel);
+        return page->touched() && page->ApplyButton->isEnabled();
+    };
+    pages.push_back(stations);
+
+    StorePage cues;
+    cues.name = "Cues";
+    cues.item = QString::fromLatin1(TestShow::kMainStack);
+    cues.section = QStringLiteral("Cues");
+    cues.storePath = QStringLiteral("cues/") + TestShow::kMainStack + u'/';
+    cues.edit = [](QWidget *panel) {
+        auto *page = qobject_cast<CuesEditorPanel *>(panel);
+        if (!page)
+            return false;
+        QVResourceListBox *list = page->ObjectList();
+        const int64_t number = TestShow::kMainCues[0];
+        const auto row = [list, number] { return list->RowWithID(number, {}, 0); };
+        if (!waitUntil([&] { return row() >= 0 && !list->rowData(row())->loading && !list->rowData(row())->dirty; }, 15000))
+            return false;
+        ClickListRow(list, row(), 2);
+        if (!waitUntil([&] { return page->shownCue() && page->shownCue()->resID == number && page->propertiesPanel()->NameField->isEnabled(); }))
+            return false;
+        Retype(page->propertiesPanel()->NameField, "Opening");
+        return page->touched();
+    };
+    cues.apply = [](QWidget *panel) {
+        QTest::mouseClick(qobject_cast<CuesEditorPanel *>(panel)->ApplyButton(), Qt::LeftButton);
+    };
+    cues.pending = [](QWidget *panel) {
+        auto *page = qobject_cast<CuesEditorPanel *>(panel);
+        return page->touched() && page->ApplyButton()->isEnabled();
+    };
+    pages.push_back(cues);
+
+    // The page editor's own messages drive the panel: an edit, then the layout it sends to be saved.
+    StorePage layout;
+    layout.name = "Layout";
+    layout.storePath = QStringLiteral("stations/3/html/");
+    layout.open = [](EditorWindow *window, Brevant *device) -> QWidget * {
+        auto *panel = new LayoutEditorPanel(window, device, 3, 2, QStringLiteral("Tessel"), 800, 480,
+                                            std::make_unique<QuietLayoutServer>(), window);
+        QObject::connect(panel, &LayoutEditorPanel::Touched, panel,
+                         [panel](bool on) { panel->setProperty("edited", on); });
+        return panel;
+    };
+    layout.edit = [](QWidget *panel) {
+        qobject_cast<LayoutEditorPanel *>(panel)->WebsocketDataReceivedHandler(R"({"command":"touched"})");
+        return panel->property("edited").toBool();
+    };
+    layout.apply = [](QWidget *panel) {
+        auto *page = qobject_cast<LayoutEditorPanel *>(panel);
+        page->DoApply();
+        page->WebsocketDataReceivedHandler(R"({"command":"save_layout","data":"{\"objects\":[]}"})");
+    };
+    layout.pending = [](QWidget *panel) { return panel->property("edited").toBool(); };
+    pages.push_back(layout);
+
+    // The zone tab of the zone "Stage", as its page opens it.
+    StorePage zone;
+    zone.name = "Zones";
+    zone.storePath = QStringLiteral("presets/") + TestShow::kZone + u'/';
+    zone.open = [](EditorWindow *window, Brevant *) -> QWidget * {
+        auto *panel = new CueZonePanel(window, QString::fromLatin1(TestShow::kZone), window);
+        panel->stackName = QString::fromLatin1(TestShow::kZone);
+        panel->PanelDidOpen();
+        return panel;
+    };
+    zone.edit = [](QWidget *panel) {
+        auto *tab = qobject_cast<CueZonePanel *>(panel);
+        if (!waitUntil([tab] { return tab->originalZone() && tab->ChannelsField()->isEnabled(); }, 15000))
+            return false;
+        Retype(tab->ChannelsField(), "1-8");
+        return tab->touched();
+    };
+    zone.apply = [](QWidget *panel) { qobject_cast<CueZonePanel *>(panel)->DoApply(); };
+    zone.pending = [](QWidget *panel) { return qobject_cast<CueZonePanel *>(panel)->touched(); };
+    pages.push_back(zone);
+    return pages;
+}
+
+const std::vector<StorePage> &AllPages()
+{
+    static const std::vector<StorePage> pages = Pages();
+    return pages;
+}
+
+std::vector<int> PageIndexes()
+{
+    std::vector<int> indexes;
+    for (size_t i = 0; i < AllPages().size(); ++i)
+        indexes.push_back(int(i));
+    return indexes;
+}
+
+// ---------------------------------------------------------------- the fixture
+
+class StoreFaults : protected ShowOnFakeDevice {
+protected:
+    void Begin() { ScriptedUi::Instance().Reset(); }
+    void End()
+    {
+        PutBackApp();
+        EditorWindowTesting::CloseEditorWindows();
+        UiTesting::CloseAllWindows();
+        device.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    virtual const StorePage &page() const = 0;
+
+    // The shared show on the fake device, its window open on the page.
+    QWidget *OpenPage()
+    {
+        StartCard();
+        StartDevice();
+        UiTesting::TheApp().InvokeEditorWindow(device, "shows/Demo/");
+        if (!waitUntil([] { return EditorWindowTesting::EditorWindows().size() == 1; }, 15000))
+            return nullptr;
+        window = EditorWindowTesting::EditorWindows().first();
+        window->activateWindow();
+        if (page().open)
+            return page().open(window, device.get());
+        if (!waitUntil([&] { return EditorWindowTesting::Item(window, page().item, page().section) != nullptr; }, 15000))
+            return nullptr;
+        window->SelectItemByName(page().item, page().section);
+        return CurrentPage(window);
+    }
+
+    // No request of the device on its way, and none the fake device is still answering.
+    bool Quiet() const
+    {
+        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0)
+            return false;
+        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
+            if (it.value() > 0)
+                return false;
+        return true;
+    }
+
+    // The requests from the first one to the page's folder on.
+    QList<FakeDevice::Request> FromFirstStore() const
+    {
+        const QByteArray prefix = StorePrefix();
+        QList<FakeDevice::Request> from;
+        for (const FakeDevice::Request &request : fake.requests)
+            if (!from.isEmpty() || (request.method == "PUT" && request.target.startsWith(prefix)))
+                from.append(request);
+        return from;
+    }
+
+    QByteArray StorePrefix() const { return "/sdcard/shows/Demo/" + page().storePath.toUtf8(); }
+
+    // The page opened and edited, then the store made to fail by makeFail and applied: the edit stays
+    // pending, the user is told once, nothing is reloaded or written after the store; once the card
+    // takes stores again, Apply stores the edit.
+    void FailedStoreKeepsTheEdit(const std::function<void()> &makeFail)
+    {
+        ScriptedUi &ui = ScriptedUi::Instance();
+        QWidget *shown = OpenPage();
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(page().edit(shown));
+        ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+        const qsizetype messagesBefore = ui.CountOf("message");
+
+        makeFail();
+        page().apply(shown);
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") > messagesBefore; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+
+        EXPECT_EQ(ui.CountOf("message"), messagesBefore + 1) << ui.LastMessage().toStdString();
+        EXPECT_TRUE(page().pending(shown));
+        const QList<FakeDevice::Request> after = FromFirstStore();
+        ASSERT_FALSE(after.isEmpty()) << "the store reached the device";
+        for (qsizetype i = 1; i < after.size(); ++i) {
+            EXPECT_FALSE(IsWrite(after[i].method)) << after[i].method.constData() << " " << after[i].target.constData();
+            EXPECT_FALSE(after[i].target.startsWith("/exe.cgi")) << after[i].target.constData();
+        }
+        const QString card = QUrl::fromPercentEncoding(after.first().target.mid(int(qstrlen("/sdcard/"))));
+        const QByteArray before = server.ReadFile(card);
+
+        // Once the card takes stores again, Apply stores the same edit.
+        device->webDAVTimeoutMs = 30000;
+        fake.UnscriptPuts();
+        if (page().storePath.endsWith(u'/'))
+            QDir().mkpath(server.SdCard() + "/shows/Demo/" + page().storePath);
+        const qsizetype stores = fake.requests.size();
+        page().apply(shown);
+        ASSERT_TRUE(waitUntil([&] { return !page().pending(shown) && Quiet() && fake.requests.size() > stores; }, 15000));
+        EXPECT_NE(server.ReadFile(card), before);
+        EXPECT_EQ(ui.CountOf("message"), messagesBefore + 1) << ui.LastMessage().toStdString();
+    }
+
+    EditorWindow *window = nullptr;
+};
+
+class StoreFaultsTest : public testing::TestWithParam<std::tuple<int, Fault>>, protected StoreFaults {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const StorePage &page() const override { return AllPages()[size_t(std::get<0>(GetParam()))]; }
+};
+
+TEST_P(StoreFaultsTest, AFailedStoreKeepsTheEditTellsOnceAndReloadsNothing)
+{
+    const Fault fault = std::get<1>(GetParam());
+    FailedStoreKeepsTheEdit([&] {
+        fake.ScriptPut(StorePrefix(), FaultReply(fault));
+        // Short, so that the unanswered store ends; nothing else is under way to be cut short by it.
+        if (fault == Fault::NoAnswer)
+            device->webDAVTimeoutMs = 500;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, StoreFaultsTest,
+                         testing::Combine(testing::ValuesIn(PageIndexes()),
+                                          testing::Values(Fault::Forbidden, Fault::Conflict, Fault::ServerError,
+                                                          Fault::CutWhileSending, Fault::NoAnswer)),
+                         [](const testing::TestParamInfo<std::tuple<int, Fault>> &info) {
+                             return AllPages()[size_t(std::get<0>(info.param))].name + "_" +
+                                    FaultName(std::get<1>(info.param));
+                         });
+
+// The card itself answers 409 to a store into a folder that has gone.
+class StoreIntoAMissingFolderTest : public testing::Test, protected StoreFaults {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const StorePage &page() const override { return AllPages().front(); }
+};
+
+TEST_F(StoreIntoAMissingFolderTest, TheCardsConflictIsToldAndTheEditKept)
+{
+    FailedStoreKeepsTheEdit([&] {
+        ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/" + page().storePath).removeRecursively());
+    });
+}
+
+// ---------------------------------------------------------------- a declined renumbering
+
+struct DeclinedCase {
+    std::string page;
+    int64_t from;
+    int64_t onto;
+    QString file; // the records' files in the show: "macros/%1.macro"
+    std::function<SuperTextField *(QWidget *)> numberField;
+};
+
+const std::vector<DeclinedCase> &DeclinedCases()
+{
+    static const std::vector<DeclinedCase> cases = {
+        {"Macros", 1, 2, "macros/%1.macro",
+         [](QWidget *page) { return qobject_cast<MacrosEditorPanel *>(page)->propertiesPanel->NumberField; }},
+        {"Groups", 2, 10, "groups/%1.group",
+         [](QWidget *page) { return qobject_cast<GroupsEditorPanel *>(page)->propertiesPanel->NumberField; }},
+        {"Timers", 5, 40, "timers/%1.timer",
+         [](QWidget *page) { return qobject_cast<TimersEditorPanel *>(page)->panelHeader->NumberField; }},
+    };
+    return cases;
+}
+
+class DeclinedRenumberTest : public testing::TestWithParam<size_t>, protected StoreFaults {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const DeclinedCase &Case() const { return DeclinedCases()[GetParam()]; }
+    const StorePage &page() const override
+    {
+        for (const StorePage &p : AllPages())
+            if (p.name == Case().page)
+                return p;
+        return AllPages().front();
+    }
+    QByteArray Card(int64_t number) const { return server.ReadFile("shows/Demo/" + Case().file.arg(number)); }
+};
+
+// Only the number changed, onto a record that is there, and the overwrite declined: nothing to store.
+TEST_P(DeclinedRenumberTest, OnlyTheNumberChangedAndTheOverwriteDeclinedStoresNothing)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    auto *shown = qobject_cast<NumberedRecordPage *>(OpenPage());
+    ASSERT_TRUE(shown);
+    QVResourceListBox *list = shown->ObjectList;
+    const auto row = [&](int64_t number) { return list->RowWithID(number, {}, 0); };
+    ASSERT_TRUE(waitUntil([&] { return row(Case().onto) >= 0 && row(Case().from) >= 0 && Quiet() && !shown->LoadIndicator->isVisible(); }, 15000));
+    ClickListRow(list, row(Case().from), list->ColumnCount() - 2);
+    SuperTextField *number = Case().numberField(shown);
+    ASSERT_TRUE(waitUntil([&] {
+        return list->selectedRow() == row(Case().from) && number->isEnabled() &&
+               number->Text() == QString::number(Case().from) && list->rowData(row(Case().from))->res->valid;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    Retype(number, QString::number(Case().onto));
+    ASSERT_TRUE(shown->touched());
+    const QByteArray from = Card(Case().from), onto = Card(Case().onto);
+    const qsizetype requests = fake.requests.size();
+
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    QTest::mouseClick(shown->ApplyButton, Qt::LeftButton);
+    EXPECT_TRUE(ui.LastMessage().contains("overwrite")) << ui.LastMessage().toStdString();
+    EXPECT_EQ(number->Text(), QString::number(Case().from));
+    EXPECT_FALSE(shown->touched());
+    EXPECT_FALSE(shown->ApplyButton->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    QApplication::processEvents();
+    for (qsizetype i = requests; i < fake.requests.size(); ++i) {
+        EXPECT_FALSE(IsWrite(fake.requests[i].method)) << fake.requests[i].target.constData();
+        EXPECT_FALSE(fake.requests[i].target.startsWith("/exe.cgi")) << fake.requests[i].target.constData();
+    }
+    EXPECT_EQ(Card(Case().from), from);
+    EXPECT_EQ(Card(Case().onto), onto);
+    EXPECT_FALSE(list->rowData(row(Case().from))->unstored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DeclinedRenumberTest, testing::Range(size_t(0), DeclinedCases().size()),
+                         [](const testing::TestParamInfo<size_t> &info) { return DeclinedCases()[info.param].page; });
+
+} // namespace StoreFaultsTesting
