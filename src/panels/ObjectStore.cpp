@@ -39,8 +39,6 @@ public:
         deleteLater();
     }
 
-    bool answered() const { return mAnswered; }
-
 private:
     QString mCommand;
     bool mAnswered = false;
@@ -53,10 +51,11 @@ void SendReload(Brevant *device, const QString &command, QObject *context)
     if (!device || device->ipAddress.isEmpty())
         return;
     auto *listener = new ReloadCommand(command, context);
-    if (device->SendKelscript(command, listener, {}, -1))
+    const RequestSent sent = device->SendKelscript(command, listener, {}, -1);
+    if (sent == RequestSent::Sent)
         return;
-    // An unreachable device has answered the listener already, which told the user.
-    if (!listener->answered())
+    // A refused request has answered the listener already, which told the user.
+    if (sent == RequestSent::NotSent)
         DeferredNotice::TellNotSent(listener->parent(), *device, listener->Failure());
     listener->deleteLater();
 }
