@@ -134,6 +134,11 @@ void CueCapturePanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 reques
         mStreamInfoOutstanding = false;
     if (errorCode != 0) {
         qCDebug(lcUi) << "Received error" << errorCode << "in the capture tab's reply handler";
+        // A device that answers the poll with an error page (HTTP 400 to 599) gives no recording state,
+        // as a foreign reply gives none; a request that got no answer leaves the last state shown.
+        const bool errorPage = errorCode >= 400 && errorCode <= 599;
+        if (requestType == DeviceCodes::Request::RecordStreamInfo && errorPage && mCue)
+            UpdateStreamRecordingInfo(RecordStreamInfo(), true);
         if (capture) {
             mCaptureAnswered = true;
             ShowSnapshotFailure({}, errorCode);
