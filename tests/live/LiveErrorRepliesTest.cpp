@@ -180,7 +180,7 @@ QList<PolledView> Views()
         {"timecode", "/get.cgi?req=smpte", 28, QVariant(), Smpte(), MakePanel<TimecodeViewPanel>,
          Activate<TimecodeViewPanel>, [](QWidget *w) { return As<TimecodeViewPanel>(w)->TimecodeDisplay->text(); },
          "01:56:34:12", "HTTP: %1", "   Error   "},
-        {"variables", "/get.cgi?req=var", 13, QVariant(), QByteArray("lamp\0on\0\0", 9), MakePanel<VariableViewPanel>,
+        {"variables", "/get.cgi?req=var&id=*", 13, QVariant(), QByteArray("lamp\0on\0\0", 9), MakePanel<VariableViewPanel>,
          Activate<VariableViewPanel>,
          [](QWidget *w) {
              platform::ListBox *table = As<VariableViewPanel>(w)->VariableTable;
