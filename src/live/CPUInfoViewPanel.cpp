@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
+#include <optional>
 
 #include "controls/BarGraph.h"
 #include "controls/LEDIndicator.h"
@@ -166,25 +167,34 @@ void CPUInfoViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, c
         return;
     }
     const Brevant::CPUInfo info(content, true);
-    UptimeLabel->setText(StringConversions::SecondsToDuration(int32_t(info.uptime()), false));
+    // A device counts its uptime from zero: a negative one is no uptime.
+    const int32_t uptime = int32_t(info.uptime());
+    UptimeLabel->setText(uptime >= 0 ? StringConversions::SecondsToDuration(uptime, false) : QStringLiteral("-"));
     for (int i = 0; i < 3; ++i) {
         const float load = float(double(info.loads(i)) / 65536.0);
         LoadLabels[i]->setText(platform::FormatPattern(load, QStringLiteral("0.00")));
         LoadBars[i]->SetValue(load < 0.05f ? 0.05f : load);
     }
-    // Counts times the unit pass 32 bits from 4 GiB on.
+    // Counts times the unit pass 32 bits from 4 GiB on; two 32-bit factors always fit in 64.
     const uint64_t unit = info.memoryUnit();
-    const float total = float(double(uint64_t(info.totalMemory()) * unit) / 1048576.0);
-    float used = float(double(uint64_t(info.availableMemory()) * unit) / 1048576.0);
-    if (used == 0)
-        used = float(double((int64_t(info.totalMemory()) - int64_t(info.freeMemory())) * int64_t(unit)) / 1048576.0);
-    MemoryUsageLabel->setText(platform::FormatPattern(used, QStringLiteral("0.00")) + QStringLiteral(" MB"));
+    auto megabytes = [unit](uint64_t count) { return float(double(count * unit) / 1048576.0); };
+    const float total = megabytes(info.totalMemory());
+    std::optional<float> used = megabytes(info.availableMemory());
+    if (*used == 0) {
+        // Worked out from total and free; more free than total is a figure the reply cannot give.
+        if (info.freeMemory() <= info.totalMemory())
+            used = megabytes(uint64_t(info.totalMemory()) - info.freeMemory());
+        else
+            used.reset();
+    }
+    MemoryUsageLabel->setText(used ? platform::FormatPattern(*used, QStringLiteral("0.00")) + QStringLiteral(" MB")
+                                   : QStringLiteral("-"));
     MemoryBar->SetBarColor(QColor(0, 255, 0));
-    if (total > 0) {
-        MemoryBar->SetValue(1.0f - (total - used) / total);
+    if (used && total > 0) {
+        MemoryBar->SetValue(1.0f - (total - *used) / total);
         MemoryLabel->setText(platform::FormatPattern(MemoryBar->value(), QStringLiteral("0.0%")));
     } else {
-        // No total to measure against: nothing to divide by.
+        // No total to measure against, or nothing to measure: no share to show.
         MemoryBar->SetValue(0);
         MemoryLabel->setText(QStringLiteral("-"));
     }

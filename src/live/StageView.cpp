@@ -35,10 +35,9 @@ std::optional<QByteArray> StageView::ParseDMXInputData(const QByteArray &block)
 void StageView::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                                      qint64 errorCode)
 {
-    if (text.contains("500 Internal"))
-        errorCode = 500;
     const std::optional<QByteArray> before = mData;
     const qint64 sourceBefore = mDataSource;
+    // A device's error page comes with its status as the code: its text is never levels.
     if (errorCode != 0) {
         mPoller.LogFailure(QStringLiteral("StageView"), errorCode,
                            QStringLiteral("Received error %1 in StageView HTTP_ReceiveResponse").arg(errorCode),

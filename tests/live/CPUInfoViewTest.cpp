@@ -123,6 +123,9 @@ TEST_F(CPUInfoViewTest, MemoryInMegabytesWithoutOverflowOrDivisionByZero)
         {"8 GiB of pages", {0, {}, 2 * mb, 0, 4096, mb / 2}, "2048.00 MB", "25.0%"},
         {"no total", {0, {}, 0, 0, 4096, 0}, "0.00 MB", "-"},
         {"no unit", {0, {}, 100, 0, 0, 10}, "0.00 MB", "-"},
+        // Worked out from total and free, the widest counts and unit pass 63 bits.
+        {"widest counts", {0, {}, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0}, "17592186044416.00 MB", "100.0%"},
+        {"more free than total", {0, {}, 100, 200, 1, 0}, "-", "-"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,6 +143,11 @@ TEST_F(CPUInfoViewTest, UptimeAndUnreadableReplies)
     Reply(r);
     const QString shown = view->UptimeLabel->text();
     EXPECT_EQ(shown, "1 days, 1 hours, 1 minutes");
+    r.uptime = -60;
+    Reply(r);
+    EXPECT_EQ(view->UptimeLabel->text(), "-") << "no device has run for less than no time";
+    r.uptime = 86400 + 3600 + 61;
+    Reply(r);
     view->LoadIndicator->show();
     for (const QByteArray &bad : {r.Bytes().left(63), QByteArray("x")}) {
         view->HTTP_ReceiveResponse(bad, 14, QVariant(), 0);

@@ -356,7 +356,7 @@ TEST(StageRecordsTest, RepliesAreFiledUnderTheirOwnSource)
     EXPECT_EQ(view.mData->size(), 7);
     view.HTTP_ReceiveResponse("\x10\x20", 5, qint64(0), 0);
     EXPECT_EQ(view.mDataSource, 255);
-    view.HTTP_ReceiveResponse("HTTP/1.1 500 Internal Server Error", 5, qint64(0), 0);
+    view.HTTP_ReceiveResponse("<h1>500 Internal Server Error</h1>", 5, qint64(0), 500);
     EXPECT_FALSE(view.mData) << "a 500 page is a failure";
     view.HTTP_ReceiveResponse("\x10\x20", 6, qint64(0), 0);
     EXPECT_EQ(view.mDataSource, 0);

@@ -137,7 +137,8 @@ TEST_F(StatusViewsTest, RealPeriodsAfterGoodAndFailedReplies)
     timecode->ActivatePanel();
     EXPECT_EQ(variables->Poller().PendingPeriod(), 0) << "asks at activation";
     EXPECT_EQ(timecode->Poller().PendingPeriod(), 0) << "asks at activation";
-    // Unscripted, the timecode request gets a page that is no record: it waits the retry.
+    // The timecode request gets a page that is no record: it waits the retry.
+    fake.Script("/get.cgi?req=smpte", QByteArray("OK"));
     ASSERT_TRUE(waitUntil([&] {
         return variables->VariableTable->ListCount() == 1 && !timecode->Poller().Outstanding() &&
                CountOf("/get.cgi?req=smpte") == 1;

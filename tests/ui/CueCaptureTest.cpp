@@ -526,6 +526,22 @@ TEST_F(CueCaptureTest, AForeignOrShortReplyIsAComError)
         EXPECT_EQ(p.mRecordState, 1);
         EXPECT_EQ(p.StatusCaption()->text(), "Recording");
     }
+    // An error page, and an empty page, carry no state either; a request that got no answer leaves
+    // the last state shown.
+    for (const auto &[reply, code] : {std::pair{QByteArray("Unknown request rs"), 404},
+                                      std::pair{QByteArray("<h1>500 Internal Server Error</h1>"), 500},
+                                      std::pair{QByteArray(), 0}}) {
+        SCOPED_TRACE(code);
+        Reply(1, 200);
+        p.HTTP_ReceiveResponse(reply, DeviceCodes::Request::RecordStreamInfo, qint64(0), code);
+        EXPECT_EQ(p.LCDDisplay()->text(), "Com Error");
+        EXPECT_EQ(p.mRecordState, 1);
+    }
+    Reply(1, 200);
+    const QString recording = p.LCDDisplay()->text();
+    p.HTTP_ReceiveResponse({}, DeviceCodes::Request::RecordStreamInfo, qint64(0), 110);
+    EXPECT_EQ(p.LCDDisplay()->text(), recording);
+    EXPECT_TRUE(Shown(p.RecordTimeGraph()));
     // A short record of the right signature reads its missing bytes as zeros.
     const auto info = Panel::RecordStreamInfo::FromBytes(RsReply(2, 0x01020304).left(6));
     EXPECT_EQ(info.signature, Panel::RecordStreamInfo::kSignatureQV);

@@ -279,4 +279,28 @@ TEST_F(CuesEditorLiveTest, AStackNameWithAQuoteSendsNothingAndBeeps)
     EXPECT_EQ(Commands(), QStringList{"P1 STACK \"Main\" Q1G"});
 }
 
+TEST_F(CuesEditorLiveTest, ErrorAndEmptyPagesLeaveTheLiveTextAndThePollGoesOn)
+{
+    CuesEditorPanel *page = Show("Main", "Cues", 2);
+    ASSERT_TRUE(page);
+    page->SystemStatusChanged(StatusWithSeeds(1, 1), true);
+    Reply("/get.cgi?req=csi", CueStackReplies::CueStack({{100, 2}}), kMainPoll);
+    ASSERT_EQ(LiveText(page, 100), "2");
+    const FakeDevice::Reply failures[] = {
+        FakeDevice::Reply("Unknown request csi", 404),
+        FakeDevice::Reply("<h1>500 Internal Server Error</h1>", 500),
+        FakeDevice::Reply(QByteArray()),
+    };
+    uint32_t playback = 2;
+    for (const FakeDevice::Reply &failure : failures) {
+        SCOPED_TRACE(failure.status);
+        // Answered and asked again: the poll goes on, and the rows keep what the device last said.
+        Reply("/get.cgi?req=csi", failure, kMainPoll);
+        EXPECT_EQ(LiveText(page, 100), QString::number(playback));
+        ++playback;
+        Reply("/get.cgi?req=csi", CueStackReplies::CueStack({{100, playback}}), kMainPoll);
+        EXPECT_EQ(LiveText(page, 100), QString::number(playback)) << "the next good reply shows again";
+    }
+}
+
 } // namespace

@@ -169,4 +169,29 @@ TEST_F(VariablesLive, AStatusHeldByTheDeviceHidesTheColumnBeforeAnyReply)
     EXPECT_FALSE(page->mLiveColumnVisible());
 }
 
+TEST_F(VariablesLive, AnErrorPageLeavesTheValuesAnEmptyPageReportsNoneAndThePollGoesOn)
+{
+    // The retry as long as the device's time-out: a request is given up only once it has timed out.
+    VariablesEditorPanel::Periods() = {1, 2000, 5};
+    const QByteArray poll = "/get.cgi?req=var&id=*";
+    fake.Script("/get.cgi?req=var", kWorkedReply);
+    auto *page = Open<VariablesEditorPanel>(kTwoVariables);
+    ASSERT_TRUE(waitUntil([&] { return page->List->ListCount() == 4; }));
+    const QStringList shown = Rows(page);
+    // Scripts reply and waits until one answer to it was handled and the next request went out.
+    auto answer = [&](const FakeDevice::Reply &reply) {
+        fake.Script("/get.cgi?req=var", reply);
+        const qsizetype before = fake.Targets().count(poll);
+        return waitUntil([&] { return fake.Targets().count(poll) >= before + 2; }, 15000);
+    };
+    ASSERT_TRUE(answer(FakeDevice::Reply("Unknown request var", 404)));
+    EXPECT_EQ(Rows(page), shown) << "the page of an error is no list of variables";
+    ASSERT_TRUE(answer(FakeDevice::Reply(QByteArray())));
+    EXPECT_EQ(Rows(page), QStringList({"Counter|12|(none)|-", "lamp|on|(none)|x", "mode|(none)|(none)|-",
+                                       "scene|(none)|(none)|-"}))
+        << "an empty page reports no variable";
+    fake.Script("/get.cgi?req=var", kWorkedReply);
+    EXPECT_TRUE(waitUntil([&] { return Rows(page) == shown; }));
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/MemoryBlockExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "device/QVShowConfig.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueCapturePictures.h"
@@ -133,6 +134,10 @@ void CueCapturePanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 reques
         mStreamInfoOutstanding = false;
     if (errorCode != 0) {
         qCDebug(lcUi) << "Received error" << errorCode << "in the capture tab's reply handler";
+        // A device that answers the poll with an error page gives no recording state, as a foreign
+        // reply gives none; a request that got no answer leaves the last state shown.
+        if (requestType == DeviceCodes::Request::RecordStreamInfo && IsHTTPStatusError(errorCode) && mCue)
+            UpdateStreamRecordingInfo(RecordStreamInfo(), true);
         if (capture)
             ShowSnapshotFailure({}, errorCode);
         return;
