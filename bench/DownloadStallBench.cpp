@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include "WaitUntil.h"
@@ -21,7 +22,9 @@
 namespace {
 
 // Notes every turn of the event loop by a timer of one millisecond; the longest gap between two
-// ticks is the longest time the loop could not answer the user.
+// ticks is the longest time the loop could not answer the user. On a busy machine that gap also holds
+// the time the system gave the thread to others, so the processor time the thread itself spent in the
+// longest of its gaps is noted too: that is the program's own share.
 class LoopStallMeter : public QObject {
 public:
     LoopStallMeter()
@@ -33,9 +36,11 @@ public:
     void Start()
     {
         mLongestNs = 0;
+        mLongestCpuNs = 0;
         mTicks = 0;
         mClock.start();
         mLast = 0;
+        mLastCpu = ThreadCpuNs();
         mTimer.start();
     }
     void Stop()
@@ -44,20 +49,32 @@ public:
         mTimer.stop();
     }
     double LongestMs() const { return double(mLongestNs) / 1e6; }
+    double LongestCpuMs() const { return double(mLongestCpuNs) / 1e6; }
     qint64 Ticks() const { return mTicks; }
 
 private:
     void Tick()
     {
         const qint64 now = mClock.nsecsElapsed();
+        const qint64 cpu = ThreadCpuNs();
         mLongestNs = std::max(mLongestNs, now - mLast);
+        mLongestCpuNs = std::max(mLongestCpuNs, cpu - mLastCpu);
         mLast = now;
+        mLastCpu = cpu;
         ++mTicks;
+    }
+    static qint64 ThreadCpuNs()
+    {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
     }
     QTimer mTimer;
     QElapsedTimer mClock;
     qint64 mLast = 0;
     qint64 mLongestNs = 0;
+    qint64 mLastCpu = 0;
+    qint64 mLongestCpuNs = 0;
     qint64 mTicks = 0;
 };
 
@@ -71,7 +88,7 @@ bool WriteBenchFile(const QString &path, const QByteArray &data)
 // Downloads the show through its window while the meter watches; the longest wait in ms, or a
 // negative number with the reason in why.
 double DownloadWatched(const std::shared_ptr<Brevant> &device, const QString &showPath, const QString &check,
-                       qint64 checkSize, QString &why)
+                       qint64 checkSize, QString &why, double &longestCpuMs)
 {
     QTemporaryDir destination;
     LoopStallMeter meter;
@@ -89,6 +106,7 @@ double DownloadWatched(const std::shared_ptr<Brevant> &device, const QString &sh
         why = QStringLiteral("the download left files out");
         return -1;
     }
+    longestCpuMs = meter.LongestCpuMs();
     return meter.LongestMs();
 }
 
@@ -116,18 +134,22 @@ void RunStallBench(benchmark::State &state, const char *what,
         return;
     }
     const auto device = BenchDevice(server);
-    double longest = 0;
+    double longest = 0, longestCpu = 0;
     for (auto _ : state) {
         QString why;
-        const double ms = DownloadWatched(device, QStringLiteral("shows/Gala/"), check, checkSize, why);
+        double cpuMs = 0;
+        const double ms = DownloadWatched(device, QStringLiteral("shows/Gala/"), check, checkSize, why, cpuMs);
         if (ms < 0) {
             state.SkipWithError(why.toStdString().c_str());
             return;
         }
         longest = std::max(longest, ms);
+        longestCpu = std::max(longestCpu, cpuMs);
     }
     state.counters["longest_stall_ms"] = longest;
-    std::printf("%s: longest stall of the event loop %.1f ms\n", what, longest);
+    state.counters["longest_stall_cpu_ms"] = longestCpu;
+    std::printf("%s: longest stall of the event loop %.1f ms, of which the thread's own work %.1f ms\n", what,
+                longest, longestCpu);
 }
 
 void BM_DownloadStall1000Files(benchmark::State &state)

@@ -22,7 +22,7 @@ public:
 
     // A file longer than this goes to the disk a piece of this size per turn of the event loop, so the
     // window keeps answering while it is written.
-    static constexpr qsizetype kWritePiece = 4 * 1024 * 1024;
+    static constexpr qsizetype kWritePiece = 1024 * 1024;
 
     // The folder the show arrives in: the show's name inside the destination.
     QString LocalRoot() const { return mLocalRoot; }

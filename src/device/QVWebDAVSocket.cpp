@@ -17,7 +17,7 @@ namespace {
 constexpr qint64 kBodyReadBuffer = 16 * 1024;
 // One turn of the event loop reads at most this much of a body (a few milliseconds); the rest waits
 // for the next turn, so a large download never holds the window.
-constexpr qint64 kBodyBytesPerTurn = 4 * 1024 * 1024;
+constexpr qint64 kBodyBytesPerTurn = 1024 * 1024;
 
 const QByteArray kPropfindBody = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                  "<D:propfind xmlns:D=\"DAV:\">\n"
