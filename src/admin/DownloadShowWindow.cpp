@@ -15,38 +15,61 @@
 #include "device/TransportCodes.h"
 #include "platform/Text.h"
 
-namespace {
+// A downloaded file on its way to the disk. A copy already on disk is replaced only once the new file
+// is whole: that one is written beside it and renamed over it, so a failed write never spoils what
+// was there. A new file is written in place. Nothing is forced to the disk file by file: waiting for
+// that took longer than fetching a show of small files. A file left unfinished is removed.
+class DownloadShowFile {
+public:
+    explicit DownloadShowFile(const QString &local) : mLocal(local), mFile(local) {}
+    ~DownloadShowFile() { Abandon(); }
+    DownloadShowFile(const DownloadShowFile &) = delete;
+    DownloadShowFile &operator=(const DownloadShowFile &) = delete;
 
-// A copy already on disk is replaced only once the new file is whole: that one is written beside
-// it and renamed over it, so a failed write never spoils what was there. A new file is written in
-// place. Nothing is forced to the disk file by file: waiting for that took longer than fetching a
-// show of small files.
-bool DownloadShowWriteWhole(const QString &local, const QByteArray &data)
-{
-    constexpr int kPartNameTries = 100;
-    QFile file(local);
-    bool replacing = false;
-    // NewOnly: a file that is not ours is never written into; the next name is tried.
-    for (int n = 0; !file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered); ++n) {
-        const QFileInfo taken(file.fileName());
-        if (n == kPartNameTries || (!taken.exists() && !taken.isSymLink()))
+    bool Open()
+    {
+        constexpr int kPartNameTries = 100;
+        // NewOnly: a file that is not ours is never written into; the next name is tried.
+        for (int n = 0; !mFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered); ++n) {
+            const QFileInfo taken(mFile.fileName());
+            if (n == kPartNameTries || (!taken.exists() && !taken.isSymLink()))
+                return false;
+            mReplacing = true;
+            mFile.setFileName(mLocal + QStringLiteral(".part") + (n ? QString::number(n) : QString()));
+        }
+        return true;
+    }
+    bool Write(QByteArrayView piece) { return mFile.write(piece.data(), piece.size()) == piece.size(); }
+    // The file complete: closed and, when it replaces one, renamed over it. False (and nothing of it
+    // left) when that failed.
+    bool Finish()
+    {
+        const bool written = mFile.flush();
+        mFile.close();
+        std::error_code failed;
+        if (written && mReplacing)
+            std::filesystem::rename(mFile.filesystemFileName(), QFileInfo(mLocal).filesystemFilePath(), failed);
+        if (!written || failed) {
+            mFile.remove();
             return false;
-        replacing = true;
-        file.setFileName(local + QStringLiteral(".part") + (n ? QString::number(n) : QString()));
+        }
+        mFinished = true;
+        return true;
     }
-    const bool written = file.write(data) == data.size() && file.flush();
-    file.close();
-    std::error_code failed;
-    if (written && replacing)
-        std::filesystem::rename(file.filesystemFileName(), QFileInfo(local).filesystemFilePath(), failed);
-    if (!written || failed) {
-        file.remove();
-        return false;
+    void Abandon()
+    {
+        if (mFinished || !mFile.isOpen())
+            return;
+        mFile.close();
+        mFile.remove();
     }
-    return true;
-}
 
-} // namespace
+private:
+    QString mLocal;
+    QFile mFile;
+    bool mReplacing = false;
+    bool mFinished = false;
+};
 
 DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath,
                                        const QString &destination, QWidget *parent)
@@ -57,6 +80,8 @@ DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QS
 {
     mLocalRoot = QDir(destination).filePath(mShowName);
 }
+
+DownloadShowWindow::~DownloadShowWindow() = default;
 
 void DownloadShowWindow::Start()
 {
@@ -203,8 +228,39 @@ void DownloadShowWindow::FILE_ReceiveObjectData(const QVariant &data, const QVar
         return;
     const QString local = LocalPath(mCurrent);
     AddPassingProgress("Downloading " + mShowName + "/" + mCurrent.mid(mShowPath.size()));
-    if (!DownloadShowWriteWhole(local, data.toByteArray())) {
+    mWriting = std::make_unique<DownloadShowFile>(local);
+    if (!mWriting->Open()) {
+        mWriting.reset();
         Fail("Error writing '" + QDir::toNativeSeparators(local) + "'");
+        return;
+    }
+    mWritingData = data.toByteArray();
+    mWritten = 0;
+    WriteNextPiece();
+}
+
+void DownloadShowWindow::WriteNextPiece()
+{
+    if (!mWriting)
+        return;
+    if (mTerminate || mStopped) {
+        // Cancelled halfway: what was written of this file goes; the files before it stay.
+        mWriting.reset();
+        mWritingData = QByteArray();
+        return;
+    }
+    const qsizetype piece = qMin(kWritePiece, mWritingData.size() - mWritten);
+    bool ok = mWriting->Write(QByteArrayView(mWritingData).sliced(mWritten, piece));
+    mWritten += piece;
+    if (ok && mWritten < mWritingData.size()) {
+        Post([this] { WriteNextPiece(); });
+        return;
+    }
+    ok = ok && mWriting->Finish();
+    mWriting.reset();
+    mWritingData = QByteArray();
+    if (!ok) {
+        Fail("Error writing '" + QDir::toNativeSeparators(LocalPath(mCurrent)) + "'");
         return;
     }
     Post([this] { DownloadNextQueueItem(); });
@@ -214,5 +270,7 @@ void DownloadShowWindow::reject()
 {
     // Replies still under way find the window gone, or terminated; nothing is written after this.
     mTerminate = true;
+    mWriting.reset();
+    mWritingData = QByteArray();
     QDialog::reject();
 }

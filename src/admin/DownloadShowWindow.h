@@ -6,6 +6,7 @@
 #include "admin/ShowTransferWindow.h"
 
 class Brevant;
+class DownloadShowFile;
 
 // Copies a show folder of a device, with everything below it, into a folder on disk, one request
 // at a time: the show folder's listing first, then its files, then each sub-folder level by level.
@@ -17,6 +18,11 @@ class DownloadShowWindow : public ShowTransferWindow {
 public:
     DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath, const QString &destination,
                        QWidget *parent = nullptr);
+    ~DownloadShowWindow() override;
+
+    // A file longer than this goes to the disk a piece of this size per turn of the event loop, so the
+    // window keeps answering while it is written.
+    static constexpr qsizetype kWritePiece = 1024 * 1024;
 
     // The folder the show arrives in: the show's name inside the destination.
     QString LocalRoot() const { return mLocalRoot; }
@@ -49,6 +55,7 @@ private:
     // Whether a reply is for the request under way.
     bool IsCurrent(const QVariant &userData) const;
     QString LocalPath(const QString &devicePath) const;
+    void WriteNextPiece();
 
     std::shared_ptr<Brevant> mBrevant;
     QString mShowPath;  // the show's folder on the device, ending in "/"
@@ -64,4 +71,8 @@ private:
     bool mTopLevel = true;
     bool mTerminate = false;
     bool mStopped = false;
+    // The downloaded file being written, and its bytes.
+    std::unique_ptr<DownloadShowFile> mWriting;
+    QByteArray mWritingData;
+    qsizetype mWritten = 0;
 };

@@ -6,9 +6,13 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/FileExtensions.h"
 #include "core/Logging.h"
@@ -109,10 +113,73 @@ void Answer(QVWebDAVListener *listener, qint64 failure, const QString &path, qin
         target->FILE_ReceiveACK(path, ack, userData);
 }
 
+qint64 SystemRead(int fd, char *to, qint64 count, qint64 offset)
+{
+    for (;;) {
+        const ssize_t n = ::pread(fd, to, size_t(count), off_t(offset));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+qint64 SystemWrite(int fd, const char *from, qint64 count, qint64 offset)
+{
+    for (;;) {
+        const ssize_t n = ::pwrite(fd, from, size_t(count), off_t(offset));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+// Moves all count bytes at offset, however many calls that takes; false when a call moves nothing.
+template <typename Transfer, typename Bytes>
+bool TransferAll(const Transfer &transfer, int fd, Bytes data, qint64 count, qint64 offset)
+{
+    while (count > 0) {
+        const qint64 n = transfer(fd, data, count, offset);
+        if (n <= 0 || n > count)
+            return false;
+        data += n;
+        count -= n;
+        offset += n;
+    }
+    return true;
+}
+
+// An open file of the system, closed with its owner.
+class Descriptor {
+public:
+    Descriptor(const QString &path, int flags) : mFd(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC)) {}
+    ~Descriptor()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int fd() const { return mFd; }
+    bool IsOpen() const { return mFd >= 0; }
+    qint64 Size() const
+    {
+        struct stat st;
+        return ::fstat(mFd, &st) == 0 ? qint64(st.st_size) : -1;
+    }
+
+private:
+    int mFd;
+};
+
+bool RenameOver(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 } // namespace
 
 OfflineProject::OfflineProject(QObject *parent) : QObject(parent)
 {
+    mIO.read = SystemRead;
+    mIO.write = SystemWrite;
     mDelivery.setSingleShot(true);
     mDelivery.setInterval(1);
     connect(&mDelivery, &QTimer::timeout, this, &OfflineProject::DeliverReplies);
@@ -331,23 +398,15 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
     const QByteArray record = resource->StringValue();
 
     bool ok = QDir().mkpath(QFileInfo(newFile).absolutePath());
-    QByteArray contents = record;
-    if (ok && range) {
-        // Only the range is written: bytes after it (recorded stream data of a cue) stay. A renumbered
-        // cue keeps the old file's bytes after the range, as it does on a controller.
-        QFile existing(renumbered && QFileInfo::exists(oldFile) ? oldFile : newFile);
-        if (existing.exists() && existing.open(QIODevice::ReadOnly))
-            contents = existing.readAll();
-        else
-            contents.clear();
-        const qsizetype at = qsizetype(range->StartPos);
-        if (contents.size() < at + record.size())
-            contents.resize(at + record.size(), '\0');
-        contents.replace(at, record.size(), record);
-    }
-    if (ok) {
+    if (ok && range && renumbered && oldFile != newFile && QFileInfo::exists(oldFile)) {
+        // A renumbered cue keeps the old file's bytes after its range, as it does on a controller.
+        ok = MoveThenStoreRanged(oldFile, newFile, range->StartPos, record);
+    } else if (ok && range) {
+        // Only the range is written: bytes after it (recorded stream data of a cue) stay.
+        ok = StoreRanged(newFile, range->StartPos, record);
+    } else if (ok) {
         QSaveFile file(newFile);
-        ok = file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+        ok = file.open(QIODevice::WriteOnly) && file.write(record) == record.size() && file.commit();
     }
     if (!ok) {
         qCWarning(lcOffline) << "could not store the show object" << newFile;
@@ -359,7 +418,7 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
             target->FILE_ReceiveError(DeviceCodes::Forbidden, newPath, userData);
         return;
     }
-    if (renumbered)
+    if (renumbered && oldFile != newFile)
         QFile::remove(oldFile);
     if (target)
         target->FILE_ReceiveACK(renumbered ? oldPath + u',' + newPath : newPath, DeviceCodes::Ack::Stored, userData);
@@ -380,13 +439,130 @@ void OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr
         Queue(std::move(reply));
         return;
     }
-    if (const auto range = resource->Range())
-        file.seek(range->StartPos);
-    resource->StringValue(file.readAll());
-    file.close();
+    QByteArray record;
+    bool read = true;
+    if (const auto range = resource->Range()) {
+        // The range only, as a controller serves it: a cue's recording stays on the disk.
+        file.close();
+        read = ReadRange(file.fileName(), range->StartPos, range->Length, record);
+    } else {
+        record = file.readAll();
+        read = file.error() == QFile::NoError;
+        file.close();
+    }
+    if (!read) {
+        reply.kind = Reply::Kind::Error;
+        reply.code = DeviceCodes::Forbidden;
+        qCWarning(lcOffline) << "could not read the show object" << file.fileName();
+        Queue(std::move(reply));
+        return;
+    }
+    resource->StringValue(record);
     reply.kind = Reply::Kind::ObjectData;
     reply.data = QVariant::fromValue(resource);
     Queue(std::move(reply));
+}
+
+// ---- Ranges of show object files
+
+void OfflineProject::SetRangeIO(RangeIO io)
+{
+    mIO.read = io.read ? std::move(io.read) : SystemRead;
+    mIO.write = io.write ? std::move(io.write) : SystemWrite;
+}
+
+// The bytes of the range that the file holds: fewer, or none, where the file ends sooner.
+bool OfflineProject::ReadRange(const QString &file, qint64 start, qint64 length, QByteArray &bytes) const
+{
+    const Descriptor source(file, O_RDONLY);
+    const qint64 size = source.IsOpen() ? source.Size() : -1;
+    if (size < 0 || start < 0 || length < 0)
+        return false;
+    const qint64 count = qBound<qint64>(0, qMin(length, size - start), length);
+    bytes = QByteArray(qsizetype(count), Qt::Uninitialized);
+    return TransferAll(mIO.read, source.fd(), bytes.data(), count, start);
+}
+
+// A short or new file is replaced whole at once; in a longer one only the record's bytes change.
+bool OfflineProject::StoreRanged(const QString &file, qint64 at, const QByteArray &record) const
+{
+    const QFileInfo info(file);
+    if (info.isFile() && info.size() > kWholeRewriteLimit)
+        return WriteRangeInPlace(file, at, record);
+    QByteArray contents;
+    if (info.exists()) {
+        QFile existing(file);
+        if (!existing.open(QIODevice::ReadOnly))
+            return false;
+        contents = existing.readAll();
+        if (existing.error() != QFile::NoError)
+            return false;
+    }
+    if (contents.size() < at + record.size())
+        contents.resize(at + record.size(), '\0');
+    contents.replace(at, record.size(), record);
+    QSaveFile target(file);
+    return target.open(QIODevice::WriteOnly) && target.write(contents) == contents.size() && target.commit();
+}
+
+// Writes the record at its offset in the open file, flushes it to the disk and reads it back. The
+// bytes it replaces are held first: on any failure they go back, and the file its old length, so a
+// failed store leaves the old file whole. Only a loss of power in the middle could tear the range.
+bool OfflineProject::WriteRangeInPlace(const QString &file, qint64 at, const QByteArray &record) const
+{
+    const Descriptor target(file, O_RDWR);
+    const qint64 oldSize = target.IsOpen() ? target.Size() : -1;
+    if (oldSize < 0 || at < 0)
+        return false;
+    const qint64 end = at + record.size();
+    const qint64 kept = qBound<qint64>(0, qMin(end, oldSize) - at, record.size());
+    QByteArray old(qsizetype(kept), Qt::Uninitialized);
+    if (!TransferAll(SystemRead, target.fd(), old.data(), kept, at))
+        return false;
+
+    bool ok = TransferAll(mIO.write, target.fd(), record.constData(), record.size(), at) && ::fdatasync(target.fd()) == 0;
+    if (ok) {
+        QByteArray back(record.size(), Qt::Uninitialized);
+        ok = TransferAll(mIO.read, target.fd(), back.data(), back.size(), at) && back == record;
+    }
+    if (ok)
+        return true;
+    const bool restored = TransferAll(SystemWrite, target.fd(), old.constData(), kept, at)
+        && (end <= oldSize || ::ftruncate(target.fd(), off_t(oldSize)) == 0) && ::fdatasync(target.fd()) == 0;
+    if (!restored)
+        qCCritical(lcOffline) << "could not restore" << file << "after a failed store of" << record.size()
+                              << "bytes at" << at;
+    return false;
+}
+
+// The file moves, then its range is written; a failure puts both files back as they were.
+bool OfflineProject::MoveThenStoreRanged(const QString &oldFile, const QString &newFile, qint64 at,
+                                         const QByteArray &record) const
+{
+    // A file already under the new name is replaced, as a controller's move replaces it, but only
+    // once the store has worked.
+    QString aside;
+    if (QFileInfo::exists(newFile)) {
+        QTemporaryFile placeholder(QFileInfo(newFile).absolutePath() + QStringLiteral("/.replaced-XXXXXX"));
+        placeholder.setAutoRemove(false);
+        const bool made = placeholder.open();
+        aside = placeholder.fileName();
+        placeholder.close();
+        if (!made || !RenameOver(newFile, aside)) {
+            if (!aside.isEmpty())
+                QFile::remove(aside);
+            return false;
+        }
+    }
+    const bool moved = RenameOver(oldFile, newFile);
+    if (moved && StoreRanged(newFile, at, record)) {
+        if (!aside.isEmpty())
+            QFile::remove(aside);
+        return true;
+    }
+    if ((moved && !RenameOver(newFile, oldFile)) || (!aside.isEmpty() && !RenameOver(aside, newFile)))
+        qCCritical(lcOffline) << "could not put back" << oldFile << "and" << newFile << "after a failed store";
+    return false;
 }
 
 // ---- Replies after the call

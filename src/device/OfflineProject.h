@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "device/ListenerPointer.h"
@@ -36,7 +37,8 @@ public:
                   QVWebDAVListener *listener, const QVariant &userData);
     void MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                   QVWebDAVListener *listener, const QVariant &userData);
-    // A renumbered object's file takes its new name; a ranged object (a cue) writes its range only.
+    // A renumbered object's file takes its new name; a ranged object (a cue) writes its range only,
+    // in place in a file that holds more (a stream cue's recording), and reads its range only.
     void StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                        QVWebDAVListener *listener, const QVariant &userData);
     void LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
@@ -44,6 +46,17 @@ public:
 
     // Replies waiting for the event loop.
     qsizetype PendingReplies() const { return qsizetype(mReplies.size()); }
+
+    // The reads and writes of a show object's range in its file, at an offset of an open descriptor:
+    // each answers the bytes it moved, or -1. Replaceable, so that a write failing halfway can be staged.
+    struct RangeIO {
+        std::function<qint64(int fd, char *to, qint64 count, qint64 offset)> read;
+        std::function<qint64(int fd, const char *from, qint64 count, qint64 offset)> write;
+    };
+    void SetRangeIO(RangeIO io);
+    // A ranged object's file at most this long is replaced whole at once; a longer one has its range
+    // written in place, so storing a cue costs its record, not its recording.
+    static constexpr qint64 kWholeRewriteLimit = 256 * 1024;
 
 signals:
     // The show folder of a listing has been renamed, moved or deleted: the window showing it must close.
@@ -60,7 +73,13 @@ private:
     };
     void Queue(Reply reply);
     void DeliverReplies();
+    bool ReadRange(const QString &file, qint64 start, qint64 length, QByteArray &bytes) const;
+    bool WriteRangeInPlace(const QString &file, qint64 at, const QByteArray &record) const;
+    bool StoreRanged(const QString &file, qint64 at, const QByteArray &record) const;
+    bool MoveThenStoreRanged(const QString &oldFile, const QString &newFile, qint64 at,
+                             const QByteArray &record) const;
 
     std::deque<Reply> mReplies;
     QTimer mDelivery;
+    RangeIO mIO;
 };

@@ -15,6 +15,9 @@ namespace {
 
 // While a body is read, Qt buffers at most this much; the rest goes from the connection straight into place.
 constexpr qint64 kBodyReadBuffer = 16 * 1024;
+// One turn of the event loop reads at most this much of a body (a few milliseconds); the rest waits
+// for the next turn, so a large download never holds the window.
+constexpr qint64 kBodyBytesPerTurn = 1024 * 1024;
 
 const QByteArray kPropfindBody = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                  "<D:propfind xmlns:D=\"DAV:\">\n"
@@ -251,11 +254,12 @@ void QVWebDAVSocket::Event_DataAvailable()
     if (mReleased)
         return;
     RestartTimeout();
-    ReadReply();
+    ReadReply(kBodyBytesPerTurn);
 }
 
-// Takes in what has arrived; once the reply is whole, or refused, the request ends and the socket goes.
-void QVWebDAVSocket::ReadReply()
+// Takes in what has arrived, up to budget bytes of the body; once the reply is whole, or refused, the
+// request ends and the socket goes. A body cut off by the budget goes on in the next turn.
+void QVWebDAVSocket::ReadReply(qint64 budget)
 {
     using Stage = HTTPReplyReader::Stage;
     while (!mReleased) {
@@ -267,10 +271,26 @@ void QVWebDAVSocket::ReadReply()
         case Stage::HeadRead:
             DispatchStatus();
             break;
-        case Stage::Body:
-            if (!ReadBody())
+        case Stage::Body: {
+            if (budget <= 0) {
+                if (!mReadQueued) {
+                    mReadQueued = true;
+                    QMetaObject::invokeMethod(this, [this] {
+                        mReadQueued = false;
+                        if (mReleased)
+                            return;
+                        RestartTimeout();
+                        ReadReply(kBodyBytesPerTurn);
+                    }, Qt::QueuedConnection);
+                }
                 return;
+            }
+            const qint64 before = mReply.BodySize();
+            if (!ReadBody(budget))
+                return;
+            budget -= mReply.BodySize() - before;
             break;
+        }
         case Stage::Done:
             FinishBody();
             return;
@@ -339,12 +359,12 @@ void QVWebDAVSocket::DispatchStatus()
 }
 
 // Reads body bytes straight into place where the framing allows, and feeds the reader the rest (a
-// chunk's size line and line end); false when nothing more can be read now.
-bool QVWebDAVSocket::ReadBody()
+// chunk's size line and line end), at most max bytes of the body; false when nothing more can be read now.
+bool QVWebDAVSocket::ReadBody(qint64 max)
 {
     // Of a body that ends by closing only what Qt holds is known to be there.
     const bool untilClose = mReply.BodyFraming() == HTTPReplyReader::Framing::UntilClose;
-    const qint64 room = mReply.OpenBodyRoom(untilClose ? bytesAvailable() : std::numeric_limits<qint64>::max());
+    const qint64 room = mReply.OpenBodyRoom(untilClose ? qMin(max, bytesAvailable()) : max);
     if (room > 0) {
         const qint64 got = platform::SocketIO::ReadInto(*this, mReply.BodyEnd(), room);
         if (got <= 0)
@@ -492,7 +512,7 @@ void QVWebDAVSocket::Event_Error()
         return;
     if (error() == QAbstractSocket::RemoteHostClosedError) {
         // What arrived before the close may complete the reply, or be a body that ends by closing.
-        ReadReply();
+        ReadReply(std::numeric_limits<qint64>::max());
         if (mReleased)
             return;
         if (mReply.EndOfInput()) {

@@ -68,10 +68,10 @@ private:
     void TimeoutAction();
     void RestartTimeout();
 
-    void ReadReply();
+    void ReadReply(qint64 budget);
     bool FeedReply(qint64 max);
     void DispatchStatus();
-    bool ReadBody();
+    bool ReadBody(qint64 max);
     void FinishBody();
     void RefuseReply(qint64 code, const QByteArray &why);
     void DispatchMethod(const QByteArray &body);
@@ -95,6 +95,7 @@ private:
     QVariant mUserData;
     bool mReleased = false;
     bool mFinished = false; // the listener has had its one outcome
+    bool mReadQueued = false; // the rest of a body is read in the next turn
     QTimer mTimeoutTimer;
     int mTimeoutMs = kDefaultTimeoutMs;
     qint64 mMaxBodyBytes = kDefaultMaxBodyBytes;

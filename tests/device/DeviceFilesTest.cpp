@@ -338,7 +338,7 @@ TEST_F(OfflineProjectFiles, LoadsAShowObjectAfterTheCallReturns)
     auto cue = std::make_shared<TestObject>(2, ::Range(0, 10));
     EXPECT_TRUE(project.RequestLoadResource(show, cue, &listener, 2));
     EXPECT_TRUE(listener.calls.isEmpty());
-    EXPECT_EQ(cue->record, "0123456789tail") << "offline a ranged object is read whole";
+    EXPECT_EQ(cue->record, "0123456789") << "offline too a ranged object reads its range only";
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(listener.calls[0].data.value<std::shared_ptr<Resource>>(), cue);
     EXPECT_EQ(listener.calls[0].userData, QVariant(2));

@@ -630,18 +630,20 @@ TEST(WebDAVReplies, AStatedLengthBodyIsWholeWhateverTheSplitsAndNoMore)
     struct Case {
         const char *name;
         bool closesEarly; // the server closes after half the body
+        bool atOnce;      // the whole reply is sent in one write and the connection closed behind it
     };
-    for (const Case c : {Case{"Whole", false}, Case{"ClosedHalfway", true}}) {
+    for (const Case c : {Case{"Whole", false, false}, Case{"ClosedHalfway", true, false},
+                         Case{"AtOnceThenClosed", false, true}}) {
         SCOPED_TRACE(c.name);
         const QByteArray wire = head + (c.closesEarly ? body.left(body.size() / 2) : body + "HTTP/1.1 200 OK\r\n");
         RawServer raw;
         for (qsizetype at = 0, i = 0; at < wire.size(); ++i) {
-            const qsizetype piece = i % 2 ? 1 + i % 7 : 30000 + (i * 104729) % 700000;
+            const qsizetype piece = c.atOnce ? wire.size() : i % 2 ? 1 + i % 7 : 30000 + (i * 104729) % 700000;
             raw.pieces << wire.mid(at, piece);
             at += piece;
         }
         raw.pieceGapMs = 1;
-        raw.closeAfter = c.closesEarly;
+        raw.closeAfter = c.closesEarly || c.atOnce;
         auto device = DeviceAt(raw.Address());
         RecordingListener listener;
         ASSERT_TRUE(device->RequestLoadFile("", "big.bin", &listener, {}));

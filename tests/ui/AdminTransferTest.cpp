@@ -257,6 +257,72 @@ TEST_F(TransferWindowTest, ADownloadOverAnEarlierCopyReplacesItsFilesAndKeepsThe
         << "nothing left beside the files";
 }
 
+// Bytes nobody would write by chance, longer than one piece of a download's writing.
+QByteArray LargeDownload()
+{
+    QByteArray bytes(2 * DownloadShowWindow::kWritePiece + 12345, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 13 + i / 4093) & 0xff);
+    return bytes;
+}
+
+TEST_F(TransferWindowTest, ALargeFileIsWrittenAPieceATurnAndReplacesTheOldCopyOnlyWhenWhole)
+{
+    const QByteArray big = LargeDownload();
+    fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(TransferListing({{"shows/Gala/", true},
+                                                                          {"shows/Gala/big.bin", false}}),
+                                                         207));
+    fake.Script("/sdcard/shows/Gala/big.bin", big);
+    TransferWrite(local.filePath("Gala/big.bin"), "the old copy");
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    // Between two turns of the event loop the new file stands part written beside the old copy.
+    const QString part = local.filePath("Gala/big.bin.part");
+    ASSERT_TRUE(waitUntil([&] {
+        const qint64 size = QFileInfo(part).size();
+        return size > 0 && size < big.size();
+    }, 10000));
+    EXPECT_EQ(TransferRead(local.filePath("Gala/big.bin")), "the old copy");
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    EXPECT_TRUE(TransferRead(local.filePath("Gala/big.bin")) == big);
+    EXPECT_FALSE(QFileInfo::exists(part));
+}
+
+TEST_F(TransferWindowTest, CancelWhileALargeFileIsWrittenLeavesNoHalfFile)
+{
+    const QByteArray big = LargeDownload();
+    fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(TransferListing({{"shows/Gala/", true},
+                                                                          {"shows/Gala/a.bin", false},
+                                                                          {"shows/Gala/b.bin", false}}),
+                                                         207));
+    fake.Script("/sdcard/shows/Gala/a.bin", big);
+    fake.Script("/sdcard/shows/Gala/b.bin", big);
+    TransferWrite(local.filePath("Gala/b.bin"), "the old copy");
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    const QString a = local.filePath("Gala/a.bin");
+    const QString bPart = local.filePath("Gala/b.bin.part");
+    // The first file, new, is cancelled halfway: it goes.
+    ASSERT_TRUE(waitUntil([&] {
+        const qint64 size = QFileInfo(a).size();
+        return size > 0 && size < big.size();
+    }, 10000));
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_FALSE(QFileInfo::exists(a));
+
+    // The second, replacing an old copy, is cancelled halfway: the old copy stays as it was.
+    fake.Script("/sdcard/shows/Gala/a.bin", QByteArray("small"));
+    w = Download(local.path());
+    ASSERT_TRUE(waitUntil([&] {
+        const qint64 size = QFileInfo(bPart).size();
+        return size > 0 && size < big.size();
+    }, 10000));
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_EQ(TransferRead(a), "small");
+    EXPECT_FALSE(QFileInfo::exists(bPart));
+    EXPECT_EQ(TransferRead(local.filePath("Gala/b.bin")), "the old copy");
+}
+
 TEST_F(TransferWindowTest, AStreamOfProgressLinesIsThinnedAndALineSetAtOnceStays)
 {
     // Never shown, so nothing is fetched.

@@ -1,0 +1,190 @@
+// The longest wait of the event loop while a show downloads from a device (a WebDAV server on
+// loopback) through the download window: a show of 1,000 files of 4 KiB, and a show holding one
+// file of 100 MB. The window must stay responsive: the target is a longest wait under 50 ms.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
+#include "admin/DownloadShowWindow.h"
+#include "device/Brevant.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+// Notes every turn of the event loop by a timer of one millisecond; the longest gap between two
+// ticks is the longest time the loop could not answer the user. On a busy machine that gap also holds
+// the time the system gave the thread to others, so the processor time the thread itself spent in the
+// longest of its gaps is noted too: that is the program's own share.
+class LoopStallMeter : public QObject {
+public:
+    LoopStallMeter()
+    {
+        mTimer.setTimerType(Qt::PreciseTimer);
+        mTimer.setInterval(1);
+        connect(&mTimer, &QTimer::timeout, this, [this] { Tick(); });
+    }
+    void Start()
+    {
+        mLongestNs = 0;
+        mLongestCpuNs = 0;
+        mTicks = 0;
+        mClock.start();
+        mLast = 0;
+        mLastCpu = ThreadCpuNs();
+        mTimer.start();
+    }
+    void Stop()
+    {
+        Tick();
+        mTimer.stop();
+    }
+    double LongestMs() const { return double(mLongestNs) / 1e6; }
+    double LongestCpuMs() const { return double(mLongestCpuNs) / 1e6; }
+    qint64 Ticks() const { return mTicks; }
+
+private:
+    void Tick()
+    {
+        const qint64 now = mClock.nsecsElapsed();
+        const qint64 cpu = ThreadCpuNs();
+        mLongestNs = std::max(mLongestNs, now - mLast);
+        mLongestCpuNs = std::max(mLongestCpuNs, cpu - mLastCpu);
+        mLast = now;
+        mLastCpu = cpu;
+        ++mTicks;
+    }
+    static qint64 ThreadCpuNs()
+    {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    QTimer mTimer;
+    QElapsedTimer mClock;
+    qint64 mLast = 0;
+    qint64 mLongestNs = 0;
+    qint64 mLastCpu = 0;
+    qint64 mLongestCpuNs = 0;
+    qint64 mTicks = 0;
+};
+
+bool WriteBenchFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// Downloads the show through its window while the meter watches; the longest wait in ms, or a
+// negative number with the reason in why.
+double DownloadWatched(const std::shared_ptr<Brevant> &device, const QString &showPath, const QString &check,
+                       qint64 checkSize, QString &why, double &longestCpuMs)
+{
+    QTemporaryDir destination;
+    LoopStallMeter meter;
+    meter.Start();
+    QPointer<DownloadShowWindow> window = new DownloadShowWindow(device, showPath, destination.path());
+    window->closeDelayMs = 0;
+    platform::Dialogs::Open(window);
+    const bool ended = waitUntil([&] { return window.isNull(); }, 300000);
+    meter.Stop();
+    if (!ended) {
+        why = QStringLiteral("the download did not end");
+        return -1;
+    }
+    if (QFileInfo(destination.filePath(check)).size() != checkSize) {
+        why = QStringLiteral("the download left files out");
+        return -1;
+    }
+    longestCpuMs = meter.LongestCpuMs();
+    return meter.LongestMs();
+}
+
+std::shared_ptr<Brevant> BenchDevice(const WebDAVServer &server)
+{
+    auto device = Brevant::MakeShared();
+    device->model = -1; // no polls of its own
+    device->ipAddress = server.Address();
+    device->isRemote = true;
+    device->deviceName = "Bench";
+    device->serialNumber = "QV2-1";
+    return device;
+}
+
+void RunStallBench(benchmark::State &state, const char *what,
+                   const std::function<bool(const QString &sdCard)> &makeShow, const QString &check, qint64 checkSize)
+{
+    WebDAVServer server;
+    if (!server.Start()) {
+        state.SkipWithError(("WebDAV server: " + server.ErrorText()).toStdString().c_str());
+        return;
+    }
+    if (!makeShow(server.SdCard())) {
+        state.SkipWithError("the show could not be written");
+        return;
+    }
+    const auto device = BenchDevice(server);
+    double longest = 0, longestCpu = 0;
+    for (auto _ : state) {
+        QString why;
+        double cpuMs = 0;
+        const double ms = DownloadWatched(device, QStringLiteral("shows/Gala/"), check, checkSize, why, cpuMs);
+        if (ms < 0) {
+            state.SkipWithError(why.toStdString().c_str());
+            return;
+        }
+        longest = std::max(longest, ms);
+        longestCpu = std::max(longestCpu, cpuMs);
+    }
+    state.counters["longest_stall_ms"] = longest;
+    state.counters["longest_stall_cpu_ms"] = longestCpu;
+    std::printf("%s: longest stall of the event loop %.1f ms, of which the thread's own work %.1f ms\n", what,
+                longest, longestCpu);
+}
+
+void BM_DownloadStall1000Files(benchmark::State &state)
+{
+    RunStallBench(
+        state, "download of 1,000 files",
+        [](const QString &sdCard) {
+            for (int folder = 0; folder < 50; ++folder)
+                for (int file = 0; file < 20; ++file)
+                    if (!WriteBenchFile(QStringLiteral("%1/shows/Gala/f%2/file%3.dat")
+                                            .arg(sdCard)
+                                            .arg(folder, 2, 10, QLatin1Char('0'))
+                                            .arg(file),
+                                        QByteArray(4096, char('a' + file % 26))))
+                        return false;
+            return true;
+        },
+        QStringLiteral("Gala/f49/file19.dat"), 4096);
+}
+BENCHMARK(BM_DownloadStall1000Files)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr qint64 kLargeFile = 100 * 1000 * 1000;
+
+void BM_DownloadStall100MB(benchmark::State &state)
+{
+    RunStallBench(
+        state, "download of 100 MB",
+        [](const QString &sdCard) {
+            QByteArray data(kLargeFile, Qt::Uninitialized);
+            for (qint64 i = 0; i < kLargeFile; ++i)
+                data[i] = char((i * 31 + i / 65521) & 0xff);
+            return WriteBenchFile(sdCard + "/shows/Gala/media/big.bin", data);
+        },
+        QStringLiteral("Gala/media/big.bin"), kLargeFile);
+}
+BENCHMARK(BM_DownloadStall100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
