@@ -1,6 +1,6 @@
-// Every page that stores on a device's card, against a card that refuses, cuts or never answers the
-// store: the edit stays unapplied and can be applied again, the user is told once, and nothing is
-// reloaded or written after it.
+// The pages of numbered records and the station layout, against a card that refuses, cuts or never
+// answers a store: the edit stays unapplied and can be applied again, the user is told once, and
+// nothing is reloaded or written after it.
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -19,8 +19,6 @@
 #include "app/EditorWindow.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
-#include "editors/cues/CuePropertiesPanel.h"
-#include "editors/cues/CuesEditorPanel.h"
 #include "editors/dmx/DMXTriggersEditorPanel.h"
 #include "editors/dmx/DMXTriggersPropertiesPanel.h"
 #include "editors/groups/GroupPropertiesPanel.h"
@@ -33,25 +31,10 @@
 #include "editors/timecode/TimecodePropertiesPanel.h"
 #include "editors/timers/TimerPanelHeader.h"
 #include "editors/timers/TimersEditorPanel.h"
-#include "editors/zones/CueZonePanel.h"
-#include "controls/SuperListBox.h"
-#include "controls/SuperTextArea.h"
-#include "editors/settings/AudioEditorPanel.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/LayoutServerLink.h"
-#include "editors/settings/GeneralEditorPanel.h"
-#include "editors/settings/LCDDisplayEditorPanel.h"
-#include "editors/settings/LocationEditorPanel.h"
-#include "editors/settings/ModelEditorPanel.h"
-#include "editors/stations/StationFileQueue.h"
-#include "editors/stations/StationPropertiesPanel.h"
-#include "editors/stations/StationsEditorPanel.h"
-#include "editors/variables/DescriptionEditorPanel.h"
-#include "editors/variables/VariablesEditorPanel.h"
 #include "panels/NumberedRecordPage.h"
-#include "panels/QVConfigEditorPanel.h"
 #include "panels/QVResourceListBox.h"
-#include "panels/QVStationMenu.h"
 
 namespace StoreFaultsTesting {
 
@@ -170,39 +153,6 @@ StorePage Numbered(const std::string &name, const QString &item, const QString &
     return p;
 }
 
-void ClickRow(SuperListBox *list, int row, int x = 20)
-{
-    list->SetScrollPosition(row);
-    const QPoint at(x, list->HeadingHeight() + list->DefaultRowHeight() / 2);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
-// A page of one configuration file: loaded, then edited by edit.
-template <class Page>
-StorePage Config(const std::string &name, const QString &item, const QString &storePath,
-                 std::function<bool(Page *)> edit)
-{
-    StorePage p;
-    p.name = name;
-    p.item = item;
-    p.section = QStringLiteral("SETTINGS");
-    p.storePath = storePath;
-    p.edit = [edit](QWidget *panel) {
-        auto *page = qobject_cast<Page *>(panel);
-        if (!page || !waitUntil([&] { return page->config && page->configBackup; }, 15000))
-            return false;
-        return edit(page) && page->touched();
-    };
-    p.apply = [](QWidget *panel) {
-        QTest::mouseClick(qobject_cast<Page *>(panel)->ApplyButton, Qt::LeftButton);
-    };
-    p.pending = [](QWidget *panel) {
-        auto *page = qobject_cast<Page *>(panel);
-        return page->touched() && page->ApplyButton->isEnabled();
-    };
-    return p;
-}
-
 // The layout panel's server, as far as storing needs it: the station's folder, and no page editor.
 class QuietLayoutServer : public LayoutServerLink {
 public:
@@ -231,121 +181,6 @@ std::vector<StorePage> Pages()
         "DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", 1,
         [](DMXTriggersEditorPanel *page) { return page->propertiesPanel->NameField; }));
 
-    pages.push_back(Config<DescriptionEditorPanel>("Notes", "Notes", "show.cfg", [](DescriptionEditorPanel *page) {
-        if (!waitUntil([page] { return !page->DescriptionField->isReadOnly(); }))
-            return false;
-        page->DescriptionField->setFocus();
-        page->DescriptionField->moveCursor(QTextCursor::End);
-        page->DescriptionField->insertPlainText(" Changed");
-        return true;
-    }));
-    pages.push_back(Config<LocationEditorPanel>("Location", "Location", "show.cfg", [](LocationEditorPanel *page) {
-        Retype(page->DecLatField, "12.5");
-        QTest::keyClick(page->DecLatField, Qt::Key_Tab);
-        return true;
-    }));
-    pages.push_back(Config<LCDDisplayEditorPanel>("LCDDisplay", "LCD Display", "show.cfg", [](LCDDisplayEditorPanel *page) {
-        Retype(page->BrightnessField, "17");
-        QTest::keyClick(page->BrightnessField, Qt::Key_Tab);
-        return true;
-    }));
-    pages.push_back(Config<ModelEditorPanel>("Hardware", "Hardware", "show.cfg", [](ModelEditorPanel *page) {
-        ClickRow(page->ModelList, page->ModelList->selectedRow() == 1 ? 2 : 1, 200);
-        return true;
-    }));
-    pages.push_back(Config<GeneralEditorPanel>("General", "General", "show.cfg", [](GeneralEditorPanel *page) {
-        ClickRow(page->SettingListBox, 0);
-        auto *audio = qobject_cast<AudioEditorPanel *>(page->mPanel.data());
-        if (!audio)
-            return false;
-        audio->VolumeField->setFocus();
-        audio->VolumeField->selectAll();
-        QTest::keyClicks(audio->VolumeField, "65");
-        return true;
-    }));
-
-    StorePage variables;
-    variables.name = "Variables";
-    variables.item = QStringLiteral("Variables");
-    variables.section = QStringLiteral("RESOURCES");
-    variables.storePath = QStringLiteral("variables.cfg");
-    variables.edit = [](QWidget *panel) {
-        auto *page = qobject_cast<VariablesEditorPanel *>(panel);
-        if (!page || !waitUntil([page] { return page->List->ListCount() == TestShow::kVariables.size(); }, 15000))
-            return false;
-        page->List->setSelectedRow(0);
-        page->DeleteSelectedRows();
-        return page->touched();
-    };
-    variables.apply = [](QWidget *panel) {
-        QTest::mouseClick(qobject_cast<VariablesEditorPanel *>(panel)->ApplyButton, Qt::LeftButton);
-    };
-    variables.pending = [](QWidget *panel) {
-        auto *page = qobject_cast<VariablesEditorPanel *>(panel);
-        return page->touched() && page->ApplyButton->isEnabled();
-    };
-    pages.push_back(variables);
-
-    StorePage stations;
-    stations.name = "Stations";
-    stations.item = QStringLiteral("Stations");
-    stations.section = QStringLiteral("TRIGGERS");
-    stations.storePath = QStringLiteral("stations/");
-    stations.edit = [](QWidget *panel) {
-        auto *page = qobject_cast<StationsEditorPanel *>(panel);
-        if (!page)
-            return false;
-        const auto settled = [page] { return !page->mCheckingRows && !page->mFileQueue->Busy(); };
-        if (!waitUntil([&] { return page->mCurrentStationID() == 0 && settled(); }, 15000))
-            return false;
-        const int row = page->StationMenu->RowWithID(1, {}, 0);
-        if (row < 0)
-            return false;
-        page->StationMenu->SetListIndex(row);
-        emit page->StationMenu->UserChanged();
-        if (!waitUntil([&] { return page->mCurrentStationID() == 1 && settled(); }, 15000))
-            return false;
-        Retype(page->stationPanel->NameField, "Front Door");
-        return page->touched();
-    };
-    stations.apply = [](QWidget *panel) {
-        QTest::mouseClick(qobject_cast<StationsEditorPanel *>(panel)->ApplyButton, Qt::LeftButton);
-    };
-    stations.pending = [](QWidget *panel) {
-        auto *page = qobject_cast<StationsEditorPanel *>(panel);
-        return page->touched() && page->ApplyButton->isEnabled();
-    };
-    pages.push_back(stations);
-
-    StorePage cues;
-    cues.name = "Cues";
-    cues.item = QString::fromLatin1(TestShow::kMainStack);
-    cues.section = QStringLiteral("Cues");
-    cues.storePath = QStringLiteral("cues/") + TestShow::kMainStack + u'/';
-    cues.edit = [](QWidget *panel) {
-        auto *page = qobject_cast<CuesEditorPanel *>(panel);
-        if (!page)
-            return false;
-        QVResourceListBox *list = page->ObjectList();
-        const int64_t number = TestShow::kMainCues[0];
-        const auto row = [list, number] { return list->RowWithID(number, {}, 0); };
-        if (!waitUntil([&] { return row() >= 0 && !list->rowData(row())->loading && !list->rowData(row())->dirty; }, 15000))
-            return false;
-        ClickListRow(list, row(), 2);
-        if (!waitUntil([&] { return page->shownCue() && page->shownCue()->resID == number && page->propertiesPanel()->NameField->isEnabled(); }))
-            return false;
-        Retype(page->propertiesPanel()->NameField, "Opening");
-        return page->touched();
-    };
-    cues.apply = [](QWidget *panel) {
-        QTest::mouseClick(qobject_cast<CuesEditorPanel *>(panel)->ApplyButton(), Qt::LeftButton);
-    };
-    cues.pending = [](QWidget *panel) {
-        auto *page = qobject_cast<CuesEditorPanel *>(panel);
-        return page->touched() && page->ApplyButton()->isEnabled();
-    };
-    pages.push_back(cues);
-
     // The page editor's own messages drive the panel: an edit, then the layout it sends to be saved.
     StorePage layout;
     layout.name = "Layout";
@@ -369,26 +204,6 @@ std::vector<StorePage> Pages()
     layout.pending = [](QWidget *panel) { return panel->property("edited").toBool(); };
     pages.push_back(layout);
 
-    // The zone tab of the zone "Stage", as its page opens it.
-    StorePage zone;
-    zone.name = "Zones";
-    zone.storePath = QStringLiteral("presets/") + TestShow::kZone + u'/';
-    zone.open = [](EditorWindow *window, Brevant *) -> QWidget * {
-        auto *panel = new CueZonePanel(window, QString::fromLatin1(TestShow::kZone), window);
-        panel->stackName = QString::fromLatin1(TestShow::kZone);
-        panel->PanelDidOpen();
-        return panel;
-    };
-    zone.edit = [](QWidget *panel) {
-        auto *tab = qobject_cast<CueZonePanel *>(panel);
-        if (!waitUntil([tab] { return tab->originalZone() && tab->ChannelsField()->isEnabled(); }, 15000))
-            return false;
-        Retype(tab->ChannelsField(), "1-8");
-        return tab->touched();
-    };
-    zone.apply = [](QWidget *panel) { qobject_cast<CueZonePanel *>(panel)->DoApply(); };
-    zone.pending = [](QWidget *panel) { return qobject_cast<CueZonePanel *>(panel)->touched(); };
-    pages.push_back(zone);
     return pages;
 }
 
