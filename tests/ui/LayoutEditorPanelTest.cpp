@@ -326,7 +326,11 @@ TEST_F(LayoutEditorPanelTest, TheWatchdogGivesThePageTheKeysOnlyWhenNothingHasTh
     field->setFocus();
     window->activateWindow();
     panel->FocusWatchdogTimer->setInterval(5);
-    QTest::qWait(30);
+    int ticks = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(panel->FocusWatchdogTimer, &QTimer::timeout, panel, [&] { ++ticks; });
+    ASSERT_TRUE(waitUntil([&] { return ticks >= 3; })) << "the watchdog looked several times";
+    QObject::disconnect(counting);
     EXPECT_EQ(window->focusWidget(), field) << "a field keeps the keys";
     delete field;
     ASSERT_TRUE(waitUntil([&] {
@@ -504,12 +508,13 @@ TEST_F(LayoutEditorPanelTest, AStoredLayoutReloadsThePageOnceThenIsNoLongerChang
     ASSERT_EQ(host.stores, QStringList({"stations/3/html/2.layout"}));
     EXPECT_EQ(host.storedData, layout.toUtf8()) << "stored unchanged, as UTF-8";
     host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 3, host.storeUserData);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(events.isEmpty()) << "another acknowledgement is no store";
+    EXPECT_EQ(device->BusyHTTPSockets(), 0);
     host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 4, host.storeUserData);
     EXPECT_EQ(events, QStringList({"touched false", "saved"}));
-    ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty(); }));
-    QTest::qWait(50);
+    // Every request sent has had its answer: the device has heard all there was.
+    ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty() && device->BusyHTTPSockets() == 0; }));
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=Load+Page+3.2"}));
 }
 
