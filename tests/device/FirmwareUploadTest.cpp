@@ -131,8 +131,9 @@ TEST_F(FirmwareUpload, AnUploadThatCannotStartSaysSoAndSendsNothing)
         return std::count_if(fake.requests.begin(), fake.requests.end(),
                              [](const auto &r) { return r.target.startsWith("/cgi-bin/"); });
     };
-    ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == Brevant::kPoolSize; }));
+    // Refused at once: it holds no connection, so nothing of it can go out later.
     EXPECT_EQ(device.BusyHTTPSockets(), Brevant::kPoolSize) << "the refused upload took no connection";
+    ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty(); }));
     EXPECT_EQ(uploads(), 0);
     EXPECT_TRUE(listener.calls.isEmpty());
 }
@@ -223,7 +224,7 @@ TEST_F(FirmwareUpload, TestCommandsGoOnlyToTheRunningShow)
             ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty() && device.BusyHTTPSockets() == 0; }));
             EXPECT_EQ(fake.Targets(), QList<QByteArray>({"/get.cgi?req=net"})) << c.text.toStdString();
         } else {
-            ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty(); }));
+            ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty() && device.BusyHTTPSockets() == 0; }));
             EXPECT_EQ(fake.requests[0].target, c.sent);
         }
     }

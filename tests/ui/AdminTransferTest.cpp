@@ -193,6 +193,8 @@ TEST_F(TransferWindowTest, CancelWhileAFileComesWritesNothingMore)
     ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
     w->CancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    // The file's bytes arrive after the cancel.
+    held.Release();
     ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }));
     EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/show.cfg")));
     EXPECT_EQ(SdCardRequests().size(), 2) << "nothing after the cancel";

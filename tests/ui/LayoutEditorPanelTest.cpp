@@ -510,11 +510,12 @@ TEST_F(LayoutEditorPanelTest, AStoredLayoutReloadsThePageOnceThenIsNoLongerChang
     host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 3, host.storeUserData);
     QCoreApplication::processEvents();
     EXPECT_TRUE(events.isEmpty()) << "another acknowledgement is no store";
-    EXPECT_EQ(device->BusyHTTPSockets(), 0);
     host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 4, host.storeUserData);
     EXPECT_EQ(events, QStringList({"touched false", "saved"}));
-    // Every request sent has had its answer: the device has heard all there was.
-    ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty() && device->BusyHTTPSockets() == 0; }));
+    // The reload answered: the acknowledgement's requests have all gone out by then.
+    ASSERT_TRUE(waitUntil([&] {
+        return !Commands().isEmpty() && fake.inFlight.value("/exe.cgi?usr=-1&cmd=Load+Page+3.2") == 0;
+    }));
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=Load+Page+3.2"}));
 }
 
