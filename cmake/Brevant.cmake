@@ -47,7 +47,7 @@ function(brevant_test name)
     foreach(index RANGE ${last})
         add_test(NAME ${name}/${index} COMMAND ${name} --gtest_brief=1)
         set_tests_properties(${name}/${index} PROPERTIES
-            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};QT_QPA_PLATFORM=offscreen;BREVANT_BUILD_DIR=${PROJECT_BINARY_DIR};BREVANT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};QT_QPA_PLATFORM=offscreen;BREVANT_BUILD_DIR=${PROJECT_BINARY_DIR};BREVANT_SOURCE_DIR=${PROJECT_SOURCE_DIR};BREVANT_TEST_PRIVATE_DIR=${PROJECT_BINARY_DIR}/test-private/${name}-${index}"
             TIMEOUT 900)
     endforeach()
 endfunction()

@@ -79,6 +79,8 @@ public:
     // the navigator. Runs once, however the splash was used meanwhile.
     void FinishStartup();
     bool startupFinished() const { return mStartupFinished; }
+    // The next start-up runs in full again, as at launch: one process of tests starts up more than once.
+    void ForgetStartup() { mStartupFinished = false; }
 
     // The application's menu handlers, bound by item name.
     void AddMenuHandlers();

@@ -112,7 +112,9 @@ void SACNMonitorWindow::Event_Open()
         connect(mDiscoveryTimer, &QTimer::timeout, this, &SACNMonitorWindow::DiscoveryTimerAction);
         mDiscoveryTimer->start();
     }
-    mDiscoverySocket = new platform::MulticastReceiver(sEndpoint.interfaceAddress, this);
+    // Both read on their own threads: a busy window loses no packet, and each keeps its arrival time.
+    mDiscoverySocket =
+        new platform::MulticastReceiver(sEndpoint.interfaceAddress, this, platform::MulticastReceiver::Reading::OnOwnThread);
     if (!mDiscoverySocket->Bind(sEndpoint.port))
         qWarning("sACN monitor does not listen: %s", qPrintable(mDiscoverySocket->ErrorText()));
     connect(mDiscoverySocket, &platform::MulticastReceiver::DatagramsPending, this,
@@ -120,7 +122,8 @@ void SACNMonitorWindow::Event_Open()
     mDiscoveryTimers.fill(0);
     for (int i = 0; i < kProbesAtOnce; ++i)
         DiscoveryAddNextUniverse();
-    mUniverseSocket = new platform::MulticastReceiver(sEndpoint.interfaceAddress, this);
+    mUniverseSocket =
+        new platform::MulticastReceiver(sEndpoint.interfaceAddress, this, platform::MulticastReceiver::Reading::OnOwnThread);
     if (!mUniverseSocket->Bind(sEndpoint.port))
         qWarning("sACN monitor does not listen: %s", qPrintable(mUniverseSocket->ErrorText()));
     connect(mUniverseSocket, &platform::MulticastReceiver::DatagramsPending, this,

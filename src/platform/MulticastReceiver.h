@@ -4,6 +4,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -25,10 +29,17 @@ class MulticastReceiver : public QObject {
     Q_OBJECT
 public:
     static constexpr int DefaultReceiveBufferBytes = 256 * 1024;
+    // Datagrams a reader thread keeps for its owner at most; beyond, the oldest go.
+    static constexpr size_t kMaxQueuedDatagrams = 1 << 16;
+
+    // Where datagrams are taken from the system. A monitor that must not lose a packet while its
+    // window is busy reads on a thread of its own, which hands them over in order with their times.
+    enum class Reading { OnOwnerThread, OnOwnThread };
 
     // interfaceAddress is the IPv4 address of the interface groups are joined on; a null address
     // lets the system choose.
-    explicit MulticastReceiver(const QHostAddress &interfaceAddress = QHostAddress(), QObject *parent = nullptr);
+    explicit MulticastReceiver(const QHostAddress &interfaceAddress = QHostAddress(), QObject *parent = nullptr,
+                               Reading reading = Reading::OnOwnerThread);
     ~MulticastReceiver() override;
 
     // Binds port on every local address. False, with ErrorText() set, when the system refuses.
@@ -46,12 +57,17 @@ public:
     QList<QHostAddress> JoinedGroups() const { return mGroups; }
 
     // Every datagram waiting now, oldest first (at most limit of them; the rest stay for the next
-    // call). Never waits.
+    // call). Never waits. Called on the owner's thread.
     QList<ReceivedDatagram> ReadPending(int limit = 4096);
     // Throws away every datagram waiting now.
     int Drain();
 
     QString ErrorText() const { return mError; }
+
+    // Datagrams a reader thread dropped because its owner did not take them in time.
+    quint64 OverflowCount() const { return mOverflow.load(); }
+    // Datagrams a reader thread holds for its owner now; any thread may ask.
+    qsizetype QueuedCount() const;
 
 signals:
     // Datagrams are waiting; raised again while any remain unread.
@@ -60,6 +76,10 @@ signals:
 private:
     bool Membership(const QHostAddress &group, bool join);
     void Close();
+    void StartReader();
+    void ReaderLoop();
+    // Signals pending datagrams on the owner's thread, once until they are taken.
+    void AnnounceQueued();
 
     QHostAddress mInterface;
     int mSocket = -1;
@@ -67,6 +87,14 @@ private:
     QSocketNotifier *mNotifier = nullptr;
     QList<QHostAddress> mGroups;
     QString mError;
+
+    Reading mReading;
+    std::thread mReader;
+    int mWakeFd = -1; // tells the reader thread to stop
+    mutable std::mutex mQueueMutex;
+    std::deque<ReceivedDatagram> mQueue;
+    bool mAnnounced = false; // under mQueueMutex
+    std::atomic<quint64> mOverflow{0};
 };
 
 } // namespace platform

@@ -224,8 +224,9 @@ TEST(Projects, DeleteNeverFollowsLinks)
     EXPECT_EQ(ReadFile(root.path() + "/outside/precious.txt"), "keep");
 }
 
-// The deletion runs as an unprivileged user, so that a folder owned by another user holds a file it
-// cannot delete; root can delete anything. The test runs itself again as "nobody" for that part.
+// A folder without write permission holds a file the deletion cannot remove. Root, whether real or
+// only inside a user namespace, may override permissions: then the test runs itself again without
+// any capability for that part, where the folder's permissions hold for it as for anyone.
 TEST(Projects, DeleteGoesOnAfterAnUndeletableFile)
 {
     const QByteArray childTree = qgetenv("BREVANT_DELETE_TREE");
@@ -245,12 +246,8 @@ TEST(Projects, DeleteGoesOnAfterAnUndeletableFile)
         WriteFile(tree + "/z.cfg");
 
         int code = -1;
+        ASSERT_TRUE(QFile::setPermissions(tree + "/locked", QFile::ReadOwner | QFile::ExeOwner));
         if (geteuid() == 0) {
-            QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                   QFile::ReadOther | QFile::ExeOther);
-            // Everything belongs to nobody but the locked folder, which stays root's.
-            for (const QString &path : {tree, tree + "/a.cfg", tree + "/sub", tree + "/sub/b.cue", tree + "/z.cfg"})
-                ASSERT_EQ(chown(path.toLocal8Bit().constData(), 65534, 65534), 0) << path.toStdString();
             QProcess child;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("BREVANT_DELETE_TREE", tree);
@@ -259,19 +256,18 @@ TEST(Projects, DeleteGoesOnAfterAnUndeletableFile)
             environment.remove("GTEST_TOTAL_SHARDS");
             environment.remove("GTEST_SHARD_INDEX");
             child.setProcessEnvironment(environment);
-            child.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
-                                    QCoreApplication::applicationFilePath(),
-                                    "--gtest_filter=Projects.DeleteGoesOnAfterAnUndeletableFile"});
+            child.start("setpriv", QStringList{"--inh-caps=-all", "--bounding-set=-all",
+                                               QCoreApplication::applicationFilePath(),
+                                               "--gtest_filter=Projects.DeleteGoesOnAfterAnUndeletableFile"});
             ASSERT_TRUE(child.waitForFinished(60000));
             const QByteArray output = child.readAllStandardOutput();
             const qsizetype at = output.indexOf("code=");
             ASSERT_GE(at, 0) << output.constData() << child.readAllStandardError().constData();
             code = output.mid(at + 5).split('\n').first().toInt();
         } else {
-            QFile::setPermissions(tree + "/locked", QFile::ReadOwner | QFile::ExeOwner);
             code = FileExtensions::DeleteEntireFolder(tree, continueOnError);
-            QFile::setPermissions(tree + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
+        QFile::setPermissions(tree + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         EXPECT_NE(code, 0);
         EXPECT_TRUE(QFileInfo::exists(tree + "/locked/keep.txt"));

@@ -128,11 +128,9 @@ TEST(InternetCheck, AHungPingIsKilledAtItsDeadlineAndTheNextHostAsked)
     ASSERT_TRUE(waitUntil([&] { return !answered.isEmpty(); }, 15000));
     EXPECT_TRUE(answered.takeFirst().at(0).toBool());
     EXPECT_EQ(ping.Calls(), QStringList({Call("127.0.0.2"), Call("127.0.0.3")}));
-    // Killed, as long as it had started far enough to say who it was.
     const qint64 hung = ping.HungPid();
-    if (hung != 0) {
-        EXPECT_TRUE(waitUntil([&] { return ProcessGone(hung); })) << "the hung ping was left running";
-    }
+    ASSERT_NE(hung, 0) << "its call was recorded, so its process is known";
+    EXPECT_TRUE(waitUntil([&] { return ProcessGone(hung); })) << "the hung ping was left running";
 }
 
 TEST(InternetCheck, ACheckClosedWhilePingHangsLeavesNoProcess)

@@ -193,9 +193,11 @@ TEST_F(TruncateTest, ShortenedTextFitsAndEndsInEllipsisWithoutSpace)
         QString kept = result.chopped(1);
         EXPECT_TRUE(text.startsWith(kept)) << width;
         EXPECT_FALSE(kept.endsWith(' ')) << width;
+        // What is kept fits beside the ellipsis; nothing is kept only where not one character would.
         if (kept.isEmpty())
-            continue;
-        EXPECT_LE(g.TextWidth(result), double(width)) << width;
+            EXPECT_GT(g.TextWidth(text.left(1) + QStringLiteral("\u2026")), double(width)) << width;
+        else
+            EXPECT_LE(g.TextWidth(result), double(width)) << width;
     }
 }
 

@@ -492,7 +492,10 @@ TEST_F(StoresUnderWay, ADeviceDestroyedMidStoreCallsNothingAfterwardAndTheObject
         ASSERT_TRUE(waitUntil([&] { return watched.isNull(); }));
         EXPECT_EQ(object->resID, 3) << "the file on the device still has the old number";
         EXPECT_EQ(object->newResID, 5);
-        EXPECT_FALSE(waitUntil([&] { return !listener.calls.isEmpty(); }, 200));
+        // The server never answers and the device is gone: only the device's own ending could call.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(listener.calls.isEmpty());
     }
 }
 

@@ -213,7 +213,8 @@ TEST_F(DeviceRequests, APollStillUnderWayIsNotSentAgainAndTellsNobody)
 
 TEST_F(DeviceRequests, APageAfterTheTimeOutIsNeverDelivered)
 {
-    fake.Script("/get.cgi?req=ti", FakeDevice::Reply::Late("late", 600));
+    fake.Script("/get.cgi?req=ti", QByteArray("late"));
+    FakeDevice::Held late = fake.Hold("/get.cgi?req=ti");
     device->httpTimeoutMs = 200;
     ASSERT_EQ(device->RequestTimeInfo(&listener, 4), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
@@ -221,7 +222,10 @@ TEST_F(DeviceRequests, APageAfterTheTimeOutIsNeverDelivered)
     EXPECT_EQ(listener.calls[0].code, 11);
     EXPECT_EQ(listener.calls[0].userData, QVariant(4));
     EXPECT_EQ(device->BusyHTTPSockets(), 0);
-    EXPECT_FALSE(waitUntil([&] { return listener.calls.size() > 1; }, 800));
+    // The page goes out once the client has let go of its connection: nothing can carry it in.
+    ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == 1 && fake.inFlight.value("/get.cgi?req=ti") == 0; }));
+    late.Release();
+    EXPECT_EQ(listener.calls.size(), 1);
 }
 
 TEST_F(DeviceRequests, ErrorPagesArriveAsTheirStatusAndEmptyPagesAsReplies)
@@ -275,22 +279,27 @@ TEST_F(DeviceRequests, ARefusedConnectionIsAnError)
 
 TEST_F(DeviceRequests, DequeuedRequestsReachNobodyAndFreeTheirSlotsAtOnce)
 {
-    fake.Script("/get.cgi?req=po", FakeDevice::Reply::Late("levels", 300));
+    fake.Script("/get.cgi?req=po", QByteArray("levels"));
     RecordingListener other;
     ASSERT_EQ(device->RequestPlaybackOutput(&listener, 1), RequestSent::Sent);
     ASSERT_EQ(device->RequestPlaybackOutput(&other, 2), RequestSent::Sent);
     device->DequeueRequestsForListener(&listener);
     EXPECT_EQ(device->BusyHTTPSockets(), 1);
-    ASSERT_TRUE(waitUntil([&] { return other.calls.size() == 1; }));
-    EXPECT_FALSE(waitUntil([&] { return !listener.calls.isEmpty(); }, 300));
+    // Both connections done: the answered one and the one the client dropped.
+    ASSERT_TRUE(waitUntil([&] {
+        return other.calls.size() == 1 && device->BusyHTTPSockets() == 0 && fake.inFlight.value("/get.cgi?req=po") == 0;
+    }));
+    EXPECT_TRUE(listener.calls.isEmpty());
 }
 
 TEST_F(DeviceRequests, ADestroyedListenerIsNotCalled)
 {
-    fake.Script("/get.cgi?req=net", FakeDevice::Reply::Late("net", 100));
+    fake.Script("/get.cgi?req=net", QByteArray("net"));
+    FakeDevice::Held held = fake.Hold("/get.cgi?req=net");
     auto gone = std::make_unique<RecordingListener>();
     ASSERT_EQ(device->RequestNetworkInfo(gone.get(), 1), RequestSent::Sent);
     gone.reset();
+    held.Release();
     ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == 1 && device->BusyHTTPSockets() == 0; }));
 }
 

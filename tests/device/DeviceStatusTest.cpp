@@ -48,12 +48,18 @@ QByteArray OldStatus()
     return w.Take();
 }
 
+// A device whose poll ticks the test can also give by hand.
+class TickedBrevant : public Brevant {
+public:
+    void Tick() { RefreshTimerAction(); }
+};
+
 class DevicePolling : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(fake.Start()); }
-    std::unique_ptr<Brevant> Device(qint64 model)
+    std::unique_ptr<TickedBrevant> Device(qint64 model)
     {
-        auto device = std::make_unique<Brevant>();
+        auto device = std::make_unique<TickedBrevant>();
         device->ipAddress = fake.Address();
         device->isRemote = true;
         device->model = model;
@@ -163,7 +169,10 @@ TEST_F(DevicePolling, FirstGenerationDevicesAndPausedTimersSendNothing)
     // Resumed: one poll of each kind, and none again while they are unanswered.
     paused->RefreshContextAfterDelay(100);
     ASSERT_TRUE(waitUntil([&] { return fake.requests.size() >= 2; }));
-    EXPECT_FALSE(waitUntil([&] { return fake.requests.size() > 2; }, 400));
+    paused->Tick();
+    paused->Tick();
+    EXPECT_EQ(paused->BusyHTTPSockets(), 2) << "ticks while both wait send nothing";
+    EXPECT_EQ(fake.requests.size(), 2);
 }
 
 // ---- Command context

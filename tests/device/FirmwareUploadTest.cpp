@@ -131,7 +131,11 @@ TEST_F(FirmwareUpload, AnUploadThatCannotStartSaysSoAndSendsNothing)
         return std::count_if(fake.requests.begin(), fake.requests.end(),
                              [](const auto &r) { return r.target.startsWith("/cgi-bin/"); });
     };
-    EXPECT_FALSE(waitUntil([&] { return uploads() > 0 || !listener.calls.isEmpty(); }, 300));
+    // Refused at once: it holds no connection, so nothing of it can go out later.
+    EXPECT_EQ(device.BusyHTTPSockets(), Brevant::kPoolSize) << "the refused upload took no connection";
+    ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty(); }));
+    EXPECT_EQ(uploads(), 0);
+    EXPECT_TRUE(listener.calls.isEmpty());
 }
 
 TEST_F(FirmwareUpload, ALostConnectionReachesTheListener)
@@ -166,7 +170,10 @@ TEST_F(FirmwareUpload, ADeviceThatGoesSilentEndsTheUploadAndFreesItsConnection)
         EXPECT_EQ(last.code, 0) << "the time-out is the upload's final reply";
         EXPECT_EQ(last.errorCode, 110);
         EXPECT_EQ(device.BusyHTTPSockets(), 0) << "the stalled upload gave back its connection";
-        EXPECT_FALSE(waitUntil([&] { return listener.calls.size() > calls; }, 300)) << "nothing follows the time-out";
+        // Once the device has seen the connection go, nothing can follow the time-out.
+        ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(fake.requests.last().target) == 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(listener.calls.size(), calls) << "nothing follows the time-out";
     }
 }
 
@@ -211,9 +218,13 @@ TEST_F(FirmwareUpload, TestCommandsGoOnlyToTheRunningShow)
         EXPECT_EQ(device.TestKelscript(c.text), c.result) << c.text.toStdString();
         EXPECT_EQ(ui.beeps - beeps, c.beeps) << c.text.toStdString();
         if (c.sent.isEmpty()) {
-            EXPECT_FALSE(waitUntil([&] { return !fake.requests.isEmpty(); }, 150));
+            EXPECT_EQ(device.BusyHTTPSockets(), 0) << c.text.toStdString();
+            // A request sent after it is the marker: it arrives alone.
+            ASSERT_TRUE(device.RequestNetworkInfo(nullptr, 0));
+            ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty() && device.BusyHTTPSockets() == 0; }));
+            EXPECT_EQ(fake.Targets(), QList<QByteArray>({"/get.cgi?req=net"})) << c.text.toStdString();
         } else {
-            ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty(); }));
+            ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty() && device.BusyHTTPSockets() == 0; }));
             EXPECT_EQ(fake.requests[0].target, c.sent);
         }
     }

@@ -133,16 +133,17 @@ TEST_F(ClockViewTest, PlacardsShareTheRowAt730And422)
 
 TEST_F(ClockViewTest, AsksEachPeriodWithOneRequestOut)
 {
-    FakeDevice::Reply slow{TsReply{}.Bytes()};
-    slow.delayMs = 300;
-    fake.Script("/get.cgi?req=ts", slow);
+    fake.Script("/get.cgi?req=ts", TsReply{}.Bytes());
+    FakeDevice::Held held = fake.Hold("/get.cgi?req=ts");
     view->ActivatePanel();
     EXPECT_EQ(view->ShowOnMapButton->text(), "Show in Apple Maps");
-    // The fake counts a request once it has read it, which on a busy machine can be after the ticks.
-    ASSERT_TRUE(waitUntil([&] { return view->Poller().IsStale() && CountOf("/get.cgi?req=ts") > 0; }))
+    // A tick that finds the first request still out marks the view stale and sends nothing more.
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1 && view->Poller().IsStale(); }))
         << "ticks pass while the first waits";
-    EXPECT_EQ(CountOf("/get.cgi?req=ts"), 1);
+    EXPECT_EQ(device->BusyHTTPSockets(), 1);
+    held.Release();
     ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=ts") >= 3; }));
+    EXPECT_EQ(fake.peakInFlight.value("/get.cgi?req=ts"), 1);
     view->DeactivatePanel();
     EXPECT_FALSE(view->IsActive());
 }

@@ -107,7 +107,13 @@ TEST_F(LiveJoinTest, DismissingTheMenuSendsNothing)
     ui.answer = -1;
     ClickJoin(0);
     EXPECT_EQ(ui.shown.size(), 1);
-    ASSERT_FALSE(waitUntil([&] { return !Commands().isEmpty(); }, 300));
+    EXPECT_EQ(device->BusyHTTPSockets(), 0);
+    // A join chosen next is the marker: it arrives alone.
+    ui.answer = 0;
+    ClickJoin(0);
+    ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty() && device->BusyHTTPSockets() == 0; }));
+    EXPECT_EQ(Commands().size(), 1);
+    EXPECT_EQ(CommandText(0), "ZONE \"Stage\" JOIN 0");
 }
 
 TEST_F(LiveJoinTest, AReplyWhileTheMenuIsOpenDoesNotChangeTheZone)
@@ -128,13 +134,18 @@ TEST_F(LiveJoinTest, AReplyWhileTheMenuIsOpenDoesNotChangeTheZone)
 
 TEST_F(LiveJoinTest, ANameThatWouldBreakOutOfItsQuotesIsNotSent)
 {
-    Show({Zone{"A\" JOIN 1\rGO"}, Zone{"B\\"}});
+    Show({Zone{"A\" JOIN 1\rGO"}, Zone{"B\\"}, Zone{"C"}});
     const int beeps = ui.beeps;
     ui.answer = 4;
     ClickJoin(0);
     ClickJoin(52);
     EXPECT_EQ(ui.beeps, beeps + 2);
-    ASSERT_FALSE(waitUntil([&] { return !Commands().isEmpty(); }, 300));
+    EXPECT_EQ(device->BusyHTTPSockets(), 0);
+    // A plain name's join is the marker: it arrives alone.
+    ClickJoin(104);
+    ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty() && device->BusyHTTPSockets() == 0; }));
+    EXPECT_EQ(Commands().size(), 1);
+    EXPECT_EQ(CommandText(0), "ZONE \"C\" JOIN 4");
 }
 
 TEST_F(LiveJoinTest, AClickOutsideTheButtonsIsNotHandled)

@@ -228,15 +228,14 @@ protected:
 
 TEST_F(LiveWindowsTest, AWindowClosedWhileItsViewWaitsForAReply)
 {
-    fake.Script("/get.cgi?req=fed", FakeDevice::Reply::Late(FadeEngine({Playback()}), 200));
-    fake.Script("/get.cgi?req=zones", FakeDevice::Reply::Late(Zones({Zone{"A"}}), 200));
-    fake.Script("/get.cgi?req=po", FakeDevice::Reply::Late(QByteArray(8, '\0'), 200));
+    fake.Script("/get.cgi?req=fed", FadeEngine({Playback()}));
+    fake.Script("/get.cgi?req=zones", Zones({Zone{"A"}}));
+    fake.Script("/get.cgi?req=po", QByteArray(8, '\0'));
+    FakeDevice::Held held[] = {fake.Hold("/get.cgi?req=fed"), fake.Hold("/get.cgi?req=zones"), fake.Hold("/get.cgi?req=po")};
     device->ShowPlaybacksWindow();
     device->ShowZonesWindow();
     device->ShowStageWindow();
-    ASSERT_TRUE(waitUntil([&] {
-        return CountOf("/get.cgi?req=fed") && CountOf("/get.cgi?req=zones") && CountOf("/get.cgi?req=po");
-    }));
+    ASSERT_TRUE(waitUntil([&] { return held[0].Waiting() && held[1].Waiting() && held[2].Waiting(); }));
     EXPECT_EQ(device->systemStatusObservers.size(), 2) << "the playbacks and zones views hear the status";
     QList<QPointer<QObject>> windows;
     for (auto kind : {Brevant::MonitorWindow::Playbacks, Brevant::MonitorWindow::Zones, Brevant::MonitorWindow::Stage})
@@ -246,7 +245,13 @@ TEST_F(LiveWindowsTest, AWindowClosedWhileItsViewWaitsForAReply)
     EXPECT_EQ(device->BusyHTTPSockets(), 0);
     EXPECT_TRUE(device->systemStatusObservers.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return std::all_of(windows.begin(), windows.end(), [](auto &w) { return w.isNull(); }); }));
-    ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value("/get.cgi?req=fed") == 0; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return fake.inFlight.value("/get.cgi?req=fed") == 0 && fake.inFlight.value("/get.cgi?req=zones") == 0
+            && fake.inFlight.value("/get.cgi?req=po") == 0;
+    }));
+    // The replies let go now meet only closed connections.
+    for (FakeDevice::Held &h : held)
+        h.Release();
 }
 
 TEST_F(LiveWindowsTest, TheStageWindowHostsTheRealPage)

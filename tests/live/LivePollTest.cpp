@@ -150,15 +150,19 @@ TEST_F(LivePollTest, HidingDropsTheReplyOnItsWay)
         QVCanvas *view = kind.make(&host);
         view->brevant = device.get();
         host.show();
-        fake.Script(kind.target, FakeDevice::Reply::Late(kind.good, 150));
+        fake.Script(kind.target, kind.good);
+        FakeDevice::Held held = fake.Hold(kind.target);
         const int before = CountOf(kind.target);
         view->Visible(true);
-        ASSERT_TRUE(waitUntil([&] { return CountOf(kind.target) > before; }));
+        ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
         view->Visible(false);
         EXPECT_EQ(device->BusyHTTPSockets(), 0);
         EXPECT_FALSE(kind.poller(view).IsRunning());
+        // The device sees the connection dropped: the reply let go now has nowhere to go.
         ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(kind.target) == 0; }));
-        ASSERT_FALSE(waitUntil([&] { return kind.poller(view).LastGoodReply().isValid(); }, 300));
+        held.Release();
+        QApplication::processEvents();
+        EXPECT_FALSE(kind.poller(view).LastGoodReply().isValid());
         EXPECT_EQ(CountOf(kind.target), before + 1) << "nothing more was asked";
     }
 }
@@ -192,11 +196,13 @@ TEST_F(LivePollTest, AStageReplyIsFiledUnderTheLayerItsPollAskedFor)
     view->brevant = device.get();
     view->viewSource = 3;
     host.show();
-    fake.Script("/get.cgi?req=p3", FakeDevice::Reply::Late(QByteArray("\x40\x41\x01\x01", 4), 120));
+    fake.Script("/get.cgi?req=p3", QByteArray("\x40\x41\x01\x01", 4));
+    FakeDevice::Held held = fake.Hold("/get.cgi?req=p3");
     fake.Script("/get.cgi?req=po", QByteArray("\x10\x00", 2));
     view->Visible(true);
-    ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=p3") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
     view->viewSource = 255; // switched while the reply is on its way
+    held.Release();
     ASSERT_TRUE(waitUntil([&] { return view->Poller().LastGoodReply().isValid(); }));
     EXPECT_EQ(view->mDataSource, 3);
     EXPECT_EQ(*view->mData, QByteArray("\x40\x41\x01\x01", 4));

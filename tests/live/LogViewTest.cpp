@@ -125,21 +125,23 @@ TEST_F(LogViewTest, AGrownLogKeepsItsLinesAndAnyOtherLogReplacesThem)
 
 TEST_F(LogViewTest, StatusRecordsAskAgainOnAChangedCountOnly)
 {
-    FakeDevice::Reply slow{QByteArray("log")};
-    slow.delayMs = 200;
-    fake.Script("/get.cgi?req=log", slow);
+    fake.Script("/get.cgi?req=log", QByteArray("log"));
+    FakeDevice::Held held = fake.Hold("/get.cgi?req=log");
     view->ActivatePanel();
-    ASSERT_TRUE(waitUntil([&] { return LogRequests() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
     // While the first is on its way, a change waits for it.
     DeliverStatus(7, 0, 0);
     DeliverStatus(7, 0, 0);
     QApplication::processEvents();
-    EXPECT_EQ(LogRequests(), 1);
+    EXPECT_EQ(device->BusyHTTPSockets(), 1) << "no second request beside the first";
+    held.Release();
     ASSERT_TRUE(waitUntil([&] { return LogRequests() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return !view->Poller().Outstanding(); }));
     DeliverStatus(7, 0, 0);
     QApplication::processEvents();
-    EXPECT_EQ(LogRequests(), 2) << "the same count asks nothing";
+    EXPECT_FALSE(view->Poller().Outstanding()) << "the same count asks nothing";
+    EXPECT_EQ(device->BusyHTTPSockets(), 0);
+    EXPECT_EQ(LogRequests(), 2);
     DeliverStatus(0, 0, 0);
     ASSERT_TRUE(waitUntil([&] { return LogRequests() == 3; })) << "7 to 0 after a reset";
 }

@@ -177,41 +177,46 @@ TEST_F(StatusViewsTest, DeactivationStopsThePoll)
 
 TEST_F(StatusViewsTest, ASlowDeviceKeepsOneRequestOutPerView)
 {
-    FakeDevice::Reply slow{VarReply({{"x", "1"}})};
-    slow.delayMs = 600;
-    fake.Script("/get.cgi?req=var", slow);
-    FakeDevice::Reply slowSmpte{SmpteReply{}.Bytes()};
-    slowSmpte.delayMs = 600;
-    fake.Script("/get.cgi?req=smpte", slowSmpte);
+    fake.Script("/get.cgi?req=var", VarReply({{"x", "1"}}));
+    fake.Script("/get.cgi?req=smpte", SmpteReply{}.Bytes());
+    FakeDevice::Held heldVariables = fake.Hold("/get.cgi?req=var");
+    FakeDevice::Held heldTimecode = fake.Hold("/get.cgi?req=smpte");
     auto *variables = Make<VariableViewPanel>();
     auto *timecode = Make<TimecodeViewPanel>();
     variables->ActivatePanel();
     timecode->ActivatePanel();
-    // Several retry periods pass while the first requests wait: each tick finds one on its way.
-    ASSERT_TRUE(waitUntil([&] { return variables->Poller().IsStale() && timecode->Poller().IsStale(); }));
-    EXPECT_EQ(CountOf("/get.cgi?req=var&id=*"), 1);
-    EXPECT_EQ(CountOf("/get.cgi?req=smpte"), 1);
+    // Retry periods pass while the first requests wait: each tick finds one on its way.
+    ASSERT_TRUE(waitUntil([&] {
+        return heldVariables.Waiting() == 1 && heldTimecode.Waiting() == 1 && variables->Poller().IsStale()
+            && timecode->Poller().IsStale();
+    }));
+    EXPECT_EQ(device->BusyHTTPSockets(), 2) << "one request out per view";
+    heldVariables.Release();
+    heldTimecode.Release();
     ASSERT_TRUE(waitUntil([&] { return variables->VariableTable->ListCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=var&id=*") >= 3 && CountOf("/get.cgi?req=smpte") >= 3; }));
+    for (const QByteArray &target : {QByteArray("/get.cgi?req=var&id=*"), QByteArray("/get.cgi?req=smpte")})
+        EXPECT_EQ(fake.peakInFlight.value(target), 1) << target.constData();
 }
 
 TEST_F(StatusViewsTest, AVariablesChangeAsksAtOnceButWaitsForTheRequestOnItsWay)
 {
     VariableViewPanel::PollPeriods() = {1, 100000, 100000};
-    FakeDevice::Reply slow{VarReply({{"x", "1"}})};
-    slow.delayMs = 300;
-    fake.Script("/get.cgi?req=var", slow);
+    fake.Script("/get.cgi?req=var", VarReply({{"x", "1"}}));
+    FakeDevice::Held held = fake.Hold("/get.cgi?req=var");
     auto *view = new VariableViewPanel; // a window's own view follows every status
     view->brevant(device.get());
     Brevant::SystemStatus status = Record();
     status.setResChangeSeed(3, 7);
     DeliverStatus(status); // the device holds a record: registration hands it over
     view->ActivatePanel();
-    ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=var&id=*") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
     // The first record only noted the counter; a change while the first request waits is held back.
     status.setResChangeSeed(3, 8);
     DeliverStatus(status);
     QApplication::processEvents();
-    EXPECT_EQ(CountOf("/get.cgi?req=var&id=*"), 1);
+    EXPECT_EQ(device->BusyHTTPSockets(), 1) << "no second request beside the first";
+    held.Release();
     ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=var&id=*") == 2; })) << "asked once the reply came";
     ASSERT_TRUE(waitUntil([&] { return !view->Poller().Outstanding(); }));
     // A wrap from 255 to 0 is a change like any other.

@@ -1,8 +1,10 @@
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QNetworkInterface>
 #include <QThread>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "WaitUntil.h"
 #include "platform/MulticastReceiver.h"
@@ -181,4 +183,49 @@ TEST(MulticastReceiverTest, ABindTheSystemRefusesIsReported)
     EXPECT_FALSE(refused.ErrorText().isEmpty());
     EXPECT_FALSE(refused.JoinGroup(QHostAddress(QStringLiteral("239.255.0.1"))));
     EXPECT_TRUE(refused.ReadPending().isEmpty());
+}
+
+TEST(MulticastReceiverTest, ItsOwnThreadReadsWhileTheOwnerIsBusyAndLosesNothing)
+{
+    const quint16 port = FreeReceiverPort();
+    const QHostAddress group(QStringLiteral("239.255.0.11"));
+    auto receiver = std::make_unique<MulticastReceiver>(kReceiverLoopback, nullptr,
+                                                        MulticastReceiver::Reading::OnOwnThread);
+    // The smallest buffer the system grants: far fewer datagrams than are sent fit in it at once.
+    ASSERT_TRUE(receiver->Bind(port, 1)) << receiver->ErrorText().toStdString();
+    ASSERT_TRUE(receiver->JoinGroup(group));
+    const int capacity = receiver->ReceiveBufferBytes();
+    QUdpSocket sender;
+    ASSERT_TRUE(sender.bind(QHostAddress::AnyIPv4, 0));
+    sender.setMulticastInterface(QNetworkInterface::interfaceFromName(QStringLiteral("lo")));
+    sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
+    const QByteArray padding(600, 'x');
+    const int count = capacity / padding.size() * 4;
+    // The owner runs no event loop while it sends: each datagram must be taken by the thread before
+    // the next goes out.
+    for (int i = 0; i < count; ++i) {
+        const QByteArray datagram = QByteArray::number(i) + ' ' + padding;
+        ASSERT_EQ(sender.writeDatagram(datagram, group, port), datagram.size());
+        QDeadlineTimer deadline(10000);
+        while (receiver->QueuedCount() < i + 1 && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        ASSERT_EQ(receiver->QueuedCount(), i + 1) << "datagram " << i << " never reached the thread";
+    }
+    QList<ReceivedDatagram> heard;
+    QObject::connect(receiver.get(), &MulticastReceiver::DatagramsPending, receiver.get(),
+                     [&] { heard.append(receiver->ReadPending(7)); });
+    ASSERT_TRUE(waitUntil([&] { return heard.size() == count; })) << "announced until every one is taken";
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(heard[i].data.startsWith(QByteArray::number(i) + ' ')) << i;
+    for (int i = 1; i < count; ++i)
+        EXPECT_GE(heard[i].arrivalMicros, heard[i - 1].arrivalMicros);
+    EXPECT_EQ(receiver->OverflowCount(), 0u);
+    QObject::disconnect(receiver.get(), &MulticastReceiver::DatagramsPending, receiver.get(), nullptr);
+
+    // Gone with datagrams held and announced: the announcement reaches nobody.
+    ASSERT_EQ(sender.writeDatagram("late", group, port), 4);
+    ASSERT_TRUE(waitUntil([&] { return receiver->QueuedCount() == 1; }));
+    receiver.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard.size(), count);
 }

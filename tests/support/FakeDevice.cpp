@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
+#include <utility>
 
 FakeDevice::FakeDevice() = default;
 
@@ -130,6 +131,8 @@ void FakeDevice::Serve(QTcpSocket *socket)
             }
         }
         emit RequestReceived();
+        if (HoldReply(socket, request.target, reply))
+            continue;
         if (reply.delayMs > 0) {
             QPointer<QTcpSocket> guard(socket);
             QTimer::singleShot(reply.delayMs, this, [this, guard, reply] {
@@ -175,6 +178,55 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
     socket->write(status + "Content-Type: text/plain\r\nConnection: close\r\n\r\n");
     socket->flush();
     WritePieces(socket, reply.pieces, !reply.stallAfterPieces);
+}
+
+struct FakeDevice::Held::State {
+    QPointer<FakeDevice> device;
+    QByteArray prefix;
+    bool released = false;
+    QList<std::pair<QPointer<QTcpSocket>, Reply>> waiting;
+};
+
+FakeDevice::Held FakeDevice::Hold(const QByteArray &prefix)
+{
+    Held held;
+    held.mState = std::make_shared<Held::State>();
+    held.mState->device = this;
+    held.mState->prefix = prefix;
+    mHolds.append(held.mState);
+    return held;
+}
+
+bool FakeDevice::HoldReply(QTcpSocket *socket, const QByteArray &target, const Reply &reply)
+{
+    for (const std::shared_ptr<Held::State> &hold : std::as_const(mHolds)) {
+        if (!hold->released && target.startsWith(hold->prefix)) {
+            hold->waiting.append({QPointer<QTcpSocket>(socket), reply});
+            return true;
+        }
+    }
+    return false;
+}
+
+int FakeDevice::Held::Waiting() const
+{
+    int waiting = 0;
+    for (const auto &[socket, reply] : mState->waiting)
+        waiting += socket && socket->state() == QAbstractSocket::ConnectedState;
+    return waiting;
+}
+
+void FakeDevice::Held::Release()
+{
+    mState->released = true;
+    const auto waiting = std::exchange(mState->waiting, {});
+    if (!mState->device)
+        return;
+    mState->device->mHolds.removeAll(mState);
+    // Released, a reply goes out at once, whatever delay it was scripted with.
+    for (const auto &[socket, reply] : waiting)
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            mState->device->Answer(socket, reply);
 }
 
 void FakeDevice::PassSdCardTo(const WebDAVServer &server)

@@ -91,6 +91,22 @@ public:
     std::optional<ExpectedUpload> expectedUpload;
     QString uploadMismatch;
 
+    // Replies the test lets go of. From Hold(prefix) on, requests whose path and query begin with
+    // prefix are received and recorded as usual, but their replies wait until Release(), which sends
+    // them in the order they came and lets later requests through.
+    class Held {
+    public:
+        // Requests held so far and not yet let go (nor dropped by the client).
+        int Waiting() const;
+        void Release();
+
+    private:
+        friend class FakeDevice;
+        struct State;
+        std::shared_ptr<State> mState;
+    };
+    [[nodiscard]] Held Hold(const QByteArray &prefix);
+
     QList<Request> requests;
     // Requests received and not yet answered (or dropped by the client), by target, and the most
     // there ever were at once.
@@ -112,6 +128,8 @@ private:
     // Empty when request is the expected upload, else what differs.
     QString CheckUpload(const Request &request) const;
     void Answer(QTcpSocket *socket, const Reply &reply);
+    // Keeps the reply for a Release() when a hold covers target.
+    bool HoldReply(QTcpSocket *socket, const QByteArray &target, const Reply &reply);
     void WritePieces(QTcpSocket *socket, QList<QByteArray> rest, bool close);
     // The oldest unanswered request on socket is done (all of them with all).
     void Finished(QTcpSocket *socket, bool all = false);
@@ -130,4 +148,5 @@ private:
     QHash<QTcpSocket *, QList<QByteArray>> mOpen;
     quint16 mSdCardPort = 0;
     QHash<QTcpSocket *, QTcpSocket *> mUpstream;
+    QList<std::shared_ptr<Held::State>> mHolds;
 };

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 HttpFixture::HttpFixture()
 {
@@ -39,7 +40,7 @@ void HttpFixture::Answer(QTcpSocket *socket, const QByteArray &requestLine)
     if (reply.silent)
         return;
     QPointer<QTcpSocket> guard(socket);
-    QTimer::singleShot(reply.delayMs, this, [guard, reply] {
+    std::function<void()> send = [guard, reply] {
         if (!guard)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\nContent-Type: text/plain\r\n";
@@ -66,5 +67,16 @@ void HttpFixture::Answer(QTcpSocket *socket, const QByteArray &requestLine)
         };
         QObject::connect(guard, &QTcpSocket::bytesWritten, guard, more);
         more();
-    });
+    };
+    if (reply.held)
+        mHeld.append(send);
+    else
+        QTimer::singleShot(reply.delayMs, this, send);
+}
+
+void HttpFixture::ReleaseHeld()
+{
+    const QList<std::function<void()>> held = std::exchange(mHeld, {});
+    for (const std::function<void()> &send : held)
+        send();
 }

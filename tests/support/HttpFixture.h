@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
+#include <functional>
 
 // A loopback HTTP server with one scripted reply per path: a body, after a delay, or no answer at
 // all; a long reply is written as the client reads it. Every request line is recorded.
@@ -17,6 +18,7 @@ public:
         bool silent = false;      // never answers
         qint64 fillerBytes = 0;   // this many more bytes of "x" after the body
         bool withLength = true;   // sends Content-Length
+        bool held = false;        // waits for ReleaseHeld()
 
         static Reply Body(const QByteArray &body, int status = 200)
         {
@@ -37,6 +39,13 @@ public:
             reply.delayMs = delayMs;
             return reply;
         }
+        // Answers only when the test lets it go.
+        static Reply Held(const QByteArray &body)
+        {
+            Reply reply = Body(body);
+            reply.held = true;
+            return reply;
+        }
         static Reply Padded(const QByteArray &body, qint64 fillerBytes, bool withLength = true)
         {
             Reply reply = Body(body);
@@ -53,6 +62,9 @@ public:
 
     void Set(const QString &path, const Reply &reply) { mReplies[path] = reply; }
     QList<QByteArray> requestLines;
+    // Held replies whose requests have come, and sending them.
+    qsizetype HeldCount() const { return mHeld.size(); }
+    void ReleaseHeld();
 
 private:
     void Answer(class QTcpSocket *socket, const QByteArray &requestLine);
@@ -60,4 +72,5 @@ private:
     QTcpServer mServer;
     QHash<QString, Reply> mReplies;
     QHash<QObject *, QByteArray> mSeen; // what each connection has sent so far
+    QList<std::function<void()>> mHeld;
 };

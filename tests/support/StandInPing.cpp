@@ -8,9 +8,13 @@ namespace {
 const char kStandInPingScript[] = R"(#!/bin/sh
 dir=$(dirname "$0")
 for host in "$@"; do :; done
-echo "$*" >> "$dir/calls"
 how=lost
 [ -f "$dir/hosts/$host" ] && how=$(cat "$dir/hosts/$host")
+# A hanging call is known by its process before its call is recorded.
+case "$how" in
+hang|gate\ hang) echo $$ > "$dir/hung";;
+esac
+echo "$*" >> "$dir/calls"
 case "$how" in
 gate\ *)
     while [ ! -e "$dir/gate" ]; do sleep 0.02; done
@@ -28,7 +32,6 @@ replyfails)
     echo "64 bytes from $host: icmp_seq=1 ttl=64 time=0.05 ms"
     exit 1;;
 hang)
-    echo $$ > "$dir/hung"
     exec sleep 600;;
 *)
     echo "1 packets transmitted, 0 received, 100% packet loss, time 0ms"

@@ -23,7 +23,7 @@ public:
     void OpenGate();
     // The arguments of each call so far, space-separated, in order.
     QStringList Calls() const;
-    // The process id of the last call that hung; 0 when none has.
+    // The process id of the last call that hung, known once its call is among Calls(); 0 when none has.
     qint64 HungPid() const;
     // No ping at all on PATH: starting one fails.
     void RemoveFromPath();

@@ -1,12 +1,18 @@
 #include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 #include "ScriptedUi.h"
 #include "TestApplication.h"
@@ -18,23 +24,31 @@ namespace {
 // whole process, and Qt drops a move to where the cursor already is, so a test that left a button
 // down or the cursor where the next one moves first would change what the next one sees.
 class ResetState : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo &) override
+    void OnTestStart(const testing::TestInfo &test) override
     {
         ScriptedUi::Instance().Reset();
-        ReleaseHeldButtons();
+        ReleaseHeldButtons(test);
         QTestPrivate::qtestMouseButtons = Qt::NoButton;
         QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval; // no double click across tests
         QCursor::setPos(kParkedCursor);
         QCoreApplication::processEvents();
     }
 
+    void OnTestEnd(const testing::TestInfo &test) override
+    {
+        mPrevious = std::string(test.test_suite_name()) + "." + test.name();
+    }
+
     // Qt keeps its own record of the buttons held, apart from Qt Test's: a press whose release went
-    // to no window leaves it set, and the next test's moves would arrive as drags.
-    static void ReleaseHeldButtons()
+    // to no window leaves it set, and the next test's moves would arrive as drags. The test that
+    // left it is named, so its press without a release can be found.
+    void ReleaseHeldButtons(const testing::TestInfo &next) const
     {
         const Qt::MouseButtons held = QGuiApplication::mouseButtons();
         if (held == Qt::NoButton)
             return;
+        std::fprintf(stderr, "Mouse buttons 0x%x were left held by %s; released before %s.%s\n", unsigned(held),
+                     mPrevious.empty() ? "the start-up" : mPrevious.c_str(), next.test_suite_name(), next.name());
         QWindow parking;
         for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
             if (held & button)
@@ -43,6 +57,7 @@ class ResetState : public testing::EmptyTestEventListener {
 
     // Outside every window the tests open.
     static constexpr QPoint kParkedCursor{-5000, -5000};
+    std::string mPrevious;
 };
 
 // Tests run in a new order each time, so one that depends on another's leftovers shows; the seed
@@ -54,6 +69,40 @@ void ShuffleTestOrder()
     const int seed = qEnvironmentVariableIntValue("BREVANT_TEST_SEED", &given);
     // Google Test takes seeds from 1 to 99999; 0 would mean "from the clock", which it does not print.
     GTEST_FLAG_SET(random_seed, given ? seed : int(QRandomGenerator::global()->bounded(1, 100000)));
+}
+// Every test program (every shard CTest runs at once) gets a home and a temporary folder of its
+// own, emptied at its start: preferences, caches and scratch files of one never meet another's.
+// CTest names a folder per entry, kept after the run; run by hand, a new one goes at the end.
+std::unique_ptr<QTemporaryDir> UsePrivateFolders()
+{
+    std::unique_ptr<QTemporaryDir> made;
+    QString base = qEnvironmentVariable("BREVANT_TEST_PRIVATE_DIR");
+    // A test program a test starts makes its own, inside this one's temporary folder.
+    qunsetenv("BREVANT_TEST_PRIVATE_DIR");
+    if (base.isEmpty()) {
+        made = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brevant-tests-XXXXXX"));
+        if (!made->isValid()) {
+            std::fprintf(stderr, "No private folder for the tests: %s\n", qPrintable(made->errorString()));
+            std::exit(2);
+        }
+        base = made->path();
+    } else {
+        QDir(base).removeRecursively();
+    }
+    const QString home = base + QStringLiteral("/home");
+    const QString temp = base + QStringLiteral("/tmp");
+    const QString runtime = base + QStringLiteral("/runtime");
+    if (!QDir().mkpath(home) || !QDir().mkpath(temp) || !QDir().mkpath(runtime)
+        || !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        std::fprintf(stderr, "Cannot make the tests' private folders under %s\n", qPrintable(base));
+        std::exit(2);
+    }
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("TMPDIR", temp.toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qunsetenv(name);
+    return made;
 }
 } // namespace
 
@@ -77,6 +126,7 @@ int main(int argc, char **argv)
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QTemporaryDir> privateFolders = UsePrivateFolders();
     QStandardPaths::setTestModeEnabled(true);
     ShuffleTestOrder();
     testing::InitGoogleTest(&argc, argv); // flags on the command line win

@@ -258,6 +258,7 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
         QString address;
         int requests; // the robots test and the look-ups
         bool waits;   // a service takes its time: the window waits for it without stopping the rest
+        bool held = false; // the answer comes once the window has been seen waiting
     };
     const Case cases[] = {
         {"second answers padded",
@@ -267,7 +268,11 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
          },
          "203.0.113.9", 3, true},
         {"slow but within its time",
-         [](MailScene &s) { s.web.Set("/first", HttpFixture::Reply::Delayed("192.0.2.44", 250)); }, "192.0.2.44", 2, true},
+         [](MailScene &s) {
+             SupportSettings::Timing().lookupMs = 60000;
+             s.web.Set("/first", HttpFixture::Reply::Held("192.0.2.44"));
+         },
+         "192.0.2.44", 2, true, true},
         {"all three silent",
          [](MailScene &s) {
              for (const char *path : {"/first", "/second", "/text"})
@@ -292,6 +297,12 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
         c.script(scene);
         ErrorReporterWindow *window = scene.NewWindow();
         window->SubmitReport();
+        if (c.held) {
+            ASSERT_TRUE(waitUntil([&] {
+                return scene.web.HeldCount() == 1 && scene.TicksWhile(ErrorReporterWindow::SubmitState::Testing) > 0;
+            }, 20000));
+            scene.web.ReleaseHeld();
+        }
         ASSERT_TRUE(waitUntil([&] { return scene.smtp.Messages().size() == 1; }, 20000));
         const QByteArray message = scene.smtp.Messages()[0].bytes;
         EXPECT_TRUE(message.contains("\r\nIP Address:  " + c.address.toUtf8() + "\r\n\r\nDescription: \r\n"))

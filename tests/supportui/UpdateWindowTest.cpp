@@ -12,6 +12,20 @@
 
 namespace {
 
+// What a script in the page answers, once it has run.
+QVariant PageScript(platform::HTMLView *view, const QString &script)
+{
+    QVariant value;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &result) {
+        value = result;
+        done = true;
+    });
+    if (!waitUntil([&] { return done; }, 10000))
+        return QStringLiteral("(no answer)");
+    return value;
+}
+
 QString PageText(platform::HTMLView *view)
 {
     QString text;
@@ -54,8 +68,11 @@ TEST(UpdateWindow, AClickedLinkGoesToTheBrowserAndThePageStays)
     EXPECT_EQ(ui.calls.last().text, "https://example.invalid/dl");
     // Only web addresses leave; any other scheme opens nowhere.
     window->Viewer()->page()->runJavaScript("document.getElementById('file').click();");
-    QTest::qWait(300);
-    EXPECT_EQ(ui.CountOf("url"), 1);
+    // A web link clicked after it is the marker: the page handles its clicks in order.
+    window->Viewer()->page()->runJavaScript("document.getElementById('web').click();");
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("url") >= 2; }, 10000));
+    EXPECT_EQ(ui.CountOf("url"), 2);
+    EXPECT_EQ(ui.calls.last().text, "https://example.invalid/dl");
     EXPECT_TRUE(PageText(window->Viewer()).contains("Get it from"));
 }
 
@@ -68,12 +85,19 @@ TEST(UpdateWindow, TheWheelDoesNotScrollTheMessage)
     ASSERT_TRUE(waitUntil([&] { return PageText(window->Viewer()).count("line") == 200; }, 20000));
     ASSERT_TRUE(waitUntil([&] { return window->Viewer()->focusProxy() != nullptr; }, 10000));
     QWidget *surface = window->Viewer()->focusProxy();
+    // The page counts every wheel turn that reaches it.
+    ASSERT_EQ(PageScript(window->Viewer(), "window.wheels = 0;"
+                                           "addEventListener('wheel', function () { window.wheels++; }); true"),
+              QVariant(true));
     const QPointF at(100, 50);
     QWheelEvent wheel(at, surface->mapToGlobal(at), QPoint(0, -120), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(surface, &wheel);
     EXPECT_EQ(window->WheelTurnsTaken(), 1);
-    QTest::qWait(200);
+    const QVariantList seen = PageScript(window->Viewer(), "[window.wheels, window.scrollY]").toList();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0].toInt(), 0) << "no wheel turn reached the page";
+    EXPECT_EQ(seen[1].toInt(), 0);
     EXPECT_EQ(window->Viewer()->page()->scrollPosition().y(), 0);
 }
 

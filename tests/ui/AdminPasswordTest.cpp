@@ -110,13 +110,17 @@ TEST_F(PasswordWindowTest, PasswordsTravelWholeInTheQuery)
 
 TEST_F(PasswordWindowTest, TheVerdictsAndTheCredentialThatFollows)
 {
-    fake.Script("/set.cgi?dst=passwd", FakeDevice::Reply::Late(QByteArray(1, '\x01'), 100));
+    fake.Script("/set.cgi?dst=passwd", QByteArray(1, '\x01'));
+    FakeDevice::Held held = fake.Hold("/set.cgi?dst=passwd");
     Open();
     Type("wrong", "Next1", "Next1");
     window->OKButton()->click();
     EXPECT_TRUE(window->Waiting());
     EXPECT_FALSE(window->OKButton()->isEnabled()) << "one request at a time";
     window->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+    EXPECT_EQ(device->BusyHTTPSockets(), 1);
+    held.Release();
     ASSERT_TRUE(waitUntil([&] { return !window->Waiting(); }));
     EXPECT_EQ(PasswordRequests().size(), 1);
     EXPECT_EQ(window->TitleLabel()->text(), "Password incorrect.  Try again.");
@@ -179,13 +183,15 @@ TEST_F(PasswordWindowTest, ADeviceWithoutAPasswordAndAFailureThatIsShown)
 
 TEST_F(PasswordWindowTest, CancelWithAnAnswerOnItsWayLeavesEverythingAlone)
 {
-    fake.Script("/set.cgi?dst=passwd", FakeDevice::Reply::Late(QByteArray(1, '\0'), 300));
+    fake.Script("/set.cgi?dst=passwd", QByteArray(1, '\0'));
+    FakeDevice::Held held = fake.Hold("/set.cgi?dst=passwd");
     Open();
     Type("old", "Next1", "Next1");
     window->OKButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return PasswordRequests().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
     window->CancelButton()->click();
     delete window.data();
+    held.Release();
     // The answer arrives for a window that is gone.
     ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value("/set.cgi?dst=passwd&old=b2xk&new=TmV4dDE%3D") == 0; }));
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));

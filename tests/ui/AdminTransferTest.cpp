@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "AdminTesting.h"
 #include "FakeDevice.h"
@@ -184,13 +185,16 @@ TEST_F(TransferWindowTest, ALostConnectionTriesAgainALittleLaterAndAFewTimesOnly
 TEST_F(TransferWindowTest, CancelWhileAFileComesWritesNothingMore)
 {
     ScriptGala();
-    fake.Script("/sdcard/shows/Gala/show.cfg", FakeDevice::Reply::Late("late", 400));
+    fake.Script("/sdcard/shows/Gala/show.cfg", QByteArray("late"));
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Gala/show.cfg");
     QPointer<DownloadShowWindow> w = Download(local.path());
     bool finished = false;
     QObject::connect(w, &DownloadShowWindow::NotifyDownloadFinished, [&] { finished = true; });
-    ASSERT_TRUE(waitUntil([&] { return SdCardRequests().contains("GET shows/Gala/show.cfg"); }));
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
     w->CancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    // The file's bytes arrive after the cancel.
+    held.Release();
     ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }));
     EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/show.cfg")));
     EXPECT_EQ(SdCardRequests().size(), 2) << "nothing after the cancel";
@@ -408,14 +412,16 @@ TEST_F(UploadShowTest, TheShowGoesFolderFirstAndKeepsAnExistingShow)
 TEST_F(UploadShowTest, CancelDeletesTheShowOnceAndClosesOnce)
 {
     fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(QByteArray(), 201));
-    fake.Script("/sdcard/shows/Gala/.hidden", FakeDevice::Reply::Late(QByteArray(), 300));
+    fake.Script("/sdcard/shows/Gala/.hidden", QByteArray());
+    std::optional<FakeDevice::Held> put = fake.Hold("/sdcard/shows/Gala/.hidden");
     // The answer in time closes the window, without the finish event.
     fake.Script("/exe.cgi", QByteArray("OK"));
     QPointer<UploadShowWindow> w = Upload();
-    ASSERT_TRUE(waitUntil([&] { return SdCardRequests().contains("PUT shows/Gala/.hidden"); }));
+    ASSERT_TRUE(waitUntil([&] { return put->Waiting() == 1; }));
     w->CancelButton()->click();
     EXPECT_EQ(w->ProgressLabel()->text(), "Cancelling");
     EXPECT_FALSE(w->CancelButton()->isEnabled());
+    put->Release();
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=DELETE+SHOW+%22Gala%22"}));
     EXPECT_EQ(SdCardRequests().size(), 2) << "nothing after the item under way";
@@ -426,12 +432,19 @@ TEST_F(UploadShowTest, CancelDeletesTheShowOnceAndClosesOnce)
     fake.requests.clear();
     closes = 0;
     device->httpTimeoutMs = 10000;
-    fake.Script("/exe.cgi", FakeDevice::Reply::Late("OK", 4500));
+    FakeDevice::Held command = fake.Hold("/exe.cgi");
+    put = fake.Hold("/sdcard/shows/Gala/.hidden");
     w = Upload();
-    ASSERT_TRUE(waitUntil([&] { return SdCardRequests().contains("PUT shows/Gala/.hidden"); }));
+    ASSERT_TRUE(waitUntil([&] { return put->Waiting() == 1; }));
     w->CancelButton()->click();
+    put->Release();
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    EXPECT_EQ(command.Waiting(), 1) << "closed with the answer still to come";
     EXPECT_EQ(closes, 1);
+    EXPECT_EQ(finishes, 1);
+    command.Release();
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+    EXPECT_EQ(closes, 1) << "the late answer closes nothing more";
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(Commands().size(), 1);
 }

@@ -126,11 +126,16 @@ TEST_F(CommandFieldTest, AfterACommandTheContextIsPolledAgainAndFillsTheHeader)
 TEST_F(CommandFieldTest, RepliesFindTheirOwnLinesWhateverTheirOrder)
 {
     Connect();
-    fake.Script("/exe.cgi?usr=0&cmd=SLOW", FakeDevice::Reply::Late("first", 400));
-    fake.Script("/exe.cgi?usr=0&cmd=FAST", FakeDevice::Reply::Late("second", 20));
+    fake.Script("/exe.cgi?usr=0&cmd=SLOW", QByteArray("first"));
+    fake.Script("/exe.cgi?usr=0&cmd=FAST", QByteArray("second"));
+    FakeDevice::Held slow = fake.Hold("/exe.cgi?usr=0&cmd=SLOW");
     Submit("SLOW");
     Submit("FAST");
-    ASSERT_TRUE(waitUntil([&] { return !field->Line(1).response.isEmpty() && !field->Line(2).response.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !field->Line(1).response.isEmpty(); })) << "the second answered first";
+    EXPECT_EQ(slow.Waiting(), 1);
+    EXPECT_TRUE(field->Line(2).response.isEmpty());
+    slow.Release();
+    ASSERT_TRUE(waitUntil([&] { return !field->Line(2).response.isEmpty(); }));
     EXPECT_EQ(field->Line(2).command, "SLOW");
     EXPECT_EQ(field->Line(2).response, "first");
     EXPECT_EQ(field->Line(1).command, "FAST");
@@ -140,13 +145,17 @@ TEST_F(CommandFieldTest, RepliesFindTheirOwnLinesWhateverTheirOrder)
 TEST_F(CommandFieldTest, AReplyAfterFifteenMoreLinesIsDropped)
 {
     Connect();
-    fake.Script("/exe.cgi?usr=0&cmd=LATE", FakeDevice::Reply::Late("late", 300));
+    fake.Script("/exe.cgi?usr=0&cmd=LATE", QByteArray("late"));
+    FakeDevice::Held late = fake.Hold("/exe.cgi?usr=0&cmd=LATE");
     Submit("LATE");
     // Empty lines send nothing but take a tag and scroll.
     for (int i = 0; i < 15; ++i)
         Key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return fake.Targets().size() == 1 && fake.inFlight.value(fake.Targets()[0]) == 0; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntil([&] { return late.Waiting() == 1; }));
+    late.Release();
+    // The connection is free once the field has had the reply.
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+    EXPECT_EQ(fake.Targets().size(), 1);
     for (int i = 0; i < QVCommandField::kLineCount; ++i) {
         EXPECT_NE(field->Line(i).command, "LATE");
         EXPECT_EQ(field->Line(i).response, "") << i;
@@ -374,15 +383,16 @@ TEST_F(CommandFieldTest, FocusFollowsTheMouseAndLosingItIsReported)
 TEST_F(CommandFieldTest, AFieldClosedWithARequestOutIsNotCalledBack)
 {
     Connect();
-    fake.Script("/exe.cgi", FakeDevice::Reply::Late("late", 200));
+    fake.Script("/exe.cgi", QByteArray("late"));
+    FakeDevice::Held late = fake.Hold("/exe.cgi");
     Submit("GO 1");
-    ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return late.Waiting() == 1; }));
     window.close();
     delete field;
     field = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(Commands()[0]) == 0; }));
+    late.Release();
     // The late reply has met no field: under the sanitizers a call into the deleted one fails here.
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(Commands()[0]) == 0 && device->BusyHTTPSockets() == 0; }));
     EXPECT_EQ(device->context.playback, 0);
 }
 

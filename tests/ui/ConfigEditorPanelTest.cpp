@@ -275,13 +275,15 @@ TEST_F(ConfigPanelOnADevice, AStoredShowConfigIsReloadedOnceAndOtherFilesAreNot)
 
 TEST_F(ConfigPanelOnADevice, AReplyForAClosedPanelIsDropped)
 {
-    fake.Script("/sdcard/shows/Demo/show.cfg", FakeDevice::Reply::Late("a = 1;\n", 150));
+    fake.Script("/sdcard/shows/Demo/show.cfg", QByteArray("a = 1;\n"));
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/show.cfg");
     auto *page = new NumberPage("/show.cfg");
     page->editorWindow(editor);
     page->brevant(device.get());
     page->NotifyPanelDidBecomeActive();
     page->close();
-    ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+    held.Release();
     ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }));
     EXPECT_TRUE(page->log.isEmpty());
     EXPECT_FALSE(page->config);

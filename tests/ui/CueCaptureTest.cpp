@@ -327,10 +327,15 @@ TEST_F(CueCaptureTest, ACaptureWaitsThenShowsCapturedForItsPeriod)
     Panel &p = Make(true, "Main", nullptr, {});
     EXPECT_EQ(Panel::Periods{}.successMs, 3000);
     p.CopyToFields(Data(Cue(8, Mask({1}))), false);
-    fake.Script("/exe.cgi", FakeDevice::Reply::Late("OK", 300));
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    FakeDevice::Held held = fake.Hold("/exe.cgi");
     p.SnapshotButton()->click();
     EXPECT_TRUE(Shown(p.SnapshotProgress()));
     EXPECT_FALSE(Shown(p.SnapshotSuccessLabel()));
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+    EXPECT_TRUE(Shown(p.SnapshotProgress())) << "waits while the command is out";
+    EXPECT_FALSE(Shown(p.SnapshotSuccessLabel()));
+    held.Release();
     ASSERT_TRUE(waitUntil([&] { return Shown(p.SnapshotSuccessLabel()); }));
     EXPECT_TRUE(Shown(p.SnapshotSuccessIcon()));
     EXPECT_FALSE(Shown(p.SnapshotProgress()));

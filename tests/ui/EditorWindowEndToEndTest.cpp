@@ -15,6 +15,7 @@
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
 
+#include "AtScopeExit.h"
 #include "DMXPageTesting.h"
 #include "AdminTesting.h"
 #include "EditorWindowTesting.h"
@@ -919,7 +920,10 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
 {
     AdminTesting::DeviceGroup group;
     ASSERT_TRUE(group.Start());
-    const DiscoveryEndpoint savedDiscovery = TheApp().discovery;
+    const AtScopeExit restore([savedDiscovery = TheApp().discovery] {
+        TheApp().discovery = savedDiscovery;
+        TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
+    });
     TheApp().discovery = group.endpoint;
     TimeSettingsWindow::SetTimeZoneListForTesting(QString("Europe/Paris\n"));
     server.WriteFile("shows/Demo/web/old.html", "old");
@@ -999,8 +1003,6 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
     network->OKButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !group.Starting("#SET|QV2-77|").isEmpty(); }));
     EXPECT_EQ(group.Starting("#SET|QV2-77|").first().split('|').size(), 11);
-    TheApp().discovery = savedDiscovery;
-    TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
 }
 
 } // namespace
@@ -1348,6 +1350,10 @@ TEST_F(EditorWindowEndToEndTest, AButtonMovedInTheLayoutSheetIsStoredAndThePageR
                fake.Targets().contains(reload);
     }, 15000)) << server.ReadFile("shows/Demo/stations/3/html/1.layout").toStdString();
     ASSERT_TRUE(waitUntil([&] { return !stations->touched(); }));
-    QTest::qWait(200);
+    // Stored, reloaded and settled, with nothing on its way to or from the device: one reload.
+    ASSERT_TRUE(waitUntil([&] {
+        return StationsSettled(stations, TestShow::kPagedStation) && device->BusyHTTPSockets() == 0 &&
+               fake.inFlight.value(reload) == 0;
+    }, 15000));
     EXPECT_EQ(fake.Targets().count(reload), 1);
 }

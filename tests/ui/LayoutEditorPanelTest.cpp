@@ -328,7 +328,11 @@ TEST_F(LayoutEditorPanelTest, TheWatchdogGivesThePageTheKeysOnlyWhenNothingHasTh
     field->setFocus();
     window->activateWindow();
     panel->FocusWatchdogTimer->setInterval(5);
-    QTest::qWait(30);
+    int ticks = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(panel->FocusWatchdogTimer, &QTimer::timeout, panel, [&] { ++ticks; });
+    ASSERT_TRUE(waitUntil([&] { return ticks >= 3; })) << "the watchdog looked several times";
+    QObject::disconnect(counting);
     EXPECT_EQ(window->focusWidget(), field) << "a field keeps the keys";
     delete field;
     ASSERT_TRUE(waitUntil([&] {
@@ -542,12 +546,14 @@ TEST_F(LayoutEditorPanelTest, AStoredLayoutReloadsThePageOnceThenIsNoLongerChang
     ASSERT_EQ(host.stores, QStringList({"stations/3/html/2.layout"}));
     EXPECT_EQ(host.storedData, layout.toUtf8()) << "stored unchanged, as UTF-8";
     host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 3, host.storeUserData);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(events.isEmpty()) << "another acknowledgement is no store";
     host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 4, host.storeUserData);
     EXPECT_EQ(events, QStringList({"touched false", "saved"}));
-    ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty(); }));
-    QTest::qWait(50);
+    // The reload answered: the acknowledgement's requests have all gone out by then.
+    ASSERT_TRUE(waitUntil([&] {
+        return !Commands().isEmpty() && fake.inFlight.value("/exe.cgi?usr=-1&cmd=Load+Page+3.2") == 0;
+    }));
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=Load+Page+3.2"}));
 }
 

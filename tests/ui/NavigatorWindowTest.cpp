@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "AtScopeExit.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "LogCapture.h"
@@ -176,17 +177,32 @@ TEST_F(NavigatorTest, DiscoveryListsADeviceThatAnswersTwiceOnce)
     ASSERT_TRUE(second.StartDiscoveryResponder(TheApp().discovery.group, TheApp().discovery.port,
                                                Datagram(Reply("qv2-1", 160, "shows/Demo/"))));
     NavigatorWindow *navigator = Navigator();
+    // The test gives the ticks itself, so no ageing tick passes unseen.
+    navigator->Timer()->stop();
     navigator->networkInterfaces = [] { return Loopback(1); };
     QVDeviceListBox *list = navigator->DeviceList();
-    ASSERT_TRUE(waitUntil([&] { return first.datagrams.size() >= 2 && list->ListCount() > 0; }, 4000));
-    EXPECT_TRUE(first.datagrams.contains("#PING#"));
-    EXPECT_EQ(list->ListCount(), 1);
-    const QVDeviceListRowDataPtr data = list->rowData(0);
-    EXPECT_EQ(data->brevant->deviceName, "Rack");
+    navigator->TimerAction();
+    ASSERT_TRUE(waitUntil([&] { return first.datagrams.contains("#PING#") && second.datagrams.contains("#PING#"); }));
+    // Both answers are on their way to the one discovery socket; an answer sent after them is the marker.
+    ASSERT_EQ(navigator->DiscoverySocketCount(), 1);
+    QUdpSocket markerSender;
+    ASSERT_GT(markerSender.writeDatagram(Datagram(Reply("M-1", 160, {}, "Marker")), QHostAddress::LocalHost,
+                                         navigator->DiscoverySockets().first()->localPort()),
+              0);
+    const auto rowNamed = [&](const QString &name) {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->brevant && list->rowData(row)->brevant->deviceName == name)
+                return row;
+        return -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rowNamed("Marker") >= 0; }));
+    EXPECT_EQ(list->ListCount(), 2) << "the device and the marker, each once";
+    ASSERT_GE(rowNamed("Rack"), 0);
+    const QVDeviceListRowDataPtr data = list->rowData(rowNamed("Rack"));
     EXPECT_TRUE(data->isHierarchical);
-    // Fresh from a reply; on a busy machine an ageing tick may already have passed.
-    EXPECT_GT(data->refreshTimeout, NavigatorWindow::kReplyTicks - 2);
-    EXPECT_LE(data->refreshTimeout, NavigatorWindow::kReplyTicks);
+    EXPECT_EQ(data->refreshTimeout, NavigatorWindow::kReplyTicks) << "fresh from a reply";
+    navigator->TimerAction();
+    EXPECT_EQ(data->refreshTimeout, NavigatorWindow::kReplyTicks - 1) << "a tick without a reply ages it";
     EXPECT_EQ(data->showPath, "shows/Demo/");
     EXPECT_FALSE(navigator->OnlineNoItemsLabel()->isVisible());
 }
@@ -783,8 +799,7 @@ TEST_F(ShowOperationsTest, WithoutAnActiveShowTheRenamedPathsStayInTheShowsFolde
     info->to = "New";
     navigator->FILE_ReceiveACK("Old/,New/", 3, QVariant::fromValue(info));
     EXPECT_TRUE(device->activeShowPath.isEmpty()) << "no active show was renamed";
-    QTest::qWait(100);
-    EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_EQ(device->BusyHTTPSockets(), 0) << "nothing sent";
     // Acknowledgements of other kinds change nothing, not even one that names the active show.
     fake.Script("/exe.cgi", QByteArray("OK"));
     device->activeShowPath = "shows/New/";
@@ -831,7 +846,8 @@ TEST_F(NavigatorTest, ANewOfflineShowIsMadeFromTheTemplateWhereNothingIsYet)
     QTemporaryDir resources, root;
     WriteShow(resources.path() + "/showtemplate");
     QDir(resources.path()).mkpath("showtemplate/cues");
-    const QString savedResources = FileExtensions::GetResourcesFolder();
+    const AtScopeExit restoreResources(
+        [saved = FileExtensions::GetResourcesFolder()] { FileExtensions::SetResourcesFolder(saved); });
     FileExtensions::SetResourcesFolder(resources.path());
     WriteShow(root.path() + "/Taken");
     QFile(root.path() + "/File").open(QIODevice::WriteOnly);
@@ -857,7 +873,6 @@ TEST_F(NavigatorTest, ANewOfflineShowIsMadeFromTheTemplateWhereNothingIsYet)
     ASSERT_EQ(navigator->ProjectList()->ListCount(), 1);
     EXPECT_EQ(navigator->ProjectList()->selectedRow(), 0);
     EXPECT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
-    FileExtensions::SetResourcesFolder(savedResources);
 }
 
 // ---- device commands ----

@@ -151,14 +151,14 @@ TEST_F(ObjectStoreTest, APanelThatClosedLosesOnlyItsOwnUpdates)
         ScriptedUi::Instance().Reset();
         out = ObjectStoreOutcome();
         // The answer comes after the panel has gone.
-        FakeDevice::Reply reply("", status);
-        reply.delayMs = 100;
-        fake.Script("/sdcard/shows/Demo/macros/", reply);
+        fake.Script("/sdcard/shows/Demo/macros/", FakeDevice::Reply("", status));
+        FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/macros/");
         ProbeOwner owner(controller, "shows/Demo/");
         auto *closing = new QObject;
         QPointer<ObjectStore> store = MakeObservedStore(owner, closing, record, out);
         EXPECT_TRUE(store->StoreResource(res));
         delete closing;
+        held.Release();
         ASSERT_TRUE(waitUntil([&] { return store.isNull() && controller.BusyWebDAVSockets() == 0; }));
         EXPECT_EQ(out.stored, 0);
         EXPECT_TRUE(out.failed.isEmpty());

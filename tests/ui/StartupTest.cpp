@@ -235,9 +235,12 @@ TEST_F(StartupTest, AReportThatFailsToBuildIsReportedOnceMore)
 
 TEST_F(StartupTest, TheSplashHandsOverToTheNavigatorEvenWhenUsedAsTheAboutBox)
 {
-    if (TheApp().startupFinished())
-        GTEST_SKIP() << "start-up already ran in this process";
+    // An earlier test in this process may have started up already: this one starts from launch.
     UiTesting::CloseAllWindows();
+    if (NavigatorWindow::Exists())
+        delete NavigatorWindow::Instance();
+    ASSERT_FALSE(NavigatorWindow::Exists());
+    TheApp().ForgetStartup();
     const int saved = SupportSettings::Timing().splashMs;
     SupportSettings::Timing().splashMs = 200;
     SplashWindow::ResetStartup();

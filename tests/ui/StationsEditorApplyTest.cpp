@@ -484,7 +484,8 @@ TEST_F(StationsApplyTest, AFailedStepLeavesTheRowEditedAndIsToldOnce)
     EXPECT_FALSE(record->res->IsEqualTo(record->resCopy.get())) << "not counted as stored";
     EXPECT_TRUE(page->touched());
     EXPECT_TRUE(page->ApplyButton->isEnabled());
-    QTest::qWait(0);
+    // Every reply of the project handed over and the queue idle: the message was the only one.
+    ASSERT_TRUE(waitUntil([&] { return project.device->PendingOfflineReplies() == 0 && !page->mFileQueue->Busy(); }));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
 }
 

@@ -263,8 +263,8 @@ TEST_F(TimecodeEditorTest, ANewEventIsSavedWithOneReloadAndItsExactRecord)
     EXPECT_EQ(page->ApplyButton->text(), "Apply");
     EXPECT_FALSE(page->ApplyButton->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return page->ObjectList->selectedRow() == Row(page, 1020304); }));
-    // One store, one reload: nothing further once the listing has settled.
-    QTest::qWait(0);
+    // One store, one reload: nothing further once the listing has settled and the device is idle.
+    ASSERT_TRUE(waitUntil([&] { return DeviceQuiet() && device->BusyHTTPSockets() == 0; }));
     EXPECT_EQ(Commands("LOAD+TIMECODE"), 1);
     EXPECT_EQ(Sent("PUT", EventFile(1020304)), 1);
 

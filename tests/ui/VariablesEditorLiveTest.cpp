@@ -1,6 +1,7 @@
 // The Variables page's live values: the device's reply matched to the rows, the column shown only for
 // the show the device runs, and the poll's timing, which the tests read from the timer.
 #include <QTimer>
+#include <optional>
 
 #include "EditorWindowTesting.h"
 #include "VariablesEditorTesting.h"
@@ -89,15 +90,16 @@ TEST_F(VariablesLive, RepliesAreDroppedWhileACellIsEditedAndWhenTheyCarryAnError
 TEST_F(VariablesLive, ThePollAsksAtOnceThenEveryTwoSecondsOrASecondAfterAGoodReply)
 {
     VariablesEditorPanel::Periods() = {};
-    // Late enough to see the request go out before its reply comes.
-    fake.Script("/get.cgi?req=var", FakeDevice::Reply::Late(kWorkedReply, 300));
+    fake.Script("/get.cgi?req=var", kWorkedReply);
+    std::optional<FakeDevice::Held> held = fake.Hold("/get.cgi?req=var");
     auto *page = Make<VariablesEditorPanel>(kTwoVariables);
     EXPECT_FALSE(page->mTimer->isActive());
     page->NotifyPanelDidBecomeActive();
     EXPECT_TRUE(page->mTimer->isActive());
     EXPECT_EQ(page->mTimer->interval(), 1);
-    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/get.cgi?req=var&id=*"); }));
+    ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1; }));
     EXPECT_EQ(page->mTimer->interval(), 2000);
+    held->Release();
     ASSERT_TRUE(waitUntil([&] { return page->List->ListCount() == 4; }));
     EXPECT_EQ(page->mTimer->interval(), 1000);
     EXPECT_TRUE(page->mTimer->isActive());
@@ -105,7 +107,8 @@ TEST_F(VariablesLive, ThePollAsksAtOnceThenEveryTwoSecondsOrASecondAfterAGoodRep
     EXPECT_EQ(page->mTimer->interval(), 1000) << "an error leaves the next request where it was";
 
     // Leaving the page stops the poll and drops what is under way.
-    fake.Script("/get.cgi?req=var", FakeDevice::Reply::Late(LiveReply("late\0" "1\0"), 300));
+    fake.Script("/get.cgi?req=var", LiveReply("late\0" "1\0"));
+    held = fake.Hold("/get.cgi?req=var");
     page->RefreshTimerHandler();
     EXPECT_EQ(live->BusyHTTPSockets(), 1);
     page->NotifyPanelWillBecomeInactive();

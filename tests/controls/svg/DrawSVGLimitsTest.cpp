@@ -1,6 +1,7 @@
 #include "SvgTestSupport.h"
 
 #include <QElapsedTimer>
+#include <ctime>
 
 // Whatever the input, the entry gives a picture, no picture or a clean error, in bounded time.
 
@@ -16,6 +17,15 @@ std::string Outcome(const QString &svg)
     } catch (const DrawSVG::RenderError &) {
         return "render error";
     }
+}
+
+// Milliseconds of processor time this thread has used: unlike the wall clock, what other processes
+// do meanwhile does not count, so two drawings on a busy machine still compare as on an idle one.
+qint64 ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 QString Repeat(const QString &text, int times)
@@ -124,9 +134,9 @@ TEST(DrawSVGLimits, WorkIsChargedByWhatIsDrawn)
     for (int k = 0; k < 300; ++k)
         zigzag += QStringLiteral(" L %1 %2").arg(100 + (k * 37) % 1800).arg(100 + (k * 53) % 1800);
     auto timed = [&](const QString &content) {
-        timer.restart();
+        const qint64 start = ThreadCpuMs();
         EXPECT_EQ(Outcome(QStringLiteral("<svg width='2048' height='2048'>%1</svg>").arg(content)), "picture");
-        return timer.elapsed();
+        return ThreadCpuMs() - start;
     };
     // New pictures are cleared memory that costs its time when first drawn on, so the yardstick draws on all of it.
     const qint64 covered = timed(QStringLiteral("<rect width='2048' height='2048' fill='blue'/>"));

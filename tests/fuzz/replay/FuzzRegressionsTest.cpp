@@ -21,7 +21,10 @@ TEST_P(FuzzRegressions, EveryFoundInputKeepsTheReadersProperties)
     const FuzzEntries::Entry &entry = GetParam();
     ASSERT_FALSE(qEnvironmentVariable("BREVANT_SOURCE_DIR").isEmpty());
     const QDir dir = RegressionsOf(entry.name);
-    for (const QFileInfo &info : dir.entryInfoList(QDir::Files, QDir::Name)) {
+    // Every target keeps inputs here: those that once failed, else its seeds, so none replays nothing.
+    const QFileInfoList inputs = dir.entryInfoList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(inputs.isEmpty()) << dir.path().toStdString() << " holds no input";
+    for (const QFileInfo &info : inputs) {
         QFile file(info.filePath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << info.filePath().toStdString();
         const QByteArray input = file.readAll();
@@ -39,6 +42,18 @@ TEST_P(FuzzRegressions, TheSeedsKeepTheReadersProperties)
         EXPECT_TRUE(entry.run(reinterpret_cast<const uint8_t *>(seed.constData()), size_t(seed.size())))
             << seed.toHex().left(200).toStdString();
     }
+}
+
+// A folder under a name no target has would never be replayed.
+TEST(FuzzRegressionFolders, EachNamesATarget)
+{
+    ASSERT_FALSE(qEnvironmentVariable("BREVANT_SOURCE_DIR").isEmpty());
+    const QDir regressions(qEnvironmentVariable("BREVANT_SOURCE_DIR") + QStringLiteral("/tests/fuzz/regressions"));
+    const QStringList folders = regressions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(folders.size(), FuzzEntries::All().size());
+    for (const QString &folder : folders)
+        EXPECT_NE(FuzzEntries::Find(folder.toUtf8().constData()), nullptr) << folder.toStdString() << " names no target";
+    EXPECT_TRUE(regressions.entryList(QDir::Files).isEmpty()) << "inputs lie in their target's folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions, testing::ValuesIn(FuzzEntries::All()),
