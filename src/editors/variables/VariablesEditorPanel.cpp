@@ -191,7 +191,7 @@ void VariablesEditorPanel::Update()
         return;
     config = std::make_shared<LibConfig::Config>();
     int stored = 0;
-    bool refused = false;
+    mRefusedPaths.clear();
     for (int row = 0; row < List->ListCount(); ++row) {
         const bool nonVolatile = List->CellCheck(row, kNonVolatileColumn) == platform::ListBox::CheckStates::Checked;
         // A volatile variable without a default value has nothing to keep: the scope request names it.
@@ -202,14 +202,16 @@ void VariablesEditorPanel::Update()
         const QString prefix = QStringLiteral("variables,%1,").arg(stored);
         const QString nameKey = prefix + QStringLiteral("name");
         const QString valueKey = prefix + QStringLiteral("value");
-        refused = !Took(config->SetStringValue(nameKey, List->Cell(row, kNameColumn)), nameKey) || refused;
-        refused = !Took(config->SetStringValue(valueKey, List->Cell(row, kDefaultColumn)), valueKey) || refused;
+        if (!config->SetStringValue(nameKey, List->Cell(row, kNameColumn)))
+            mRefusedPaths.append(nameKey);
+        if (!config->SetStringValue(valueKey, List->Cell(row, kDefaultColumn)))
+            mRefusedPaths.append(valueKey);
         if (nonVolatile)
             LibConfig::SetCertain(config->SetBoolValue(prefix + QStringLiteral("non-volatile"), true),
                                   prefix + QStringLiteral("non-volatile"));
         ++stored;
     }
-    if (refused)
+    if (!mRefusedPaths.isEmpty())
         touched(true);
     else if (configBackup)
         touched(!platform::SameText(QString::fromUtf8(configBackup->StringValue(0)),
@@ -220,12 +222,12 @@ void VariablesEditorPanel::Update()
 
 void VariablesEditorPanel::CopyFromFields(const QVariant &)
 {
-    if (!config) {
+    // The rows are already in config: Update keeps it current, and what it could not write reaches
+    // Apply from here.
+    if (!config)
         qCWarning(lcUi) << "Can't CopyFromFields with a nil config";
-        return;
-    }
-    // Update keeps config current; made again here, a value the tree refuses reaches Apply.
-    Update();
+    for (const QString &path : mRefusedPaths)
+        Took(false, path);
 }
 
 void VariablesEditorPanel::DoApply()
