@@ -9,8 +9,12 @@
 #include "controls/SuperTextField.h"
 #include "controls/WarningIconCanvas.h"
 #include "controls/WarningListCanvas.h"
+#include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "panels/DeferredNotice.h"
 #include "platform/Pictures.h"
 #include "platform/PopupMenu.h"
 #include "platform/Ui.h"
@@ -253,10 +257,10 @@ void NetworkSettingsWindow::CheckParameters()
     mGatewayWarningIcon->SetShow(offLan);
 }
 
-void NetworkSettingsWindow::SetNetworkParameters()
+bool NetworkSettingsWindow::SetNetworkParameters()
 {
-    if (!mBrevant)
-        return;
+    if (!mBrevant || mSending)
+        return false;
     using StringConversions::StringToIP;
     NetworkSettingsMessages::ControllerSettings s;
     s.serialNumber = mBrevant->serialNumber;
@@ -272,24 +276,68 @@ void NetworkSettingsWindow::SetNetworkParameters()
     s.dhcpB = two && mDHCPPopupB->itemIndex() == 0;
     if (!mBrevant->isRemote) {
         Brevant::SendKelscriptUDPMulticast(NetworkSettingsMessages::ControllerLine(s), discovery);
+        return true;
+    }
+    // Waiting before the request goes: a device that cannot be reached answers inside the call.
+    SetSending(true);
+    const RequestSent sent = mBrevant->RequestSetNet(s.name, s.interfaces, s.gateway, s.ipA, s.subA, s.dhcpA, s.ipB,
+                                                     s.subB, s.dhcpB, this, 0);
+    if (sent == RequestSent::Sent)
+        return true;
+    if (sent == RequestSent::NotSent) {
+        SetSending(false);
+        DeferredNotice::TellNotSent(this, *mBrevant,
+                                    "The network settings could not be sent to \"" + mBrevant->deviceName + "\".");
+    }
+    return false;
+}
+
+void NetworkSettingsWindow::SetSending(bool sending)
+{
+    mSending = sending;
+    mOKButton->setEnabled(!sending);
+}
+
+void NetworkSettingsWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &,
+                                                 qint64 errorCode)
+{
+    if (requestType != DeviceCodes::Request::SetNet)
+        return;
+    SetSending(false);
+    if (errorCode == 0) {
+        if (!mClosed)
+            accept();
         return;
     }
-    // Nothing waits for an answer: a request that could not go is told here.
-    if (mBrevant->RequestSetNet(s.name, s.interfaces, s.gateway, s.ipA, s.subA, s.dhcpA, s.ipB, s.subB, s.dhcpB,
-                                nullptr, 0)
-        == RequestSent::NotSent)
-        platform::Ui::Current().Message("The network settings could not be sent to \"" + mBrevant->deviceName + "\".",
-                                        QStringLiteral("No connection to the device was free, or it has no address."));
+    if (!text.isEmpty())
+        qCWarning(lcUi).noquote() << "the device refused the network settings:" << text.left(200);
+    // The window keeps what the user typed, so the settings can be sent again.
+    DeferredNotice::TellFailure(mClosed ? nullptr : this,
+                                "The network settings could not be set on \"" + mBrevant->deviceName + "\".",
+                                errorCode);
 }
 
 void NetworkSettingsWindow::OKButton_Action()
 {
     CheckParameters();
-    SetNetworkParameters();
-    accept();
+    if (!mBrevant) {
+        accept();
+        return;
+    }
+    if (!SetNetworkParameters())
+        return;
+    // A device added by address closes the window with its answer.
+    if (!mBrevant->isRemote)
+        accept();
 }
 
 void NetworkSettingsWindow::CancelButton_Action()
 {
     reject();
+}
+
+void NetworkSettingsWindow::done(int result)
+{
+    mClosed = true;
+    QDialog::done(result);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "device/DiscoveryEndpoint.h"
+#include "device/QVHTTPListener.h"
 
 class Brevant;
 class QLabel;
@@ -16,10 +17,12 @@ class PopupMenu;
 }
 
 // The network settings of a controller: its name, one LAN or two, and per LAN DHCP or a manual
-// address and mask, plus the gateway. Filled from what discovery learned; OK sends the settings line
-// by multicast (a discovered device) or the HTTP settings request (a device added by address) and
-// closes at once. The warnings are advice only.
-class NetworkSettingsWindow : public QDialog {
+// address and mask, plus the gateway. Filled from what discovery learned. OK sends the settings line
+// by multicast to a discovered device and closes at once (the line has no answer); a device added by
+// address gets the HTTP settings request, and the window closes once the device has taken it. A
+// request that fails or is refused is told, and the window stays open with what the user typed.
+// The warnings are advice only.
+class NetworkSettingsWindow : public QDialog, public QVHTTPListener {
     Q_OBJECT
 public:
     explicit NetworkSettingsWindow(std::shared_ptr<Brevant> device, QWidget *parent = nullptr);
@@ -63,11 +66,21 @@ public:
 
     void CheckParameters();
     void UpdateControls();
+    // The settings request is under way: OK waits for its answer.
+    bool Sending() const { return mSending; }
+
+    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
+                              qint64 errorCode) override;
+
+protected:
+    void done(int result) override;
 
 private:
     void CreateControls();
     void Constructor();
-    void SetNetworkParameters();
+    // True when the settings went (the multicast line) or are under way (the HTTP request).
+    bool SetNetworkParameters();
+    void SetSending(bool sending);
     bool AddressKeyDown(SuperTextField *field, const QString &key);
     void DHCPPopup_UserChanged(SuperPopupMenu *popup);
     void ModePopup_Change();
@@ -76,6 +89,8 @@ private:
 
     std::shared_ptr<Brevant> mBrevant;
     int64_t mInitialModeValue = 0;
+    bool mSending = false;
+    bool mClosed = false;
 
     QLabel *mIPLabel = nullptr;
     QLabel *mSubnetLabel = nullptr;

@@ -17,6 +17,9 @@
 #include "core/FileExtensions.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "panels/DeferredNotice.h"
 #include "platform/Clock.h"
 #include "platform/MenuItem.h"
 #include "platform/Pictures.h"
@@ -96,8 +99,11 @@ TimeSettingsWindow::TimeSettingsWindow(std::shared_ptr<Brevant> device, QWidget 
     setWindowModality(Qt::WindowModal);
     setFixedSize(468, 470);
     CreateControls();
-    if (mBrevant)
-        LogIfNotSent(mBrevant->RequestTimeInfo(this), QStringLiteral("Time settings request"));
+    // A device that cannot be asked has been told to the window by the answer, or is told here.
+    if (!mBrevant)
+        ShowReadFailure(QStringLiteral("The window has no device."));
+    else if (mBrevant->RequestTimeInfo(this) == RequestSent::NotSent)
+        ShowReadFailure(DeviceErrorText(NotSentCode(*mBrevant)));
     BuildRegionMenu();
     // The groups take their rows as designed, then both fold away until the device has answered.
     platform::WindowControls::OpenControls(this);
@@ -159,6 +165,10 @@ void TimeSettingsWindow::CreateControls()
     mCancelButton->setObjectName(QStringLiteral("CancelButton"));
     mCancelButton->setGeometry(276, 430, 80, 20);
     mCancelButton->setAutoDefault(false);
+    // Beside the buttons, so that it moves with them as the groups fold.
+    mStatusLabel = MakeLabel(this, "StatusLabel", "", {20, 424, 244, 36},
+                             AdminControls::LabelStyle{false, false, false, 10});
+    mStatusLabel->setWordWrap(true);
     MakeLabel(this, "CurrentTimeLabel", "Current Time & Date", {20, 116, 428, 20}, heading);
     MakeLabel(this, "DateAndTimeLabel", "Set Time & Date:", {52, 148, 100, 20});
     mSetTimePopup = new SuperPopupMenu(this);
@@ -385,15 +395,23 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
         return false;
     }
     if (mBrevant->isRemote) {
+        if (mSending != SendPurpose::None)
+            return false;
+        // Waiting before the request goes: a device that cannot be reached answers inside the call.
+        SetSending(mNextPurpose == SendPurpose::None ? SendPurpose::SetNow : mNextPurpose);
         // The block shown decides, as the user sees it.
         const RequestSent sent = mNTPGroup->Visible()
-                                     ? mBrevant->RequestSetTimeNTP(ntpServers, timezone, nullptr, 0)
+                                     ? mBrevant->RequestSetTimeNTP(ntpServers, timezone, this, 0)
                                      : mBrevant->RequestSetTimeManual(year, month, day, hour, minute, second,
-                                                                      timezone, nullptr, 0);
-        if (sent == RequestSent::NotSent)
-            platform::Ui::Current().Message("The time settings could not be sent to \"" + mBrevant->deviceName + "\".",
-                                            QStringLiteral("No connection to the device was free."));
-        return true;
+                                                                      timezone, this, 0);
+        if (sent == RequestSent::Sent)
+            return true;
+        if (sent == RequestSent::NotSent) {
+            SetSending(SendPurpose::None);
+            DeferredNotice::TellNotSent(this, *mBrevant,
+                                        "The time settings could not be sent to \"" + mBrevant->deviceName + "\".");
+        }
+        return false;
     }
     Brevant::SendKelscriptUDPMulticast(TimeSettingsText::TimeLine(mBrevant->serialNumber, year, month, day, hour,
                                                                   minute, second, ntpServers, timezone),
@@ -411,6 +429,8 @@ bool TimeSettingsWindow::DoApply()
 
 void TimeSettingsWindow::SetTimeButton_Action()
 {
+    mNextPurpose = SendPurpose::SetNow;
+    // What could not be sent has been told: a beep for an incomplete date, a message otherwise.
     SendTIME(int(mYearPopup->itemIndex()) + kTimeFirstYear, int(mMonthPopup->itemIndex()) + 1,
              int(mDayPopup->itemIndex()) + 1, GetHour(), int(mMinutePopup->itemIndex()),
              int(mSecondPopup->itemIndex()), QString(), GetTimezone());
@@ -418,21 +438,70 @@ void TimeSettingsWindow::SetTimeButton_Action()
 
 void TimeSettingsWindow::OKButton_Action()
 {
-    if (DoApply())
+    mNextPurpose = SendPurpose::Apply;
+    // A device added by address closes the window with its answer.
+    if (DoApply() && !mBrevant->isRemote)
         accept();
 }
 
-void TimeSettingsWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
+void TimeSettingsWindow::SetSending(SendPurpose purpose)
 {
+    mSending = purpose;
+    mNextPurpose = SendPurpose::None;
+    const bool idle = purpose == SendPurpose::None;
+    mOKButton->setEnabled(idle);
+    mSetTimeButton->setEnabled(idle);
+    if (!idle)
+        mStatusLabel->setText(QStringLiteral("Sending the time settings\u2026"));
+}
+
+void TimeSettingsWindow::ReceiveSetAnswer(qint64 errorCode)
+{
+    const SendPurpose purpose = mSending;
+    SetSending(SendPurpose::None);
+    mStatusLabel->clear();
+    if (errorCode == 0) {
+        if (purpose == SendPurpose::Apply && !mClosed)
+            accept();
+        else if (!mClosed)
+            mStatusLabel->setText(QStringLiteral("The device has taken the time settings."));
+        return;
+    }
+    // The window stays as the user left it, so the settings can be sent again.
+    DeferredNotice::TellFailure(mClosed ? nullptr : this,
+                                "The time settings could not be set on \"" + mBrevant->deviceName + "\".",
+                                errorCode);
+}
+
+void TimeSettingsWindow::ShowReadFailure(const QString &why)
+{
+    mStatusLabel->setText(QStringLiteral("The device's time settings could not be read: ") + why
+                          + QStringLiteral(" Choose how to set the time above."));
+}
+
+void TimeSettingsWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &,
+                                              qint64 errorCode)
+{
+    if (requestType == DeviceCodes::Request::SetTime) {
+        ReceiveSetAnswer(errorCode);
+        return;
+    }
     if (errorCode != 0) {
         qCWarning(lcUi) << "Received error" << errorCode << "in TimeSettingsWindow HTTP_ReceiveResponse";
+        // The controls exist before the request is made, so an answer inside the call finds them.
+        if (!mClosed)
+            ShowReadFailure(DeviceErrorText(errorCode));
         return;
     }
     if (mClosed)
         return;
     const TimeSettingsText::Reply reply = TimeSettingsText::ParseReply(text);
-    if (!reply.valid)
+    if (!reply.valid) {
+        qCWarning(lcUi) << "the time settings of the device could not be understood:" << text.left(200);
+        ShowReadFailure(QStringLiteral("The device's answer could not be understood."));
         return;
+    }
+    mStatusLabel->clear();
     SetTimezone(reply.zone);
     if (!reply.ntp.isEmpty()) {
         SetNTPServersFromString(reply.ntp);

@@ -24,7 +24,10 @@ struct MenuItem;
 // longest poll interval or a date and time set by hand. Asks the device for its settings when made
 // and shows them; the manual date and time follow the computer's clock until the user touches them.
 // OK sends (an HTTP request for a device added by address, the "#TIME|" line by multicast for one
-// found by discovery) and closes; an impossible date or an incomplete zone beeps and sends nothing.
+// found by discovery); an impossible date or an incomplete zone beeps and sends nothing. The window
+// closes once the device has taken the settings (at once for the multicast line, which has no
+// answer); a device that refuses them or cannot be reached is told, and the window stays open with
+// what the user chose. When the device's settings cannot be read, the window says why.
 class TimeSettingsWindow : public QDialog, public QVHTTPListener {
     Q_OBJECT
 public:
@@ -46,6 +49,10 @@ public:
     platform::PopupMenu *RegionPopup() const { return mRegionPopup; }
     platform::PopupMenu *CityPopup() const { return mCityPopup; }
     SuperPushButton *OKButton() const { return mOKButton; }
+    // Why the device's settings are not shown, or what became of Set Time Now; empty otherwise.
+    QLabel *StatusLabel() const { return mStatusLabel; }
+    // A set request is under way: OK and Set Time Now wait for its answer.
+    bool Sending() const { return mSending != SendPurpose::None; }
     SuperPushButton *CancelButton() const { return mCancelButton; }
     SuperPopupMenu *SetTimePopup() const { return mSetTimePopup; }
     SuperPushButton *SetTimeButton() const { return mSetTimeButton; }
@@ -91,10 +98,17 @@ private:
     void SetTimePopup_UserChanged();
     void OKButton_Action();
     bool WholeDate(int year, int month, int day) const;
+    enum class SendPurpose { None, Apply, SetNow };
+    void SetSending(SendPurpose purpose);
+    void ReceiveSetAnswer(qint64 errorCode);
+    void ShowReadFailure(const QString &why);
 
     std::shared_ptr<Brevant> mBrevant;
     bool mStopAutoDateIncrement = false;
     bool mClosed = false;
+    // What the set request under way was sent for; the next OK or Set Time Now says what to send for.
+    SendPurpose mSending = SendPurpose::None;
+    SendPurpose mNextPurpose = SendPurpose::None;
     QTimer mTimer;
 
     SuperTextArea *mNTPServersField = nullptr;
@@ -105,6 +119,7 @@ private:
     SuperPopupMenu *mSetTimePopup = nullptr;
     SuperPushButton *mSetTimeButton = nullptr;
     ListControlFillerBar *mListCaption = nullptr;
+    QLabel *mStatusLabel = nullptr;
     SuperSpriteButton *mSettingsButton = nullptr;
     SuperPopupMenu *mHourPopup = nullptr;
     SuperPopupMenu *mAMPMPopup = nullptr;

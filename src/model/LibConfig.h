@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -108,13 +109,16 @@ public:
     // as the empty string); a new member's name must be a name of the syntax; an array takes only
     // scalars of its elements' type, and no empty slots. Otherwise the result is false and the tree
     // stays as it was, since libconfig would refuse or change what the writer wrote.
-    bool SetValue(const QString &path, const Value &value);
-    bool SetBoolValue(const QString &path, bool value);
-    bool SetDoubleValue(const QString &path, double value);
-    bool SetIntValue(const QString &path, int64_t value);
-    bool SetStringValue(const QString &path, const QString &value);
+    [[nodiscard]] bool SetValue(const QString &path, const Value &value);
+    [[nodiscard]] bool SetBoolValue(const QString &path, bool value);
+    [[nodiscard]] bool SetDoubleValue(const QString &path, double value);
+    [[nodiscard]] bool SetIntValue(const QString &path, int64_t value);
+    [[nodiscard]] bool SetStringValue(const QString &path, const QString &value);
 
     bool RemoveValue(const QString &path);
+
+    // A copy that shares no node with this tree, so that edits to it leave this one alone.
+    ConfigPtr Clone() const;
 
     // The stored text for a text setting, and the text a stored string setting stands for.
     static QByteArray EscapeString(const QString &text);
@@ -158,5 +162,40 @@ private:
     std::vector<Value> mValues;
     QString mReadError;
 };
+
+// One change of a tree made whole or not at all: it is made on a copy (tree()), each result handed
+// to Took, and Commit puts the copy in place of the tree only when nothing was refused. The tree
+// keeps its identity, so whoever holds it sees the change.
+class Change {
+public:
+    explicit Change(Config &target) : mTarget(target), mCopy(target.Clone()) {}
+    Config &tree() { return *mCopy; }
+    // taken, after remembering path when it is false.
+    bool Took(bool taken, const QString &path)
+    {
+        if (!taken && !mRefused.contains(path))
+            mRefused.append(path);
+        return taken;
+    }
+    const QList<QString> &refused() const { return mRefused; }
+    // True when every value was taken: the target now holds the change. Otherwise false, and the
+    // target is as it was.
+    [[nodiscard]] bool Commit()
+    {
+        if (!mRefused.isEmpty())
+            return false;
+        mTarget = *mCopy;
+        return true;
+    }
+
+private:
+    Config &mTarget;
+    ConfigPtr mCopy;
+    QList<QString> mRefused;
+};
+
+// For a value no tree can refuse at its path (a number or a Boolean under names of the syntax, in
+// groups made for it): asserts that it was taken.
+void SetCertain(bool taken, const QString &path);
 
 } // namespace LibConfig

@@ -1,5 +1,6 @@
 #include "model/LibConfig.h"
 
+#include "core/Logging.h"
 #include "model/LibConfigSyntax.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -668,6 +669,36 @@ bool Config::RemoveValue(const QString &path)
         return false;
     mList.erase(mList.begin() + index);
     return true;
+}
+
+ConfigPtr Config::Clone() const
+{
+    auto root = std::make_shared<Config>(*this);
+    // Level after level, as the destructor does: a deep tree costs no deep recursion.
+    std::vector<Config *> pending{root.get()};
+    auto copyNodes = [&pending](std::vector<Value> &values) {
+        for (Value &value : values) {
+            if (const ConfigPtr node = value.Node()) {
+                auto copy = std::make_shared<Config>(*node);
+                pending.push_back(copy.get());
+                value = Value(std::move(copy));
+            }
+        }
+    };
+    while (!pending.empty()) {
+        Config *node = pending.back();
+        pending.pop_back();
+        copyNodes(node->mList);
+        copyNodes(node->mValues);
+    }
+    return root;
+}
+
+void SetCertain(bool taken, const QString &path)
+{
+    if (!taken)
+        qCCritical(lcModel) << "the configuration tree refused a value it always takes, at" << path;
+    Q_ASSERT_X(taken, "LibConfig::SetCertain", "a value that cannot be refused was refused");
 }
 
 } // namespace LibConfig

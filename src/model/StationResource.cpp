@@ -63,7 +63,8 @@ int64_t StationResource::Int(const char *key, int64_t defaultValue) const
 
 void StationResource::SetInt(const char *key, int64_t value)
 {
-    config()->SetIntValue(QLatin1String(key), value);
+    // A number under a top-level name of the root group is always taken.
+    LibConfig::SetCertain(config()->SetIntValue(QLatin1String(key), value), QLatin1String(key));
 }
 
 QString StationResource::Text(const char *key) const
@@ -71,9 +72,9 @@ QString StationResource::Text(const char *key) const
     return config()->GetStringValue(QLatin1String(key), QString());
 }
 
-void StationResource::SetText(const char *key, const QString &value)
+bool StationResource::SetText(const char *key, const QString &value)
 {
-    config()->SetStringValue(QLatin1String(key), value);
+    return config()->SetStringValue(QLatin1String(key), value);
 }
 
 int64_t StationResource::Count(const char *key, int64_t builtInCount) const
@@ -92,13 +93,15 @@ void StationResource::colors(int index, const QColor &color)
 {
     if (index < 0 || index >= kIndicatorCount)
         return;
-    SetText(kIndicatorKeys[index], StringConversions::ColorToString(color));
+    // A colour's text is hexadecimal digits only.
+    LibConfig::SetCertain(SetText(kIndicatorKeys[index], StringConversions::ColorToString(color)),
+                          QLatin1String(kIndicatorKeys[index]));
 }
 
 QString StationResource::name() const { return Text("name"); }
-void StationResource::name(const QString &value) { SetText("name", value); }
+bool StationResource::name(const QString &value) { return SetText("name", value); }
 QString StationResource::style() const { return Text("style"); }
-void StationResource::style(const QString &value) { SetText("style", value); }
+bool StationResource::style(const QString &value) { return SetText("style", value); }
 int64_t StationResource::driverID() const { return Int("driverID", -1); }
 void StationResource::driverID(int64_t value) { SetInt("driverID", value); }
 int64_t StationResource::hubID() const { return Int("hubID", -1); }
@@ -123,11 +126,11 @@ void StationResource::hasPages(bool value) { SetInt("hasPages", value ? 1 : 0); 
 bool StationResource::webAccess() const { return Int("webAccess", 0) != 0; }
 void StationResource::webAccess(bool value) { SetInt("webAccess", value ? 1 : 0); }
 QString StationResource::userName() const { return Text("userName"); }
-void StationResource::userName(const QString &value) { SetText("userName", value); }
+bool StationResource::userName(const QString &value) { return SetText("userName", value); }
 QString StationResource::password() const { return Text("password"); }
-void StationResource::password(const QString &value) { SetText("password", value); }
+bool StationResource::password(const QString &value) { return SetText("password", value); }
 QString StationResource::zone() const { return Text("zone"); }
-void StationResource::zone(const QString &value) { SetText("zone", value); }
+bool StationResource::zone(const QString &value) { return SetText("zone", value); }
 int64_t StationResource::viewportWidth() const { return Int("viewportWidth", 640); }
 void StationResource::viewportWidth(int64_t value) { SetInt("viewportWidth", value); }
 int64_t StationResource::viewportHeight() const { return Int("viewportHeight", 400); }

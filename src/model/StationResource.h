@@ -32,10 +32,11 @@ public:
     void colors(int index, const QColor &color);
 
     QString name() const;
-    void name(const QString &value);
+    [[nodiscard]] bool name(const QString &value);
+    // The text setters answer false when the text cannot be held (it has a NUL character).
     // Station model: "Marlowen", "Tavel", "Tessel", "Custom", "KRX-214".
     QString style() const;
-    void style(const QString &value);
+    [[nodiscard]] bool style(const QString &value);
     // 0 the controller's built-in station, 1 button stations and I/O interfaces, 4 touch screens.
     int64_t driverID() const;
     void driverID(int64_t value);
@@ -62,11 +63,11 @@ public:
     bool webAccess() const;
     void webAccess(bool value);
     QString userName() const;
-    void userName(const QString &value);
+    [[nodiscard]] bool userName(const QString &value);
     QString password() const;
-    void password(const QString &value);
+    [[nodiscard]] bool password(const QString &value);
     QString zone() const;
-    void zone(const QString &value);
+    [[nodiscard]] bool zone(const QString &value);
     int64_t viewportWidth() const;
     void viewportWidth(int64_t value);
     int64_t viewportHeight() const;
@@ -84,7 +85,8 @@ private:
     int64_t Int(const char *key, int64_t defaultValue) const;
     void SetInt(const char *key, int64_t value);
     QString Text(const char *key) const;
-    void SetText(const char *key, const QString &value);
+    // False when the tree refused the text (one holding a NUL character), which it then does not hold.
+    [[nodiscard]] bool SetText(const char *key, const QString &value);
 
     mutable LibConfig::ConfigPtr mConfig;
 };

@@ -81,11 +81,21 @@ void QVConfigEditorPanel::ApplyChanges()
                 .arg(path, mReadError));
         return;
     }
+    PageHost *window = editorWindow();
+    const std::shared_ptr<LibConfig::Config> beforeFields = config->Clone();
+    mRefusals.clear();
     CopyFromFields({});
+    if (mRefusals.any()) {
+        // A file without the refused values would lose them without a word: none of the edits go.
+        *config = *beforeFields;
+        touched(true);
+        ConfigRefusal::Tell(NoticeContext(window, this), path, mRefusals.paths());
+        mRefusals.clear();
+        return;
+    }
     if (auto *delegate = dynamic_cast<ApplyRevertDelegate *>(this))
         delegate->DoApply();
     const QByteArray text = config->StringValue(0);
-    PageHost *window = editorWindow();
     const bool isShowConfig = path == kShowConfig;
     const qint64 generation = ++mStoreGeneration;
     const std::shared_ptr<LibConfig::Config> backup = configBackup;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "device/QVWebDAVListener.h"
+#include "panels/ConfigRefusal.h"
 #include "panels/QVEditorPanel.h"
 
 namespace LibConfig {
@@ -28,6 +29,10 @@ public:
 
     void ApplyChanges() override;
     virtual void LoadConfig();
+    // Every value the page and its sections write into config while applying is handed here. When
+    // the tree refused one, Apply puts config back as it was, stores nothing, keeps the edits
+    // pending and tells the user once.
+    bool Took(bool taken, const QString &keyPath) { return mRefusals.Took(taken, keyPath); }
     virtual void RevertConfig();
 
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
@@ -50,6 +55,7 @@ private:
     // A store of this panel's that failed: the edits are marked again and Revert returns to backup.
     void StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup);
 
+    ConfigRefusal::Refusals mRefusals;
     // Why the last text loaded stopped short; such a tree lacks whatever followed and is never stored.
     QString mReadError;
     bool mStoreFailedDuringRequest = false;

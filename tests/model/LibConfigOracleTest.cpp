@@ -51,31 +51,31 @@ QString TrickyText(int seed)
 TEST(LibConfigOracle, LibconfigReadsTheWritersTextOfEveryKindOfValue)
 {
     auto root = std::make_shared<Config>();
-    root->SetIntValue("dmx,universeCount", 2);
-    root->SetIntValue("dmx,universes,0,channels", 512);
-    root->SetStringValue("dmx,universes,0,name", "Front (left) :)");
-    root->SetIntValue("dmx,universes,1,channels", 64);
-    root->SetIntValue("dmx,universes,3,channels", 100);
-    root->SetDoubleValue("astro,latitude", 40.5);
-    root->SetDoubleValue("astro,longitude", -3.25e-12);
-    root->SetDoubleValue("astro,huge", 1.5e300);
-    root->SetDoubleValue("astro,whole", 3);
-    root->SetBoolValue("audio,enabled", true);
-    root->SetBoolValue("audio,muted", false);
-    root->SetIntValue("numbers,small", -7);
-    root->SetIntValue("numbers,int32max", 2147483647);
-    root->SetIntValue("numbers,beyond32", 2147483648LL);
-    root->SetIntValue("numbers,max", std::numeric_limits<int64_t>::max());
-    root->SetIntValue("numbers,min", std::numeric_limits<int64_t>::min());
-    root->SetValue("emptyGroup", std::make_shared<Config>());
-    root->SetValue("nothing", Value());
-    root->SetValue("blank", Value(QByteArray()));
-    root->SetStringValue("lists,strings,0", "a");
-    root->SetStringValue("lists,strings,1", "b\"c");
-    root->SetIntValue("lists,nested,1,0", 5);
-    root->SetStringValue("station,onColor", "FFFFFF");
+    EXPECT_TRUE(root->SetIntValue("dmx,universeCount", 2));
+    EXPECT_TRUE(root->SetIntValue("dmx,universes,0,channels", 512));
+    EXPECT_TRUE(root->SetStringValue("dmx,universes,0,name", "Front (left) :)"));
+    EXPECT_TRUE(root->SetIntValue("dmx,universes,1,channels", 64));
+    EXPECT_TRUE(root->SetIntValue("dmx,universes,3,channels", 100));
+    EXPECT_TRUE(root->SetDoubleValue("astro,latitude", 40.5));
+    EXPECT_TRUE(root->SetDoubleValue("astro,longitude", -3.25e-12));
+    EXPECT_TRUE(root->SetDoubleValue("astro,huge", 1.5e300));
+    EXPECT_TRUE(root->SetDoubleValue("astro,whole", 3));
+    EXPECT_TRUE(root->SetBoolValue("audio,enabled", true));
+    EXPECT_TRUE(root->SetBoolValue("audio,muted", false));
+    EXPECT_TRUE(root->SetIntValue("numbers,small", -7));
+    EXPECT_TRUE(root->SetIntValue("numbers,int32max", 2147483647));
+    EXPECT_TRUE(root->SetIntValue("numbers,beyond32", 2147483648LL));
+    EXPECT_TRUE(root->SetIntValue("numbers,max", std::numeric_limits<int64_t>::max()));
+    EXPECT_TRUE(root->SetIntValue("numbers,min", std::numeric_limits<int64_t>::min()));
+    EXPECT_TRUE(root->SetValue("emptyGroup", std::make_shared<Config>()));
+    EXPECT_TRUE(root->SetValue("nothing", Value()));
+    EXPECT_TRUE(root->SetValue("blank", Value(QByteArray())));
+    EXPECT_TRUE(root->SetStringValue("lists,strings,0", "a"));
+    EXPECT_TRUE(root->SetStringValue("lists,strings,1", "b\"c"));
+    EXPECT_TRUE(root->SetIntValue("lists,nested,1,0", 5));
+    EXPECT_TRUE(root->SetStringValue("station,onColor", "FFFFFF"));
     for (int i = 0; i < 40; ++i)
-        root->SetStringValue(QStringLiteral("texts,t%1").arg(i), TrickyText(i));
+        EXPECT_TRUE(root->SetStringValue(QStringLiteral("texts,t%1").arg(i), TrickyText(i)));
     ExpectLibconfigReadsTheSame(root);
 }
 
@@ -85,7 +85,7 @@ TEST(LibConfigOracle, LibconfigReadsEveryCharacterOfAText)
     QString all;
     for (char16_t c = 1; c < 0x300; ++c)
         all += QChar(c);
-    root->SetStringValue("all", all);
+    EXPECT_TRUE(root->SetStringValue("all", all));
     ExpectLibconfigReadsTheSame(root);
     EXPECT_EQ(root->GetStringValue("all", ""), all);
 }
@@ -352,11 +352,11 @@ TEST(LibConfigOracle, SmallCasesReadAndWriteAsLibconfigReadsThem)
 TEST(LibConfigOracle, TypedSettersWriteWhatLibconfigReadsWithTheirType)
 {
     auto root = std::make_shared<Config>();
-    root->SetDoubleValue("fade", 3.0);
-    root->SetDoubleValue("negativeZero", -0.0);
-    root->SetDoubleValue("huge", 1e300);
-    root->SetIntValue("big", 4294967295LL);
-    root->SetIntValue("small", -2);
+    EXPECT_TRUE(root->SetDoubleValue("fade", 3.0));
+    EXPECT_TRUE(root->SetDoubleValue("negativeZero", -0.0));
+    EXPECT_TRUE(root->SetDoubleValue("huge", 1e300));
+    EXPECT_TRUE(root->SetIntValue("big", 4294967295LL));
+    EXPECT_TRUE(root->SetIntValue("small", -2));
     const QByteArray text = root->StringValue(0);
     EXPECT_EQ(ReadWithLibconfig(text).toStdString(),
               "{fade=f:3;negativezero=f:-0;huge=f:1.0000000000000001e+300;big=I:4294967295;small=i:-2;}")

@@ -195,7 +195,7 @@ LibConfig::ConfigPtr Group(std::initializer_list<std::pair<const char *, LibConf
 {
     auto node = std::make_shared<Config>();
     for (const auto &[name, value] : members)
-        node->SetValue(name, value);
+        EXPECT_TRUE(node->SetValue(name, value));
     return node;
 }
 
@@ -205,10 +205,10 @@ TEST(LibConfigWriter, WritesOneSettingPerLineWithFourSpacesPerLevel)
 {
     Config root;
     auto universes = std::make_shared<Config>();
-    universes->SetValue("0", Group({{"channels", "512"}}));
-    universes->SetValue("1", Group({{"channels", "64"}}));
-    root.SetValue("dmx", Group({{"universeCount", "2"}, {"universes", universes}}));
-    root.SetValue("astro", Group({{"latitude", "40.5"}}));
+    EXPECT_TRUE(universes->SetValue("0", Group({{"channels", "512"}})));
+    EXPECT_TRUE(universes->SetValue("1", Group({{"channels", "64"}})));
+    EXPECT_TRUE(root.SetValue("dmx", Group({{"universeCount", "2"}, {"universes", universes}})));
+    EXPECT_TRUE(root.SetValue("astro", Group({{"latitude", "40.5"}})));
     const QByteArray expected = "dmx = {\n"
                                 "    universeCount = 2;\n"
                                 "    universes = (\n"
@@ -236,11 +236,11 @@ TEST(LibConfigWriter, WritesOneSettingPerLineWithFourSpacesPerLevel)
 TEST(LibConfigWriter, WritesEmptyNodesSlotsAndSettingsAsValidText)
 {
     Config root;
-    root.SetValue("empty", std::make_shared<Config>());
-    root.SetValue("nothing", LibConfig::Value());
-    root.SetValue("blank", LibConfig::Value(QByteArray()));
-    root.SetIntValue("list,2", 7);
-    root.SetValue("list,0", std::make_shared<Config>());
+    EXPECT_TRUE(root.SetValue("empty", std::make_shared<Config>()));
+    EXPECT_TRUE(root.SetValue("nothing", LibConfig::Value()));
+    EXPECT_TRUE(root.SetValue("blank", LibConfig::Value(QByteArray())));
+    EXPECT_TRUE(root.SetIntValue("list,2", 7));
+    EXPECT_TRUE(root.SetValue("list,0", std::make_shared<Config>()));
     const QByteArray expected = "empty = {\n"
                                 "};\n"
                                 "nothing = {\n"

@@ -82,7 +82,7 @@ TEST(StationResourceTest, KeysAsTheDeviceReadsThem)
 {
     StationResource station;
     station.colorID(3);
-    station.name(QStringLiteral("Lobby \"East\""));
+    EXPECT_TRUE(station.name(QStringLiteral("Lobby \"East\"")));
     station.driverID(4);
     station.viewportScaleMode(1);
     StationResource back;
@@ -138,7 +138,7 @@ TEST(StationResourceTest, CloneHasItsOwnTree)
 {
     StationResource station(2);
     station.directory = QStringLiteral("stations/2/");
-    station.name(QStringLiteral("Hall"));
+    EXPECT_TRUE(station.name(QStringLiteral("Hall")));
     station.conflictWarning = true;
     auto copy = std::dynamic_pointer_cast<StationResource>(station.Clone());
     ASSERT_TRUE(copy);
@@ -147,7 +147,7 @@ TEST(StationResourceTest, CloneHasItsOwnTree)
     EXPECT_EQ(copy->directory, station.directory);
     EXPECT_FALSE(copy->conflictWarning);
     EXPECT_NE(copy->config(), station.config());
-    copy->name(QStringLiteral("Other"));
+    EXPECT_TRUE(copy->name(QStringLiteral("Other")));
     EXPECT_EQ(station.name(), QStringLiteral("Hall"));
     EXPECT_FALSE(copy->IsEqualTo(&station));
 }

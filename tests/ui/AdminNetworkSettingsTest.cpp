@@ -146,6 +146,76 @@ TEST_F(NetworkSettingsWindowTest, ADeviceAddedByAddressGetsTheHttpRequestAndNoDa
     EXPECT_TRUE(group.Starting("#SET").isEmpty());
 }
 
+TEST_F(NetworkSettingsWindowTest, ASettingsRequestThatFailsIsToldOnceAndTheWindowKeepsWhatWasTyped)
+{
+    const struct {
+        const char *what;
+        FakeDevice::Reply reply;
+    } cases[] = {
+        {"an answer that is no HTTP", FakeDevice::Reply::Malformed()},
+        {"a connection closed inside the answer", FakeDevice::Reply::HalfBody("OK, and more besides")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ui.Reset();
+        FakeDevice fake;
+        ASSERT_TRUE(fake.Start());
+        fake.Script("/set.cgi", c.reply);
+        auto device = Controller();
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        NetworkSettingsWindow *w = Open(device);
+        w->DeviceNameField()->SetText("Front of House");
+        w->IPFieldA()->SetText("192.168.1.77");
+        w->OKButton()->click();
+        EXPECT_TRUE(w->Sending());
+        EXPECT_FALSE(w->OKButton()->isEnabled()) << "one request at a time";
+        ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty() && !w->Sending(); }));
+        EXPECT_EQ(ui.messages.first().message, "The network settings could not be set on \"Stage\".");
+        EXPECT_FALSE(ui.messages.first().explanation.isEmpty());
+        EXPECT_TRUE(w->isVisible()) << "nothing was taken, so nothing closes";
+        EXPECT_TRUE(w->OKButton()->isEnabled());
+        EXPECT_EQ(w->DeviceNameField()->Text(), "Front of House");
+        EXPECT_EQ(w->IPFieldA()->Text(), "192.168.1.77");
+
+        // Sent again and taken: the window closes, and the failure stays told once.
+        fake.Script("/set.cgi", QByteArray("OK"));
+        w->OKButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return !w->isVisible(); }));
+        EXPECT_EQ(w->result(), int(QDialog::Accepted));
+        EXPECT_EQ(ui.messages.size(), 1);
+        // The network layer may send a request again on a broken connection: every one is the same.
+        const QList<QByteArray> targets = fake.Targets();
+        ASSERT_GE(targets.size(), 2);
+        for (const QByteArray &target : targets)
+            EXPECT_TRUE(target.startsWith("/set.cgi?dst=net&name=Front+of+House&interfaces=1&gateway=192.168.1.1"
+                                          "&ipA=192.168.1.77&"))
+                << target.toStdString();
+        EXPECT_TRUE(group.Starting("#SET").isEmpty());
+        delete window.data();
+    }
+}
+
+TEST_F(NetworkSettingsWindowTest, CancelWhileTheRequestIsUnderWayClosesAndALateFailureIsStillTold)
+{
+    FakeDevice fake;
+    ASSERT_TRUE(fake.Start());
+    fake.Script("/set.cgi", FakeDevice::Reply::Malformed());
+    auto device = Controller();
+    device->ipAddress = fake.Address();
+    device->isRemote = true;
+    NetworkSettingsWindow *w = Open(device);
+    w->OKButton()->click();
+    ASSERT_TRUE(w->Sending());
+    w->CancelButton()->click();
+    EXPECT_FALSE(w->isVisible());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty() && !w->Sending(); }));
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(w->result(), int(QDialog::Rejected)) << "a failure after Cancel opens nothing again";
+}
+
 TEST_F(NetworkSettingsWindowTest, KeysAndPastesThatWouldBreakTheLineAreRefused)
 {
     NetworkSettingsWindow *w = Open(Controller());

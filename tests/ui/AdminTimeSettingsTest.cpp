@@ -1,5 +1,6 @@
 // The time settings window: the device's answer, the two layouts, and what goes to the device.
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -268,6 +269,7 @@ TEST_F(TimeSettingsTest, ImpossibleDatesAndHalfZonesAreNotSent)
                                                  "&second=9&timezone=America"))
         << SetRequests().first().toStdString();
     EXPECT_TRUE(SetRequests().first().endsWith("New_York"));
+    ASSERT_TRUE(waitUntil([&] { return !w->Sending(); })) << "the device's answer";
     EXPECT_TRUE(w->isVisible()) << "Set Time Now leaves the window open";
     // Automatic with no interval chosen: the longest, never minpoll -2.
     AdminChoose(w->SetTimePopup(), 0);
@@ -301,6 +303,107 @@ TEST_F(TimeSettingsTest, PresetsReplaceTheServers)
         return;
     }
     ADD_FAILURE() << "no Europe preset";
+}
+
+TEST_F(TimeSettingsTest, SettingsThatCannotBeReadSayWhyNeitherBlockIsShown)
+{
+    const struct {
+        const char *what;
+        FakeDevice::Reply reply;
+        const char *why; // nullptr: the transport's own words
+    } cases[] = {
+        {"an answer that is no HTTP", FakeDevice::Reply::Malformed(), nullptr},
+        {"an answer without fields", FakeDevice::Reply(QByteArray("no fields")),
+         "The device's answer could not be understood."},
+    };
+    const QString prefix = "The device's time settings could not be read: ";
+    const QString suffix = " Choose how to set the time above.";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedUi::Instance().Reset();
+        fake.Script("/get.cgi?req=ti", c.reply);
+        window = new TimeSettingsWindow(device, nullptr, group.endpoint);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        TimeSettingsWindow *w = window;
+        ASSERT_TRUE(waitUntil([&] { return !w->StatusLabel()->text().isEmpty(); }));
+        const QString text = w->StatusLabel()->text();
+        EXPECT_TRUE(text.startsWith(prefix)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(suffix)) << text.toStdString();
+        if (c.why) {
+            EXPECT_EQ(text, prefix + c.why + suffix);
+        }
+        EXPECT_TRUE(w->StatusLabel()->isVisible());
+        EXPECT_EQ(w->height(), 222) << "neither block";
+        EXPECT_GE(w->StatusLabel()->y(), w->SetTimePopup()->y() + w->SetTimePopup()->height());
+        EXPECT_LE(w->StatusLabel()->y() + w->StatusLabel()->height(), w->height());
+        EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << "said in the window, not in a message";
+        // Choosing a mode still works, and a good answer later would clear the words.
+        AdminChoose(w->SetTimePopup(), 1);
+        EXPECT_EQ(w->height(), 318);
+        delete window.data();
+    }
+}
+
+TEST_F(TimeSettingsTest, ASetThatFailsIsToldOnceAndTheWindowKeepsWhatWasChosen)
+{
+    device->isRemote = true;
+    device->deviceName = "Stage";
+    fake.Script("/set.cgi", FakeDevice::Reply::Malformed());
+    TimeSettingsWindow *w = Open("|Asia/Tokyo");
+    ASSERT_TRUE(waitUntil([&] { return w->height() == 318; }));
+    EXPECT_TRUE(w->StatusLabel()->text().isEmpty());
+    w->SetTimezone("Europe/Paris");
+    ScriptedUi &ui = ScriptedUi::Instance();
+    w->OKButton()->click();
+    EXPECT_TRUE(w->Sending());
+    EXPECT_FALSE(w->OKButton()->isEnabled()) << "one request at a time";
+    EXPECT_FALSE(w->SetTimeButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty(); }));
+    EXPECT_EQ(ui.messages.first().message, "The time settings could not be set on \"Stage\".");
+    EXPECT_FALSE(ui.messages.first().explanation.isEmpty());
+    EXPECT_TRUE(w->isVisible()) << "nothing was taken, so nothing closes";
+    EXPECT_FALSE(w->Sending());
+    EXPECT_TRUE(w->OKButton()->isEnabled());
+    EXPECT_EQ(w->GetTimezone(), "Europe/Paris");
+    EXPECT_EQ(w->SetTimePopup()->itemIndex(), 1);
+
+    // Taken: Set Time Now says so and leaves the window open; OK closes it.
+    fake.Script("/set.cgi", QByteArray("OK"));
+    w->SetTimeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !w->Sending(); }));
+    EXPECT_EQ(w->StatusLabel()->text(), "The device has taken the time settings.");
+    EXPECT_TRUE(w->isVisible());
+    w->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !w->isVisible(); }));
+    EXPECT_EQ(w->result(), int(QDialog::Accepted));
+    EXPECT_EQ(ui.messages.size(), 1) << "the failure was told once";
+    // The network layer may send a request again on a broken connection: every one is the same zone.
+    ASSERT_GE(SetRequests().size(), 3);
+    for (const QByteArray &target : SetRequests())
+        EXPECT_TRUE(target.endsWith("timezone=Europe%2FParis")) << target.toStdString();
+}
+
+TEST_F(TimeSettingsTest, ADeviceThatIsGoneIsToldOnceAndTheWindowStays)
+{
+    device->isRemote = true;
+    device->deviceName = "Stage";
+    TimeSettingsWindow *w = Open("|Asia/Tokyo");
+    ASSERT_TRUE(waitUntil([&] { return w->height() == 318; }));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+    // A port where nothing listens any more.
+    {
+        FakeDevice gone;
+        ASSERT_TRUE(gone.Start());
+        device->ipAddress = gone.Address();
+    }
+    ScriptedUi &ui = ScriptedUi::Instance();
+    w->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty() && !w->Sending(); }));
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().message, "The time settings could not be set on \"Stage\".");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->OKButton()->isEnabled());
 }
 
 } // namespace

@@ -54,7 +54,7 @@ public:
     }
     void CopyFromFields(const QVariant &) override
     {
-        config->SetIntValue("a", field);
+        EXPECT_TRUE(config->SetIntValue("a", field));
         log.append("CopyFromFields");
     }
     void DoApply() override { log.append("DoApply"); }

@@ -271,7 +271,7 @@ TEST_F(DMXResourcesTest, TheLimitTableCouplesTheBarsWithoutChangingTheTree)
     EXPECT_FALSE(page->touched());
     EXPECT_EQ(page->config->GetIntValue("dmx,playbackCount", -1), 20);
 
-    page->config->SetIntValue("dmx,playbackCount", 30);
+    EXPECT_TRUE(page->config->SetIntValue("dmx,playbackCount", 30));
     resources->CopyToFields({}, false);
     EXPECT_EQ(resources->PlaybackBarGraph->value(), 24) << "shown clamped";
     EXPECT_EQ(page->config->GetIntValue("dmx,playbackCount", -1), 30) << "the tree is unchanged";
@@ -379,7 +379,7 @@ TEST_F(DMXPortsTest, AUniverseBeyondTheStoredCountWarnsAndMenusOfferAllUniverses
     EXPECT_EQ(Icons(p), "!...!");
     EXPECT_EQ(p->WarningLabel->text(), "A universe is chosen that is above the number of configured universes (1).");
     // The page's unapplied count does not count.
-    page->config->SetIntValue("dmx,universeCount", 5);
+    EXPECT_TRUE(page->config->SetIntValue("dmx,universeCount", 5));
     DMXPageTesting::ChooseRow(p->PortUniverse[0], 1);
     EXPECT_TRUE(page->touched());
     EXPECT_EQ(Icons(p), ".....");
@@ -412,7 +412,7 @@ TEST_F(DMXPortsTest, LeavingTheRailRestoresTheDirectionsItClamped)
     p->parentPanel->touched(true);
     page->ApplyButton->click();
     EXPECT_EQ(StoredValue("dmx.ports.[0].direction"), "i:0");
-    page->config->SetIntValue("preferredModel", 0);
+    EXPECT_TRUE(page->config->SetIntValue("preferredModel", 0));
     page->CopyToFields({}, false);
     EXPECT_EQ(Captions(p), QStringList({"Port A:", "Port B:", "Port C:", "Port D:"}));
     EXPECT_EQ(p->PortDirection[0]->itemIndex(), 2);

@@ -48,6 +48,52 @@ QByteArray DMXDetailsEntry(const QByteArray &keys)
     return "dmx = { universeCount = 1; universes = ( { name = \"N\"; channels = 512; " + keys + " } ); };\n";
 }
 
+// A value the tree refuses keeps the whole entry as it was, keeps the window open with what the
+// user entered, and is told once.
+TEST_F(DMXUniverseDetailsTest, AValueTheTreeRefusesKeepsTheEntryAndTheWindow)
+{
+    struct Case {
+        const char *what;
+        QByteArray text;
+        QString name; // typed into the name field; empty: left as shown
+        const char *key;
+    };
+    const Case cases[] = {
+        {"a setting of another kind in the way", "dmx = { universeCount = 1; universes = 7; };\n", QString(),
+         "dmx,universes,0,name"},
+        {"a name the file cannot hold", DMXDetailsEntry("rx_protocol = 0; tx_protocol = 0;"),
+         QStringLiteral("Front") + QChar(0) + QStringLiteral("Left"), "dmx,universes,0,name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ui.Reset();
+        Open(c.text);
+        QSignalSpy changed(window.data(), &DMXUniverseDetailsWindow::Changed);
+        if (!c.name.isEmpty())
+            window->NameField->SetText(c.name);
+        const QByteArray before = tree->StringValue(0);
+        window->OKButton->click();
+        ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty(); }));
+        EXPECT_EQ(ui.messages.first().message, "The change could not be made.");
+        EXPECT_TRUE(ui.messages.first().explanation.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.key))))
+            << ui.messages.first().explanation.toStdString();
+        EXPECT_EQ(tree->StringValue(0), before) << "nothing of the entry was written";
+        EXPECT_EQ(changed.count(), 0);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        if (!c.name.isEmpty()) {
+            EXPECT_EQ(window->NameField->mText(), c.name);
+        }
+        // Losing activation to the message applies nothing again; Cancel closes.
+        window->Deactivate();
+        EXPECT_TRUE(window->isVisible());
+        window->CloseWithoutApplying();
+        ASSERT_TRUE(waitUntil([&] { return !window || !window->isVisible(); }));
+        EXPECT_EQ(ui.messages.size(), 1);
+    }
+}
+
 TEST_F(DMXUniverseDetailsTest, ApplyWritesRemovesAndLeavesKeysPerInputProtocol)
 {
     const QByteArray all = "rx_universe = 5; rx_port = 3; rx_priority_low = 10; rx_priority_high = 90; tx_protocol = 0;";

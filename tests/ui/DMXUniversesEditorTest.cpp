@@ -181,7 +181,7 @@ TEST_F(DMXUniversesTest, DeletingTidiesSurplusElementsAndRefusesRowsBeyondTheCou
     EXPECT_EQ(page->config->GetConfigValue("dmx,universes")->listCount(), 1);
     EXPECT_EQ(Names(), QStringList({"A"}));
 
-    page->config->SetIntValue("dmx,universeCount", 0);
+    EXPECT_TRUE(page->config->SetIntValue("dmx,universeCount", 0));
     patch->UniverseList->setSelectedRow(0);
     page->touched(false);
     patch->DeleteSelectedUniverse();
@@ -361,7 +361,7 @@ TEST_F(DMXUniverseRowsTest, AUniverseBeyondTheAllocationTurnsItsNumberAndRange)
           "{ name = \"B\"; channels = 88; } ); };\n");
     QImage image = Rows();
     EXPECT_FALSE(HasColour(image, QRect(0, 48, patch->chanColumnX + 42, 47), QColor("#CD6A06"))) << "600 exactly";
-    page->config->SetIntValue("dmx,channelCount", 599);
+    EXPECT_TRUE(page->config->SetIntValue("dmx,channelCount", 599));
     patch->UpdateUIState();
     image = Rows();
     EXPECT_FALSE(HasColour(image, QRect(0, 0, patch->chanColumnX + 42, 47), QColor("#CD6A06")));

@@ -234,6 +234,65 @@ TEST_F(GeneralSettingsTest, SectionsReadTheirKeysAndWriteThemBack)
     }
 }
 
+// A show.cfg whose section key holds a setting of another kind cannot take the section's value:
+// Apply stores nothing, keeps the page changed, and says so once.
+TEST_F(GeneralSettingsTest, AValueTheFileRefusesStoresNothingAndIsToldOnce)
+{
+    struct Case {
+        const char *row;
+        QByteArray cfg;
+        const char *key;
+    };
+    const Case cases[] = {
+        {"Audio", "audio = 5;\n", "audio,volume"},
+        {"Kelscript", "kelscript = \"any\";\n", "kelscript,udpReceive"},
+        {"Timecode", "smpte = ( 1, 2 );\n", "smpte,skipEnable"},
+        {"Web", "web = [ 1, 2 ];\n", "web,corsOrigin"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.row) + ": " + c.cfg.toStdString());
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ui.Reset();
+        GeneralEditorPanel *general = OpenGeneral(c.cfg, true);
+        if (QLatin1String(c.row) == "Audio") {
+            auto *audio = Choose<AudioEditorPanel>(general, c.row);
+            ASSERT_TRUE(audio);
+            audio->VolumeField->setFocus();
+            audio->VolumeField->selectAll();
+            QTest::keyClicks(audio->VolumeField, "75");
+        } else if (QLatin1String(c.row) == "Kelscript") {
+            auto *kelscript = Choose<KelscriptSettingsPanel>(general, c.row);
+            ASSERT_TRUE(kelscript);
+            QTest::mouseClick(kelscript->UDPLocalRadio, Qt::LeftButton);
+        } else if (QLatin1String(c.row) == "Timecode") {
+            auto *timecode = Choose<TimecodeSettingsPanel>(general, c.row);
+            ASSERT_TRUE(timecode);
+            QTest::mouseClick(timecode->PlaybackSkipCheckbox, Qt::LeftButton);
+        } else {
+            auto *web = Choose<WebSettingsPanel>(general, c.row);
+            ASSERT_TRUE(web);
+            QTest::mouseClick(web->CORSAllRadio, Qt::LeftButton);
+        }
+        ASSERT_TRUE(general->touched());
+        const QByteArray before = StoredConfig();
+        const QByteArray tree = general->config->StringValue(0);
+        QTest::mouseClick(general->ApplyButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty(); }));
+        EXPECT_EQ(ui.messages.first().message, "The change could not be made.");
+        EXPECT_TRUE(ui.messages.first().explanation.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.key))))
+            << ui.messages.first().explanation.toStdString();
+        EXPECT_EQ(StoredConfig(), before) << "nothing stored";
+        EXPECT_TRUE(general->touched()) << "the edit is still pending";
+        EXPECT_EQ(general->config->StringValue(0), tree) << "the tree as it was before Apply";
+        // A second Apply is refused the same way: told again, once.
+        QTest::mouseClick(general->ApplyButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 2; }));
+        EXPECT_EQ(StoredConfig(), before);
+        delete page.data();
+        delete editor.data();
+    }
+}
+
 TEST_F(GeneralSettingsTest, AudioTypedDigitsEachReachTheDeviceAndApplyTakesTheAppliedVolumeAsReference)
 {
     GeneralEditorPanel *general = OpenGeneral("audio = { volume = 40; };\n");

@@ -149,8 +149,8 @@ struct PaneDriver {
 std::shared_ptr<Resource> NamedRecord(std::shared_ptr<StationResource> station, const QString &text)
 {
     station->driverID(4);
-    station->style(QStringLiteral("Custom"));
-    station->name(text);
+    EXPECT_TRUE(station->style(QStringLiteral("Custom")));
+    EXPECT_TRUE(station->name(text));
     return station;
 }
 template <class Record> std::shared_ptr<Resource> NamedRecord(std::shared_ptr<Record> record, const QString &text)

@@ -85,7 +85,7 @@ TEST(StationFolderTextsTest, PasswordLineHoldsTheBase64OfTheSha1Digest)
 StationResource StyledStation(const QString &style, int64_t buttons, int64_t color)
 {
     StationResource station(4);
-    station.style(style);
+    EXPECT_TRUE(station.style(style));
     station.buttons(buttons);
     station.colorID(color);
     return station;

@@ -89,8 +89,8 @@ std::shared_ptr<StationResource> MakeStation(int64_t number, int64_t driver, con
 {
     auto station = std::make_shared<StationResource>(number);
     station->driverID(driver);
-    station->style(style);
-    station->name(QStringLiteral("Station %1").arg(number));
+    EXPECT_TRUE(station->style(style));
+    EXPECT_TRUE(station->name(QStringLiteral("Station %1").arg(number)));
     return station;
 }
 
@@ -329,7 +329,7 @@ TEST_F(StationPropertiesPanelsTest, ZoneRowsNameTheShowsZonesAndKeepAnUnknownOne
     for (const Case &c : cases) {
         SCOPED_TRACE(c.zone);
         auto station = MakeStation(2, 1, "Marlowen");
-        station->zone(QString::fromLatin1(c.zone));
+        EXPECT_TRUE(station->zone(QString::fromLatin1(c.zone)));
         probe.Show(station);
         EXPECT_EQ(MenuRows(p->ZoneMenu), c.rows);
         EXPECT_EQ(p->ZoneMenu->itemIndex(), c.chosen);
@@ -337,14 +337,14 @@ TEST_F(StationPropertiesPanelsTest, ZoneRowsNameTheShowsZonesAndKeepAnUnknownOne
     }
     // Picking "None", or the unknown zone's own row, empties the zone; a named row stores its name.
     auto station = MakeStation(2, 1, "Marlowen");
-    station->zone("Garden");
+    EXPECT_TRUE(station->zone("Garden"));
     probe.Show(station);
     ChooseRow(p->ZoneMenu, "Lobby");
     EXPECT_EQ(station->zone(), "Lobby");
     ChooseRow(p->ZoneMenu, "None");
     EXPECT_EQ(station->zone(), "");
     probe.host.zones.clear();
-    station->zone("Garden");
+    EXPECT_TRUE(station->zone("Garden"));
     probe.Show(station);
     EXPECT_EQ(MenuRows(p->ZoneMenu), (QStringList{"None", "", "???: Garden"}));
     EXPECT_EQ(p->ZoneMenu->itemIndex(), -2);
@@ -448,8 +448,8 @@ TEST_F(StationPropertiesPanelsTest, ClearingTheUserAndPasswordBoxEmptiesBothAndT
     StationPropertiesPanel *p = probe.panel;
     auto station = MakeStation(2, 1, "Marlowen");
     station->webAccess(true);
-    station->userName("door");
-    station->password("1234");
+    EXPECT_TRUE(station->userName("door"));
+    EXPECT_TRUE(station->password("1234"));
     probe.Show(station);
     ASSERT_TRUE(p->PasswordCheckBox->selected());
     QTest::mouseClick(p->PasswordCheckBox, Qt::LeftButton, {}, QPoint(6, 10));
@@ -519,12 +519,12 @@ TEST_F(StationPropertiesPanelsTest, OnlyTheVeryRecordHeldUnchangedKeepsTheDispla
     StationPanelProbe<StationPropertiesPanel> probe;
     StationPropertiesPanel *p = probe.panel;
     auto shown = MakeStation(3, 1, "Marlowen");
-    shown->name("Door");
+    EXPECT_TRUE(shown->name("Door"));
     probe.Show(shown);
     // The page's saved copy after Revert of a case-only edit: another object, text equal but for case.
     Retype(p->NameField, "DOOR");
     auto restored = MakeStation(3, 1, "Marlowen");
-    restored->name("Door");
+    EXPECT_TRUE(restored->name("Door"));
     probe.Show(restored);
     EXPECT_EQ(p->record, restored);
     EXPECT_EQ(p->NameField->mText(), "Door");
@@ -534,12 +534,12 @@ TEST_F(StationPropertiesPanelsTest, OnlyTheVeryRecordHeldUnchangedKeepsTheDispla
 
     // Another object of equal text (a pending number is in no text) is taken over too.
     auto copy = MakeStation(3, 1, "Marlowen");
-    copy->name("Gate");
+    EXPECT_TRUE(copy->name("Gate"));
     probe.Show(copy);
     EXPECT_EQ(p->record, copy);
 
     // The same object read again with new content is shown again.
-    copy->name("Read Again");
+    EXPECT_TRUE(copy->name("Read Again"));
     probe.Show(copy);
     EXPECT_EQ(p->NameField->mText(), "Read Again");
 

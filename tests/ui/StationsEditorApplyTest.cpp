@@ -98,7 +98,7 @@ TEST_F(StationsApplyTest, FewerButtonsAreAskedAboutThenStoredFileByFileBeforeThe
     ASSERT_TRUE(Choose(1));
     ScriptedUi &ui = ScriptedUi::Instance();
     EditStation([](StationResource &s) {
-        s.name(QStringLiteral("Front Door"));
+        EXPECT_TRUE(s.name(QStringLiteral("Front Door")));
         s.buttons(4);
     });
     ASSERT_TRUE(page->touched());
@@ -165,7 +165,7 @@ protected:
         QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
         ASSERT_EQ(page->mNewResource, 4);
         EditStation([&](StationResource &s) {
-            s.style(QString::fromLatin1(c.style));
+            EXPECT_TRUE(s.style(QString::fromLatin1(c.style)));
             s.driverID(c.driver);
             if (c.number >= 0)
                 s.newResID = c.number;
@@ -229,19 +229,35 @@ TEST_F(StationsApplyTest, RefusedStationChangesQueueNothingAndSayWhy)
         bool editsUndone;
     };
     const Case cases[] = {
-        {"number taken", 1, [](StationResource &s) { s.name(QStringLiteral("Edited")); s.newResID = 2; },
+        {"number taken", 1,
+         [](StationResource &s) {
+             EXPECT_TRUE(s.name(QStringLiteral("Edited")));
+             s.newResID = 2;
+         },
          std::nullopt, "Station 2 already exists.", false},
-        {"fixed to touch-screen", 1, [](StationResource &s) { s.name(QStringLiteral("Edited")); s.driverID(4); },
+        {"fixed to touch-screen", 1,
+         [](StationResource &s) {
+             EXPECT_TRUE(s.name(QStringLiteral("Edited")));
+             s.driverID(4);
+         },
          std::nullopt,
          "Changing an existing station into an Tessel station is not currently supported.\n\nPlease create a new "
          "Tessel station or delete and re-create this station as an Tessel station instead.",
          true},
-        {"touch-screen to fixed", 3, [](StationResource &s) { s.driverID(1); s.style(QStringLiteral("Tavel")); },
+        {"touch-screen to fixed", 3,
+         [](StationResource &s) {
+             s.driverID(1);
+             EXPECT_TRUE(s.style(QStringLiteral("Tavel")));
+         },
          std::nullopt,
          "Changing an Tessel station into a non-Tessel station is not currently supported.\n\nPlease create a new "
          "station or delete and re-create this station instead.",
          true},
-        {"fewer buttons, No", 1, [](StationResource &s) { s.name(QStringLiteral("Edited")); s.buttons(7); },
+        {"fewer buttons, No", 1,
+         [](StationResource &s) {
+             EXPECT_TRUE(s.name(QStringLiteral("Edited")));
+             s.buttons(7);
+         },
          platform::MessageAnswer::Cancel,
          "Are you sure you want to change station properties? Doing so will remove 1 button.", true},
         {"renumbered, then fewer buttons refused", 1,
@@ -419,8 +435,8 @@ TEST_F(StationsApplyTest, WebAccessFilesFollowTheLoginExactly)
         SCOPED_TRACE(step.what);
         EditStation([&](StationResource &s) {
             s.webAccess(step.webAccess);
-            s.userName(QString::fromLatin1(step.user));
-            s.password(QString::fromLatin1(step.password));
+            EXPECT_TRUE(s.userName(QString::fromLatin1(step.user)));
+            EXPECT_TRUE(s.password(QString::fromLatin1(step.password)));
         });
         ASSERT_TRUE(page->touched());
         QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
@@ -451,7 +467,7 @@ TEST_F(StationsApplyTest, NewWhileEditsArePendingStoresThemThenMakesTheNextStati
             QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
         }
         const int64_t edited = page->mCurrentStationID();
-        EditStation([](StationResource &s) { s.name(QStringLiteral("Stage Door")); });
+        EditStation([](StationResource &s) { EXPECT_TRUE(s.name(QStringLiteral("Stage Door"))); });
         QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
         ASSERT_TRUE(waitUntil([&] { return page->mNewResource == c.offered; }));
         EXPECT_EQ(StoredStation(edited).name(), "Stage Door");
@@ -473,7 +489,7 @@ TEST_F(StationsApplyTest, AFailedStepLeavesTheRowEditedAndIsToldOnce)
     QFile::remove(project.dir.filePath("stations/1/html/0.layout"));
     QDir(project.dir.filePath("stations/1/html")).removeRecursively();
     project.Write("stations/1/html", "not a folder");
-    EditStation([](StationResource &s) { s.name(QStringLiteral("Front Door")); });
+    EditStation([](StationResource &s) { EXPECT_TRUE(s.name(QStringLiteral("Front Door"))); });
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
     EXPECT_EQ(StoredStation(1).name(), "Front Door") << "what could be stored was";

@@ -90,8 +90,8 @@ StationResource FixedStation(int64_t number, const QString &name, int64_t button
                              int64_t ports)
 {
     StationResource station(number);
-    station.name(name);
-    station.style(QStringLiteral("Marlowen"));
+    EXPECT_TRUE(station.name(name));
+    EXPECT_TRUE(station.style(QStringLiteral("Marlowen")));
     station.driverID(1);
     station.station(number);
     station.buttons(buttons);

@@ -97,6 +97,44 @@ TEST_F(VariablesFile, ApplyNamesEveryRowsScopeThenStoresOnlyWhatHasAValueOrSurvi
     EXPECT_TRUE(Commands().isEmpty()) << "storing the file sends no reload";
 }
 
+TEST_F(VariablesFile, AValueTheFileCannotHoldStoresNothingAndIsToldOnce)
+{
+    const QByteArray text = "variables = ( { name = \"A\"; value = \"1\"; } );\n";
+    auto *page = Open<VariablesEditorPanel>(text);
+    ASSERT_TRUE(PollAnswered());
+    const QByteArray before = StoredFile("variables.cfg");
+    // A NUL character ends a string wherever the device reads one.
+    const QString typed = QStringLiteral("x") + QChar(0) + QStringLiteral("y");
+    page->List->SetCell(0, 1, typed);
+    page->Update();
+    EXPECT_TRUE(page->touched());
+    bool stored = false;
+    editor->onStore = [&](const QString &) { stored = true; };
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty(); }));
+    EXPECT_EQ(ui.messages.first().message, "The change could not be made.");
+    EXPECT_TRUE(ui.messages.first().explanation.contains("\"variables,0,value\""))
+        << ui.messages.first().explanation.toStdString();
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(StoredFile("variables.cfg"), before);
+    EXPECT_TRUE(page->touched()) << "the edit is still pending";
+    EXPECT_EQ(page->List->Cell(0, 1), typed);
+    // Neither the scope request: Apply stopped before it.
+    ASSERT_TRUE(Settled());
+    for (const QByteArray &target : fake.Targets())
+        EXPECT_FALSE(target.startsWith("/set.cgi?dst=var")) << target.toStdString();
+    // Made good, the next Apply stores, and the refusal was told once.
+    page->List->SetCell(0, 1, "xy");
+    page->Update();
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(LibconfigOracle::ReadWithLibconfig(StoredFile("variables.cfg")),
+              LibconfigOracle::ReadWithLibconfig("variables = ( { name = \"A\"; value = \"xy\"; } );\n"));
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=var&volatile=A&nonvolatile="); }));
+    EXPECT_EQ(ui.messages.size(), 1);
+}
+
 TEST_F(VariablesFile, DeletingTheLastVariableSendsEmptyListsAndWritesAnEmptyFile)
 {
     auto *page = Open<VariablesEditorPanel>("variables = ( { name = \"A\"; value = \"1\"; } );\n");

@@ -82,8 +82,12 @@ void DMXPlaybackEditorPanel::NameField_TextChange()
     LibConfig::Config *tree = DMXSubPanel::Tree(this);
     if (!tree)
         return;
-    tree->SetStringValue(propertyPath() + QStringLiteral("name"), NameField->mText());
-    DMXSubPanel::Touch(this);
+    // A refused name keeps the page's tree as it was; the field keeps what the user typed.
+    LibConfig::Change change(*tree);
+    const QString key = propertyPath() + QStringLiteral("name");
+    change.Took(change.tree().SetStringValue(key, NameField->mText()), key);
+    if (DMXSubPanel::Commit(this, change))
+        DMXSubPanel::Touch(this);
 }
 
 void DMXPlaybackEditorPanel::ModePopup_UserChanged()
@@ -91,8 +95,12 @@ void DMXPlaybackEditorPanel::ModePopup_UserChanged()
     LibConfig::Config *tree = DMXSubPanel::Tree(this);
     if (!tree)
         return;
-    tree->SetIntValue(propertyPath() + QStringLiteral("mode"), ModePopup->itemIndex());
-    DMXSubPanel::Touch(this);
+    LibConfig::Change change(*tree);
+    const QString key = propertyPath() + QStringLiteral("mode");
+    change.Took(change.tree().SetIntValue(key, ModePopup->itemIndex()), key);
+    if (DMXSubPanel::Commit(this, change))
+        DMXSubPanel::Touch(this);
+    // The menu shows what the tree holds, the refused mode not.
     CopyToFields({}, false);
 }
 

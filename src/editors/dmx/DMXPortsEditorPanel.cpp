@@ -158,7 +158,7 @@ void DMXPortsEditorPanel::CopyFromFields(const QVariant &)
         for (const auto &[menu, key] : menus) {
             const int64_t id = menu->itemIndex();
             if (id != -1)
-                tree->SetIntValue(DMXPortKey(port, key), id);
+                DMXSubPanel::Took(this, tree->SetIntValue(DMXPortKey(port, key), id), DMXPortKey(port, key));
         }
     }
 }

@@ -103,32 +103,42 @@ void DMXSettingsEditorPanel::PlaybackBarGraph_ValueChanged()
 
 void DMXSettingsEditorPanel::BarGraph_UserChanged()
 {
-    UpdateConfigFromControlValues();
-    DMXSubPanel::Touch(this);
+    // A count the tree refused leaves the page as it was; the bars are put back to what it holds.
+    if (UpdateConfigFromControlValues())
+        DMXSubPanel::Touch(this);
+    else
+        CopyToFields({}, false);
 }
 
-void DMXSettingsEditorPanel::UpdateConfigFromControlValues()
+bool DMXSettingsEditorPanel::UpdateConfigFromControlValues()
 {
-    LibConfig::Config *tree = DMXSubPanel::Tree(this);
-    if (!tree)
-        return;
+    LibConfig::Config *target = DMXSubPanel::Tree(this);
+    if (!target)
+        return false;
+    LibConfig::Change change(*target);
+    LibConfig::Config *tree = &change.tree();
     const int64_t universes = UniverseBarGraph->value();
     if (universes != mLoadedUniverseValue) {
-        tree->SetIntValue(QStringLiteral("dmx,channelCount"), (universes + 1) * 512);
-        mLoadedUniverseValue = universes;
+        const QString key = QStringLiteral("dmx,channelCount");
+        change.Took(tree->SetIntValue(key, (universes + 1) * 512), key);
     }
     const int64_t playbacks = PlaybackBarGraph->value();
     if (playbacks != mLoadedPlaybackValue) {
-        const int64_t oldCount = tree->GetIntValue(QStringLiteral("dmx,playbackCount"), 0);
+        const QString key = QStringLiteral("dmx,playbackCount");
+        const int64_t oldCount = tree->GetIntValue(key, 0);
         const int64_t newCount = playbacks + 1;
-        tree->SetIntValue(QStringLiteral("dmx,playbackCount"), newCount);
+        change.Took(tree->SetIntValue(key, newCount), key);
         for (int64_t i = std::max<int64_t>(oldCount, 0); i < newCount; ++i) {
             const QString mode = QStringLiteral("dmx,playbacks,%1,mode").arg(i);
             if (!tree->GetValue(mode, false).IsText())
-                tree->SetIntValue(mode, 0);
+                change.Took(tree->SetIntValue(mode, 0), mode);
         }
-        mLoadedPlaybackValue = playbacks;
     }
+    if (!DMXSubPanel::Commit(this, change))
+        return false;
+    mLoadedUniverseValue = universes;
+    mLoadedPlaybackValue = playbacks;
+    return true;
 }
 
 void DMXSettingsEditorPanel::UpdateCaptions()

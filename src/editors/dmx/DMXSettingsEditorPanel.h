@@ -32,7 +32,8 @@ public:
 
     void CopyToFields(const QVariant &data, bool refresh) override;
     void CopyFromFields(const QVariant &data) override { Q_UNUSED(data) }
-    void UpdateConfigFromControlValues();
+    // False when the tree refused the new counts: it is left as it was, and the user has been told.
+    bool UpdateConfigFromControlValues();
 
 protected:
     void Event_PanelWillBecomeInactive() override;

@@ -1,5 +1,6 @@
 #pragma once
 #include "model/LibConfig.h"
+#include "panels/ConfigRefusal.h"
 #include "panels/QVConfigEditorPanel.h"
 #include "panels/QVEditorPanel.h"
 
@@ -22,6 +23,26 @@ inline void Touch(const QVEditorPanel *panel)
 {
     if (QVConfigEditorPanel *page = Page(panel))
         page->touched(true);
+}
+
+// Hands a value written into the page's tree while the page applies to the page, which stores
+// nothing when one was refused; taken.
+inline bool Took(const QVEditorPanel *panel, bool taken, const QString &keyPath)
+{
+    QVConfigEditorPanel *page = Page(panel);
+    return page ? page->Took(taken, keyPath) : taken;
+}
+
+// Puts an edit made on a copy of the page's tree in place; when the tree refused a value of it,
+// nothing of it is kept and the user is told.
+inline bool Commit(const QVEditorPanel *panel, LibConfig::Change &change)
+{
+    if (change.Commit())
+        return true;
+    QVConfigEditorPanel *page = Page(panel);
+    ConfigRefusal::Tell(page ? static_cast<QObject *>(page) : const_cast<QVEditorPanel *>(panel),
+                        page ? page->path : QString(), change.refused());
+    return false;
 }
 
 // Sub-panels store the page when they are left while it holds edits.

@@ -14,6 +14,7 @@
 #include "core/IntegerExtensions.h"
 #include "core/StringConversions.h"
 #include "model/LibConfig.h"
+#include "panels/ConfigRefusal.h"
 #include "platform/Openable.h"
 
 namespace {
@@ -197,7 +198,13 @@ void DMXUniverseDetailsWindow::OKButton_Action()
     if (mClosing)
         return;
     mClosing = true;
-    DoApply();
+    if (!DoApply()) {
+        // Nothing was kept: the window stays with what the user entered. Losing activation to the
+        // message does not try again; OK does.
+        mClosing = false;
+        mRefused = true;
+        return;
+    }
     close();
 }
 
@@ -220,6 +227,8 @@ void DMXUniverseDetailsWindow::reject()
 
 void DMXUniverseDetailsWindow::Deactivate()
 {
+    if (mRefused)
+        return;
     OKButton_Action();
 }
 
@@ -539,21 +548,43 @@ void DMXUniverseDetailsWindow::PopulateUIFromConfig()
 
 void DMXUniverseDetailsWindow::WriteInt(const char *key, int64_t value)
 {
-    mConfig->SetIntValue(mPath + QLatin1String(key), value);
+    const QString path = mPath + QLatin1String(key);
+    mChange->Took(mChange->tree().SetIntValue(path, value), path);
+}
+
+void DMXUniverseDetailsWindow::WriteText(const char *key, const QString &value)
+{
+    const QString path = mPath + QLatin1String(key);
+    mChange->Took(mChange->tree().SetStringValue(path, value), path);
 }
 
 void DMXUniverseDetailsWindow::Remove(std::initializer_list<const char *> keys)
 {
     for (const char *key : keys)
-        mConfig->RemoveValue(mPath + QLatin1String(key));
+        mChange->tree().RemoveValue(mPath + QLatin1String(key));
 }
 
-void DMXUniverseDetailsWindow::DoApply()
+bool DMXUniverseDetailsWindow::DoApply()
 {
     if (!mConfig)
-        return;
+        return true;
+    // Every value goes in, or none: a universe half written would be stored that way.
+    LibConfig::Change change(*mConfig);
+    mChange = &change;
+    WriteValues();
+    mChange = nullptr;
+    if (!change.Commit()) {
+        ConfigRefusal::Tell(this, QStringLiteral("/show.cfg"), change.refused());
+        return false;
+    }
+    emit Changed();
+    return true;
+}
+
+void DMXUniverseDetailsWindow::WriteValues()
+{
     if (NameField->isEnabled())
-        mConfig->SetStringValue(mPath + QStringLiteral("name"), NameField->mText());
+        WriteText("name", NameField->mText());
     if (ChannelsField->isEnabled())
         WriteInt("channels", ChannelsField->numericValue());
 
@@ -609,7 +640,7 @@ void DMXUniverseDetailsWindow::DoApply()
             break;
         case 2:
             WriteInt("tx_universe", txUniverse);
-            mConfig->SetStringValue(mPath + QStringLiteral("tx_ip"), address);
+            WriteText("tx_ip", address);
             Remove({"tx_flags", "tx_port", "tx_priority"});
             break;
         case 3: {
@@ -619,7 +650,7 @@ void DMXUniverseDetailsWindow::DoApply()
             WriteInt("tx_offset", first);
             WriteInt("tx_count", last - first + 1);
             WriteInt("tx_universe", txUniverse);
-            mConfig->SetStringValue(mPath + QStringLiteral("tx_ip"), address);
+            WriteText("tx_ip", address);
             WriteInt("tx_port", TxPortMenu->itemIndex() + 1);
             Remove({"tx_priority"});
             WriteInt("tx_flags", (TxChromasicCheckbox->selected() ? 1 : 0) + (TxSyncCheckbox->selected() ? 2 : 0));
@@ -630,13 +661,13 @@ void DMXUniverseDetailsWindow::DoApply()
                      (TxArtNetMenu->itemIndex() << 8) + (TxArtSubMenu->itemIndex() << 4) + TxArtUnivMenu->itemIndex());
             switch (TxModeMenu->itemIndex()) {
             case 0:
-                mConfig->SetStringValue(mPath + QStringLiteral("tx_ip"), QStringLiteral("255.255.255.255"));
+                WriteText("tx_ip", QStringLiteral("255.255.255.255"));
                 break;
             case 1:
-                mConfig->SetStringValue(mPath + QStringLiteral("tx_ip"), QStringLiteral("255.255.255.254"));
+                WriteText("tx_ip", QStringLiteral("255.255.255.254"));
                 break;
             case 2:
-                mConfig->SetStringValue(mPath + QStringLiteral("tx_ip"), address);
+                WriteText("tx_ip", address);
                 break;
             default:
                 break;
@@ -649,7 +680,6 @@ void DMXUniverseDetailsWindow::DoApply()
         // The older forms are replaced by what was just written.
         Remove({"tx_mode", "tx_portout"});
     }
-    emit Changed();
 }
 
 QString DMXUniverseDetailsWindow::FindParentPath(const QString &path) const

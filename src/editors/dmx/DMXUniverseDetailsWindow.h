@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "model/LibConfig.h"
+
 class QLabel;
 class SuperCheckbox;
 class SuperPopupMenu;
@@ -79,7 +81,9 @@ public:
     void AdjustWindowHeight();
     void DisplayRxProtocol(int64_t protocol);
     void DisplayTxProtocol(int64_t protocol);
-    void DoApply();
+    // Writes the window's values into the tree as one change; false, with the tree as it was and
+    // the user told, when the tree refused one of them.
+    bool DoApply();
     QString FindParentPath(const QString &path) const;
     uint32_t FindPreviousIP() const;
     void PopulateUIFromConfig();
@@ -114,10 +118,16 @@ private:
 
     int64_t ReadInt(const char *key, int64_t fallback) const;
     QString ReadString(const char *key) const;
+    void WriteValues();
     void WriteInt(const char *key, int64_t value);
+    void WriteText(const char *key, const QString &value);
     void Remove(std::initializer_list<const char *> keys);
 
     // Set once the window is on its way out: nothing applies after Cancel, Escape or a first apply.
     bool mClosing = false;
     bool mClosingRaised = false;
+    // The last apply was refused: losing activation no longer applies.
+    bool mRefused = false;
+    // The change being written by WriteValues.
+    LibConfig::Change *mChange = nullptr;
 };

@@ -60,9 +60,11 @@ void DMXUniversesEditorPanel::CopyToFields(const QVariant &, bool)
 
 void DMXUniversesEditorPanel::AddNewUniverse(int64_t index, bool output)
 {
-    LibConfig::Config *tree = Tree();
-    if (!tree)
+    LibConfig::Config *target = Tree();
+    if (!target)
         return;
+    LibConfig::Change change(*target);
+    LibConfig::Config *tree = &change.tree();
     // A patch without a count has no entries yet.
     const int64_t count = std::max<int64_t>(tree->GetIntValue(kUniverseCountKey, -1), 0);
     if (count >= kMaxUniverses) {
@@ -74,20 +76,27 @@ void DMXUniversesEditorPanel::AddNewUniverse(int64_t index, bool output)
     for (int64_t i = count - 1; i >= index; --i) {
         const LibConfig::Value element = tree->GetValue(UniverseEntryPath(i), true);
         // An element missing from a short list is made empty, so the new count holds.
-        tree->SetValue(UniverseEntryPath(i + 1), element.IsNothing() ? LibConfig::Value(std::make_shared<LibConfig::Config>())
-                                                                     : element);
+        change.Took(tree->SetValue(UniverseEntryPath(i + 1),
+                                   element.IsNothing() ? LibConfig::Value(std::make_shared<LibConfig::Config>())
+                                                       : element),
+                    UniverseEntryPath(i + 1));
     }
-    tree->SetIntValue(kUniverseCountKey, count + 1);
+    change.Took(tree->SetIntValue(kUniverseCountKey, count + 1), kUniverseCountKey);
+    // A fresh group takes fixed texts and numbers under names of the syntax.
     auto entry = std::make_shared<LibConfig::Config>();
     if (!output) {
-        entry->SetStringValue(QStringLiteral("name"), QStringLiteral("Untitled Universe"));
-        entry->SetIntValue(QStringLiteral("channels"), 512);
+        LibConfig::SetCertain(entry->SetStringValue(QStringLiteral("name"), QStringLiteral("Untitled Universe")),
+                              QStringLiteral("name"));
+        LibConfig::SetCertain(entry->SetIntValue(QStringLiteral("channels"), 512), QStringLiteral("channels"));
     } else {
-        entry->SetIntValue(QStringLiteral("channels"), 0);
+        LibConfig::SetCertain(entry->SetIntValue(QStringLiteral("channels"), 0), QStringLiteral("channels"));
     }
-    entry->SetIntValue(QStringLiteral("rx_protocol"), 0);
-    entry->SetIntValue(QStringLiteral("tx_protocol"), 0);
-    tree->SetValue(UniverseEntryPath(index), LibConfig::Value(entry));
+    LibConfig::SetCertain(entry->SetIntValue(QStringLiteral("rx_protocol"), 0), QStringLiteral("rx_protocol"));
+    LibConfig::SetCertain(entry->SetIntValue(QStringLiteral("tx_protocol"), 0), QStringLiteral("tx_protocol"));
+    change.Took(tree->SetValue(UniverseEntryPath(index), LibConfig::Value(entry)), UniverseEntryPath(index));
+    // A patch whose shape refuses the entry is left as it was.
+    if (!DMXSubPanel::Commit(this, change))
+        return;
     mSelectRowAfterRebuild = index;
     CopyToFields({}, false);
     mSelectRowAfterRebuild = -1;
@@ -97,10 +106,12 @@ void DMXUniversesEditorPanel::AddNewUniverse(int64_t index, bool output)
 
 void DMXUniversesEditorPanel::DeleteSelectedUniverse()
 {
-    LibConfig::Config *tree = Tree();
+    LibConfig::Config *target = Tree();
     const int64_t selected = UniverseList->selectedRow();
-    if (!tree || selected < 0)
+    if (!target || selected < 0)
         return;
+    LibConfig::Change change(*target);
+    LibConfig::Config *tree = &change.tree();
     const int64_t count = tree->GetIntValue(kUniverseCountKey, -1);
     int64_t removed = selected;
     if (selected + 2 <= count && tree->GetIntValue(UniverseEntryKey(selected + 1, "channels"), -1) == 0) {
@@ -110,24 +121,26 @@ void DMXUniversesEditorPanel::DeleteSelectedUniverse()
         removed = selected + 1;
         const int64_t flags = tree->GetIntValue(UniverseEntryKey(removed, "tx_flags"), 0);
         if (flags != -1)
-            tree->SetIntValue(UniverseEntryKey(selected, "tx_flags"), flags);
+            change.Took(tree->SetIntValue(UniverseEntryKey(selected, "tx_flags"), flags),
+                        UniverseEntryKey(selected, "tx_flags"));
         else
             tree->RemoveValue(UniverseEntryKey(selected, "tx_flags"));
         const QString ip = tree->GetStringValue(UniverseEntryKey(removed, "tx_ip"), {});
         if (!ip.isEmpty())
-            tree->SetStringValue(UniverseEntryKey(selected, "tx_ip"), ip);
+            change.Took(tree->SetStringValue(UniverseEntryKey(selected, "tx_ip"), ip), UniverseEntryKey(selected, "tx_ip"));
         else
             tree->RemoveValue(UniverseEntryKey(selected, "tx_ip"));
         for (const char *key : {"tx_port", "tx_priority", "tx_protocol", "tx_universe", "tx_offset", "tx_count", "tx_mode"}) {
             const int64_t value = tree->GetIntValue(UniverseEntryKey(removed, key), -1);
             if (value != -1)
-                tree->SetIntValue(UniverseEntryKey(selected, key), value);
+                change.Took(tree->SetIntValue(UniverseEntryKey(selected, key), value), UniverseEntryKey(selected, key));
             else
                 tree->RemoveValue(UniverseEntryKey(selected, key));
         }
         const QString portOut = tree->GetStringValue(UniverseEntryKey(removed, "tx_portout"), {});
         if (!portOut.isEmpty())
-            tree->SetStringValue(UniverseEntryKey(selected, "tx_portout"), portOut);
+            change.Took(tree->SetStringValue(UniverseEntryKey(selected, "tx_portout"), portOut),
+                        UniverseEntryKey(selected, "tx_portout"));
         else
             tree->RemoveValue(UniverseEntryKey(selected, "tx_portout"));
     } else if (selected >= count || count < 1) {
@@ -135,9 +148,11 @@ void DMXUniversesEditorPanel::DeleteSelectedUniverse()
         return;
     }
     tree->RemoveValue(UniverseEntryPath(removed));
-    tree->SetIntValue(kUniverseCountKey, count - 1);
+    change.Took(tree->SetIntValue(kUniverseCountKey, count - 1), kUniverseCountKey);
     for (int64_t i = kMaxUniverses - 1; i >= count - 1; --i)
         tree->RemoveValue(UniverseEntryPath(i));
+    if (!DMXSubPanel::Commit(this, change))
+        return;
     CopyToFields({}, false);
     DMXSubPanel::Touch(this);
 }

@@ -66,7 +66,7 @@ void AudioEditorPanel::CopyToFields(const QVariant &, bool)
 void AudioEditorPanel::CopyFromFields(const QVariant &)
 {
     if (LibConfig::Config *tree = ConfigToStore())
-        tree->SetIntValue(kAudioVolumeKey, VolumeSlider->Value());
+        Took(tree->SetIntValue(kAudioVolumeKey, VolumeSlider->Value()), kAudioVolumeKey);
 }
 
 // What is applied becomes the reference, so touched and Revert follow the file as it now is.

@@ -109,7 +109,7 @@ void KelscriptSettingsPanel::CopyToFields(const QVariant &, bool)
 void KelscriptSettingsPanel::CopyFromFields(const QVariant &)
 {
     if (LibConfig::Config *tree = ConfigToStore())
-        tree->SetStringValue(kKelscriptUDPKey, mViewUDP());
+        Took(tree->SetStringValue(kKelscriptUDPKey, mViewUDP()), kKelscriptUDPKey);
 }
 
 void KelscriptSettingsPanel::DoApply()

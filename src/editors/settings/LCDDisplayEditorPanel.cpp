@@ -1,5 +1,6 @@
 #include "editors/settings/LCDDisplayEditorPanel.h"
 
+#include <array>
 #include <QLabel>
 
 #include "controls/LCDView.h"
@@ -252,16 +253,27 @@ void LCDDisplayEditorPanel::CopyFromFields(const QVariant &)
     DebugExtensions::Assert(config != nullptr, QStringLiteral("Can't CopyFromFields with a nil config"));
     if (!config)
         return;
+    bool taken = true;
+    std::array<bool, 4> written{};
     for (int64_t corner = 1; corner <= 4; ++corner) {
         const int64_t shown = Corner(corner)->itemIndex();
         // No selection: the stored value stays as it is, a missing key missing.
         if (shown == -1 && !HasItem(OriginalCorner(corner)))
             continue;
-        config->SetIntValue(QString::fromLatin1(kLCDCornerKeys[corner - 1]), shown);
-        OriginalCorner(corner) = shown;
+        const QString key = QString::fromLatin1(kLCDCornerKeys[corner - 1]);
+        taken = Took(config->SetIntValue(key, shown), key) && taken;
+        written[size_t(corner - 1)] = true;
     }
-    config->SetIntValue(QStringLiteral("lcd,backlight"), LCDLevelFromPercent(BrightnessSlider->Value()));
+    const QString backlightKey = QStringLiteral("lcd,backlight");
+    taken = Took(config->SetIntValue(backlightKey, LCDLevelFromPercent(BrightnessSlider->Value())), backlightKey)
+            && taken;
+    // A refused value stores nothing, so the references stay where they were.
+    if (!taken)
+        return;
     // What is applied is what touched and Revert compare with from now on.
+    for (int64_t corner = 1; corner <= 4; ++corner)
+        if (written[size_t(corner - 1)])
+            OriginalCorner(corner) = Corner(corner)->itemIndex();
     mOriginalBrightness = BrightnessSlider->Value();
 }
 

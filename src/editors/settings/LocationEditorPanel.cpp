@@ -346,8 +346,10 @@ void LocationEditorPanel::CopyFromFields(const QVariant &)
 {
     if (!config)
         return;
-    config->SetDoubleValue(QStringLiteral("astro,latitude"), latitude);
-    config->SetDoubleValue(QStringLiteral("astro,longitude"), longitude);
+    const QString latitudeKey = QStringLiteral("astro,latitude");
+    const QString longitudeKey = QStringLiteral("astro,longitude");
+    Took(config->SetDoubleValue(latitudeKey, latitude), latitudeKey);
+    Took(config->SetDoubleValue(longitudeKey, longitude), longitudeKey);
     config->RemoveValue(QStringLiteral("astro,offset"));
 }
 

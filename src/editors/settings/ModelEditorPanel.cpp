@@ -193,9 +193,11 @@ void ModelEditorPanel::CopyToFields(const QVariant &, bool)
 
 void ModelEditorPanel::CopyFromFields(const QVariant &)
 {
-    mOriginalModel = GetSelectedModel();
-    if (config)
-        config->SetIntValue(QStringLiteral("preferredModel"), mOriginalModel);
+    const int64_t model = GetSelectedModel();
+    const QString key = QStringLiteral("preferredModel");
+    // What is applied becomes the reference only once the tree holds it.
+    if (config && Took(config->SetIntValue(key, model), key))
+        mOriginalModel = model;
 }
 
 void ModelEditorPanel::Event_PanelWillBecomeInactive()

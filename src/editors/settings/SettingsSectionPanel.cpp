@@ -40,6 +40,13 @@ LibConfig::Config *SettingsSectionPanel::ConfigToStore() const
     return tree;
 }
 
+bool SettingsSectionPanel::Took(bool taken, const QString &keyPath) const
+{
+    if (QVConfigEditorPanel *page = Page())
+        return page->Took(taken, keyPath);
+    return taken;
+}
+
 void SettingsSectionPanel::PageTouched(bool value)
 {
     if (QVConfigEditorPanel *page = Page())

@@ -30,6 +30,9 @@ protected:
     // Asserts, as every section does, when asked to store without a loaded tree.
     LibConfig::Config *ConfigToStore() const;
     void PageTouched(bool value);
+    // Hands a value the section wrote into the page's tree to the page, which stores nothing when
+    // one was refused; taken.
+    bool Took(bool taken, const QString &keyPath) const;
     // The bold heading at the section's top left.
     QLabel *MakeHeading(const QString &text, const QRect &frame);
 };

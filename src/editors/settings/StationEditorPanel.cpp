@@ -143,9 +143,10 @@ void StationEditorPanel::CopyFromFields(const QVariant &)
     LibConfig::Config *tree = ConfigToStore();
     if (!tree)
         return;
-    for (int i = 0; i < kIndicatorCount; ++i)
-        tree->SetStringValue(QString::fromLatin1(kIndicatorMembers[i].key),
-                             StringConversions::ColorToString(Indicator(i)->propertyColors.value(0)));
+    for (int i = 0; i < kIndicatorCount; ++i) {
+        const QString key = QString::fromLatin1(kIndicatorMembers[i].key);
+        Took(tree->SetStringValue(key, StringConversions::ColorToString(Indicator(i)->propertyColors.value(0))), key);
+    }
 }
 
 // What is applied becomes what Revert returns to and touched is judged against.

@@ -87,8 +87,8 @@ void TimecodeSettingsPanel::CopyFromFields(const QVariant &)
     LibConfig::Config *tree = ConfigToStore();
     if (!tree)
         return;
-    tree->SetIntValue(kTimecodeSkipEnableKey, PlaybackSkipCheckbox->selected() ? 1 : 0);
-    tree->SetIntValue(kTimecodeSkipSecondsKey, PlaybackSkipField->numericValue());
+    Took(tree->SetIntValue(kTimecodeSkipEnableKey, PlaybackSkipCheckbox->selected() ? 1 : 0), kTimecodeSkipEnableKey);
+    Took(tree->SetIntValue(kTimecodeSkipSecondsKey, PlaybackSkipField->numericValue()), kTimecodeSkipSecondsKey);
 }
 
 void TimecodeSettingsPanel::DoApply()

@@ -124,7 +124,7 @@ void WebSettingsPanel::CopyToFields(const QVariant &, bool)
 void WebSettingsPanel::CopyFromFields(const QVariant &)
 {
     if (LibConfig::Config *tree = ConfigToStore())
-        tree->SetStringValue(kWebCORSKey, mViewCORS());
+        Took(tree->SetStringValue(kWebCORSKey, mViewCORS()), kWebCORSKey);
 }
 
 void WebSettingsPanel::DoApply()

@@ -21,6 +21,8 @@
 #include "device/Brevant.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/ViewportChooserWindow.h"
+#include "model/StationResource.h"
+#include "panels/ConfigRefusal.h"
 #include "panels/NumberNameFields.h"
 #include "panels/PageHost.h"
 #include "platform/Anchors.h"
@@ -535,6 +537,14 @@ void StationPropertiesPanel::SetDefaultStationParams(StationResource &station)
 
 // ---------------------------------------------------------------- the user's edits
 
+bool StationPropertiesPanel::TookText(bool taken, const QString &key)
+{
+    // The station keeps its last text; the field still shows what the user typed.
+    if (!taken)
+        ConfigRefusal::Tell(this, QStringLiteral("station.cfg"), {key});
+    return taken;
+}
+
 void StationPropertiesPanel::Changed()
 {
     emit DataChanged(mStation, true);
@@ -544,8 +554,8 @@ void StationPropertiesPanel::NameField_TextChange()
 {
     if (!mStation)
         return;
-    mStation->name(NameField->mText());
-    Changed();
+    if (TookText(mStation->name(NameField->mText()), QStringLiteral("name")))
+        Changed();
 }
 
 void StationPropertiesPanel::NumberField_TextChange()
@@ -607,7 +617,7 @@ void StationPropertiesPanel::TypeMenu_UserChanged()
     }
     StationResource &s = *mStation;
     s.driverID(kind->driverID);
-    s.style(QString::fromLatin1(kind->style));
+    LibConfig::SetCertain(s.style(QString::fromLatin1(kind->style)), QStringLiteral("style"));
     if (kind->addressed) {
         if (s.station() < 1)
             s.station(1);
@@ -641,8 +651,9 @@ void StationPropertiesPanel::ZoneMenu_UserChanged()
 {
     if (!mStation)
         return;
-    mStation->zone(ZoneMenu->itemIndex() < 1 ? QString() : ZoneMenu->currentText());
-    Changed();
+    if (TookText(mStation->zone(ZoneMenu->itemIndex() < 1 ? QString() : ZoneMenu->currentText()),
+                 QStringLiteral("zone")))
+        Changed();
 }
 
 void StationPropertiesPanel::WebAccessCheckBox_UserChanged()
@@ -657,8 +668,8 @@ void StationPropertiesPanel::PasswordKeyField_TextChange()
 {
     if (!mStation)
         return;
-    mStation->password(PasswordKeyField->mText());
-    Changed();
+    if (TookText(mStation->password(PasswordKeyField->mText()), QStringLiteral("password")))
+        Changed();
 }
 
 void StationPropertiesPanel::PagesAddButton_Action()
@@ -671,8 +682,8 @@ void StationPropertiesPanel::PasswordNameField_TextChange()
 {
     if (!mStation)
         return;
-    mStation->userName(PasswordNameField->mText());
-    Changed();
+    if (TookText(mStation->userName(PasswordNameField->mText()), QStringLiteral("userName")))
+        Changed();
 }
 
 void StationPropertiesPanel::PasswordCheckBox_UserChanged()
@@ -683,8 +694,9 @@ void StationPropertiesPanel::PasswordCheckBox_UserChanged()
         PasswordNameField->setFocus();
         return;
     }
-    mStation->userName(QString());
-    mStation->password(QString());
+    // Empty texts are always taken.
+    LibConfig::SetCertain(mStation->userName(QString()), QStringLiteral("userName"));
+    LibConfig::SetCertain(mStation->password(QString()), QStringLiteral("password"));
     platform::WindowControls::ClearFocus(this);
     Changed();
 }

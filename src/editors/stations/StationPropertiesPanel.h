@@ -113,6 +113,8 @@ private:
     // The page's state for the station about to be shown.
     void TakeHostState();
     void Changed();
+    // taken, after telling the user when the station could not take a text.
+    bool TookText(bool taken, const QString &key);
     QString WebAddress() const;
     void OpenWebAddress();
 

@@ -78,11 +78,12 @@ void StationsEditorPanel::DoNewStation()
     mRevertStationID = current;
     const int64_t number = std::max<int64_t>(1, StationMenu->HighestID() + 1);
     auto station = std::make_shared<StationResource>(number);
-    station->name(QStringLiteral("Untitled Station"));
+    // Fixed texts without a NUL character: always taken.
+    LibConfig::SetCertain(station->name(QStringLiteral("Untitled Station")), QStringLiteral("name"));
     station->driverID(1);
     station->station(number);
     station->hubID(0);
-    station->style(QStringLiteral("Marlowen"));
+    LibConfig::SetCertain(station->style(QStringLiteral("Marlowen")), QStringLiteral("style"));
     station->buttons(8);
     station->webAccess(true);
     station->valid = true;

@@ -101,7 +101,7 @@ void DescriptionEditorPanel::CopyFromFields(const QVariant &)
         qCWarning(lcUi) << "Can't CopyFromFields with a nil config";
         return;
     }
-    (void)config->SetStringValue(kDescriptionKey, DescriptionField->mText());
+    Took(config->SetStringValue(kDescriptionKey, DescriptionField->mText()), kDescriptionKey);
 }
 
 void DescriptionEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &userData)

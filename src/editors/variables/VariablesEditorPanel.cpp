@@ -191,19 +191,29 @@ void VariablesEditorPanel::Update()
         return;
     config = std::make_shared<LibConfig::Config>();
     int stored = 0;
+    mRefusedPaths.clear();
     for (int row = 0; row < List->ListCount(); ++row) {
         const bool nonVolatile = List->CellCheck(row, kNonVolatileColumn) == platform::ListBox::CheckStates::Checked;
         // A volatile variable without a default value has nothing to keep: the scope request names it.
         if (!nonVolatile && IsNone(row, kDefaultColumn))
             continue;
+        // The group and its members are new, under names of the syntax: only a text the file
+        // cannot hold (a NUL character) is refused, and Apply then stores nothing.
         const QString prefix = QStringLiteral("variables,%1,").arg(stored);
-        (void)config->SetStringValue(prefix + QStringLiteral("name"), List->Cell(row, kNameColumn));
-        (void)config->SetStringValue(prefix + QStringLiteral("value"), List->Cell(row, kDefaultColumn));
+        const QString nameKey = prefix + QStringLiteral("name");
+        const QString valueKey = prefix + QStringLiteral("value");
+        if (!config->SetStringValue(nameKey, List->Cell(row, kNameColumn)))
+            mRefusedPaths.append(nameKey);
+        if (!config->SetStringValue(valueKey, List->Cell(row, kDefaultColumn)))
+            mRefusedPaths.append(valueKey);
         if (nonVolatile)
-            (void)config->SetBoolValue(prefix + QStringLiteral("non-volatile"), true);
+            LibConfig::SetCertain(config->SetBoolValue(prefix + QStringLiteral("non-volatile"), true),
+                                  prefix + QStringLiteral("non-volatile"));
         ++stored;
     }
-    if (configBackup)
+    if (!mRefusedPaths.isEmpty())
+        touched(true);
+    else if (configBackup)
         touched(!platform::SameText(QString::fromUtf8(configBackup->StringValue(0)),
                                     QString::fromUtf8(config->StringValue(0))));
     else
@@ -212,9 +222,12 @@ void VariablesEditorPanel::Update()
 
 void VariablesEditorPanel::CopyFromFields(const QVariant &)
 {
-    // The rows are already in config: Update keeps it current.
+    // The rows are already in config: Update keeps it current, and what it could not write reaches
+    // Apply from here.
     if (!config)
         qCWarning(lcUi) << "Can't CopyFromFields with a nil config";
+    for (const QString &path : mRefusedPaths)
+        Took(false, path);
 }
 
 void VariablesEditorPanel::DoApply()

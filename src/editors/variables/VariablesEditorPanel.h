@@ -142,6 +142,8 @@ private:
     // The list is rebuilt only from a tree just loaded or reverted to: config itself is rebuilt from the
     // rows and lacks what the file does not keep (volatile variables without a value, the device's).
     bool mConfigFresh = false;
+    // The values the last Update could not write into config; Apply stores nothing while there are any.
+    QStringList mRefusedPaths;
     // A variables request is under way; a tick that comes first replaces it rather than add one.
     bool mRequestOutstanding = false;
     // The page polls every second or faster: its failures are logged as they start and end.

@@ -62,6 +62,13 @@ QByteArray ChannelMask(qsizetype bytes, int firstChannels)
     return mask;
 }
 
+// The show's values are fixed texts and numbers under plain names: a refusal is a broken fixture.
+void Taken(bool taken)
+{
+    if (!taken)
+        qFatal("the test show's configuration refused a value");
+}
+
 QString GoCommand(int64_t number)
 {
     return QStringLiteral("GO %1").arg(number);
@@ -70,38 +77,38 @@ QString GoCommand(int64_t number)
 QByteArray ShowConfig()
 {
     LibConfig::Config show;
-    show.SetStringValue(QStringLiteral("description"), QString::fromLatin1(kDescription));
-    show.SetIntValue(QStringLiteral("dmx,universeCount"), kUniverseCount);
-    show.SetIntValue(QStringLiteral("dmx,channelCount"), kChannelCount);
+    Taken(show.SetStringValue(QStringLiteral("description"), QString::fromLatin1(kDescription)));
+    Taken(show.SetIntValue(QStringLiteral("dmx,universeCount"), kUniverseCount));
+    Taken(show.SetIntValue(QStringLiteral("dmx,channelCount"), kChannelCount));
     for (int64_t universe = 0; universe < kUniverseCount; ++universe)
-        show.SetIntValue(QStringLiteral("dmx,universes,%1,channels").arg(universe), kChannelCount / kUniverseCount);
+        Taken(show.SetIntValue(QStringLiteral("dmx,universes,%1,channels").arg(universe), kChannelCount / kUniverseCount));
     // Ports A and C receive, B and D send, as the generic model's ports can.
     for (int port = 0; port < 4; ++port) {
-        show.SetIntValue(QStringLiteral("dmx,ports,%1,universe").arg(port), port / 2 + 1);
-        show.SetIntValue(QStringLiteral("dmx,ports,%1,direction").arg(port), port % 2 == 0 ? 1 : 2);
+        Taken(show.SetIntValue(QStringLiteral("dmx,ports,%1,universe").arg(port), port / 2 + 1));
+        Taken(show.SetIntValue(QStringLiteral("dmx,ports,%1,direction").arg(port), port % 2 == 0 ? 1 : 2));
     }
     // The General and LCD Display pages' settings, none of them at its default.
-    show.SetIntValue(QStringLiteral("audio,volume"), kAudioVolume);
-    show.SetStringValue(QStringLiteral("kelscript,udpReceive"), QStringLiteral("local"));
-    show.SetStringValue(QStringLiteral("station,onColor"), QStringLiteral("FFFF00"));
-    show.SetIntValue(QStringLiteral("smpte,skipEnable"), 1);
-    show.SetIntValue(QStringLiteral("smpte,skipSeconds"), 120);
-    show.SetStringValue(QStringLiteral("web,corsOrigin"), QStringLiteral("*"));
+    Taken(show.SetIntValue(QStringLiteral("audio,volume"), kAudioVolume));
+    Taken(show.SetStringValue(QStringLiteral("kelscript,udpReceive"), QStringLiteral("local")));
+    Taken(show.SetStringValue(QStringLiteral("station,onColor"), QStringLiteral("FFFF00")));
+    Taken(show.SetIntValue(QStringLiteral("smpte,skipEnable"), 1));
+    Taken(show.SetIntValue(QStringLiteral("smpte,skipSeconds"), 120));
+    Taken(show.SetStringValue(QStringLiteral("web,corsOrigin"), QStringLiteral("*")));
     const char *corners[] = {"top-left", "top-right", "bottom-left", "bottom-right"};
     for (int corner = 0; corner < 4; ++corner)
-        show.SetIntValue(QStringLiteral("lcd,%1").arg(QLatin1String(corners[corner])), kLCDFields[corner]);
-    show.SetIntValue(QStringLiteral("lcd,backlight"), kLCDBacklight);
+        Taken(show.SetIntValue(QStringLiteral("lcd,%1").arg(QLatin1String(corners[corner])), kLCDFields[corner]));
+    Taken(show.SetIntValue(QStringLiteral("lcd,backlight"), kLCDBacklight));
     return show.StringValue(0);
 }
 
 QByteArray VariablesConfig()
 {
     LibConfig::Config variables;
-    variables.SetStringValue(QStringLiteral("variables,0,name"), kVariables[0]);
-    variables.SetStringValue(QStringLiteral("variables,0,value"), QStringLiteral("1"));
-    variables.SetStringValue(QStringLiteral("variables,1,name"), kVariables[1]);
-    variables.SetStringValue(QStringLiteral("variables,1,value"), QString());
-    variables.SetBoolValue(QStringLiteral("variables,1,non-volatile"), true);
+    Taken(variables.SetStringValue(QStringLiteral("variables,0,name"), kVariables[0]));
+    Taken(variables.SetStringValue(QStringLiteral("variables,0,value"), QStringLiteral("1")));
+    Taken(variables.SetStringValue(QStringLiteral("variables,1,name"), kVariables[1]));
+    Taken(variables.SetStringValue(QStringLiteral("variables,1,value"), QString()));
+    Taken(variables.SetBoolValue(QStringLiteral("variables,1,non-volatile"), true));
     return variables.StringValue(0);
 }
 
@@ -122,20 +129,20 @@ StationResource Station(int64_t number)
     StationResource station(number);
     switch (number) {
     case 0:
-        station.name(QStringLiteral("Controller"));
+        Taken(station.name(QStringLiteral("Controller")));
         station.driverID(0);
         break;
     case 1:
     case 2:
-        station.name(number == 1 ? QStringLiteral("Lobby") : QStringLiteral("Booth"));
-        station.style(QStringLiteral("Marlowen"));
+        Taken(station.name(number == 1 ? QStringLiteral("Lobby") : QStringLiteral("Booth")));
+        Taken(station.style(QStringLiteral("Marlowen")));
         station.driverID(1);
         station.station(number);
         station.buttons(number == 1 ? 8 : 6);
         break;
     default:
-        station.name(QStringLiteral("Foyer Screen"));
-        station.style(QStringLiteral("Tessel"));
+        Taken(station.name(QStringLiteral("Foyer Screen")));
+        Taken(station.style(QStringLiteral("Tessel")));
         station.driverID(4);
         station.station(number);
         station.buttons(-1);
