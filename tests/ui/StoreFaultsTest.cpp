@@ -35,6 +35,7 @@
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "panels/NumberedRecordPage.h"
 #include "panels/QVResourceListBox.h"
+#include "platform/ProgressWheel.h"
 
 namespace StoreFaultsTesting {
 
