@@ -131,13 +131,14 @@ TEST_F(StatusViewsTest, RealPeriodsAfterGoodAndFailedReplies)
     VariableViewPanel::PollPeriods() = savedVariables;
     TimecodeViewPanel::PollPeriods() = savedTimecode;
     fake.Script("/get.cgi?req=var", VarReply({{"a", "1"}}));
+    fake.Script("/get.cgi?req=smpte", QByteArray("no record"));
     auto *variables = Make<VariableViewPanel>();
     auto *timecode = Make<TimecodeViewPanel>();
     variables->ActivatePanel();
     timecode->ActivatePanel();
     EXPECT_EQ(variables->Poller().PendingPeriod(), 0) << "asks at activation";
     EXPECT_EQ(timecode->Poller().PendingPeriod(), 0) << "asks at activation";
-    // Unscripted, the timecode request gets a page that is no record: it waits the retry.
+    // The timecode request gets a page that is no record: it waits the retry.
     ASSERT_TRUE(waitUntil([&] {
         return variables->VariableTable->ListCount() == 1 && !timecode->Poller().Outstanding() &&
                CountOf("/get.cgi?req=smpte") == 1;
