@@ -131,6 +131,7 @@ TEST_F(StatusViewsTest, RealPeriodsAfterGoodAndFailedReplies)
     VariableViewPanel::PollPeriods() = savedVariables;
     TimecodeViewPanel::PollPeriods() = savedTimecode;
     fake.Script("/get.cgi?req=var", VarReply({{"a", "1"}}));
+    fake.Script("/get.cgi?req=smpte", QByteArray("no record"));
     auto *variables = Make<VariableViewPanel>();
     auto *timecode = Make<TimecodeViewPanel>();
     variables->ActivatePanel();
@@ -138,7 +139,10 @@ TEST_F(StatusViewsTest, RealPeriodsAfterGoodAndFailedReplies)
     EXPECT_EQ(variables->Poller().PendingPeriod(), 0) << "asks at activation";
     EXPECT_EQ(timecode->Poller().PendingPeriod(), 0) << "asks at activation";
     // The timecode request gets a page that is no record: it waits the retry.
+<<<<<<< HEAD
     fake.Script("/get.cgi?req=smpte", QByteArray("OK"));
+=======
+>>>>>>> T
     ASSERT_TRUE(waitUntil([&] {
         return variables->VariableTable->ListCount() == 1 && !timecode->Poller().Outstanding() &&
                CountOf("/get.cgi?req=smpte") == 1;

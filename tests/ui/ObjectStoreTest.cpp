@@ -208,7 +208,7 @@ TEST_F(SendReloadTest, AReloadThatDoesNotGoThroughIsToldOnceAndOneThatDoesIsNot)
             // Every connection held by a command the device never answers.
             fake.Script("/exe.cgi?usr=-1&cmd=HOLD", FakeDevice::Reply::Silent());
             controller.httpTimeoutMs = 300;
-            while (controller.SendKelscript("HOLD")) {
+            while (controller.SendKelscript("HOLD") == RequestSent::Sent) {
             }
         }
         SendReload(&controller, "LOAD TIMERS", &panel);
