@@ -139,10 +139,6 @@ TEST_F(StatusViewsTest, RealPeriodsAfterGoodAndFailedReplies)
     EXPECT_EQ(variables->Poller().PendingPeriod(), 0) << "asks at activation";
     EXPECT_EQ(timecode->Poller().PendingPeriod(), 0) << "asks at activation";
     // The timecode request gets a page that is no record: it waits the retry.
-<<<<<<< HEAD
-    fake.Script("/get.cgi?req=smpte", QByteArray("OK"));
-=======
->>>>>>> T
     ASSERT_TRUE(waitUntil([&] {
         return variables->VariableTable->ListCount() == 1 && !timecode->Poller().Outstanding() &&
                CountOf("/get.cgi?req=smpte") == 1;
