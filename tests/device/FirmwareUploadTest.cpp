@@ -220,7 +220,7 @@ TEST_F(FirmwareUpload, TestCommandsGoOnlyToTheRunningShow)
         if (c.sent.isEmpty()) {
             EXPECT_EQ(device.BusyHTTPSockets(), 0) << c.text.toStdString();
             // A request sent after it is the marker: it arrives alone.
-            ASSERT_TRUE(device.RequestNetworkInfo(nullptr, 0));
+            ASSERT_EQ(device.RequestNetworkInfo(nullptr, 0), RequestSent::Sent);
             ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty() && device.BusyHTTPSockets() == 0; }));
             EXPECT_EQ(fake.Targets(), QList<QByteArray>({"/get.cgi?req=net"})) << c.text.toStdString();
         } else {
