@@ -43,6 +43,7 @@ void Brevant::ReleaseHTTPSocket(QVHTTPSocket *socket)
     for (auto &slot : mHTTPSocket) {
         if (slot == socket) {
             slot = nullptr;
+            emit HTTPConnectionFreed();
             return;
         }
     }
@@ -93,6 +94,7 @@ void Brevant::ReleaseWebDAVSocket(QVWebDAVSocket *socket)
     for (auto &slot : mWebDAVSocket) {
         if (slot == socket) {
             slot = nullptr;
+            emit HTTPConnectionFreed();
             return;
         }
     }

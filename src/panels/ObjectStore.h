@@ -62,4 +62,8 @@ private:
     std::weak_ptr<QVResourceListRowData> mRecord;
     std::shared_ptr<Resource> mResource;
     bool mDone = false;
+    // A renumbered object stored on a controller: its old file is deleted after the store, and the
+    // store stays to hear how that went.
+    bool mOldFileToDelete = false;
+    QString mOldPath;
 };

@@ -18,6 +18,7 @@
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "panels/DeferredNotice.h"
+#include "panels/DeviceCommand.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Ui.h"
@@ -427,11 +428,8 @@ void CuesEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const
     };
     const auto reloadZones = [this] {
         // An offline project has no device to tell.
-        Brevant *device = brevant();
-        if (!device || device->ipAddress.isEmpty())
-            return;
-        if (!device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1))
-            DeferredNotice::TellNotSent(this, *device, QStringLiteral("The device could not be told to reload its zones."));
+        DeviceCommand::Send(brevant(), QStringLiteral("LOAD ZONES"),
+                            {this, QStringLiteral("The device could not be told to reload its zones.")});
     };
     switch (ackType) {
     case DeviceCodes::Ack::FolderCreated:

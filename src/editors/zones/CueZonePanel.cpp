@@ -13,6 +13,7 @@
 #include "device/QVShowConfig.h"
 #include "model/ZoneResource.h"
 #include "panels/DeferredNotice.h"
+#include "panels/DeviceCommand.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Anchors.h"
@@ -203,11 +204,11 @@ bool CueZonePanel::StoreZone()
     store->followUp = [self, device, hostLink, name] {
         if (hostLink.data())
             hostLink->MarkZoneDirty(name);
-        if (self || !device)
+        if (self)
             return;
-        if (!device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1))
-            DeferredNotice::TellNotSent(dynamic_cast<QObject *>(hostLink.data()), *device,
-                                        QStringLiteral("The device could not be told to reload its zones."));
+        DeviceCommand::Send(device, QStringLiteral("LOAD ZONES"),
+                            {dynamic_cast<QObject *>(hostLink.data()),
+                             QStringLiteral("The device could not be told to reload its zones.")});
     };
     store->stored = [self, zone] {
         if (self)

@@ -17,6 +17,7 @@
 #include "device/DeviceCodes.h"
 #include "model/ZoneResource.h"
 #include "panels/DeferredNotice.h"
+#include "panels/DeviceCommand.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "platform/Anchors.h"
@@ -77,10 +78,8 @@ QObject *ZoneListRequestOwner(PageHost *host, QObject *panel)
 
 void ZoneListSendLoadZones(Brevant *device, QObject *context)
 {
-    if (!device)
-        return;
-    if (!device->SendKelscript(QStringLiteral("LOAD ZONES"), nullptr, {}, -1))
-        DeferredNotice::TellNotSent(context, *device, QStringLiteral("The device could not be told to reload its zones."));
+    DeviceCommand::Send(device, QStringLiteral("LOAD ZONES"),
+                        {context, QStringLiteral("The device could not be told to reload its zones.")});
 }
 
 } // namespace
