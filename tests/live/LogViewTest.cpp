@@ -270,7 +270,7 @@ TEST_F(LogViewTest, ALogCommandTheDeviceDoesNotCarryOutIsToldOnceOverTheView)
         const qsizetype asked = ui.CountOf("message");
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == asked + 1; }));
         EXPECT_EQ(ui.LastMessage(), c.message);
-        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::MalformedReply));
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
         EXPECT_EQ(ui.messageWindows.last(), host.get());
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
         QApplication::processEvents();

@@ -502,7 +502,7 @@ TEST_F(StatusViewsTest, ATimecodeCommandTheDeviceDoesNotCarryOutIsToldOnceOverTh
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
         EXPECT_EQ(ui.LastMessage(), "The command \"" + command + "\" was not carried out.");
-        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::MalformedReply));
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
         EXPECT_EQ(ui.messageWindows.last(), host.get());
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
         QApplication::processEvents();

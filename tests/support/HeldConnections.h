@@ -9,7 +9,9 @@
 #include "device/QVHTTPListener.h"
 
 // Takes every HTTP connection of a device with requests that the fake device never answers, and
-// gives them back one at a time, so a test decides when a connection frees.
+// gives them back one at a time, so a test decides when a connection frees. The network layer keeps
+// at most six connections to one host and queues the rest: a request that takes a freed slot reaches
+// the wire only once the held requests queued before it have been let go too.
 class HeldConnections {
 public:
     HeldConnections(Brevant &device, FakeDevice &fake) : mDevice(&device)

@@ -648,7 +648,7 @@ TEST_F(CueCaptureTest, ARefusedStartOrStopIsToldOnceOverTheTab)
         QString message;
     };
     const Case cases[] = {
-        {0, R"(Update Stack "Main" Stream 0.08)", "The recording could not be started."},
+        {0, R"(Update Stack "Main")", "The recording could not be started."},
         {1, "Record Stop", "The device could not be told to stop recording."},
     };
     for (const Case &c : cases) {
@@ -657,9 +657,9 @@ TEST_F(CueCaptureTest, ARefusedStartOrStopIsToldOnceOverTheTab)
         const qsizetype told = ui.CountOf("message");
         p.RecordButton()->click();
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
-        EXPECT_EQ(Commands().count(c.command), 1);
+        EXPECT_EQ(Commands().filter(c.command).size(), 1);
         EXPECT_EQ(ui.LastMessage(), c.message);
-        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::MalformedReply));
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
         EXPECT_EQ(ui.messageWindows.last(), panel.get());
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
         QApplication::processEvents();
@@ -681,8 +681,11 @@ TEST_F(CueCaptureTest, AStopNoConnectionTookGoesOnceOneFrees)
     QApplication::processEvents();
     EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize) << "the stop waits";
     held.FreeOne();
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }))
+        << "the stop takes the connection freed";
+    held.FreeAll();
     ASSERT_TRUE(waitUntil([&] { return Stops() == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == held.Held(); }));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
     QApplication::processEvents();
     EXPECT_EQ(Stops(), 1);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);

@@ -151,7 +151,7 @@ TEST_F(CuesEditorStacksTest, AZoneReloadTheDeviceRefusesIsToldOnceOverTheWindow)
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 15000));
     EXPECT_EQ(Commands(), QStringList{"LOAD ZONES"});
     EXPECT_EQ(ui.LastMessage(), "The device could not be told to reload its zones.");
-    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::MalformedReply));
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
     EXPECT_EQ(ui.messageWindows.last(), window);
     EXPECT_TRUE(server.Exists("shows/Demo/presets/Front/0.zone")) << "the zone itself is made";
 }

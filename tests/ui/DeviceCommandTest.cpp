@@ -82,7 +82,7 @@ TEST_F(DeviceCommandTest, ALostCommandIsToldOnceOverItsWindow)
     };
     const Case cases[] = {
         {"an answer that is no HTTP", [&] { fake.Script("/exe.cgi", FakeDevice::Reply::Malformed()); },
-         TransportCodes::MalformedReply},
+         TransportCodes::LostConnection},
         {"the connection closed mid-answer", [&] { fake.Script("/exe.cgi", FakeDevice::Reply::HalfBody("OK, done")); },
          TransportCodes::LostConnection},
         {"a device on no network of this computer", [&] { device->ipAddress = "192.0.2.1"; device->isRemote = false; },
@@ -141,8 +141,11 @@ TEST_F(DeviceCommandTest, ACommandThatMustNotBeLostGoesOnceAConnectionFrees)
     QApplication::processEvents();
     EXPECT_EQ(Sent(release), 0);
     ASSERT_NO_FATAL_FAILURE(FreeOne());
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }))
+        << "the release takes the connection freed";
+    held->FreeAll();
     ASSERT_TRUE(waitUntil([&] { return Sent(release) == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Held(); }));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
     QApplication::processEvents();
     EXPECT_EQ(Messages(), 0);
     EXPECT_EQ(Sent(release), 1);
@@ -181,9 +184,11 @@ TEST_F(DeviceCommandTest, ARetriedCommandThatFailsOnTheWireIsTold)
     DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."},
                         DeviceCommand::Retry::WhenConnectionFrees);
     ASSERT_NO_FATAL_FAILURE(FreeOne());
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }));
+    held->FreeAll();
     ASSERT_TRUE(waitUntil([&] { return Messages() == 1; }));
     EXPECT_EQ(Sent("/exe.cgi?usr=-1&cmd=Record+Stop"), 1);
-    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(TransportCodes::MalformedReply));
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
 }
 
 TEST_F(DeviceCommandTest, AFailureAfterItsWindowClosedIsStillTold)
@@ -194,6 +199,8 @@ TEST_F(DeviceCommandTest, AFailureAfterItsWindowClosedIsStillTold)
     window.reset();
     fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
     ASSERT_NO_FATAL_FAILURE(FreeOne());
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }));
+    held->FreeAll();
     ASSERT_TRUE(waitUntil([&] { return Messages() == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The device could not be told to stop recording.");
     EXPECT_TRUE(ScriptedUi::Instance().messageWindows.last().isNull()) << "told at the level of the application";

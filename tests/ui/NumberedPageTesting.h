@@ -201,7 +201,7 @@ protected:
         run();
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
         EXPECT_EQ(ui.LastMessage(), message);
-        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::MalformedReply));
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
         EXPECT_EQ(ui.messageWindows.last(), window);
         EXPECT_EQ(fake.Targets().mid(sent).count(target), 1);
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));

@@ -172,8 +172,9 @@ TEST_F(ObjectStoreTest, ARenumberedObjectWhoseOldFileStaysIsToldOnce)
                   (QList<QByteArray>{"/sdcard/shows/Demo/macros/5.macro", "/sdcard/shows/Demo/macros/3.macro"}));
         EXPECT_EQ(out.stored, 1);
         EXPECT_FALSE(record->unstored) << "the new file is stored";
-        if (c.told)
+        if (c.told) {
             ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+        }
         QApplication::processEvents();
         ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), c.told ? 1 : 0);
         if (c.told) {

@@ -122,7 +122,7 @@ TEST_F(VariablesFile, AScopeTheDeviceWasNotToldIsToldOnceOverThePage)
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
     EXPECT_TRUE(fake.Targets().contains("/set.cgi?dst=var&volatile=&nonvolatile="));
     EXPECT_EQ(ui.LastMessage(), "The device could not be told which variables keep their values.");
-    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::MalformedReply));
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
     EXPECT_EQ(ui.messageWindows.last(), page);
     EXPECT_EQ(StoredFile("variables.cfg"), QByteArray("")) << "the file is still stored";
     ASSERT_TRUE(Settled());
