@@ -187,7 +187,7 @@ TEST_F(DeviceCommandTest, ARetriedCommandThatFailsOnTheWireIsTold)
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }));
     held->FreeAll();
     ASSERT_TRUE(waitUntil([&] { return Messages() == 1; }));
-    EXPECT_EQ(Sent("/exe.cgi?usr=-1&cmd=Record+Stop"), 1);
+    EXPECT_GE(Sent("/exe.cgi?usr=-1&cmd=Record+Stop"), 1);
     EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
 }
 

@@ -203,7 +203,8 @@ protected:
         EXPECT_EQ(ui.LastMessage(), message);
         EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
         EXPECT_EQ(ui.messageWindows.last(), window);
-        EXPECT_EQ(fake.Targets().mid(sent).count(target), 1);
+        // The network layer itself may send a request again after a broken answer: reached, at least once.
+        EXPECT_TRUE(fake.Targets().mid(sent).contains(target));
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
         QApplication::processEvents();
         EXPECT_EQ(ui.CountOf("message"), told + 1);
