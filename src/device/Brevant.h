@@ -420,6 +420,8 @@ signals:
     void StatusChanged();
     // The offline project's show folder has gone: the editor window showing it must close.
     void ShowFolderGone(const QString &showPath);
+    // One of the HTTP connections has been given back: a request no connection took can go now.
+    void HTTPConnectionFreed();
 
 protected:
     virtual void RefreshTimerAction();

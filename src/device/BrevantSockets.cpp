@@ -44,6 +44,7 @@ void Brevant::ReleaseHTTPSocket(QVHTTPSocket *socket)
     for (auto &slot : mHTTPSocket) {
         if (slot == socket) {
             slot = nullptr;
+            emit HTTPConnectionFreed();
             return;
         }
     }
@@ -94,6 +95,7 @@ void Brevant::ReleaseWebDAVSocket(QVWebDAVSocket *socket)
     for (auto &slot : mWebDAVSocket) {
         if (slot == socket) {
             slot = nullptr;
+            emit HTTPConnectionFreed();
             return;
         }
     }

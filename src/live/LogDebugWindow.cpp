@@ -5,6 +5,7 @@
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPushButton.h"
 #include "device/Brevant.h"
+#include "panels/DeviceCommand.h"
 #include "platform/Anchors.h"
 #include "platform/Ui.h"
 
@@ -95,8 +96,8 @@ void LogDebugWindow::SetCheckboxes(bool value)
 
 void LogDebugWindow::OKButton_Action()
 {
-    if (brevant)
-        LogIfNotSent(brevant->SendKelscript(QStringLiteral("\"debug.all\"=%1").arg(debugFlags()), nullptr, QVariant(), -1),
-                     QStringLiteral("Log debug flags"));
+    // Told over the window the sheet came from: the sheet itself is gone by then.
+    DeviceCommand::Send(brevant, QStringLiteral("\"debug.all\"=%1").arg(debugFlags()),
+                        {parentWidget(), QStringLiteral("The log's debug messages could not be changed.")});
     close();
 }

@@ -13,6 +13,7 @@
 #include "device/Brevant.h"
 #include "live/LogDebugWindow.h"
 #include "live/LogTextWindow.h"
+#include "panels/DeviceCommand.h"
 #include "platform/Anchors.h"
 #include "platform/ProgressWheel.h"
 #include "platform/Ui.h"
@@ -123,8 +124,8 @@ bool LogViewPanel::RequestLog()
 
 void LogViewPanel::SendCommand(const QString &text)
 {
-    if (Brevant *device = brevant())
-        LogIfNotSent(device->SendKelscript(text, nullptr, QVariant(), -1), text);
+    DeviceCommand::Send(brevant(), text,
+                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(text)});
 }
 
 void LogViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)

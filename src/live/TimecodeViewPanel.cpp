@@ -11,6 +11,7 @@
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
 #include "live/StatusPictures.h"
+#include "panels/DeviceCommand.h"
 #include "platform/BevelButton.h"
 #include "platform/Bytes.h"
 #include "platform/Numbers.h"
@@ -171,8 +172,8 @@ bool TimecodeViewPanel::RequestSMPTEInfo()
 
 void TimecodeViewPanel::SendCommand(const QString &text)
 {
-    if (Brevant *device = brevant())
-        LogIfNotSent(device->SendKelscript(text, nullptr, QVariant(), -1), text);
+    DeviceCommand::Send(brevant(), text,
+                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(text)});
 }
 
 void TimecodeViewPanel::SourceChosen(const QString &text)

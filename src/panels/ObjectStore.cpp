@@ -84,6 +84,9 @@ void ObjectStore::Begin()
 bool ObjectStore::StoreResource(const std::shared_ptr<Resource> &res)
 {
     mResource = res;
+    mOldFileToDelete = res && res->newResID != -1 && res->newResID != res->resID && !res->Range();
+    if (mOldFileToDelete)
+        mOldPath = res->Path();
     Begin();
     EditorWindowRequests *requests = mRequests.Get();
     // An offline project answers inside the call: the outcome may be in before it returns.
@@ -106,19 +109,36 @@ bool ObjectStore::Started(bool taken)
 
 void ObjectStore::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
 {
-    // A renumbered object's old file is deleted after the store: that answer changes nothing here.
+    if (ackType == DeviceCodes::Ack::Deleted && mDone && mOldFileToDelete) {
+        deleteLater();
+        return;
+    }
     if (ackType != DeviceCodes::Ack::Stored) {
         if (!mDone)
             qCWarning(lcUi) << "unexpected acknowledgement" << ackType << "of" << path << "for a store";
         return;
     }
+    // An offline project has removed the old file already and names both in its acknowledgement.
+    if (path.contains(u','))
+        mOldFileToDelete = false;
     Succeed();
 }
 
 void ObjectStore::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
 {
     if (mDone) {
-        // The store itself went through; what failed is the removal of a renumbered object's old file.
+        // The store itself went through; what failed is the removal of a renumbered object's old file,
+        // which the folder now lists under both numbers.
+        if (mOldFileToDelete) {
+            mOldFileToDelete = false;
+            DeferredNotice::TellFailure(parent(),
+                                        QStringLiteral("%1 was stored under its new number, but its old file \"%2\" "
+                                                       "could not be deleted: it is listed under both numbers.")
+                                            .arg(mWhat, mOldPath),
+                                        errorCode);
+            deleteLater();
+            return;
+        }
         qCWarning(lcUi) << "after" << mWhat << "was stored," << path << "failed with error" << errorCode;
         return;
     }
@@ -145,7 +165,9 @@ void ObjectStore::Succeed()
         SendReload(mReloadDevice, mReloadCommand, parent());
     if (mPanel && stored)
         stored();
-    deleteLater();
+    // A renumbered object's store ends with the deletion of its old file.
+    if (!mOldFileToDelete)
+        deleteLater();
 }
 
 void ObjectStore::Fail(qint64 errorCode)

@@ -74,4 +74,8 @@ private:
     QPointer<Brevant> mReloadDevice;
     QString mReloadCommand;
     bool mDone = false;
+    // A renumbered object stored on a controller: its old file is deleted after the store, and the
+    // store stays to hear how that went.
+    bool mOldFileToDelete = false;
+    QString mOldPath;
 };

@@ -9,6 +9,8 @@
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextArea.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 #include "live/LogDebugWindow.h"
 #include "live/LogTextWindow.h"
 #include "live/LogViewPanel.h"
@@ -233,6 +235,48 @@ TEST_F(LogViewTest, CommandsOnTheWire)
         c.act();
         ASSERT_TRUE(waitUntil([&] { return Commands().size() == before + c.sent.size(); }));
         EXPECT_EQ(Commands().mid(before), c.sent);
+    }
+}
+
+TEST_F(LogViewTest, ALogCommandTheDeviceDoesNotCarryOutIsToldOnceOverTheView)
+{
+    fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const auto click = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); };
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+        QString message;
+    };
+    const Case cases[] = {
+        {"clear", [&] { DeliverStatus(0, 1, 0); click(view->ClearButton); },
+         "The command \"LOG CLEAR\" was not carried out."},
+        {"mark", [&] { click(view->MarkButton); },
+         "The command \"LOG \"" + QString(48, u'-') + "\"\" was not carried out."},
+        {"reset", [&] { ui.messageAnswers.enqueue(platform::MessageAnswer::Action); click(view->ResetButton); },
+         "The command \"LOG RESET\" was not carried out."},
+        {"debug flags",
+         [&] {
+             DeliverStatus(0, 0, 4);
+             click(view->DebugButton);
+             auto *sheet = OpenSheet<LogDebugWindow>();
+             ASSERT_TRUE(sheet);
+             click(sheet->OKButton);
+         },
+         "The log's debug messages could not be changed."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        // The Stop box of the reset is a message of its own.
+        const qsizetype asked = ui.CountOf("message");
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == asked + 1; }));
+        EXPECT_EQ(ui.LastMessage(), c.message);
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+        EXPECT_EQ(ui.messageWindows.last(), host.get());
+        ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+        QApplication::processEvents();
+        EXPECT_EQ(ui.CountOf("message"), asked + 1);
     }
 }
 

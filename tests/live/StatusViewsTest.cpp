@@ -5,10 +5,13 @@
 
 #include "LiveTesting.h"
 #include "Pixels.h"
+#include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "controls/LCDView.h"
 #include "controls/LEDIndicator.h"
 #include "controls/SegmentedBarGraph.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 #include "live/StatusViewPanel.h"
 #include "live/TimecodeViewPanel.h"
 #include "live/VariableViewPanel.h"
@@ -487,6 +490,30 @@ TEST_F(StatusViewsTest, CommandsGoOnceEachWithTheSourceLockOut)
     EXPECT_FALSE(view->SourceInternal->Value());
     QApplication::processEvents();
     EXPECT_EQ(fake.Targets().size(), sent) << "a record setting the buttons sends no command";
+}
+
+TEST_F(StatusViewsTest, ATimecodeCommandTheDeviceDoesNotCarryOutIsToldOnceOverTheView)
+{
+    TimecodeViewPanel::PollPeriods() = {100000, 100000, 100000};
+    auto *view = Make<TimecodeViewPanel>();
+    host->show();
+    fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.Reset();
+    const std::pair<platform::BevelButton *, QString> buttons[] = {
+        {view->StartButton, "SMPTE START"}, {view->StopButton, "SMPTE STOP"}, {view->ClearButton, "SMPTE CLEAR"}};
+    for (const auto &[button, command] : buttons) {
+        SCOPED_TRACE(command.toStdString());
+        const qsizetype told = ui.CountOf("message");
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
+        EXPECT_EQ(ui.LastMessage(), "The command \"" + command + "\" was not carried out.");
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+        EXPECT_EQ(ui.messageWindows.last(), host.get());
+        ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+        QApplication::processEvents();
+        EXPECT_EQ(ui.CountOf("message"), told + 1);
+    }
 }
 
 // ---- Front panel

@@ -12,6 +12,7 @@ void ScriptedUi::Reset()
     calls.clear();
     popups.clear();
     messages.clear();
+    messageWindows.clear();
     beeps = 0;
     whileMessageOpen = nullptr;
     whileColorOpen = nullptr;
@@ -29,10 +30,11 @@ QString ScriptedUi::LastMessage() const
     return messages.isEmpty() ? QString() : messages.last().message;
 }
 
-platform::MessageAnswer ScriptedUi::ShowMessage(const platform::MessageDialog &dialog, QWidget *)
+platform::MessageAnswer ScriptedUi::ShowMessage(const platform::MessageDialog &dialog, QWidget *parent)
 {
     calls.append({QStringLiteral("message"), dialog.message, dialog.explanation});
     messages.append(dialog);
+    messageWindows.append(parent);
     mostOpenMessages = std::max(mostOpenMessages, ++openMessages);
     if (whileMessageOpen) {
         auto run = whileMessageOpen; // the hook may replace itself

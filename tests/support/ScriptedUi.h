@@ -1,5 +1,7 @@
 #pragma once
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <QQueue>
 #include <QString>
 #include <functional>
@@ -40,6 +42,8 @@ public:
     QList<Call> calls;
     QList<Popup> popups;
     QList<platform::MessageDialog> messages;
+    // The window each message was shown over, in step with messages (null: no window).
+    QList<QPointer<QWidget>> messageWindows;
     int beeps = 0;
     int openMessages = 0;     // messages up right now
     int mostOpenMessages = 0; // the most that were ever up at once

@@ -5,6 +5,7 @@
 
 #include "CueTabTesting.h"
 #include "FakeDevice.h"
+#include "HeldConnections.h"
 #include "Pixels.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -14,6 +15,8 @@
 #include "controls/SuperTextField.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueCapturePictures.h"
 #include "platform/BevelButton.h"
@@ -650,6 +653,64 @@ TEST_F(CueCaptureTest, RecordStopGoesOutOnceInEachCase)
         if (panel)
             panel->mRecordState = 0;
     }
+}
+
+TEST_F(CueCaptureTest, ARefusedStartOrStopIsToldOnceOverTheTab)
+{
+    fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+    Panel &p = Make();
+    p.CopyToFields(Data(Cue(8, Mask({2}))), false);
+    p.Panel()->SetValue(1);
+    p.mStreamInfoTimer->stop(); // the replies here are the test's own
+    ScriptedUi &ui = ScriptedUi::Instance();
+    struct Case {
+        uint8_t state;
+        QString command;
+        QString message;
+    };
+    const Case cases[] = {
+        {0, R"(Update Stack "Main")", "The recording could not be started."},
+        {1, "Record Stop", "The device could not be told to stop recording."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        Reply(c.state);
+        const qsizetype told = ui.CountOf("message");
+        p.RecordButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
+        EXPECT_FALSE(Commands().filter(c.command).isEmpty());
+        EXPECT_EQ(ui.LastMessage(), c.message);
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+        EXPECT_EQ(ui.messageWindows.last(), panel.get());
+        ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+        QApplication::processEvents();
+        EXPECT_EQ(ui.CountOf("message"), told + 1);
+    }
+    p.mRecordState = 0;
+}
+
+TEST_F(CueCaptureTest, AStopNoConnectionTookGoesOnceOneFrees)
+{
+    Panel &p = Make();
+    p.CopyToFields(Data(Cue(8, Mask({2}))), false);
+    p.Panel()->SetValue(1);
+    p.mStreamInfoTimer->stop();
+    Reply(1, 40);
+    HeldConnections held(*device, fake);
+    ASSERT_TRUE(held.Fill());
+    p.RecordButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize) << "the stop waits";
+    held.FreeOne();
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }))
+        << "the stop takes the connection freed";
+    held.FreeAll();
+    ASSERT_TRUE(waitUntil([&] { return Stops() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(Stops(), 1);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    p.mRecordState = 0;
 }
 
 } // namespace

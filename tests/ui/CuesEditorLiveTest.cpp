@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include "CuesOnDevice.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 
 namespace {
 
@@ -200,6 +202,21 @@ TEST_F(CuesEditorLiveTest, PlayCommandsOnTheWire)
         ASSERT_TRUE(waitUntil([&] { return Commands().size() == 3 + i; }, 15000));
     }
     EXPECT_EQ(Commands().mid(2), (QStringList{"ZONE \"Stage\" PR4ON", "ZONE \"Stage\" PR4@0", "ZONE \"Stage\" PR4@40"}));
+}
+
+TEST_F(CuesEditorLiveTest, APlayTheDeviceDidNotCarryOutIsToldOnceOverTheWindow)
+{
+    CuesEditorPanel *page = Show("Main", "Cues", 2);
+    ASSERT_TRUE(page);
+    fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const qsizetype told = ui.CountOf("message");
+    page->DoPlayCueInRow(RowOf(page, 250), 3);
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }, 15000));
+    EXPECT_TRUE(Commands().contains("P3 STACK \"Main\" Q2.5G"));
+    EXPECT_EQ(ui.LastMessage(), "The command \"P3 STACK \"Main\" Q2.5G\" was not carried out.");
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+    EXPECT_EQ(ui.messageWindows.last(), window);
 }
 
 TEST_F(CuesEditorLiveTest, PlayingFromTheLiveColumnAndItsMenus)

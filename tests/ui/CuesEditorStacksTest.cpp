@@ -9,6 +9,8 @@
 #include "controls/NewCueStackWindow.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 #include "editors/cues/CueStackDialogs.h"
 #include "platform/TextField.h"
 
@@ -133,6 +135,25 @@ TEST_F(CuesEditorStacksTest, ANewZoneGetsItsRecordThenOneLoadZones)
     EXPECT_LT(put, load) << "the zones are reloaded only once the record is there";
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Front", "Stage"}); }, 15000));
     EXPECT_EQ(Commands(), QStringList{"LOAD ZONES"});
+}
+
+TEST_F(CuesEditorStacksTest, AZoneReloadTheDeviceRefusesIsToldOnceOverTheWindow)
+{
+    CuesEditorPanel *stage = Show("Stage", "Presets", 0);
+    ASSERT_TRUE(stage);
+    fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+    Menu(stage, 2);
+    auto *sheet = Sheet<NewCueStackWindow>();
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->NameField(), "Front");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 15000));
+    EXPECT_TRUE(Commands().contains("LOAD ZONES"));
+    EXPECT_EQ(ui.LastMessage(), "The device could not be told to reload its zones.");
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+    EXPECT_EQ(ui.messageWindows.last(), window);
+    EXPECT_TRUE(server.Exists("shows/Demo/presets/Front/0.zone")) << "the zone itself is made";
 }
 
 TEST_F(CuesEditorStacksTest, ANameInUseInAnyCaseIsRefusedWithAMessage)

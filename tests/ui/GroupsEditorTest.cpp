@@ -592,4 +592,16 @@ TEST_F(GroupsEditorTest, TheTriangleSelectsTheGroupOnTheDevice)
     EXPECT_EQ(sent("/exe.cgi?usr=0&cmd=U5"), 1);
 }
 
+TEST_F(GroupsEditorTest, AGroupTheDeviceDidNotSelectIsToldOnceOverTheWindow)
+{
+    EditorWindow *window = OpenOnDevice({{5, "Five"}});
+    ASSERT_TRUE(window);
+    GroupsEditorPanel *page = ShowGroups(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
+    ExpectRefusedCommandToldOnce(
+        window, [&] { page->DoSelectGroupInRow(Row(page, 5), 3); }, "/exe.cgi?usr=0&cmd=P3+U5",
+        "Group 5 could not be selected on the device.");
+}
+
 } // namespace

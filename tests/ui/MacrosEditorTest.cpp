@@ -205,6 +205,18 @@ TEST_F(MacrosEditorTest, TheRunMarkRunsItsMacroOnlyForTheActiveShow)
     EXPECT_EQ(Commands("M12"), 2);
 }
 
+TEST_F(MacrosEditorTest, AMacroTheDeviceDidNotRunIsToldOnceOverTheWindow)
+{
+    EditorWindow *window = OpenOnDevice({{12, "Twelve"}});
+    ASSERT_TRUE(window);
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
+    ExpectRefusedCommandToldOnce(
+        window, [&] { page->DoExecuteMacroInRow(Row(page, 12)); }, "/exe.cgi?usr=-1&cmd=M12",
+        "Macro 12 could not be run.");
+}
+
 TEST_F(MacrosEditorTest, StoringOnTheCardFollowsEveryAnswer)
 {
     EditorWindow *window = OpenOnDevice({{3, "Exit"}, {4, "Four"}, {5, "Five"}});

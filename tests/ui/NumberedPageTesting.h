@@ -18,6 +18,8 @@
 #include "UiTesting.h"
 #include "WebDAVServer.h"
 #include "controls/SuperPushButton.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "panels/DuplicateWindow.h"
@@ -185,6 +187,28 @@ protected:
         for (const QByteArray &target : fake.Targets())
             count += target == "/exe.cgi?usr=-1&cmd=" + command ? 1 : 0;
         return count;
+    }
+
+    // With the device refusing every command (an answer that is no HTTP), the command run sends
+    // (target) is told once, over window, in message.
+    void ExpectRefusedCommandToldOnce(QWidget *window, const std::function<void()> &run, const QByteArray &target,
+                                      const QString &message)
+    {
+        fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+        ScriptedUi &ui = ScriptedUi::Instance();
+        const qsizetype told = ui.CountOf("message");
+        const int sent = int(fake.Targets().size());
+        run();
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
+        EXPECT_EQ(ui.LastMessage(), message);
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+        EXPECT_EQ(ui.messageWindows.last(), window);
+        // The network layer itself may send a request again after a broken answer: reached, at least once.
+        EXPECT_TRUE(fake.Targets().mid(sent).contains(target));
+        ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+        QApplication::processEvents();
+        EXPECT_EQ(ui.CountOf("message"), told + 1);
+        fake.Script("/exe.cgi", QByteArray("OK"));
     }
 
     // No request of the page's device on its way, and none the fake device is still answering.

@@ -1,4 +1,4 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -142,6 +142,48 @@ TEST_F(ObjectStoreTest, AnAppliedStoreClearsTheMarkAndRunsItsFollowUp)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), res->StringValue());
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+TEST_F(ObjectStoreTest, ARenumberedObjectWhoseOldFileStaysIsToldOnce)
+{
+    const struct {
+        const char *label;
+        FakeDevice::Reply deletion;
+        bool told;
+    } cases[] = {
+        {"the old file goes", FakeDevice::Reply("", 204), false},
+        {"the device refuses to delete it", FakeDevice::Reply("no", 403), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedUi::Instance().Reset();
+        out = ObjectStoreOutcome();
+        res->resID = 3;
+        res->newResID = 5;
+        fake.Script("/sdcard/shows/Demo/macros/5", FakeDevice::Reply("", 201));
+        fake.Script("/sdcard/shows/Demo/macros/3", c.deletion);
+        ProbeOwner owner(controller, QString("shows/Demo/"));
+        QPointer<ObjectStore> store = MakeObservedStore(owner, &panel, record, out);
+        const int sent = int(fake.Targets().size());
+        EXPECT_TRUE(store->StoreResource(res));
+        // The store lasts until the old file's answer is in.
+        ASSERT_TRUE(waitUntil([&] { return store.isNull() && controller.BusyWebDAVSockets() == 0; }));
+        EXPECT_EQ(fake.Targets().mid(sent),
+                  (QList<QByteArray>{"/sdcard/shows/Demo/macros/5.macro", "/sdcard/shows/Demo/macros/3.macro"}));
+        EXPECT_EQ(out.stored, 1);
+        EXPECT_FALSE(record->unstored) << "the new file is stored";
+        if (c.told) {
+            ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), c.told ? 1 : 0);
+        if (c.told) {
+            EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+                      "Macro 3 was stored under its new number, but its old file \"macros/3.macro\" could not be "
+                      "deleted: it is listed under both numbers.");
+            EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(403));
+        }
+    }
 }
 
 TEST_F(ObjectStoreTest, APanelThatClosedLosesOnlyItsOwnUpdates)

@@ -11,6 +11,7 @@
 
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "HeldConnections.h"
 #include "PageHostStub.h"
 #include "Pixels.h"
 #include "ScriptedUi.h"
@@ -31,6 +32,8 @@
 #include "model/QVRule.h"
 #include "core/PreferencesModule.h"
 #include "core/StringConversions.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 #include "editors/stations/OutputPropertiesPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/PortPropertiesPanel.h"
@@ -939,6 +942,84 @@ TEST_F(StationPropertiesPanelsTest, TheTestButtonPressesAndAlwaysReleasesOnTheDe
     probe.reset();
     ASSERT_TRUE(waitUntil([&] { return commands().size() == 6; }));
     EXPECT_EQ(commands()[5], "/exe.cgi?usr=-1&cmd=STATION+2+BUTTON+4+RELEASE");
+}
+
+TEST_F(StationPropertiesPanelsTest, ALostPressReleaseOrColourIsToldOnceOverThePage)
+{
+    auto device = OnlineDevice();
+    fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+    fake.Script("/set.cgi", FakeDevice::Reply::Malformed());
+    StationPanelProbe<TriggerPropertiesPanel> probe(device.get());
+    TriggerPropertiesPanel *p = probe.panel;
+    probe.Show(MakeTrigger(4, 0, 0));
+    p->stationID = 2;
+    p->resID = 4;
+    p->SystemStatusChanged({}, true);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+        QString message;
+    };
+    const Case cases[] = {
+        {"press", [&] { QTest::mousePress(p->TestButton, Qt::LeftButton, {}, QPoint(10, 10)); },
+         "The button could not be pressed on the device."},
+        {"release", [&] { QTest::mouseRelease(p->TestButton, Qt::LeftButton, {}, QPoint(10, 10)); },
+         "The button could not be released on the device."},
+        {"colour",
+         [&] {
+             p->IndicatorColors->propertyColors[4] = QColor(0xFF, 0x00, 0x00);
+             emit p->IndicatorColors->UserChanged();
+         },
+         "The new colour could not be shown on the station."},
+        {"revert", [&] { p->DoRevert(); }, "The station could not be given back its colours."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype told = ui.CountOf("message");
+        c.act();
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
+        EXPECT_EQ(ui.LastMessage(), c.message);
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+        EXPECT_EQ(ui.messageWindows.last(), &probe.page);
+    }
+    // Each was told once, none twice.
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(ui.CountOf("message"), qsizetype(std::size(cases)));
+}
+
+TEST_F(StationPropertiesPanelsTest, AReleaseNoConnectionTookGoesOnceOneFrees)
+{
+    auto device = OnlineDevice();
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    StationPanelProbe<TriggerPropertiesPanel> probe(device.get());
+    TriggerPropertiesPanel *p = probe.panel;
+    probe.Show(MakeTrigger(4, 0, 0));
+    p->stationID = 2;
+    p->resID = 4;
+    p->SystemStatusChanged({}, true);
+    const QByteArray press = "/exe.cgi?usr=-1&cmd=STATION+2+BUTTON+4+PRESS";
+    const QByteArray release = "/exe.cgi?usr=-1&cmd=STATION+2+BUTTON+4+RELEASE";
+    QTest::mousePress(p->TestButton, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(press); }));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+
+    HeldConnections held(*device, fake);
+    ASSERT_TRUE(held.Fill());
+    QTest::mouseRelease(p->TestButton, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(p->TestButton->Value());
+    QApplication::processEvents();
+    EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize) << "the release waits";
+    held.FreeOne();
+    // The network layer keeps six connections to one host: with the rest let go, the release's turn comes.
+    QApplication::processEvents();
+    held.FreeAll();
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().count(release) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(fake.Targets().count(release), 1);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
 TEST_F(StationPropertiesPanelsTest, ATriggersColoursArePreviewedWithItsButtonNumber)

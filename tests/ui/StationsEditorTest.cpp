@@ -19,6 +19,8 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/OutputPropertiesPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
@@ -611,6 +613,68 @@ TEST_F(StationsEditorTest, ChoosingAnotherRowStoresTheEditsOfTheRowShownBefore)
     EXPECT_EQ(page->triggerPanel->record->resType, 1);
     EXPECT_FALSE(page->touched());
     EXPECT_EQ(page->NavigationList->Cell(Row(1, 0), 0), "0001/-1: Doors");
+}
+
+TEST_F(StationsEditorTest, ARowThatCouldNotBeReadAgainIsAppliedOnlyWhenTheUserSaysSo)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(0));
+    const QString file = "stations/0/1.button";
+    const auto nameOnDisk = [&] {
+        TriggerResource stored(1);
+        stored.StringValue(ReadProjectFile(file));
+        return stored.name;
+    };
+    // The record cannot be read when its row is chosen; then a newer one appears.
+    ASSERT_TRUE(QFile::remove(project.dir.filePath(file)));
+    const int row = Row(1, 0);
+    Click(row);
+    ASSERT_TRUE(page->triggerPanel);
+    ASSERT_TRUE(waitUntil([&] { return page->DeviceMayHoldNewer(page->NavigationList->rowData(row)) && Quiet(); }));
+    TriggerResource newer(1);
+    newer.resType = 0;
+    newer.name = "Newer";
+    project.Write(file, newer.StringValue());
+
+    Retype(page->triggerPanel->NameField, "Doors");
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const qsizetype told = ui.CountOf("message");
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_EQ(ui.CountOf("message"), told + 1);
+    EXPECT_EQ(ui.LastMessage(), "The device may hold a newer \"1.button\" than the one shown.");
+    EXPECT_EQ(ui.messages.last().actionText, "Apply");
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
+    EXPECT_EQ(nameOnDisk(), "Newer") << "not written over";
+    EXPECT_TRUE(page->touched());
+    EXPECT_EQ(page->triggerPanel->NameField->mText(), "Doors") << "the edit is kept";
+
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return nameOnDisk() == "Doors"; }));
+    EXPECT_EQ(ui.CountOf("message"), told + 2);
+    // Asked once: the next Apply of the row goes without a question.
+    EXPECT_FALSE(page->DeviceMayHoldNewer(page->NavigationList->rowData(row)));
+}
+
+TEST_F(StationsEditorTest, AButtonListingThatFailsIsToldOnceOverTheWindow)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(3));
+    const QString folder = QStringLiteral("stations/3/p%1/").arg(page->mCurrentPageID());
+    const QString tag = QStringLiteral("FETCH_BUTTIONS");
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const qsizetype told = ui.CountOf("message");
+    // A folder that is not there holds no buttons; a listing of another station says nothing of this one.
+    page->FILE_ReceiveError(DeviceCodes::NotFound, folder, tag);
+    page->FILE_ReceiveError(500, "stations/1/", tag);
+    page->FILE_ReceiveError(500, "/shows/Demo/" + folder, tag);
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
+    EXPECT_EQ(ui.LastMessage(), "The buttons of station 3 could not be listed; some may be missing from the list.");
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(500));
+    EXPECT_EQ(ui.messageWindows.last(), window);
+    QApplication::processEvents();
+    EXPECT_EQ(ui.CountOf("message"), told + 1);
 }
 
 TEST_F(StationsEditorTest, AChangedLayoutIsSavedBeforeTheChosenRowOpens)

@@ -245,6 +245,18 @@ TEST_F(TimersEditorTest, TheRunColumnFollowsTheDeviceAndRunsOnlyForTheActiveShow
     EXPECT_EQ(Commands("GO+3"), 1);
 }
 
+TEST_F(TimersEditorTest, AnActionTheDeviceDidNotRunIsToldOnceOverTheWindow)
+{
+    EditorWindow *window = OpenOnDevice();
+    ASSERT_TRUE(window);
+    TimersEditorPanel *page = ShowTimers(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
+    ExpectRefusedCommandToldOnce(
+        window, [&] { page->DoExecuteTimerInRow(Row(page, 40)); }, "/exe.cgi?usr=-1&cmd=GO+1",
+        "The action of timer 40 could not be run.");
+}
+
 TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
 {
     EditorWindow *window = OpenOnDevice({{6, "Six"}});

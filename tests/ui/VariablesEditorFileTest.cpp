@@ -5,6 +5,8 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 
 using namespace VariablesEditorTesting;
 
@@ -144,6 +146,26 @@ TEST_F(VariablesFile, DeletingTheLastVariableSendsEmptyListsAndWritesAnEmptyFile
     page->ApplyChanges();
     EXPECT_EQ(StoredFile("variables.cfg"), QByteArray(""));
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=var&volatile=&nonvolatile="); }));
+}
+
+TEST_F(VariablesFile, AScopeTheDeviceWasNotToldIsToldOnceOverThePage)
+{
+    fake.Script("/set.cgi?dst=var", FakeDevice::Reply::Malformed());
+    auto *page = Open<VariablesEditorPanel>("variables = ( { name = \"A\"; value = \"1\"; } );\n");
+    ASSERT_TRUE(PollAnswered());
+    page->List->setSelectedRow(0);
+    page->DeleteSelectedRows();
+    page->ApplyChanges();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+    EXPECT_TRUE(fake.Targets().contains("/set.cgi?dst=var&volatile=&nonvolatile="));
+    EXPECT_EQ(ui.LastMessage(), "The device could not be told which variables keep their values.");
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+    EXPECT_EQ(ui.messageWindows.last(), page);
+    EXPECT_EQ(StoredFile("variables.cfg"), QByteArray("")) << "the file is still stored";
+    ASSERT_TRUE(Settled());
+    QApplication::processEvents();
+    EXPECT_EQ(ui.CountOf("message"), 1);
 }
 
 TEST_F(VariablesFile, ChangingOnlyTheCaseIsNoChangeAndRevertGoesBackToTheFile)

@@ -17,6 +17,7 @@
 #include "editors/cues/CueVariant.h"
 #include "model/CueResource.h"
 #include "model/LibConfig.h"
+#include "panels/DeviceCommand.h"
 #include "panels/PageHost.h"
 #include "platform/Anchors.h"
 #include "platform/BevelButton.h"
@@ -341,9 +342,10 @@ void CueCapturePanel::DoCloseWindow()
 
 void CueCapturePanel::SendRecordStop()
 {
-    if (mBrevant)
-        LogIfNotSent(mBrevant->SendKelscript(QStringLiteral("Record Stop"), nullptr, {}, -1),
-                     QStringLiteral("Record Stop"));
+    // A stop that is lost leaves the device recording: it waits for a free connection.
+    DeviceCommand::Send(mBrevant, QStringLiteral("Record Stop"),
+                        {window(), QStringLiteral("The device could not be told to stop recording.")},
+                        DeviceCommand::Retry::WhenConnectionFrees);
 }
 
 void CueCapturePanel::SetButtonEnabled(platform::BevelButton *button, bool enabled)

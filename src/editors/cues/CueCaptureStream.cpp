@@ -10,6 +10,7 @@
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueCapturePictures.h"
 #include "model/CueResource.h"
+#include "panels/DeviceCommand.h"
 #include "platform/BevelButton.h"
 #include "platform/Bytes.h"
 #include "platform/Ui.h"
@@ -79,8 +80,7 @@ void CueCapturePanel::DoRecordButton()
     if (!mBrevant)
         return;
     if (mRecordState != 0) {
-        LogIfNotSent(mBrevant->SendKelscript(QStringLiteral("Record Stop"), this, {}, -1),
-                     QStringLiteral("Record Stop"));
+        SendRecordStop();
         return;
     }
     const QString text = RecordStartCommand();
@@ -88,7 +88,7 @@ void CueCapturePanel::DoRecordButton()
         platform::Ui::Current().Beep();
         return;
     }
-    LogIfNotSent(mBrevant->SendKelscript(text, this, {}, -1), text);
+    DeviceCommand::Send(mBrevant, text, {window(), QStringLiteral("The recording could not be started.")});
 }
 
 void CueCapturePanel::StreamInfoTimerActionHandler()

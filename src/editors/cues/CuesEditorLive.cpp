@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "panels/DeviceCommand.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Ui.h"
 
@@ -142,11 +143,8 @@ void CuesEditorPanel::SendPlayCommand(const std::optional<QString> &command)
         platform::Ui::Current().Beep();
         return;
     }
-    Brevant *device = brevant();
-    if (!device)
-        qCWarning(lcUi).noquote() << "not sent:" << *command;
-    else
-        LogIfNotSent(device->SendKelscript(*command), *command);
+    DeviceCommand::Send(brevant(), *command,
+                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(*command)});
 }
 
 void CuesEditorPanel::DoPlayCueInRow(int row, int playback)

@@ -14,6 +14,7 @@
 #include "editors/cues/CueStackDialogs.h"
 #include "model/ZoneResource.h"
 #include "panels/DeferredNotice.h"
+#include "panels/DeviceCommand.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
@@ -63,9 +64,11 @@ QObject *CueStackRequestOwner(PageHost *host, QObject *panel)
     return window ? window : panel;
 }
 
-void SendLoadZones(Brevant *device, PageHost *host)
+// window: where a failure is told; the page's window, or the editor window when the page has gone.
+void SendLoadZones(Brevant *device, QObject *window)
 {
-    SendReload(device, QStringLiteral("LOAD ZONES"), dynamic_cast<QObject *>(host));
+    DeviceCommand::Send(device, QStringLiteral("LOAD ZONES"),
+                        {window, QStringLiteral("The device could not be told to reload its zones.")});
 }
 
 } // namespace
@@ -255,7 +258,7 @@ void CuesEditorPanel::CreateEmptyZone(const QString &folder)
     store->followUp = [hostLink, device] {
         if (hostLink.data())
             hostLink->RefreshCueStacks();
-        SendLoadZones(device, hostLink.data());
+        SendLoadZones(device, dynamic_cast<QObject *>(hostLink.data()));
     };
     store->StoreResource(zone);
 }
@@ -316,7 +319,7 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
         hostLink->SelectStackAfterRefresh(StringExtensions::PathLeaf(destination));
         hostLink->RefreshCueStacks();
         if (!cueIdiom) {
-            SendLoadZones(device, hostLink.data());
+            SendLoadZones(device, dynamic_cast<QObject *>(hostLink.data()));
             if (hostLink.data())
                 hostLink->MarkZoneDirty(oldName);
         }
@@ -378,5 +381,5 @@ void CuesEditorPanel::ZoneUpdatedHandler(CueZonePanel *sender, const std::shared
     Q_UNUSED(sender)
     mZone = zone;
     if (stored)
-        SendLoadZones(brevant(), editorWindow());
+        SendLoadZones(brevant(), window());
 }

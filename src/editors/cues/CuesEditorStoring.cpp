@@ -18,6 +18,7 @@
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "panels/DeferredNotice.h"
+#include "panels/DeviceCommand.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Ui.h"
@@ -425,9 +426,10 @@ void CuesEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const
         if (!mCueIdiom && host)
             host->MarkZoneDirty(mStackName);
     };
-    const auto reloadZones = [this, host] {
-        QObject *window = dynamic_cast<QObject *>(host);
-        SendReload(brevant(), QStringLiteral("LOAD ZONES"), window ? window : this);
+    const auto reloadZones = [this] {
+        // An offline project has no device to tell.
+        DeviceCommand::Send(brevant(), QStringLiteral("LOAD ZONES"),
+                            {this, QStringLiteral("The device could not be told to reload its zones.")});
     };
     switch (ackType) {
     case DeviceCodes::Ack::FolderCreated:

@@ -8,6 +8,7 @@
 #include "device/Brevant.h"
 #include "editors/groups/GroupsEditorPanel.h"
 #include "model/GroupResource.h"
+#include "panels/DeviceCommand.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Graphics.h"
 #include "platform/Ui.h"
@@ -46,10 +47,9 @@ void GroupsEditorPanel::DoSelectGroupInRow(int row, int64_t playback)
     if (playback >= 1)
         command = QStringLiteral("P%1 ").arg(playback);
     command += QStringLiteral("U%1").arg(record->resID);
-    Brevant *device = brevant();
-    // Nothing waits for the answer; a device that cannot be reached simply does not select it.
-    if (!device || device->SendKelscript(command, nullptr, QVariant(), 0) == RequestSent::NotSent)
-        qCInfo(lcUi) << "the group was not selected on the device:" << command;
+    DeviceCommand::Send(brevant(), command,
+                        {window(), QStringLiteral("Group %1 could not be selected on the device.").arg(record->resID)},
+                        DeviceCommand::Retry::No, 0);
 }
 
 void GroupsEditorPanel::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)

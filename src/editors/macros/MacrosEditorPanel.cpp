@@ -9,6 +9,7 @@
 #include "device/Brevant.h"
 #include "editors/macros/MacroPropertiesPanel.h"
 #include "model/MacroResource.h"
+#include "panels/DeviceCommand.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
@@ -116,5 +117,11 @@ void MacrosEditorPanel::DoExecuteMacroInRow(int row)
         platform::Ui::Current().Beep();
         return;
     }
-    device->TestKelscript(QStringLiteral("M%1").arg(record->resID));
+    // Macros run only on the device whose show the window shows.
+    if (!device->activeEditorWindow) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    DeviceCommand::Send(device, QStringLiteral("M%1").arg(record->resID),
+                        {window(), QStringLiteral("Macro %1 could not be run.").arg(record->resID)});
 }

@@ -9,6 +9,7 @@
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
 #include "model/LibConfig.h"
+#include "panels/DeviceCommand.h"
 #include "platform/Anchors.h"
 #include "platform/Colors.h"
 
@@ -92,10 +93,10 @@ void StationEditorPanel::Indicator_UserChanged(int index)
     const QColor value = button->propertyColors[0];
     if (!SameIndicatorValue(value, mLastColor[size_t(index)])) {
         mLastColor[size_t(index)] = value;
-        if (Brevant *device = brevant())
-            LogIfNotSent(device->RequestSetStationColor(-1, -1, BrevantUIHelpers::GetIndicatorPropertyName(index, false),
-                                                        platform::ColorValue(value), nullptr, 0),
-                         QStringLiteral("Station colour preview"));
+        DeviceCommand::ShowStationColor(brevant(), -1, -1, BrevantUIHelpers::GetIndicatorPropertyName(index, false),
+                                        platform::ColorValue(value),
+                                        {window(),
+                                         QStringLiteral("The new colour could not be shown on the stations.")});
     }
     bool dirty = false;
     for (size_t i = 0; i < mOriginalColor.size() && !dirty; ++i)
@@ -164,10 +165,10 @@ void StationEditorPanel::DoRevert()
             continue;
         Indicator(i)->propertyColors[0] = mOriginalColor[member];
         mLastColor[member] = mOriginalColor[member];
-        if (Brevant *device = brevant())
-            LogIfNotSent(device->RequestSetStationColor(-1, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
-                                                        platform::ColorValue(mOriginalColor[member]), nullptr, 0),
-                         QStringLiteral("Station colour reset"));
+        DeviceCommand::ShowStationColor(brevant(), -1, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
+                                        platform::ColorValue(mOriginalColor[member]),
+                                        {window(),
+                                         QStringLiteral("The stations could not be given back their colours.")});
     }
 }
 

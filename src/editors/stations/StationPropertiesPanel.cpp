@@ -21,8 +21,7 @@
 #include "device/Brevant.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/ViewportChooserWindow.h"
-#include "model/StationResource.h"
-#include "panels/ConfigRefusal.h"
+#include "panels/DeviceCommand.h"
 #include "panels/NumberNameFields.h"
 #include "panels/PageHost.h"
 #include "platform/Anchors.h"
@@ -491,9 +490,10 @@ void StationPropertiesPanel::DoRevert()
     for (int i = 0; i < StationResource::kIndicatorCount; ++i) {
         if (mStation->colors(i) == mOriginalColor[i] || !device)
             continue;
-        LogIfNotSent(device->RequestSetStationColor(stationID, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
-                                                    platform::ColorValue(mOriginalColor[i]), nullptr, 0),
-                     QStringLiteral("Station colour reset"));
+        DeviceCommand::ShowStationColor(device, stationID, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
+                                        platform::ColorValue(mOriginalColor[i]),
+                                        {window(),
+                                         QStringLiteral("The station could not be given back its colours.")});
     }
 }
 
@@ -592,11 +592,10 @@ void StationPropertiesPanel::IndicatorColors_UserChanged()
             continue;
         mStation->colors(i, IndicatorColors->propertyColors[i]);
         // A preview on the device; one that cannot be sent still leaves the colour in the station.
-        if (device)
-            LogIfNotSent(device->RequestSetStationColor(stationID, -1,
-                                                        BrevantUIHelpers::GetIndicatorPropertyName(i, false),
-                                                        platform::ColorValue(mStation->colors(i)), nullptr, 0),
-                         QStringLiteral("Station colour preview"));
+        DeviceCommand::ShowStationColor(device, stationID, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
+                                        platform::ColorValue(mStation->colors(i)),
+                                        {window(),
+                                         QStringLiteral("The new colour could not be shown on the station.")});
     }
     Changed();
 }

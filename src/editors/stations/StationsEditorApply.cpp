@@ -141,6 +141,9 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
             layoutPanel->DoApply();
         return;
     }
+    // Refused: the edits stay in the row, for an Apply the user confirms later.
+    if (!ConfirmApplyOverUnread(rowData))
+        return;
     // The colours previewed on the device become the ones a later Revert returns to.
     if (stationPanel)
         stationPanel->DoApply();

@@ -192,13 +192,8 @@ void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)
     else
         PageCopyToFields(QVariant::fromValue(record->res), false);
     touched(false);
-    if (editorWindow() && !record->unstored) {
-        mSelectRecord = record;
-        mSelectObject = record->res->Clone();
-        mSelectObject->resType = record->res->resType;
-        if (!editorWindow()->RequestLoadResource(mSelectObject, this, QStringLiteral("SELECT")))
-            qCWarning(lcUi) << "button" << buttonID << "could not be asked for";
-    }
+    if (editorWindow() && !record->unstored)
+        RereadSelectedRecord(record);
     mLastRowData = mCurrentRowData();
     EnableResourceButtons();
 }

@@ -135,14 +135,8 @@ void StationsEditorPanel::NavigationList_UserChanged()
             PageCopyToFields(QVariant::fromValue(record->res), false);
         touched(false);
         // Read again, into a copy: edits typed before the answer comes are not read over.
-        if (record && record->res && editorWindow() && !record->unstored) {
-            mSelectRecord = record;
-            mSelectObject = record->res->Clone();
-            mSelectObject->resType = record->res->resType;
-            if (!editorWindow()->RequestLoadResource(mSelectObject, this, QStringLiteral("SELECT")))
-                qCWarning(lcUi) << "the record of navigation row" << NavigationList->selectedRow()
-                                << "could not be asked for";
-        }
+        if (record && record->res && editorWindow() && !record->unstored)
+            RereadSelectedRecord(record);
     } else {
         const QString text = NavigationList->Cell(NavigationList->selectedRow(), 0);
         if (text == QLatin1String("Station Settings"))

@@ -194,6 +194,10 @@ public:
     // SystemStatusObserver.
     void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
 
+    // Whether the row's record could not be read again when it was chosen, so that the device may
+    // hold a newer one than the row: applying it then asks first.
+    bool DeviceMayHoldNewer(const QVResourceListRowDataPtr &row) const { return row && mUnreadRecord.lock() == row; }
+
 protected:
     void Event_PanelDidBecomeActive() override;
     void Event_PanelWillBecomeInactive() override;
@@ -269,4 +273,13 @@ private:
     // The selected row's own read goes into a copy, so that edits typed meanwhile are not read over.
     std::weak_ptr<QVResourceListRowData> mSelectRecord;
     std::shared_ptr<Resource> mSelectObject;
+    // Reads the record of a row just selected again, into that copy.
+    void RereadSelectedRecord(const QVResourceListRowDataPtr &record);
+    // The row whose read on selection failed: the device may hold a newer record than the one shown,
+    // so applying it asks first.
+    std::weak_ptr<QVResourceListRowData> mUnreadRecord;
+    void SelectedReadFailed(const QVResourceListRowDataPtr &record, qint64 errorCode);
+    bool ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData);
+    // The listing of a variable-button station's buttons failed: the rows shown may be missing some.
+    void ButtonListingFailed(const QString &folder, qint64 errorCode);
 };

@@ -9,6 +9,7 @@
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/StationObjectPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
@@ -44,6 +45,13 @@ bool StationsSamePath(const QString &answered, const QString &path)
     if (path.isEmpty())
         return false;
     return answered == path || answered.endsWith(u'/' + path);
+}
+
+QString WithoutTrailingSlash(QString path)
+{
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    return path;
 }
 
 } // namespace
@@ -293,8 +301,16 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &pat
 {
     const QString tag = userData.toString();
     qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
-    if (tag == kStationsSelectTag || tag == kStationsButtonsTag)
+    if (tag == kStationsSelectTag) {
+        // Only the read of the row selected last; one left meanwhile has been asked for again since.
+        if (mSelectObject && StationsSamePath(path, mSelectObject->Path()))
+            SelectedReadFailed(mSelectRecord.lock(), errorCode);
         return;
+    }
+    if (tag == kStationsButtonsTag) {
+        ButtonListingFailed(path, errorCode);
+        return;
+    }
     if (tag == kStationsCheckHtmlTag) {
         RepairStationWebFolder(errorCode, path);
         return;
@@ -382,6 +398,62 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVa
     CheckForDirtyRows();
 }
 
+void StationsEditorPanel::RereadSelectedRecord(const QVResourceListRowDataPtr &record)
+{
+    mSelectRecord = record;
+    mSelectObject = record->res->Clone();
+    mSelectObject->resType = record->res->resType;
+    if (!editorWindow()->RequestLoadResource(mSelectObject, this, kStationsSelectTag))
+        SelectedReadFailed(record, DeviceCodes::NotStarted);
+}
+
+void StationsEditorPanel::SelectedReadFailed(const QVResourceListRowDataPtr &record, qint64 errorCode)
+{
+    mSelectObject.reset();
+    if (!record || !record->res)
+        return;
+    qCWarning(lcUi).noquote() << "the record of" << record->res->Path() << "could not be read again:"
+                              << DeviceErrorText(errorCode);
+    mUnreadRecord = record;
+}
+
+bool StationsEditorPanel::ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData)
+{
+    if (!DeviceMayHoldNewer(rowData) || !rowData->res)
+        return true;
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("The device may hold a newer \"%1\" than the one shown.")
+                         .arg(StringExtensions::PathLeaf(rowData->res->Path()));
+    dialog.explanation = QStringLiteral("It could not be read again when it was chosen. Applying replaces the "
+                                        "device's copy with the one shown.");
+    dialog.actionText = QStringLiteral("Apply");
+    dialog.cancelText = QStringLiteral("Cancel");
+    dialog.cancelIsDefault = true;
+    if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
+        return false;
+    mUnreadRecord.reset();
+    return true;
+}
+
+void StationsEditorPanel::ButtonListingFailed(const QString &folder, qint64 errorCode)
+{
+    // A listing of a station left meanwhile says nothing of the rows shown now.
+    if (mButtonListingFolder.isEmpty() ||
+        !StationsSamePath(WithoutTrailingSlash(folder), WithoutTrailingSlash(mButtonListingFolder))) {
+        return;
+    }
+    mListedButtons.clear();
+    // A page without a folder yet has no buttons, as in a project.
+    if (errorCode == DeviceCodes::NotFound)
+        return;
+    DeferredNotice::TellFailure(this,
+                                QStringLiteral("The buttons of station %1 could not be listed; some may be "
+                                               "missing from the list.")
+                                    .arg(mCurrentStationID()),
+                                errorCode);
+}
+
 void StationsEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
 {
     const QVResourceListRowDataPtr record = mSelectRecord.lock();
@@ -389,6 +461,9 @@ void StationsEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fres
     if (!fresh || fresh != mSelectObject || !record || !record->res || record->unstored)
         return;
     mSelectObject.reset();
+    // The device's copy is known again.
+    if (mUnreadRecord.lock() == record)
+        mUnreadRecord.reset();
     StationObjectPanel *panel = ShownObjectPanel();
     const bool edited = record->resCopy ? !record->res->IsEqualTo(record->resCopy.get())
                                         : (touched() && panel && panel->record == record->res);

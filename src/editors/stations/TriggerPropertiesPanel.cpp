@@ -17,6 +17,7 @@
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/QVRule.h"
 #include "model/StationResource.h"
+#include "panels/DeviceCommand.h"
 #include "panels/NumberNameFields.h"
 #include "panels/PageHost.h"
 #include "panels/ScrollContainer.h"
@@ -366,10 +367,9 @@ void TriggerPropertiesPanel::IndicatorColors_UserChanged()
         if (platform::ColorValue(colour) == platform::ColorValue(mTrigger->colors[i]))
             continue;
         mTrigger->colors[i] = colour;
-        if (device)
-            LogIfNotSent(device->RequestSetStationColor(stationID, resID, GetColorNameForIndex(i),
-                                                        platform::ColorValue(colour), nullptr, 0),
-                         QStringLiteral("Trigger colour preview"));
+        DeviceCommand::ShowStationColor(device, stationID, resID, GetColorNameForIndex(i), platform::ColorValue(colour),
+                                        {window(),
+                                         QStringLiteral("The new colour could not be shown on the station.")});
     }
     emit DataChanged(mTrigger, true);
 }
@@ -391,9 +391,10 @@ void TriggerPropertiesPanel::DoRevert()
     for (int i = 0; i < 8; ++i) {
         if (!device || platform::ColorValue(mTrigger->colors[i]) == platform::ColorValue(mOriginalColors[i]))
             continue;
-        LogIfNotSent(device->RequestSetStationColor(stationID, resID, GetColorNameForIndex(i),
-                                                    platform::ColorValue(mOriginalColors[i]), nullptr, 0),
-                     QStringLiteral("Trigger colour reset"));
+        DeviceCommand::ShowStationColor(device, stationID, resID, GetColorNameForIndex(i),
+                                        platform::ColorValue(mOriginalColors[i]),
+                                        {window(),
+                                         QStringLiteral("The station could not be given back its colours.")});
     }
 }
 
@@ -417,11 +418,8 @@ bool TriggerPropertiesPanel::TestButton_MouseDown(int x, int y)
     SendRelease();
     Brevant *device = Device();
     const QString command = TestCommand();
-    // A press that did not go out needs no release; the device or the log says why.
-    const RequestSent press =
-        device ? device->SendKelscript(command + QStringLiteral(" PRESS"), nullptr, {}, -1) : RequestSent::Answered;
-    LogIfNotSent(press, command + QStringLiteral(" PRESS"));
-    if (press == RequestSent::Sent) {
+    if (DeviceCommand::Send(device, command + QStringLiteral(" PRESS"),
+                            {window(), QStringLiteral("The button could not be pressed on the device.")})) {
         mPressDevice = device;
         mPressSent = command;
     }
@@ -445,8 +443,9 @@ void TriggerPropertiesPanel::SendRelease()
     const QString command = std::exchange(mPressSent, QString());
     if (TestButton)
         TestButton->SetValue(false);
-    if (mPressDevice)
-        LogIfNotSent(mPressDevice->SendKelscript(command + QStringLiteral(" RELEASE"), nullptr, {}, -1),
-                     command + QStringLiteral(" RELEASE"));
+    // A release that is lost leaves the button held on the device: it waits for a free connection.
+    DeviceCommand::Send(mPressDevice, command + QStringLiteral(" RELEASE"),
+                        {window(), QStringLiteral("The button could not be released on the device.")},
+                        DeviceCommand::Retry::WhenConnectionFrees);
     mPressDevice = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "editors/timers/TimerSummary.h"
 #include "editors/timers/TimersEditorPanel.h"
 #include "model/TimerResource.h"
+#include "panels/DeviceCommand.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Graphics.h"
 #include "platform/Ui.h"
@@ -64,5 +65,13 @@ void TimersEditorPanel::DoExecuteTimerInRow(int row)
         platform::Ui::Current().Beep();
         return;
     }
-    device->TestKelscript(timer->activateAction);
+    if (timer->activateAction.isEmpty())
+        return;
+    // Actions run only on the device whose show the window shows.
+    if (!device->activeEditorWindow) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    DeviceCommand::Send(device, timer->activateAction,
+                        {window(), QStringLiteral("The action of timer %1 could not be run.").arg(record->resID)});
 }

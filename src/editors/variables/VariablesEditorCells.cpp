@@ -8,6 +8,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "editors/variables/VariablesEditorPanel.h"
+#include "panels/DeviceCommand.h"
 #include "platform/Graphics.h"
 #include "platform/Keys.h"
 #include "platform/Text.h"
@@ -63,9 +64,8 @@ void VariablesEditorPanel::SendVariableCommand(const QString &command, const QSt
     }
     if (parts.isEmpty() || parts.first().isEmpty())
         return;
-    Brevant *device = brevant();
-    if (device && device->SendKelscript(command, nullptr, {}, -1) == RequestSent::NotSent)
-        qCInfo(lcUi) << "the variable command was not sent:" << command;
+    DeviceCommand::Send(brevant(), command,
+                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(command)});
 }
 
 // ---------------------------------------------------------------- moving the editor

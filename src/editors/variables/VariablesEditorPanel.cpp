@@ -14,6 +14,7 @@
 #include "device/DeviceCodes.h"
 #include "editors/variables/VariablesPictures.h"
 #include "model/LibConfig.h"
+#include "panels/DeviceCommand.h"
 #include "panels/NamedControls.h"
 #include "panels/PageHost.h"
 #include "platform/Anchors.h"
@@ -238,12 +239,14 @@ void VariablesEditorPanel::DoApply()
         const bool nonVolatile = List->CellCheck(row, kNonVolatileColumn) == platform::ListBox::CheckStates::Checked;
         (nonVolatile ? nonVolatileNames : volatileNames).append(List->Cell(row, kNameColumn));
     }
-    Brevant *device = brevant();
-    if (!device)
-        return;
-    if (device->RequestSetVariableScope(volatileNames.join(u','), nonVolatileNames.join(u','), nullptr, 0)
-        == RequestSent::NotSent)
-        qCInfo(lcUi) << "the variable scope request was not sent";
+    const QString volatileList = volatileNames.join(u',');
+    const QString nonVolatileList = nonVolatileNames.join(u',');
+    DeviceCommand::Request(
+        brevant(),
+        [volatileList, nonVolatileList](Brevant &device, QVHTTPListener *listener) {
+            return device.RequestSetVariableScope(volatileList, nonVolatileList, listener, 0);
+        },
+        {window(), QStringLiteral("The device could not be told which variables keep their values.")});
 }
 
 void VariablesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &userData)

@@ -13,6 +13,7 @@
 #include "device/QVShowConfig.h"
 #include "model/ZoneResource.h"
 #include "panels/DeferredNotice.h"
+#include "panels/DeviceCommand.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Anchors.h"
@@ -203,8 +204,11 @@ bool CueZonePanel::StoreZone()
     store->followUp = [self, device, hostLink, name] {
         if (hostLink.data())
             hostLink->MarkZoneDirty(name);
-        if (!self)
-            SendReload(device, QStringLiteral("LOAD ZONES"), dynamic_cast<QObject *>(hostLink.data()));
+        if (self)
+            return;
+        DeviceCommand::Send(device, QStringLiteral("LOAD ZONES"),
+                            {dynamic_cast<QObject *>(hostLink.data()),
+                             QStringLiteral("The device could not be told to reload its zones.")});
     };
     store->stored = [self, zone] {
         if (self)

@@ -17,6 +17,7 @@
 #include "device/DeviceCodes.h"
 #include "model/ZoneResource.h"
 #include "panels/DeferredNotice.h"
+#include "panels/DeviceCommand.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "platform/Anchors.h"
@@ -73,6 +74,12 @@ QObject *ZoneListRequestOwner(PageHost *host, QObject *panel)
 {
     QObject *window = dynamic_cast<QObject *>(host);
     return window ? window : panel;
+}
+
+void ZoneListSendLoadZones(Brevant *device, QObject *context)
+{
+    DeviceCommand::Send(device, QStringLiteral("LOAD ZONES"),
+                        {context, QStringLiteral("The device could not be told to reload its zones.")});
 }
 
 } // namespace

@@ -1,0 +1,221 @@
+// Commands the user asks for, followed to their end: a lost one is told once, over the window it was
+// asked from, and one that must not be lost waits for a free connection.
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "FakeDevice.h"
+#include "HeldConnections.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
+#include "panels/DeviceCommand.h"
+
+namespace {
+
+class DeviceCommandTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fake.Start());
+        Fresh();
+    }
+    void TearDown() override
+    {
+        Clear();
+        window.reset();
+    }
+    // A device on the fake device's address with every connection free, a window, nothing told yet.
+    void Fresh()
+    {
+        Clear();
+        ScriptedUi::Instance().Reset();
+        device = std::make_unique<Brevant>();
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        device->model = -1; // no polls of its own
+        device->httpTimeoutMs = 60000;
+        window = std::make_unique<QWidget>();
+        inner = new QWidget(window.get());
+        window->show();
+    }
+    void Clear()
+    {
+        held.reset();
+        device.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Every connection to the device taken by a request that does not end.
+    void FillPool()
+    {
+        if (!held)
+            held = std::make_unique<HeldConnections>(*device, fake);
+        ASSERT_TRUE(held->Fill());
+    }
+    void FreeOne()
+    {
+        ASSERT_TRUE(held && held->Held() > 0);
+        held->FreeOne();
+    }
+    int Held() const { return held ? held->Held() : 0; }
+    int Sent(const QByteArray &target) const { return int(fake.Targets().count(target)); }
+    static int Messages() { return int(ScriptedUi::Instance().CountOf("message")); }
+
+    FakeDevice fake;
+    std::unique_ptr<Brevant> device;
+    std::unique_ptr<QWidget> window;
+    QWidget *inner = nullptr;
+    std::unique_ptr<HeldConnections> held;
+};
+
+TEST_F(DeviceCommandTest, ALostCommandIsToldOnceOverItsWindow)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> arrange;
+        qint64 code;
+    };
+    const Case cases[] = {
+        {"an answer that is no HTTP", [&] { fake.Script("/exe.cgi", FakeDevice::Reply::Malformed()); },
+         TransportCodes::LostConnection},
+        {"the connection closed mid-answer", [&] { fake.Script("/exe.cgi", FakeDevice::Reply::HalfBody("OK, done")); },
+         TransportCodes::LostConnection},
+        {"a device on no network of this computer", [&] { device->ipAddress = "192.0.2.1"; device->isRemote = false; },
+         TransportCodes::TimedOut},
+        {"no free connection", [&] { FillPool(); }, DeviceCodes::NotStarted},
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        c.arrange();
+        DeviceCommand::Send(device.get(), "GO 1", {inner, "The cue could not be played."});
+        EXPECT_EQ(Messages(), 0) << "never from inside the call";
+        ASSERT_TRUE(waitUntil([&] { return Messages() == 1; }));
+        EXPECT_EQ(ui.LastMessage(), "The cue could not be played.");
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(c.code));
+        EXPECT_EQ(ui.messageWindows.last(), window.get());
+        // Nothing more comes of it.
+        ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Held(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(Messages(), 1);
+    }
+}
+
+TEST_F(DeviceCommandTest, ACommandTheDeviceTookTellsNothingAndSendsTheLineOnce)
+{
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    EXPECT_TRUE(DeviceCommand::Send(device.get(), "GO 1", {inner, "The cue could not be played."}));
+    EXPECT_TRUE(DeviceCommand::Send(device.get(), "U5", {inner, "Group 5 could not be selected."},
+                                    DeviceCommand::Retry::No, 0));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0 && fake.Targets().size() == 2; }));
+    QApplication::processEvents();
+    EXPECT_EQ(Sent("/exe.cgi?usr=-1&cmd=GO+1"), 1);
+    EXPECT_EQ(Sent("/exe.cgi?usr=0&cmd=U5"), 1);
+    EXPECT_EQ(Messages(), 0);
+}
+
+TEST_F(DeviceCommandTest, AnOfflineProjectOrNoDeviceSendsNothingAndTellsNothing)
+{
+    Brevant offline;
+    EXPECT_FALSE(DeviceCommand::Send(&offline, "GO 1", {inner, "The cue could not be played."}));
+    EXPECT_FALSE(DeviceCommand::Send(nullptr, "GO 1", {inner, "The cue could not be played."}));
+    QApplication::processEvents();
+    EXPECT_EQ(Messages(), 0);
+    EXPECT_TRUE(fake.Targets().isEmpty());
+}
+
+TEST_F(DeviceCommandTest, ACommandThatMustNotBeLostGoesOnceAConnectionFrees)
+{
+    ASSERT_NO_FATAL_FAILURE(FillPool());
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    const QByteArray release = "/exe.cgi?usr=-1&cmd=STATION+1+BUTTON+2+RELEASE";
+    EXPECT_FALSE(DeviceCommand::Send(device.get(), "STATION 1 BUTTON 2 RELEASE",
+                                     {inner, "The button could not be released."},
+                                     DeviceCommand::Retry::WhenConnectionFrees));
+    QApplication::processEvents();
+    EXPECT_EQ(Sent(release), 0);
+    ASSERT_NO_FATAL_FAILURE(FreeOne());
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }))
+        << "the release takes the connection freed";
+    held->FreeAll();
+    ASSERT_TRUE(waitUntil([&] { return Sent(release) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(Messages(), 0);
+    EXPECT_EQ(Sent(release), 1);
+}
+
+TEST_F(DeviceCommandTest, ACommandThatFindsNoConnectionEachTimeIsToldOnceAtTheEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(FillPool());
+    DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."},
+                        DeviceCommand::Retry::WhenConnectionFrees);
+    // Each freed connection is taken again before the command's turn comes.
+    for (int freed = 1; freed < DeviceCommand::kMostTries; ++freed) {
+        QApplication::processEvents();
+        EXPECT_EQ(Messages(), 0) << "still waiting after " << freed << " tries";
+        ASSERT_NO_FATAL_FAILURE(FreeOne());
+        ASSERT_NO_FATAL_FAILURE(FillPool());
+    }
+    ASSERT_TRUE(waitUntil([&] { return Messages() == 1; }));
+    ScriptedUi &ui = ScriptedUi::Instance();
+    EXPECT_EQ(ui.LastMessage(), "The device could not be told to stop recording.");
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::NotStarted));
+    EXPECT_EQ(ui.messageWindows.last(), window.get());
+    // Given up: a connection freed now sends nothing.
+    ASSERT_NO_FATAL_FAILURE(FreeOne());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(device->BusyHTTPSockets(), Held());
+    EXPECT_FALSE(fake.Targets().contains("/exe.cgi?usr=-1&cmd=Record+Stop"));
+    EXPECT_EQ(Messages(), 1);
+}
+
+TEST_F(DeviceCommandTest, ARetriedCommandThatFailsOnTheWireIsTold)
+{
+    ASSERT_NO_FATAL_FAILURE(FillPool());
+    fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+    DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."},
+                        DeviceCommand::Retry::WhenConnectionFrees);
+    ASSERT_NO_FATAL_FAILURE(FreeOne());
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }));
+    held->FreeAll();
+    ASSERT_TRUE(waitUntil([&] { return Messages() == 1; }));
+    EXPECT_GE(Sent("/exe.cgi?usr=-1&cmd=Record+Stop"), 1);
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+}
+
+TEST_F(DeviceCommandTest, AFailureAfterItsWindowClosedIsStillTold)
+{
+    ASSERT_NO_FATAL_FAILURE(FillPool());
+    DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."},
+                        DeviceCommand::Retry::WhenConnectionFrees);
+    window.reset();
+    fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+    ASSERT_NO_FATAL_FAILURE(FreeOne());
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }));
+    held->FreeAll();
+    ASSERT_TRUE(waitUntil([&] { return Messages() == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The device could not be told to stop recording.");
+    EXPECT_TRUE(ScriptedUi::Instance().messageWindows.last().isNull()) << "told at the level of the application";
+}
+
+TEST_F(DeviceCommandTest, ACommandWaitingForAConnectionEndsQuietlyWithItsDevice)
+{
+    ASSERT_NO_FATAL_FAILURE(FillPool());
+    DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."},
+                        DeviceCommand::Retry::WhenConnectionFrees);
+    device.reset();
+    held.reset();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Messages(), 0);
+}
+
+} // namespace
