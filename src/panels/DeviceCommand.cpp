@@ -5,13 +5,6 @@
 #include "device/DeviceErrorText.h"
 #include "panels/DeferredNotice.h"
 
-RequestOutcome OutcomeOf(bool taken, const Brevant &device)
-{
-    if (taken)
-        return RequestOutcome::Sent;
-    return NotSentWasAnswered(device) ? RequestOutcome::Answered : RequestOutcome::NotSent;
-}
-
 DeviceCommand::DeviceCommand(Brevant &device, Issue issue, const Failure &failure, Retry retry)
     : QObject(&device), mDevice(&device), mIssue(std::move(issue)), mWindow(failure.window),
       mMessage(failure.message), mRetry(retry)
@@ -55,12 +48,12 @@ void DeviceCommand::Try()
 {
     ++mTries;
     mUnderWay = true;
-    const RequestOutcome outcome = OutcomeOf(mIssue(*mDevice, this), *mDevice);
-    if (outcome == RequestOutcome::Sent)
+    const RequestSent outcome = mIssue(*mDevice, this);
+    if (outcome == RequestSent::Sent)
         return;
     mUnderWay = false;
     // Answered: this listener has heard already, and told.
-    if (outcome == RequestOutcome::Answered)
+    if (outcome == RequestSent::Answered)
         return;
     if (mRetry == Retry::WhenConnectionFrees && mTries < kMostTries) {
         qCInfo(lcUi).noquote() << "no connection was free; tried again when one is:" << mMessage;

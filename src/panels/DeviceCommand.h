@@ -5,15 +5,9 @@
 #include <functional>
 
 #include "device/QVHTTPListener.h"
+#include "device/RequestSent.h"
 
 class Brevant;
-
-// How a request call went, as its caller must see it: under way (its listener will hear), refused
-// with its listener already answered, or never sent with nobody answered.
-enum class RequestOutcome { Sent, Answered, NotSent };
-
-// The one reading of what a request call answered; every page that makes a request asks it.
-RequestOutcome OutcomeOf(bool taken, const Brevant &device);
 
 // A request the user asked for, followed to its end. When it is lost (no connection took it, the
 // device did not answer, or answered with an error status) the user is told once, in the window
@@ -22,8 +16,8 @@ RequestOutcome OutcomeOf(bool taken, const Brevant &device);
 class DeviceCommand : public QObject, public QVHTTPListener {
     Q_OBJECT
 public:
-    // Makes the request with listener as its listener; true when a connection took it.
-    using Issue = std::function<bool(Brevant &device, QVHTTPListener *listener)>;
+    // Makes the request with listener as its listener.
+    using Issue = std::function<RequestSent(Brevant &device, QVHTTPListener *listener)>;
 
     enum class Retry { No, WhenConnectionFrees };
     // Tries made for a request no connection took, the first one included.
