@@ -25,7 +25,7 @@ public:
     {
         while (mDevice && mDevice->BusyHTTPSockets() < Brevant::kPoolSize) {
             mHolds.push_back(std::make_unique<Hold>());
-            if (!mDevice->RequestButtonValues(mHolds.back().get(), qint64(mHolds.size())))
+            if (mDevice->RequestButtonValues(mHolds.back().get(), qint64(mHolds.size())) != RequestSent::Sent)
                 return false;
         }
         return mDevice != nullptr;

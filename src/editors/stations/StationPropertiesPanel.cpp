@@ -21,6 +21,7 @@
 #include "device/Brevant.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/ViewportChooserWindow.h"
+#include "panels/ConfigRefusal.h"
 #include "panels/DeviceCommand.h"
 #include "panels/NumberNameFields.h"
 #include "panels/PageHost.h"
