@@ -87,34 +87,49 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
     const QString version = controller ? images.brevantVersion : images.tesselVersion;
     platform::Ui &ui = platform::Ui::Current();
 
+    const QString offered = controller ? images.brevantFile : images.tesselFile;
+    const auto chooseImage = [&] {
+        return controller ? ui.ChooseOpenFile(QStringLiteral("Choose a Brevant 2 Firmware File (.b2f)"),
+                                              QStringLiteral("x-application/brevant (*.b2f)"), QString(),
+                                              QStringLiteral("Update"))
+                          : ui.ChooseOpenFile(QStringLiteral("Choose a Tessel Firmware File (.t7f)"),
+                                              QStringLiteral("x-application/tessel (*.t7f)"), QString(),
+                                              QStringLiteral("Update"));
+    };
+
     platform::MessageDialog confirm;
     confirm.icon = platform::MessageDialog::Icon::Caution;
     confirm.title = QStringLiteral("Confirm Firmware Update");
-    confirm.actionText = "Update to " + version;
-    confirm.alternateText = QStringLiteral("Choose Other…");
     confirm.cancelText = QStringLiteral("Cancel");
-    if (controller) {
-        confirm.message = "Are you sure you want to update this Brevant processor's firmware to version " + version + "?";
-        confirm.explanation = QStringLiteral("This operation will interrupt any currently running show.");
-    } else {
-        confirm.message = "Are you sure you want to update this Tessel touchscreen's firmware to version " + version + "?";
-        confirm.explanation = QStringLiteral("This operation will reboot the touchscreen.");
-    }
+    const QString warning = controller ? QStringLiteral("This operation will interrupt any currently running show.")
+                                       : QStringLiteral("This operation will reboot the touchscreen.");
     QString image;
-    switch (ui.ShowMessage(confirm, parent)) {
-    case platform::MessageAnswer::Action:
-        image = controller ? images.brevantFile : images.tesselFile;
-        break;
-    case platform::MessageAnswer::Alternate:
-        image = controller ? ui.ChooseOpenFile(QStringLiteral("Choose a Brevant 2 Firmware File (.b2f)"),
-                                               QStringLiteral("x-application/brevant (*.b2f)"), QString(),
-                                               QStringLiteral("Update"))
-                           : ui.ChooseOpenFile(QStringLiteral("Choose an Tessel Firmware File (.t7f)"),
-                                               QStringLiteral("x-application/tessel (*.t7f)"), QString(),
-                                               QStringLiteral("Update"));
-        break;
-    case platform::MessageAnswer::Cancel:
-        break;
+    if (version.isEmpty() || offered.isEmpty()) {
+        // Nothing comes with the program for this kind of device: no version to name, no button that
+        // would do nothing. The user may still choose an image.
+        confirm.message = controller ? QStringLiteral("No firmware image for Brevant processors comes with this program.")
+                                     : QStringLiteral("No firmware image for Tessel touchscreens comes with this program.");
+        confirm.explanation = QStringLiteral("You can choose a firmware file to update it with. ") + warning;
+        confirm.actionText = QStringLiteral("Choose File…");
+        if (ui.ShowMessage(confirm, parent) == platform::MessageAnswer::Action)
+            image = chooseImage();
+    } else {
+        confirm.actionText = "Update to " + version;
+        confirm.alternateText = QStringLiteral("Choose Other…");
+        confirm.message = (controller ? QStringLiteral("Are you sure you want to update this Brevant processor's firmware to version ")
+                                      : QStringLiteral("Are you sure you want to update this Tessel touchscreen's firmware to version "))
+                          + version + u'?';
+        confirm.explanation = warning;
+        switch (ui.ShowMessage(confirm, parent)) {
+        case platform::MessageAnswer::Action:
+            image = offered;
+            break;
+        case platform::MessageAnswer::Alternate:
+            image = chooseImage();
+            break;
+        case platform::MessageAnswer::Cancel:
+            break;
+        }
     }
     if (image.isEmpty())
         return false;

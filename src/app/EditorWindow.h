@@ -251,6 +251,9 @@ private:
     QStringList mZoneList;
     QStringList mStackListArriving;
     QStringList mZoneListArriving;
+    // The default zone's record, presets/0.zone, as the last listing of "presets/" found it.
+    bool mHasDefaultZone = false;
+    bool mDefaultZoneArriving = false;
     QString mLastZoneName;
 
     // Keys as the items name them; second-level keys are "Cues/", "Presets/" or "Stations/" and the

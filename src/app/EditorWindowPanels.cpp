@@ -155,6 +155,9 @@ QVEditorPanel *EditorWindow::EditorPanelLookup(const NQSourceListItem::Ptr &item
             QTimer::singleShot(100, this, &EditorWindow::SelectRecentlyUsedZone);
             return nullptr;
         }
+        // Without named zones the default zone, kept in "presets/" itself, is a zone all the same.
+        if (name == QLatin1String("Presets") && mHasDefaultZone)
+            return CachedChildPanel(ChildKey(name, QString()), &MakeCueList<false>);
         mIsLiveViewShowing = row->live;
         return row->make();
     }

@@ -1,6 +1,7 @@
 // The cue-stack children of "Cues" and the zone children of "Presets", kept in step with the
 // show's folders "cues/" and "presets/" through the window's own listings.
 #include <algorithm>
+#include <utility>
 
 #include "app/EditorWindow.h"
 #include "app/EditorWindowPictures.h"
@@ -75,6 +76,11 @@ void EditorWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTim
     bool changed = false;
     bool ended = false;
 
+    if (!cues && !isFolder && !path.isEmpty()) {
+        const qsizetype at = path.indexOf(prefix, 0, Qt::CaseInsensitive);
+        if (at >= 0 && path.mid(at + prefix.size()).compare(QStringLiteral("0.zone"), Qt::CaseInsensitive) == 0)
+            mDefaultZoneArriving = true;
+    }
     if (isFolder) {
         QString name = path;
         const qsizetype at = name.indexOf(prefix, 0, Qt::CaseInsensitive);
@@ -101,6 +107,8 @@ void EditorWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTim
     } else if (path.isEmpty()) {
         ended = true;
         (cues ? mStackList : mZoneList) = names;
+        if (!cues)
+            mHasDefaultZone = std::exchange(mDefaultZoneArriving, false);
         const std::vector<NQSourceListItem::Ptr> children = parent->Children;
         for (const NQSourceListItem::Ptr &child : children) {
             if (child->Tag.toInt() != n) {
@@ -135,6 +143,7 @@ void EditorWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTim
 void EditorWindow::ListZones()
 {
     mZoneListArriving.clear();
+    mDefaultZoneArriving = false;
     if (!GetDirectoryListingFromPath(QStringLiteral("presets/"), this, mPresetsTag))
         FILE_ReceiveError(DeviceCodes::NotStarted, QStringLiteral("presets/"), mPresetsTag);
 }

@@ -200,6 +200,7 @@ void LogViewPanel::DebugButton_Action()
 void LogViewPanel::ResetButton_Action()
 {
     platform::MessageDialog dialog;
+    dialog.title = QStringLiteral("Confirm Log Reset");
     dialog.icon = platform::MessageDialog::Icon::Stop;
     dialog.message = QStringLiteral("Are you sure you want to clear the system log?");
     dialog.explanation = QStringLiteral("This operation cannot be undone.");

@@ -48,7 +48,7 @@ void QVZonesView::DrawEmpty(Graphics &g)
     GraphicsExtensions::DrawCenteredString(g, QStringLiteral("No Zones are Defined"), cx, g.Height() / 2 - 10);
     g.SetDrawingColor(QColor(0x66, 0x66, 0x66));
     g.SetItalic(true);
-    GraphicsExtensions::DrawCenteredString(g, QStringLiteral("Zones can be created in the Presets panel"), cx,
+    GraphicsExtensions::DrawCenteredString(g, QStringLiteral("Zones can be created in the Zones panel"), cx,
                                            g.Height() / 2 + 10);
     g.SetItalic(false);
 }

@@ -48,6 +48,16 @@ bool FolderListing::List(const QString &folder, const QVariant &userData)
     Pending pending;
     pending.folder = folder;
     pending.userData = userData;
+    pending.createIfMissing = createMissingFolder;
+    return StartListing(pending);
+}
+
+bool FolderListing::ListMakingIfMissing(const QString &folder, const QVariant &userData)
+{
+    Pending pending;
+    pending.folder = folder;
+    pending.userData = userData;
+    pending.createIfMissing = true;
     return StartListing(pending);
 }
 
@@ -120,7 +130,7 @@ void FolderListing::FILE_ReceiveError(qint64 errorCode, const QString &path, con
     Pending pending = mPending.take(ticket);
     switch (pending.step) {
     case Step::Listing:
-        if (errorCode == DeviceCodes::NotFound && createMissingFolder && !pending.createdFolder) {
+        if (errorCode == DeviceCodes::NotFound && pending.createIfMissing && !pending.createdFolder) {
             pending.step = Step::CreatingFolder;
             const qint64 next = Remember(pending);
             EditorWindowRequests *requests = Requests();

@@ -47,6 +47,8 @@ public:
 
     // Lists folder. False when no connection took the request: listingFailed has then been raised.
     bool List(const QString &folder, const QVariant &userData = {});
+    // The same, creating the folder when the device does not have it, whatever createMissingFolder says.
+    bool ListMakingIfMissing(const QString &folder, const QVariant &userData = {});
     // Listings asked for that have neither ended nor failed.
     int ListingsUnderWay() const;
 
@@ -87,6 +89,7 @@ private:
         std::weak_ptr<QVResourceListRowData> record;
         std::weak_ptr<Resource> object; // the row's object when its load was asked for
         bool createdFolder = false;
+        bool createIfMissing = false;
     };
 
     bool StartListing(Pending pending);

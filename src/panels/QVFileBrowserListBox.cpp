@@ -297,7 +297,11 @@ void QVFileBrowserListBox::RefreshListing(const QString &folder, int64_t)
         return;
     // An offline project lists inside the call: its rows then update the scroll range once.
     RowBatch batch(*this);
-    mListing->List(folder, folder);
+    // The show's own folder may not exist yet: made, it lists as empty. A vanished subfolder is not made again.
+    if (folder == path)
+        mListing->ListMakingIfMissing(folder, folder);
+    else
+        mListing->List(folder, folder);
 }
 
 void QVFileBrowserListBox::FILE_ReceiveDirectoryItem(const QString &itemPath, const QDateTime &modified, qint64 size,

@@ -35,6 +35,8 @@ QVStationMenu::QVStationMenu(QWidget *parent) : SuperPopupMenu(parent)
     mListing = new FolderListing(this);
     mListing->fileRequests = [this] { return fileRequests(); };
     mListing->ForwardEntriesTo(this);
+    // A show without stations has no folder for them yet: it is made, and the menu stays empty.
+    mListing->createMissingFolder = true;
     mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { emit Loading(false); };
     mListing->rowCount = [this] { return ListCount(); };
     mListing->rowAt = [this](int row) { return rowData(row); };

@@ -193,6 +193,7 @@ bool RuleRows::ConfirmDelete(int64_t row, QWidget *parent)
     if (ui.AsyncModifiers() & Qt::AltModifier)
         return true;
     platform::MessageDialog dialog;
+    dialog.title = QStringLiteral("Confirm Delete");
     dialog.icon = platform::MessageDialog::Icon::Stop;
     dialog.message = QStringLiteral("Are you sure you want to delete rule %1?").arg(row);
     dialog.explanation = QStringLiteral("This operation cannot be undone.");

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 #include "LiveTesting.h"
 #include "ScriptedUi.h"
@@ -236,6 +237,13 @@ TEST_F(LogViewTest, CommandsOnTheWire)
         ASSERT_TRUE(waitUntil([&] { return Commands().size() == before + c.sent.size(); }));
         EXPECT_EQ(Commands().mid(before), c.sent);
     }
+    const auto reset = std::find_if(ui.messages.cbegin(), ui.messages.cend(), [](const platform::MessageDialog &m) {
+        return m.message == "Are you sure you want to clear the system log?";
+    });
+    ASSERT_NE(reset, ui.messages.cend());
+    EXPECT_EQ(reset->title, "Confirm Log Reset");
+    EXPECT_EQ(reset->actionText, "Clear System Log");
+    EXPECT_EQ(reset->icon, platform::MessageDialog::Icon::Stop);
 }
 
 TEST_F(LogViewTest, ALogCommandTheDeviceDoesNotCarryOutIsToldOnceOverTheView)

@@ -113,11 +113,63 @@ TEST_F(FirmwareWindowTest, TheQuestionsFollowTheKindOfDevice)
               "Are you sure you want to update this Tessel touchscreen's firmware to version 2.0.1?");
     EXPECT_EQ(ui.messages[0].explanation, "This operation will reboot the touchscreen.");
     ASSERT_EQ(ui.CountOf("open"), 1);
-    EXPECT_EQ(ui.calls.last().text, "Choose an Tessel Firmware File (.t7f)");
+    EXPECT_EQ(ui.calls.last().text, "Choose a Tessel Firmware File (.t7f)");
     EXPECT_EQ(ui.calls.last().action, "Update");
     EXPECT_EQ(ui.messages[0].title, "Confirm Firmware Update");
     EXPECT_TRUE(ui.calls.last().detail.contains("*.t7f"));
     EXPECT_EQ(Uploads(), 0);
+}
+
+// Without an image of the device's kind there is no version to offer: the question says so and its
+// one way on is a file of the user's choice.
+TEST_F(FirmwareWindowTest, WithNoImageToOfferTheUserIsToldAndChoosesAFile)
+{
+    const struct {
+        qint64 model;
+        const char *message;
+        const char *chooser;
+    } cases[] = {
+        {100, "No firmware image for Brevant processors comes with this program.",
+         "Choose a Brevant 2 Firmware File (.b2f)"},
+        {4096, "No firmware image for Tessel touchscreens comes with this program.",
+         "Choose a Tessel Firmware File (.t7f)"},
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        images = {};
+        ui.Reset();
+        EXPECT_EQ(Start(Device(c.model), {MessageAnswer::Action}), nullptr) << "the chooser was cancelled";
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].title, "Confirm Firmware Update");
+        EXPECT_EQ(ui.messages[0].message, c.message);
+        EXPECT_EQ(ui.messages[0].actionText, "Choose File…");
+        EXPECT_EQ(ui.messages[0].alternateText, "");
+        EXPECT_EQ(ui.messages[0].cancelText, "Cancel");
+        ASSERT_EQ(ui.CountOf("open"), 1) << "the action chooses a file";
+        EXPECT_EQ(ui.calls.last().text, c.chooser);
+
+        // An image without a version is no offer either.
+        images.brevantFile = Image("brevant.b2f", "x");
+        images.tesselFile = Image("tessel.t7f", "x");
+        ui.Reset();
+        EXPECT_EQ(Start(Device(c.model), {MessageAnswer::Cancel}), nullptr);
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].message, c.message);
+        EXPECT_EQ(ui.CountOf("open"), 0);
+    }
+
+    // A chosen file goes to the device as an offered one would.
+    images = {};
+    ui.Reset();
+    const QString chosen = Image("brevant1.6.0.b2f", "chosen image");
+    fake.expectedUpload = FakeDevice::ExpectedUpload{"brevant1.6.0.b2f", "chosen image"};
+    fake.Script("/cgi-bin/qvupload.cgi", QByteArray("Done"));
+    FirmwareUpdateWindow *w = Start(Device(160), {MessageAnswer::Action}, {chosen});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return w->DoneButton()->isEnabled(); }, 10000));
+    EXPECT_EQ(Uploads(), 1);
+    EXPECT_EQ(fake.uploadMismatch, "");
 }
 
 TEST_F(FirmwareWindowTest, TheDowngradeQuestionComesOnlyWhereTheLogCacheIs)

@@ -521,6 +521,7 @@ TEST_F(CuePropertiesPanelTest, DeleteAsksUnlessOptionIsHeld)
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
     QTest::mouseClick(panel->RuleDeleteButtonTemplate(2), Qt::LeftButton);
     ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Confirm Delete"));
     EXPECT_EQ(ui.messages[0].message, QStringLiteral("Are you sure you want to delete rule 2?"));
     EXPECT_EQ(ui.messages[0].explanation, QStringLiteral("This operation cannot be undone."));
     EXPECT_EQ(ui.messages[0].actionText, QStringLiteral("Delete"));

@@ -336,7 +336,7 @@ TEST_F(DMXTriggersEditorTest, TheCaptionCountsTheTriggers)
         int count;
         const char *caption;
     };
-    const Case cases[] = {{0, "No DMX triggers (Click \"+\" to add a new Rule)"}, {1, "1 DMX trigger"},
+    const Case cases[] = {{0, "No DMX triggers (Click \"+\" to add a new DMX Trigger)"}, {1, "1 DMX trigger"},
                           {3, "3 DMX triggers"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.count);

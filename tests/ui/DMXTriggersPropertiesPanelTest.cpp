@@ -211,6 +211,8 @@ TEST_F(DMXTriggersPropertiesPanelTest, RuleRowsArePlacedTwelveApartAddedAfterThe
     const int before = changes;
     QTest::mouseClick(pane->RuleDeleteButtonTemplate(2), Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to delete rule 2?");
+    ASSERT_FALSE(ui.messages.isEmpty());
+    EXPECT_EQ(ui.messages.last().title, "Confirm Delete");
     EXPECT_EQ(trig->rules.size(), 4);
     EXPECT_EQ(changes, before);
     ui.modifiers = Qt::AltModifier;

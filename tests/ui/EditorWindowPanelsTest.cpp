@@ -171,6 +171,27 @@ TEST_F(EditorWindowPanelsTest, PresetsWithoutZonesShowsItsOwnPage)
     EXPECT_EQ(ShownClass(window), "PresetsListPanel");
 }
 
+// The default zone lives in "presets/" itself: a show with its record has a zone, and "Presets" shows
+// that zone's presets instead of asking for a zone to be made.
+TEST_F(EditorWindowPanelsTest, PresetsOfTheDefaultZoneAreShownWhenItsRecordExists)
+{
+    Project project({"presets/0.zone", "presets/1.preset"});
+    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    ASSERT_EQ(window->zoneList(), QStringList());
+    window->SelectItemByName("Presets", "RESOURCES");
+    EXPECT_EQ(ShownClass(window), "CuesEditorPanel");
+    auto *list = qobject_cast<CuesEditorPanel *>(CurrentPage(window));
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->cueIdiom());
+    EXPECT_EQ(list->ObjectList()->path, "presets/");
+
+    // A preset file alone is no zone record.
+    Project bare({"presets/1.preset"});
+    EditorWindow *other = OpenWindow(bare.device, bare.ShowPath());
+    other->SelectItemByName("Presets", "RESOURCES");
+    EXPECT_EQ(ShownClass(other), "PresetsListPanel");
+}
+
 TEST_F(EditorWindowPanelsTest, ANameWithoutAPageEmptiesTheAreaAndIsRememberedAsNone)
 {
     Project project;

@@ -526,6 +526,29 @@ TEST_F(FileBrowserWebDAVTest, AnUploadIntoAFolderThatExistsKeepsWhatIsInIt)
     EXPECT_EQ(browser->files.log.last(), "list web/");
 }
 
+// A show without the browser's folder lists it as empty, with the folder made, and says nothing; a
+// subfolder that went meanwhile is not made again, and its failed listing is told.
+TEST_F(FileBrowserWebDAVTest, AMissingShowFolderIsMadeAndListsAsEmpty)
+{
+    ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/web").removeRecursively());
+    ASSERT_TRUE(browser->Refresh());
+    EXPECT_EQ(browser->Names(), QStringList());
+    EXPECT_EQ(browser->files.log, QStringList({"list web/", "mkdir web/", "list web/"}));
+    EXPECT_TRUE(server.Exists("shows/Demo/web"));
+
+    server.WriteFile("shows/Demo/web/img/old.png", "old");
+    ASSERT_TRUE(browser->Refresh());
+    EXPECT_EQ(browser->Names(), QStringList({"img/"}));
+    ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/web/img").removeRecursively());
+    browser->files.log.clear();
+    browser->list.RefreshListing("web/img/", -1);
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") > 0; }, 5000));
+    EXPECT_EQ(browser->files.log, QStringList({"list web/img/"}));
+    EXPECT_FALSE(server.Exists("shows/Demo/web/img"));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << "only the subfolder's listing failed";
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The folder \"web/img/\" could not be listed.");
+}
+
 } // namespace
 
 namespace {

@@ -216,6 +216,73 @@ TEST_F(StationsApplyNewTest, AFixedStationKeepsItsButtonsInItsOwnFolder)
           "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}});
 }
 
+// A style without a blank layout still gets its layout file, with no bytes: made with the station,
+// rewritten on Apply, and made again when the web folder is missing.
+TEST_F(StationsApplyTest, AStyleWithoutABlankLayoutGetsAnEmptyLayoutFile)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(page->mNewResource, 4);
+    EditStation([](StationResource &s) { s.style("KRX-214"); });
+    qsizetype from = fake.requests.size();
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
+    EXPECT_TRUE(Writes(from).contains("PUT stations/4/html/0.layout")) << Writes(from).join(u'\n').toStdString();
+    ASSERT_TRUE(server.Exists("shows/Demo/stations/4/html/0.layout"));
+    EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray());
+
+    server.WriteFile("shows/Demo/stations/4/html/0.layout", "stale");
+    EditStation([](StationResource &s) { s.name("Bar"); });
+    from = fake.requests.size();
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
+    EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray()) << "rewritten on Apply";
+
+    ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/stations/4/html").removeRecursively());
+    ASSERT_TRUE(Choose(1));
+    ASSERT_TRUE(Choose(4));
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/stations/4/html/0.layout") && Quiet(); }, 15000));
+    EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray());
+}
+
+// A station not yet saved has nothing to read: its page lists only its settings. Once saved, its rows
+// show what was stored.
+TEST_F(StationsApplyTest, ANewStationReadsNothingBeforeItsSaveAndShowsItsStoredButtonsAfter)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    const qsizetype from = fake.requests.size();
+    QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(page->mNewResource, 4);
+    const auto buttonReads = [&] {
+        int n = 0;
+        for (qsizetype i = from; i < fake.requests.size(); ++i)
+            n += fake.requests[i].method == "GET" && fake.requests[i].target.contains("/stations/4/") &&
+                 fake.requests[i].target.endsWith(".button");
+        return n;
+    };
+    QStringList rows;
+    for (int row = 0; row < page->NavigationList->ListCount(); ++row)
+        rows << page->NavigationList->Cell(row, 0);
+    EXPECT_EQ(rows, QStringList({"-Station", "Station Settings"}));
+    EXPECT_EQ(page->mButtonsSection, -1);
+
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Reloaded(from) && Quiet(); }, 15000));
+    ASSERT_GE(page->mButtonsSection, 0);
+    int buttons = 0;
+    for (int row = 0; row < page->NavigationList->ListCount(); ++row) {
+        const auto record = page->NavigationList->rowData(row);
+        if (!record || !std::dynamic_pointer_cast<TriggerResource>(record->res))
+            continue;
+        ++buttons;
+        EXPECT_FALSE(page->NavigationList->Cell(row, 0).contains("#LOADING")) << row;
+        EXPECT_TRUE(record->res->valid) << row;
+    }
+    EXPECT_EQ(buttons, 8);
+    EXPECT_EQ(buttonReads(), 8) << "each stored button read once, after its store";
+    EXPECT_TRUE(page->NavigationList->FindRowByName("Layout") >= 0);
+}
+
 // ---------------------------------------------------------------- refusals
 
 TEST_F(StationsApplyTest, RefusedStationChangesQueueNothingAndSayWhy)

@@ -337,6 +337,68 @@ TEST_F(StationsEditorTest, ANewStationIsSavedIntoAFolderOfItsOwn)
     EXPECT_FALSE(page->touched());
 }
 
+// A show that has no station yet, offline and on a device whose card lacks the stations folder: the
+// page shows an empty menu without a word, and "+" or File > New makes station 1.
+TEST_F(StationsEditorTest, AShowWithoutStationsGetsItsFirstStation)
+{
+    for (const bool onDevice : {false, true}) {
+        SCOPED_TRACE(onDevice ? "on a device" : "offline");
+        ScriptedUi::Instance().Reset();
+        if (onDevice) {
+            StartCard();
+            ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/stations").removeRecursively());
+            StartDevice();
+            window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+        } else {
+            ASSERT_TRUE(QDir(project.dir.filePath("stations")).removeRecursively());
+            window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
+        }
+        const auto stored = [&](const QString &path) {
+            return onDevice ? server.Exists("shows/Demo/" + path) : ProjectHas(path);
+        };
+        window->activateWindow();
+        window->SelectItemByName("Stations", "TRIGGERS");
+        page = qobject_cast<StationsEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+        ASSERT_TRUE(page);
+        // A device's card gets the folder the show lacks; an offline project lists it as empty.
+        ASSERT_TRUE(waitUntil([&] { return (!onDevice || stored("stations")) && Quiet(); }, 15000));
+        EXPECT_EQ(page->StationMenu->ListCount(), 0);
+        EXPECT_EQ(page->mCurrentStationID(), -1);
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+
+        // "+" with no station chosen makes station 1; Cancel goes back to the empty page.
+        Press(page->StationAddButton);
+        ASSERT_EQ(page->mNewResource, 1);
+        EXPECT_EQ(page->mCurrentStationID(), 1);
+        EXPECT_EQ(page->StationMenu->currentText(), "1: Untitled Station");
+        ASSERT_TRUE(page->stationPanel);
+        EXPECT_EQ(page->RevertButton->text(), "Cancel");
+        QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+        EXPECT_EQ(page->mNewResource, -1);
+        EXPECT_EQ(page->StationMenu->ListCount(), 0);
+        EXPECT_EQ(page->mCurrentStationID(), -1);
+        EXPECT_FALSE(page->stationPanel);
+        EXPECT_EQ(page->NavigationList->ListCount(), 0);
+        EXPECT_FALSE(page->touched());
+        EXPECT_FALSE(stored("stations/1"));
+
+        // File > New does the same, and Save stores the station.
+        page->NavigationList->setFocus();
+        platform::MenuDispatcher::EnableMenuItems(window);
+        ASSERT_TRUE(platform::MenuDispatcher::Choose("FileNew", window));
+        ASSERT_EQ(page->mNewResource, 1);
+        ASSERT_TRUE(page->stationPanel);
+        Retype(page->stationPanel->NameField, "Lobby");
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return stored("stations/1/station.cfg") && !page->mFileQueue->Busy(); }, 15000));
+        EXPECT_EQ(page->mNewResource, -1);
+        EXPECT_FALSE(page->touched());
+        EXPECT_EQ(ScriptedUi::Instance().beeps, 0);
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+        CloseEditorWindows();
+    }
+}
+
 TEST_F(StationsEditorTest, AStationWithoutSettingsIsToldOnceAndItsEditsCannotBeReverted)
 {
     QFile::remove(project.dir.filePath("stations/2/station.cfg"));

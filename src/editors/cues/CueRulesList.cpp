@@ -289,6 +289,7 @@ void CuePropertiesPanel::DeleteRule(int64_t index)
     platform::Ui &ui = platform::Ui::Current();
     if (!(ui.AsyncModifiers() & Qt::AltModifier)) {
         platform::MessageDialog dialog;
+        dialog.title = QStringLiteral("Confirm Delete");
         dialog.icon = platform::MessageDialog::Icon::Stop;
         dialog.message = QStringLiteral("Are you sure you want to delete rule %1?").arg(index);
         dialog.explanation = QStringLiteral("This operation cannot be undone.");

@@ -87,7 +87,7 @@ void DMXTriggersEditorPanel::AdjustLayout()
 QString DMXTriggersEditorPanel::CaptionText(int count) const
 {
     if (count == 0)
-        return QStringLiteral("No DMX triggers (Click \"+\" to add a new Rule)");
+        return QStringLiteral("No DMX triggers (Click \"+\" to add a new DMX Trigger)");
     if (count == 1)
         return QStringLiteral("1 DMX trigger");
     return QStringLiteral("%1 DMX triggers").arg(count);

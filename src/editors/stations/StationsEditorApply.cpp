@@ -264,7 +264,8 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
         for (const auto &item : StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder, nullptr))
             AddQueue(item);
     }
-    if (st->driverID() == 1 && !layout.isEmpty()) {
+    // A style without a blank layout still has its layout file, with no bytes.
+    if (st->driverID() == 1) {
         if (st->hasPages()) {
             for (int64_t row = 0; row < PageMenu->PageCount(); ++row)
                 AddQueue(FileQueueItem::StoreFile(
@@ -339,9 +340,8 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
         AddQueue(FileQueueItem::CreateDirectory(buttonFolder, nullptr));
         AddQueue(FileQueueItem::StoreResource(page, nullptr));
     }
-    if (!layout.isEmpty())
-        AddQueue(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(firstPage),
-                                          StationsApplyBytes(layout), nullptr));
+    AddQueue(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(firstPage),
+                                      StationsApplyBytes(layout), nullptr));
     FolderSettings stored = mOldSettings;
     for (const auto &item :
          StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, buttonFolder, nullptr))
@@ -594,8 +594,7 @@ void StationsEditorPanel::RepairStationWebFolder(qint64 errorCode, const QString
     AddQueue(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr));
     // The station record is not stored here: it keeps its viewport, and stays as loaded.
     const QByteArray layout = StationFolderTexts::BlankLayout(*station);
-    if (!layout.isEmpty())
-        AddQueue(FileQueueItem::StoreFile(folder + QStringLiteral("html/0.layout"), StationsApplyBytes(layout), nullptr));
+    AddQueue(FileQueueItem::StoreFile(folder + QStringLiteral("html/0.layout"), StationsApplyBytes(layout), nullptr));
     if (idle) {
         OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
         ProcessFileQueue();

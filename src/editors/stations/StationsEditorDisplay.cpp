@@ -114,11 +114,7 @@ void StationsEditorPanel::ShowStation(int64_t number)
     PageMenu->RemoveAllRows();
     if (!station) {
         qCWarning(lcUi) << "station" << number << "has no row to show";
-        NavigationList->DeleteAllRows();
-        DisplayPagesUI(false);
-        PageClearFields();
-        mLastRowData.reset();
-        StationDeleteButton->setEnabled(false);
+        ShowNoStation();
         return;
     }
     // The page controls go first: the buttons come from the chosen page's folder.
@@ -133,6 +129,16 @@ void StationsEditorPanel::ShowStation(int64_t number)
     EnableResourceButtons();
     CheckForDirtyRows();
     CheckStationWebFolder(number);
+}
+
+void StationsEditorPanel::ShowNoStation()
+{
+    PageMenu->RemoveAllRows();
+    NavigationList->DeleteAllRows();
+    DisplayPagesUI(false);
+    PageClearFields();
+    mLastRowData.reset();
+    StationDeleteButton->setEnabled(false);
 }
 
 void StationsEditorPanel::ChangeNavigationToPage(int64_t number)
@@ -213,6 +219,12 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     NavigationList->AddRow(QStringLiteral("Station Settings"));
     if (station->hasPages())
         NavigationList->AddRow(QStringLiteral("Page Settings"));
+    // A station not yet saved has no files to show or read: only its settings until its Save.
+    const bool unsaved = mNewResource >= 0 && station->resID == mNewResource;
+    if (unsaved) {
+        EnableResourceButtons();
+        return;
+    }
     if (station->resID >= 1) {
         NavigationList->AddRow(QStringLiteral("Layout"));
         // Where the row lies in the window, for those who drive the program from outside.

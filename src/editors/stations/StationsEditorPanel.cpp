@@ -295,9 +295,13 @@ void StationsEditorPanel::RevertButton_Action()
         const int64_t abandoned = mNewResource;
         mNewResource = -1;
         StationMenu->DeleteRow(StationMenu->RowWithID(abandoned, QString(), 0));
-        const int64_t back = StationMenu->RowWithID(mRevertStationID, QString(), 0) >= 0 ? mRevertStationID : 0;
-        StationMenu->itemIndex(back);
-        ShowStation(back);
+        if (StationMenu->ListCount() <= int(StationMenu->rowOffset())) {
+            ShowNoStation();
+        } else {
+            const int64_t back = StationMenu->RowWithID(mRevertStationID, QString(), 0) >= 0 ? mRevertStationID : 0;
+            StationMenu->itemIndex(back);
+            ShowStation(back);
+        }
     } else {
         QVResourceListRowDataPtr record;
         if (stationPanel)

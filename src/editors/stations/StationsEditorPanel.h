@@ -231,6 +231,8 @@ private:
 
     // The page's own field operations, apart from the base's: a host's calls of those change nothing.
     void PageClearFields();
+    // The page of a show without stations: no station, page or object shown.
+    void ShowNoStation();
     void PageCopyToFields(const QVariant &data, bool refresh);
     void ClosePanelsExcept(QWidget *keep);
     StationObjectPanel *ShownObjectPanel() const;

@@ -78,12 +78,8 @@ void StationsEditorPanel::DoNewStation()
         DoApply(mCurrentRowData(), true);
         return;
     }
-    const int64_t current = mCurrentStationID();
-    if (current < 0) {
-        platform::Ui::Current().Beep();
-        return;
-    }
-    mRevertStationID = current;
+    // With no station chosen (a show without stations) Cancel goes back to the empty page.
+    mRevertStationID = mCurrentStationID();
     const int64_t number = std::max<int64_t>(1, StationMenu->HighestID() + 1);
     auto station = std::make_shared<StationResource>(number);
     // Fixed texts without a NUL character: always taken.
