@@ -65,8 +65,10 @@ void BM_StationsListAThousandButtonFiles(benchmark::State &state)
     page.NavigationList->fileRequests(&host);
     page.StationMenu->fileRequests(&host);
     auto station = std::make_shared<StationResource>(1);
-    station->name(QStringLiteral("Wall"));
-    station->style(QStringLiteral("Tessel"));
+    if (!station->name(QStringLiteral("Wall")) || !station->style(QStringLiteral("Tessel"))) {
+        state.SkipWithError("the station's texts were refused");
+        return;
+    }
     station->driverID(4);
     station->buttons(-1);
     station->directory = QStringLiteral("stations/1/");

@@ -223,7 +223,7 @@ TEST_F(StationsApplyTest, AStyleWithoutABlankLayoutGetsAnEmptyLayoutFile)
     ASSERT_TRUE(OpenOnDevice());
     QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_EQ(page->mNewResource, 4);
-    EditStation([](StationResource &s) { s.style("KRX-214"); });
+    EditStation([](StationResource &s) { ASSERT_TRUE(s.style("KRX-214")); });
     qsizetype from = fake.requests.size();
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
@@ -232,7 +232,7 @@ TEST_F(StationsApplyTest, AStyleWithoutABlankLayoutGetsAnEmptyLayoutFile)
     EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray());
 
     server.WriteFile("shows/Demo/stations/4/html/0.layout", "stale");
-    EditStation([](StationResource &s) { s.name("Bar"); });
+    EditStation([](StationResource &s) { ASSERT_TRUE(s.name("Bar")); });
     from = fake.requests.size();
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));

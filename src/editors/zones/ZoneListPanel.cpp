@@ -76,12 +76,6 @@ QObject *ZoneListRequestOwner(PageHost *host, QObject *panel)
     return window ? window : panel;
 }
 
-void ZoneListSendLoadZones(Brevant *device, QObject *context)
-{
-    DeviceCommand::Send(device, QStringLiteral("LOAD ZONES"),
-                        {context, QStringLiteral("The device could not be told to reload its zones.")});
-}
-
 } // namespace
 
 ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
