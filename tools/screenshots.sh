@@ -110,17 +110,20 @@ x xdotool windowsize "$(window_id "$editor")" 1800 1100
 walk large Down
 
 # An offline show: the same show written into a folder, opened with File > Open… in the navigator.
+offline="$home/Offline Demo"
+open_offline() {
+    focus_window "$navigator"
+    press ctrl+o
+    wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onlyvisible --name '^Open Show\$' | head -n1)\" ]" ||
+        fail "File > Open… opened no \"Open Show\" window"
+    focus_window "Open Show"
+    x xdotool type --delay 20 "$offline"
+    press Return
+}
 focus_window "$editor"
 press ctrl+w
-offline="$home/Offline Demo"
 "$fake" --write-show "$offline" || fail "could not write the offline show"
-focus_window "$navigator"
-press ctrl+o
-wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onlyvisible --name '^Open Show\$' | head -n1)\" ]" ||
-    fail "File > Open… opened no \"Open Show\" window"
-focus_window "Open Show"
-x xdotool type --delay 20 "$offline"
-press Return
+open_offline
 editor=$(printf '%s' "$offline" | sed 's/[][\\.^$*+?(){}|]/\\&/g')/?
 wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onlyvisible --name '^$editor\$' | head -n1)\" ]" ||
     fail "no editor window for the offline show"
@@ -130,13 +133,7 @@ walk offline-default Down
 focus_window "$editor"
 press ctrl+w
 log_mark=$(wc -l <"$home/out.log")
-focus_window "$navigator"
-press ctrl+o
-wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onlyvisible --name '^Open Show\$' | head -n1)\" ]" ||
-    fail "File > Open… opened no \"Open Show\" window"
-focus_window "Open Show"
-x xdotool type --delay 20 "$offline"
-press Return
+open_offline
 wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onlyvisible --name '^$editor\$' | head -n1)\" ]" ||
     fail "no editor window for the offline show"
 x xdotool windowsize "$(window_id "$editor")" 1800 1100
