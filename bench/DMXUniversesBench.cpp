@@ -16,19 +16,19 @@ namespace {
 std::shared_ptr<LibConfig::Config> DMXBenchPatch()
 {
     auto tree = std::make_shared<LibConfig::Config>();
-    tree->SetIntValue(QStringLiteral("dmx,channelCount"), 65536);
-    tree->SetIntValue(QStringLiteral("dmx,universeCount"), 128);
+    LibConfig::SetCertain(tree->SetIntValue(QStringLiteral("dmx,channelCount"), 65536), QStringLiteral("bench"));
+    LibConfig::SetCertain(tree->SetIntValue(QStringLiteral("dmx,universeCount"), 128), QStringLiteral("bench"));
     for (int i = 0; i < 128; ++i) {
         const QString entry = QStringLiteral("dmx,universes,%1,").arg(i);
-        tree->SetStringValue(entry + "name", QStringLiteral("Universe with a long name %1").arg(i));
-        tree->SetIntValue(entry + "channels", i % 4 == 3 ? 0 : 512);
-        tree->SetIntValue(entry + "rx_protocol", i % 5);
-        tree->SetIntValue(entry + "rx_universe", i + 1);
-        tree->SetIntValue(entry + "tx_protocol", (i + 2) % 5);
-        tree->SetIntValue(entry + "tx_universe", i + 1);
-        tree->SetStringValue(entry + "tx_ip", QStringLiteral("10.0.%1.1").arg(i));
-        tree->SetIntValue(entry + "tx_port", 1 + i % 16);
-        tree->SetIntValue(entry + "tx_flags", 3);
+        LibConfig::SetCertain(tree->SetStringValue(entry + "name", QStringLiteral("Universe with a long name %1").arg(i)), QStringLiteral("bench"));
+        LibConfig::SetCertain(tree->SetIntValue(entry + "channels", i % 4 == 3 ? 0 : 512), QStringLiteral("bench"));
+        LibConfig::SetCertain(tree->SetIntValue(entry + "rx_protocol", i % 5), QStringLiteral("bench"));
+        LibConfig::SetCertain(tree->SetIntValue(entry + "rx_universe", i + 1), QStringLiteral("bench"));
+        LibConfig::SetCertain(tree->SetIntValue(entry + "tx_protocol", (i + 2) % 5), QStringLiteral("bench"));
+        LibConfig::SetCertain(tree->SetIntValue(entry + "tx_universe", i + 1), QStringLiteral("bench"));
+        LibConfig::SetCertain(tree->SetStringValue(entry + "tx_ip", QStringLiteral("10.0.%1.1").arg(i)), QStringLiteral("bench"));
+        LibConfig::SetCertain(tree->SetIntValue(entry + "tx_port", 1 + i % 16), QStringLiteral("bench"));
+        LibConfig::SetCertain(tree->SetIntValue(entry + "tx_flags", 3), QStringLiteral("bench"));
     }
     return tree;
 }

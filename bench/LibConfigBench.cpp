@@ -12,28 +12,28 @@ namespace {
 std::shared_ptr<LibConfig::Config> BuildShow(int variables)
 {
     auto show = std::make_shared<LibConfig::Config>();
-    show->SetIntValue("dmx,universeCount", 64);
+    LibConfig::SetCertain(show->SetIntValue("dmx,universeCount", 64), QStringLiteral("bench"));
     for (int u = 0; u < 64; ++u) {
         const QString universe = QStringLiteral("dmx,universes,%1,").arg(u);
-        show->SetIntValue(universe + "channels", 512);
-        show->SetStringValue(universe + "name", QStringLiteral("Universe %1 \"stage\" (left)").arg(u));
-        show->SetIntValue(universe + "sacn,universe", u + 1);
-        show->SetBoolValue(universe + "sacn,enabled", u % 2 == 0);
-        show->SetDoubleValue(universe + "sacn,rate", 22.5 + u);
+        LibConfig::SetCertain(show->SetIntValue(universe + "channels", 512), QStringLiteral("bench"));
+        LibConfig::SetCertain(show->SetStringValue(universe + "name", QStringLiteral("Universe %1 \"stage\" (left)").arg(u)), QStringLiteral("bench"));
+        LibConfig::SetCertain(show->SetIntValue(universe + "sacn,universe", u + 1), QStringLiteral("bench"));
+        LibConfig::SetCertain(show->SetBoolValue(universe + "sacn,enabled", u % 2 == 0), QStringLiteral("bench"));
+        LibConfig::SetCertain(show->SetDoubleValue(universe + "sacn,rate", 22.5 + u), QStringLiteral("bench"));
     }
-    show->SetIntValue("dmx,playbackCount", 32);
+    LibConfig::SetCertain(show->SetIntValue("dmx,playbackCount", 32), QStringLiteral("bench"));
     for (int p = 0; p < 32; ++p)
-        show->SetStringValue(QStringLiteral("dmx,playbacks,%1,name").arg(p), QStringLiteral("Playback %1").arg(p + 1));
+        LibConfig::SetCertain(show->SetStringValue(QStringLiteral("dmx,playbacks,%1,name").arg(p), QStringLiteral("Playback %1").arg(p + 1)), QStringLiteral("bench"));
     for (int v = 0; v < variables; ++v) {
         const QString variable = QStringLiteral("variables,%1,").arg(v);
-        show->SetStringValue(variable + "name", QStringLiteral("variable_%1\twith a tab").arg(v));
-        show->SetIntValue(variable + "value", v * 37 - 1000);
-        show->SetDoubleValue(variable + "scale", v / 7.0);
+        LibConfig::SetCertain(show->SetStringValue(variable + "name", QStringLiteral("variable_%1\twith a tab").arg(v)), QStringLiteral("bench"));
+        LibConfig::SetCertain(show->SetIntValue(variable + "value", v * 37 - 1000), QStringLiteral("bench"));
+        LibConfig::SetCertain(show->SetDoubleValue(variable + "scale", v / 7.0), QStringLiteral("bench"));
         for (int c = 0; c < 8; ++c)
-            show->SetIntValue(variable + QStringLiteral("levels,%1").arg(c), (v + c) % 256);
+            LibConfig::SetCertain(show->SetIntValue(variable + QStringLiteral("levels,%1").arg(c), (v + c) % 256), QStringLiteral("bench"));
     }
-    show->SetDoubleValue("astro,latitude", 40.5);
-    show->SetDoubleValue("astro,longitude", -3.7);
+    LibConfig::SetCertain(show->SetDoubleValue("astro,latitude", 40.5), QStringLiteral("bench"));
+    LibConfig::SetCertain(show->SetDoubleValue("astro,longitude", -3.7), QStringLiteral("bench"));
     return show;
 }
 
