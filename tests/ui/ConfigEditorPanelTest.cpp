@@ -304,8 +304,15 @@ TEST_F(ConfigPanelOnADevice, AStoreThatFailsOnTheDeviceMarksTheEditsAgain)
     EXPECT_FALSE(page->touched());
     EXPECT_EQ(editor->config()->config->GetIntValue("a", -1), 2) << "the window is told at once";
     ASSERT_TRUE(waitUntil([&] { return page->touched(); }));
-    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be stored"));
+    // Counted by its text: a failure told late by an earlier test's command may show beside it.
+    const auto toldStore = [] {
+        int count = 0;
+        for (const ScriptedUi::Call &call : ScriptedUi::Instance().calls)
+            count += call.kind == "message" && call.text.contains("could not be stored");
+        return count;
+    };
+    ASSERT_TRUE(waitUntil([&] { return toldStore() >= 1; }));
+    EXPECT_EQ(toldStore(), 1);
     EXPECT_TRUE(Commands().isEmpty());
     EXPECT_EQ(editor->config()->config->GetIntValue("a", -1), 1) << "and what the device refused is taken back";
     page->RevertConfig();
