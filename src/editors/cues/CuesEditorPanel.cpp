@@ -6,6 +6,7 @@
 
 #include "controls/SmartSplitter.h"
 #include "controls/SuperPushButton.h"
+#include "core/Logging.h"
 #include "core/PreferencesModule.h"
 #include "device/Brevant.h"
 #include "editors/cues/CueCapturePanel.h"
@@ -87,8 +88,9 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
         auto zone = std::make_shared<ZoneResource>(-1);
         zone->resID = 0;
         zone->directory = QStringLiteral("presets/") + stackFolder;
-        // An unanswered request leaves the zone as it was; the page shows nothing of its own.
-        (void)window->RequestLoadResource(zone, this, {});
+        // A zone that cannot be read leaves the page as it was; nobody asked for it, so the log hears.
+        if (!window->RequestLoadResource(zone, this, {}))
+            qCWarning(lcUi).noquote() << "the zone of" << zone->directory << "could not be asked for";
     }
     mObjectList->path = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + stackFolder;
     mObjectList->RefreshListing(-1);
