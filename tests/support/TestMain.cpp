@@ -26,6 +26,14 @@ namespace {
 class ResetState : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &test) override
     {
+        // What the last test gave up goes first (a device deleted later takes its requests with it),
+        // then what it left posted runs, so none of it is told inside this test.
+        const qsizetype told = ScriptedUi::Instance().messages.size();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        for (qsizetype i = told; i < ScriptedUi::Instance().messages.size(); ++i)
+            std::fprintf(stderr, "A message arrived after %s ended: %s\n", mPrevious.c_str(),
+                         qPrintable(ScriptedUi::Instance().messages[i].message));
         ScriptedUi::Instance().Reset();
         ReleaseHeldButtons(test);
         QTestPrivate::qtestMouseButtons = Qt::NoButton;

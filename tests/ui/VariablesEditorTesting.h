@@ -81,6 +81,8 @@ protected:
         VariablesEditorPanel::Periods() = savedPeriods;
         delete page.data();
         delete editor.data();
+        // Before the fake device stops: a command still under way ends with its device, untold.
+        live.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
