@@ -226,7 +226,9 @@ TEST_F(ZoneListTest, CreatingAZoneMakesItsFolderAndRecordThenReloads)
     const int put = IndexOf("PUT", "/shows/Demo/presets/Wash/0.zone");
     ASSERT_GE(folder, 0);
     EXPECT_LT(folder, put);
-    EXPECT_GE(IndexOf("PROPFIND", "/shows/Demo/presets/", put), 0) << "listed again after the store";
+    // The listing after the store may reach the server after the reload command does.
+    EXPECT_TRUE(waitUntil([&] { return IndexOf("PROPFIND", "/shows/Demo/presets/", put) >= 0; }, 15000))
+        << "listed again after the store";
     ASSERT_TRUE(Settled(page, 2));
     EXPECT_EQ(Zone(page, "Wash")->playback, 1);
     EXPECT_EQ(Zone(page, "Wash")->channels, "");
