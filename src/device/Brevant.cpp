@@ -5,6 +5,7 @@
 
 #include "core/Logging.h"
 #include "core/NetworkUtilities.h"
+#include "device/FirmwareUploadWatch.h"
 #include "device/OfflineProject.h"
 #include "device/QVHTTPSocket.h"
 #include "device/QVWebDAVSocket.h"
@@ -61,6 +62,13 @@ Brevant::~Brevant()
 std::shared_ptr<Brevant> Brevant::MakeShared()
 {
     return std::shared_ptr<Brevant>(new Brevant, [](Brevant *device) { device->deleteLater(); });
+}
+
+void Brevant::SetUploadInactivity(int ms)
+{
+    uploadInactivityMs = ms;
+    for (FirmwareUploadWatch *watch : findChildren<FirmwareUploadWatch *>(Qt::FindDirectChildrenOnly))
+        watch->SetInactivity(ms);
 }
 
 void Brevant::setLocalNetworkError(bool value)

@@ -253,6 +253,9 @@ public:
     int httpTimeoutMs = 2000;
     int webDAVTimeoutMs = 30000;
     int uploadInactivityMs = kDefaultUploadInactivityMs;
+    // Sets uploadInactivityMs for the uploads to come and those under way, whose silence then counts
+    // from now.
+    void SetUploadInactivity(int ms);
 
     // The last decoded command context; all zero until the first good reply.
     CmdContext context;

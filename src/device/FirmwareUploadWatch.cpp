@@ -30,6 +30,15 @@ void FirmwareUploadWatch::HTTP_ReceiveResponse(const QByteArray &text, qint64 re
         mListener->HTTP_ReceiveResponse(text, requestType, userData, errorCode);
 }
 
+void FirmwareUploadWatch::SetInactivity(int ms)
+{
+    mInactivity.setInterval(ms);
+    if (ms > 0 && mSocket)
+        mInactivity.start();
+    else
+        mInactivity.stop();
+}
+
 void FirmwareUploadWatch::Stalled()
 {
     qCWarning(lcDevice) << "firmware upload ended: the device said nothing for" << mInactivity.interval() << "ms";

@@ -20,6 +20,8 @@ public:
 
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
+    // A new limit, counted from now; 0 waits for ever.
+    void SetInactivity(int ms);
 
 private:
     void Stalled();

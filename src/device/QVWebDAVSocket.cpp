@@ -81,7 +81,10 @@ void QVWebDAVSocket::BeginNewRequest()
 QByteArray QVWebDAVSocket::MakePath(const QString &path) const
 {
     const QString address = mBrevant ? mBrevant->ipAddress : QString();
-    return address.toUtf8() + URLEncoding::URLEncodePath(QStringLiteral("/sdcard/") + mPrefix + path).toUtf8();
+    // A show's settings file is named from the show's root ("/show.cfg"): one slash joins them.
+    const bool joined = mPrefix.endsWith(u'/') && path.startsWith(u'/');
+    return address.toUtf8()
+        + URLEncoding::URLEncodePath(QStringLiteral("/sdcard/") + mPrefix + (joined ? path.mid(1) : path)).toUtf8();
 }
 
 void QVWebDAVSocket::SetRequestHeader(const QByteArray &name, const QByteArray &value)

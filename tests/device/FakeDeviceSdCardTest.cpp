@@ -113,4 +113,15 @@ TEST_F(FakeDeviceSdCard, AServerThatIsGoneLeavesTheRequestFailedNotHanging)
     EXPECT_EQ(listener.calls[0].kind, "error");
 }
 
+TEST_F(FakeDeviceSdCard, AFileNamedFromTheShowsRootIsJoinedWithOneSlash)
+{
+    // Settings pages name their file "/show.cfg"; every request for it names one path.
+    ASSERT_TRUE(device.RequestStoreFile(show, "/show.cfg", "name = \"Stored\";\n", &listener, 1));
+    ASSERT_TRUE(Settled(1));
+    ASSERT_TRUE(device.RequestLoadFile(show, "/show.cfg", &listener, 2));
+    ASSERT_TRUE(Settled(2));
+    EXPECT_EQ(listener.calls[1].data.toByteArray(), "name = \"Stored\";\n");
+    EXPECT_EQ(Methods(), (QList<QByteArray>{"PUT /sdcard/shows/Demo/show.cfg", "GET /sdcard/shows/Demo/show.cfg"}));
+}
+
 } // namespace

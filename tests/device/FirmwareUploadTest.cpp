@@ -151,21 +151,25 @@ TEST_F(FirmwareUpload, ADeviceThatGoesSilentEndsTheUploadAndFreesItsConnection)
     struct Case {
         const char *name;
         FakeDevice::Reply reply;
-        bool progress;
+        qsizetype lines; // said before the silence
     };
     const QList<Case> cases{
-        {"silent from the start", FakeDevice::Reply::Silent(), false},
-        {"silent after two lines", FakeDevice::Reply::Stalls({"[10]Erasing\n", "[20]Writing\n"}), true},
+        {"silent from the start", FakeDevice::Reply::Silent(), 0},
+        {"silent after two lines", FakeDevice::Reply::Stalls({"[10]Erasing\n", "[20]Writing\n"}), 2},
     };
-    device.uploadInactivityMs = 600;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         listener.calls.clear();
         fake.Script("/cgi-bin/qvupload.cgi", c.reply);
+        device.uploadInactivityMs = 0; // no limit until all the device will say has arrived
+        const qsizetype before = fake.requests.size();
         ASSERT_EQ(device.UpdateFirmware(Image("image.img", "bytes"), &listener), RequestSent::Sent);
+        ASSERT_TRUE(waitUntil([&] { return fake.requests.size() > before && listener.calls.size() == c.lines; }));
+        EXPECT_FALSE(Ended());
+        device.SetUploadInactivity(1);
         ASSERT_TRUE(waitUntil([&] { return Ended(); }, 10000));
         const qsizetype calls = listener.calls.size();
-        EXPECT_EQ(calls > 1, c.progress);
+        EXPECT_EQ(calls, c.lines + 1);
         const auto last = listener.calls.last();
         EXPECT_EQ(last.code, 0) << "the time-out is the upload's final reply";
         EXPECT_EQ(last.errorCode, 110);

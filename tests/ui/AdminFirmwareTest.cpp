@@ -267,11 +267,12 @@ TEST_F(FirmwareWindowTest, RefusedUnstartableAndStalledUploadsFailAndLetTheUserO
     images.brevantFile = Image("brevant1.5.0.b2f", "x");
     fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::Stalls({"[20]Erasing\n"}));
     auto device = Device(160);
-    device->uploadInactivityMs = 300;
     w = Start(device, {MessageAnswer::Action});
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(waitUntil([&] { return w->ProgressIndicator()->value() == 20; }));
     EXPECT_FALSE(w->DoneButton()->isEnabled());
+    // Silent from here on.
+    device->SetUploadInactivity(1);
     ASSERT_TRUE(waitUntil([&] { return w->DoneButton()->isEnabled(); }, 10000));
     EXPECT_EQ(LogLines().last(), "Error 110 occurred while trying to update firmware.");
     EXPECT_EQ(w->ProgressIndicator()->value(), 20) << "the bar keeps its value";

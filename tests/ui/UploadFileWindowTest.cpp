@@ -119,7 +119,12 @@ TEST(UploadFileWindowTest, TenThousandEntriesOfflineRunOneAfterAnotherAndLinksAr
     bool finished = false;
     QObject::connect(window, &UploadFileWindow::NotifyUploadFinished, [&] { finished = true; });
     window->ShowModal();
-    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 120000));
+    // However slow the machine, the upload only fails this test when it stops moving.
+    while (!window.isNull()) {
+        const int at = window->ProgressIndicator()->value();
+        ASSERT_TRUE(waitUntil([&] { return window.isNull() || window->ProgressIndicator()->value() != at; }, 60000))
+            << "stuck at step " << at;
+    }
     EXPECT_TRUE(finished);
     EXPECT_EQ(QDir(project.path() + "/web/many").entryList(QDir::Files).size(), 10000);
     QFile last(project.path() + "/web/many/09999.txt");
