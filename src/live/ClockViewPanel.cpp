@@ -9,6 +9,7 @@
 
 #include "controls/ModifierKeyDetector.h"
 #include "controls/SuperPushButton.h"
+#include "core/MapLinks.h"
 #include "core/PreferencesModule.h"
 #include "core/TimeUtilities.h"
 #include "device/Brevant.h"
@@ -129,12 +130,6 @@ ClockViewPanel::TimeStatusData ClockViewPanel::TimeStatusData::FromReply(const Q
     d.tzAbbreviation = ClockFixedText(content.mid(36, 8));
     d.tzName = ClockFixedText(content.mid(44, 32));
     return d;
-}
-
-ClockViewPanel::MapHosts &ClockViewPanel::Maps()
-{
-    static MapHosts hosts;
-    return hosts;
 }
 
 LivePollPeriods &ClockViewPanel::PollPeriods()
@@ -424,9 +419,9 @@ void ClockViewPanel::NTPServerTriangle_Action()
 
 void ClockViewPanel::ShowOnMapButton_Action()
 {
-    const QString ll = CoordinateText(mLatitude) + u',' + CoordinateText(mLongitude);
-    const bool google = ShowOnMapButton->text().contains(QStringLiteral("Google"));
-    const QString address = google ? Maps().google + QStringLiteral("/maps?q=") + ll
-                                   : Maps().apple + QStringLiteral("/?ll=") + ll + QStringLiteral("&q=") + ll;
-    platform::Ui::Current().OpenUrl(QUrl(address));
+    const MapLinks::MapService service = ShowOnMapButton->text().contains(QStringLiteral("Google"))
+                                             ? MapLinks::MapService::Google
+                                             : MapLinks::MapService::Apple;
+    platform::Ui::Current().OpenUrl(
+        MapLinks::MapAddress(service, CoordinateText(mLatitude), CoordinateText(mLongitude)));
 }

@@ -37,12 +37,6 @@ public:
         static TimeStatusData FromReply(const QByteArray &content);
     };
 
-    // Where the map link opens; tests and settings may point them elsewhere.
-    struct MapHosts {
-        QString apple = QStringLiteral("https://maps.apple.com");
-        QString google = QStringLiteral("https://maps.google.com");
-    };
-    static MapHosts &Maps();
     // The periods new views take: at activation, then each second; tests shorten them.
     static LivePollPeriods &PollPeriods();
     // A coordinate as the location and the map link write it.

@@ -291,19 +291,16 @@ TEST_F(ClockViewTest, TheMapLinkOpensAppleOrWithOptionGoogle)
     fake.Script("/get.cgi?req=ts", r.Bytes());
     view->ActivatePanel();
     Reply(r);
-    ClockViewPanel::Maps().apple = "https://apple.maps.invalid";
-    ClockViewPanel::Maps().google = "https://google.maps.invalid";
     QTest::mouseClick(view->ShowOnMapButton, Qt::LeftButton);
     ASSERT_EQ(ui.CountOf("url"), 1);
-    EXPECT_EQ(ui.calls.last().text, "https://apple.maps.invalid/?ll=12.5,-3.25&q=12.5,-3.25");
+    EXPECT_EQ(ui.calls.last().text, "https://maps.apple.com/?ll=12.5,-3.25&q=12.5,-3.25");
     ui.modifiers = Qt::AltModifier;
     ASSERT_TRUE(waitUntil([&] { return view->ShowOnMapButton->text() == "Show in Google Maps"; }));
     QTest::mouseClick(view->ShowOnMapButton, Qt::LeftButton);
     ASSERT_EQ(ui.CountOf("url"), 2);
-    EXPECT_EQ(ui.calls.last().text, "https://google.maps.invalid/maps?q=12.5,-3.25");
+    EXPECT_EQ(ui.calls.last().text, "https://maps.google.com/maps?q=12.5,-3.25");
     ui.modifiers = Qt::NoModifier;
     ASSERT_TRUE(waitUntil([&] { return view->ShowOnMapButton->text() == "Show in Apple Maps"; }));
-    ClockViewPanel::Maps() = {};
 }
 
 TEST_F(ClockViewTest, TheTriangleAndItsLabelOpenTheListAndRememberIt)

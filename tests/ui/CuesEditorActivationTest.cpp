@@ -244,6 +244,66 @@ TEST_F(CuesEditorActivationTest, TheZoneListsRequestOpensTheZoneSettingsOnceWhet
     EXPECT_TRUE(front->zonePanel());
 }
 
+// The window resized while another page shows, or while the page itself shows, lays the page out
+// again: the zone settings tab stays the presets' own through every visit.
+TEST_F(CuesEditorActivationTest, TheZoneSettingsTabIsThePresetsOwnThroughResizesAndResumes)
+{
+    WriteZone("Front");
+    Open({"Front", TestShow::kZone});
+    struct Case {
+        const char *item;
+        const char *parent;
+        const char *other;
+        const char *otherParent;
+        bool zoneTab;
+    };
+    const Case cases[] = {
+        {"Cues", "RESOURCES", "Front", "Presets", false},
+        {"Main", "Cues", "Intro", "Cues", false},
+        {"Front", "Presets", "Main", "Cues", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        CuesEditorPanel *page = Show(c.item, c.parent);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->Tab(CuesEditorPanel::kZoneSettingsTab)->isVisible(), c.zoneTab) << "activated";
+
+        ASSERT_TRUE(Show(c.other, c.otherParent));
+        window->resize(window->width() + 40, window->height() + 40);
+        QApplication::processEvents();
+        EXPECT_EQ(Show(c.item, c.parent), page);
+        QApplication::processEvents();
+        EXPECT_EQ(page->Tab(CuesEditorPanel::kZoneSettingsTab)->isVisible(), c.zoneTab) << "resumed after a resize";
+        EXPECT_EQ(TabsShown(page).mid(0, 3), QList<bool>({true, true, true}));
+
+        window->resize(window->width() - 20, window->height() - 20);
+        QApplication::processEvents();
+        EXPECT_EQ(page->Tab(CuesEditorPanel::kZoneSettingsTab)->isVisible(), c.zoneTab) << "resized while shown";
+        page->Splitter()->behave();
+        EXPECT_EQ(page->Tab(CuesEditorPanel::kZoneSettingsTab)->isVisible(), c.zoneTab) << "laid out again";
+    }
+}
+
+// A request for the zone settings that reaches a cue page opens no zone panel there, and is left for
+// the presets page it was meant for.
+TEST_F(CuesEditorActivationTest, ACuePageNeverOpensTheZoneSettings)
+{
+    Open();
+    CuesEditorPanel *main = Show("Main", "Cues");
+    ASSERT_TRUE(main);
+    main->ShowTabPanel(CuesEditorPanel::kZoneSettingsTab);
+    EXPECT_FALSE(main->zonePanel());
+    EXPECT_EQ(TabsSelected(main), QList<bool>({true, false, false, false}));
+    EXPECT_TRUE(main->propertiesPanel());
+
+    Show("Intro", "Cues");
+    window->selectZoneSettings = true;
+    EXPECT_EQ(Show("Main", "Cues"), main);
+    EXPECT_FALSE(main->zonePanel());
+    EXPECT_TRUE(window->selectZoneSettings) << "left for the presets page";
+    window->selectZoneSettings = false;
+}
+
 TEST_F(CuesEditorActivationTest, ATabShownAgainKeepsItsPanelAndOneShownAnewGetsANewOne)
 {
     WriteZone("Front");

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "DMXPageTesting.h"
@@ -142,16 +143,35 @@ TEST_F(DMXUniverseDetailsTest, ApplyWritesRemovesAndLeavesKeysPerOutputProtocol)
     }
 }
 
-TEST_F(DMXUniverseDetailsTest, AProtocolTheMenuCannotShowKeepsItsWholeSide)
+// A side without a protocol the menu can show stores what the menu reads back: the separator's id
+// when no protocol was stored (the menu keeps that row), -1 when the stored number has no row. The
+// side's other keys stay; the older output keys go whatever the protocol.
+TEST_F(DMXUniverseDetailsTest, AProtocolTheMenuCannotShowStoresTheMenusIdAndKeepsItsSide)
 {
-    for (const QByteArray &protocols : {QByteArray("rx_protocol = 7; tx_protocol = 9;"), QByteArray("")}) {
-        SCOPED_TRACE(protocols.toStdString());
-        const QByteArray keys = protocols + " rx_universe = 5; rx_port = 2; tx_universe = 3; tx_mode = 1; tx_portout = \"p\";";
-        Open(DMXDetailsEntry(keys));
-        const QByteArray before = Entry();
-        window->DoApply();
-        EXPECT_EQ(Entry(), before);
-        window->CloseWithoutApplying();
+    const QByteArray keys = "rx_universe = 5; rx_port = 2; tx_universe = 3; tx_ip = \"10.0.0.4\"; tx_mode = 1; "
+                            "tx_portout = \"p\";";
+    struct Case {
+        const char *what;
+        QByteArray protocols;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"none stored", "",
+         "name = \"N\";\nchannels = 512;\nrx_universe = 5;\nrx_port = 2;\ntx_universe = 3;\ntx_ip = \"10.0.0.4\";\n"
+         "rx_protocol = 2147483647;\ntx_protocol = 2147483647;\n"},
+        {"numbers without a row", "rx_protocol = 7; tx_protocol = 9; ",
+         "name = \"N\";\nchannels = 512;\nrx_protocol = -1;\ntx_protocol = -1;\nrx_universe = 5;\nrx_port = 2;\n"
+         "tx_universe = 3;\ntx_ip = \"10.0.0.4\";\n"},
+        {"only the output unknown", "rx_protocol = 0; tx_protocol = 9; ",
+         "name = \"N\";\nchannels = 512;\nrx_protocol = 0;\ntx_protocol = -1;\ntx_universe = 3;\n"
+         "tx_ip = \"10.0.0.4\";\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(DMXDetailsEntry(c.protocols + keys));
+        window->OKButton->click();
+        EXPECT_EQ(Entry(), c.after);
+        ASSERT_TRUE(waitUntil([&] { return !window || !window->isVisible(); }));
     }
 }
 
@@ -311,6 +331,73 @@ TEST_F(DMXUniverseDetailsTest, OKReturnAndDeactivationApplyOnceCancelAndEscapeNe
         EXPECT_EQ(events, c.applies ? QStringList({"Changed", "Closing"}) : QStringList({"Closing"}));
         EXPECT_EQ(tree->GetStringValue("dmx,universes,0,name", {}), c.applies ? "Edited" : "N");
     }
+}
+
+// Runs what the event loop holds now, its zero timers included, by waiting for a marker queued behind them.
+void Settle()
+{
+    bool reached = false;
+    QTimer::singleShot(0, [&reached] { reached = true; });
+    ASSERT_TRUE(waitUntil([&] { return reached; }));
+    QApplication::processEvents();
+}
+
+// A menu's list that opens and closes is the window's own: choosing a protocol keeps the window open
+// for the fields that the choice shows, and nothing is applied before OK.
+TEST_F(DMXUniverseDetailsTest, ChoosingFromItsMenusKeepsTheWindowOpenForTheFieldsShown)
+{
+    Open(DMXDetailsEntry("rx_protocol = 0; tx_protocol = 0;"));
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+    QSignalSpy changed(window.data(), &DMXUniverseDetailsWindow::Changed);
+    QSignalSpy closing(window.data(), &DMXUniverseDetailsWindow::Closing);
+
+    Choose(window->TxProtocolMenu, 1);
+    Settle();
+    ASSERT_TRUE(window && window->isVisible()) << "still open after the choice";
+    EXPECT_TRUE(window->TxUniverseField->isVisible());
+    Choose(window->TxPriorityMenu, 120);
+    Choose(window->RxProtocolMenu, 3);
+    Settle();
+    ASSERT_TRUE(window && window->isVisible());
+    Choose(window->RxPortMenu, 4);
+    Settle();
+    ASSERT_TRUE(window && window->isVisible());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(closing.count(), 0);
+    EXPECT_EQ(Entry(), "name = \"N\";\nchannels = 512;\nrx_protocol = 0;\ntx_protocol = 0;\n") << "nothing applied yet";
+
+    window->TxUniverseField->mText("12");
+    window->OKButton->click();
+    EXPECT_EQ(Entry(), "name = \"N\";\nchannels = 512;\nrx_protocol = 3;\ntx_protocol = 1;\nrx_universe = -1;\n"
+                       "rx_port = 5;\ntx_universe = 12;\ntx_priority = 120;\n");
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// Activation that goes to another window of the program applies and closes, as OK does.
+TEST_F(DMXUniverseDetailsTest, AnotherWindowTakingActivationAppliesAndCloses)
+{
+    Open(DMXDetailsEntry("rx_protocol = 0; tx_protocol = 0;"));
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+    QStringList events;
+    QObject::connect(window, &DMXUniverseDetailsWindow::Changed, [&] { events << "Changed"; });
+    QObject::connect(window, &DMXUniverseDetailsWindow::Closing, [&] { events << "Closing"; });
+    window->NameField->mText("Edited");
+
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return !window || !window->isVisible(); }));
+    EXPECT_EQ(events, QStringList({"Changed", "Closing"}));
+    EXPECT_EQ(tree->GetStringValue("dmx,universes,0,name", {}), "Edited");
+}
+
+TEST_F(DMXUniverseDetailsTest, TheWindowIsTitledAfterWhatItEdits)
+{
+    Open(DMXDetailsEntry("rx_protocol = 0; tx_protocol = 0;"));
+    EXPECT_EQ(window->windowTitle(), "Universe details window");
 }
 
 TEST_F(DMXUniverseDetailsTest, ChannelsAreClampedWhenShownAndStoredAsTyped)

@@ -190,12 +190,13 @@ TEST_F(LocationSettingsTest, MapButtonOpensTheMapAtThePositionAndOptionSwitchesS
     for (const ScriptedUi::Call &call : ScriptedUi::Instance().calls)
         if (call.kind == "url")
             urls << call.text;
+    // The same addresses as the system clock's map link opens.
     EXPECT_EQ(urls, QStringList({
-                        "http://" + LocationEditorPanel::MapHost() + "/?ll=33.5,-84.25&q=33.5,-84.25",
-                        "http://" + LocationEditorPanel::OptionMapHost() + "/maps?q=33.5,-84.25",
-                        "https://" + LocationEditorPanel::TimeZoneHost() + "/worldclock/search.html",
+                        "https://maps.apple.com/?ll=33.5,-84.25&q=33.5,-84.25",
+                        "https://maps.google.com/maps?q=33.5,-84.25",
+                        "https://www.timeanddate.com/worldclock/search.html",
                     }));
-    EXPECT_TRUE(LocationEditorPanel::MapHost().endsWith(".invalid")) << "nothing real by default";
+    EXPECT_EQ(location->TimeAndDateSearchButton->text(), "Search timeanddate.com");
 }
 
 } // namespace

@@ -189,6 +189,21 @@ void CuesEditorPanel::CreateControls()
         connect(tab, &TabBevelButton::UserSelected, this, [this, index] { Tab_UserSelected(index); });
         mTabs.Add(index, tab);
     }
+    // Hidden before the splitter first takes the tabs on, so that it never shows it again.
+    ShowZoneSettingsTabForIdiom();
+}
+
+// The zone settings belong to the presets of a zone; a cue page never shows their tab, however
+// often it is laid out, resized or shown again.
+void CuesEditorPanel::ShowZoneSettingsTabForIdiom()
+{
+    TabBevelButton *tab = mTabs.At(kZoneSettingsTab);
+    if (!tab)
+        return;
+    if (mCueIdiom)
+        tab->hide();
+    if (mSplitter && mSplitter->IsOpened())
+        mSplitter->setAttachedControlNormallyVisible(tab, !mCueIdiom);
 }
 
 // The controls above and below the bar follow it; the button row and caption bar move without growing.
@@ -200,6 +215,7 @@ void CuesEditorPanel::Splitter_Open()
         mSplitter->setAttachedControlShouldMove(control, true);
         mSplitter->setAttachedControlShouldResize(control, false);
     }
+    ShowZoneSettingsTabForIdiom();
 }
 
 void CuesEditorPanel::Splitter_UserMoved(int64_t position)
@@ -228,6 +244,7 @@ void CuesEditorPanel::Event_Resized()
     mSplitter->setMaxLimit(view.top() + view.height() - 100);
     if (mSplitter->IsOpened())
         mSplitter->behave();
+    ShowZoneSettingsTabForIdiom();
 }
 
 void CuesEditorPanel::PropertiesSizeChangedHandler(QWidget *propertiesPanel)

@@ -66,9 +66,8 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
     mObjectList->DeleteAllRows();
     mObjectList->columnToSort = 1;
     mObjectList->hoverColumn = 0;
-    if (mCueIdiom) {
-        mTabs.At(kZoneSettingsTab)->hide();
-    } else {
+    ShowZoneSettingsTabForIdiom();
+    if (!mCueIdiom) {
         QStringList widths = mObjectList->ColumnWidths().split(QLatin1Char(','));
         while (widths.size() < 5)
             widths.append(QStringLiteral("0"));
@@ -79,7 +78,7 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
     if (mZonePanel)
         mZonePanel->stackName = mStackName;
     PageHost *window = editorWindow();
-    if (window && window->TakeSelectZoneSettings())
+    if (TakeZoneSettingsRequest())
         ShowTabPanel(kZoneSettingsTab);
     else
         ShowTabPanel(kGeneralTab);
@@ -112,9 +111,16 @@ void CuesEditorPanel::Event_PanelDidResume()
     StartPolling();
     if (Brevant *device = brevant())
         device->SystemStatusObserverAdd(this, QWidget::window());
-    PageHost *window = editorWindow();
-    if (window && window->TakeSelectZoneSettings())
+    ShowZoneSettingsTabForIdiom();
+    if (TakeZoneSettingsRequest())
         ShowTabPanel(kZoneSettingsTab);
+}
+
+// The zone list's request is for a zone's presets page; a cue page leaves it for that page.
+bool CuesEditorPanel::TakeZoneSettingsRequest()
+{
+    PageHost *window = editorWindow();
+    return !mCueIdiom && window && window->TakeSelectZoneSettings();
 }
 
 bool CuesEditorPanel::Event_PanelWillBeSuspended()

@@ -208,12 +208,14 @@ protected:
 
 private:
     // Layout (CuesEditorLayout.cpp).
+    void ShowZoneSettingsTabForIdiom();
     void Layout();
     void CreateControls();
     void Splitter_Open();
     void Splitter_UserMoved(int64_t position);
     void Tab_UserSelected(int index);
     void AddMenuHandlers();
+    bool TakeZoneSettingsRequest();
 
     // List rows (CuesEditorRows.cpp).
     bool ObjectList_SelectionWillChange(int lastRow, int newRow);

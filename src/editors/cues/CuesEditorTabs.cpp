@@ -31,6 +31,9 @@ template <typename Panel> void CloseCueTabPanel(Panel *&panel)
 
 void CuesEditorPanel::ShowTabPanel(int index)
 {
+    // A cue page has no zone: its Apply would write the default zone and reload every zone.
+    if (mCueIdiom && index == kZoneSettingsTab)
+        index = kGeneralTab;
     for (int tab = 0; tab < kTabCount; ++tab)
         mTabs.At(tab)->SetValue(tab == index);
     if (mCue)

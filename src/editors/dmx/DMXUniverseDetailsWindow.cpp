@@ -1,9 +1,11 @@
 #include "editors/dmx/DMXUniverseDetailsWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QTimer>
 #include <QLabel>
+#include <QTimer>
+#include <QWindow>
 
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPopupMenu.h"
@@ -42,7 +44,7 @@ DMXUniverseDetailsWindow::DMXUniverseDetailsWindow(std::shared_ptr<LibConfig::Co
 {
     setObjectName(QStringLiteral("DMXUniverseDetailsWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString());
+    setWindowTitle(QStringLiteral("Universe details window"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(216, 216, 216));
@@ -188,6 +190,9 @@ void DMXUniverseDetailsWindow::CreateControls()
     connect(RxPriorityMenu1, &SuperPopupMenu::UserChanged, this, &DMXUniverseDetailsWindow::RxPriorityMenu1_UserChanged);
     connect(RxPriorityMenu2, &SuperPopupMenu::UserChanged, this, &DMXUniverseDetailsWindow::RxPriorityMenu2_UserChanged);
     connect(OKButton, &QAbstractButton::clicked, this, &DMXUniverseDetailsWindow::OKButton_Action);
+    for (SuperPopupMenu *menu : findChildren<SuperPopupMenu *>(QString(), Qt::FindDirectChildrenOnly))
+        menu->view()->window()->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &DMXUniverseDetailsWindow::FocusWindowChanged);
     connect(CancelButton, &QAbstractButton::clicked, this, &DMXUniverseDetailsWindow::CancelButton_Action);
 }
 
@@ -232,17 +237,62 @@ void DMXUniverseDetailsWindow::Deactivate()
     OKButton_Action();
 }
 
-bool DMXUniverseDetailsWindow::event(QEvent *e)
+// Which window takes activation decides. One of the window's own (a menu's list, a message about
+// it) is no loss; another window of the program is, and so is none at all (another application),
+// except on the way back from a list of its own, where activation may pass through no window.
+void DMXUniverseDetailsWindow::FocusWindowChanged(QWindow *now)
 {
-    if (e->type() == QEvent::WindowDeactivate && isVisible() && !mClosing) {
-        // Applying inside the toolkit's activation change could close the window under it; a menu
-        // of the window's own that opens is no loss of activation.
-        QTimer::singleShot(0, this, [this] {
-            if (!isActiveWindow() && !QApplication::activePopupWidget())
-                Deactivate();
-        });
+    if (mClosing || !isVisible())
+        return;
+    if (now && now == windowHandle()) {
+        mWasActive = true;
+        mAwayInOwnMenu = false;
+        return;
     }
-    return QDialog::event(e);
+    if (!mWasActive || (now && IsOwnWindow(now)) || OwnMenuOpen() || (!now && mAwayInOwnMenu))
+        return;
+    // Applying inside the toolkit's activation change could close the window under it.
+    QTimer::singleShot(0, this, &DMXUniverseDetailsWindow::LoseActivation);
+}
+
+void DMXUniverseDetailsWindow::LoseActivation()
+{
+    const QWindow *focus = QGuiApplication::focusWindow();
+    if (mClosing || (focus && (focus == windowHandle() || IsOwnWindow(focus))) || OwnMenuOpen() ||
+        (!focus && mAwayInOwnMenu))
+        return;
+    Deactivate();
+}
+
+bool DMXUniverseDetailsWindow::IsOwnWindow(const QWindow *window) const
+{
+    for (const QWindow *parent = window; parent; parent = parent->transientParent())
+        if (parent == windowHandle())
+            return true;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() != window)
+            continue;
+        for (const QWidget *widget = top; widget; widget = widget->parentWidget())
+            if (widget == this)
+                return true;
+    }
+    return false;
+}
+
+bool DMXUniverseDetailsWindow::OwnMenuOpen() const
+{
+    const QWidget *popup = QApplication::activePopupWidget();
+    return popup && popup->windowHandle() && IsOwnWindow(popup->windowHandle());
+}
+
+bool DMXUniverseDetailsWindow::eventFilter(QObject *watched, QEvent *e)
+{
+    // The lists of the window's menus: one that opens may take activation with it.
+    if (e->type() == QEvent::Show)
+        mAwayInOwnMenu = true;
+    else if (e->type() == QEvent::Hide && QGuiApplication::focusWindow() == windowHandle())
+        mAwayInOwnMenu = false;
+    return QDialog::eventFilter(watched, e);
 }
 
 void DMXUniverseDetailsWindow::closeEvent(QCloseEvent *e)
@@ -588,11 +638,11 @@ void DMXUniverseDetailsWindow::WriteValues()
     if (ChannelsField->isEnabled())
         WriteInt("channels", ChannelsField->numericValue());
 
-    // A protocol the menu cannot show (a newer one, or none stored) is left as stored, with every
-    // key of its side: rewriting it would lose it.
+    // A side without a protocol the menu can show stores what the menu reads back: the separator's
+    // id when nothing was stored, -1 for a number without a row; its other keys stay as they are.
     const int64_t rx = RxProtocolMenu->itemIndex();
+    WriteInt("rx_protocol", rx);
     if (DetailsKnownProtocol(rx)) {
-        WriteInt("rx_protocol", rx);
         const int64_t rxUniverse = RxUniverseAnyCheckbox->selected() ? -1 : RxUniverseField->numericValue();
         switch (rx) {
         case 0:
@@ -624,8 +674,8 @@ void DMXUniverseDetailsWindow::WriteValues()
     }
 
     const int64_t tx = TxProtocolMenu->itemIndex();
+    WriteInt("tx_protocol", tx);
     if (DetailsKnownProtocol(tx)) {
-        WriteInt("tx_protocol", tx);
         const int64_t txUniverse = TxUniverseAnyCheckbox->selected() ? -1 : TxUniverseField->numericValue();
         const QString address =
             StringConversions::IPToString(StringConversions::StringToIP(TxAddressField->mText()));
@@ -677,9 +727,9 @@ void DMXUniverseDetailsWindow::WriteValues()
         default:
             break;
         }
-        // The older forms are replaced by what was just written.
-        Remove({"tx_mode", "tx_portout"});
     }
+    // The older forms go whatever the protocol: what was just written replaces them.
+    Remove({"tx_mode", "tx_portout"});
 }
 
 QString DMXUniverseDetailsWindow::FindParentPath(const QString &path) const

@@ -6,6 +6,7 @@
 #include "model/LibConfig.h"
 
 class QLabel;
+class QWindow;
 class SuperCheckbox;
 class SuperPopupMenu;
 class SuperPushButton;
@@ -98,7 +99,7 @@ signals:
     void Closing();
 
 protected:
-    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     void resizeEvent(QResizeEvent *event) override;
@@ -115,6 +116,10 @@ private:
     void RxPriorityMenu1_UserChanged();
     void RxPriorityMenu2_UserChanged();
     void PlaceBottomControls();
+    void FocusWindowChanged(QWindow *now);
+    void LoseActivation();
+    bool IsOwnWindow(const QWindow *window) const;
+    bool OwnMenuOpen() const;
 
     int64_t ReadInt(const char *key, int64_t fallback) const;
     QString ReadString(const char *key) const;
@@ -128,6 +133,11 @@ private:
     bool mClosingRaised = false;
     // The last apply was refused: losing activation no longer applies.
     bool mRefused = false;
+    // Losing activation counts only once the window has had it.
+    bool mWasActive = false;
+    // A list of its own menus opened since the window last had activation: activation that passes
+    // through no window on its way back from there is no loss.
+    bool mAwayInOwnMenu = false;
     // The change being written by WriteValues.
     LibConfig::Change *mChange = nullptr;
 };

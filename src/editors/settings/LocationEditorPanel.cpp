@@ -1,7 +1,6 @@
 #include "editors/settings/LocationEditorPanel.h"
 
 #include <QLabel>
-#include <QUrl>
 #include <cmath>
 
 #include "controls/ModifierKeyDetector.h"
@@ -9,7 +8,7 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSeparator.h"
 #include "controls/SuperTextField.h"
-#include "core/PreferencesModule.h"
+#include "core/MapLinks.h"
 #include "editors/settings/SettingsPictures.h"
 #include "editors/settings/SettingsSectionPanel.h"
 #include "model/LibConfig.h"
@@ -27,15 +26,6 @@ const QString kAppleMapsCaption = QStringLiteral("Show in Apple Maps");
 const QString kGoogleMapsCaption = QStringLiteral("Show in Google Maps");
 // Past this the whole degrees would no longer fit the integer steps; the display caps at 180 anyway.
 constexpr double kLocationLargestShown = 1e9;
-
-QString LocationPreference(const char *key, const char *defaultValue)
-{
-    const QString fallback = QString::fromLatin1(defaultValue);
-    if (!PreferencesModule::Preferences)
-        return fallback;
-    const QString value = PreferencesModule::Preferences->StringValue(QString::fromLatin1(key), fallback);
-    return value.isEmpty() ? fallback : value;
-}
 
 template <typename Control>
 Control *PlaceLocationControl(Control *control, const char *name, int left, int top, int width, int height,
@@ -153,7 +143,7 @@ LocationEditorPanel::LocationEditorPanel(QWidget *parent) : QVConfigEditorPanel(
         QStringLiteral("Astronomical times are calculated by Brevant using its system clock, time zone, and daylight "
                        "savings information.\n\nThe %1 web site can be used to show the Latitude and Longitude for "
                        "any city, state, country or region in its database:")
-            .arg(TimeZoneSiteName()),
+            .arg(MapLinks::TimeZoneSiteName()),
         12, 252, 588, 91);
     astro->setWordWrap(true);
     astro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -162,7 +152,7 @@ LocationEditorPanel::LocationEditorPanel(QWidget *parent) : QVConfigEditorPanel(
     KeyDetector->setSingleShot(false);
     KeyDetector->start();
     TimeAndDateSearchButton = PlaceLocationControl(
-        new SuperPushButton(QStringLiteral("Search ") + TimeZoneSiteName(), this), "TimeAndDateSearchButton", 200,
+        new SuperPushButton(QStringLiteral("Search ") + MapLinks::TimeZoneSiteName(), this), "TimeAndDateSearchButton", 200,
         346, 220, 20);
 
     for (SuperPopupMenu *menu : {LatDegreesMenu, LatMinutesMenu, LatSecondsMenu, LatDirectionMenu, LonDegreesMenu,
@@ -189,32 +179,11 @@ LocationEditorPanel::LocationEditorPanel(QWidget *parent) : QVConfigEditorPanel(
     connect(MapButton, &SuperPushButton::Action, this, &LocationEditorPanel::MapButton_Action);
     connect(KeyDetector, &ModifierKeyDetector::OptionDown, this, [this] { MapButton->setText(kGoogleMapsCaption); });
     connect(KeyDetector, &ModifierKeyDetector::OptionUp, this, [this] { MapButton->setText(kAppleMapsCaption); });
-    connect(TimeAndDateSearchButton, &SuperPushButton::Action, this, [] {
-        platform::Ui::Current().OpenUrl(QUrl(QStringLiteral("https://%1/worldclock/search.html").arg(TimeZoneHost())));
-    });
+    connect(TimeAndDateSearchButton, &SuperPushButton::Action, this,
+            [] { platform::Ui::Current().OpenUrl(MapLinks::TimeZoneSearchAddress()); });
     connect(this, &QVConfigEditorPanel::PanelDidBecomeActive, this,
             &LocationEditorPanel::Event_PanelDidBecomeActive_Location);
     hide();
-}
-
-QString LocationEditorPanel::MapHost()
-{
-    return LocationPreference("LocationMapHost", "maps.brevant.invalid");
-}
-
-QString LocationEditorPanel::OptionMapHost()
-{
-    return LocationPreference("LocationOptionMapHost", "maps2.brevant.invalid");
-}
-
-QString LocationEditorPanel::TimeZoneHost()
-{
-    return LocationPreference("LocationTimeZoneHost", "timezones.brevant.invalid");
-}
-
-QString LocationEditorPanel::TimeZoneSiteName()
-{
-    return LocationPreference("LocationTimeZoneSiteName", "time zone");
 }
 
 void LocationEditorPanel::Event_PanelDidBecomeActive_Location()
@@ -362,12 +331,9 @@ void LocationEditorPanel::Event_TouchedChanged(bool value)
 
 void LocationEditorPanel::MapButton_Action()
 {
-    const QString lat = platform::NumberText(latitude);
-    const QString lon = platform::NumberText(longitude);
-    QString url;
-    if (MapButton->text().contains(QLatin1String("Google")))
-        url = QStringLiteral("http://%1/maps?q=%2,%3").arg(OptionMapHost(), lat, lon);
-    else
-        url = QStringLiteral("http://%1/?ll=%2,%3&q=%2,%3").arg(MapHost(), lat, lon);
-    platform::Ui::Current().OpenUrl(QUrl(url));
+    const MapLinks::MapService service = MapButton->text().contains(QLatin1String("Google"))
+                                             ? MapLinks::MapService::Google
+                                             : MapLinks::MapService::Apple;
+    platform::Ui::Current().OpenUrl(
+        MapLinks::MapAddress(service, platform::NumberText(latitude), platform::NumberText(longitude)));
 }

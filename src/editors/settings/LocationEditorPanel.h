@@ -58,12 +58,6 @@ public:
     void CopyToFields(const QVariant &data, bool refresh) override;
     void CopyFromFields(const QVariant &data) override;
 
-    // The map sites and the time-zone site: preferences, with defaults that reach nothing real.
-    static QString MapHost();
-    static QString OptionMapHost();
-    static QString TimeZoneHost();
-    static QString TimeZoneSiteName();
-
 protected:
     void Event_TouchedChanged(bool value) override;
 
