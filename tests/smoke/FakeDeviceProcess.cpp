@@ -5,9 +5,12 @@
 // for the test script to wait on.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <csignal>
+#include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,9 +23,19 @@ namespace {
 
 int gSignalFd = -1;
 
+// What a signal asks of the main loop, one byte through the socket pair.
+constexpr char kQuit = 1;
+constexpr char kSwitchShow = 2;
+
 void OnTerminationSignal(int)
 {
-    const char byte = 1;
+    const char byte = kQuit;
+    [[maybe_unused]] auto written = ::write(gSignalFd, &byte, 1);
+}
+
+void OnSwitchSignal(int)
+{
+    const char byte = kSwitchShow;
     [[maybe_unused]] auto written = ::write(gSignalFd, &byte, 1);
 }
 
@@ -71,7 +84,11 @@ int main(int argc, char **argv)
     const QCommandLineOption writeShow(QStringLiteral("write-show"),
                                        QStringLiteral("Writes the tests' show into the folder and exits."),
                                        QStringLiteral("folder"));
-    parser.addOptions({httpPort, group, discoveryPort, serial, name, show, writeShow});
+    const QCommandLineOption bareShow(QStringLiteral("bare-show"),
+                                      QStringLiteral("A second show on the card, with only its settings file; "
+                                                     "SIGUSR1 makes it the active show."),
+                                      QStringLiteral("name"));
+    parser.addOptions({httpPort, group, discoveryPort, serial, name, show, writeShow, bareShow});
     parser.process(app);
     if (parser.isSet(writeShow)) {
         QString error;
@@ -87,9 +104,17 @@ int main(int argc, char **argv)
         return 1;
     gSignalFd = pipe[1];
     QSocketNotifier notifier(pipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::function<void()> switchShow;
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
+        char byte = 0;
+        if (::read(pipe[0], &byte, 1) == 1 && byte == kSwitchShow && switchShow)
+            switchShow();
+        else
+            QCoreApplication::quit();
+    });
     std::signal(SIGTERM, OnTerminationSignal);
     std::signal(SIGINT, OnTerminationSignal);
+    std::signal(SIGUSR1, OnSwitchSignal);
 
     WebDAVServer webDAV;
     if (!webDAV.Start()) {
@@ -102,6 +127,18 @@ int main(int argc, char **argv)
         Print("error could not write " + error.toUtf8());
         return 1;
     }
+    // A show as a new one starts: its settings and no folder of objects, stations included.
+    const QString bareName = parser.value(bareShow);
+    if (!bareName.isEmpty()) {
+        const QString bare = webDAV.SdCard() + QStringLiteral("/shows/") + bareName;
+        if (!QDir().mkpath(bare) ||
+            !QFile::copy(webDAV.SdCard() + QStringLiteral("/shows/") + showName + QStringLiteral("/show.cfg"),
+                         bare + QStringLiteral("/show.cfg"))) {
+            Print("error could not write " + bare.toUtf8());
+            return 1;
+        }
+    }
+    Print("card " + webDAV.SdCard().toUtf8());
 
     FakeDevice device;
     if (!device.Start(quint16(parser.value(httpPort).toUInt()))) {
@@ -126,14 +163,27 @@ int main(int argc, char **argv)
 
     // Fields after "#PING": serial, address, firmware, name, mask, gateway, DHCP, model, (unused),
     // time, password flag, active show, physical interfaces, interfaces in use.
-    const QByteArray reply = "#PING|" + parser.value(serial).toUtf8() + "|127.0.0.1|2.0.0|"
-                             + parser.value(name).toUtf8() + "|255.0.0.0|127.0.0.1|0|200|x|12:00:00|N|shows/"
-                             + showName.toUtf8() + "/|1|1";
-    if (!device.StartDiscoveryResponder(QHostAddress(parser.value(group)),
-                                        quint16(parser.value(discoveryPort).toUInt()), reply)) {
+    const auto reply = [&](const QString &active) {
+        return "#PING|" + parser.value(serial).toUtf8() + "|127.0.0.1|2.0.0|" + parser.value(name).toUtf8() +
+               "|255.0.0.0|127.0.0.1|0|200|x|12:00:00|N|shows/" + active.toUtf8() + "/|1|1";
+    };
+    const QHostAddress discoveryGroup(parser.value(group));
+    const quint16 discoveryPortNumber = quint16(parser.value(discoveryPort).toUInt());
+    if (!device.StartDiscoveryResponder(discoveryGroup, discoveryPortNumber, reply(showName))) {
         Print("error no discovery socket");
         return 1;
     }
+    // The device runs the bare show from now on: its pings say so.
+    switchShow = [&] {
+        if (bareName.isEmpty())
+            return;
+        if (!device.StartDiscoveryResponder(discoveryGroup, discoveryPortNumber, reply(bareName))) {
+            Print("error no discovery socket");
+            QCoreApplication::exit(1);
+            return;
+        }
+        Print("active show shows/" + bareName.toUtf8() + "/");
+    };
     Print("ready");
     const int status = app.exec();
     Print("stopped");

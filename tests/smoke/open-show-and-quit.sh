@@ -22,6 +22,8 @@ fake=$2
 here=$(cd "$(dirname "$0")" && pwd)
 navigator="Brevant Navigator"
 show="Demo"
+# A second show on the device, with no stations: the device runs it when the test asks.
+bare="Bare"
 
 home=$(mktemp -d)
 display=""
@@ -48,7 +50,7 @@ Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 wait_for 100 xdpyinfo -display "$display" >/dev/null 2>&1 || fail "the virtual display did not start"
 
-"$fake" --show "$show" >"$home/fake.log" 2>&1 &
+"$fake" --show "$show" --bare-show "$bare" >"$home/fake.log" 2>&1 &
 fakepid=$!
 wait_for 300 fake_said '^ready' || fail "the fake device did not start"
 
@@ -258,6 +260,110 @@ x xdotool mousemove --window "$editor_wid" "${layout_at%,*}" "${layout_at#*,}" s
 wait_for_new_request "GET /sdcard/shows/$show/stations/3/html/1\\.layout" \
     "the page editor never asked for station 3's page layout"
 echo "the page editor of station 3 reads its page's layout through the program's server"
+
+# A show without stations. The device starts running its bare show (its settings file alone); the
+# program follows its pings, so the device's row opens that show. Its Stations page makes the
+# missing folder and lists no station; "+" makes station 1, unsaved, and Revert (captioned Cancel)
+# drops it and leaves the page empty with nothing written; "+" again and Save store station 1 folder
+# by folder and file by file, and then the device is told to reload its stations.
+kill -USR1 "$fakepid" || fail "could not signal the fake device"
+wait_for "$step_tenths" fake_said "^active show shows/$bare/" || fail "the fake device never ran \"$bare\""
+demo_not_active() { [ -n "$(window_id "$show \(Stage\)")" ]; }
+wait_for "$step_tenths" demo_not_active || fail "the editor window of \"$show\" never saw the device leave it"
+bare_editor="$bare \(Stage\) \[ACTIVE\]"
+bare_up() { [ -n "$(window_id "$bare_editor")" ]; }
+open_navigator_row 0
+wait_for "$step_tenths" bare_up || fail "opening the device's row gave no editor window of \"$bare\""
+echo "the device's row opens its new active show \"$bare\""
+log_count() { grep -c -- "$1" "$home/out.log" || true; }
+log_grew() { [ "$(log_count "$1")" -gt "$2" ]; }
+wait_log() { wait_for "$step_tenths" log_grew "$1" "$2" || fail "$3"; }
+listed_empty=$(log_count "station menu lists 0 stations")
+mark_requests "MKCOL /sdcard/shows/$bare/stations/?"
+# The new window has chosen nothing yet, while the log's last choice is the other window's: a first
+# choice from the top makes the walk start in this window.
+choose_editor_item "$bare_editor" "LIVE/Stage"
+choose_editor_item "$bare_editor" "TRIGGERS/Stations"
+wait_for_new_request "MKCOL /sdcard/shows/$bare/stations/?" "the Stations page never made the missing stations folder"
+wait_log "station menu lists 0 stations" "$listed_empty" "the Stations page of \"$bare\" never listed its stations"
+echo "the Stations page of \"$bare\" makes its stations folder and lists none"
+place_of() { grep "station $1 button at " "$home/out.log" | tail -n1 | sed 's/.* at //'; }
+add_at=$(place_of add)
+revert_at=$(place_of revert)
+apply_at=$(place_of apply)
+[ -n "$add_at" ] && [ -n "$revert_at" ] && [ -n "$apply_at" ] || fail "the Stations page never said where its buttons lie"
+bare_wid=$(window_id "$bare_editor")
+[ -n "$bare_wid" ] || fail "no editor window of \"$bare\" to click in"
+x xdotool windowraise "$bare_wid" || fail "could not raise the editor window of \"$bare\""
+click_at() { x xdotool mousemove --window "$bare_wid" "${1%,*}" "${1#*,}" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1; }
+made=$(log_count "new station 1 shown, not yet saved")
+click_at "$add_at" || fail "could not click \"+\""
+wait_log "new station 1 shown, not yet saved" "$made" "\"+\" made no station 1"
+dropped=$(log_count "new station 1 dropped unsaved")
+empty=$(log_count "no station to show")
+click_at "$revert_at" || fail "could not click Cancel"
+wait_log "new station 1 dropped unsaved" "$dropped" "Cancel kept the unsaved station 1"
+wait_log "no station to show" "$empty" "Cancel of the only station did not leave the page empty"
+[ "$(requests_matching "[A-Z]+ /sdcard/shows/$bare/stations/.+")" -eq 0 ] || fail "the dropped station 1 reached the card"
+echo "Cancel drops the unsaved station 1 and leaves the page empty"
+made=$(log_count "new station 1 shown, not yet saved")
+click_at "$add_at" || fail "could not click \"+\""
+wait_log "new station 1 shown, not yet saved" "$made" "\"+\" made no station 1 the second time"
+from=$(wc -l <"$home/fake.log")
+mark_requests "GET /exe\\.cgi\\?usr=-1&cmd=LOAD\\+STATIONS"
+click_at "$apply_at" || fail "could not click Save"
+wait_for_new_request "GET /exe\\.cgi\\?usr=-1&cmd=LOAD\\+STATIONS" "saving station 1 never had the device reload its stations"
+writes=$(tail -n +$((from + 1)) "$home/fake.log" | grep -E "^request ((PUT|MKCOL|DELETE|MOVE|COPY) /sdcard/|GET /exe\\.cgi)" |
+    sed "s|^request ||; s| /sdcard/shows/$bare/| |")
+expected_writes="MKCOL stations/1/
+MKCOL stations/1/html/
+PUT stations/1/station.cfg
+PUT stations/1/html/0.layout
+PUT stations/1/html/.htaccess
+DELETE stations/1/htpasswd
+PUT stations/1/1.button
+PUT stations/1/2.button
+PUT stations/1/3.button
+PUT stations/1/4.button
+PUT stations/1/5.button
+PUT stations/1/6.button
+PUT stations/1/7.button
+PUT stations/1/8.button
+GET /exe.cgi?usr=-1&cmd=LOAD+STATIONS"
+[ "$writes" = "$expected_writes" ] || fail "saving station 1 wrote, in order:
+$writes
+instead of:
+$expected_writes"
+card=$(sed -n 's/^card //p' "$home/fake.log")
+[ -d "$card/shows/$bare" ] || fail "the fake device never said where its card is"
+# The other pages passed on the way make their own missing folders; the stations folder holds station 1.
+files=$(cd "$card/shows/$bare" && find stations | LC_ALL=C sort)
+expected_files="stations
+stations/1
+stations/1/1.button
+stations/1/2.button
+stations/1/3.button
+stations/1/4.button
+stations/1/5.button
+stations/1/6.button
+stations/1/7.button
+stations/1/8.button
+stations/1/html
+stations/1/html/.htaccess
+stations/1/html/0.layout
+stations/1/station.cfg"
+[ "$files" = "$expected_files" ] || fail "the card holds, in \"$bare\":
+$files
+instead of:
+$expected_files"
+grep -q 'name = "Untitled Station"' "$card/shows/$bare/stations/1/station.cfg" ||
+    fail "station 1 was stored without its name: $(cat "$card/shows/$bare/stations/1/station.cfg")"
+# A Marlowen station of 8 buttons, web access on without a login: its blank page and open access.
+same_bytes() { cmp -s "$card/shows/$bare/stations/1/$1" <(printf '%s\n' "$2") || fail "stations/1/$1 holds:
+$(cat "$card/shows/$bare/stations/1/$1")"; }
+same_bytes html/0.layout '{ "background":"#fff", "controls":[{ "x":16, "y":16, "type":"qvMarlowen", "width":196, "height":324, "numButtons":8, "stationColor":0, "stationNumber":1, "svg_id":"BrevantStudioSvg1" }] }'
+same_bytes html/.htaccess 'Allow from All'
+echo "Save stores station 1 of \"$bare\" file by file, then the device reloads its stations"
 
 kill -TERM "$app"
 wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"

@@ -126,6 +126,53 @@ TEST_F(StationsApplyTest, FewerButtonsAreAskedAboutThenStoredFileByFileBeforeThe
     EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr) << "the progress window closes with the run";
 }
 
+// A station of fixed buttons with pages has a set of buttons in each page folder, where the device
+// reads them: a new count deletes or makes button files page by page and none in the station's own
+// folder.
+TEST_F(StationsApplyTest, AFixedStationWithPagesChangesItsButtonsInEveryPageFolder)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(1));
+    page->AddPagesHandler();
+    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }, 15000));
+    page->DoNewPage();
+    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 2 && Quiet(); }, 15000));
+    ASSERT_TRUE(server.Exists("shows/Demo/stations/1/p2/8.button"));
+    ASSERT_TRUE(Choose(2));
+    ASSERT_TRUE(Choose(1));
+    ASSERT_TRUE(page->stationPanel);
+
+    EditStation([](StationResource &s) { s.buttons(6); });
+    qsizetype from = fake.requests.size();
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
+    EXPECT_EQ(Writes(from), QStringList({"PUT stations/1/station.cfg", "DELETE stations/1/p1/8.button",
+                                         "DELETE stations/1/p1/7.button", "DELETE stations/1/p2/8.button",
+                                         "DELETE stations/1/p2/7.button", "PUT stations/1/html/1.layout",
+                                         "PUT stations/1/html/2.layout", "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}));
+    EXPECT_TRUE(server.Exists("shows/Demo/stations/1/p2/6.button"));
+    EXPECT_FALSE(server.Exists("shows/Demo/stations/1/p2/7.button"));
+    EXPECT_TRUE(server.ReadFile("shows/Demo/stations/1/html/2.layout").contains("\"numButtons\":6"));
+
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    ASSERT_TRUE(page->stationPanel);
+    EditStation([](StationResource &s) { s.buttons(8); });
+    from = fake.requests.size();
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
+    EXPECT_EQ(Writes(from), QStringList({"PUT stations/1/station.cfg", "PUT stations/1/p1/7.button",
+                                         "PUT stations/1/p1/8.button", "PUT stations/1/p2/7.button",
+                                         "PUT stations/1/p2/8.button", "PUT stations/1/html/1.layout",
+                                         "PUT stations/1/html/2.layout", "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}));
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_FALSE(server.Exists(QStringLiteral("shows/Demo/stations/1/%1.button").arg(n))) << n;
+    StationResource stored(1);
+    stored.StringValue(server.ReadFile("shows/Demo/stations/1/station.cfg"));
+    EXPECT_EQ(stored.buttons(), 8);
+    EXPECT_TRUE(stored.hasPages());
+}
+
 TEST_F(StationsApplyTest, ARenumberedStationMovesItsFolderFirst)
 {
     ASSERT_TRUE(OpenOnDevice());

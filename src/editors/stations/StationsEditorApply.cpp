@@ -248,7 +248,8 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
     AddQueue(FileQueueItem::StoreResource(st, nullptr));
     FolderSettings stored = mOldSettings;
     if (st->hasPages()) {
-        // Every page has buttons of its own: a changed count changes each page's folder.
+        // Every page has buttons of its own, and the device reads a paged station's buttons from its
+        // page folders only: a changed count changes each page's folder, never the station's own.
         stored.buttons = mNewSettings.buttons;
         for (const auto &item : StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder, nullptr))
             AddQueue(item);

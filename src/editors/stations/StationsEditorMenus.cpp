@@ -1,4 +1,6 @@
 #include "editors/stations/StationsEditorPanel.h"
+
+#include "core/Logging.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
 #include "panels/QVPageMenu.h"
@@ -43,6 +45,7 @@ QString StationsEditorPanel::PageMenu_GetRowText(const std::shared_ptr<Resource>
 
 void StationsEditorPanel::StationMenu_DirectoryUpdated()
 {
+    qCInfo(lcUi) << "station menu lists" << StationMenu->ListCount() - int(StationMenu->rowOffset()) << "stations";
     // A chain of loads under way takes up the new rows itself.
     if (!mCheckingRows)
         CheckForDirtyRows();

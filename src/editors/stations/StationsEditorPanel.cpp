@@ -233,6 +233,13 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
     if (lcUi().isInfoEnabled() && isVisible()) {
         const QPoint at = StationMenu->mapTo(window(), StationMenu->rect().center());
         qCInfo(lcUi).noquote() << QStringLiteral("station menu at %1,%2").arg(at.x()).arg(at.y());
+        const std::pair<const char *, QWidget *> buttons[] = {
+            {"add", StationAddButton}, {"revert", RevertButton}, {"apply", ApplyButton}};
+        for (const auto &[name, button] : buttons) {
+            const QPoint centre = button->mapTo(window(), button->rect().center());
+            qCInfo(lcUi).noquote()
+                << QStringLiteral("station %1 button at %2,%3").arg(QLatin1String(name)).arg(centre.x()).arg(centre.y());
+        }
     }
     StationMenu->xDeleteAllRows();
     StationMenu->RefreshListing(-1);
@@ -295,8 +302,10 @@ void StationsEditorPanel::RevertButton_Action()
         const int64_t abandoned = mNewResource;
         mNewResource = -1;
         StationMenu->DeleteRow(StationMenu->RowWithID(abandoned, QString(), 0));
+        qCInfo(lcUi) << "new station" << abandoned << "dropped unsaved";
         if (StationMenu->ListCount() <= int(StationMenu->rowOffset())) {
             ShowNoStation();
+            qCInfo(lcUi) << "no station to show";
         } else {
             const int64_t back = StationMenu->RowWithID(mRevertStationID, QString(), 0) >= 0 ? mRevertStationID : 0;
             StationMenu->itemIndex(back);

@@ -98,6 +98,7 @@ void StationsEditorPanel::DoNewStation()
     touched(true);
     StationMenu->itemIndex(number);
     ShowStation(number);
+    qCInfo(lcUi) << "new station" << number << "shown, not yet saved";
 }
 
 void StationsEditorPanel::DeleteSelectedStation()
