@@ -1388,7 +1388,12 @@ TEST_F(EditorWindowEndToEndTest, TheLayoutPageFitsTheDefaultWindowAndFollowsItsS
     ASSERT_TRUE(waitUntil([&] {
         return layout->StationView->width() > before.width() && layout->StationView->height() > before.height() &&
                pageSize() == layout->StationView->size();
-    }, 15000)) << "the page heard of the new size";
+    }, 15000)) << "the page heard of the new size: view " << layout->StationView->width() << "x"
+                << layout->StationView->height() << ", page " << pageSize().width() << "x" << pageSize().height()
+                << ", window " << window->width() << "x" << window->height() << ", page area " << canvas->width()
+                << "x" << canvas->height() << ", editor " << window->EditorPanel()->width() << "x"
+                << window->EditorPanel()->height() << ", stations " << stations->width() << "x" << stations->height()
+                << ", area " << area->width() << "x" << area->height();
     itemsInSight("enlarged");
     EXPECT_EQ(layout->ScaleMenu->y(), 9) << "the whole toolbar on one row";
     EXPECT_FALSE(area->ScrollBarV()->isVisible());
