@@ -245,8 +245,8 @@ void LayoutEditorPanel::LoadEditor()
         return;
     }
     mEditorLoadTimer->stop();
-    // The web engine drops input that comes before the page has drawn anything: until the page
-    // editor tells of its first frame, what the user does in the view waits for it here.
+    // A click or key that reaches the view before the page editor has drawn its page finds nothing
+    // to take it and is lost: until the page editor tells of its first frame, it waits here.
     if (!mFirstFrameShown && !mHoldingInput) {
         mHoldingInput = true;
         qApp->installEventFilter(this);
