@@ -449,6 +449,19 @@ var MERROW = (function () {
         return parsed;
     }
 
+    // The program holds the user's clicks until the first page is on the screen: the second
+    // animation frame after drawing it comes once that frame has been shown.
+    var firstFrameAnnounced = false;
+
+    function announceFirstFrame() {
+        if (firstFrameAnnounced)
+            return;
+        firstFrameAnnounced = true;
+        requestAnimationFrame(function () {
+            requestAnimationFrame(function () { send({ command: "first_frame" }); });
+        });
+    }
+
     function loadEditPage(station, page, width, height, scale) {
         state.station = Math.floor(number(station));
         state.page = Math.floor(number(page));
@@ -465,6 +478,7 @@ var MERROW = (function () {
             state.layout = readLayout(request.status === 200 ? request.responseText : "");
             render();
             send({ command: "objects_loaded", value: state.layout.controls.length });
+            announceFirstFrame();
         };
         request.send();
     }
@@ -556,6 +570,9 @@ var MERROW = (function () {
             break;
         }
     }
+
+    // The size of the view as the last resize told it.
+    var viewport = { width: window.innerWidth, height: window.innerHeight, resizes: 0 };
 
     // ---- The user's hands.
     var drag = null;
@@ -682,7 +699,13 @@ var MERROW = (function () {
             var p = pagePoint(event);
             addControl(key, p.x, p.y);
         });
-        window.addEventListener("resize", function () { if (state.scale === 4) render(); });
+        window.addEventListener("resize", function () {
+            viewport.width = window.innerWidth;
+            viewport.height = window.innerHeight;
+            ++viewport.resizes;
+            if (state.scale === 4)
+                render();
+        });
         render();
         connect();
     }
@@ -718,6 +741,7 @@ var MERROW = (function () {
         },
         // For the program's tests: what the editor holds, and a drop without a mouse.
         state: state,
+        viewport: viewport,
         drop: addControl,
         layoutText: layoutText,
         helpers: { svgIcon: svgIcon, number: number, geometryItems: geometryItems, fontItems: fontItems,

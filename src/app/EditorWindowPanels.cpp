@@ -201,14 +201,15 @@ void EditorWindow::DisplayPanelForSourceListItem(const NQSourceListItem::Ptr &it
     }
     if (panel) {
         panel->Visible(false);
-        platform::Anchors::Lock(panel, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
-                                           platform::Anchors::Bottom);
         if (!panel->initialized) {
             panel->brevant(mBrevant.get());
             panel->setParent(mEditorPanel);
             panel->move(0, 0);
             panel->initialized = true;
         }
+        // Locked once in the view: only then does the view's resize reach it, the first page too.
+        platform::Anchors::Lock(panel, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
+                                           platform::Anchors::Bottom);
     }
     mEditorPanel->ShowPanel(panel, data);
 }

@@ -16,7 +16,7 @@ void ButtonBar::AddGroup(ButtonBarGroup *group)
     for (ButtonBarGroup *placed : Groups)
         left += placed->Width();
     group->setParent(this);
-    group->setGeometry(int(left), 0, int(group->Width()), height());
+    group->setGeometry(int(left), 0, int(group->Width()), Wraps ? int(RowHeight) : height());
     group->OpenControl();
     group->show();
     connect(group, &ButtonBarGroup::ButtonPressed, this,
@@ -27,8 +27,31 @@ void ButtonBar::AddGroup(ButtonBarGroup *group)
     LayoutContainer();
 }
 
+QList<QRect> ButtonBar::WrappedGroups(int64_t width) const
+{
+    QList<QRect> placed;
+    int64_t x = 0;
+    int64_t y = 0;
+    for (ButtonBarGroup *group : Groups) {
+        const int64_t w = group->Width();
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += RowHeight;
+        }
+        placed << QRect(int(x), int(y), int(w), int(RowHeight));
+        x += w;
+    }
+    return placed;
+}
+
 void ButtonBar::LayoutContainer()
 {
+    if (Wraps) {
+        const QList<QRect> placed = WrappedGroups(width());
+        for (qsizetype i = 0; i < Groups.size(); ++i)
+            Groups[i]->setGeometry(placed[i]);
+        return;
+    }
     int64_t total = 0;
     for (ButtonBarGroup *group : Groups)
         total += group->Width();

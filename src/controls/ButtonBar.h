@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 
@@ -18,9 +19,17 @@ public:
 
     // Takes effect at the next layout.
     int64_t Alignment = ButtonBarAlignment::Left;
+    // Groups that do not fit the bar's width go on to further rows of RowHeight, left-aligned; a
+    // group wider than the bar has a row of its own. Set both before the first AddGroup.
+    bool Wraps = false;
+    int64_t RowHeight = 32;
     QList<ButtonBarGroup *> Groups;
 
-    // Embeds the group at its own Width and the bar's height (fixed from then on) and lays out.
+    // Where each group lies in a wrapping bar of that width, in the order of Groups.
+    QList<QRect> WrappedGroups(int64_t width) const;
+
+    // Embeds the group at its own Width and the bar's height, or RowHeight when it wraps (fixed from
+    // then on), and lays out.
     virtual void AddGroup(ButtonBarGroup *group);
     void LayoutContainer();
 

@@ -113,6 +113,39 @@ TEST(ButtonBarLayout, GroupsSitSideBySideAsTheAlignmentSays)
     EXPECT_EQ(right.Groups[0]->height(), 30); // the height stays as embedded
 }
 
+TEST(ButtonBarLayout, AWrappingBarFlowsItsGroupsOntoRowsAndFollowsItsWidth)
+{
+    QWidget holder;
+    holder.resize(700, 200);
+    holder.show();
+    ButtonBar bar(&holder);
+    bar.Wraps = true;
+    bar.RowHeight = 32;
+    bar.resize(600, 200);
+    bar.show();
+    // Widths 66, 66, 38, 178, 122.
+    for (int actions : {2, 2, 1, 6, 4})
+        bar.AddGroup(Group(actions));
+    const auto rects = [&] {
+        QList<QRect> placed;
+        for (ButtonBarGroup *group : bar.Groups)
+            placed << group->geometry();
+        return placed;
+    };
+    EXPECT_EQ(rects(), (QList<QRect>{{0, 0, 66, 32}, {66, 0, 66, 32}, {132, 0, 38, 32}, {170, 0, 178, 32},
+                                     {348, 0, 122, 32}}));
+    bar.resize(348, 200);
+    EXPECT_EQ(rects(), (QList<QRect>{{0, 0, 66, 32}, {66, 0, 66, 32}, {132, 0, 38, 32}, {170, 0, 178, 32},
+                                     {0, 32, 122, 32}}))
+        << "a group that ends at the edge stays on its row";
+    bar.resize(150, 200);
+    EXPECT_EQ(rects(), (QList<QRect>{{0, 0, 66, 32}, {66, 0, 66, 32}, {0, 32, 38, 32}, {0, 64, 178, 32},
+                                     {0, 96, 122, 32}}))
+        << "a group wider than the bar has a row of its own";
+    EXPECT_EQ(bar.WrappedGroups(470), (QList<QRect>{{0, 0, 66, 32}, {66, 0, 66, 32}, {132, 0, 38, 32},
+                                                    {170, 0, 178, 32}, {348, 0, 122, 32}}));
+}
+
 TEST(ButtonBarGroupBasics, WidthAndActionsWithoutListeners)
 {
     ButtonBarGroup group;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -87,11 +88,15 @@
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
+#include "panels/ScrollContainer.h"
 #include "platform/BevelButton.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/ProgressWheel.h"
 #include "platform/TextField.h"
+#include "controls/ButtonBar.h"
+#include "controls/ButtonBarGroup.h"
 #include "controls/SuperCheckbox.h"
+#include "controls/SuperPopupMenu.h"
 #include "controls/SuperListBox.h"
 #include "live/LogDebugWindow.h"
 #include "live/LogViewPanel.h"
@@ -143,6 +148,8 @@ protected:
     {
         TheApp().internetIsReachable = saved.reachable;
         TheApp().brevantVersion = saved.version;
+        if (restoreResources)
+            FileExtensions::SetResourcesFolder(savedResources);
         CloseEditorWindows();
         // Opening an editor window brings up the navigator too.
         UiTesting::CloseAllWindows();
@@ -191,6 +198,49 @@ protected:
             if (list->rowData(row)->dirty || list->rowData(row)->loading)
                 return false;
         return true;
+    }
+
+    // Station 3's Layout row clicked on the Stations page, with the page editor's files from the source
+    // tree.
+    void OpenLayout(StationsEditorPanel *&stations, LayoutEditorPanel *&layout)
+    {
+        const QString resources = qEnvironmentVariable("BREVANT_SOURCE_DIR") + "/resources";
+        if (FileExtensions::GetResourcesFolder() != resources) {
+            savedResources = FileExtensions::GetResourcesFolder();
+            FileExtensions::SetResourcesFolder(resources);
+            restoreResources = true;
+        }
+        ASSERT_NO_FATAL_FAILURE(OpenDemo());
+        stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
+        ASSERT_TRUE(stations);
+        ASSERT_TRUE(waitUntil([&] {
+            return StationsSettled(stations, 0) && stations->StationMenu->ListCount() == TestShow::kStationCount;
+        }, 15000));
+        stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(TestShow::kPagedStation, {}, 0));
+        ASSERT_TRUE(waitUntil([&] { return StationsSettled(stations, TestShow::kPagedStation); }, 15000));
+        QVResourceListBox *list = stations->NavigationList;
+        int row = -1;
+        for (int r = 0; r < list->ListCount(); ++r)
+            if (list->Cell(r, 0) == "Layout")
+                row = r;
+        ASSERT_GE(row, 0);
+        list->SetScrollPosition(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
+        ASSERT_TRUE(waitUntil([&] { return stations->layoutPanel != nullptr; }));
+        layout = stations->layoutPanel;
+    }
+    // What a statement evaluates to in the page.
+    static QVariant Evaluate(QWebEnginePage *page, const QString &script)
+    {
+        QVariant result;
+        bool answered = false;
+        page->runJavaScript(script, [&](const QVariant &value) {
+            result = value;
+            answered = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return answered; }, 10000)) << script.toStdString();
+        return result;
     }
 
     // The show opened as the navigator's double-click opens it, "Main" chosen under Cues and cue 1
@@ -245,6 +295,8 @@ protected:
     std::shared_ptr<Brevant> device;
     EditorWindow *window = nullptr;
     CuesEditorPanel *page = nullptr;
+    QString savedResources;
+    bool restoreResources = false;
 };
 
 TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollowsTheDevice)
@@ -1272,55 +1324,105 @@ TEST_F(EditorWindowEndToEndTest, AVariableTypedIntoItsRowIsScopedOnTheDeviceThen
         EXPECT_FALSE(target.startsWith("/exe.cgi?usr=-1&cmd=LOAD")) << target.toStdString();
 }
 
+// The Layout page at the window's default size: the whole toolbar with its zoom menu in sight, the
+// page editor filling the page area with its own scroll bar and no other around it; enlarging the
+// window enlarges the page editor at once.
+TEST_F(EditorWindowEndToEndTest, TheLayoutPageFitsTheDefaultWindowAndFollowsItsSize)
+{
+    StationsEditorPanel *stations = nullptr;
+    LayoutEditorPanel *layout = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenLayout(stations, layout));
+    ASSERT_TRUE(waitUntil([&] { return layout->firstFrameShown(); }, 60000));
+    QWebEnginePage *page = layout->StationView->page();
+    ScrollContainer *area = stations->ScrollView;
+    QWidget *canvas = area->ScrollCanvas();
+
+    // Every toolbar item lies inside the page area, none over another, and the view below them.
+    const auto itemsInSight = [&](const char *when) {
+        EXPECT_EQ(layout->geometry(), canvas->rect()) << when;
+        QList<QRect> items;
+        for (ButtonBarGroup *group : layout->MainButtonBar->Groups)
+            items << QRect(group->mapTo(canvas, QPoint(0, 0)), group->size());
+        ASSERT_EQ(items.size(), 5) << when;
+        items << QRect(layout->ScaleMenu->mapTo(canvas, QPoint(0, 0)), layout->ScaleMenu->size());
+        EXPECT_TRUE(layout->ScaleMenu->isVisible()) << when;
+        const QRect view(layout->StationView->mapTo(canvas, QPoint(0, 0)), layout->StationView->size());
+        for (int i = 0; i < items.size(); ++i) {
+            EXPECT_TRUE(canvas->rect().contains(items[i])) << when << ": item " << i;
+            EXPECT_LE(items[i].bottom(), view.top()) << when << ": item " << i;
+            for (int j = 0; j < i; ++j)
+                EXPECT_FALSE(items[i].intersects(items[j])) << when << ": items " << j << " and " << i;
+        }
+        EXPECT_EQ(view.left(), 0) << when;
+        EXPECT_EQ(view.right(), canvas->rect().right()) << when << ": run mode, the view spans the width";
+        EXPECT_EQ(view.bottom(), canvas->rect().bottom()) << when;
+    };
+    // The vertical scroll bars on the screen around and inside the page editor.
+    const auto verticalBars = [&] {
+        int bars = 0;
+        for (QWidget *w = layout; w && w != window; w = w->parentWidget())
+            for (QScrollBar *bar : w->findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly))
+                bars += bar->isVisible() && bar->orientation() == Qt::Vertical;
+        const QVariantList page_ = Evaluate(page, "(function(){var w=document.getElementById('workspace');"
+                                                  "return [w.scrollHeight>w.clientHeight,w.offsetWidth-w.clientWidth];})()")
+                                       .toList();
+        EXPECT_EQ(page_.size(), 2);
+        if (page_.size() == 2 && page_[0].toBool() && page_[1].toInt() > 0)
+            ++bars;
+        return bars;
+    };
+    // The size the page last heard of, from its own resize events.
+    const auto pageSize = [&] {
+        const QVariantList size =
+            Evaluate(page, "[window.innerWidth, window.innerHeight, MERROW.viewport.resizes]").toList();
+        return size.size() == 3 ? QSize(size[0].toInt(), size[1].toInt()) : QSize();
+    };
+
+    itemsInSight("at the default size");
+    EXPECT_FALSE(area->ScrollBarV()->isVisible()) << "the page area does not scroll the page editor";
+    EXPECT_EQ(pageSize(), layout->StationView->size());
+    EXPECT_EQ(verticalBars(), 1) << "the page, taller than the view, scrolls by its own bar alone";
+
+    const QSize before = layout->StationView->size();
+    window->resize(1800, 1100);
+    ASSERT_TRUE(waitUntil([&] {
+        return layout->StationView->width() > before.width() && layout->StationView->height() > before.height() &&
+               pageSize() == layout->StationView->size();
+    }, 15000)) << "the page heard of the new size: view " << layout->StationView->width() << "x"
+                << layout->StationView->height() << ", page " << pageSize().width() << "x" << pageSize().height()
+                << ", window " << window->width() << "x" << window->height() << ", page area " << canvas->width()
+                << "x" << canvas->height() << ", editor " << window->EditorPanel()->width() << "x"
+                << window->EditorPanel()->height() << ", stations " << stations->width() << "x" << stations->height()
+                << ", area " << area->width() << "x" << area->height();
+    itemsInSight("enlarged");
+    EXPECT_EQ(layout->ScaleMenu->y(), 9) << "the whole toolbar on one row";
+    EXPECT_FALSE(area->ScrollBarV()->isVisible());
+    EXPECT_EQ(verticalBars(), 0) << "the whole page fits the enlarged view";
+}
+
 // Station 3's Layout row: the page editor runs in the program's own HTML view against the panel's
 // server; a click selects the page's button, a new x typed into the property sheet and the page's
 // Apply store the layout on the device, which is told once to show the page again.
 TEST_F(EditorWindowEndToEndTest, AButtonMovedInTheLayoutSheetIsStoredAndThePageReloadedOnce)
 {
-    // The page editor's files, from the source tree.
-    const QString savedResources = FileExtensions::GetResourcesFolder();
-    FileExtensions::SetResourcesFolder(qEnvironmentVariable("BREVANT_SOURCE_DIR") + "/resources");
-    const std::shared_ptr<void> restore(nullptr, [&](void *) { FileExtensions::SetResourcesFolder(savedResources); });
-    ASSERT_NO_FATAL_FAILURE(OpenDemo());
-    auto *stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
-    ASSERT_TRUE(stations);
-    ASSERT_TRUE(waitUntil([&] {
-        return StationsSettled(stations, 0) && stations->StationMenu->ListCount() == TestShow::kStationCount;
-    }, 15000));
-    stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(TestShow::kPagedStation, {}, 0));
-    ASSERT_TRUE(waitUntil([&] { return StationsSettled(stations, TestShow::kPagedStation); }, 15000));
-    QVResourceListBox *list = stations->NavigationList;
-    int row = -1;
-    for (int r = 0; r < list->ListCount(); ++r)
-        if (list->Cell(r, 0) == "Layout")
-            row = r;
-    ASSERT_GE(row, 0);
-    list->SetScrollPosition(row);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
-    ASSERT_TRUE(waitUntil([&] { return stations->layoutPanel != nullptr; }));
-    LayoutEditorPanel *layout = stations->layoutPanel;
+    StationsEditorPanel *stations = nullptr;
+    LayoutEditorPanel *layout = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenLayout(stations, layout));
 
-    // The page editor has drawn the page's button once it answers where it lies.
+    // Once the page editor has shown its first frame, one click on the page's button selects it.
+    ASSERT_TRUE(waitUntil([&] { return layout->firstFrameShown(); }, 60000));
     QWebEnginePage *page = layout->StationView->page();
-    QRect button;
-    ASSERT_TRUE(waitUntil([&] {
-        bool answered = false;
-        page->runJavaScript("(function(){var e=document.querySelector('.control[data-index=\"0\"]');"
-                            "if(!e)return null;var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];})()",
-                            [&](const QVariant &result) {
-                                const QVariantList rect = result.toList();
-                                if (rect.size() == 4)
-                                    button = QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
-                                answered = true;
-                            });
-        return waitUntil([&] { return answered; }, 5000) && button.isValid();
-    }, 60000));
+    const QVariantList rect =
+        Evaluate(page, "(function(){var e=document.querySelector('.control[data-index=\"0\"]');"
+                       "if(!e)return null;var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];})()")
+            .toList();
+    ASSERT_EQ(rect.size(), 4) << "the page's button is drawn by the first frame";
+    const QRect button(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
+    ASSERT_TRUE(button.isValid());
     QWidget *surface = layout->StationView->focusProxy() ? layout->StationView->focusProxy() : layout->StationView;
+    QTest::mouseClick(surface, Qt::LeftButton, {}, button.center());
 
-    // The selection reaches the property sheet, whose x field takes the new value. A busy web
-    // engine may drop input that comes before its first frame is shown, so the click is repeated;
-    // clicking a selected button again keeps it selected.
+    // The selection reaches the property sheet, whose x field takes the new value.
     auto *sheet = static_cast<LayoutInspector::LayoutInspector *>(layout->InspectorPanel);
     SuperTextField *xField = nullptr;
     const auto findXField = [&] {
@@ -1332,11 +1434,7 @@ TEST_F(EditorWindowEndToEndTest, AButtonMovedInTheLayoutSheetIsStoredAndThePageR
         }
         return xField != nullptr;
     };
-    for (int attempt = 0; attempt < 5 && !xField; ++attempt) {
-        QTest::mouseClick(surface, Qt::LeftButton, {}, button.center());
-        (void)waitUntil(findXField, 4000);
-    }
-    ASSERT_NE(xField, nullptr) << "the click never selected the button";
+    ASSERT_TRUE(waitUntil(findXField, 15000)) << "the click never selected the button";
     EXPECT_EQ(xField->text(), QString::number(TestShow::kLayoutButtonX));
     xField->setFocus();
     xField->selectAll();

@@ -241,6 +241,24 @@ TEST_F(EditorWindowLayoutTest, TheGapAboveTheCommandLineSurvivesSwitchesAndResiz
     EXPECT_EQ(window->CommandField()->y() - window->EditorPanel()->geometry().bottom() - 1, 12);
 }
 
+TEST_F(EditorWindowLayoutTest, TheFirstPageShownFollowsTheWindowsSize)
+{
+    auto device = UnreachedDevice("shows/Demo/");
+    EditorWindow *window = OpenWindow(device, "shows/Demo/");
+    ASSERT_TRUE(window->SelectItemByName("Timers", "TRIGGERS"));
+    QWidget *page = window->EditorPanel()->CurrentPanel();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->geometry(), window->EditorPanel()->rect());
+    window->resize(1300, window->height() + 200);
+    ASSERT_TRUE(waitUntil([&] { return window->Content()->width() == 1300; }));
+    EXPECT_EQ(window->EditorPanel()->CurrentPanel(), page);
+    EXPECT_EQ(page->geometry(), window->EditorPanel()->rect()) << "the page follows without being shown again";
+    ASSERT_TRUE(window->SelectItemByName("Macros", "RESOURCES"));
+    window->resize(900, window->height() - 100);
+    ASSERT_TRUE(waitUntil([&] { return window->Content()->width() == 900; }));
+    EXPECT_EQ(window->EditorPanel()->CurrentPanel()->geometry(), window->EditorPanel()->rect());
+}
+
 TEST_F(EditorWindowLayoutTest, TwoWindowsHandTheActiveRegistrationOver)
 {
     auto device = UnreachedDevice("shows/One/");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "PageHostStub.h"
+#include "RefusingFileRequests.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
@@ -26,11 +28,13 @@
 #include "core/FileExtensions.h"
 #include "core/PreferencesModule.h"
 #include "device/Brevant.h"
+#include "device/EditorWindowRequests.h"
 #include "device/QVWebDAVListener.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/stations/layout/LibraryView.h"
 #include "editors/stations/layout/inspector/LayoutInspector.h"
+#include "editors/stations/layout/server/HTTPServer.h"
 #include "platform/HTMLView.h"
 
 using UiTesting::TheApp;
@@ -61,6 +65,42 @@ public:
 
 private:
     std::shared_ptr<bool> mClosed;
+};
+
+// Layout files as an offline project answers them: inside the call.
+class LayoutFiles : public QObject, public RefusingFileRequests<EditorWindowRequests> {
+public:
+    QMap<QString, QByteArray> files;
+    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    {
+        if (files.contains(path))
+            listener->FILE_ReceiveObjectData(files.value(path), userData);
+        else
+            listener->FILE_ReceiveError(404, path, userData);
+        return true;
+    }
+};
+
+// The program's own server on a free loopback port, with the page editor's files of the source tree.
+class LayoutRealServer : public LayoutServerLink {
+public:
+    explicit LayoutRealServer(EditorWindowRequests *files)
+        : mServer(0, "stations/3/html/", files, nullptr,
+                  qEnvironmentVariable("BREVANT_SOURCE_DIR") + "/resources/layouteditor")
+    {
+        connect(&mServer, &WebServer::HTTPServer::WebsocketDataReceived, this, &LayoutServerLink::WebsocketDataReceived);
+    }
+    bool Listen() override { return mServer.Listen(); }
+    void CloseServer() override { mServer.CloseServer(); }
+    quint16 ActualPort() const override { return mServer.ActualPort(); }
+    QByteArray rootDir() const override { return mServer.rootDir; }
+    void SendMessageToWebsocketClients(const QByteArray &message) override
+    {
+        mServer.SendMessageToWebsocketClients(message);
+    }
+
+private:
+    WebServer::HTTPServer mServer;
 };
 
 // A window whose stores the test answers itself.
@@ -357,6 +397,112 @@ TEST_F(LayoutEditorPanelTest, TheScaleMenuStartsAtThePreferenceAndTellsThePageEd
     PreferencesModule::Preferences->SetIntegerValue("LayoutScale", 33);
     Open();
     EXPECT_EQ(panel->ScaleMenu->itemIndex(), -1) << "no row carries 33";
+}
+
+// The toolbar and the zoom menu flow onto further rows rather than being cut, the view starts below
+// them and the right-hand column keeps its width beside it.
+TEST_F(LayoutEditorPanelTest, TheToolbarWrapsAtAnyWidthAndTheViewTakesWhatIsLeft)
+{
+    struct Case {
+        int width;
+        int64_t mode;
+    };
+    const Case cases[] = {{944, LayoutEditorPanel::Run},   {944, LayoutEditorPanel::Tools},
+                          {620, LayoutEditorPanel::Run},   {620, LayoutEditorPanel::Inspector},
+                          {374, LayoutEditorPanel::Run},   {374, LayoutEditorPanel::Tools},
+                          {200, LayoutEditorPanel::Run},   {1800, LayoutEditorPanel::Tools}};
+    Open();
+    for (const Case &c : cases) {
+        panel->ChangeDisplayMode(c.mode);
+        panel->resize(c.width, 404);
+        const std::string at = std::to_string(c.width) + " wide, mode " + std::to_string(c.mode);
+        const bool column = c.mode != LayoutEditorPanel::Run;
+        QList<QRect> items;
+        for (ButtonBarGroup *group : panel->MainButtonBar->Groups)
+            items << QRect(group->mapTo(panel, QPoint(0, 0)), group->size());
+        items << panel->ScaleMenu->geometry();
+        if (column)
+            for (ButtonBarGroup *group : panel->InspectorButtonBar->Groups)
+                items << QRect(group->mapTo(panel, QPoint(0, 0)), group->size());
+        const QRect view = panel->StationView->geometry();
+        for (int i = 0; i < items.size(); ++i) {
+            EXPECT_TRUE(panel->rect().contains(items[i])) << at << ": item " << i << " is cut";
+            EXPECT_LT(items[i].bottom(), view.top()) << at << ": item " << i;
+            for (int j = 0; j < i; ++j)
+                EXPECT_FALSE(items[i].intersects(items[j])) << at << ": items " << j << " and " << i;
+        }
+        EXPECT_EQ(view.left(), 0) << at;
+        EXPECT_EQ(view.bottom(), panel->rect().bottom()) << at;
+        if (column) {
+            const QWidget *sheet = c.mode == LayoutEditorPanel::Tools ? static_cast<QWidget *>(panel->LibraryPanel)
+                                                                       : panel->InspectorPanel;
+            EXPECT_EQ(sheet->geometry(), QRect(c.width - 300, view.top(), 300, view.height())) << at;
+            EXPECT_EQ(view.width(), std::max(0, c.width - 312)) << at;
+        } else {
+            EXPECT_EQ(view.width(), c.width) << at;
+        }
+        if (c.width >= 944) {
+            EXPECT_EQ(panel->ScaleMenu->pos(), QPoint(495, 9)) << at << ": one row, as designed";
+            EXPECT_EQ(view.top(), 37) << at;
+        } else {
+            EXPECT_LE(view.top(), 3 * 32 + 5 + (column ? 32 : 0)) << at << ": no row more than needed";
+        }
+    }
+    // The design size, as drawn: the mode buttons above the column, on the toolbar's row.
+    panel->resize(944, 404);
+    panel->ChangeDisplayMode(LayoutEditorPanel::Tools);
+    EXPECT_EQ(panel->InspectorButtonBar->geometry(), QRect(644, 2, 300, 32));
+    EXPECT_EQ(panel->StationView->geometry(), QRect(0, 37, 632, 367));
+    EXPECT_EQ(panel->Separator1->geometry(), QRect(644, 35, 300, 4));
+}
+
+// The web engine drops what comes before the page has drawn: a click the user made on the page
+// before its first frame waits, and reaches the page once the page editor tells of that frame.
+TEST_F(LayoutEditorPanelTest, AClickBeforeTheFirstFrameReachesThePageOnceItIsShown)
+{
+    LayoutFiles files;
+    files.files["stations/3/html/2.layout"] =
+        R"({"background":"#69c","controls":[{"type":"button","x":40,"y":50,"width":100,"height":60,"buttonID":4,"text":"Go"}]})";
+    auto real = std::make_unique<LayoutRealServer>(&files);
+    QStringList received;
+    QObject::connect(real.get(), &LayoutServerLink::WebsocketDataReceived,
+                     [&received](const QString &data) { received << data; });
+    panel = new LayoutEditorPanel(&host, nullptr, 3, 2, QStringLiteral("Tessel"), 800, 480, std::move(real));
+    QSignalSpy shown(panel, &LayoutEditorPanel::FirstFrameShown);
+    window = new QWidget;
+    window->resize(944, 404);
+    panel->setParent(window);
+    panel->resize(944, 404);
+    panel->show();
+    window->show();
+    ASSERT_TRUE(panel->StationView->isVisible()) << "no button was down: the page editor loads at once";
+    ASSERT_FALSE(panel->firstFrameShown());
+
+    // On the button: the page's margin of 16 and the button's middle, at 100%.
+    const QPoint onButton(16 + 40 + 50, 16 + 50 + 30);
+    QWidget *surface = panel->StationView->focusProxy() ? panel->StationView->focusProxy() : panel->StationView;
+    QTest::mouseClick(surface, Qt::LeftButton, {}, onButton);
+    const auto selected = [&] {
+        for (const QString &data : received) {
+            const QJsonObject message = QJsonDocument::fromJson(data.toUtf8()).object();
+            if (message.value("command") != "inspect")
+                continue;
+            for (const QJsonValue &property : message.value("properties").toArray())
+                if (property.toObject().value("key") == "x" && property.toObject().value("value").toInt() == 40)
+                    return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown.count() == 1; }, 60000)) << received.join("\n").toStdString();
+    EXPECT_TRUE(panel->firstFrameShown());
+    ASSERT_TRUE(waitUntil(selected, 15000)) << "the early click never reached the page: "
+                                            << received.join("\n").toStdString();
+    // Later input goes straight on; the frame is announced once.
+    panel->ShowPage(2, 800, 480);
+    const qsizetype loads = received.count(R"({"command":"objects_loaded","value":1})");
+    ASSERT_TRUE(waitUntil([&] { return received.count(R"({"command":"objects_loaded","value":1})") == 2; }, 15000))
+        << loads;
+    EXPECT_EQ(shown.count(), 1);
 }
 
 // ---------------------------------------------------------------- messages from the page editor

@@ -443,7 +443,9 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
                     &StationsEditorPanel::DeleteButtonResourceHandler);
             connect(layoutPanel, &LayoutEditorPanel::LinkToButton, this, &StationsEditorPanel::LinkToButtonHandler);
             layoutPanel->nextButtonID(mHighestButtonID + 1);
-            ScrollView->EmbedPanel(layoutPanel, 0, 0, true);
+            // The page editor scrolls its own page: the panel fills the view, with no bar around it,
+            // and follows its size.
+            ScrollView->EmbedPanel(layoutPanel, 0, 0, false);
         } else if (layoutPanel && station) {
             layoutPanel->ShowPage(page, station->viewportWidth(), station->viewportHeight());
         }

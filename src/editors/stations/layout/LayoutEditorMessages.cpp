@@ -123,6 +123,8 @@ void LayoutEditorPanel::WebsocketDataReceivedHandler(const QString &data)
         CopyLayoutData(LayoutMessageText(message, QStringLiteral("value")));
     } else if (command == QLatin1String("paste")) {
         PasteLayoutData();
+    } else if (command == QLatin1String("first_frame")) {
+        PageEditorShown();
     }
 }
 

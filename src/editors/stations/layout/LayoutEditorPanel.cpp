@@ -1,13 +1,16 @@
 #include "editors/stations/layout/LayoutEditorPanel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "controls/ButtonBar.h"
 #include "controls/SuperPopupMenu.h"
@@ -16,7 +19,6 @@
 #include "device/Brevant.h"
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/stations/layout/LibraryView.h"
-#include "platform/Anchors.h"
 #include "platform/HTMLView.h"
 
 namespace {
@@ -42,6 +44,18 @@ constexpr int kLayoutPingMs = 5000;
 constexpr int kLayoutFocusWatchMs = 200;
 constexpr int kLayoutEditorRetryMs = 500;
 constexpr int kLayoutButtonsUpPollMs = 20;
+constexpr size_t kLayoutHeldInputLimit = 256;
+constexpr int kLayoutToolbarRowHeight = 32;
+constexpr int kLayoutToolbarTop = 2;
+constexpr int kLayoutToolbarGap = 2;
+constexpr int kLayoutScaleMenuWidth = 72;
+// How far the zoom menu stands below the top of its toolbar row.
+constexpr int kLayoutScaleMenuDrop = 7;
+constexpr int kLayoutColumnWidth = 300;
+constexpr int kLayoutColumnGap = 12;
+constexpr int kLayoutViewGap = 3;
+// Where the zoom menu stands when the whole toolbar fits on one row.
+constexpr int kLayoutDesignScaleMenuX = 495;
 
 } // namespace
 
@@ -73,6 +87,8 @@ LayoutEditorPanel::LayoutEditorPanel(PageHost *window, Brevant *device, int64_t 
 
 LayoutEditorPanel::~LayoutEditorPanel()
 {
+    if (mHoldingInput)
+        qApp->removeEventFilter(this);
     PingTimer->stop();
     if (mHttpServer) {
         // Nothing a closing connection still hands over reaches a panel that is going.
@@ -84,10 +100,8 @@ LayoutEditorPanel::~LayoutEditorPanel()
 
 void LayoutEditorPanel::MakeControls()
 {
-    using platform::Anchors;
+    // PlaceControls lays them all out for the panel's width and display mode.
     StationView = new platform::HTMLView(this);
-    StationView->setGeometry(0, 37, 632, 368);
-    Anchors::Lock(StationView, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     StationView->DocumentComplete = [this](const QString &) { StationView_DocumentComplete(); };
     // Shown by LoadEditor, once no mouse button is down.
     StationView->setVisible(false);
@@ -98,41 +112,34 @@ void LayoutEditorPanel::MakeControls()
     PingTimer->start();
 
     MainButtonBar = new ButtonBar(this);
-    MainButtonBar->setGeometry(0, 2, 493, 32);
+    MainButtonBar->Wraps = true;
+    MainButtonBar->RowHeight = kLayoutToolbarRowHeight;
     MainButtonBar->setFocusPolicy(Qt::NoFocus);
-    Anchors::Lock(MainButtonBar, Anchors::Left | Anchors::Top);
     connect(MainButtonBar, &ButtonBar::ButtonPressed, this, &LayoutEditorPanel::MainButtonBar_ButtonPressed);
     connect(MainButtonBar, &ButtonBar::ButtonReleased, this, &LayoutEditorPanel::MainButtonBar_ButtonReleased);
 
     InspectorButtonBar = new ButtonBar(this);
-    InspectorButtonBar->setGeometry(644, 2, 300, 32);
+    InspectorButtonBar->resize(kLayoutColumnWidth, kLayoutToolbarRowHeight);
     InspectorButtonBar->setFocusPolicy(Qt::NoFocus);
-    Anchors::Lock(InspectorButtonBar, Anchors::Top | Anchors::Right);
     connect(InspectorButtonBar, &ButtonBar::ButtonPressed, this,
             &LayoutEditorPanel::InspectorButtonBar_ButtonPressed);
 
     InspectorPanel = MakeInspector();
-    InspectorPanel->setGeometry(644, 37, 300, 367);
     InspectorPanel->setFocusPolicy(Qt::NoFocus);
-    Anchors::Lock(InspectorPanel, Anchors::Top | Anchors::Right | Anchors::Bottom);
 
     Separator1 = new SuperSeparator(this);
-    Separator1->setGeometry(644, 35, 300, 4);
-    Anchors::Lock(Separator1, Anchors::Top | Anchors::Right);
 
     LibraryPanel = new LibraryView(this);
-    LibraryPanel->setGeometry(644, 37, 300, 367);
     LibraryPanel->setFocusPolicy(Qt::NoFocus);
-    Anchors::Lock(LibraryPanel, Anchors::Top | Anchors::Right | Anchors::Bottom);
 
     ScaleMenu = new SuperPopupMenu(this);
-    ScaleMenu->setGeometry(495, 9, 72, 20);
-    Anchors::Lock(ScaleMenu, Anchors::Left | Anchors::Top);
+    ScaleMenu->resize(kLayoutScaleMenuWidth, 20);
     // The menu builds its rows from its list when it opens.
     ScaleMenu->itemList = (QStringLiteral("4|Auto\r-\r25|25%\r50|50%\r75|75%\r100|100%\r125|125%\r150|150%\r"
                                         "200|200%\r300|300%\r400|400%\r500|500%\r1000|1000%"));
     ScaleMenu->BuildMenu(ScaleMenu->itemList);
     connect(ScaleMenu, &SuperPopupMenu::UserChanged, this, &LayoutEditorPanel::ScaleMenu_UserChanged);
+    PlaceControls();
 
     FocusWatchdogTimer = new QTimer(this);
     FocusWatchdogTimer->setInterval(kLayoutFocusWatchMs);
@@ -142,6 +149,54 @@ void LayoutEditorPanel::MakeControls()
     mEditorLoadTimer = new QTimer(this);
     mEditorLoadTimer->setInterval(kLayoutEditorRetryMs);
     connect(mEditorLoadTimer, &QTimer::timeout, this, &LayoutEditorPanel::LoadEditor);
+}
+
+void LayoutEditorPanel::PlaceControls()
+{
+    const int w = width();
+    const int h = height();
+    const int rowHeight = kLayoutToolbarRowHeight;
+    // The toolbar's groups flow over as many rows as the width needs, the zoom menu after them:
+    // nothing of it is ever cut off.
+    const QList<QRect> groups = MainButtonBar->WrappedGroups(w);
+    int lastRow = groups.isEmpty() ? 0 : groups.last().y();
+    const int groupsEnd = groups.isEmpty() ? 0 : groups.last().x() + groups.last().width();
+    int menuX = groupsEnd == 0 ? 0 : groupsEnd + kLayoutToolbarGap;
+    if (lastRow == 0 && menuX <= kLayoutDesignScaleMenuX && kLayoutDesignScaleMenuX + kLayoutScaleMenuWidth <= w)
+        menuX = kLayoutDesignScaleMenuX;
+    if (groupsEnd > 0 && menuX + kLayoutScaleMenuWidth > w) {
+        lastRow += rowHeight;
+        menuX = 0;
+    }
+    MainButtonBar->setGeometry(0, kLayoutToolbarTop, w, groups.isEmpty() ? rowHeight : groups.last().bottom() + 1);
+    ScaleMenu->setGeometry(menuX, kLayoutToolbarTop + lastRow + kLayoutScaleMenuDrop,
+                           kLayoutScaleMenuWidth, ScaleMenu->height());
+    int toolbarHeight = lastRow + rowHeight;
+
+    // The right-hand column, while the palette or the sheet is shown: its mode buttons sit above it,
+    // on the toolbar's last row when that leaves them room, else on a row of their own.
+    const bool column = InspectorButtonBar->isVisibleTo(this);
+    const int columnX = w - kLayoutColumnWidth;
+    if (column) {
+        int barTop = lastRow;
+        if (menuX + kLayoutScaleMenuWidth + kLayoutColumnGap > columnX) {
+            barTop += rowHeight;
+            toolbarHeight += rowHeight;
+        }
+        InspectorButtonBar->setGeometry(columnX, kLayoutToolbarTop + barTop, kLayoutColumnWidth, rowHeight);
+    }
+    const int top = kLayoutToolbarTop + toolbarHeight + kLayoutViewGap;
+    const int below = std::max(0, h - top);
+    StationView->setGeometry(0, top, column ? std::max(0, columnX - kLayoutColumnGap) : w, below);
+    Separator1->setGeometry(columnX, top - 2, kLayoutColumnWidth, 4);
+    InspectorPanel->setGeometry(columnX, top, kLayoutColumnWidth, below);
+    LibraryPanel->setGeometry(columnX, top, kLayoutColumnWidth, below);
+}
+
+void LayoutEditorPanel::resizeEvent(QResizeEvent *event)
+{
+    QVEditorPanel::resizeEvent(event);
+    PlaceControls();
 }
 
 QString LayoutEditorPanel::EditorURL() const
@@ -190,8 +245,61 @@ void LayoutEditorPanel::LoadEditor()
         return;
     }
     mEditorLoadTimer->stop();
+    // A click or key that reaches the view before the page editor has drawn its page finds nothing
+    // to take it and is lost: until the page editor tells of its first frame, it waits here.
+    if (!mFirstFrameShown && !mHoldingInput) {
+        mHoldingInput = true;
+        qApp->installEventFilter(this);
+    }
     StationView->setVisible(true);
     StationView->LoadURL(url);
+}
+
+bool LayoutEditorPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!mHoldingInput)
+        return QVEditorPanel::eventFilter(watched, event);
+    // The type first: the filter also sees objects on their way out, which are no longer widgets.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        if (!watched->isWidgetType())
+            break;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget != StationView && !StationView->isAncestorOf(widget))
+            break;
+        if (mHeldInput.size() < kLayoutHeldInputLimit)
+            mHeldInput.emplace_back(event->clone());
+        return true;
+    }
+    default:
+        break;
+    }
+    return QVEditorPanel::eventFilter(watched, event);
+}
+
+void LayoutEditorPanel::PageEditorShown()
+{
+    if (mFirstFrameShown)
+        return;
+    mFirstFrameShown = true;
+    if (mHoldingInput) {
+        mHoldingInput = false;
+        qApp->removeEventFilter(this);
+    }
+    // The page's surface, which takes the input, lies on the whole view: the positions hold.
+    std::vector<std::unique_ptr<QEvent>> held;
+    held.swap(mHeldInput);
+    QPointer<QWidget> target = StationView->focusProxy() ? StationView->focusProxy() : StationView;
+    for (const std::unique_ptr<QEvent> &event : held) {
+        if (!target)
+            break;
+        QCoreApplication::sendEvent(target, event.get());
+    }
+    emit FirstFrameShown();
 }
 
 QString LayoutEditorPanel::LoadResourcesCall() const

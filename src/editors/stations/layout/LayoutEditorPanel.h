@@ -5,12 +5,14 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "panels/QVEditorPanel.h"
 
 class ButtonBar;
 class LibraryView;
+class QEvent;
 class QTimer;
 class SuperPopupMenu;
 class SuperSeparator;
@@ -64,6 +66,8 @@ public:
     int64_t station() const { return mStation; }
     int64_t page() const { return mPage; }
     int64_t scale() const { return mScale; }
+    // True once the page editor has drawn its first page in the view.
+    bool firstFrameShown() const { return mFirstFrameShown; }
     const QString &style() const { return mStyle; }
 
     platform::HTMLView *StationView = nullptr;
@@ -88,14 +92,22 @@ signals:
     void LinkToButton(int64_t buttonID);
     // True when the layout was edited; false once it was stored or reverted.
     void Touched(bool touched);
+    // Once, when the page editor has drawn its first page: the clicks and keys the view took before
+    // have just been handed on to it.
+    void FirstFrameShown();
 
 protected:
     void Event_Open() override;
     // Backspace and Delete that no control of the panel took delete the page editor's selection.
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    // Until the first frame, holds the clicks and keys meant for the view.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void MakeControls();
+    // Lays the toolbar, the view and the right-hand column out for the panel's width and mode.
+    void PlaceControls();
     QWidget *MakeInspector();
     void StationView_Open();
     void StationView_DocumentComplete();
@@ -116,6 +128,8 @@ private:
     void Send(const QJsonObject &message);
     void RunScript(const QString &statement);
     void LoadEditor();
+    // The page editor drew its first page: the held input goes to it, in order.
+    void PageEditorShown();
 
     std::unique_ptr<LayoutServerLink> mHttpServer;
     int64_t mNextButtonID = 0;
@@ -130,4 +144,8 @@ private:
     // The user was told of values of the wrong kind in the page's layout.
     bool mToldWrongValues = false;
     QTimer *mEditorLoadTimer = nullptr;
+    bool mFirstFrameShown = false;
+    bool mHoldingInput = false;
+    // Clicks and keys that reached the view before its first frame.
+    std::vector<std::unique_ptr<QEvent>> mHeldInput;
 };

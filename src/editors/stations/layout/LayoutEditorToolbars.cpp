@@ -131,6 +131,7 @@ void LayoutEditorPanel::Event_Open()
     mScale = LayoutPreference(QStringLiteral("LayoutScale"), 100);
     ScaleMenu->itemIndex(mScale);
     ChangeDisplayMode(Run);
+    PlaceControls();
 }
 
 void LayoutEditorPanel::ChangeDisplayMode(int64_t mode)
@@ -143,18 +144,18 @@ void LayoutEditorPanel::ChangeDisplayMode(int64_t mode)
         InspectorPanel->hide();
         Separator1->hide();
         LibraryPanel->hide();
-        StationView->resize(width(), StationView->height());
+        PlaceControls();
         ToolbarEnableEdit(false);
         ToolbarRunMode(true);
         return;
     case Tools:
         if (LibraryPanel->isVisibleTo(this))
             return;
-        StationView->resize(InspectorButtonBar->x() - 12, StationView->height());
         InspectorPanel->hide();
         Separator1->hide();
         InspectorButtonBar->show();
         LibraryPanel->show();
+        PlaceControls();
         ToolbarEnableEdit(true);
         ToolbarRunMode(false);
         ToolbarInspectorMode(false);
@@ -162,11 +163,11 @@ void LayoutEditorPanel::ChangeDisplayMode(int64_t mode)
     case Inspector:
         if (InspectorPanel->isVisibleTo(this))
             return;
-        StationView->resize(InspectorButtonBar->x() - 12, StationView->height());
         LibraryPanel->hide();
         InspectorButtonBar->show();
         InspectorPanel->show();
         Separator1->show();
+        PlaceControls();
         ToolbarEnableEdit(true);
         ToolbarRunMode(false);
         ToolbarInspectorMode(true);
