@@ -20,9 +20,12 @@
 #include "app/EditorWindow.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
+#include "controls/BarGraphControl.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperTextArea.h"
 #include "editors/cues/CuesEditorPanel.h"
+#include "editors/dmx/DMXEditorPanel.h"
+#include "editors/dmx/DMXSettingsEditorPanel.h"
 #include "editors/dmx/DMXTriggersEditorPanel.h"
 #include "editors/dmx/DMXTriggersPropertiesPanel.h"
 #include "editors/groups/GroupPropertiesPanel.h"
@@ -52,6 +55,7 @@
 #include "model/StationResource.h"
 #include "panels/QVConfigEditorPanel.h"
 #include "panels/QVStationMenu.h"
+#include "panels/EditorPanelScrollContainer.h"
 #include "panels/NumberedRecordPage.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/ProgressWheel.h"
@@ -362,6 +366,20 @@ std::vector<StorePage> SettingsPages()
             }
         }
         return false;
+    }));
+    pages.push_back(Settings<DMXEditorPanel>("DMXSettings", "DMX", "SETTINGS", show, reload, [](DMXEditorPanel *page) {
+        SuperListBox *list = page->UniverseListBox;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->Cell(row, 0) == QStringLiteral("  Resources"))
+                ClickSettingsRow(list, row, 40);
+        auto *resources = qobject_cast<DMXSettingsEditorPanel *>(page->ScrollView->CurrentPanel());
+        if (!resources)
+            return false;
+        // More playbacks than the show has.
+        const QPoint segment = resources->PlaybackBarGraph->SegmentRect(2).center();
+        QTest::mousePress(resources->PlaybackBarGraph, Qt::LeftButton, {}, segment);
+        QTest::mouseRelease(resources->PlaybackBarGraph, Qt::LeftButton, {}, segment);
+        return true;
     }));
     pages.push_back(Settings<DescriptionEditorPanel>("Notes", "Notes", "SETTINGS", show, reload,
                                                      [](DescriptionEditorPanel *page) {
