@@ -2,12 +2,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 #include "AdminTesting.h"
@@ -270,8 +272,34 @@ QByteArray LargeDownload()
     return bytes;
 }
 
-// Disabled: it never sees the part-written file, though the download writes a piece a turn; to be mended.
-TEST_F(TransferWindowTest, DISABLED_ALargeFileIsWrittenAPieceATurnAndReplacesTheOldCopyOnlyWhenWhole)
+// Looks at the disk at each turn of the window's own queued work, just before that turn runs: where a
+// file written a piece a turn stands between two of its pieces. Polling cannot see that, since one
+// wait may run several turns.
+class BetweenTurns : public QObject {
+public:
+    BetweenTurns(QObject *window, std::function<void()> look) : QObject(window), mLook(std::move(look))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            mLook();
+        return false;
+    }
+
+private:
+    std::function<void()> mLook;
+};
+
+// The size of a file, or -1 when there is none.
+qint64 SizeOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : -1;
+}
+
+TEST_F(TransferWindowTest, ALargeFileIsWrittenAPieceATurnAndReplacesTheOldCopyOnlyWhenWhole)
 {
     const QByteArray big = LargeDownload();
     fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(TransferListing({{"shows/Gala/", true},
@@ -282,18 +310,24 @@ TEST_F(TransferWindowTest, DISABLED_ALargeFileIsWrittenAPieceATurnAndReplacesThe
     QPointer<DownloadShowWindow> w = Download(local.path());
     // Between two turns of the event loop the new file stands part written beside the old copy.
     const QString part = local.filePath("Gala/big.bin.part");
-    ASSERT_TRUE(waitUntil([&] {
-        const qint64 size = QFileInfo(part).size();
-        return size > 0 && size < big.size();
-    }, 10000));
-    EXPECT_EQ(TransferRead(local.filePath("Gala/big.bin")), "the old copy");
-    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    QList<qint64> partSizes;
+    QList<QByteArray> oldCopies;
+    new BetweenTurns(w, [&] {
+        const qint64 size = SizeOf(part);
+        if (size > 0 && size < big.size()) {
+            partSizes.append(size);
+            oldCopies.append(TransferRead(local.filePath("Gala/big.bin")));
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
+    EXPECT_EQ(partSizes, QList<qint64>({DownloadShowWindow::kWritePiece, 2 * DownloadShowWindow::kWritePiece}))
+        << "one piece a turn";
+    EXPECT_EQ(oldCopies, QList<QByteArray>(partSizes.size(), "the old copy"));
     EXPECT_TRUE(TransferRead(local.filePath("Gala/big.bin")) == big);
     EXPECT_FALSE(QFileInfo::exists(part));
 }
 
-// Disabled for the same reason as the test above.
-TEST_F(TransferWindowTest, DISABLED_CancelWhileALargeFileIsWrittenLeavesNoHalfFile)
+TEST_F(TransferWindowTest, CancelWhileALargeFileIsWrittenLeavesNoHalfFile)
 {
     const QByteArray big = LargeDownload();
     fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(TransferListing({{"shows/Gala/", true},
@@ -303,27 +337,34 @@ TEST_F(TransferWindowTest, DISABLED_CancelWhileALargeFileIsWrittenLeavesNoHalfFi
     fake.Script("/sdcard/shows/Gala/a.bin", big);
     fake.Script("/sdcard/shows/Gala/b.bin", big);
     TransferWrite(local.filePath("Gala/b.bin"), "the old copy");
-    QPointer<DownloadShowWindow> w = Download(local.path());
     const QString a = local.filePath("Gala/a.bin");
     const QString bPart = local.filePath("Gala/b.bin.part");
+    // Cancel clicked between two pieces of the file at path, once it stands part written.
+    const auto cancelHalfway = [&](QPointer<DownloadShowWindow> &w, const QString &path, bool &cancelled) {
+        new BetweenTurns(w, [&w, &cancelled, path, size = big.size()] {
+            const qint64 written = SizeOf(path);
+            if (!cancelled && written > 0 && written < size) {
+                cancelled = true;
+                w->CancelButton()->click();
+            }
+        });
+    };
+
     // The first file, new, is cancelled halfway: it goes.
-    ASSERT_TRUE(waitUntil([&] {
-        const qint64 size = QFileInfo(a).size();
-        return size > 0 && size < big.size();
-    }, 10000));
-    w->CancelButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    bool cancelled = false;
+    cancelHalfway(w, a, cancelled);
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
+    EXPECT_TRUE(cancelled);
     EXPECT_FALSE(QFileInfo::exists(a));
 
     // The second, replacing an old copy, is cancelled halfway: the old copy stays as it was.
     fake.Script("/sdcard/shows/Gala/a.bin", QByteArray("small"));
     w = Download(local.path());
-    ASSERT_TRUE(waitUntil([&] {
-        const qint64 size = QFileInfo(bPart).size();
-        return size > 0 && size < big.size();
-    }, 10000));
-    w->CancelButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    cancelled = false;
+    cancelHalfway(w, bPart, cancelled);
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
+    EXPECT_TRUE(cancelled);
     EXPECT_EQ(TransferRead(a), "small");
     EXPECT_FALSE(QFileInfo::exists(bPart));
     EXPECT_EQ(TransferRead(local.filePath("Gala/b.bin")), "the old copy");

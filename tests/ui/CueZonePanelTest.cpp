@@ -170,7 +170,7 @@ TEST_F(CueZonePanelTest, TypedChannelsAreStoredAsAMaskAndTheFieldKeepsTheText)
 
     host.stores[0].listener->FILE_ReceiveACK("presets/Stage/0.zone", DeviceCodes::Ack::Stored, QVariant());
     ASSERT_EQ(updates.size(), 2);
-    EXPECT_TRUE(updates.last()) << "the page sends the reload on this one";
+    EXPECT_TRUE(updates.last()) << "acknowledged";
 }
 
 TEST_F(CueZonePanelTest, ATextTypedBackToTheStoredOneIsNoChange)

@@ -150,7 +150,7 @@ TEST_F(CuesEditorStacksTest, AZoneReloadTheDeviceRefusesIsToldOnceOverTheWindow)
     ScriptedUi &ui = ScriptedUi::Instance();
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 15000));
     EXPECT_TRUE(Commands().contains("LOAD ZONES"));
-    EXPECT_EQ(ui.LastMessage(), "The device could not be told to reload its zones.");
+    EXPECT_EQ(ui.LastMessage(), "The device could not be told to take up the change (\"LOAD ZONES\").");
     EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
     EXPECT_EQ(ui.messageWindows.last(), window);
     EXPECT_TRUE(server.Exists("shows/Demo/presets/Front/0.zone")) << "the zone itself is made";
@@ -256,17 +256,20 @@ TEST_F(CuesEditorStacksTest, TheDefaultListsFolderIsNeverDeleted)
     EXPECT_TRUE(server.Exists("shows/Demo/cues/Main/1.00.cue"));
 }
 
-TEST_F(CuesEditorStacksTest, ZoneTabUpdatesReloadTheZonesOnlyOnceStored)
+// A stored zone's reload is sent by its store; the page's handler of the update sends none of its own.
+TEST_F(CuesEditorStacksTest, ZoneTabUpdatesAreTakenWithoutASecondReload)
 {
     CuesEditorPanel *stage = Show("Stage", "Presets", 0);
     ASSERT_TRUE(stage);
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }, 15000));
     auto zone = std::make_shared<ZoneResource>(0);
     stage->ZoneUpdatedHandler(nullptr, zone, false);
     EXPECT_EQ(stage->zone(), zone);
     auto stored = std::make_shared<ZoneResource>(0);
     stage->ZoneUpdatedHandler(nullptr, stored, true);
     EXPECT_EQ(stage->zone(), stored);
-    ASSERT_TRUE(waitUntil([&] { return Commands() == QStringList{"LOAD ZONES"}; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }, 15000));
+    EXPECT_TRUE(Commands().isEmpty());
 }
 
 } // namespace

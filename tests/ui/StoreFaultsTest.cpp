@@ -1,10 +1,11 @@
-// The pages of numbered records and the station layout, against a card that refuses, cuts or never
-// answers a store: the edit stays unapplied and can be applied again, the user is told once, and
-// nothing is reloaded or written after it.
+// Every page that stores, against a card that refuses, cuts or never answers a store: the edit stays
+// unapplied and can be applied again, the user is told once, and nothing is reloaded or written after
+// it. A store the card takes but whose reload the device refuses is told once, and stays stored.
 #include <QApplication>
 #include <QDir>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,12 @@
 #include "app/EditorWindow.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
+#include "controls/BarGraphControl.h"
+#include "controls/SuperListBox.h"
+#include "controls/SuperTextArea.h"
+#include "editors/cues/CuesEditorPanel.h"
+#include "editors/dmx/DMXEditorPanel.h"
+#include "editors/dmx/DMXSettingsEditorPanel.h"
 #include "editors/dmx/DMXTriggersEditorPanel.h"
 #include "editors/dmx/DMXTriggersPropertiesPanel.h"
 #include "editors/groups/GroupPropertiesPanel.h"
@@ -27,12 +34,28 @@
 #include "editors/macros/MacrosEditorPanel.h"
 #include "editors/rules/RulePropertiesPanel.h"
 #include "editors/rules/RulesEditorPanel.h"
+#include "editors/settings/AudioEditorPanel.h"
+#include "editors/settings/GeneralEditorPanel.h"
+#include "editors/settings/LCDDisplayEditorPanel.h"
+#include "editors/settings/LocationEditorPanel.h"
+#include "editors/settings/ModelEditorPanel.h"
+#include "editors/stations/StationPropertiesPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/StationFileQueue.h"
 #include "editors/timecode/TimecodeEditorPanel.h"
 #include "editors/timecode/TimecodePropertiesPanel.h"
 #include "editors/timers/TimerPanelHeader.h"
 #include "editors/timers/TimersEditorPanel.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/LayoutServerLink.h"
+#include "editors/variables/DescriptionEditorPanel.h"
+#include "editors/variables/VariablesEditorPanel.h"
+#include "editors/zones/CueZonePanel.h"
+#include "model/CueResource.h"
+#include "model/StationResource.h"
+#include "panels/QVConfigEditorPanel.h"
+#include "panels/QVStationMenu.h"
+#include "panels/EditorPanelScrollContainer.h"
 #include "panels/NumberedRecordPage.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/ProgressWheel.h"
@@ -51,10 +74,13 @@ struct StorePage {
     // Where the page's store goes, under the show's folder: a folder ("macros/") or a file ("show.cfg").
     QString storePath;
     // Makes one edit on the page shown; false when the page never got to where it can be edited.
-    std::function<bool(QWidget *page)> edit;
+    // quiet: no request of the show under way.
+    std::function<bool(QWidget *page, const std::function<bool()> &quiet)> edit;
     std::function<void(QWidget *page)> apply;
     // The edit is there and not applied, and Apply can store it.
     std::function<bool(QWidget *page)> pending;
+    // The command that makes the device take up what was stored; empty when nothing follows a store.
+    QString reload;
 };
 
 enum class Fault { Forbidden, Conflict, ServerError, CutWhileSending, NoAnswer };
@@ -118,14 +144,14 @@ void Retype(SuperTextField *field, const QString &text)
 // A page of numbered records: the record of that number selected and read, its name retyped.
 template <class Page>
 StorePage Numbered(const std::string &name, const QString &item, const QString &section, const QString &storePath,
-                   int64_t number, std::function<SuperTextField *(Page *)> nameField)
+                   int64_t number, std::function<SuperTextField *(Page *)> nameField, const QString &reload = {})
 {
     StorePage p;
     p.name = name;
     p.item = item;
     p.section = section;
     p.storePath = storePath;
-    p.edit = [number, nameField](QWidget *panel) {
+    p.edit = [number, nameField](QWidget *panel, const std::function<bool()> &) {
         auto *page = qobject_cast<Page *>(panel);
         if (!page)
             return false;
@@ -143,6 +169,7 @@ StorePage Numbered(const std::string &name, const QString &item, const QString &
         Retype(field, field->Text() + " Changed");
         return page->touched();
     };
+    p.reload = reload;
     p.apply = [](QWidget *panel) {
         QTest::mouseClick(qobject_cast<Page *>(panel)->ApplyButton, Qt::LeftButton);
     };
@@ -164,6 +191,219 @@ public:
     void SendMessageToWebsocketClients(const QByteArray &) override {}
 };
 
+// A cue of the stack "Main": the row chosen as a click does, its name changed as the General tab
+// reports an edit.
+StorePage Cues()
+{
+    StorePage p;
+    p.name = "Cues";
+    p.item = QString::fromLatin1(TestShow::kMainStack);
+    p.section = QStringLiteral("Cues");
+    p.storePath = QStringLiteral("cues/Main/");
+    p.edit = [](QWidget *panel, const std::function<bool()> &quiet) {
+        auto *page = qobject_cast<CuesEditorPanel *>(panel);
+        if (!page)
+            return false;
+        QVResourceListBox *list = page->ObjectList();
+        const int64_t number = TestShow::kMainCues[0];
+        const auto row = [list, number] { return list->RowWithID(number, {}, 0); };
+        if (!waitUntil([&] { return row() >= 0 && !list->rowData(row())->loading && !list->rowData(row())->dirty; }, 15000))
+            return false;
+        list->forceUserChanged = true;
+        list->setSelectedRow(row());
+        list->forceUserChanged = false;
+        // The record read again once chosen: an edit before that would be replaced by it.
+        if (!waitUntil([&] { return page->shownCue() && page->shownCue()->resID == number && quiet(); }, 15000))
+            return false;
+        std::shared_ptr<CueResource> cue = page->shownCue();
+        cue->name += QStringLiteral(" Changed");
+        page->DataChangedHandler(nullptr, cue, true);
+        return page->touched();
+    };
+    p.apply = [](QWidget *panel) {
+        QTest::mouseClick(qobject_cast<CuesEditorPanel *>(panel)->ApplyButton(), Qt::LeftButton);
+    };
+    p.pending = [](QWidget *panel) {
+        auto *page = qobject_cast<CuesEditorPanel *>(panel);
+        const QVResourceListRowDataPtr record = page->ObjectList()->rowData(page->ObjectList()->selectedRow());
+        return page->touched() && page->ApplyButton()->isEnabled() && record && record->unstored;
+    };
+    return p;
+}
+
+// The settings tab of the zone "Stage", its channels retyped and applied with the page's Apply.
+StorePage ZoneSettings()
+{
+    StorePage p;
+    p.name = "ZoneSettings";
+    p.item = QString::fromLatin1(TestShow::kZone);
+    p.section = QStringLiteral("Presets");
+    p.storePath = QStringLiteral("presets/Stage/0.zone");
+    p.reload = QStringLiteral("LOAD ZONES");
+    p.edit = [](QWidget *panel, const std::function<bool()> &) {
+        auto *page = qobject_cast<CuesEditorPanel *>(panel);
+        if (!page)
+            return false;
+        page->ShowTabPanel(CuesEditorPanel::kZoneSettingsTab);
+        if (!waitUntil([&] { return page->zonePanel() && page->zonePanel()->ChannelsField()->isEnabled(); }, 15000))
+            return false;
+        Retype(page->zonePanel()->ChannelsField(), QStringLiteral("3,1,2"));
+        return page->zonePanel()->touched();
+    };
+    p.apply = [](QWidget *panel) {
+        QTest::mouseClick(qobject_cast<CuesEditorPanel *>(panel)->ApplyButton(), Qt::LeftButton);
+    };
+    p.pending = [](QWidget *panel) {
+        auto *page = qobject_cast<CuesEditorPanel *>(panel);
+        return page->zonePanel() && page->zonePanel()->touched() && page->ApplyButton()->isEnabled();
+    };
+    return p;
+}
+
+// Station 1 chosen in the station menu, renamed as its properties panel reports an edit.
+StorePage Stations()
+{
+    StorePage p;
+    p.name = "Stations";
+    p.item = QStringLiteral("Stations");
+    p.section = QStringLiteral("TRIGGERS");
+    p.storePath = QStringLiteral("stations/1/station.cfg");
+    p.reload = QStringLiteral("LOAD STATIONS");
+    const auto settled = [](StationsEditorPanel *page, int64_t station) {
+        return page->mCurrentStationID() == station && !page->mCheckingRows && !page->mFileQueue->Busy() &&
+               page->StationMenu->SelectedRowData() && page->StationMenu->SelectedRowData()->res &&
+               !page->StationMenu->SelectedRowData()->dirty;
+    };
+    p.edit = [settled](QWidget *panel, const std::function<bool()> &) {
+        auto *page = qobject_cast<StationsEditorPanel *>(panel);
+        if (!page || !waitUntil([&] { return settled(page, 0); }, 15000))
+            return false;
+        const int row = page->StationMenu->RowWithID(1, {}, 0);
+        if (row < 0)
+            return false;
+        page->StationMenu->SetListIndex(row);
+        emit page->StationMenu->UserChanged();
+        if (!waitUntil([&] { return settled(page, 1); }, 15000))
+            return false;
+        auto station = std::dynamic_pointer_cast<StationResource>(page->StationMenu->SelectedRowData()->res);
+        if (!station || !station->name(station->name() + QStringLiteral(" Changed")))
+            return false;
+        emit page->stationPanel->DataChanged(station, false);
+        return page->touched();
+    };
+    p.apply = [](QWidget *panel) {
+        QTest::mouseClick(qobject_cast<StationsEditorPanel *>(panel)->ApplyButton, Qt::LeftButton);
+    };
+    p.pending = [](QWidget *panel) {
+        auto *page = qobject_cast<StationsEditorPanel *>(panel);
+        const QVResourceListRowDataPtr record = page->StationMenu->SelectedRowData();
+        return page->touched() && page->ApplyButton->isEnabled() && record && record->res &&
+               !record->res->IsEqualTo(record->resCopy.get());
+    };
+    return p;
+}
+
+void ClickSettingsRow(SuperListBox *list, int row, int x)
+{
+    if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
+        list->SetScrollPosition(row);
+    const QPoint at(x, (row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2 +
+                             list->HeadingHeight());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A page of one settings file, once the file has arrived: edit makes one change as the user would.
+template <class Page>
+StorePage Settings(const std::string &name, const QString &item, const QString &section, const QString &storePath,
+                   const QString &reload, std::function<bool(Page *)> edit)
+{
+    StorePage p;
+    p.name = name;
+    p.item = item;
+    p.section = section;
+    p.storePath = storePath;
+    p.reload = reload;
+    p.edit = [edit](QWidget *panel, const std::function<bool()> &quiet) {
+        auto *page = qobject_cast<Page *>(panel);
+        if (!page || !waitUntil([&] { return page->configBackup != nullptr && quiet(); }, 15000))
+            return false;
+        return edit(page) && page->touched();
+    };
+    p.apply = [](QWidget *panel) { qobject_cast<QVConfigEditorPanel *>(panel)->ApplyChanges(); };
+    p.pending = [](QWidget *panel) { return qobject_cast<QVConfigEditorPanel *>(panel)->touched(); };
+    return p;
+}
+
+std::vector<StorePage> SettingsPages()
+{
+    const QString show = QStringLiteral("show.cfg");
+    const QString reload = QStringLiteral("LOAD CONFIG");
+    std::vector<StorePage> pages;
+    pages.push_back(Settings<GeneralEditorPanel>("General", "General", "SETTINGS", show, reload, [](GeneralEditorPanel *page) {
+        ClickSettingsRow(page->SettingListBox, 0, 20);
+        auto *audio = qobject_cast<AudioEditorPanel *>(page->mPanel.data());
+        if (!audio)
+            return false;
+        Retype(audio->VolumeField, QStringLiteral("65"));
+        return true;
+    }));
+    pages.push_back(Settings<LCDDisplayEditorPanel>("LCDDisplay", "LCD Display", "SETTINGS", show, reload,
+                                                    [](LCDDisplayEditorPanel *page) {
+                                                        Retype(page->BrightnessField, QStringLiteral("20"));
+                                                        return true;
+                                                    }));
+    pages.push_back(Settings<LocationEditorPanel>("Location", "Location", "SETTINGS", show, reload,
+                                                  [](LocationEditorPanel *page) {
+                                                      Retype(page->DecLatField, QStringLiteral("-10.5"));
+                                                      return true;
+                                                  }));
+    pages.push_back(Settings<ModelEditorPanel>("Hardware", "Hardware", "SETTINGS", show, reload, [](ModelEditorPanel *page) {
+        // Any model but the one checked.
+        for (int row = 0; row < page->ModelList->ListCount(); ++row) {
+            if (page->ModelList->CellCheck(row, 0) != platform::ListBox::CheckStates::Checked) {
+                ClickSettingsRow(page->ModelList, row, 200);
+                return true;
+            }
+        }
+        return false;
+    }));
+    pages.push_back(Settings<DMXEditorPanel>("DMXSettings", "DMX", "SETTINGS", show, reload, [](DMXEditorPanel *page) {
+        SuperListBox *list = page->UniverseListBox;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->Cell(row, 0) == QStringLiteral("  Resources"))
+                ClickSettingsRow(list, row, 40);
+        auto *resources = qobject_cast<DMXSettingsEditorPanel *>(page->ScrollView->CurrentPanel());
+        if (!resources)
+            return false;
+        // More playbacks than the show has.
+        const QPoint segment = resources->PlaybackBarGraph->SegmentRect(2).center();
+        QTest::mousePress(resources->PlaybackBarGraph, Qt::LeftButton, {}, segment);
+        QTest::mouseRelease(resources->PlaybackBarGraph, Qt::LeftButton, {}, segment);
+        return true;
+    }));
+    pages.push_back(Settings<DescriptionEditorPanel>("Notes", "Notes", "SETTINGS", show, reload,
+                                                     [](DescriptionEditorPanel *page) {
+                                                         if (!waitUntil([&] { return page->DescriptionField->isEnabled(); }))
+                                                             return false;
+                                                         page->DescriptionField->setFocus();
+                                                         page->DescriptionField->selectAll();
+                                                         page->DescriptionField->insertPlainText(QStringLiteral("Changed notes"));
+                                                         return true;
+                                                     }));
+    // Storing the variables' file sends no reload.
+    pages.push_back(Settings<VariablesEditorPanel>("Variables", "Variables", "RESOURCES", QStringLiteral("variables.cfg"),
+                                                   {}, [](VariablesEditorPanel *page) {
+                                                       page->DoNewVariable();
+                                                       QWidget *cell = page->List->ActiveCell();
+                                                       if (!cell)
+                                                           return false;
+                                                       QTest::keyClicks(cell, QStringLiteral("Added"));
+                                                       QTest::keyClick(cell, Qt::Key_Enter);
+                                                       return true;
+                                                   }));
+    return pages;
+}
+
 std::vector<StorePage> Pages()
 {
     std::vector<StorePage> pages;
@@ -172,15 +412,17 @@ std::vector<StorePage> Pages()
     pages.push_back(Numbered<GroupsEditorPanel>("Groups", "Groups", "RESOURCES", "groups/", 2,
                                                 [](GroupsEditorPanel *page) { return page->propertiesPanel->NameField; }));
     pages.push_back(Numbered<TimersEditorPanel>("Timers", "Timers", "TRIGGERS", "timers/", 5,
-                                                [](TimersEditorPanel *page) { return page->panelHeader->NameField; }));
+                                                [](TimersEditorPanel *page) { return page->panelHeader->NameField; },
+                                                QStringLiteral("LOAD TIMERS")));
     pages.push_back(Numbered<TimecodeEditorPanel>(
         "Timecode", "Timecode", "TRIGGERS", "timecode/", TestShow::kTimecodeEvent,
-        [](TimecodeEditorPanel *page) { return page->propertiesPanel->NameField; }));
+        [](TimecodeEditorPanel *page) { return page->propertiesPanel->NameField; }, QStringLiteral("LOAD TIMECODE")));
     pages.push_back(Numbered<RulesEditorPanel>("GlobalRules", "Global Rules", "TRIGGERS", "rules/", 1,
-                                               [](RulesEditorPanel *page) { return page->propertiesPanel->NameField; }));
+                                               [](RulesEditorPanel *page) { return page->propertiesPanel->NameField; },
+                                               QStringLiteral("LOAD STATIONS")));
     pages.push_back(Numbered<DMXTriggersEditorPanel>(
         "DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", 1,
-        [](DMXTriggersEditorPanel *page) { return page->propertiesPanel->NameField; }));
+        [](DMXTriggersEditorPanel *page) { return page->propertiesPanel->NameField; }, QStringLiteral("LOAD DMXTRIG")));
 
     // The page editor's own messages drive the panel: an edit, then the layout it sends to be saved.
     StorePage layout;
@@ -193,7 +435,7 @@ std::vector<StorePage> Pages()
                          [panel](bool on) { panel->setProperty("edited", on); });
         return panel;
     };
-    layout.edit = [](QWidget *panel) {
+    layout.edit = [](QWidget *panel, const std::function<bool()> &) {
         qobject_cast<LayoutEditorPanel *>(panel)->WebsocketDataReceivedHandler(R"({"command":"touched"})");
         return panel->property("edited").toBool();
     };
@@ -203,7 +445,14 @@ std::vector<StorePage> Pages()
         page->WebsocketDataReceivedHandler(R"({"command":"save_layout","data":"{\"objects\":[]}"})");
     };
     layout.pending = [](QWidget *panel) { return panel->property("edited").toBool(); };
+    layout.reload = QStringLiteral("Load Page 3.2");
     pages.push_back(layout);
+
+    pages.push_back(Cues());
+    pages.push_back(ZoneSettings());
+    pages.push_back(Stations());
+    for (StorePage &settings : SettingsPages())
+        pages.push_back(std::move(settings));
 
     return pages;
 }
@@ -219,6 +468,16 @@ std::vector<int> PageIndexes()
     std::vector<int> indexes;
     for (size_t i = 0; i < AllPages().size(); ++i)
         indexes.push_back(int(i));
+    return indexes;
+}
+
+// The pages whose store is followed by a reload.
+std::vector<int> ReloadingPageIndexes()
+{
+    std::vector<int> indexes;
+    for (size_t i = 0; i < AllPages().size(); ++i)
+        if (!AllPages()[i].reload.isEmpty())
+            indexes.push_back(int(i));
     return indexes;
 }
 
@@ -243,6 +502,8 @@ protected:
     {
         StartCard();
         StartDevice();
+        // The settings the pages tell the device as they are edited (the variables' scopes, the LCD).
+        fake.Script("/set.cgi", QByteArray("OK"));
         UiTesting::TheApp().InvokeEditorWindow(device, "shows/Demo/");
         if (!waitUntil([] { return EditorWindowTesting::EditorWindows().size() == 1; }, 15000))
             return nullptr;
@@ -273,12 +534,35 @@ protected:
         const QByteArray prefix = StorePrefix();
         QList<FakeDevice::Request> from;
         for (const FakeDevice::Request &request : fake.requests)
-            if (!from.isEmpty() || (request.method == "PUT" && request.target.startsWith(prefix)))
+            if (!from.isEmpty() || (request.method == "PUT" && Plain(request.target).startsWith(prefix)))
                 from.append(request);
         return from;
     }
 
+    // Every request so far, for a failure's message.
+    QString Sent() const
+    {
+        QStringList sent;
+        for (const FakeDevice::Request &request : fake.requests)
+            sent << QString::fromUtf8(request.method + " " + request.target);
+        return sent.join(u'\n');
+    }
+
     QByteArray StorePrefix() const { return "/sdcard/shows/Demo/" + page().storePath.toUtf8(); }
+    // A target with a doubled slash taken as one: a settings page's file ("/show.cfg") may reach the
+    // card as "shows/Demo//show.cfg".
+    static QByteArray Plain(QByteArray target)
+    {
+        while (target.contains("//"))
+            target.replace("//", "/");
+        return target;
+    }
+    // Makes every store into the page's folder or file answer with reply, however the path is joined.
+    void ScriptStores(const FakeDevice::Reply &reply)
+    {
+        fake.ScriptPut(StorePrefix(), reply);
+        fake.ScriptPut("/sdcard/shows/Demo//" + page().storePath.toUtf8(), reply);
+    }
 
     // The page opened and edited, then the store made to fail by makeFail and applied: the edit stays
     // pending, the user is told once, nothing is reloaded or written after the store; once the card
@@ -288,7 +572,7 @@ protected:
         ScriptedUi &ui = ScriptedUi::Instance();
         QWidget *shown = OpenPage();
         ASSERT_TRUE(shown);
-        ASSERT_TRUE(page().edit(shown));
+        ASSERT_TRUE(page().edit(shown, [this] { return Quiet(); }));
         ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
         const qsizetype messagesBefore = ui.CountOf("message");
 
@@ -302,12 +586,12 @@ protected:
         EXPECT_EQ(ui.CountOf("message"), messagesBefore + 1) << ui.LastMessage().toStdString();
         EXPECT_TRUE(page().pending(shown));
         const QList<FakeDevice::Request> after = FromFirstStore();
-        ASSERT_FALSE(after.isEmpty()) << "the store reached the device";
+        ASSERT_FALSE(after.isEmpty()) << "the store reached the device: " << Sent().toStdString();
         for (qsizetype i = 1; i < after.size(); ++i) {
             EXPECT_FALSE(IsWrite(after[i].method)) << after[i].method.constData() << " " << after[i].target.constData();
             EXPECT_FALSE(after[i].target.startsWith("/exe.cgi")) << after[i].target.constData();
         }
-        const QString card = QUrl::fromPercentEncoding(after.first().target.mid(int(qstrlen("/sdcard/"))));
+        const QString card = QUrl::fromPercentEncoding(Plain(after.first().target).mid(int(qstrlen("/sdcard/"))));
         const QByteArray before = server.ReadFile(card);
 
         // Once the card takes stores again, Apply stores the same edit.
@@ -320,6 +604,36 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !page().pending(shown) && Quiet() && fake.requests.size() > stores; }, 15000));
         EXPECT_NE(server.ReadFile(card), before);
         EXPECT_EQ(ui.CountOf("message"), messagesBefore + 1) << ui.LastMessage().toStdString();
+    }
+
+    // The page opened and edited, the store taken and the reload after it answered with reply: the
+    // edit counts as stored, the reload went once, and the user is told once that it failed.
+    void FailedReloadIsToldOnce(const FakeDevice::Reply &reply)
+    {
+        ScriptedUi &ui = ScriptedUi::Instance();
+        QWidget *shown = OpenPage();
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(page().edit(shown, [this] { return Quiet(); }));
+        ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+        const qsizetype messagesBefore = ui.CountOf("message");
+        const QByteArray reload = "/exe.cgi?usr=-1&cmd=" + page().reload.toUtf8().replace(' ', '+');
+        fake.Script(reload, reply);
+
+        page().apply(shown);
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") > messagesBefore; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+
+        EXPECT_EQ(ui.CountOf("message"), messagesBefore + 1) << ui.LastMessage().toStdString();
+        EXPECT_TRUE(ui.LastMessage().contains(page().reload)) << ui.LastMessage().toStdString();
+        EXPECT_FALSE(page().pending(shown)) << "the store itself went through";
+        const QList<FakeDevice::Request> after = FromFirstStore();
+        ASSERT_FALSE(after.isEmpty()) << "the store reached the device: " << Sent().toStdString();
+        // A reload lost on the way may be tried again; it is told once all the same.
+        EXPECT_GE(std::count_if(after.cbegin(), after.cend(),
+                                [&](const FakeDevice::Request &request) { return request.target == reload; }),
+                  1);
     }
 
     EditorWindow *window = nullptr;
@@ -336,7 +650,7 @@ TEST_P(StoreFaultsTest, AFailedStoreKeepsTheEditTellsOnceAndReloadsNothing)
 {
     const Fault fault = std::get<1>(GetParam());
     FailedStoreKeepsTheEdit([&] {
-        fake.ScriptPut(StorePrefix(), FaultReply(fault));
+        ScriptStores(FaultReply(fault));
         // Short, so that the unanswered store ends; nothing else is under way to be cut short by it.
         if (fault == Fault::NoAnswer)
             device->webDAVTimeoutMs = 500;
@@ -350,6 +664,30 @@ INSTANTIATE_TEST_SUITE_P(Pages, StoreFaultsTest,
                          [](const testing::TestParamInfo<std::tuple<int, Fault>> &info) {
                              return AllPages()[size_t(std::get<0>(info.param))].name + "_" +
                                     FaultName(std::get<1>(info.param));
+                         });
+
+enum class ReloadFault { ServerError, NoHTTP };
+
+class ReloadFaultsTest : public testing::TestWithParam<std::tuple<int, ReloadFault>>, protected StoreFaults {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const StorePage &page() const override { return AllPages()[size_t(std::get<0>(GetParam()))]; }
+};
+
+TEST_P(ReloadFaultsTest, AReloadThatFailsAfterAStoreIsToldOnce)
+{
+    FailedReloadIsToldOnce(std::get<1>(GetParam()) == ReloadFault::ServerError
+                               ? FakeDevice::Reply("<html><body>Internal Server Error</body></html>", 500)
+                               : FakeDevice::Reply::Malformed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ReloadFaultsTest,
+                         testing::Combine(testing::ValuesIn(ReloadingPageIndexes()),
+                                          testing::Values(ReloadFault::ServerError, ReloadFault::NoHTTP)),
+                         [](const testing::TestParamInfo<std::tuple<int, ReloadFault>> &info) {
+                             return AllPages()[size_t(std::get<0>(info.param))].name +
+                                    (std::get<1>(info.param) == ReloadFault::ServerError ? "_ServerError" : "_NoHTTP");
                          });
 
 // The card itself answers 409 to a store into a folder that has gone.

@@ -14,7 +14,6 @@
 #include "editors/cues/CueStackDialogs.h"
 #include "model/ZoneResource.h"
 #include "panels/DeferredNotice.h"
-#include "panels/DeviceCommand.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
@@ -67,8 +66,7 @@ QObject *CueStackRequestOwner(PageHost *host, QObject *panel)
 // window: where a failure is told; the page's window, or the editor window when the page has gone.
 void SendLoadZones(Brevant *device, QObject *window)
 {
-    DeviceCommand::Send(device, QStringLiteral("LOAD ZONES"),
-                        {window, QStringLiteral("The device could not be told to reload its zones.")});
+    SendReload(device, QStringLiteral("LOAD ZONES"), window);
 }
 
 } // namespace
@@ -255,11 +253,11 @@ void CuesEditorPanel::CreateEmptyZone(const QString &folder)
     PageHostPointer hostLink(host);
     QPointer<Brevant> device(brevant());
     // The zone shows in the list and on the device only once its record is there.
-    store->followUp = [hostLink, device] {
+    store->followUp = [hostLink] {
         if (hostLink.data())
             hostLink->RefreshCueStacks();
-        SendLoadZones(device, dynamic_cast<QObject *>(hostLink.data()));
     };
+    store->ReloadWith(brevant(), QStringLiteral("LOAD ZONES"));
     store->StoreResource(zone);
 }
 
@@ -379,7 +377,7 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
 void CuesEditorPanel::ZoneUpdatedHandler(CueZonePanel *sender, const std::shared_ptr<ZoneResource> &zone, bool stored)
 {
     Q_UNUSED(sender)
+    Q_UNUSED(stored)
+    // A stored zone has had its reload sent by its store.
     mZone = zone;
-    if (stored)
-        SendLoadZones(brevant(), window());
 }

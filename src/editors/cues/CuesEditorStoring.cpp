@@ -18,7 +18,6 @@
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "panels/DeferredNotice.h"
-#include "panels/DeviceCommand.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Ui.h"
@@ -428,8 +427,7 @@ void CuesEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const
     };
     const auto reloadZones = [this] {
         // An offline project has no device to tell.
-        DeviceCommand::Send(brevant(), QStringLiteral("LOAD ZONES"),
-                            {this, QStringLiteral("The device could not be told to reload its zones.")});
+        SendReload(brevant(), QStringLiteral("LOAD ZONES"), window());
     };
     switch (ackType) {
     case DeviceCodes::Ack::FolderCreated:

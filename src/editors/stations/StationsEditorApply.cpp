@@ -245,36 +245,41 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
         layout = StationFolderTexts::BlankLayout(*st);
         SetDefaultStationParams(*st);
     }
-    AddQueue(FileQueueItem::StoreResource(st, nullptr));
+    // The station's folder follows its record: once the record (or the folder's move) has failed,
+    // nothing more is written, so the folder never holds what the record does not say.
+    const auto addUnlessFailed = [this](std::shared_ptr<FileQueueItem> item) {
+        mFileQueue->AppendUnlessFailed(std::move(item));
+    };
+    addUnlessFailed(FileQueueItem::StoreResource(st, nullptr));
     FolderSettings stored = mOldSettings;
     if (st->hasPages()) {
         // Every page has buttons of its own, and the device reads a paged station's buttons from its
         // page folders only: a changed count changes each page's folder, never the station's own.
         stored.buttons = mNewSettings.buttons;
         for (const auto &item : StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder, nullptr))
-            AddQueue(item);
+            addUnlessFailed(item);
         for (int64_t row = 0; row < PageMenu->PageCount(); ++row) {
             FolderSettings page = mNewSettings;
             page.buttons = mOldSettings.buttons;
             const QString pageFolder = folder + QStringLiteral("p%1/").arg(PageMenu->rowData(row)->resID);
             for (const auto &item : StationFolderTexts::FolderChanges(page, mNewSettings, *st, folder, pageFolder,
                                                                       nullptr))
-                AddQueue(item);
+                addUnlessFailed(item);
         }
     } else {
         for (const auto &item : StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder, nullptr))
-            AddQueue(item);
+            addUnlessFailed(item);
     }
     // A style without a blank layout still has its layout file, with no bytes.
     if (st->driverID() == 1) {
         if (st->hasPages()) {
             for (int64_t row = 0; row < PageMenu->PageCount(); ++row)
-                AddQueue(FileQueueItem::StoreFile(
+                addUnlessFailed(FileQueueItem::StoreFile(
                     folder + QStringLiteral("html/%1.layout").arg(PageMenu->rowData(row)->resID),
                     StationsApplyBytes(layout), nullptr));
         } else {
-            AddQueue(FileQueueItem::StoreFile(folder + QStringLiteral("html/0.layout"), StationsApplyBytes(layout),
-                                              nullptr));
+            addUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/0.layout"),
+                                                     StationsApplyBytes(layout), nullptr));
         }
     }
     AddQueue(FileQueueItem::Callback([page = QPointer<StationsEditorPanel>(this)](const QVariant &data) {

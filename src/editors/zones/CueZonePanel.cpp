@@ -13,7 +13,6 @@
 #include "device/QVShowConfig.h"
 #include "model/ZoneResource.h"
 #include "panels/DeferredNotice.h"
-#include "panels/DeviceCommand.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Anchors.h"
@@ -195,21 +194,16 @@ bool CueZonePanel::StoreZone()
 
     auto *store = new ObjectStore(host, QStringLiteral("The settings of the zone \"%1\"").arg(stackName), this);
     QPointer<CueZonePanel> self(this);
-    QPointer<Brevant> device(Device());
     PageHostPointer hostLink(host);
     const QString name = stackName;
     const std::shared_ptr<ZoneResource> zone = mZone;
     // Lives with the window: a tab left with its changes is gone by the time the device answers, and
     // the device must still reload its zones.
-    store->followUp = [self, device, hostLink, name] {
+    store->followUp = [hostLink, name] {
         if (hostLink.data())
             hostLink->MarkZoneDirty(name);
-        if (self)
-            return;
-        DeviceCommand::Send(device, QStringLiteral("LOAD ZONES"),
-                            {dynamic_cast<QObject *>(hostLink.data()),
-                             QStringLiteral("The device could not be told to reload its zones.")});
     };
+    store->ReloadWith(Device(), QStringLiteral("LOAD ZONES"));
     store->stored = [self, zone] {
         if (self)
             emit self->ZoneUpdated(self, zone, true);
