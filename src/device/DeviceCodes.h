@@ -53,6 +53,7 @@ inline constexpr qint64 Copied = 5;
 // FILE_ReceiveError codes an offline project gives: the statuses a controller's WebDAV server answers with.
 inline constexpr qint64 Forbidden = 403;
 inline constexpr qint64 NotFound = 404;
+inline constexpr qint64 MethodNotAllowed = 405; // WebDAV's answer to making a folder that exists
 inline constexpr qint64 Conflict = 409;
 
 // The program's own conditions.

@@ -619,6 +619,31 @@ TEST_F(StationsApplyTest, AFailedStepLeavesTheRowEditedAndIsToldOnce)
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
 }
 
+// A new station whose record the device refuses gets nothing more written. Saved again, the folders
+// made the first time answer that they are there already, which counts as made.
+TEST_F(StationsApplyTest, ANewStationStopsAtARefusedRecordAndGoesOnOverItsOwnFolders)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(page->mNewResource, 4);
+    fake.ScriptPut("/sdcard/shows/Demo/stations/4/station.cfg", FakeDevice::Reply("Refused", 500));
+    qsizetype from = fake.requests.size();
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ScriptedUi::Instance().CountOf("message") == 1 && !page->mFileQueue->Busy(); },
+                          15000));
+    EXPECT_EQ(Writes(from), QStringList({"MKCOL stations/4/", "MKCOL stations/4/html/", "PUT stations/4/station.cfg"}));
+    EXPECT_TRUE(page->ApplyButton->isEnabled());
+
+    fake.UnscriptPuts();
+    from = fake.requests.size();
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
+    EXPECT_EQ(Writes(from).mid(0, 4), QStringList({"MKCOL stations/4/", "MKCOL stations/4/html/",
+                                                   "PUT stations/4/station.cfg", "PUT stations/4/html/0.layout"}));
+    EXPECT_TRUE(server.Exists("shows/Demo/stations/4/8.button"));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << "a folder that is there is no failure";
+}
+
 // ---------------------------------------------------------------- pages
 
 TEST_F(StationsApplyTest, ANewPageTakesTheNumberAfterTheHighest)

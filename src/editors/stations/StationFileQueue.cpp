@@ -7,6 +7,7 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/FileQueueCallback.h"
+#include "device/FileQueueCreateDirectory.h"
 #include "device/FileQueueDeleteItem.h"
 #include "device/FileQueueItem.h"
 #include "device/FileQueueStoreResource.h"
@@ -57,6 +58,7 @@ struct StationFileQueue::InFlight {
     std::shared_ptr<FileQueueItem> item;
     QPointer<Relay> relay;
     bool isDelete = false;
+    bool isNewFolder = false;
     // A renumbered store: on a controller the new file is acknowledged first, then the old one's
     // delete answers on its own.
     bool renumbered = false;
@@ -155,6 +157,7 @@ void StationFileQueue::Pump()
         const bool step = dynamic_cast<FileQueueCallback *>(item) != nullptr;
         if (!step) {
             flight->isDelete = dynamic_cast<FileQueueDeleteItem *>(item) != nullptr;
+            flight->isNewFolder = dynamic_cast<FileQueueCreateDirectory *>(item) != nullptr;
             if (auto *store = dynamic_cast<FileQueueStoreResource *>(item); store && store->res) {
                 const auto &res = store->res;
                 // A record with a range moves whole instead, and owes one answer.
@@ -196,7 +199,9 @@ void StationFileQueue::TakeReply(Relay *relay, bool error, qint64 code, const QS
         if (error && code != DeviceCodes::NotFound)
             mFailures.append({code, path.isEmpty() ? flight.oldPath : path});
     } else if (error) {
-        if (!(flight.isDelete && code == DeviceCodes::NotFound))
+        // Already gone is as good as deleted, and a folder that is there already as one made.
+        if (!(flight.isDelete && code == DeviceCodes::NotFound)
+            && !(flight.isNewFolder && code == DeviceCodes::MethodNotAllowed))
             mFailures.append({code, path});
     } else if (flight.renumbered && !path.contains(u',')) {
         // An offline project answers once for both files ("old,new"); a controller answers twice.

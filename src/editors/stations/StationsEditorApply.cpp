@@ -339,19 +339,23 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
         st->buttons(-1);
     mOldSettings = FolderSettings();
 
-    AddQueue(FileQueueItem::CreateDirectory(folder, nullptr));
-    AddQueue(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr));
-    AddQueue(FileQueueItem::StoreResource(st, nullptr));
+    // Nothing is written past a step that failed: the folder never holds what its record does not say.
+    const auto addUnlessFailed = [this](std::shared_ptr<FileQueueItem> item) {
+        mFileQueue->AppendUnlessFailed(std::move(item));
+    };
+    addUnlessFailed(FileQueueItem::CreateDirectory(folder, nullptr));
+    addUnlessFailed(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr));
+    addUnlessFailed(FileQueueItem::StoreResource(st, nullptr));
     if (page) {
-        AddQueue(FileQueueItem::CreateDirectory(buttonFolder, nullptr));
-        AddQueue(FileQueueItem::StoreResource(page, nullptr));
+        addUnlessFailed(FileQueueItem::CreateDirectory(buttonFolder, nullptr));
+        addUnlessFailed(FileQueueItem::StoreResource(page, nullptr));
     }
-    AddQueue(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(firstPage),
-                                      StationsApplyBytes(layout), nullptr));
+    addUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(firstPage),
+                                             StationsApplyBytes(layout), nullptr));
     FolderSettings stored = mOldSettings;
     for (const auto &item :
          StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, buttonFolder, nullptr))
-        AddQueue(item);
+        addUnlessFailed(item);
     AddQueue(FileQueueItem::Callback([self = QPointer<StationsEditorPanel>(this)](const QVariant &data) {
         if (self)
             self->DoApplyCallback(data);
@@ -491,6 +495,9 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be stored.").arg(first.path), first.code);
+        // A station that was never stored stays new: saved again, it is made again from its folders.
+        if (wasNew && rowData && std::dynamic_pointer_cast<StationResource>(rowData->res))
+            mNewResource = rowData->res->resID;
         if (rowData && rowData->res && rowData == mCurrentRowData()) {
             touched(false);
             touched(true);
