@@ -20,6 +20,7 @@
 #include "AdminTesting.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "RecordBytes.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WebDAVServer.h"
@@ -54,8 +55,6 @@
 #include "editors/rules/RulesEditorPanel.h"
 #include "editors/timecode/TimecodeEditorPanel.h"
 #include "editors/timecode/TimecodePropertiesPanel.h"
-#include "model/RuleResource.h"
-#include "model/TimecodeResource.h"
 #include "editors/macros/MacrosEditorPanel.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationPropertiesPanel.h"
@@ -81,7 +80,6 @@
 #include "model/StationResource.h"
 #include "model/TimerResource.h"
 #include "model/TriggerResource.h"
-#include "model/ZoneResource.h"
 #include "panels/EditorPanelView.h"
 #include "panels/QVFileBrowserListBox.h"
 #include "panels/QVEditorPanel.h"
@@ -521,7 +519,8 @@ TEST_F(EditorWindowEndToEndTest, ANewZoneFromAZonesSettingsMenuIsStoredThenLoade
     const QByteArray load = "/exe.cgi?usr=-1&cmd=LOAD+ZONES";
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(load); }, 15000));
     EXPECT_TRUE(server.Exists("shows/Demo/presets/Front/0.zone"));
-    EXPECT_EQ(server.ReadFile("shows/Demo/presets/Front/0.zone"), ZoneResource(0).StringValue());
+    // "Z", "1", playback 0, an empty mask, the four-byte trailer.
+    EXPECT_EQ(server.ReadFile("shows/Demo/presets/Front/0.zone"), Bytes({'Z', '1'}) + Zeros(2082));
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Front", TestShow::kZone}); }));
     EXPECT_EQ(fake.Targets().count(load), 1);
 }
@@ -627,8 +626,10 @@ TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButto
     TriggerResource bell(3);
     bell.name = "Bell";
     bell.fn = TriggerResource::kRuleList;
-    server.WriteFile("shows/Demo/stations/1/3.button", bell.StringValue());
-    ASSERT_NE(server.ReadFile("shows/Demo/stations/2/3.button"), bell.StringValue());
+    // A copy is the source file's bytes, whatever the record classes make of them.
+    const QByteArray source = bell.StringValue();
+    server.WriteFile("shows/Demo/stations/1/3.button", source);
+    ASSERT_NE(server.ReadFile("shows/Demo/stations/2/3.button"), source);
     ASSERT_NO_FATAL_FAILURE(OpenDemo());
     auto *stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
     ASSERT_TRUE(stations);
@@ -666,10 +667,10 @@ TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButto
     list->setFocus();
     ASSERT_TRUE(platform::MenuDispatcher::Choose("EditPaste", window));
     EXPECT_EQ(ui.LastMessage(), "Button 3 already exists.");
-    ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/stations/2/3.button") == bell.StringValue(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/stations/2/3.button") == source; }, 15000));
     ASSERT_TRUE(stations->triggerPanel);
     EXPECT_EQ(stations->triggerPanel->NameField->mText(), "Bell");
-    EXPECT_EQ(server.ReadFile("shows/Demo/stations/1/3.button"), bell.StringValue());
+    EXPECT_EQ(server.ReadFile("shows/Demo/stations/1/3.button"), source);
 }
 
 TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACommand)
@@ -717,7 +718,9 @@ TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACo
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->name, "Balcony");
     EXPECT_EQ(shown->mask(), QByteArray("\xE2", 1));
-    ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/groups/10.group") == shown->StringValue(); }));
+    // "G", "1", one mask byte (channels 1, 2, 3 and 7 from the top bit down), then the name.
+    const QByteArray group = Bytes({'G', '1', 1, 0}) + Zeros(12) + Bytes({0xE2}) + QByteArray("Balcony", 8);
+    ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/groups/10.group") == group; }));
     ASSERT_TRUE(waitUntil(allRead));
     EXPECT_EQ(commandsSent(), commands) << "a group is stored as its file only";
 }
@@ -823,9 +826,8 @@ TEST_F(EditorWindowEndToEndTest, AUniverseAddedInThePatchIsStoredOnTheCardAndThe
     EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "name").constData()),
               "s:" + QByteArray("Untitled Universe").toHex());
     EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "dmx.universeCount"), "i:" + QByteArray::number(row + 1));
-    LibConfig::Config read;
-    ASSERT_TRUE(read.AddDataToConfig(stored));
-    EXPECT_EQ(read.GetStringValue(QString("dmx,universes,%1,tx_ip").arg(row), {}), "10.0.3.101");
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "tx_ip").constData()),
+              "s:" + QByteArray("10.0.3.101").toHex());
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"); }, 15000));
 }
 
@@ -1084,15 +1086,16 @@ TEST_F(EditorWindowEndToEndTest, AVolumeTypedInTheGeneralSettingsIsHeardThenStor
     EXPECT_GT(fake.Targets().indexOf("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"), heard);
     EXPECT_EQ(fake.Targets().count("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"), 1);
 
-    // On the card: volume 75, every other setting as it was.
-    LibConfig::Config expected;
-    ASSERT_TRUE(expected.AddDataToConfig(before));
-    ASSERT_TRUE(expected.SetIntValue("audio,volume", 75));
+    // On the card: volume 75, every other setting as libconfig read it before.
     const QByteArray stored = server.ReadFile("shows/Demo/show.cfg");
     EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "audio.volume"), "i:75");
     const QByteArray read = LibconfigOracle::ReadWithLibconfig(stored);
     ASSERT_FALSE(read.isEmpty());
-    EXPECT_EQ(read, LibconfigOracle::ReadWithLibconfig(expected.StringValue(0)));
+    QByteArray expected = LibconfigOracle::ReadWithLibconfig(before);
+    const QByteArray old = "volume=i:" + QByteArray::number(TestShow::kAudioVolume) + ";";
+    ASSERT_EQ(expected.count(old), 1) << expected.toStdString();
+    expected.replace(old, "volume=i:75;");
+    EXPECT_EQ(read, expected);
 
     // The LCD page: corner 2 shows the device's address at once.
     auto *lcd = ClickItem<LCDDisplayEditorPanel>("LCD Display", "SETTINGS");
@@ -1178,8 +1181,7 @@ TEST_F(EditorWindowEndToEndTest, AZoneMadeOnTheZoneListIsStoredOnTheCardAndTheDe
     const QByteArray load = "/exe.cgi?usr=-1&cmd=LOAD+ZONES";
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(load); }, 15000));
     const QByteArray record = server.ReadFile("shows/Demo/presets/Wash/0.zone");
-    EXPECT_EQ(record.size(), 2084);
-    EXPECT_EQ(record, ZoneResource(0).StringValue());
+    EXPECT_EQ(record, Bytes({'Z', '1'}) + Zeros(2082));
     ASSERT_TRUE(waitUntil([&] {
         const ZoneListRowDataPtr wash = zones->RowRecord(zones->GetRowForZoneName("Wash"));
         return zones->ObjectList()->ListCount() == 2 && wash && !wash->loading;
@@ -1208,9 +1210,8 @@ TEST_F(EditorWindowEndToEndTest, ATimecodeEventAndAGlobalRuleAreStoredOnTheCardA
     QTest::mouseClick(timecode->ApplyButton, Qt::LeftButton);
     const QString event = "shows/Demo/timecode/01020304.tcevent";
     ASSERT_TRUE(waitUntil([&] { return server.Exists(event); }, 15000));
-    TimecodeResource expected;
-    expected.name = "Curtain";
-    EXPECT_EQ(server.ReadFile(event), expected.StringValue());
+    // "L", "1", then the name and an empty action.
+    EXPECT_EQ(server.ReadFile(event), Bytes({'L', '1'}) + Zeros(14) + QByteArray("Curtain\0", 9));
     const QByteArray loadTimecode = "/exe.cgi?usr=-1&cmd=LOAD+TIMECODE";
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(loadTimecode); }, 15000));
     // The show's own event at 01:02:30:45 and the new one.
@@ -1229,9 +1230,9 @@ TEST_F(EditorWindowEndToEndTest, ATimecodeEventAndAGlobalRuleAreStoredOnTheCardA
     EXPECT_EQ(rules->mNewResource, 2);
     QTest::mouseClick(rules->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/rules/2.rule"); }, 15000));
-    RuleResource rule;
-    rule.name = "Untitled Rule";
-    EXPECT_EQ(server.ReadFile("shows/Demo/rules/2.rule"), rule.StringValue());
+    // "R", "1", then the name and a rule of an empty whenever phrase and one empty action.
+    EXPECT_EQ(server.ReadFile("shows/Demo/rules/2.rule"),
+              Bytes({'R', '1'}) + Zeros(30) + QByteArray("Untitled Rule\0W:\x1d\x1dT:", 21));
     const QByteArray loadStations = "/exe.cgi?usr=-1&cmd=LOAD+STATIONS";
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(loadStations); }, 15000));
     ASSERT_TRUE(waitUntil([&] { return rules->ObjectList->ListCount() == 2 && !rules->LoadIndicator->isVisible(); }));

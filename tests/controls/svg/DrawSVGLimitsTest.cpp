@@ -1,7 +1,8 @@
 #include "SvgTestSupport.h"
 
 #include <QElapsedTimer>
-#include <ctime>
+#include <QPaintEngine>
+#include <QPainter>
 
 // Whatever the input, the entry gives a picture, no picture or a clean error, in bounded time.
 
@@ -19,14 +20,89 @@ std::string Outcome(const QString &svg)
     }
 }
 
-// Milliseconds of processor time this thread has used: unlike the wall clock, what other processes
-// do meanwhile does not count, so two drawings on a busy machine still compare as on an idle one.
-qint64 ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
+// A surface that draws nothing and keeps what the renderer asked of it: each outline stroked, with
+// whether it was to be smoothed, and each shape filled. What the rasteriser is given to do decides
+// what a drawing costs, whatever else the machine is doing meanwhile.
+class DrawingRecorder : public QPaintDevice {
+public:
+    struct Stroke {
+        int elements;
+        bool antialiased;
+    };
+
+    DrawingRecorder(int width, int height) : mWidth(width), mHeight(height), mEngine(this) {}
+    QPaintEngine *paintEngine() const override { return &mEngine; }
+
+    // The document rendered on the surface, as a picture of its own size is.
+    void Render(const QString &svg)
+    {
+        const std::unique_ptr<DrawSVG::XMLNode> document = svgtest::Parse(svg);
+        ASSERT_TRUE(document);
+        QPainter painter(this);
+        platform::Graphics g(&painter, mWidth, mHeight);
+        constexpr int64_t own = -10000;
+        DrawSVG::renderXML(g, *document, 0, 0, own, own, 0, 0, own, own, false);
+    }
+
+    std::vector<Stroke> strokes;
+    int fills = 0;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return mWidth;
+        case PdmHeight: return mHeight;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(DrawingRecorder *owner) : QPaintEngine(AllFeatures), mOwner(owner) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyHints)
+                mAntialiased = state.renderHints().testFlag(QPainter::Antialiasing);
+            if (state.state() & DirtyPen)
+                mStroked = state.pen().style() != Qt::NoPen;
+            if (state.state() & DirtyBrush)
+                mFilled = state.brush().style() != Qt::NoBrush;
+        }
+        void drawPath(const QPainterPath &path) override
+        {
+            if (mStroked)
+                mOwner->strokes.push_back({int(path.elementCount()), mAntialiased});
+            if (mFilled)
+                ++mOwner->fills;
+        }
+        void drawRects(const QRectF *, int count) override { mOwner->fills += mFilled ? count : 0; }
+        void drawRects(const QRect *, int count) override { mOwner->fills += mFilled ? count : 0; }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+
+    private:
+        DrawingRecorder *mOwner;
+        bool mAntialiased = false;
+        bool mStroked = true;
+        bool mFilled = false;
+    };
+
+    int mWidth;
+    int mHeight;
+    mutable Engine mEngine;
+};
 
 QString Repeat(const QString &text, int times)
 {
@@ -79,14 +155,18 @@ TEST(DrawSVGLimits, NotXml)
 {
     EXPECT_EQ(Outcome(QStringLiteral("\x01\x02garbage<<<")), "svg 3");
     EXPECT_EQ(Outcome(QStringLiteral("<svg><g></svg>")), "svg 3");
-    // Entity expansion is bounded by the reader.
+    // Entity expansion is bounded by the reader: an entity may grow to 4096 characters, and the
+    // first that grows further makes the document malformed.
+    const QString fits = QStringLiteral(
+        "<!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+        "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>]><svg width='8' height='8'><text>&c;&c;&c;&c;</text></svg>");
+    EXPECT_EQ(Outcome(fits), "picture");
     const QString laughs = QStringLiteral(
         "<!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
         "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'><!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>"
         "<!ENTITY e '&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;'><!ENTITY f '&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;'>]>"
         "<svg width='8' height='8'><text>&f;&f;&f;&f;&f;&f;&f;&f;</text></svg>");
-    const std::string outcome = Outcome(laughs);
-    EXPECT_TRUE(outcome == "svg 3" || outcome == "picture") << outcome;
+    EXPECT_EQ(Outcome(laughs), "svg 3");
 }
 
 TEST(DrawSVGLimits, DeepNesting)
@@ -123,38 +203,61 @@ TEST(DrawSVGLimits, WorkIsChargedByWhatIsDrawn)
 {
     // Ten thousand small arcs are little to draw.
     const QString arcs = QStringLiteral("M 0 0 ") + Repeat(QStringLiteral("A 5 5 0 0 1 10 0 A 5 5 0 0 1 0 0 "), 5000);
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(Outcome(QStringLiteral("<svg width='16' height='16'><path d='%1'/></svg>").arg(arcs)), "picture");
-    EXPECT_LT(timer.elapsed(), 10000);
 
-    // A few hundred segments crossing a large picture again and again, thin or wide, cost about what
-    // making the pictures and covering them once does, not seconds of summing coverage.
+    // What covers the whole picture again and again is too much drawing, and is refused once the
+    // allowance is spent: long before the last of the copies is drawn.
+    const QString covers =
+        QStringLiteral("<svg width='1024' height='1024'>%1</svg>")
+            .arg(Repeat(QStringLiteral("<rect width='1024' height='1024' fill='red'/>"), 2000));
+    EXPECT_EQ(Outcome(covers), "svg 5");
+    DrawingRecorder covered(1024, 1024);
+    try {
+        covered.Render(covers);
+        ADD_FAILURE() << "drawn to the end";
+    } catch (const DrawSVG::SVGException &e) {
+        EXPECT_EQ(e.ErrorNumber, 5);
+    }
+    EXPECT_GT(covered.fills, 0);
+    EXPECT_LT(covered.fills, 1000);
+
+    // Text drawn through a matrix goes through a picture of the run's size, and that picture is
+    // charged. A thousand small labels are little to draw, whatever the face: each run's picture is
+    // some hundreds of pixels where the allowance is tens of millions.
+    const QString labels = Repeat(QStringLiteral("<text x='0' y='9' font-size='9' transform='rotate(1)'>Label text</text>"), 1000);
+    EXPECT_EQ(Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(labels)), "picture");
+    // Two hundred large ones are too much in any face: a run of five letters 600 pixels high makes
+    // a picture of more than 700,000 pixels (and fewer than the most one run may make), and under
+    // ninety of them spend the allowance.
+    const QString large = Repeat(QStringLiteral("<text x='0' y='9' font-size='600' transform='rotate(1)'>Label</text>"), 200);
+    EXPECT_EQ(Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(large)), "svg 5");
+}
+
+TEST(DrawSVGLimits, LongOutlinesAcrossALargePictureAreDrawnUnsmoothed)
+{
+    // A few hundred segments crossing a large picture again and again, thin or wide. Smoothed, the
+    // rasteriser sums coverage along every pixel each edge crosses: seconds. Unsmoothed, it costs
+    // about what covering the picture once does. A short outline beside it is still smoothed.
     QString zigzag = QStringLiteral("M 100 100");
     for (int k = 0; k < 300; ++k)
         zigzag += QStringLiteral(" L %1 %2").arg(100 + (k * 37) % 1800).arg(100 + (k * 53) % 1800);
-    auto timed = [&](const QString &content) {
-        const qint64 start = ThreadCpuMs();
-        EXPECT_EQ(Outcome(QStringLiteral("<svg width='2048' height='2048'>%1</svg>").arg(content)), "picture");
-        return ThreadCpuMs() - start;
-    };
-    // New pictures are cleared memory that costs its time when first drawn on, so the yardstick draws on all of it.
-    const qint64 covered = timed(QStringLiteral("<rect width='2048' height='2048' fill='blue'/>"));
     for (int width : {1, 100}) {
-        const qint64 drawn =
-            timed(QStringLiteral("<path d='%1' fill='none' stroke='red' stroke-width='%2'/>").arg(zigzag).arg(width));
-        EXPECT_LT(drawn, 3 * covered + 1000) << "width " << width << ", covered pictures " << covered << " ms";
+        SCOPED_TRACE(width);
+        const QString svg = QStringLiteral("<svg width='2048' height='2048'>"
+                                           "<path d='%1' fill='none' stroke='red' stroke-width='%2'/>"
+                                           "<path d='M 10 10 L 40 10 L 40 40' fill='none' stroke='blue' stroke-width='%2'/>"
+                                           "</svg>")
+                                .arg(zigzag)
+                                .arg(width);
+        EXPECT_EQ(Outcome(svg), "picture");
+        DrawingRecorder recorder(2048, 2048);
+        recorder.Render(svg);
+        ASSERT_EQ(recorder.strokes.size(), 2u);
+        EXPECT_EQ(recorder.strokes[0].elements, 301);
+        EXPECT_FALSE(recorder.strokes[0].antialiased);
+        EXPECT_EQ(recorder.strokes[1].elements, 3);
+        EXPECT_TRUE(recorder.strokes[1].antialiased);
     }
-
-    // What covers the whole picture again and again is too much drawing, and is refused quickly.
-    const QString covers = Repeat(QStringLiteral("<rect width='1024' height='1024' fill='red'/>"), 2000);
-    timer.restart();
-    EXPECT_EQ(Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(covers)), "svg 5");
-    EXPECT_LT(timer.elapsed(), 10000);
-
-    const QString images = Repeat(QStringLiteral("<text x='0' y='9' font-size='9' transform='rotate(1)'>Label text</text>"), 1000);
-    const std::string outcome = Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(images));
-    EXPECT_TRUE(outcome == "svg 5" || outcome == "picture") << outcome;
 }
 
 TEST(DrawSVGLimits, StrayStyleSheetsDoNotEndTheRendering)
