@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QPaintEngine>
 #include <QPainter>
+#include <climits>
 
 // Whatever the input, the entry gives a picture, no picture or a clean error, in bounded time.
 
@@ -26,8 +27,9 @@ std::string Outcome(const QString &svg)
 class DrawingRecorder : public QPaintDevice {
 public:
     struct Stroke {
-        int elements;
+        int segments;
         bool antialiased;
+        double width;
     };
 
     DrawingRecorder(int width, int height) : mWidth(width), mHeight(height), mEngine(this) {}
@@ -54,10 +56,15 @@ protected:
         case PdmWidth: return mWidth;
         case PdmHeight: return mHeight;
         case PdmDepth: return 32;
+        case PdmWidthMM: return mWidth * 254 / 960;
+        case PdmHeightMM: return mHeight * 254 / 960;
+        case PdmNumColors: return INT_MAX;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
         case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
         default: return QPaintDevice::metric(metric);
         }
     }
@@ -73,15 +80,17 @@ private:
         {
             if (state.state() & DirtyHints)
                 mAntialiased = state.renderHints().testFlag(QPainter::Antialiasing);
-            if (state.state() & DirtyPen)
+            if (state.state() & DirtyPen) {
                 mStroked = state.pen().style() != Qt::NoPen;
+                mPenWidth = state.pen().widthF();
+            }
             if (state.state() & DirtyBrush)
                 mFilled = state.brush().style() != Qt::NoBrush;
         }
         void drawPath(const QPainterPath &path) override
         {
             if (mStroked)
-                mOwner->strokes.push_back({int(path.elementCount()), mAntialiased});
+                mOwner->strokes.push_back({int(path.elementCount()) - 1, mAntialiased, mPenWidth});
             if (mFilled)
                 ++mOwner->fills;
         }
@@ -97,6 +106,7 @@ private:
         bool mAntialiased = false;
         bool mStroked = true;
         bool mFilled = false;
+        double mPenWidth = 1;
     };
 
     int mWidth;
@@ -145,9 +155,9 @@ TEST(DrawSVGLimits, HugeNumbers)
              "<g transform='matrix(1e300 1e300 1e300 1e300 1e300 1e300)'><rect width='5' height='5'/></g>",
              "<g transform='rotate(1e300) skewX(90) skewY(1e300)'><circle r='5'/></g>",
          }) {
-        const std::string outcome =
-            Outcome(QStringLiteral("<svg width='32' height='32'>%1</svg>").arg(QLatin1String(element)));
-        EXPECT_TRUE(outcome == "picture" || outcome == "svg 5") << element << ": " << outcome;
+        // Each is a few shapes on a small picture: drawn, whatever its numbers, well inside the allowance.
+        EXPECT_EQ(Outcome(QStringLiteral("<svg width='32' height='32'>%1</svg>").arg(QLatin1String(element))), "picture")
+            << element;
     }
 }
 
@@ -226,37 +236,65 @@ TEST(DrawSVGLimits, WorkIsChargedByWhatIsDrawn)
     // some hundreds of pixels where the allowance is tens of millions.
     const QString labels = Repeat(QStringLiteral("<text x='0' y='9' font-size='9' transform='rotate(1)'>Label text</text>"), 1000);
     EXPECT_EQ(Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(labels)), "picture");
-    // Two hundred large ones are too much in any face: a run of five letters 600 pixels high makes
-    // a picture of more than 700,000 pixels (and fewer than the most one run may make), and under
-    // ninety of them spend the allowance.
-    const QString large = Repeat(QStringLiteral("<text x='0' y='9' font-size='600' transform='rotate(1)'>Label</text>"), 200);
-    EXPECT_EQ(Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(large)), "svg 5");
+    // Large ones, wholly outside the picture, still cost their pictures: a run of five letters
+    // 200 pixels high makes one of more than 80,000 pixels in any face (and of far fewer than the
+    // most one run may make), so forty of them are more than an allowance of a million.
+    const QString large = Repeat(QStringLiteral("<text x='0' y='-2000' font-size='200' transform='rotate(1)'>Label</text>"), 40);
+    DrawSVG::setWorkBudget(1000000);
+    const std::string outcome = Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(large));
+    DrawSVG::setWorkBudget(DrawSVG::kWorkBudget);
+    EXPECT_EQ(outcome, "svg 5");
 }
 
-TEST(DrawSVGLimits, LongOutlinesAcrossALargePictureAreDrawnUnsmoothed)
+TEST(DrawSVGLimits, OutlinesCrossingALargePictureAreNotGivenToTheSmoothingRasteriserWhole)
 {
-    // A few hundred segments crossing a large picture again and again, thin or wide. Smoothed, the
-    // rasteriser sums coverage along every pixel each edge crosses: seconds. Unsmoothed, it costs
-    // about what covering the picture once does. A short outline beside it is still smoothed.
-    QString zigzag = QStringLiteral("M 100 100");
-    for (int k = 0; k < 300; ++k)
-        zigzag += QStringLiteral(" L %1 %2").arg(100 + (k * 37) % 1800).arg(100 + (k * 53) % 1800);
-    for (int width : {1, 100}) {
-        SCOPED_TRACE(width);
+    // The smoothing rasteriser sums coverage along every pixel an edge crosses, and its time grows
+    // with the square of the edges that cross one row: an outline of many edges crossing a large
+    // picture takes it seconds. A wide pen goes to it in short pieces; an outline too long for
+    // that is drawn unsmoothed; a thin one is cheap whole. A short outline beside them stays as it is.
+    const auto zigzag = [](int step) {
+        QString d = QStringLiteral("M 100 100");
+        for (int k = 1; k <= 299; ++k)
+            d += QStringLiteral(" L %1 %2").arg(100 + (k * 37 * step) % 1800).arg(100 + (k * 53 * step) % 1800);
+        return d;
+    };
+    struct Case {
+        const char *what;
+        int step;    // 1: some 45,000 pixels of outline; 24: some 330,000
+        int width;
+        int pieces;  // how many strokes the zigzag goes to the painter in
+        bool smoothed;
+    };
+    const Case cases[] = {
+        {"thin", 1, 1, 1, true},
+        {"wide", 1, 100, 19, true},
+        {"long and thin", 24, 1, 1, false},
+        {"long and wide", 24, 100, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         const QString svg = QStringLiteral("<svg width='2048' height='2048'>"
                                            "<path d='%1' fill='none' stroke='red' stroke-width='%2'/>"
                                            "<path d='M 10 10 L 40 10 L 40 40' fill='none' stroke='blue' stroke-width='%2'/>"
                                            "</svg>")
-                                .arg(zigzag)
-                                .arg(width);
+                                .arg(zigzag(c.step))
+                                .arg(c.width);
         EXPECT_EQ(Outcome(svg), "picture");
         DrawingRecorder recorder(2048, 2048);
         recorder.Render(svg);
-        ASSERT_EQ(recorder.strokes.size(), 2u);
-        EXPECT_EQ(recorder.strokes[0].elements, 301);
-        EXPECT_FALSE(recorder.strokes[0].antialiased);
-        EXPECT_EQ(recorder.strokes[1].elements, 3);
-        EXPECT_TRUE(recorder.strokes[1].antialiased);
+        ASSERT_EQ(recorder.strokes.size(), size_t(c.pieces) + 1);
+        for (int k = 0; k < c.pieces; ++k) {
+            const DrawingRecorder::Stroke &piece = recorder.strokes[size_t(k)];
+            EXPECT_EQ(piece.antialiased, c.smoothed) << k;
+            EXPECT_EQ(piece.width, c.width) << k;
+            // A piece holds one segment of the next, so the pen's joins come out as drawn whole.
+            EXPECT_LE(piece.segments, c.pieces > 1 ? 17 : 299) << k;
+        }
+        if (c.pieces == 1) {
+            EXPECT_EQ(recorder.strokes.front().segments, 299);
+        }
+        EXPECT_EQ(recorder.strokes.back().segments, 2);
+        EXPECT_TRUE(recorder.strokes.back().antialiased);
     }
 }
 
