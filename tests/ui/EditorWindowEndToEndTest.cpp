@@ -588,10 +588,13 @@ TEST_F(EditorWindowEndToEndTest, ATimerEditedInItsPanesIsStoredOnTheCardAndTheDe
     EXPECT_TRUE(timers->touched());
     QTest::mouseClick(timers->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return onCard(5).name == "Night" && loads() == 1; }));
-    const auto shown = timers->ObjectList->rowData(list->RowWithID(5, {}, 0))->res;
-    EXPECT_EQ(server.ReadFile("shows/Demo/timers/5.timer"), shown->StringValue());
-    EXPECT_EQ(onCard(5).offType, 1);
-    EXPECT_EQ(onCard(5).offTime, timers->mTimer->offTime);
+    // "T", "1", at sunset, off at a clock time, enabled, every day, no repeat; the on time 0, the off
+    // time the hour typed, little-endian; no dates; then the name and the two actions.
+    const int64_t off = timers->mTimer->offTime;
+    QByteArray timer = Bytes({'T', '1', 1, 1, 1, 0, 0, 0}) + Zeros(4);
+    timer += Bytes({int(off & 0xFF), int((off >> 8) & 0xFF), int((off >> 16) & 0xFF), int((off >> 24) & 0xFF)});
+    timer += Zeros(32) + QByteArray("Night\0GO 1\0", 12);
+    EXPECT_EQ(server.ReadFile("shows/Demo/timers/5.timer"), timer);
     // The reload went after the store had been answered.
     const QList<QByteArray> targets = fake.Targets();
     qsizetype put = -1;

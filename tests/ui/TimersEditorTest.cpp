@@ -284,9 +284,10 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     EXPECT_FALSE(page->touched());
     ASSERT_TRUE(waitUntil([&] { return RecordIn<TimerResource>(Card(5)).name == "Dawn" && Commands("LOAD+TIMERS") == 1; }));
-    // "T", "1", at sunrise, no off time, enabled, every day, no repeat, 08:00:00 (28800 s), then
-    // the name, the activate action and an empty deactivate action.
-    EXPECT_EQ(Card(5), Bytes({'T', '1', 2, 0, 1, 0, 0, 0, 0x80, 0x70, 0, 0}) + Zeros(36) + QByteArray("Dawn\0GO 1\0", 11));
+    // The show's timer 5 made a sunrise timer: "T", "1", at sunrise, no off time, enabled, every
+    // day, no repeat, no offset, no dates; then the name, the activate action and an empty
+    // deactivate action.
+    EXPECT_EQ(Card(5), Bytes({'T', '1', 2, 0, 1, 0, 0, 0}) + Zeros(40) + QByteArray("Dawn\0GO 1\0", 11));
 
     // To a free number: stored there, the old file deleted, one reload for the one store; the panes
     // stay on the timer under its new path.
