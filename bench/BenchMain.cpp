@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
+#include "PrivateFolders.h"
+
 namespace {
 // Shows every run as the console does and keeps count of the benchmarks that reported an error, so
 // a benchmark that measured nothing fails the program instead of printing a line among the others.
@@ -22,6 +24,9 @@ public:
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Shows, projects and downloads the benchmarks make go to folders of their own, never to the
+    // machine's temporary folder or home.
+    const std::unique_ptr<QTemporaryDir> privateFolders = UsePrivateFolders();
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,4 +1,4 @@
-#include "InstalledIcons.h"
+#include "IconSample.h"
 #include "controls/svg/DrawSVG.h"
 #include "platform/Graphics.h"
 
@@ -100,13 +100,12 @@ BENCHMARK(RenderLongPath)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// A hundred icons of the installed theme, chosen as the tests choose theirs, each set to be drawn at
-// size x size pixels: the root's width and height say so, the viewBox stays. Empty when the theme
-// holds fewer.
+// The first hundred icons of the tests' icon sample, each set to be drawn at size x size pixels: the
+// root's width and height say so, the viewBox stays. Empty when the sample holds fewer.
 QList<QByteArray> ThemeIcons(int size)
 {
     constexpr int kThemeIconCount = 100;
-    const QStringList paths = InstalledIcons::Sample(kThemeIconCount);
+    const QStringList paths = IconSample::Files().mid(0, kThemeIconCount);
     QList<QByteArray> icons;
     if (paths.size() < kThemeIconCount)
         return icons;
@@ -185,7 +184,7 @@ void ThemeIconsSideBySide(benchmark::State &state)
     const bool withParsing = state.range(1) != 0;
     const QList<QByteArray> icons = ThemeIcons(size);
     if (icons.isEmpty()) {
-        state.SkipWithError(qPrintable(InstalledIcons::Missing()));
+        state.SkipWithError(qPrintable(QStringLiteral("too few SVG icons under ") + IconSample::Folder()));
         return;
     }
     std::vector<std::unique_ptr<DrawSVG::XMLNode>> documents;
@@ -286,7 +285,7 @@ void ThemeIconsReading(benchmark::State &state)
 {
     const QList<QByteArray> icons = ThemeIcons(24);
     if (icons.isEmpty()) {
-        state.SkipWithError(qPrintable(InstalledIcons::Missing()));
+        state.SkipWithError(qPrintable(QStringLiteral("too few SVG icons under ") + IconSample::Folder()));
         return;
     }
     using Clock = std::chrono::steady_clock;
@@ -338,7 +337,7 @@ void ReadThemeIconPathData(benchmark::State &state)
         }
     }
     if (data.isEmpty()) {
-        state.SkipWithError(qPrintable(InstalledIcons::Missing()));
+        state.SkipWithError(qPrintable(QStringLiteral("too few SVG icons under ") + IconSample::Folder()));
         return;
     }
     for (auto _ : state) {

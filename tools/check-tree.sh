@@ -47,9 +47,38 @@ while IFS=: read -r file line text; do
     note "$file:$line" "$text names a folder outside the tree"
 done < <(matches '\.\./shared\b|/work/(shared|main|wt)\b')
 
+# Folders of the system named outright in the tests and benchmarks: what they read or write lives in
+# the tree or in the test's own folders, so a machine's installed files never decide a result. A
+# literal joined onto a folder ("base + "/tmp"") names a place inside that folder and is not one.
+# What must stay: the system's own programs and their modules, the kernel's files and the display
+# server's sockets.
+allowed=(
+    'tests/support/SystemPython.h|"/usr/bin/python3"'
+    'tests/support/WebDAVServer.cpp|"/usr/lib/apache2/modules"'
+    'tests/support/WebDAVServer.cpp|"/usr/sbin"'
+    'tests/device/CueRangeFilesTest.cpp|"/proc/self/io"'
+    'tests/device/DeviceFilesTest.cpp|"/proc/self/"'
+    'tests/smoke/open-show-and-quit.sh|"/tmp/.X11-unix/X$n"'
+    'tests/smoke/open-show-and-quit.sh|"/tmp/.X$n-lock"'
+    'bench/CueStoreLoadBench.cpp|"/dev/null\"'
+)
+system_folders='usr|etc|tmp|var|opt|home|root|proc|sys|dev|run|srv|mnt|media|boot|snap'
+while IFS=: read -r file line text; do
+    [[ "$text" == +* ]] && continue
+    literal=${text#*QStringLiteral(}
+    literal=${literal#*QLatin1String(}
+    ok=false
+    for entry in "${allowed[@]}"; do
+        [ "${entry%%|*}" = "$file" ] && [ "${entry#*|}" = "$literal" ] && ok=true
+    done
+    $ok || note "$file:$line" "$literal names a folder of the system; keep what the test reads in the tree and write into its own folders"
+done < <(grep -rnoE --include='*.cpp' --include='*.h' --include='*.txt' --include='*.cmake' --include='*.sh' \
+    --include='*.py' --include='*.js' --exclude-dir=data \
+    "(\+ *(QStringLiteral\(|QLatin1String\()?)?[\"'](file://)?/($system_folders)(/|[\"'])[^\"' ]*[\"']?" tests bench 2>/dev/null || true)
+
 if [ ${#problems[@]} -gt 0 ]; then
-    echo "Paths outside the tree: a clone of the project alone must build and pass its tests, so copy what" >&2
-    echo "they need into the tree (test data into tests/data/) and read it from there." >&2
+    echo "Paths outside the tree: a clone of the project alone must build and pass its tests, the same on" >&2
+    echo "every machine, so copy what they need into the tree (test data into tests/data/) and read it from there." >&2
     printf '  %s\n' "${problems[@]}" >&2
     exit 1
 fi

@@ -84,7 +84,7 @@ TEST(StringExtensions, PathFunctions)
     for (const PathCase &c : cases)
         EXPECT_EQ(RunPath(c), c.expected) << c.function << "('" << c.a.toStdString() << "', '" << c.b.toStdString()
                                           << "')";
-    EXPECT_EQ(PlatformPath("/tmp/x y/z"), "/tmp/x y/z");
+    EXPECT_EQ(PlatformPath("/shows/x y/z"), "/shows/x y/z");
 }
 
 TEST(StringExtensions, PathIsDirectory)

@@ -99,7 +99,7 @@ TEST(FileQueue, ItemsDescribeThemselvesAndCarryTheirPathsAsUserData)
     EXPECT_EQ(FileQueueItem::DeleteItem("x/", nullptr)->Description(), "Delete x/");
     EXPECT_EQ(FileQueueItem::StoreFile("s.cfg", nullptr, nullptr)->Description(), "Store s.cfg");
     EXPECT_EQ(FileQueueItem::StoreResource(macro, nullptr)->Description(), "Store resource 12.mac");
-    EXPECT_EQ(FileQueueItem::CopyLocalFile("/tmp/dir/pic.png", "web/pic.png", nullptr)->Description(),
+    EXPECT_EQ(FileQueueItem::CopyLocalFile("/pictures/dir/pic.png", "web/pic.png", nullptr)->Description(),
               "Copy pic.png to web/pic.png");
     EXPECT_EQ(FileQueueItem::Callback({}, {})->Description(), "Callback");
 }

@@ -657,7 +657,7 @@ TEST_F(ListBoxTest, DropsFromElsewhereReachTheOwner)
     QObject::connect(list.get(), &ListBox::DragExit, [&] { ++exits; });
 
     QMimeData project;
-    project.setData(QStringLiteral("qv2.project"), "/home/show/Demo");
+    project.setData(QStringLiteral("qv2.project"), "/projects/Demo");
     QDragEnterEvent enter(At(1), Qt::CopyAction, &project, Qt::LeftButton, Qt::NoModifier);
     enter.setAccepted(false);
     QApplication::sendEvent(Surface(), &enter);
@@ -671,7 +671,7 @@ TEST_F(ListBoxTest, DropsFromElsewhereReachTheOwner)
     EXPECT_EQ(rowsOver, (QList<int>{2, -1}));
     QDropEvent drop(At(2), Qt::CopyAction, &project, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Surface(), &drop);
-    EXPECT_EQ(dropped, QByteArray("/home/show/Demo"));
+    EXPECT_EQ(dropped, QByteArray("/projects/Demo"));
     // Qt delivers a drag's leave only while a real drag runs, so DragExit is not reached from here.
     EXPECT_EQ(exits, 0);
 

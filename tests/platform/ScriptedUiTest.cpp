@@ -18,8 +18,8 @@ TEST(ScriptedUi, IsTheInstalledUiAndAnswersFromItsQueues)
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     EXPECT_EQ(platform::Ui::Current().ShowMessage(ask), platform::MessageAnswer::Action);
 
-    ui.fileAnswers.enqueue("/tmp/show.zip");
-    EXPECT_EQ(platform::Ui::Current().ChooseSaveFile("Save", "show.zip", {}), "/tmp/show.zip");
+    ui.fileAnswers.enqueue("/shows/show.zip");
+    EXPECT_EQ(platform::Ui::Current().ChooseSaveFile("Save", "show.zip", {}), "/shows/show.zip");
     EXPECT_EQ(platform::Ui::Current().ChooseOpenFile("Open", "*", {}), "");
     ui.popupAnswers.enqueue(2);
     EXPECT_EQ(platform::Ui::Current().PopupMenu({"Cut", "-", "Copy"}, {}), 2);

@@ -112,9 +112,9 @@ TEST(HTMLView, NavigationsAndNewWindowsGoThroughTheViewsEvents)
         return !url.endsWith("page.html");
     };
     view.NewWindow = [&] { return &view; };
-    EXPECT_TRUE(view.htmlPage()->AcceptNavigation(QUrl("file:///tmp/page.html")));
+    EXPECT_TRUE(view.htmlPage()->AcceptNavigation(QUrl("file:///pages/page.html")));
     EXPECT_FALSE(view.htmlPage()->AcceptNavigation(QUrl("https://example.invalid/other")));
-    EXPECT_EQ(asked, QStringList({"file:///tmp/page.html", "https://example.invalid/other"}));
+    EXPECT_EQ(asked, QStringList({"file:///pages/page.html", "https://example.invalid/other"}));
     EXPECT_EQ(view.htmlPage()->NewWindowPage(), view.page());
 }
 

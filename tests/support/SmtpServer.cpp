@@ -1,4 +1,5 @@
 #include "SmtpServer.h"
+#include "SystemPython.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -23,10 +24,7 @@ SmtpServer::SmtpServer(const Options &options)
     if (options.dataDelaySeconds > 0)
         arguments << QStringLiteral("--data-delay") << QString::number(options.dataDelaySeconds);
     mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The system's Python, which has the Debian aiosmtpd package; another python3 may come first on PATH.
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                            : QStringLiteral("python3");
-    mProcess.start(python, arguments);
+    mProcess.start(SystemPython(), arguments);
     if (!mProcess.waitForStarted(10000))
         return;
     QDeadlineTimer deadline(20000);

@@ -1,6 +1,4 @@
 #include <QCursor>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
@@ -14,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "PrivateFolders.h"
 #include "ScriptedUi.h"
 #include "TestApplication.h"
 #include "platform/Application.h"
@@ -77,40 +76,6 @@ void ShuffleTestOrder()
     const int seed = qEnvironmentVariableIntValue("BREVANT_TEST_SEED", &given);
     // Google Test takes seeds from 1 to 99999; 0 would mean "from the clock", which it does not print.
     GTEST_FLAG_SET(random_seed, given ? seed : int(QRandomGenerator::global()->bounded(1, 100000)));
-}
-// Every test program (every shard CTest runs at once) gets a home and a temporary folder of its
-// own, emptied at its start: preferences, caches and scratch files of one never meet another's.
-// CTest names a folder per entry, kept after the run; run by hand, a new one goes at the end.
-std::unique_ptr<QTemporaryDir> UsePrivateFolders()
-{
-    std::unique_ptr<QTemporaryDir> made;
-    QString base = qEnvironmentVariable("BREVANT_TEST_PRIVATE_DIR");
-    // A test program a test starts makes its own, inside this one's temporary folder.
-    qunsetenv("BREVANT_TEST_PRIVATE_DIR");
-    if (base.isEmpty()) {
-        made = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brevant-tests-XXXXXX"));
-        if (!made->isValid()) {
-            std::fprintf(stderr, "No private folder for the tests: %s\n", qPrintable(made->errorString()));
-            std::exit(2);
-        }
-        base = made->path();
-    } else {
-        QDir(base).removeRecursively();
-    }
-    const QString home = base + QStringLiteral("/home");
-    const QString temp = base + QStringLiteral("/tmp");
-    const QString runtime = base + QStringLiteral("/runtime");
-    if (!QDir().mkpath(home) || !QDir().mkpath(temp) || !QDir().mkpath(runtime)
-        || !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        std::fprintf(stderr, "Cannot make the tests' private folders under %s\n", qPrintable(base));
-        std::exit(2);
-    }
-    qputenv("HOME", home.toLocal8Bit());
-    qputenv("TMPDIR", temp.toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-        qunsetenv(name);
-    return made;
 }
 } // namespace
 

@@ -57,7 +57,7 @@ TEST(UpdateWindow, AClickedLinkGoesToTheBrowserAndThePageStays)
     EXPECT_EQ(window->windowTitle(), "Software Update");
     window->HTML("first body");
     window->HTML("Get it from <a id=\"web\" href=\"https://example.invalid/dl\">here</a> or "
-                 "<a id=\"file\" href=\"file:///etc/passwd\">there</a>.");
+                 "<a id=\"file\" href=\"file:///shows/notes.txt\">there</a>.");
     window->show();
     ASSERT_TRUE(waitUntil([&] { return PageText(window->Viewer()).contains("Get it from"); }, 20000));
     EXPECT_FALSE(PageText(window->Viewer()).contains("first body"));

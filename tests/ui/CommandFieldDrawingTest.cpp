@@ -1,12 +1,11 @@
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "Pixels.h"
+#include "TestOutput.h"
 #include "WaitUntil.h"
 #include "app/QVCommandField.h"
 #include "device/Brevant.h"
@@ -54,8 +53,7 @@ protected:
     }
     QImage Draw(const char *name)
     {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/command-field";
-        QDir().mkpath(folder);
+        const QString folder = TestOutputFolder(QStringLiteral("command-field"));
         const QString file = folder + "/" + name + ".png";
         EXPECT_TRUE(field.Render().save(file));
         return QImage(file).convertToFormat(QImage::Format_RGB32);

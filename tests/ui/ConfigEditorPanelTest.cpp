@@ -114,9 +114,7 @@ TEST_F(ConfigPanelOffline, ActivationLoadsApplyStoresTheWholeTreeAndTellsTheWind
     page->ApplyChanges();
     EXPECT_EQ(page->log, QStringList({"CopyFromFields", "DoApply"}));
     const QByteArray stored = ReadAll(show + "show.cfg");
-    EXPECT_EQ(stored, page->config->StringValue(0));
-    EXPECT_TRUE(stored.contains("a = 5;"));
-    EXPECT_TRUE(stored.contains("name = \"x\";"));
+    EXPECT_EQ(stored, "a = 5;\nname = \"x\";\n");
     ASSERT_EQ(editor->updates.size(), 1);
     EXPECT_EQ(editor->updates[0], stored);
     EXPECT_EQ(editor->config()->config->GetIntValue("a", -1), 5);

@@ -1,10 +1,9 @@
 #include <QApplication>
-#include <QDir>
 #include <QImage>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include "Pixels.h"
+#include "TestOutput.h"
 #include "UiTesting.h"
 #include "app/App.h"
 #include "app/AppPictures.h"
@@ -29,8 +28,7 @@ protected:
     QImage Draw(const char *name)
     {
         QImage image = list.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/device-list";
-        QDir().mkpath(folder);
+        const QString folder = TestOutputFolder(QStringLiteral("device-list"));
         image.save(folder + "/" + name + ".png");
         return image;
     }

@@ -21,6 +21,7 @@
 #include "AdminTesting.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "RecordBytes.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WebDAVServer.h"
@@ -55,8 +56,6 @@
 #include "editors/rules/RulesEditorPanel.h"
 #include "editors/timecode/TimecodeEditorPanel.h"
 #include "editors/timecode/TimecodePropertiesPanel.h"
-#include "model/RuleResource.h"
-#include "model/TimecodeResource.h"
 #include "editors/macros/MacrosEditorPanel.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationPropertiesPanel.h"
@@ -82,7 +81,6 @@
 #include "model/StationResource.h"
 #include "model/TimerResource.h"
 #include "model/TriggerResource.h"
-#include "model/ZoneResource.h"
 #include "panels/EditorPanelView.h"
 #include "panels/QVFileBrowserListBox.h"
 #include "panels/QVEditorPanel.h"
@@ -573,7 +571,8 @@ TEST_F(EditorWindowEndToEndTest, ANewZoneFromAZonesSettingsMenuIsStoredThenLoade
     const QByteArray load = "/exe.cgi?usr=-1&cmd=LOAD+ZONES";
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(load); }, 15000));
     EXPECT_TRUE(server.Exists("shows/Demo/presets/Front/0.zone"));
-    EXPECT_EQ(server.ReadFile("shows/Demo/presets/Front/0.zone"), ZoneResource(0).StringValue());
+    // "Z", "1", playback 0, an empty mask, the four-byte trailer.
+    EXPECT_EQ(server.ReadFile("shows/Demo/presets/Front/0.zone"), Bytes({'Z', '1'}) + Zeros(2082));
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Front", TestShow::kZone}); }));
     EXPECT_EQ(fake.Targets().count(load), 1);
 }
@@ -641,10 +640,13 @@ TEST_F(EditorWindowEndToEndTest, ATimerEditedInItsPanesIsStoredOnTheCardAndTheDe
     EXPECT_TRUE(timers->touched());
     QTest::mouseClick(timers->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return onCard(5).name == "Night" && loads() == 1; }));
-    const auto shown = timers->ObjectList->rowData(list->RowWithID(5, {}, 0))->res;
-    EXPECT_EQ(server.ReadFile("shows/Demo/timers/5.timer"), shown->StringValue());
-    EXPECT_EQ(onCard(5).offType, 1);
-    EXPECT_EQ(onCard(5).offTime, timers->mTimer->offTime);
+    // "T", "1", at sunset, off at a clock time, enabled, every day, no repeat; the on time 0, the off
+    // time the hour typed, little-endian; no dates; then the name and the two actions.
+    const int64_t off = timers->mTimer->offTime;
+    QByteArray timer = Bytes({'T', '1', 1, 1, 1, 0, 0, 0}) + Zeros(4);
+    timer += Bytes({int(off & 0xFF), int((off >> 8) & 0xFF), int((off >> 16) & 0xFF), int((off >> 24) & 0xFF)});
+    timer += Zeros(32) + QByteArray("Night\0GO 1\0", 12);
+    EXPECT_EQ(server.ReadFile("shows/Demo/timers/5.timer"), timer);
     // The reload went after the store had been answered.
     const QList<QByteArray> targets = fake.Targets();
     qsizetype put = -1;
@@ -679,8 +681,10 @@ TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButto
     TriggerResource bell(3);
     bell.name = "Bell";
     bell.fn = TriggerResource::kRuleList;
-    server.WriteFile("shows/Demo/stations/1/3.button", bell.StringValue());
-    ASSERT_NE(server.ReadFile("shows/Demo/stations/2/3.button"), bell.StringValue());
+    // A copy is the source file's bytes, whatever the record classes make of them.
+    const QByteArray source = bell.StringValue();
+    server.WriteFile("shows/Demo/stations/1/3.button", source);
+    ASSERT_NE(server.ReadFile("shows/Demo/stations/2/3.button"), source);
     ASSERT_NO_FATAL_FAILURE(OpenDemo());
     auto *stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
     ASSERT_TRUE(stations);
@@ -718,10 +722,10 @@ TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButto
     list->setFocus();
     ASSERT_TRUE(platform::MenuDispatcher::Choose("EditPaste", window));
     EXPECT_EQ(ui.LastMessage(), "Button 3 already exists.");
-    ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/stations/2/3.button") == bell.StringValue(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/stations/2/3.button") == source; }, 15000));
     ASSERT_TRUE(stations->triggerPanel);
     EXPECT_EQ(stations->triggerPanel->NameField->mText(), "Bell");
-    EXPECT_EQ(server.ReadFile("shows/Demo/stations/1/3.button"), bell.StringValue());
+    EXPECT_EQ(server.ReadFile("shows/Demo/stations/1/3.button"), source);
 }
 
 TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACommand)
@@ -769,7 +773,9 @@ TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACo
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->name, "Balcony");
     EXPECT_EQ(shown->mask(), QByteArray("\xE2", 1));
-    ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/groups/10.group") == shown->StringValue(); }));
+    // "G", "1", one mask byte (channels 1, 2, 3 and 7 from the top bit down), then the name.
+    const QByteArray group = Bytes({'G', '1', 1, 0}) + Zeros(12) + Bytes({0xE2}) + QByteArray("Balcony", 8);
+    ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/groups/10.group") == group; }));
     ASSERT_TRUE(waitUntil(allRead));
     EXPECT_EQ(commandsSent(), commands) << "a group is stored as its file only";
 }
@@ -875,9 +881,8 @@ TEST_F(EditorWindowEndToEndTest, AUniverseAddedInThePatchIsStoredOnTheCardAndThe
     EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "name").constData()),
               "s:" + QByteArray("Untitled Universe").toHex());
     EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "dmx.universeCount"), "i:" + QByteArray::number(row + 1));
-    LibConfig::Config read;
-    ASSERT_TRUE(read.AddDataToConfig(stored));
-    EXPECT_EQ(read.GetStringValue(QString("dmx,universes,%1,tx_ip").arg(row), {}), "10.0.3.101");
+    EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, (key + "tx_ip").constData()),
+              "s:" + QByteArray("10.0.3.101").toHex());
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"); }, 15000));
 }
 
@@ -1136,15 +1141,16 @@ TEST_F(EditorWindowEndToEndTest, AVolumeTypedInTheGeneralSettingsIsHeardThenStor
     EXPECT_GT(fake.Targets().indexOf("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"), heard);
     EXPECT_EQ(fake.Targets().count("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"), 1);
 
-    // On the card: volume 75, every other setting as it was.
-    LibConfig::Config expected;
-    ASSERT_TRUE(expected.AddDataToConfig(before));
-    ASSERT_TRUE(expected.SetIntValue("audio,volume", 75));
+    // On the card: volume 75, every other setting as libconfig read it before.
     const QByteArray stored = server.ReadFile("shows/Demo/show.cfg");
     EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "audio.volume"), "i:75");
     const QByteArray read = LibconfigOracle::ReadWithLibconfig(stored);
     ASSERT_FALSE(read.isEmpty());
-    EXPECT_EQ(read, LibconfigOracle::ReadWithLibconfig(expected.StringValue(0)));
+    QByteArray expected = LibconfigOracle::ReadWithLibconfig(before);
+    const QByteArray old = "volume=i:" + QByteArray::number(TestShow::kAudioVolume) + ";";
+    ASSERT_EQ(expected.count(old), 1) << expected.toStdString();
+    expected.replace(old, "volume=i:75;");
+    EXPECT_EQ(read, expected);
 
     // The LCD page: corner 2 shows the device's address at once.
     auto *lcd = ClickItem<LCDDisplayEditorPanel>("LCD Display", "SETTINGS");
@@ -1230,8 +1236,7 @@ TEST_F(EditorWindowEndToEndTest, AZoneMadeOnTheZoneListIsStoredOnTheCardAndTheDe
     const QByteArray load = "/exe.cgi?usr=-1&cmd=LOAD+ZONES";
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(load); }, 15000));
     const QByteArray record = server.ReadFile("shows/Demo/presets/Wash/0.zone");
-    EXPECT_EQ(record.size(), 2084);
-    EXPECT_EQ(record, ZoneResource(0).StringValue());
+    EXPECT_EQ(record, Bytes({'Z', '1'}) + Zeros(2082));
     ASSERT_TRUE(waitUntil([&] {
         const ZoneListRowDataPtr wash = zones->RowRecord(zones->GetRowForZoneName("Wash"));
         return zones->ObjectList()->ListCount() == 2 && wash && !wash->loading;
@@ -1260,9 +1265,8 @@ TEST_F(EditorWindowEndToEndTest, ATimecodeEventAndAGlobalRuleAreStoredOnTheCardA
     QTest::mouseClick(timecode->ApplyButton, Qt::LeftButton);
     const QString event = "shows/Demo/timecode/01020304.tcevent";
     ASSERT_TRUE(waitUntil([&] { return server.Exists(event); }, 15000));
-    TimecodeResource expected;
-    expected.name = "Curtain";
-    EXPECT_EQ(server.ReadFile(event), expected.StringValue());
+    // "L", "1", then the name and an empty action.
+    EXPECT_EQ(server.ReadFile(event), Bytes({'L', '1'}) + Zeros(14) + QByteArray("Curtain\0", 9));
     const QByteArray loadTimecode = "/exe.cgi?usr=-1&cmd=LOAD+TIMECODE";
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(loadTimecode); }, 15000));
     // The show's own event at 01:02:30:45 and the new one.
@@ -1281,9 +1285,9 @@ TEST_F(EditorWindowEndToEndTest, ATimecodeEventAndAGlobalRuleAreStoredOnTheCardA
     EXPECT_EQ(rules->mNewResource, 2);
     QTest::mouseClick(rules->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/rules/2.rule"); }, 15000));
-    RuleResource rule;
-    rule.name = "Untitled Rule";
-    EXPECT_EQ(server.ReadFile("shows/Demo/rules/2.rule"), rule.StringValue());
+    // "R", "1", then the name and a rule of an empty whenever phrase and one empty action.
+    EXPECT_EQ(server.ReadFile("shows/Demo/rules/2.rule"),
+              Bytes({'R', '1'}) + Zeros(30) + QByteArray("Untitled Rule\0W:\x1d\x1dT:", 21));
     const QByteArray loadStations = "/exe.cgi?usr=-1&cmd=LOAD+STATIONS";
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(loadStations); }, 15000));
     ASSERT_TRUE(waitUntil([&] { return rules->ObjectList->ListCount() == 2 && !rules->LoadIndicator->isVisible(); }));

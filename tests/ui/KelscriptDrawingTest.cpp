@@ -1,10 +1,9 @@
-#include <QDir>
 #include <QImage>
 #include <QPlainTextEdit>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include "Pixels.h"
+#include "TestOutput.h"
 #include "controls/KelscriptDisplay.h"
 #include "controls/KelscriptDrawing.h"
 #include "model/Kelscript.h"
@@ -18,8 +17,7 @@ namespace {
 // back from it.
 QImage ThroughPng(const QImage &image, const QString &name)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/kelscript-drawing";
-    QDir().mkpath(folder);
+    const QString folder = TestOutputFolder(QStringLiteral("kelscript-drawing"));
     const QString file = folder + "/" + name + ".png";
     EXPECT_TRUE(image.save(file));
     return QImage(file).convertToFormat(QImage::Format_RGB32);

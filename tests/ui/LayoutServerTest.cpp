@@ -10,6 +10,7 @@
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "RefusingFileRequests.h"
+#include "SystemPython.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
@@ -744,9 +745,7 @@ TEST_F(LayoutWebsocketTest, AStandardClientTalksWithTheServer)
     ASSERT_TRUE(QFile::exists(script)) << script.toStdString();
     QProcess python;
     python.setProcessChannelMode(QProcess::MergedChannels);
-    // The system's Python, where Debian's websockets package lies, ahead of any other on the path.
-    const QString interpreter = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    python.start(interpreter, {script, QStringLiteral("ws://127.0.0.1:%1/").arg(port)});
+    python.start(SystemPython(), {script, QStringLiteral("ws://127.0.0.1:%1/").arg(port)});
     ASSERT_TRUE(waitUntil([&] { return python.state() == QProcess::NotRunning; }, 90000));
     const QByteArray output = python.readAll();
     EXPECT_EQ(python.exitCode(), 0) << output.toStdString();

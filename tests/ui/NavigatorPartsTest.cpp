@@ -220,12 +220,12 @@ TEST(LegalNotices, OnlyTheNoticesLoadInsideTheWindow)
         bool cancelled;
     };
     const Case cases[] = {
-        {"file:///opt/brevant/resources/LegalNotices.html", false},
+        {"file:///programs/brevant/resources/LegalNotices.html", false},
         {"https://elsewhere.invalid/docs/legalnotices.html", false},
         {"https://elsewhere.invalid/LegalNotices.html/", false},
         {"https://www.qt.io/licensing/", true},
-        {"file:///opt/brevant/resources/LegalNotices.html#qt", true},
-        {"file:///opt/brevant/resources/LegalNotices.html?x=1", true},
+        {"file:///programs/brevant/resources/LegalNotices.html#qt", true},
+        {"file:///programs/brevant/resources/LegalNotices.html?x=1", true},
         {"mailto:someone@example.invalid", true},
     };
     ScriptedUi &ui = ScriptedUi::Instance();

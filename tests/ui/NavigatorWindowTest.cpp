@@ -19,6 +19,7 @@
 #include "FakeDevice.h"
 #include "LogCapture.h"
 #include "ScriptedUi.h"
+#include "TestOutput.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
@@ -1306,7 +1307,7 @@ TEST_F(NavigatorTest, TheFocusRingFramesTheFocusedList)
     ASSERT_TRUE(navigator->DeviceFocusRing()->isVisible());
     EXPECT_FALSE(navigator->ProjectFocusRing()->isVisible());
     const QImage image = navigator->Content()->grab().toImage();
-    image.save(QDir::tempPath() + "/navigator-focus-ring.png");
+    image.save(TestOutputFolder(QStringLiteral("test-pictures")) + "/navigator-focus-ring.png");
     const QColor ring(0x94, 0xC2, 0xF3);
     // The 3-pixel frame around the device list, and none around the project list.
     EXPECT_EQ(QColor(image.pixel(14, 100)), ring);

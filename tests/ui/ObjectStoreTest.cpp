@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "RecordBytes.h"
 #include "ResourceListProbe.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -140,7 +141,8 @@ TEST_F(ObjectStoreTest, AnAppliedStoreClearsTheMarkAndRunsItsFollowUp)
     }
     QFile file(show + "macros/3.macro");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), res->StringValue());
+    // "M", "1", not in the menu, then the name and an empty action.
+    EXPECT_EQ(file.readAll(), Bytes({'M', '1'}) + Zeros(14) + QByteArray("Edited\0", 8));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 

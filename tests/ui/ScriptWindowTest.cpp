@@ -1,10 +1,9 @@
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "ScriptedUi.h"
+#include "TestOutput.h"
 #include "WaitUntil.h"
 #include "controls/KelscriptDisplay.h"
 #include "controls/QVScriptButton.h"
@@ -214,8 +213,7 @@ protected:
     }
     QImage Draw(const char *name)
     {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/script-button";
-        QDir().mkpath(folder);
+        const QString folder = TestOutputFolder(QStringLiteral("script-button"));
         const QString file = folder + "/" + name + ".png";
         EXPECT_TRUE(button->Render().save(file));
         return QImage(file).convertToFormat(QImage::Format_RGB32);

@@ -13,6 +13,7 @@
 #include "EditorWindowTesting.h"
 #include "StationsPageTesting.h"
 #include "FakeDevice.h"
+#include "RecordBytes.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WebDAVServer.h"
@@ -922,7 +923,16 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
             EXPECT_TRUE(ui.messages.isEmpty());
         }
         if (*c.stored) {
-            ASSERT_TRUE(waitUntil([&] { return ReadProjectFile(c.stored) == c.pasted->StringValue(); }));
+            const auto trigger = std::dynamic_pointer_cast<TriggerResource>(c.pasted);
+            ASSERT_TRUE(trigger);
+            // A new trigger's record: "T", "2", no function, the parameter given as text, no colours
+            // (black, clear), the rules from 1, none of them; then the name, an empty parameter and
+            // the seven empty strings after it. The kind is the file's extension, not in the record.
+            QByteArray record = Bytes({'T', '2', 0xFF, 0, 0, 0, 0, 0x80}) + Zeros(8);
+            for (int colour = 0; colour < 8; ++colour)
+                record += Bytes({0, 0, 0, 0xFF});
+            record += Zeros(14) + Bytes({1, 0}) + trigger->name.toUtf8() + Zeros(1 + 1 + 7);
+            ASSERT_TRUE(waitUntil([&] { return ReadProjectFile(c.stored) == record; }));
             const QVResourceListRowDataPtr shown = page->mCurrentRowData();
             ASSERT_TRUE(shown && shown->res);
             EXPECT_EQ(shown->res->StringValue(), c.pasted->StringValue()) << "the pasted row is chosen and shown";

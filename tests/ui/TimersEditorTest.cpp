@@ -12,6 +12,7 @@
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "NumberedPageTesting.h"
+#include "RecordBytes.h"
 #include "UiTesting.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SmartSplitter.h"
@@ -283,7 +284,10 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     EXPECT_FALSE(page->touched());
     ASSERT_TRUE(waitUntil([&] { return RecordIn<TimerResource>(Card(5)).name == "Dawn" && Commands("LOAD+TIMERS") == 1; }));
-    EXPECT_EQ(Card(5), page->ObjectList->rowData(Row(page, 5))->res->StringValue());
+    // The show's timer 5 made a sunrise timer: "T", "1", at sunrise, no off time, enabled, every
+    // day, no repeat, no offset, no dates; then the name, the activate action and an empty
+    // deactivate action.
+    EXPECT_EQ(Card(5), Bytes({'T', '1', 2, 0, 1, 0, 0, 0}) + Zeros(40) + QByteArray("Dawn\0GO 1\0", 11));
 
     // To a free number: stored there, the old file deleted, one reload for the one store; the panes
     // stay on the timer under its new path.
@@ -373,10 +377,8 @@ TEST_F(TimersEditorTest, NewTimersAreNumberedAfterTheHighestAndSavedOrCancelled)
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("timers/10.timer")) && AllRead(page, 4); }));
     QFile ten(project.dir.filePath("timers/10.timer"));
     ASSERT_TRUE(ten.open(QIODevice::ReadOnly));
-    TimerResource made;
-    made.valid = true;
-    made.name = "Untitled Timer";
-    EXPECT_EQ(ten.readAll(), made.StringValue());
+    // "T", "1", a clock time of 00:00:00, enabled, every day, then the name and two empty actions.
+    EXPECT_EQ(ten.readAll(), Bytes({'T', '1', 0, 0, 1}) + Zeros(43) + QByteArray("Untitled Timer\0\0", 17));
     EXPECT_EQ(page->ApplyButton->text(), "Apply");
     EXPECT_FALSE(page->ApplyButton->isEnabled());
 

@@ -88,6 +88,8 @@ constexpr int64_t kWorkBudget = 60000000;
 
 // Starts a document's allowance of work; spendWork throws SVGException 5 once it is used up.
 void resetWorkBudget();
+// The allowance each document starts with on this thread: kWorkBudget unless set otherwise.
+void setWorkBudget(int64_t units);
 void spendWork(int64_t units);
 
 // --- Element dispatch and style sheets ---

@@ -22,6 +22,7 @@ RenderError::RenderError(const QString &message) : std::runtime_error(message.to
 
 namespace {
 
+thread_local int64_t tWorkBudget = kWorkBudget;
 thread_local int64_t tWorkLeft = kWorkBudget;
 
 // The plan being recorded, and the work counted since its last shape.
@@ -384,7 +385,12 @@ void RenderRoot(platform::Graphics &g, const XMLNode &svg, Matrix &root, int64_t
 
 void resetWorkBudget()
 {
-    tWorkLeft = kWorkBudget;
+    tWorkLeft = tWorkBudget;
+}
+
+void setWorkBudget(int64_t units)
+{
+    tWorkBudget = units;
 }
 
 bool Recording()

@@ -70,6 +70,7 @@ std::unique_ptr<XMLNode> XMLNode::ParseWithStreamReader(const QByteArray &bytes,
     // Prefixes are kept as part of the names, declared or not, so namespace processing stays off.
     QXmlStreamReader reader(bytes);
     reader.setNamespaceProcessing(false);
+    reader.setEntityExpansionLimit(kMaxEntityExpansion);
 
     auto add = [&](std::unique_ptr<XMLNode> node) -> XMLNode * {
         ++nodes;

@@ -26,6 +26,10 @@ public:
     static constexpr int kMaxDepth = 200;
     // Documents with more nodes than this are refused.
     static constexpr int kMaxNodes = 500000;
+    // Characters one entity reference may expand to; a document whose entities expand further is
+    // refused as malformed. The program's own figure, so what a document reads as does not change
+    // with the Qt version's default.
+    static constexpr int kMaxEntityExpansion = 4096;
 
     enum class ParseResult { Ok, Malformed, TooComplex };
 

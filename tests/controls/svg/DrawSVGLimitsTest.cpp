@@ -1,7 +1,9 @@
 #include "SvgTestSupport.h"
 
 #include <QElapsedTimer>
-#include <ctime>
+#include <QPaintEngine>
+#include <QPainter>
+#include <climits>
 
 // Whatever the input, the entry gives a picture, no picture or a clean error, in bounded time.
 
@@ -19,14 +21,98 @@ std::string Outcome(const QString &svg)
     }
 }
 
-// Milliseconds of processor time this thread has used: unlike the wall clock, what other processes
-// do meanwhile does not count, so two drawings on a busy machine still compare as on an idle one.
-qint64 ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
+// A surface that draws nothing and keeps what the renderer asked of it: each outline stroked, with
+// whether it was to be smoothed, and each shape filled. What the rasteriser is given to do decides
+// what a drawing costs, whatever else the machine is doing meanwhile.
+class DrawingRecorder : public QPaintDevice {
+public:
+    struct Stroke {
+        int segments;
+        bool antialiased;
+        double width;
+    };
+
+    DrawingRecorder(int width, int height) : mWidth(width), mHeight(height), mEngine(this) {}
+    QPaintEngine *paintEngine() const override { return &mEngine; }
+
+    // The document rendered on the surface, as a picture of its own size is.
+    void Render(const QString &svg)
+    {
+        const std::unique_ptr<DrawSVG::XMLNode> document = svgtest::Parse(svg);
+        ASSERT_TRUE(document);
+        QPainter painter(this);
+        platform::Graphics g(&painter, mWidth, mHeight);
+        constexpr int64_t own = -10000;
+        DrawSVG::renderXML(g, *document, 0, 0, own, own, 0, 0, own, own, false);
+    }
+
+    std::vector<Stroke> strokes;
+    int fills = 0;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return mWidth;
+        case PdmHeight: return mHeight;
+        case PdmDepth: return 32;
+        case PdmWidthMM: return mWidth * 254 / 960;
+        case PdmHeightMM: return mHeight * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(DrawingRecorder *owner) : QPaintEngine(AllFeatures), mOwner(owner) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyHints)
+                mAntialiased = state.renderHints().testFlag(QPainter::Antialiasing);
+            if (state.state() & DirtyPen) {
+                mStroked = state.pen().style() != Qt::NoPen;
+                mPenWidth = state.pen().widthF();
+            }
+            if (state.state() & DirtyBrush)
+                mFilled = state.brush().style() != Qt::NoBrush;
+        }
+        void drawPath(const QPainterPath &path) override
+        {
+            if (mStroked)
+                mOwner->strokes.push_back({int(path.elementCount()) - 1, mAntialiased, mPenWidth});
+            if (mFilled)
+                ++mOwner->fills;
+        }
+        void drawRects(const QRectF *, int count) override { mOwner->fills += mFilled ? count : 0; }
+        void drawRects(const QRect *, int count) override { mOwner->fills += mFilled ? count : 0; }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+
+    private:
+        DrawingRecorder *mOwner;
+        bool mAntialiased = false;
+        bool mStroked = true;
+        bool mFilled = false;
+        double mPenWidth = 1;
+    };
+
+    int mWidth;
+    int mHeight;
+    mutable Engine mEngine;
+};
 
 QString Repeat(const QString &text, int times)
 {
@@ -69,9 +155,9 @@ TEST(DrawSVGLimits, HugeNumbers)
              "<g transform='matrix(1e300 1e300 1e300 1e300 1e300 1e300)'><rect width='5' height='5'/></g>",
              "<g transform='rotate(1e300) skewX(90) skewY(1e300)'><circle r='5'/></g>",
          }) {
-        const std::string outcome =
-            Outcome(QStringLiteral("<svg width='32' height='32'>%1</svg>").arg(QLatin1String(element)));
-        EXPECT_TRUE(outcome == "picture" || outcome == "svg 5") << element << ": " << outcome;
+        // Each is a few shapes on a small picture: drawn, whatever its numbers, well inside the allowance.
+        EXPECT_EQ(Outcome(QStringLiteral("<svg width='32' height='32'>%1</svg>").arg(QLatin1String(element))), "picture")
+            << element;
     }
 }
 
@@ -79,14 +165,18 @@ TEST(DrawSVGLimits, NotXml)
 {
     EXPECT_EQ(Outcome(QStringLiteral("\x01\x02garbage<<<")), "svg 3");
     EXPECT_EQ(Outcome(QStringLiteral("<svg><g></svg>")), "svg 3");
-    // Entity expansion is bounded by the reader.
+    // Entity expansion is bounded by the reader: an entity may grow to 4096 characters, and the
+    // first that grows further makes the document malformed.
+    const QString fits = QStringLiteral(
+        "<!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+        "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>]><svg width='8' height='8'><text>&c;&c;&c;&c;</text></svg>");
+    EXPECT_EQ(Outcome(fits), "picture");
     const QString laughs = QStringLiteral(
         "<!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
         "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'><!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>"
         "<!ENTITY e '&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;'><!ENTITY f '&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;'>]>"
         "<svg width='8' height='8'><text>&f;&f;&f;&f;&f;&f;&f;&f;</text></svg>");
-    const std::string outcome = Outcome(laughs);
-    EXPECT_TRUE(outcome == "svg 3" || outcome == "picture") << outcome;
+    EXPECT_EQ(Outcome(laughs), "svg 3");
 }
 
 TEST(DrawSVGLimits, DeepNesting)
@@ -123,38 +213,89 @@ TEST(DrawSVGLimits, WorkIsChargedByWhatIsDrawn)
 {
     // Ten thousand small arcs are little to draw.
     const QString arcs = QStringLiteral("M 0 0 ") + Repeat(QStringLiteral("A 5 5 0 0 1 10 0 A 5 5 0 0 1 0 0 "), 5000);
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(Outcome(QStringLiteral("<svg width='16' height='16'><path d='%1'/></svg>").arg(arcs)), "picture");
-    EXPECT_LT(timer.elapsed(), 10000);
 
-    // A few hundred segments crossing a large picture again and again, thin or wide, cost about what
-    // making the pictures and covering them once does, not seconds of summing coverage.
-    QString zigzag = QStringLiteral("M 100 100");
-    for (int k = 0; k < 300; ++k)
-        zigzag += QStringLiteral(" L %1 %2").arg(100 + (k * 37) % 1800).arg(100 + (k * 53) % 1800);
-    auto timed = [&](const QString &content) {
-        const qint64 start = ThreadCpuMs();
-        EXPECT_EQ(Outcome(QStringLiteral("<svg width='2048' height='2048'>%1</svg>").arg(content)), "picture");
-        return ThreadCpuMs() - start;
-    };
-    // New pictures are cleared memory that costs its time when first drawn on, so the yardstick draws on all of it.
-    const qint64 covered = timed(QStringLiteral("<rect width='2048' height='2048' fill='blue'/>"));
-    for (int width : {1, 100}) {
-        const qint64 drawn =
-            timed(QStringLiteral("<path d='%1' fill='none' stroke='red' stroke-width='%2'/>").arg(zigzag).arg(width));
-        EXPECT_LT(drawn, 3 * covered + 1000) << "width " << width << ", covered pictures " << covered << " ms";
+    // What covers the whole picture again and again is too much drawing, and is refused once the
+    // allowance is spent: long before the last of the copies is drawn.
+    const QString covers =
+        QStringLiteral("<svg width='1024' height='1024'>%1</svg>")
+            .arg(Repeat(QStringLiteral("<rect width='1024' height='1024' fill='red'/>"), 2000));
+    EXPECT_EQ(Outcome(covers), "svg 5");
+    DrawingRecorder covered(1024, 1024);
+    try {
+        covered.Render(covers);
+        ADD_FAILURE() << "drawn to the end";
+    } catch (const DrawSVG::SVGException &e) {
+        EXPECT_EQ(e.ErrorNumber, 5);
     }
+    EXPECT_GT(covered.fills, 0);
+    EXPECT_LT(covered.fills, 1000);
 
-    // What covers the whole picture again and again is too much drawing, and is refused quickly.
-    const QString covers = Repeat(QStringLiteral("<rect width='1024' height='1024' fill='red'/>"), 2000);
-    timer.restart();
-    EXPECT_EQ(Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(covers)), "svg 5");
-    EXPECT_LT(timer.elapsed(), 10000);
+    // Text drawn through a matrix goes through a picture of the run's size, and that picture is
+    // charged. A thousand small labels are little to draw, whatever the face: each run's picture is
+    // some hundreds of pixels where the allowance is tens of millions.
+    const QString labels = Repeat(QStringLiteral("<text x='0' y='9' font-size='9' transform='rotate(1)'>Label text</text>"), 1000);
+    EXPECT_EQ(Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(labels)), "picture");
+    // Large ones, wholly outside the picture, still cost their pictures: a run of five letters
+    // 200 pixels high makes one of more than 80,000 pixels in any face (and of far fewer than the
+    // most one run may make), so forty of them are more than an allowance of a million.
+    const QString large = Repeat(QStringLiteral("<text x='0' y='-2000' font-size='200' transform='rotate(1)'>Label</text>"), 40);
+    DrawSVG::setWorkBudget(1000000);
+    const std::string outcome = Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(large));
+    DrawSVG::setWorkBudget(DrawSVG::kWorkBudget);
+    EXPECT_EQ(outcome, "svg 5");
+}
 
-    const QString images = Repeat(QStringLiteral("<text x='0' y='9' font-size='9' transform='rotate(1)'>Label text</text>"), 1000);
-    const std::string outcome = Outcome(QStringLiteral("<svg width='1024' height='1024'>%1</svg>").arg(images));
-    EXPECT_TRUE(outcome == "svg 5" || outcome == "picture") << outcome;
+TEST(DrawSVGLimits, OutlinesCrossingALargePictureAreNotGivenToTheSmoothingRasteriserWhole)
+{
+    // The smoothing rasteriser sums coverage along every pixel an edge crosses, and its time grows
+    // with the square of the edges that cross one row: an outline of many edges crossing a large
+    // picture takes it seconds. A wide pen goes to it in short pieces; an outline too long for
+    // that is drawn unsmoothed; a thin one is cheap whole. A short outline beside them stays as it is.
+    const auto zigzag = [](int step) {
+        QString d = QStringLiteral("M 100 100");
+        for (int k = 1; k <= 299; ++k)
+            d += QStringLiteral(" L %1 %2").arg(100 + (k * 37 * step) % 1800).arg(100 + (k * 53 * step) % 1800);
+        return d;
+    };
+    struct Case {
+        const char *what;
+        int step;    // 1: some 45,000 pixels of outline; 24: some 330,000
+        int width;
+        int pieces;  // how many strokes the zigzag goes to the painter in
+        bool smoothed;
+    };
+    const Case cases[] = {
+        {"thin", 1, 1, 1, true},
+        {"wide", 1, 100, 19, true},
+        {"long and thin", 24, 1, 1, false},
+        {"long and wide", 24, 100, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString svg = QStringLiteral("<svg width='2048' height='2048'>"
+                                           "<path d='%1' fill='none' stroke='red' stroke-width='%2'/>"
+                                           "<path d='M 10 10 L 40 10 L 40 40' fill='none' stroke='blue' stroke-width='%2'/>"
+                                           "</svg>")
+                                .arg(zigzag(c.step))
+                                .arg(c.width);
+        EXPECT_EQ(Outcome(svg), "picture");
+        DrawingRecorder recorder(2048, 2048);
+        recorder.Render(svg);
+        ASSERT_EQ(recorder.strokes.size(), size_t(c.pieces) + 1);
+        for (int k = 0; k < c.pieces; ++k) {
+            const DrawingRecorder::Stroke &piece = recorder.strokes[size_t(k)];
+            EXPECT_EQ(piece.antialiased, c.smoothed) << k;
+            EXPECT_EQ(piece.width, c.width) << k;
+            // A piece holds one segment of the next, so the pen's joins come out as drawn whole.
+            EXPECT_LE(piece.segments, c.pieces > 1 ? 17 : 299) << k;
+        }
+        if (c.pieces == 1) {
+            EXPECT_EQ(recorder.strokes.front().segments, 299);
+        }
+        EXPECT_EQ(recorder.strokes.back().segments, 2);
+        EXPECT_TRUE(recorder.strokes.back().antialiased);
+    }
 }
 
 TEST(DrawSVGLimits, StrayStyleSheetsDoNotEndTheRendering)

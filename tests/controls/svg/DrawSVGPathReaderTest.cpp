@@ -1,4 +1,4 @@
-#include "InstalledIcons.h"
+#include "IconSample.h"
 #include "PathDataReference.h"
 #include "SvgTestSupport.h"
 #include "controls/svg/DrawSVGElement.h"
@@ -176,11 +176,11 @@ TEST(DrawSVGPathReader, TrickyPathDataReadAsBefore)
     }
 }
 
-TEST(DrawSVGPathReader, InstalledIconsReadAsBefore)
+TEST(DrawSVGPathReader, ThemeIconsReadAsBefore)
 {
-    constexpr int kSampleSize = 200;
-    const QStringList sample = InstalledIcons::Sample(kSampleSize);
-    ASSERT_EQ(sample.size(), kSampleSize) << InstalledIcons::Missing().toStdString();
+    constexpr int kSampleSize = IconSample::kCount;
+    const QStringList sample = IconSample::Files();
+    ASSERT_EQ(sample.size(), kSampleSize) << IconSample::Folder().toStdString();
     static const QRegularExpression pathData(QStringLiteral("\\sd\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"));
     static const QRegularExpression numberList(
         QStringLiteral("\\s(points|viewBox)\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"));

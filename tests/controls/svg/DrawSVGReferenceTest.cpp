@@ -17,10 +17,7 @@ struct ReferenceCase {
 
 QString OutputDir()
 {
-    const QString build = qEnvironmentVariable("BREVANT_BUILD_DIR");
-    const QString dir = (build.isEmpty() ? QDir::tempPath() : build) + QStringLiteral("/svg-reference");
-    QDir().mkpath(dir);
-    return dir;
+    return TestOutputFolder(QStringLiteral("svg-reference"));
 }
 
 // A 16 x 16 picture of four coloured quarters, as a data URI.

@@ -1,4 +1,4 @@
-#include "InstalledIcons.h"
+#include "IconSample.h"
 #include "controls/svg/XMLNode.h"
 
 #include <QFile>
@@ -283,11 +283,11 @@ TEST(XMLReaders, FastReaderReadsAnOrdinaryIcon)
     EXPECT_EQ(svg.Child(1).Child(0).Value, "Drop & drag");
 }
 
-TEST(XMLReaders, InstalledIconsReadAlike)
+TEST(XMLReaders, ThemeIconsReadAlike)
 {
-    constexpr int kSampleSize = 200;
-    const QStringList sample = InstalledIcons::Sample(kSampleSize);
-    ASSERT_EQ(sample.size(), kSampleSize) << InstalledIcons::Missing().toStdString();
+    constexpr int kSampleSize = IconSample::kCount;
+    const QStringList sample = IconSample::Files();
+    ASSERT_EQ(sample.size(), kSampleSize) << IconSample::Folder().toStdString();
     int fast = 0;
     for (const QString &path : sample) {
         QFile file(path);
@@ -297,7 +297,7 @@ TEST(XMLReaders, InstalledIconsReadAlike)
         EXPECT_EQ(c.fault, "") << path.toStdString();
     }
     std::cout << fast << " of " << sample.size() << " icons read by the fast reader\n";
-    // Installed icons are the plain documents the fast reader is there for.
+    // Theme icons are the plain documents the fast reader is there for.
     EXPECT_GT(fast, kSampleSize * 3 / 4);
 }
 

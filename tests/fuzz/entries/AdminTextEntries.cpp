@@ -65,7 +65,7 @@ QList<QByteArray> TimeZoneListSeeds()
 bool DownloadPaths(const uint8_t *data, size_t size)
 {
     const QString showPath = QStringLiteral("shows/Gala/");
-    const QString localRoot = QStringLiteral("/tmp/brevant-download/Gala");
+    const QString localRoot = QStringLiteral("/downloads/brevant/Gala");
     const QString inside = QDir::cleanPath(localRoot) + u'/';
     QString folder = showPath;
     for (const QString &path : QString::fromUtf8(Bytes(data, size)).split(u'\n')) {
