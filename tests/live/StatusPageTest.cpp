@@ -127,7 +127,7 @@ TEST_F(StatusPageTest, AFirstPageListsNineRowsSixChevronsAndNoView)
         SCOPED_TRACE(row);
         const QRect band = Band(list, row);
         const bool heading = texts[row].size() > 1 && texts[row].startsWith('-');
-        EXPECT_EQ(Pixels::Rgb(drawn, 2, band.center().y()), heading ? 0xEEEEEEu : 0xFFFFFFu);
+        EXPECT_EQ(Pixels::Rgb(drawn, 2, band.top() + 2), heading ? 0xEEEEEEu : 0xFFFFFFu);
         EXPECT_EQ(Pixels::Count(drawn, band, kChevron) > 0, !texts[row].startsWith('-'));
         EXPECT_EQ(Pixels::Count(drawn, band, kBadge) > 0, row == 7);
     }

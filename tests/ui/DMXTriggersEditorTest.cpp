@@ -499,7 +499,7 @@ TEST_F(DMXTriggersEditorTest, TheSplitterStaysWithinItsRangeAndIsRememberedPerSt
         CloseEditorWindows();
     }
 
-    // At the design size the splitter's top stays within 100 to 245; each step of a drag moves the
+    // At the design size the splitter's limits are 100 and 245; each step of a drag moves the
     // list's edge and the panes below with the bar and is stored.
     UiTesting::FreshPreferences();
     DMXTriggersEditorPanel page;
@@ -516,7 +516,8 @@ TEST_F(DMXTriggersEditorTest, TheSplitterStaysWithinItsRangeAndIsRememberedPerSt
         int by;
         int top;
     };
-    const Drag drags[] = {{50, start + 50}, {100, 245}, {-400, 166}, {40, 206}};
+    // A drag stops 30 pixels inside either limit, where the controls on that side keep their room.
+    const Drag drags[] = {{20, start + 20}, {100, 215}, {-400, 130}, {40, 170}};
     for (const Drag &drag : drags) {
         SCOPED_TRACE(drag.by);
         DragSplitter(page.Splitter, drag.by);
@@ -533,7 +534,7 @@ TEST_F(DMXTriggersEditorTest, TheSplitterStaysWithinItsRangeAndIsRememberedPerSt
     DMXTriggersEditorPanel *opened = ShowTriggers(OpenWindow(project.device, project.ShowPath()));
     ASSERT_TRUE(opened);
     opened->resize(620, 389);
-    EXPECT_EQ(opened->Splitter->y(), 206);
+    EXPECT_EQ(opened->Splitter->y(), 170);
     CloseEditorWindows();
     UiTesting::FreshPreferences();
 }

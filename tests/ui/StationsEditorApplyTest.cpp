@@ -155,7 +155,7 @@ TEST_F(StationsApplyTest, FewerButtonsAreAskedAboutThenStoredFileByFileBeforeThe
 
 // Every kind of edit the station's panel takes, typed, chosen and clicked as the user would, reaches
 // the card as the device reads it: the untouched settings as they were, the edited ones in their place,
-// the new ones after them in the order they were made.
+// the new ones after them in the order they were made, then the viewport of the station's style.
 TEST_F(StationsApplyTest, TypedChosenAndClickedEditsAreStoredAsTheDeviceReadsThem)
 {
     StartCard();
@@ -196,7 +196,8 @@ TEST_F(StationsApplyTest, TypedChosenAndClickedEditsAreStoredAsTheDeviceReadsThe
     const qsizetype from = fake.requests.size();
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
-    EXPECT_EQ(Writes(from), QStringList({"PUT stations/1/station.cfg", "PUT stations/1/html/0.layout",
+    EXPECT_EQ(Writes(from), QStringList({"PUT stations/1/station.cfg", "PUT stations/1/htpasswd",
+                                         "PUT stations/1/html/.htaccess", "PUT stations/1/html/0.layout",
                                          "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}));
     EXPECT_EQ(server.ReadFile("shows/Demo/stations/1/station.cfg"), QByteArray("name = \"Front Door\";\n"
                                                                                "style = \"Marlowen\";\n"
@@ -208,7 +209,10 @@ TEST_F(StationsApplyTest, TypedChosenAndClickedEditsAreStoredAsTheDeviceReadsThe
                                                                                "webAccess = 1;\n"
                                                                                "userName = \"stage\";\n"
                                                                                "password = \"s3cret\";\n"
-                                                                               "onColor = \"FF0000\";\n"));
+                                                                               "onColor = \"FF0000\";\n"
+                                                                               "viewportWidth = 228;\n"
+                                                                               "viewportHeight = 356;\n"
+                                                                               "viewportScaleMode = 2;\n"));
     EXPECT_FALSE(page->touched());
 }
 
@@ -290,7 +294,8 @@ TEST_F(StationsApplyNewTest, ATouchScreenStationNumberedFiveIsMadePagedFolderByF
          5,
          {"MKCOL stations/5/", "MKCOL stations/5/html/", "PUT stations/5/station.cfg", "MKCOL stations/5/p1/",
           "PUT stations/5/p1/0.page", "PUT stations/5/html/1.layout", "PUT stations/5/html/.htaccess",
-          "DELETE stations/5/htpasswd", "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}});
+          "DELETE stations/5/htpasswd", "PUT stations/5/1.contact", "PUT stations/5/2.contact",
+          "PUT stations/5/1.output", "PUT stations/5/2.output", "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}});
 }
 
 TEST_F(StationsApplyNewTest, AFixedStationKeepsItsButtonsInItsOwnFolder)
