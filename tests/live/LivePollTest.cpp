@@ -169,7 +169,7 @@ TEST_F(LivePollTest, HidingDropsTheReplyOnItsWay)
 
 TEST_F(LivePollTest, ASlowDeviceNeverHasTwoRequestsFromOneView)
 {
-    periods = {1, 5, 60};
+    periods = {1, 5, 20};
     LivePollPeriods::Defaults() = periods;
     for (const ViewKind &kind : Kinds()) {
         SCOPED_TRACE(kind.name);
@@ -177,13 +177,30 @@ TEST_F(LivePollTest, ASlowDeviceNeverHasTwoRequestsFromOneView)
         QVCanvas *view = kind.make(&host);
         view->brevant = device.get();
         host.show();
-        fake.Script(kind.target, FakeDevice::Reply::Late(kind.good, 250));
+        fake.Script(kind.target, kind.good);
+        LivePoller &poller = kind.poller(view);
         const int before = CountOf(kind.target);
+        fake.peakInFlight.remove(kind.target);
+        FakeDevice::Held held = fake.Hold(kind.target);
         view->Visible(true);
-        ASSERT_TRUE(waitUntil([&] { return CountOf(kind.target) >= before + 3; }, 8000));
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+            // A retry tick has come while the reply is held: it found the request on its way.
+            ASSERT_TRUE(waitUntil([&] { return poller.IsStale(); }));
+            EXPECT_EQ(device->BusyHTTPSockets(), 1) << "the tick sent nothing";
+            // The request that follows the released reply is held in its turn; its arrival shows
+            // the device everything the view sent before it.
+            FakeDevice::Held next = fake.Hold(kind.target);
+            held.Release();
+            held = next;
+        }
+        ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+        EXPECT_EQ(CountOf(kind.target), before + 4);
         EXPECT_EQ(fake.peakInFlight.value(kind.target), 1);
         view->Visible(false);
         ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(kind.target) == 0; }));
+        held.Release();
     }
 }
 

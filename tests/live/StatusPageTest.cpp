@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "LiveTesting.h"
+#include "Pixels.h"
 #include "WaitUntil.h"
 #include "controls/SuperListBox.h"
 #include "live/ClockViewPanel.h"
@@ -11,6 +12,7 @@
 #include "live/TimecodeViewPanel.h"
 #include "live/VariableViewPanel.h"
 #include "live/VariablesWindow.h"
+#include "controls/LCDView.h"
 #include "panels/EditorPanelView.h"
 
 namespace {
@@ -75,6 +77,16 @@ protected:
     {
         return int(page->SourceListBox->BadgeList(page->SourceListBox->FindRowByName(row)).size());
     }
+    // The list as it shows on screen, and the band of one of its rows there.
+    static QImage Drawn(SuperListBox *list) { return list->viewport()->grab().toImage(); }
+    static QRect Band(SuperListBox *list, int row)
+    {
+        return QRect(0, list->HeadingHeight() + row * list->DefaultRowHeight(), list->viewport()->width(),
+                     list->DefaultRowHeight());
+    }
+    // The warning badge's fill and the chevron's grey, as the pictures draw them.
+    static constexpr QRgb kBadge = 0xFFD020;
+    static constexpr QRgb kChevron = 0xA0A0A0;
     static QPoint RowPoint(SuperListBox *list, int row, int x)
     {
         return QPoint(x, list->HeadingHeight() + row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2);
@@ -108,6 +120,17 @@ TEST_F(StatusPageTest, AFirstPageListsNineRowsSixChevronsAndNoView)
     EXPECT_EQ(page->EditorPanel->CurrentPanel(), nullptr);
     EXPECT_EQ(Badges(page, "CPU Info"), 1) << "the held record sets the badge at once";
     EXPECT_EQ(Badges(page, "System Log"), 0);
+
+    // On screen: the headings shaded, a chevron on each view's row, the badge on "CPU Info" only.
+    const QImage drawn = Drawn(list);
+    for (int row = 0; row < 9; ++row) {
+        SCOPED_TRACE(row);
+        const QRect band = Band(list, row);
+        const bool heading = texts[row].size() > 1 && texts[row].startsWith('-');
+        EXPECT_EQ(Pixels::Rgb(drawn, 2, band.top() + 2), heading ? 0xEEEEEEu : 0xFFFFFFu);
+        EXPECT_EQ(Pixels::Count(drawn, band, kChevron) > 0, !texts[row].startsWith('-'));
+        EXPECT_EQ(Pixels::Count(drawn, band, kBadge) > 0, row == 7);
+    }
     ClosePage(page);
     EXPECT_TRUE(device->systemStatusObservers.isEmpty());
 }
@@ -129,21 +152,30 @@ TEST_F(StatusPageTest, BadgesFollowTheStatusRecord)
         DeliverStatus(c.running, c.expected, c.log);
         EXPECT_EQ(Badges(page, "CPU Info"), c.cpuBadges);
         EXPECT_EQ(Badges(page, "System Log"), c.logBadges);
+        const QImage drawn = Drawn(page->SourceListBox);
+        EXPECT_EQ(Pixels::Count(drawn, Band(page->SourceListBox, 7), kBadge) > 0, c.cpuBadges == 1);
+        EXPECT_EQ(Pixels::Count(drawn, Band(page->SourceListBox, 8), kBadge) > 0, c.logBadges == 1);
     }
     ClosePage(page);
 }
 
 TEST_F(StatusPageTest, ChoosingARowShowsANewViewAndTheOldOneStopsFirst)
 {
-    fake.Script("/get.cgi?req=smpte", QByteArray(16, '\0'));
+    // Time 01:02:03:04 as the device writes it: "QV", version 1, frames to hours, then the rest zero.
+    fake.Script("/get.cgi?req=smpte", QByteArray("QV\x01\x00\x04\x03\x02\x01\0\0\0\0\0\0\0\0", 16));
+    fake.Script("/get.cgi?req=cpu", QByteArray());
     StatusEditorPanel *page = OpenPage();
     SuperListBox *list = page->SourceListBox;
     ClickRow(list, 1);
     auto *front = qobject_cast<StatusViewPanel *>(page->EditorPanel->CurrentPanel());
     ASSERT_TRUE(front);
     EXPECT_TRUE(front->IsActive());
+    EXPECT_TRUE(front->isVisible());
     EXPECT_EQ(host.last, "Front Panel");
     EXPECT_EQ(device->systemStatusObservers.size(), 2);
+    QImage drawn = Drawn(list);
+    EXPECT_NE(Pixels::Rgb(drawn, 2, Band(list, 1).center().y()), 0xFFFFFFu) << "the chosen row is marked";
+    EXPECT_EQ(Pixels::Rgb(drawn, 2, Band(list, 3).center().y()), 0xFFFFFFu);
     QPointer<StatusViewPanel> old = front;
 
     ClickRow(list, 3);
@@ -153,12 +185,26 @@ TEST_F(StatusPageTest, ChoosingARowShowsANewViewAndTheOldOneStopsFirst)
     EXPECT_EQ(device->systemStatusObservers.size(), 1) << "the front panel left the observers";
     EXPECT_EQ(timecode->geometry(), page->EditorPanel->rect().adjusted(1, 1, -1, -1));
     ASSERT_TRUE(waitUntil([&] { return old.isNull(); }));
-    ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=smpte") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return timecode->TimecodeDisplay->text() == "01:02:03:04"; }));
+    // The front panel reads the status record the device already polls: the one request of the page
+    // so far is the timecode's.
+    EXPECT_EQ(fake.Targets(), QList<QByteArray>({"/get.cgi?req=smpte"}));
+    drawn = Drawn(list);
+    EXPECT_EQ(Pixels::Rgb(drawn, 2, Band(list, 1).center().y()), 0xFFFFFFu);
+    EXPECT_NE(Pixels::Rgb(drawn, 2, Band(list, 3).center().y()), 0xFFFFFFu);
+    // The page shows the time on the display's backlight.
+    const QImage shown = page->grab().toImage();
+    const QRect display(timecode->TimecodeDisplay->mapTo(page, QPoint(0, 0)), timecode->TimecodeDisplay->rect().size());
+    EXPECT_GT(Pixels::Count(shown, display, 0xF2FAFF), display.width() * display.height() / 4);
 
     // A heading moves the choice to the first view below it.
     ClickRow(list, 6);
     EXPECT_EQ(list->selectedRow(), 7);
     EXPECT_EQ(host.last, "CPU Info");
+    ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=cpu") >= 1; }));
+    const QList<QByteArray> targets = fake.Targets();
+    EXPECT_EQ(targets.first(), "/get.cgi?req=smpte");
+    EXPECT_EQ(targets.count("/get.cgi?req=cpu"), targets.size() - 1) << "the timecode asked nothing more";
     ClosePage(page);
 }
 
@@ -194,6 +240,8 @@ TEST_F(StatusPageTest, AChevronOpensTheDevicesWindowAndLeavesThePage)
     auto *variables = qobject_cast<VariablesWindow *>(device->MonitorWindowOf(Brevant::MonitorWindow::Variables));
     ASSERT_TRUE(variables);
     EXPECT_EQ(variables->windowTitle(), "Variables (Stage Left)");
+    ASSERT_TRUE(waitUntil([&] { return !fake.Targets().isEmpty(); }));
+    EXPECT_EQ(fake.Targets().first(), "/get.cgi?req=var&id=*") << "the window asks for the variables";
     EXPECT_EQ(list->selectedRow(), 1);
     EXPECT_EQ(page->EditorPanel->CurrentPanel(), shown);
     ClickRow(list, 4, list->viewport()->width() - 8);

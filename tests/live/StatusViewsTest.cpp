@@ -243,12 +243,15 @@ TEST_F(StatusViewsTest, AnEmbeddedVariablesViewIgnoresStatusOfAnInactiveWindow)
     Brevant::SystemStatus status = Record();
     for (uint8_t seed : {1, 2, 3})
         status.setResChangeSeed(3, seed), view->SystemStatusChanged(status, false);
-    QApplication::processEvents();
-    EXPECT_EQ(CountOf("/get.cgi?req=var&id=*"), 1);
+    // A poll asked for goes out inside the call: none is on its way.
+    EXPECT_FALSE(view->Poller().Outstanding());
+    EXPECT_EQ(device->BusyHTTPSockets(), 0);
     view->SystemStatusChanged(status, true);  // records the counter
     status.setResChangeSeed(3, 9);
     view->SystemStatusChanged(status, true);
     ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=var&id=*") == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !view->Poller().Outstanding() && device->BusyHTTPSockets() == 0; }));
+    EXPECT_EQ(CountOf("/get.cgi?req=var&id=*"), 2);
 }
 
 TEST_F(StatusViewsTest, TimecodeAsksAtOnceOnlyAfterAGoodRecord)

@@ -133,15 +133,7 @@ void FakeDevice::Serve(QTcpSocket *socket)
         emit RequestReceived();
         if (HoldReply(socket, request.target, reply))
             continue;
-        if (reply.delayMs > 0) {
-            QPointer<QTcpSocket> guard(socket);
-            QTimer::singleShot(reply.delayMs, this, [this, guard, reply] {
-                if (guard)
-                    Answer(guard, reply);
-            });
-        } else {
-            Answer(socket, reply);
-        }
+        Answer(socket, reply);
     }
 }
 
@@ -223,7 +215,6 @@ void FakeDevice::Held::Release()
     if (!mState->device)
         return;
     mState->device->mHolds.removeAll(mState);
-    // Released, a reply goes out at once, whatever delay it was scripted with.
     for (const auto &[socket, reply] : waiting)
         if (socket && socket->state() == QAbstractSocket::ConnectedState)
             mState->device->Answer(socket, reply);

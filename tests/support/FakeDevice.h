@@ -32,7 +32,6 @@ public:
         QByteArray body;
         int status = 200;
         Mode mode = Mode::Page;
-        int delayMs = 0;           // before the reply starts
         QList<QByteArray> pieces;  // when set: the body goes out in these pieces, 30 ms apart, ended by closing
         bool stallAfterPieces = false; // the pieces go out, then nothing more, the connection left open
 
@@ -42,7 +41,6 @@ public:
         static Reply Malformed() { return Make(Mode::Malformed); }
         static Reply CutRequest() { return Make(Mode::CutRequest); }
         static Reply HalfBody(const QByteArray &b) { Reply r = Make(Mode::CloseMidBody); r.body = b; return r; }
-        static Reply Late(const QByteArray &b, int ms) { Reply r(b); r.delayMs = ms; return r; }
         static Reply InPieces(const QList<QByteArray> &p) { Reply r; r.pieces = p; return r; }
         // A device that starts its answer and then goes silent without closing.
         static Reply Stalls(const QList<QByteArray> &p) { Reply r = InPieces(p); r.stallAfterPieces = true; return r; }

@@ -71,12 +71,12 @@ void HttpFixture::Answer(QTcpSocket *socket, const QByteArray &requestLine)
     if (reply.held)
         mHeld.append(send);
     else
-        QTimer::singleShot(reply.delayMs, this, send);
+        QTimer::singleShot(0, this, send);
 }
 
 void HttpFixture::ReleaseHeld()
 {
     const QList<std::function<void()>> held = std::exchange(mHeld, {});
     for (const std::function<void()> &send : held)
-        send();
+        QTimer::singleShot(0, this, send);
 }

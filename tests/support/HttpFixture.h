@@ -6,15 +6,14 @@
 #include <QTcpServer>
 #include <functional>
 
-// A loopback HTTP server with one scripted reply per path: a body, after a delay, or no answer at
-// all; a long reply is written as the client reads it. Every request line is recorded.
+// A loopback HTTP server with one scripted reply per path: a body, held until the test lets it
+// go, or no answer at all; a long reply is written as the client reads it. Every request line is recorded.
 class HttpFixture : public QObject {
     Q_OBJECT
 public:
     struct Reply {
         QByteArray body;
         int status = 200;
-        int delayMs = 0;          // before the reply starts
         bool silent = false;      // never answers
         qint64 fillerBytes = 0;   // this many more bytes of "x" after the body
         bool withLength = true;   // sends Content-Length
@@ -31,12 +30,6 @@ public:
         {
             Reply reply;
             reply.silent = true;
-            return reply;
-        }
-        static Reply Delayed(const QByteArray &body, int delayMs)
-        {
-            Reply reply = Body(body);
-            reply.delayMs = delayMs;
             return reply;
         }
         // Answers only when the test lets it go.

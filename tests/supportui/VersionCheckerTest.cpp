@@ -172,7 +172,7 @@ TEST(VersionChecker, SlowSilentHugeAndRefusedChecksEndQuietlyAndFreeThemselves)
     };
     const Case cases[] = {
         {"silent", HttpFixture::Reply::Silent(), false},
-        {"slower than the time-out", HttpFixture::Reply::Delayed(File("9.0.0", "9.1.0"), 2000), false},
+        {"answered after the time-out", HttpFixture::Reply::Held(File("9.0.0", "9.1.0")), false},
         {"50 MB", HttpFixture::Reply::Padded(File("9.0.0", "9.1.0"), 50ll << 20), false},
         {"50 MB without a length", HttpFixture::Reply::Padded(File("9.0.0", "9.1.0"), 50ll << 20, false), false},
         {"refused", HttpFixture::Reply::Silent(), true},
@@ -187,6 +187,9 @@ TEST(VersionChecker, SlowSilentHugeAndRefusedChecksEndQuietlyAndFreeThemselves)
         LogCapture log;
         new VersionChecker(true);
         ASSERT_TRUE(waitUntil([] { return VersionChecker::InFlight() == 0; }, 10000));
+        // A good reply let go only now finds the check over.
+        scene.server.ReleaseHeld();
+        QCoreApplication::processEvents();
         EXPECT_FALSE(UpdateWindow::Exists());
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
         bool logged = false;

@@ -52,6 +52,15 @@ DMXTrigResource ReadDMXTrig(const QByteArray &record)
     return trig;
 }
 
+// Drags the bar by dy with the mouse, held at its middle from press to release.
+void DragSplitter(SmartSplitter *bar, int dy)
+{
+    const QPoint grip = bar->mapTo(bar->window(), QPoint(bar->width() / 2, bar->height() / 2));
+    QTest::mousePress(bar, Qt::LeftButton, {}, bar->mapFrom(bar->window(), grip));
+    QTest::mouseMove(bar, bar->mapFrom(bar->window(), grip + QPoint(0, dy)));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFrom(bar->window(), grip + QPoint(0, dy)));
+}
+
 class DMXTriggersEditorTest : public NumberedPageTesting::NumberedPageTest<DMXTriggersEditorPanel> {
 protected:
     DMXTriggersEditorTest() : NumberedPageTest("dmxtriggers", "dmxtrig") {}
@@ -456,11 +465,16 @@ TEST_F(DMXTriggersEditorTest, StoringOnTheCardReloadsTheTriggersOncePerStoredOrD
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
     QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(ui.LastMessage(), "Do you want to delete the DMX Trigger \"Three\"?");
-    QApplication::processEvents();
-    EXPECT_TRUE(OnCard(5));
     ui.modifiers = Qt::AltModifier;
     QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(waitUntil([&] { return !OnCard(5) && AllRead(page, 2) && Commands("LOAD+DMXTRIG") == 6; }));
+    // The delete that went ahead came after the one refused: that one sent nothing.
+    qsizetype deletes = 0;
+    for (const FakeDevice::Request &request : fake.requests)
+        deletes += request.method == "DELETE" && request.target.endsWith("/5.dmxtrig");
+    EXPECT_EQ(deletes, 1);
+    ASSERT_TRUE(waitUntil([&] { return DeviceQuiet(); }));
+    EXPECT_EQ(Commands("LOAD+DMXTRIG"), 6);
     EXPECT_FALSE(pane->NumberField->isEnabled()) << "the pane of the deleted trigger is emptied";
 }
 
@@ -485,21 +499,43 @@ TEST_F(DMXTriggersEditorTest, TheSplitterStaysWithinItsRangeAndIsRememberedPerSt
         CloseEditorWindows();
     }
 
-    // At the design size the splitter's top stays within 100 to 245; a drag is stored at each step.
+    // At the design size the splitter's limits are 100 and 245; each step of a drag moves the
+    // list's edge and the panes below with the bar and is stored.
+    UiTesting::FreshPreferences();
     DMXTriggersEditorPanel page;
     page.setAttribute(Qt::WA_DontShowOnScreen);
     page.show();
     page.resize(620, 389);
     EXPECT_EQ(page.Splitter->MinLimit, 100);
     EXPECT_EQ(page.Splitter->MaxLimit, 245);
-    page.Splitter->setPosition(page.Splitter->position() + 50);
-    emit page.Splitter->UserMoved(50);
-    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("SplitterPosiitonDMXTrig", -1), page.Splitter->position());
-    page.Splitter->setPosition(page.Splitter->position() + 10);
-    emit page.Splitter->UserMoved(10);
-    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("SplitterPosiitonDMXTrig", -1), page.Splitter->position());
-    page.Splitter->setPosition(400);
-    EXPECT_LE(page.Splitter->position(), 245);
+    const int start = page.Splitter->y();
+    const QRect list = page.ObjectList->geometry();
+    const QRect below = page.ScrollView->geometry();
+    const int newButton = page.NewButton->y();
+    struct Drag {
+        int by;
+        int top;
+    };
+    // A drag stops 30 pixels inside either limit, where the controls on that side keep their room.
+    const Drag drags[] = {{20, start + 20}, {100, 215}, {-400, 130}, {40, 170}};
+    for (const Drag &drag : drags) {
+        SCOPED_TRACE(drag.by);
+        DragSplitter(page.Splitter, drag.by);
+        const int moved = drag.top - start;
+        EXPECT_EQ(page.Splitter->y(), drag.top);
+        EXPECT_EQ(page.ObjectList->geometry(), list.adjusted(0, 0, 0, moved));
+        EXPECT_EQ(page.ScrollView->geometry(), below.adjusted(0, moved, 0, 0));
+        EXPECT_EQ(page.NewButton->y(), newButton + moved);
+        EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("SplitterPosiitonDMXTrig", -1), drag.top);
+    }
+
+    // The page opened next puts the bar where the drag left it.
+    Project project;
+    DMXTriggersEditorPanel *opened = ShowTriggers(OpenWindow(project.device, project.ShowPath()));
+    ASSERT_TRUE(opened);
+    opened->resize(620, 389);
+    EXPECT_EQ(opened->Splitter->y(), 170);
+    CloseEditorWindows();
     UiTesting::FreshPreferences();
 }
 

@@ -1,7 +1,6 @@
 // The cue-stack and zone children of the navigation list, on a real WebDAV server and on disk.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -90,10 +89,9 @@ TEST_F(EditorWindowStacksTest, AFailedCueListingKeepsTheZonesAndTheChildren)
     server.Stop();
     window->RefreshCueStacks();
     EXPECT_EQ(window->stackList(), QStringList({"Main"})) << "kept while the new listing runs";
-    // Give the failure time to arrive; nothing may change with it.
-    QElapsedTimer waited;
-    waited.start();
-    ASSERT_TRUE(waitUntil([&] { return waited.elapsed() > 300; }));
+    // The failure has arrived once the user is told of it; nothing may change with it.
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The folder \"cues/\" could not be listed.");
     EXPECT_EQ(window->zoneList(), QStringList({"Stage"}));
     EXPECT_EQ(window->stackList(), QStringList({"Main"}));
     EXPECT_EQ(Children(window, "Cues"), QStringList({"Main"}));

@@ -10,14 +10,21 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "DMXPageTesting.h"
 #include "EditorWindowTesting.h"
 #include "StationsPageTesting.h"
 #include "FakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WebDAVServer.h"
+#include "controls/ColorPropertyButton.h"
+#include "controls/ColorPropertyWindow.h"
+#include "controls/SuperCheckbox.h"
+#include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextField.h"
+#include "platform/ListBox.h"
 #include "device/FileQueueItem.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
@@ -61,6 +68,27 @@ protected:
         return station;
     }
 
+    // The user's edits in the station's panel: text typed over a field's, a row chosen in a menu's
+    // open list, a box clicked, a colour keyed into the indicator colour window.
+    static void Retype(SuperTextField *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+    static void Choose(SuperPopupMenu *menu, int64_t id) { DMXPageTesting::ChooseRow(menu, id); }
+    static void Click(SuperCheckbox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 10)); }
+    static void KeyColour(ColorPropertyButton *colours, char key)
+    {
+        QTest::mouseClick(colours, Qt::LeftButton, {}, QPoint(5, colours->height() / 2));
+        ColorPropertyWindow *popup = colours->ColorWindow();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup->Source(), key);
+        QTest::keyClick(popup->Source(), Qt::Key_Escape);
+        ASSERT_EQ(colours->ColorWindow(), nullptr);
+    }
+
     // What was written on the device since from: the method and the path below the show, and the
     // commands.
     QStringList Writes(qsizetype from) const
@@ -97,10 +125,9 @@ TEST_F(StationsApplyTest, FewerButtonsAreAskedAboutThenStoredFileByFileBeforeThe
     ASSERT_TRUE(OpenOnDevice());
     ASSERT_TRUE(Choose(1));
     ScriptedUi &ui = ScriptedUi::Instance();
-    EditStation([](StationResource &s) {
-        EXPECT_TRUE(s.name(QStringLiteral("Front Door")));
-        s.buttons(4);
-    });
+    ASSERT_TRUE(page->stationPanel);
+    Retype(page->stationPanel->NameField, "Front Door");
+    Choose(page->stationPanel->ButtonsMenu, 4);
     ASSERT_TRUE(page->touched());
     const qsizetype from = fake.requests.size();
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
@@ -173,13 +200,79 @@ TEST_F(StationsApplyTest, AFixedStationWithPagesChangesItsButtonsInEveryPageFold
     EXPECT_TRUE(stored.hasPages());
 }
 
+// Every kind of edit the station's panel takes, typed, chosen and clicked as the user would, reaches
+// the card as the device reads it: the untouched settings as they were, the edited ones in their place,
+// the new ones after them in the order they were made, then the viewport of the station's style.
+TEST_F(StationsApplyTest, TypedChosenAndClickedEditsAreStoredAsTheDeviceReadsThem)
+{
+    StartCard();
+    server.WriteFile("shows/Demo/stations/1/station.cfg", "name = \"Lobby\";\n"
+                                                          "style = \"Marlowen\";\n"
+                                                          "driverID = 1;\n"
+                                                          "station = 1;\n"
+                                                          "hubID = 0;\n"
+                                                          "buttons = 8;\n"
+                                                          "color = 0;\n"
+                                                          "webAccess = 0;\n");
+    StartDevice();
+    window = OpenWindow(device, "shows/Demo/");
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Choose(1));
+    StationPropertiesPanel *panel = page->stationPanel;
+    ASSERT_TRUE(panel);
+    const qsizetype edits = fake.requests.size();
+    Retype(panel->NameField, "Front Door");
+    Retype(panel->HubIDField, "3");
+    Choose(panel->ColorMenu, 2); // "Ivory"
+    Click(panel->WebAccessCheckBox);
+    Click(panel->PasswordCheckBox);
+    QTest::keyClicks(panel->PasswordNameField, "stage");
+    QTest::keyClicks(panel->PasswordKeyField, "s3cret");
+    KeyColour(panel->IndicatorColors, 'r'); // "On" red, without a flash pattern
+    ASSERT_TRUE(page->touched());
+    // The colour is shown on the station as it is chosen; it went last, so once it is in, nothing
+    // the edits before it sent is still on its way, and nothing was stored before Apply.
+    const QByteArray preview = "/set.cgi?dst=stcol&station=1&on=FF0000";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().mid(edits).contains(preview); }));
+    QList<QByteArray> sent;
+    for (const QByteArray &target : fake.Targets().mid(edits))
+        if (!target.startsWith("/get.cgi?req=ss"))
+            sent << target;
+    EXPECT_EQ(sent, QList<QByteArray>({preview}));
+
+    const qsizetype from = fake.requests.size();
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
+    EXPECT_EQ(Writes(from), QStringList({"PUT stations/1/station.cfg", "PUT stations/1/htpasswd",
+                                         "PUT stations/1/html/.htaccess", "PUT stations/1/html/0.layout",
+                                         "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}));
+    EXPECT_EQ(server.ReadFile("shows/Demo/stations/1/station.cfg"), QByteArray("name = \"Front Door\";\n"
+                                                                               "style = \"Marlowen\";\n"
+                                                                               "driverID = 1;\n"
+                                                                               "station = 1;\n"
+                                                                               "hubID = 3;\n"
+                                                                               "buttons = 8;\n"
+                                                                               "color = 2;\n"
+                                                                               "webAccess = 1;\n"
+                                                                               "userName = \"stage\";\n"
+                                                                               "password = \"s3cret\";\n"
+                                                                               "onColor = \"FF0000\";\n"
+                                                                               "viewportWidth = 228;\n"
+                                                                               "viewportHeight = 356;\n"
+                                                                               "viewportScaleMode = 2;\n"));
+    EXPECT_FALSE(page->touched());
+}
+
 TEST_F(StationsApplyTest, ARenumberedStationMovesItsFolderFirst)
 {
     ASSERT_TRUE(OpenOnDevice());
     ASSERT_TRUE(Choose(2));
     // Station 2 had no web folder: showing it made one, with a blank layout.
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/stations/2/html/0.layout") && Quiet(); }, 15000));
-    const auto station = EditStation([](StationResource &s) { s.newResID = 7; });
+    ASSERT_TRUE(page->stationPanel);
+    const auto station = std::dynamic_pointer_cast<StationResource>(page->StationMenu->SelectedRowData()->res);
+    Retype(page->stationPanel->NumberField, "7");
+    ASSERT_TRUE(page->touched());
     const qsizetype from = fake.requests.size();
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
@@ -198,6 +291,7 @@ TEST_F(StationsApplyTest, ARenumberedStationMovesItsFolderFirst)
 // A new station of the style, under the number typed (-1: the one offered), stored on the device:
 // the writes after Apply.
 struct StationsApplyNewCase {
+    int64_t type; // the row of the type menu
     const char *style;
     int64_t driver;
     int64_t number;
@@ -211,12 +305,10 @@ protected:
         ASSERT_TRUE(OpenOnDevice());
         QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
         ASSERT_EQ(page->mNewResource, 4);
-        EditStation([&](StationResource &s) {
-            EXPECT_TRUE(s.style(QString::fromLatin1(c.style)));
-            s.driverID(c.driver);
-            if (c.number >= 0)
-                s.newResID = c.number;
-        });
+        ASSERT_TRUE(page->stationPanel);
+        Choose(page->stationPanel->TypeMenu, c.type);
+        if (c.number >= 0)
+            Retype(page->stationPanel->NumberField, QString::number(c.number));
         const qsizetype from = fake.requests.size();
         QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
@@ -243,17 +335,20 @@ protected:
 
 TEST_F(StationsApplyNewTest, ATouchScreenStationNumberedFiveIsMadePagedFolderByFolder)
 {
-    Run({"Tessel",
+    Run({3,
+         "Tessel",
          4,
          5,
          {"MKCOL stations/5/", "MKCOL stations/5/html/", "PUT stations/5/station.cfg", "MKCOL stations/5/p1/",
           "PUT stations/5/p1/0.page", "PUT stations/5/html/1.layout", "PUT stations/5/html/.htaccess",
-          "DELETE stations/5/htpasswd", "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}});
+          "DELETE stations/5/htpasswd", "PUT stations/5/1.contact", "PUT stations/5/2.contact",
+          "PUT stations/5/1.output", "PUT stations/5/2.output", "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}});
 }
 
 TEST_F(StationsApplyNewTest, AFixedStationKeepsItsButtonsInItsOwnFolder)
 {
-    Run({"Marlowen",
+    Run({1,
+         "Marlowen",
          1,
          -1,
          {"MKCOL stations/4/", "MKCOL stations/4/html/", "PUT stations/4/station.cfg", "PUT stations/4/html/0.layout",
@@ -270,7 +365,8 @@ TEST_F(StationsApplyTest, AStyleWithoutABlankLayoutGetsAnEmptyLayoutFile)
     ASSERT_TRUE(OpenOnDevice());
     QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_EQ(page->mNewResource, 4);
-    EditStation([](StationResource &s) { ASSERT_TRUE(s.style("KRX-214")); });
+    ASSERT_TRUE(page->stationPanel);
+    Choose(page->stationPanel->TypeMenu, 4); // "KRX-214 Interface"
     qsizetype from = fake.requests.size();
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
@@ -279,7 +375,7 @@ TEST_F(StationsApplyTest, AStyleWithoutABlankLayoutGetsAnEmptyLayoutFile)
     EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray());
 
     server.WriteFile("shows/Demo/stations/4/html/0.layout", "stale");
-    EditStation([](StationResource &s) { ASSERT_TRUE(s.name("Bar")); });
+    Retype(page->stationPanel->NameField, "Bar");
     from = fake.requests.size();
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
@@ -426,7 +522,8 @@ TEST_F(StationsApplyTest, ANewStationUnderATakenNumberIsRefused)
     QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_EQ(page->mNewResource, 4);
     const QByteArray before = ReadProjectFile("stations/2/station.cfg");
-    EditStation([](StationResource &s) { s.newResID = 2; });
+    ASSERT_TRUE(page->stationPanel);
+    Retype(page->stationPanel->NumberField, "2");
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "Station 2 already exists.");
     EXPECT_EQ(ReadProjectFile("stations/2/station.cfg"), before) << "station 2's folder is not written into";
