@@ -47,6 +47,9 @@ public:
 
     // Show listing.
     void RequestGetShowDirectoryListing(int row);
+    // An entry of a device's listing of its shows, and the listing's end.
+    void ShowListed(Brevant *device, const QString &path);
+    void ShowsListingEnded();
     void UpdateShowListForBrevant(Brevant *device);
     void MarkRowsForDelete(Brevant *device);
     void DeleteMarkedRows();
@@ -100,7 +103,6 @@ private:
     void ListShowsOfExpansion(quint64 id);
     // The .activeshow check of an expansion failed: it is written once, else the row stays without shows.
     void ActiveShowFailed(quint64 id, qint64 errorCode);
-    void ShowListed(Brevant *device, const QString &path);
     void ShowsListingFailed(Brevant *device, qint64 errorCode, const QString &path);
     int ShowRunEnd(int deviceRow) const;
     void MakeRowKind(int row, bool folder, bool keepSelection);

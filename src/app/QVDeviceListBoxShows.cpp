@@ -117,14 +117,17 @@ void QVDeviceListBox::RequestGetShowDirectoryListing(int row)
     reply->entryListed = [this, device](const QString &path, const QDateTime &, qint64, bool) {
         ShowListed(device, path);
     };
-    reply->listingEnded = [this] {
-        DeleteMarkedRows();
-        emit ToolbarItemsMayNeedUpdating();
-    };
+    reply->listingEnded = [this] { ShowsListingEnded(); };
     reply->failed = [this, device](qint64 errorCode, const QString &path) {
         ShowsListingFailed(device, errorCode, path);
     };
     reply->Taken(data->brevant->GetDirectoryListingFromPath(QString(), kShows, reply, QVariant()), kShows);
+}
+
+void QVDeviceListBox::ShowsListingEnded()
+{
+    DeleteMarkedRows();
+    emit ToolbarItemsMayNeedUpdating();
 }
 
 void QVDeviceListBox::ShowListed(Brevant *device, const QString &path)
