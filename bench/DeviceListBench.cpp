@@ -39,14 +39,12 @@ struct BigList {
     }
     void ListShows(int count)
     {
-        const QVariant owner = QVariant::fromValue(QPointer<Brevant>(target));
         // Names in an order that makes every entry land somewhere inside the run.
         for (int i = 0; i < count; ++i) {
             const int n = (i * 7919) % count;
-            list.FILE_ReceiveDirectoryItem(QStringLiteral("shows/Show %1/").arg(n, 4, 10, QLatin1Char('0')), {}, 0,
-                                           true, owner);
+            list.ShowListed(target, QStringLiteral("shows/Show %1/").arg(n, 4, 10, QLatin1Char('0')));
         }
-        list.FILE_ReceiveDirectoryItem(QString(), {}, 0, false, owner);
+        list.ShowsListingEnded();
     }
 };
 

@@ -13,6 +13,7 @@
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/TransportCodes.h"
+#include "panels/RequestReply.h"
 #include "platform/Text.h"
 
 // A downloaded file on its way to the disk. A copy already on disk is replaced only once the new file
@@ -94,9 +95,9 @@ QString DownloadShowWindow::LocalPath(const QString &devicePath) const
     return ShowTransferPaths::LocalPath(mLocalRoot, mShowPath, devicePath);
 }
 
-bool DownloadShowWindow::IsCurrent(const QVariant &userData) const
+bool DownloadShowWindow::IsCurrent(quint64 ticket) const
 {
-    return !mTerminate && !mStopped && userData.toString() == mCurrent;
+    return !mTerminate && !mStopped && ticket == mTicket;
 }
 
 void DownloadShowWindow::DownloadDirectory(const QString &path)
@@ -119,8 +120,28 @@ void DownloadShowWindow::Request()
 {
     if (mTerminate || mStopped || !mBrevant)
         return;
-    const bool sent = mListing ? mBrevant->GetDirectoryListingFromPath(QString(), mCurrent, this, mCurrent)
-                               : mBrevant->RequestLoadFile(QString(), mCurrent, this, mCurrent);
+    // Each request answers through its own handlers, which take only the answers of the one under way.
+    const quint64 ticket = ++mTicket;
+    auto *reply = RequestReply::For(this, (mListing ? "the listing of " : "the download of ") + mCurrent);
+    reply->entryListed = [this, ticket](const QString &path, const QDateTime &, qint64, bool isFolder) {
+        if (IsCurrent(ticket))
+            ItemListed(path, isFolder);
+    };
+    reply->listingEnded = [this, ticket] {
+        if (IsCurrent(ticket))
+            ItemListed(QString(), false);
+    };
+    reply->objectArrived = [this, ticket](const QVariant &data) {
+        if (IsCurrent(ticket))
+            FileArrived(data);
+    };
+    reply->failed = [this, ticket](qint64 errorCode, const QString &path) {
+        if (IsCurrent(ticket))
+            RequestFailed(errorCode, path);
+    };
+    const bool sent = reply->TakenOrDropped(
+        mListing ? mBrevant->GetDirectoryListingFromPath(QString(), mCurrent, reply, QVariant())
+                 : mBrevant->RequestLoadFile(QString(), mCurrent, reply, QVariant()));
     // A request the device did not take never gets an answer: waiting would never end.
     if (!sent)
         Fail("Error: no connection to the device was free for '" + mCurrent + "'");
@@ -173,12 +194,31 @@ void DownloadShowWindow::DownloadNextQueueItem()
     StartCloseTimer(closeDelayMs, [this] { emit NotifyDownloadFinished(this, mLocalRoot); });
 }
 
-void DownloadShowWindow::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
-
-void DownloadShowWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool isFolder,
-                                                   const QVariant &userData)
+// The window's requests answer through their own handlers; nothing else is asked for it.
+void DownloadShowWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
 {
-    if (!mListing || !IsCurrent(userData))
+    qCWarning(lcUi) << "download: dropped the acknowledgement" << ackType << "of" << path;
+}
+
+void DownloadShowWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool,
+                                                   const QVariant &)
+{
+    qCWarning(lcUi) << "download: dropped the listing entry" << path;
+}
+
+void DownloadShowWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+{
+    qCWarning(lcUi) << "download: dropped the error" << errorCode << "of" << path;
+}
+
+void DownloadShowWindow::FILE_ReceiveObjectData(const QVariant &, const QVariant &)
+{
+    qCWarning(lcUi) << "download: dropped an object nobody asked for";
+}
+
+void DownloadShowWindow::ItemListed(const QString &path, bool isFolder)
+{
+    if (!mListing)
         return;
     if (path.isEmpty()) {
         if (mTopLevel) {
@@ -210,10 +250,8 @@ void DownloadShowWindow::FILE_ReceiveDirectoryItem(const QString &path, const QD
         mFileQueue.append(item);
 }
 
-void DownloadShowWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+void DownloadShowWindow::RequestFailed(qint64 errorCode, const QString &path)
 {
-    if (!IsCurrent(userData))
-        return;
     if (errorCode == TransportCodes::LostConnection) {
         qCInfo(lcUi).noquote() << "Trying \"" + path + "\" again";
         if (ScheduleRetry([this] { Request(); }))
@@ -222,9 +260,9 @@ void DownloadShowWindow::FILE_ReceiveError(qint64 errorCode, const QString &path
     Fail("Error " + QString::number(errorCode) + " occurred for '" + path + "'");
 }
 
-void DownloadShowWindow::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+void DownloadShowWindow::FileArrived(const QVariant &data)
 {
-    if (mListing || !IsCurrent(userData))
+    if (mListing)
         return;
     const QString local = LocalPath(mCurrent);
     AddPassingProgress("Downloading " + mShowName + "/" + mCurrent.mid(mShowPath.size()));

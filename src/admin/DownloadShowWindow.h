@@ -53,7 +53,10 @@ private:
     bool VisitDirectory(const QString &path);
     void Fail(const QString &text);
     // Whether a reply is for the request under way.
-    bool IsCurrent(const QVariant &userData) const;
+    bool IsCurrent(quint64 ticket) const;
+    void ItemListed(const QString &path, bool isFolder);
+    void FileArrived(const QVariant &data);
+    void RequestFailed(qint64 errorCode, const QString &path);
     QString LocalPath(const QString &devicePath) const;
     void WriteNextPiece();
 
@@ -67,6 +70,7 @@ private:
     QStringList mTopLevelItems;
     QHash<QString, int> mTopLevelIndex; // where each of them stands, for the bar
     QString mCurrent;
+    quint64 mTicket = 0; // the request under way
     bool mListing = false;
     bool mTopLevel = true;
     bool mTerminate = false;

@@ -20,6 +20,7 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "panels/DeferredNotice.h"
+#include "panels/RequestReply.h"
 #include "platform/Clock.h"
 #include "platform/MenuItem.h"
 #include "platform/Pictures.h"
@@ -102,7 +103,7 @@ TimeSettingsWindow::TimeSettingsWindow(std::shared_ptr<Brevant> device, QWidget 
     // A device that cannot be asked has been told to the window by the answer, or is told here.
     if (!mBrevant)
         ShowReadFailure(QStringLiteral("The window has no device."));
-    else if (mBrevant->RequestTimeInfo(this) == RequestSent::NotSent)
+    else if (RequestTimeInfo() == RequestSent::NotSent)
         ShowReadFailure(DeviceErrorText(NotSentCode(*mBrevant)));
     BuildRegionMenu();
     // The groups take their rows as designed, then both fold away until the device has answered.
@@ -400,10 +401,12 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
         // Waiting before the request goes: a device that cannot be reached answers inside the call.
         SetSending(mNextPurpose == SendPurpose::None ? SendPurpose::SetNow : mNextPurpose);
         // The block shown decides, as the user sees it.
-        const RequestSent sent = mNTPGroup->Visible()
-                                     ? mBrevant->RequestSetTimeNTP(ntpServers, timezone, this, 0)
-                                     : mBrevant->RequestSetTimeManual(year, month, day, hour, minute, second,
-                                                                      timezone, this, 0);
+        auto *reply = RequestReply::For(this, QStringLiteral("the time settings of ") + mBrevant->deviceName);
+        reply->answered = [this](const QByteArray &, qint64 errorCode) { ReceiveSetAnswer(errorCode); };
+        const RequestSent sent = reply->Sent(mNTPGroup->Visible()
+                                                 ? mBrevant->RequestSetTimeNTP(ntpServers, timezone, reply, 0)
+                                                 : mBrevant->RequestSetTimeManual(year, month, day, hour, minute,
+                                                                                  second, timezone, reply, 0));
         if (sent == RequestSent::Sent)
             return true;
         if (sent == RequestSent::NotSent) {
@@ -479,13 +482,23 @@ void TimeSettingsWindow::ShowReadFailure(const QString &why)
                           + QStringLiteral(" Choose how to set the time above."));
 }
 
-void TimeSettingsWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &,
+RequestSent TimeSettingsWindow::RequestTimeInfo()
+{
+    auto *reply = RequestReply::For(this, QStringLiteral("the time information of ") + mBrevant->deviceName);
+    reply->answered = [this](const QByteArray &text, qint64 errorCode) { TimeInfoAnswered(text, errorCode); };
+    return reply->Sent(mBrevant->RequestTimeInfo(reply));
+}
+
+// The window's requests answer through their own handlers.
+void TimeSettingsWindow::HTTP_ReceiveResponse(const QByteArray &, qint64 requestType, const QVariant &,
                                               qint64 errorCode)
 {
-    if (requestType == DeviceCodes::Request::SetTime) {
-        ReceiveSetAnswer(errorCode);
-        return;
-    }
+    qCWarning(lcUi) << "dropped the answer" << errorCode << "of a request of type" << requestType
+                    << "the time settings did not ask for";
+}
+
+void TimeSettingsWindow::TimeInfoAnswered(const QByteArray &text, qint64 errorCode)
+{
     if (errorCode != 0) {
         qCWarning(lcUi) << "Received error" << errorCode << "in TimeSettingsWindow HTTP_ReceiveResponse";
         // The controls exist before the request is made, so an answer inside the call finds them.

@@ -6,6 +6,7 @@
 
 #include "device/DiscoveryEndpoint.h"
 #include "device/QVHTTPListener.h"
+#include "device/RequestSent.h"
 
 class Brevant;
 class CollapseGroup;
@@ -101,6 +102,9 @@ private:
     enum class SendPurpose { None, Apply, SetNow };
     void SetSending(SendPurpose purpose);
     void ReceiveSetAnswer(qint64 errorCode);
+    // Asks for the device's time settings; their answer goes to TimeInfoAnswered.
+    RequestSent RequestTimeInfo();
+    void TimeInfoAnswered(const QByteArray &text, qint64 errorCode);
     void ShowReadFailure(const QString &why);
 
     std::shared_ptr<Brevant> mBrevant;

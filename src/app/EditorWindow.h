@@ -168,8 +168,11 @@ public:
     // Status records of the device.
     void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
 
-    // The window's own file replies: the listings of the stack and zone folders, and the deletions
-    // the cue list panel asks for.
+    // The listings of the stack (cues) and zone folders, each of the cycle it was asked in; those of
+    // an earlier cycle change nothing.
+    void StackFolderEntry(bool cues, int cycle, const QString &path, bool isFolder);
+    void StackFolderListingFailed(bool cues, int cycle, qint64 errorCode, const QString &path);
+    // The window's own file replies: the deletions the cue list panel asks for.
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
                                    const QVariant &userData) override;
@@ -217,6 +220,7 @@ private:
     void RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child);
     // Lists the zones, after the cue stacks.
     void ListZones();
+    void ListStackFolder(bool cues, int cycle);
     void SelectRecentlyUsedZone();
     void SetStatusBadge(const NQSourceListItem::Ptr &item, bool on);
 

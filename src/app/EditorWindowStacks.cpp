@@ -6,9 +6,11 @@
 #include "app/EditorWindow.h"
 #include "app/EditorWindowPictures.h"
 #include "controls/NQSourceList.h"
+#include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "panels/DeferredNotice.h"
 #include "panels/QVEditorPanel.h"
+#include "panels/RequestReply.h"
 #include "platform/Text.h"
 
 namespace {
@@ -43,8 +45,21 @@ void EditorWindow::RefreshCueStacks()
     // The zone number comes first: an offline project answers inside the request, and its nested
     // zone listing must already carry this cycle's number.
     mPresetsTag = mCuesTag + kPresetsTagOffset;
-    if (!GetDirectoryListingFromPath(QStringLiteral("cues/"), this, mCuesTag))
-        FILE_ReceiveError(DeviceCodes::NotStarted, QStringLiteral("cues/"), mCuesTag);
+    ListStackFolder(true, mCuesTag);
+}
+
+void EditorWindow::ListStackFolder(bool cues, int cycle)
+{
+    const QString folder = cues ? QStringLiteral("cues/") : QStringLiteral("presets/");
+    auto *reply = RequestReply::For(this, QStringLiteral("the listing of ") + folder);
+    reply->entryListed = [this, cues, cycle](const QString &path, const QDateTime &, qint64, bool isFolder) {
+        StackFolderEntry(cues, cycle, path, isFolder);
+    };
+    reply->listingEnded = [this, cues, cycle] { StackFolderEntry(cues, cycle, QString(), false); };
+    reply->failed = [this, cues, cycle](qint64 errorCode, const QString &path) {
+        StackFolderListingFailed(cues, cycle, errorCode, path);
+    };
+    reply->Taken(GetDirectoryListingFromPath(folder, reply, QVariant()), folder);
 }
 
 void EditorWindow::RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child)
@@ -55,16 +70,19 @@ void EditorWindow::RemoveChild(const NQSourceListItem::Ptr &parent, const NQSour
     DropChildPanel(parent->Name, child->Name);
 }
 
-void EditorWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size,
-                                             bool isFolder, const QVariant &userData)
+// The window's own listings answer through their own handlers; nothing else lists for it.
+void EditorWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool, const QVariant &)
 {
-    Q_UNUSED(modified);
-    Q_UNUSED(size);
+    qCWarning(lcUi) << "dropped the listing entry" << path << "of no listing of the window";
+}
+
+void EditorWindow::StackFolderEntry(bool cues, int cycle, const QString &path, bool isFolder)
+{
     if (mClosed)
         return;
-    const int n = userData.toInt();
-    const bool cues = n == mCuesTag;
-    if (!cues && n != mPresetsTag)
+    const int n = cycle;
+    // Only the cycle asked for last.
+    if (n != (cues ? mCuesTag : mPresetsTag))
         return;
     const NQSourceListItem::Ptr parent = cues ? mCuesItem : mPresetsItem;
     if (!parent)
@@ -144,8 +162,7 @@ void EditorWindow::ListZones()
 {
     mZoneListArriving.clear();
     mDefaultZoneArriving = false;
-    if (!GetDirectoryListingFromPath(QStringLiteral("presets/"), this, mPresetsTag))
-        FILE_ReceiveError(DeviceCodes::NotStarted, QStringLiteral("presets/"), mPresetsTag);
+    ListStackFolder(false, mPresetsTag);
 }
 
 void EditorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
@@ -171,14 +188,18 @@ void EditorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QV
     }
 }
 
-void EditorWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+void EditorWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
 {
-    const int n = userData.toInt();
-    if (mClosed || (n != mCuesTag && n != mPresetsTag))
+    qCInfo(lcUi) << "error" << errorCode << "for" << path << "of no request of the window";
+}
+
+void EditorWindow::StackFolderListingFailed(bool cues, int cycle, qint64 errorCode, const QString &path)
+{
+    if (mClosed || cycle != (cues ? mCuesTag : mPresetsTag))
         return;
     // A show without the folder has no stacks or zones: the listing ends empty.
     if (errorCode == DeviceCodes::NotFound) {
-        FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+        StackFolderEntry(cues, cycle, QString(), false);
         return;
     }
     // The navigation keeps what it showed, zones and all, until a later listing ends.

@@ -16,6 +16,7 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "panels/DeferredNotice.h"
+#include "panels/RequestReply.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 
@@ -43,9 +44,14 @@ bool IsUsableShowName(const QString &name)
 void SendShowCommandWithInfo(NavigatorWindow *window, Brevant *device, const QString &command,
                              const NavigatorWindowHTTPInfoPtr &info)
 {
-    const QVariant userData = QVariant::fromValue(info);
-    if (device->SendKelscript(command + " " + Quoted(info->showName), window, userData, -1) == RequestSent::NotSent)
-        window->HTTP_ReceiveResponse(QByteArray(), DeviceCodes::Request::Command, userData, DeviceCodes::NotStarted);
+    const QString line = command + " " + Quoted(info->showName);
+    auto *reply = RequestReply::For(window, line);
+    QPointer<NavigatorWindow> owner(window);
+    reply->answered = [owner, info](const QByteArray &text, qint64 errorCode) {
+        owner->ShowCommandAnswered(info, text, errorCode);
+    };
+    if (reply->Sent(device->SendKelscript(line, reply, QVariant(), -1)) == RequestSent::NotSent)
+        window->ShowCommandAnswered(info, QByteArray(), DeviceCodes::NotStarted);
 }
 
 void SendShowCommand(NavigatorWindow *window, Brevant *device, const QString &command, const QString &name,
@@ -214,8 +220,8 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
         info->from = parent + oldName;
         info->to = parent + newName;
         // An offline project acknowledges before the call returns.
-        if (!device->RequestMoveFile(QString(), info->from, info->to, this, QVariant::fromValue(info)))
-            FILE_ReceiveError(DeviceCodes::NotStarted, info->from, QVariant::fromValue(info));
+        RequestReply *reply = RenameReply(info);
+        reply->Taken(device->RequestMoveFile(QString(), info->from, info->to, reply, QVariant()), info->from);
         return;
     }
     if (platform::SameText(StringExtensions::PathLeaf(device->activeShowPath), oldName)) {
@@ -231,17 +237,23 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
     }
     info->from = oldName;
     info->to = newName;
-    if (!device->RequestMoveFile(kShows, oldName + "/", newName + "/", this, QVariant::fromValue(info)))
-        FILE_ReceiveError(DeviceCodes::NotStarted, oldName + "/", QVariant::fromValue(info));
+    RequestReply *reply = RenameReply(info);
+    reply->Taken(device->RequestMoveFile(kShows, oldName + "/", newName + "/", reply, QVariant()), oldName + "/");
 }
 
-void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &userData,
-                                           qint64 errorCode)
+RequestReply *NavigatorWindow::RenameReply(const NavigatorRenameInfoPtr &info)
+{
+    auto *reply = RequestReply::For(this, QStringLiteral("the rename of ") + info->from);
+    reply->acknowledged = [this, info](const QString &path, qint64 ackType) { ShowMoved(info, path, ackType); };
+    reply->failed = [this, info](qint64 errorCode, const QString &path) { ShowMoveFailed(info, errorCode, path); };
+    return reply;
+}
+
+void NavigatorWindow::ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info, const QByteArray &text,
+                                          qint64 errorCode)
 {
     if (mClosed)
         return;
-    const NavigatorWindowHTTPInfoPtr info =
-        userData.canConvert<NavigatorWindowHTTPInfoPtr>() ? userData.value<NavigatorWindowHTTPInfoPtr>() : nullptr;
     if (errorCode != 0) {
         DebugExtensions::Log("Received error " + QString::number(errorCode) + " in NavigatorWindow HTTP_ReceiveResponse");
         if (info)
@@ -285,12 +297,10 @@ void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const
     }
 }
 
-void NavigatorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
+void NavigatorWindow::ShowMoved(const NavigatorRenameInfoPtr &info, const QString &path, qint64 ackType)
 {
     if (mClosed || ackType != DeviceCodes::Ack::Moved)
         return;
-    const NavigatorRenameInfoPtr info =
-        userData.canConvert<NavigatorRenameInfoPtr>() ? userData.value<NavigatorRenameInfoPtr>() : nullptr;
     if (!info || !info->brevant) {
         qCWarning(lcUi) << "move acknowledged without its request:" << path;
         return;
@@ -323,23 +333,11 @@ void NavigatorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const
         window->setShowPath(newPath);
 }
 
-void NavigatorWindow::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &)
-{
-    DebugExtensions::Log(QStringLiteral("Dir?"));
-}
-
-void NavigatorWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+void NavigatorWindow::ShowMoveFailed(const NavigatorRenameInfoPtr &info, qint64 errorCode, const QString &path)
 {
     DebugExtensions::Log("Error = " + QString::number(errorCode) + " for " + path);
-    const NavigatorRenameInfoPtr info =
-        userData.canConvert<NavigatorRenameInfoPtr>() ? userData.value<NavigatorRenameInfoPtr>() : nullptr;
     if (mClosed || !info)
         return;
     const QString name = info->offline ? StringExtensions::PathLeaf(info->from) : info->from;
     DeferredNotice::TellFailure(this, "The show " + Quoted(name) + " could not be renamed.", errorCode);
-}
-
-void NavigatorWindow::FILE_ReceiveObjectData(const QVariant &, const QVariant &)
-{
-    DebugExtensions::Log(QStringLiteral("Data?"));
 }

@@ -7,8 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "device/QVHTTPListener.h"
-#include "device/QVWebDAVListener.h"
+#include "app/NavigatorWindowHTTPInfo.h"
 
 class Brevant;
 class FocusRing;
@@ -18,6 +17,7 @@ class QLabel;
 class QUdpSocket;
 class QVDeviceListBox;
 class QVProjectListBox;
+class RequestReply;
 class RoundedRectLabel;
 class SmartSplitter;
 class DownloadShowWindow;
@@ -36,7 +36,7 @@ class ToolItem;
 // Its work is split by topic: NavigatorWindow.cpp (frame, life, layout), NavigatorDiscovery.cpp,
 // NavigatorOpening.cpp, NavigatorProjects.cpp, NavigatorShowOperations.cpp,
 // NavigatorDeviceCommands.cpp, NavigatorTransfer.cpp and NavigatorMenus.cpp.
-class NavigatorWindow : public QMainWindow, public QVHTTPListener, public QVWebDAVListener {
+class NavigatorWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 1000;
@@ -142,13 +142,10 @@ public:
                             const QString &newName);
     void DoRenameShow(const std::shared_ptr<Brevant> &device, const QString &oldName, const QString &newName);
 
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    // The outcomes of a show command (create, activate, delete) and of a show's move.
+    void ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info, const QByteArray &text, qint64 errorCode);
+    void ShowMoved(const NavigatorRenameInfoPtr &info, const QString &path, qint64 ackType);
+    void ShowMoveFailed(const NavigatorRenameInfoPtr &info, qint64 errorCode, const QString &path);
 
     // Device commands (NavigatorDeviceCommands.cpp).
     void HandleSendCommand();
@@ -206,6 +203,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The listener of one show move, its handlers bound to info.
+    RequestReply *RenameReply(const NavigatorRenameInfoPtr &info);
     NavigatorWindow();
     void CreateControls();
     void BindEvents();

@@ -15,7 +15,7 @@ class QNetworkReply;
 // The navigator's list of devices: one row per device, found by discovery or added by address, with
 // the shows of a device that holds them as child rows. Rows of silent devices age and go offline but
 // stay; remote devices are pinged over HTTP and remembered in the preferences.
-class QVDeviceListBox : public SuperListBox, public QVWebDAVListener {
+class QVDeviceListBox : public SuperListBox {
     Q_OBJECT
 public:
     static constexpr qint64 kRefreshTicks = 3;
@@ -47,18 +47,15 @@ public:
 
     // Show listing.
     void RequestGetShowDirectoryListing(int row);
+    // An entry of a device's listing of its shows, and the listing's end.
+    void ShowListed(Brevant *device, const QString &path);
+    void ShowsListingEnded();
     void UpdateShowListForBrevant(Brevant *device);
     void MarkRowsForDelete(Brevant *device);
     void DeleteMarkedRows();
     int FindShowForDevice(Brevant *device, const QString &name);
     int FindSortRowForNewShow(int deviceRow, const QString &name);
-    void RequestStoreActiveShow(Brevant *device, const QString &text, const QVariant &userData);
-
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    void RequestStoreActiveShow(Brevant *device, const QString &text, quint64 expansion);
 
     // Ageing and remote devices.
     void HandleTimerTick();
@@ -103,7 +100,10 @@ private:
     bool HandleCellBackgroundPaint(platform::Graphics &g, int row, int column);
     bool HandleCellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
     bool HandleKeyDown(const QString &key);
-    void ListShowsOfExpansion(const QVariant &userData);
+    void ListShowsOfExpansion(quint64 id);
+    // The .activeshow check of an expansion failed: it is written once, else the row stays without shows.
+    void ActiveShowFailed(quint64 id, qint64 errorCode);
+    void ShowsListingFailed(Brevant *device, qint64 errorCode, const QString &path);
     int ShowRunEnd(int deviceRow) const;
     void MakeRowKind(int row, bool folder, bool keepSelection);
     void EndPings(const QString &address);

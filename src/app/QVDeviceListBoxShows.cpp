@@ -7,6 +7,7 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "panels/DeferredNotice.h"
+#include "panels/RequestReply.h"
 #include "platform/Text.h"
 
 namespace {
@@ -33,7 +34,10 @@ void QVDeviceListBox::Event_ExpandRow(int row)
     // The replies carry this expansion, not the row: rows move while they travel.
     const quint64 id = mNextExpansion++;
     mExpansions.insert(id, Expansion{data->brevant.get(), false});
-    if (!data->brevant->RequestLoadFile(kShows, kActiveShow, this, QVariant::fromValue(id))) {
+    auto *reply = RequestReply::For(this, QStringLiteral("the check of ") + kShows + kActiveShow);
+    reply->objectArrived = [this, id](const QVariant &) { ListShowsOfExpansion(id); };
+    reply->failed = [this, id](qint64 errorCode, const QString &) { ActiveShowFailed(id, errorCode); };
+    if (!reply->TakenOrDropped(data->brevant->RequestLoadFile(kShows, kActiveShow, reply, QVariant()))) {
         // Nothing will fill the row: it closes again.
         mExpansions.remove(id);
         SetExpanded(row, false);
@@ -55,9 +59,9 @@ void QVDeviceListBox::Event_CollapseRow(int row)
     SuperListBox::Event_CollapseRow(row);
 }
 
-void QVDeviceListBox::ListShowsOfExpansion(const QVariant &userData)
+void QVDeviceListBox::ListShowsOfExpansion(quint64 id)
 {
-    const Expansion expansion = mExpansions.take(userData.value<quint64>());
+    const Expansion expansion = mExpansions.take(id);
     if (!expansion.device)
         return;
     const int row = RowForDevice(expansion.device);
@@ -65,29 +69,17 @@ void QVDeviceListBox::ListShowsOfExpansion(const QVariant &userData)
         RequestGetShowDirectoryListing(row);
 }
 
-void QVDeviceListBox::FILE_ReceiveObjectData(const QVariant &, const QVariant &userData)
+void QVDeviceListBox::ShowsListingFailed(Brevant *device, qint64 errorCode, const QString &path)
 {
-    ListShowsOfExpansion(userData);
+    // The rows stay as they were. A card without a shows folder yet has nothing to tell.
+    if (errorCode == DeviceCodes::NotFound)
+        qCInfo(lcUi) << "no shows folder to list:" << path;
+    else if (device)
+        DeferredNotice::TellFailure(this, ShowsNotListed(*device), errorCode);
 }
 
-void QVDeviceListBox::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
+void QVDeviceListBox::ActiveShowFailed(quint64 id, qint64 errorCode)
 {
-    if (path == kActiveShow && ackType == DeviceCodes::Ack::Stored)
-        ListShowsOfExpansion(userData);
-}
-
-void QVDeviceListBox::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
-{
-    if (path != kActiveShow) {
-        // The listing of the shows: the rows stay as they were. A card without a shows folder yet
-        // has nothing to tell.
-        if (errorCode == DeviceCodes::NotFound)
-            qCInfo(lcUi) << "no shows folder to list:" << path;
-        else if (Brevant *device = userData.value<QPointer<Brevant>>())
-            DeferredNotice::TellFailure(this, ShowsNotListed(*device), errorCode);
-        return;
-    }
-    const quint64 id = userData.value<quint64>();
     auto it = mExpansions.find(id);
     if (it == mExpansions.end() || !it->device)
         return;
@@ -99,13 +91,20 @@ void QVDeviceListBox::FILE_ReceiveError(qint64 errorCode, const QString &path, c
         return;
     }
     it->wroteActiveShow = true;
-    RequestStoreActiveShow(it->device, QString(), userData);
+    RequestStoreActiveShow(it->device, QString(), id);
 }
 
-void QVDeviceListBox::RequestStoreActiveShow(Brevant *device, const QString &text, const QVariant &userData)
+void QVDeviceListBox::RequestStoreActiveShow(Brevant *device, const QString &text, quint64 id)
 {
-    if (device && !device->RequestStoreFile(kShows, kActiveShow, text.toUtf8(), this, userData))
-        FILE_ReceiveError(DeviceCodes::NotStarted, kActiveShow, userData);
+    if (!device)
+        return;
+    auto *reply = RequestReply::For(this, QStringLiteral("the store of ") + kShows + kActiveShow);
+    reply->acknowledged = [this, id](const QString &path, qint64 ackType) {
+        if (path == kActiveShow && ackType == DeviceCodes::Ack::Stored)
+            ListShowsOfExpansion(id);
+    };
+    reply->failed = [this, id](qint64 errorCode, const QString &) { ActiveShowFailed(id, errorCode); };
+    reply->Taken(device->RequestStoreFile(kShows, kActiveShow, text.toUtf8(), reply, QVariant()), kActiveShow);
 }
 
 void QVDeviceListBox::RequestGetShowDirectoryListing(int row)
@@ -113,26 +112,32 @@ void QVDeviceListBox::RequestGetShowDirectoryListing(int row)
     const QVDeviceListRowDataPtr data = rowData(row);
     if (!data || data->isShow || !data->brevant)
         return;
-    const QVariant userData = QVariant::fromValue(QPointer<Brevant>(data->brevant.get()));
-    if (!data->brevant->GetDirectoryListingFromPath(QString(), kShows, this, userData))
-        FILE_ReceiveError(DeviceCodes::NotStarted, kShows, userData);
+    const QPointer<Brevant> device(data->brevant.get());
+    auto *reply = RequestReply::For(this, QStringLiteral("the listing of ") + kShows);
+    reply->entryListed = [this, device](const QString &path, const QDateTime &, qint64, bool) {
+        ShowListed(device, path);
+    };
+    reply->listingEnded = [this] { ShowsListingEnded(); };
+    reply->failed = [this, device](qint64 errorCode, const QString &path) {
+        ShowsListingFailed(device, errorCode, path);
+    };
+    reply->Taken(data->brevant->GetDirectoryListingFromPath(QString(), kShows, reply, QVariant()), kShows);
 }
 
-void QVDeviceListBox::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool,
-                                                const QVariant &userData)
+void QVDeviceListBox::ShowsListingEnded()
 {
-    if (path.isEmpty()) {
-        DeleteMarkedRows();
-        emit ToolbarItemsMayNeedUpdating();
-        return;
-    }
+    DeleteMarkedRows();
+    emit ToolbarItemsMayNeedUpdating();
+}
+
+void QVDeviceListBox::ShowListed(Brevant *device, const QString &path)
+{
     if (!path.startsWith(kShows))
         return;
     const QString rest = path.mid(kShows.size());
     if (rest.isEmpty() || rest.startsWith(QLatin1Char('.')))
         return;
     const QString name = StringExtensions::PathStripTrailingSlash(rest);
-    Brevant *device = userData.value<QPointer<Brevant>>();
     const int deviceRow = RowForDevice(device);
     // A row that collapsed or timed out meanwhile shows no shows until it is expanded again.
     if (deviceRow < 0 || !Expanded(deviceRow))

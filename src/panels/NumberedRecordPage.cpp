@@ -25,6 +25,7 @@
 #include "panels/DuplicateWindow.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RequestReply.h"
 #include "panels/ResourceViewDelegate.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
@@ -43,11 +44,6 @@
 namespace {
 
 using platform::Anchors;
-
-// What the page's own requests carry, so that their answers are told apart from the chained reads.
-const QString kNumberedDeleteTag = QStringLiteral("delete");
-const QString kNumberedSelectTag = QStringLiteral("select");
-const QString kNumberedOldFileTag = QStringLiteral("old file");
 
 // A device acknowledges with the path as it knows it, the show's folder in front.
 bool SameNumberedRecordPath(const QString &acknowledged, const QString &path)
@@ -552,7 +548,12 @@ void NumberedRecordPage::ObjectList_UserChanged()
     if (record->res && !onlyHere && editorWindow() && !record->unstored) {
         mSelectRecord = record;
         mSelectObject = record->res->Clone();
-        if (!editorWindow()->RequestLoadResource(mSelectObject, this, kNumberedSelectTag))
+        auto *reply = RequestReply::For(this, QStringLiteral("the read of ") + mSelectObject->Path());
+        reply->objectArrived = [this](const QVariant &data) {
+            TakeSelectedRead(data.value<std::shared_ptr<Resource>>());
+        };
+        reply->failed = [this](qint64 errorCode, const QString &) { SelectedReadFailed(errorCode); };
+        if (!reply->TakenOrDropped(editorWindow()->RequestLoadResource(mSelectObject, reply, QVariant())))
             qCWarning(lcUi) << "the record of row" << row << "could not be asked for:" << record->res->Path();
     }
     DeleteButton->setEnabled(true);
@@ -659,13 +660,9 @@ void NumberedRecordPage::LoadNextRecord()
         mLoadingRecord.reset();
 }
 
-void NumberedRecordPage::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+void NumberedRecordPage::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
 {
     const std::shared_ptr<Resource> res = data.value<std::shared_ptr<Resource>>();
-    if (userData.toString() == kNumberedSelectTag) {
-        TakeSelectedRead(res);
-        return;
-    }
     const QVResourceListRowDataPtr chainRecord = mLoadingRecord.lock();
     mLoadingRecord.reset();
     const int row = res ? ObjectList->RowWithResource(res) : -1;
@@ -725,27 +722,26 @@ void NumberedRecordPage::TakeSelectedRead(const std::shared_ptr<Resource> &fresh
     ObjectList->SortWithNoUpdates();
 }
 
-void NumberedRecordPage::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+void NumberedRecordPage::SelectedReadFailed(qint64 errorCode)
 {
-    const QString tag = userData.toString();
-    if (tag == kNumberedDeleteTag) {
-        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
-        return;
-    }
-    if (tag == kNumberedOldFileTag) {
-        // The record is stored under its new number; only its old file stays behind.
-        DeferredNotice::TellFailure(this, QStringLiteral("The old file \"%1\" could not be deleted.").arg(path),
-                                    errorCode);
-        ObjectList->RefreshListing(-1);
-        return;
-    }
-    if (tag == kNumberedSelectTag) {
-        // The selected row's own read; a row never read is marked as the chain would mark it.
-        const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
-        if (record && record->loading && record != mLoadingRecord.lock())
-            ObjectList->MarkUnreadable(record, this, errorCode);
-        return;
-    }
+    // A row never read is marked as the chain would mark it.
+    const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
+    if (record && record->loading && record != mLoadingRecord.lock())
+        ObjectList->MarkUnreadable(record, this, errorCode);
+}
+
+void NumberedRecordPage::OldFileDeleteFailed(qint64 errorCode, const QString &path)
+{
+    // The record is stored under its new number; only its old file stays behind.
+    DeferredNotice::TellFailure(this, QStringLiteral("The old file \"%1\" could not be deleted.").arg(path),
+                                errorCode);
+    ObjectList->RefreshListing(-1);
+}
+
+// What reaches this is the chained reads of the list's rows; the page's own requests have their own
+// handlers.
+void NumberedRecordPage::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+{
     const QVResourceListRowDataPtr record = mLoadingRecord.lock();
     mLoadingRecord.reset();
     if (record)
@@ -851,9 +847,15 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
     // The old file goes only once the new one is there: a failed store loses nothing.
     const bool renumbered = target >= 0 && !wasPending;
     store->stored = [page, renumbered, oldPath] {
-        if (renumbered && page->editorWindow() &&
-            page->editorWindow()->RequestDeletePath(oldPath, page, kNumberedOldFileTag))
-            return;
+        if (renumbered && page->editorWindow()) {
+            auto *reply = RequestReply::For(page, QStringLiteral("the deletion of the old file ") + oldPath);
+            reply->acknowledged = [page](const QString &path, qint64 ackType) {
+                page->FILE_ReceiveACK(path, ackType, QVariant());
+            };
+            reply->failed = [page](qint64 errorCode, const QString &path) { page->OldFileDeleteFailed(errorCode, path); };
+            if (reply->TakenOrDropped(page->editorWindow()->RequestDeletePath(oldPath, reply, QVariant())))
+                return;
+        }
         page->ObjectList->RefreshListing(-1);
     };
     store->failed = [page, res, oldID, target, stored, renumberedRow, wasPending, previousCopy](qint64) {
@@ -953,7 +955,12 @@ void NumberedRecordPage::DeleteSelectedRecord()
         UpdateListCaption();
         return;
     }
-    if (!editorWindow() || !editorWindow()->RequestDeletePath(res->Path(), this, kNumberedDeleteTag))
+    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + res->Path());
+    reply->acknowledged = [this](const QString &path, qint64 ackType) { FILE_ReceiveACK(path, ackType, QVariant()); };
+    reply->failed = [this](qint64 errorCode, const QString &path) {
+        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
+    };
+    if (!reply->TakenOrDropped(editorWindow() && editorWindow()->RequestDeletePath(res->Path(), reply, QVariant())))
         DeferredNotice::Tell(this, QStringLiteral("\"%1\" could not be deleted.").arg(res->Path()),
                              QStringLiteral("The device did not take the request."));
 }

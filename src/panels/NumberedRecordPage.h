@@ -196,6 +196,8 @@ private:
     // One read at a time: each answer asks for the next.
     void LoadNextRecord();
     void TakeSelectedRead(const std::shared_ptr<Resource> &fresh);
+    void SelectedReadFailed(qint64 errorCode);
+    void OldFileDeleteFailed(qint64 errorCode, const QString &path);
     void StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
                      const QString &oldPath, int64_t oldID, int64_t target);
 

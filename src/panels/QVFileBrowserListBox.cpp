@@ -19,6 +19,7 @@
 #include "panels/ObjectStore.h"
 #include "panels/PageHost.h"
 #include "panels/QVFileBrowserDropTypes.h"
+#include "panels/RequestReply.h"
 #include "panels/UploadFileWindow.h"
 #include "platform/Pictures.h"
 #include "platform/Text.h"
@@ -94,7 +95,9 @@ QVFileBrowserListBox::QVFileBrowserListBox(QWidget *parent) : SuperListBox(paren
 
     mListing = new FolderListing(this);
     mListing->fileRequests = [this] { return fileRequests(); };
-    mListing->ForwardEntriesTo(this);
+    mListing->entryListed = [this](const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &) { EntryListed(itemPath, modified, size, isFolder); };
+    mListing->listingEnded = [this](const QVariant &folder) { ListingEnded(folder.toString()); };
     // The rows stay as they were; the user has been told.
     mListing->listingFailed = [this](qint64, const QString &, const QVariant &) {
         SortPending();
@@ -304,17 +307,17 @@ void QVFileBrowserListBox::RefreshListing(const QString &folder, int64_t)
         mListing->List(folder, folder);
 }
 
-void QVFileBrowserListBox::FILE_ReceiveDirectoryItem(const QString &itemPath, const QDateTime &modified, qint64 size,
-                                                     bool isFolder, const QVariant &userData)
+void QVFileBrowserListBox::ListingEnded(const QString &folder)
 {
-    if (itemPath.isEmpty()) {
-        SortPending();
-        DeleteUnvisitedRows(userData.toString());
-        emit DirectoryUpdated();
-        emit Loading(false);
-        UpdateListCaption();
-        return;
-    }
+    SortPending();
+    DeleteUnvisitedRows(folder);
+    emit DirectoryUpdated();
+    emit Loading(false);
+    UpdateListCaption();
+}
+
+void QVFileBrowserListBox::EntryListed(const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder)
+{
     // The listed root folder itself has no row.
     if (platform::SameText(itemPath, path))
         return;
@@ -325,21 +328,12 @@ void QVFileBrowserListBox::FILE_ReceiveDirectoryItem(const QString &itemPath, co
         QTimer::singleShot(0, this, &QVFileBrowserListBox::SortPending);
 }
 
-// The browser's own request is a delete; its folder is listed again, and the entry's row goes.
-void QVFileBrowserListBox::FILE_ReceiveACK(const QString &, qint64 ackType, const QVariant &userData)
-{
-    if (ackType == DeviceCodes::Ack::Deleted)
-        RefreshListing(userData.toString(), -1);
-}
-
 // A failed delete leaves the rows as they are.
-void QVFileBrowserListBox::FILE_ReceiveError(qint64 errorCode, const QString &itemPath, const QVariant &)
+void QVFileBrowserListBox::DeleteFailed(qint64 errorCode, const QString &itemPath)
 {
     SortPending();
     DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(itemPath), errorCode);
 }
-
-void QVFileBrowserListBox::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
 
 void QVFileBrowserListBox::Event_ExpandRow(int row)
 {
@@ -418,8 +412,14 @@ void QVFileBrowserListBox::DoDelete()
     // The row goes when the listing that follows the acknowledgement no longer has it.
     const QString folder = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(entry));
     EditorWindowRequests *requests = fileRequests();
-    if (!requests || !requests->RequestDeletePath(entry, this, folder))
-        FILE_ReceiveError(DeviceCodes::NotStarted, entry, folder);
+    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + entry);
+    // Its folder is listed again, and the entry's row goes.
+    reply->acknowledged = [this, folder](const QString &, qint64 ackType) {
+        if (ackType == DeviceCodes::Ack::Deleted)
+            RefreshListing(folder, -1);
+    };
+    reply->failed = [this](qint64 errorCode, const QString &itemPath) { DeleteFailed(errorCode, itemPath); };
+    reply->Taken(requests && requests->RequestDeletePath(entry, reply, QVariant()), entry);
 }
 
 bool QVFileBrowserListBox::Event_KeyDown(const QString &key)

@@ -20,7 +20,7 @@ class UploadFileWindow;
 // kind and date; a folder row lists its contents when it opens. It adds a local file, uploads what
 // is dropped on it and deletes the selected entry after asking. Every request goes through the
 // show's file requests; the replies come back through the listener calls.
-class QVFileBrowserListBox : public SuperListBox, public QVController, public QVWebDAVListener {
+class QVFileBrowserListBox : public SuperListBox, public QVController {
     Q_OBJECT
 public:
     using RowData = std::shared_ptr<QVFileBrowserRowData>;
@@ -54,11 +54,10 @@ public:
     // The row marked as the drop target; -1 for none.
     int dragOverRow() const { return int(mDragOverRow); }
 
-    void FILE_ReceiveACK(const QString &itemPath, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &itemPath, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    // The listings of the browser's folders, and its deletes.
+    void EntryListed(const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder);
+    void ListingEnded(const QString &folder);
+    void DeleteFailed(qint64 errorCode, const QString &itemPath);
 
     // Made before a drop's upload window is shown, so a test can drive it.
     std::function<void(UploadFileWindow *window)> UploadWindowMade;

@@ -5,6 +5,7 @@
 #include "panels/DeferredNotice.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RequestReply.h"
 #include "panels/ResourceBundle.h"
 #include "platform/Keys.h"
 #include "platform/MenuModel.h"
@@ -72,8 +73,16 @@ bool QVResourceListBox::CopyResource(bool cut)
     if (cut) {
         // The row goes when the delete's acknowledgement has the folder listed again.
         EditorWindowRequests *window = fileRequests();
-        if (!window || !window->RequestDeletePath(res->Path(), this, QVariant()))
-            FILE_ReceiveError(DeviceCodes::NotStarted, res->Path(), QVariant());
+        auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + res->Path());
+        reply->acknowledged = [this](const QString &, qint64 ackType) {
+            if (ackType == DeviceCodes::Ack::Deleted)
+                RefreshListing(-1);
+        };
+        // A cut whose delete failed: the object stays, on the device and in its row.
+        reply->failed = [this](qint64 errorCode, const QString &errorPath) {
+            DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(errorPath), errorCode);
+        };
+        reply->Taken(window && window->RequestDeletePath(res->Path(), reply, QVariant()), res->Path());
     }
     return true;
 }

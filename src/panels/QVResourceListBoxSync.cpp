@@ -351,17 +351,16 @@ bool QVResourceListBox::RequestNextDirtyRow(QVWebDAVListener *listener)
     return mListing->LoadNextDirtyRow(listener);
 }
 
-void QVResourceListBox::FILE_ReceiveACK(const QString &, qint64 ackType, const QVariant &)
+// The list's own requests (the delete of a cut object) answer through their own handlers; only the
+// entries of its listings come here.
+void QVResourceListBox::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
 {
-    // The list's own request is the delete of a cut object: the listing then drops its row.
-    if (ackType == DeviceCodes::Ack::Deleted)
-        RefreshListing(-1);
+    qCWarning(lcUi) << "dropped the acknowledgement" << ackType << "of" << path << "of no request of the list";
 }
 
 void QVResourceListBox::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &)
 {
-    // A cut whose delete failed: the object stays, on the device and in its row.
-    DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(errorPath), errorCode);
+    qCWarning(lcUi) << "dropped the error" << errorCode << "of" << errorPath << "of no request of the list";
 }
 
 void QVResourceListBox::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)

@@ -384,6 +384,44 @@ TEST_F(TimeSettingsTest, ASetThatFailsIsToldOnceAndTheWindowKeepsWhatWasChosen)
         EXPECT_TRUE(target.endsWith("timezone=Europe%2FParis")) << target.toStdString();
 }
 
+TEST_F(TimeSettingsTest, TheReadAndASetUnderWayTogetherEachReachTheirOwnHandler)
+{
+    device->isRemote = true;
+    device->deviceName = "Stage";
+    fake.Script("/set.cgi", QByteArray("OK"));
+    FakeDevice::Held read = fake.Hold("/get.cgi?req=ti");
+    TimeSettingsWindow *w = Open("|Asia/Tokyo");
+    ASSERT_TRUE(waitUntil([&] { return read.Waiting() == 1; }));
+    // The set goes while the read is under way, and is answered first.
+    w->SetTimezone("Europe/Paris");
+    w->SetTimeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !w->Sending(); }));
+    EXPECT_EQ(SetRequests().size(), 1);
+    EXPECT_EQ(w->StatusLabel()->text(), "The device has taken the time settings.");
+    EXPECT_EQ(w->height(), 222) << "no answer to the read yet";
+    read.Release();
+    ASSERT_TRUE(waitUntil([&] { return w->height() == 318; }));
+    EXPECT_EQ(w->GetTimezone(), "Asia/Tokyo");
+    EXPECT_TRUE(w->StatusLabel()->text().isEmpty());
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty());
+}
+
+TEST_F(TimeSettingsTest, TheReadAnsweredAfterTheWindowClosedReachesNobody)
+{
+    for (const FakeDevice::Reply &reply : {FakeDevice::Reply("|Asia/Tokyo"), FakeDevice::Reply("gone", 500)}) {
+        SCOPED_TRACE(reply.status);
+        fake.Script("/get.cgi?req=ti", reply);
+        FakeDevice::Held read = fake.Hold("/get.cgi?req=ti");
+        window = new TimeSettingsWindow(device, nullptr, group.endpoint);
+        ASSERT_TRUE(waitUntil([&] { return read.Waiting() == 1; }));
+        delete window.data();
+        read.Release();
+        ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty());
+    }
+}
+
 TEST_F(TimeSettingsTest, ADeviceThatIsGoneIsToldOnceAndTheWindowStays)
 {
     device->isRemote = true;

@@ -380,7 +380,7 @@ TEST_F(CueCaptureTest, AFailedCaptureStopsTheWheelAndSaysSo)
     EXPECT_TRUE(ScriptedUi::Instance().messages.last().explanation.contains("does not exist"));
 
     // An error code from the transport.
-    p.HTTP_ReceiveResponse({}, DeviceCodes::Request::Command, QStringLiteral("CAPTURED"), 110);
+    p.CaptureAnswered({}, 110);
     ASSERT_TRUE(waitUntil([&] { return ScriptedUi::Instance().messages.size() == 2; }));
     EXPECT_FALSE(Shown(p.SnapshotProgress()));
     EXPECT_FALSE(Shown(p.SnapshotSuccessLabel()));

@@ -71,10 +71,11 @@ TEST_F(EditorWindowStacksTest, ASupersededCycleChangesNothing)
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     ASSERT_EQ(Children(window, "Cues"), QStringList({"A"}));
     // Late entries of the cycle the window started first (listing 1), and of its zone listing.
-    for (int old : {1, 1 + EditorWindow::kPresetsTagOffset}) {
-        window->FILE_ReceiveDirectoryItem("cues/Late/", {}, 0, true, old);
-        window->FILE_ReceiveDirectoryItem("presets/Late/", {}, 0, true, old);
-        window->FILE_ReceiveDirectoryItem({}, {}, 0, false, old);
+    for (bool cues : {true, false}) {
+        const int old = cues ? 1 : 1 + EditorWindow::kPresetsTagOffset;
+        window->StackFolderEntry(cues, old, "cues/Late/", true);
+        window->StackFolderEntry(cues, old, "presets/Late/", true);
+        window->StackFolderEntry(cues, old, {}, false);
     }
     EXPECT_EQ(Children(window, "Cues"), QStringList({"A"}));
     EXPECT_EQ(Children(window, "Presets"), QStringList({"Z"}));

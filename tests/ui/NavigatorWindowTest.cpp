@@ -784,7 +784,7 @@ TEST_F(ShowOperationsTest, ARenameOfAShowWhoseNameHoldsACommaUpdatesTheRightPath
     info->brevant = device.get();
     info->from = "A,B";
     info->to = "C,D";
-    navigator->FILE_ReceiveACK("A,B/,C,D/", 3, QVariant::fromValue(info));
+    navigator->ShowMoved(info, "A,B/,C,D/", 3);
     EXPECT_EQ(device->activeShowPath, "shows/C,D/");
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
     EXPECT_EQ(Commands().first(), "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22C%2CD%22");
@@ -798,7 +798,7 @@ TEST_F(ShowOperationsTest, WithoutAnActiveShowTheRenamedPathsStayInTheShowsFolde
     info->brevant = device.get();
     info->from = "Old";
     info->to = "New";
-    navigator->FILE_ReceiveACK("Old/,New/", 3, QVariant::fromValue(info));
+    navigator->ShowMoved(info, "Old/,New/", 3);
     EXPECT_TRUE(device->activeShowPath.isEmpty()) << "no active show was renamed";
     EXPECT_EQ(device->BusyHTTPSockets(), 0) << "nothing sent";
     // Acknowledgements of other kinds change nothing, not even one that names the active show.
@@ -806,11 +806,11 @@ TEST_F(ShowOperationsTest, WithoutAnActiveShowTheRenamedPathsStayInTheShowsFolde
     device->activeShowPath = "shows/New/";
     info->from = "New";
     info->to = "Other";
-    navigator->FILE_ReceiveACK("New/,Other/", 4, QVariant::fromValue(info));
+    navigator->ShowMoved(info, "New/,Other/", 4);
     EXPECT_EQ(device->activeShowPath, "shows/New/");
     // A move acknowledged after it sends the one command: the other kind sent none.
     info->to = "Third";
-    navigator->FILE_ReceiveACK("New/,Third/", 3, QVariant::fromValue(info));
+    navigator->ShowMoved(info, "New/,Third/", 3);
     const QByteArray marker = "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Third%22";
     ASSERT_TRUE(waitUntil([&] { return Commands().contains(marker); }));
     EXPECT_EQ(Commands(), QList<QByteArray>({marker}));

@@ -886,7 +886,7 @@ TEST_F(StationsApplyTest, OnlyAMissingWebFolderOfTheStationNamedIsRepaired)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        page->FILE_ReceiveError(c.code, c.path, QStringLiteral("CHECK_HTML"));
+        page->RepairStationWebFolder(c.code, c.path);
         ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
         EXPECT_EQ(ProjectHas("stations/2/html/0.layout"), c.repaired);
         // Station 1, the one shown, is left alone.

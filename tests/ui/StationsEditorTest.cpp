@@ -725,13 +725,12 @@ TEST_F(StationsEditorTest, AButtonListingThatFailsIsToldOnceOverTheWindow)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(3));
     const QString folder = QStringLiteral("stations/3/p%1/").arg(page->mCurrentPageID());
-    const QString tag = QStringLiteral("FETCH_BUTTIONS");
     ScriptedUi &ui = ScriptedUi::Instance();
     const qsizetype told = ui.CountOf("message");
     // A folder that is not there holds no buttons; a listing of another station says nothing of this one.
-    page->FILE_ReceiveError(DeviceCodes::NotFound, folder, tag);
-    page->FILE_ReceiveError(500, "stations/1/", tag);
-    page->FILE_ReceiveError(500, "/shows/Demo/" + folder, tag);
+    page->ButtonListingFailed(folder, DeviceCodes::NotFound);
+    page->ButtonListingFailed("stations/1/", 500);
+    page->ButtonListingFailed("/shows/Demo/" + folder, 500);
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
     EXPECT_EQ(ui.LastMessage(), "The buttons of station 3 could not be listed; some may be missing from the list.");
     EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(500));

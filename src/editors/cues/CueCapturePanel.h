@@ -122,6 +122,8 @@ public:
     // Stops the poll and a recording under way; what closing the panel does.
     void DoCloseWindow();
 
+    // The answer to the capture command.
+    void CaptureAnswered(const QByteArray &text, qint64 errorCode);
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
 

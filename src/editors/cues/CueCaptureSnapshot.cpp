@@ -15,6 +15,7 @@
 #include "model/LibConfig.h"
 #include "panels/DeferredNotice.h"
 #include "panels/PageHost.h"
+#include "panels/RequestReply.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
 #include "platform/ProgressWheel.h"
@@ -22,7 +23,6 @@
 #include "platform/Ui.h"
 
 namespace {
-const QString kCapturedMark = QStringLiteral("CAPTURED");
 constexpr int64_t kCaptureDMXInput = 0;
 constexpr int64_t kCaptureDMXOutput = 255;
 
@@ -98,7 +98,9 @@ void CueCapturePanel::DoCaptureNormalCue()
     mSnapshotSuccessIcon->hide();
     mSnapshotSuccessLabel->hide();
     mSnapshotProgress->show();
-    const RequestSent sent = mBrevant->SendKelscript(text, this, kCapturedMark, 0);
+    auto *reply = RequestReply::For(this, text);
+    reply->answered = [this](const QByteArray &answer, qint64 errorCode) { CaptureAnswered(answer, errorCode); };
+    const RequestSent sent = reply->Sent(mBrevant->SendKelscript(text, reply, QVariant(), 0));
     // A refused request has already been answered with its error; one not sent says nothing.
     if (sent == RequestSent::NotSent && HasControls()) {
         mSnapshotProgress->hide();
@@ -124,32 +126,40 @@ void CueCapturePanel::ShowSnapshotFailure(const QString &explanation, qint64 err
         DeferredNotice::Tell(this, CaptureFailureMessage(), explanation);
 }
 
-void CueCapturePanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
+// The capture command answers through its own handler; what comes here is the recording state.
+void CueCapturePanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &,
                                            qint64 errorCode)
 {
     if (!HasControls())
         return;
-    const bool capture = !userData.isNull() && userData.toString() == kCapturedMark;
-    if (requestType == DeviceCodes::Request::RecordStreamInfo)
-        mStreamInfoOutstanding = false;
+    if (requestType != DeviceCodes::Request::RecordStreamInfo) {
+        qCWarning(lcUi) << "dropped the answer" << errorCode << "of a request of type" << requestType
+                        << "the capture tab did not ask for";
+        return;
+    }
+    mStreamInfoOutstanding = false;
     if (errorCode != 0) {
         qCDebug(lcUi) << "Received error" << errorCode << "in the capture tab's reply handler";
         // A device that answers the poll with an error page gives no recording state, as a foreign
         // reply gives none; a request that got no answer leaves the last state shown.
-        if (requestType == DeviceCodes::Request::RecordStreamInfo && IsHTTPStatusError(errorCode) && mCue)
+        if (IsHTTPStatusError(errorCode) && mCue)
             UpdateStreamRecordingInfo(RecordStreamInfo(), true);
-        if (capture)
-            ShowSnapshotFailure({}, errorCode);
         return;
     }
-    if (requestType == DeviceCodes::Request::RecordStreamInfo) {
-        if (mCue)
-            UpdateStreamRecordingInfo(RecordStreamInfo::FromBytes(text), true);
+    if (mCue)
+        UpdateStreamRecordingInfo(RecordStreamInfo::FromBytes(text), true);
+}
+
+void CueCapturePanel::CaptureAnswered(const QByteArray &text, qint64 errorCode)
+{
+    if (!HasControls())
+        return;
+    if (errorCode != 0) {
+        qCDebug(lcUi) << "Received error" << errorCode << "for the capture command";
+        ShowSnapshotFailure({}, errorCode);
         return;
     }
     mSnapshotProgress->hide();
-    if (!capture)
-        return;
     // The device answers a command it refused with its reason; that is no capture.
     const QString reply = QString::fromUtf8(text).trimmed();
     if (reply.startsWith(QLatin1String("Error"), Qt::CaseInsensitive))

@@ -6,6 +6,7 @@
 #include "model/CueResource.h"
 #include "panels/DeferredNotice.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RequestReply.h"
 #include "platform/Ui.h"
 
 
@@ -63,6 +64,12 @@ void CuesEditorPanel::DeleteSelectedCue()
 
     // The row stays until the device acknowledges the delete.
     PageHost *host = editorWindow();
-    if (!host || !host->RequestDeletePath(record->Path(), this, QString::fromLatin1(kDeleteRequest)))
+    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + record->Path());
+    reply->acknowledged = [this](const QString &path, qint64 ackType) { FILE_ReceiveACK(path, ackType, QVariant()); };
+    reply->failed = [this](qint64 errorCode, const QString &path) {
+        // The row stays: the file is still there.
+        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
+    };
+    if (!reply->TakenOrDropped(host && host->RequestDeletePath(record->Path(), reply, QVariant())))
         DeferredNotice::TellFailure(this, name + QStringLiteral(" could not be deleted."), DeviceCodes::NotStarted);
 }

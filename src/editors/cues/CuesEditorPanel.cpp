@@ -14,6 +14,7 @@
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RequestReply.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
 
@@ -88,7 +89,12 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
         zone->resID = 0;
         zone->directory = QStringLiteral("presets/") + stackFolder;
         // A zone that cannot be read leaves the page as it was; nobody asked for it, so the log hears.
-        if (!window->RequestLoadResource(zone, this, {}))
+        auto *reply = RequestReply::For(this, QStringLiteral("the zone of ") + zone->directory);
+        reply->objectArrived = [this](const QVariant &data) {
+            if (auto read = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>()))
+                mZone = read;
+        };
+        if (!reply->TakenOrDropped(window->RequestLoadResource(zone, reply, {})))
             qCWarning(lcUi).noquote() << "the zone of" << zone->directory << "could not be asked for";
     }
     mObjectList->path = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + stackFolder;

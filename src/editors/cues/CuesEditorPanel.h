@@ -291,10 +291,6 @@ private:
     // The last store sent and not yet answered (an ObjectStore); a copy waits for it.
     QPointer<QObject> mStoreUnderWay;
 
-    // New and deleted.
-    // The user data of the page's delete requests.
-    static constexpr char kDeleteRequest[] = "delete";
-
     // Stacks and zones.
     // A store under way is looked at again this often before a stack's folder moves.
     static constexpr int kCueStackStoreWaitMs = 20;

@@ -10,13 +10,13 @@
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
-#include "device/QVWebDAVListener.h"
 #include "editors/cues/CueStackDialogs.h"
 #include "model/ZoneResource.h"
 #include "panels/DeferredNotice.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RequestReply.h"
 #include "platform/MenuItem.h"
 #include "platform/Text.h"
 
@@ -25,38 +25,9 @@ namespace {
 enum CueStackMenuTag { kCueStackMenuDuplicate = 0, kCueStackMenuAdd = 1, kCueStackMenuRename = 2,
                        kCueStackMenuDelete = 3, kCueStackMenuRefresh = 4 };
 
-// One folder request of a stack or zone flow. It answers here rather than in the page's own
-// acknowledgement handler, so each flow knows its next step; it lives with the editor window, so a
+// A stack's folder requests answer through their own handlers rather than in the page's own
+// acknowledgement handler, so each flow knows its next step; they live with the editor window, so a
 // step that must follow on the device (the zones reloaded) does not depend on the page.
-class CueStackFolderRequest : public QObject, public QVWebDAVListener {
-public:
-    explicit CueStackFolderRequest(QObject *owner) : QObject(owner) {}
-
-    std::function<void(const QString &path, qint64 ackType)> acknowledged;
-    std::function<void(qint64 errorCode, const QString &path)> failed;
-
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &) override
-    {
-        const auto handler = std::move(acknowledged);
-        acknowledged = nullptr;
-        failed = nullptr;
-        deleteLater();
-        if (handler)
-            handler(path, ackType);
-    }
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &) override
-    {
-        const auto handler = std::move(failed);
-        acknowledged = nullptr;
-        failed = nullptr;
-        deleteLater();
-        if (handler)
-            handler(errorCode, path);
-    }
-    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
-    void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
-};
-
 QObject *CueStackRequestOwner(PageHost *host, QObject *panel)
 {
     QObject *window = dynamic_cast<QObject *>(host);
@@ -210,7 +181,7 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
             return;
         PageHost *host = self->editorWindow();
         const QString folder = self->CueStackFolderPrefix() + name + QLatin1Char('/');
-        auto *request = new CueStackFolderRequest(CueStackRequestOwner(host, self));
+        auto *request = RequestReply::For(CueStackRequestOwner(host, self), QStringLiteral("the creation of ") + folder);
         PageHostPointer hostLink(host);
         const bool cueIdiom = self->mCueIdiom;
         request->acknowledged = [self, hostLink, cueIdiom](const QString &path, qint64 ackType) {
@@ -229,8 +200,7 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
                                             .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
                                         errorCode);
         };
-        if (!host->RequestCreateDirectory(folder, request, QVariant())) {
-            request->deleteLater();
+        if (!request->TakenOrDropped(host->RequestCreateDirectory(folder, request, QVariant()))) {
             qCWarning(lcUi).noquote() << "no connection took the new folder" << folder;
             if (Brevant *device = self->brevant())
                 DeferredNotice::TellNotSent(self, *device,
@@ -305,7 +275,7 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
         return;
     const QString from = CueStackFolderPrefix() + oldName + QLatin1Char('/');
     const QString to = CueStackFolderPrefix() + newName + QLatin1Char('/');
-    auto *request = new CueStackFolderRequest(CueStackRequestOwner(host, this));
+    auto *request = RequestReply::For(CueStackRequestOwner(host, this), QStringLiteral("the move of ") + from);
     PageHostPointer hostLink(host);
     QPointer<Brevant> device(brevant());
     const bool cueIdiom = mCueIdiom;
@@ -329,8 +299,7 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
                                              newName),
                                     errorCode);
     };
-    if (!host->RequestMoveFile(from, to, request, QVariant())) {
-        request->deleteLater();
+    if (!request->TakenOrDropped(host->RequestMoveFile(from, to, request, QVariant()))) {
         qCWarning(lcUi).noquote() << "no connection took the move of" << from << "to" << to;
         if (Brevant *dev = brevant())
             DeferredNotice::TellNotSent(this, *dev,

@@ -327,10 +327,6 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVarian
     const auto object = data.value<std::shared_ptr<Resource>>();
     if (!object)
         return;
-    if (auto zone = std::dynamic_pointer_cast<ZoneResource>(object)) {
-        mZone = zone;
-        return;
-    }
     const int row = list->RowWithResource(object);
     if (row < 0)
         return;
@@ -360,11 +356,6 @@ void CuesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, c
         return;
     if (userData.isNull()) {
         ReadFailed(errorCode, path);
-        return;
-    }
-    if (userData.toString() == QLatin1String(kDeleteRequest)) {
-        // The row stays: the file is still there.
-        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
         return;
     }
     if (path.contains(u',')) {

@@ -23,6 +23,7 @@
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
+#include "panels/RequestReply.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 
@@ -571,8 +572,15 @@ void StationsEditorPanel::CheckStationWebFolder(int64_t number)
 {
     if (number <= 0 || mNewResource != -1 || !editorWindow())
         return;
-    if (!editorWindow()->RequestLoadFile(QStringLiteral("stations/%1/html/").arg(number), this,
-                                         QStringLiteral("CHECK_HTML")))
+    const QString folder = QStringLiteral("stations/%1/html/").arg(number);
+    auto *reply = RequestReply::For(this, QStringLiteral("the probe of ") + folder);
+    // The web folder is there: nothing to repair.
+    reply->objectArrived = [](const QVariant &) {};
+    reply->failed = [this](qint64 errorCode, const QString &path) {
+        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
+        RepairStationWebFolder(errorCode, path);
+    };
+    if (!reply->TakenOrDropped(editorWindow()->RequestLoadFile(folder, reply, QVariant())))
         qCWarning(lcUi) << "the web folder of station" << number << "could not be asked for";
 }
 

@@ -21,6 +21,7 @@
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
+#include "panels/RequestReply.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Ui.h"
 
@@ -273,7 +274,16 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
         } else if (editorWindow()) {
             // Buttons not fixed in number: the files of the folder are the buttons.
             mButtonListingFolder = buttonFolder;
-            if (!editorWindow()->GetDirectoryListingFromPath(buttonFolder, this, QStringLiteral("FETCH_BUTTIONS")))
+            auto *reply = RequestReply::For(this, QStringLiteral("the listing of ") + buttonFolder);
+            reply->entryListed = [this](const QString &path, const QDateTime &, qint64, bool isFolder) {
+                ButtonFileListed(path, isFolder);
+            };
+            reply->listingEnded = [this] { ButtonListingEnded(); };
+            reply->failed = [this](qint64 errorCode, const QString &path) {
+                qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
+                ButtonListingFailed(path, errorCode);
+            };
+            if (!reply->TakenOrDropped(editorWindow()->GetDirectoryListingFromPath(buttonFolder, reply, QVariant())))
                 qCWarning(lcUi) << "the buttons of" << buttonFolder << "could not be listed";
         }
     }

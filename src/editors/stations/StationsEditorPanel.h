@@ -191,6 +191,9 @@ public:
     void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
 
+    void RepairStationWebFolder(qint64 errorCode, const QString &path);
+    // The listing of a variable-button station's buttons failed: the rows shown may be missing some.
+    void ButtonListingFailed(const QString &folder, qint64 errorCode);
     // SystemStatusObserver.
     void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
 
@@ -262,7 +265,6 @@ private:
     void ClearFieldFocus();
     // A station shown has its web folder; one found missing gets it, with a blank layout.
     void CheckStationWebFolder(int64_t number);
-    void RepairStationWebFolder(qint64 errorCode, const QString &path);
     QString StationsCategory() const { return QString::number(mCurrentStationID()); }
     int64_t SectionOfRecord(const std::shared_ptr<Resource> &res) const;
 
@@ -271,7 +273,11 @@ private:
     // the numbers it has listed so far; rows are made for them when the listing ends.
     QString mButtonListingFolder;
     std::vector<int64_t> mListedButtons;
+    void ButtonFileListed(const QString &path, bool isFolder);
+    void ButtonListingEnded();
     void TakeListedButtons();
+    // The deletion of a station's folder has been acknowledged.
+    void StationFolderDeleted(const QString &path, qint64 ackType);
     // The selected row's own read goes into a copy, so that edits typed meanwhile are not read over.
     std::weak_ptr<QVResourceListRowData> mSelectRecord;
     std::shared_ptr<Resource> mSelectObject;
@@ -282,6 +288,4 @@ private:
     std::weak_ptr<QVResourceListRowData> mUnreadRecord;
     void SelectedReadFailed(const QVResourceListRowDataPtr &record, qint64 errorCode);
     bool ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData);
-    // The listing of a variable-button station's buttons failed: the rows shown may be missing some.
-    void ButtonListingFailed(const QString &folder, qint64 errorCode);
 };

@@ -24,6 +24,7 @@
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
+#include "panels/RequestReply.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
@@ -31,13 +32,6 @@
 // Storing: a new station, a deleted one, records put into the list, and the page's file listener.
 
 namespace {
-
-// What the page's own requests carry, so that their answers are told apart from the chained loads.
-const QString kStationsSelectTag = QStringLiteral("SELECT");
-const QString kStationsButtonsTag = QStringLiteral("FETCH_BUTTIONS");
-const QString kStationsCheckHtmlTag = QStringLiteral("CHECK_HTML");
-const QString kStationsDeleteStationTag = QStringLiteral("DELETE_STATION");
-const QString kStationsDeleteButtonTag = QStringLiteral("DELETE_BUTTON");
 
 // A device answers with the path as it knows it, the show's folder in front.
 bool StationsSamePath(const QString &answered, const QString &path)
@@ -124,7 +118,13 @@ void StationsEditorPanel::DeleteSelectedStation()
         return;
     }
     const QString folder = QStringLiteral("stations/%1/").arg(station->resID);
-    if (!editorWindow() || !editorWindow()->RequestDeletePath(folder, this, kStationsDeleteStationTag))
+    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + folder);
+    reply->acknowledged = [this](const QString &path, qint64 ackType) { StationFolderDeleted(path, ackType); };
+    reply->failed = [this](qint64 errorCode, const QString &path) {
+        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
+        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
+    };
+    if (!reply->TakenOrDropped(editorWindow() && editorWindow()->RequestDeletePath(folder, reply, QVariant())))
         DeferredNotice::Tell(this, QStringLiteral("\"%1\" could not be deleted.").arg(folder),
                              QStringLiteral("The device did not take the request."));
 }
@@ -213,38 +213,42 @@ void StationsEditorPanel::EnableResourceButtons()
 
 // ---------------------------------------------------------------- the page's file listener
 
-void StationsEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
+// The replies to the page's own requests come to each request's own handler; what reaches these is
+// the chained loads of the lists' rows and the file queue's items.
+void StationsEditorPanel::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
+
+void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool,
+                                                    const QVariant &)
 {
-    const QString tag = userData.toString();
-    if (tag == kStationsDeleteStationTag && ackType == DeviceCodes::Ack::Deleted) {
-        // The station's folder has gone: so does its row, and station 0 is shown.
-        for (int row = StationMenu->ListCount() - 1; row >= 0; --row) {
-            const QVResourceListRowDataPtr record = StationMenu->rowData(row);
-            if (record && record->res && StationsSamePath(path, record->res->directory))
-                StationMenu->DeleteRow(row);
-        }
-        StationMenu->itemIndex(0);
-        ShowStation(0);
-        ReloadStations();
-        return;
-    }
-    if (tag == kStationsDeleteButtonTag && ackType == DeviceCodes::Ack::Deleted)
-        ReloadStations();
+    qCWarning(lcUi) << "dropped the listing entry" << path << "of no listing of the page";
 }
 
-void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool isFolder,
-                                                    const QVariant &userData)
+void StationsEditorPanel::StationFolderDeleted(const QString &path, qint64 ackType)
 {
-    if (userData.toString() != kStationsButtonsTag)
+    if (ackType != DeviceCodes::Ack::Deleted)
         return;
-    if (path.isEmpty()) {
-        TakeListedButtons();
-        if (layoutPanel)
-            layoutPanel->nextButtonID(mHighestButtonID + 1);
-        if (!mCheckingRows)
-            CheckForDirtyRows();
-        return;
+    // The station's folder has gone: so does its row, and station 0 is shown.
+    for (int row = StationMenu->ListCount() - 1; row >= 0; --row) {
+        const QVResourceListRowDataPtr record = StationMenu->rowData(row);
+        if (record && record->res && StationsSamePath(path, record->res->directory))
+            StationMenu->DeleteRow(row);
     }
+    StationMenu->itemIndex(0);
+    ShowStation(0);
+    ReloadStations();
+}
+
+void StationsEditorPanel::ButtonListingEnded()
+{
+    TakeListedButtons();
+    if (layoutPanel)
+        layoutPanel->nextButtonID(mHighestButtonID + 1);
+    if (!mCheckingRows)
+        CheckForDirtyRows();
+}
+
+void StationsEditorPanel::ButtonFileListed(const QString &path, bool isFolder)
+{
     if (isFolder || mButtonListingFolder.isEmpty() || mButtonsSection < 0)
         return;
     // Only the files of the folder last asked for: a listing of a station left meanwhile is dropped.
@@ -294,30 +298,9 @@ void StationsEditorPanel::TakeListedButtons()
     }
 }
 
-void StationsEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+void StationsEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
 {
-    const QString tag = userData.toString();
     qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
-    if (tag == kStationsSelectTag) {
-        // Only the read of the row selected last; one left meanwhile has been asked for again since.
-        if (mSelectObject && StationsSamePath(path, mSelectObject->Path()))
-            SelectedReadFailed(mSelectRecord.lock(), errorCode);
-        return;
-    }
-    if (tag == kStationsButtonsTag) {
-        ButtonListingFailed(path, errorCode);
-        return;
-    }
-    if (tag == kStationsCheckHtmlTag) {
-        RepairStationWebFolder(errorCode, path);
-        return;
-    }
-    if (tag == kStationsDeleteStationTag || tag == kStationsDeleteButtonTag) {
-        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
-        if (tag == kStationsDeleteButtonTag)
-            BuildNavigationList(mCurrentStation(), false);
-        return;
-    }
     // A load of the chain: that row is not asked for again, and the others still load.
     const auto unreadable = [&](const QVResourceListRowDataPtr &record) {
         if (!record || !record->res || !record->dirty || !StationsSamePath(path, record->res->Path()))
@@ -346,18 +329,11 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &pat
     CheckForDirtyRows();
 }
 
-void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
 {
-    // The web folder is there: nothing to repair.
-    if (userData.toString() == kStationsCheckHtmlTag)
-        return;
     const std::shared_ptr<Resource> res = data.value<std::shared_ptr<Resource>>();
     if (!res)
         return;
-    if (userData.toString() == kStationsSelectTag) {
-        TakeSelectedRead(res);
-        return;
-    }
     QVResourceListRowDataPtr record;
     if (const int row = StationMenu->RowWithResource(res); row >= 0) {
         record = StationMenu->rowData(row);
@@ -400,7 +376,18 @@ void StationsEditorPanel::RereadSelectedRecord(const QVResourceListRowDataPtr &r
     mSelectRecord = record;
     mSelectObject = record->res->Clone();
     mSelectObject->resType = record->res->resType;
-    if (!editorWindow()->RequestLoadResource(mSelectObject, this, kStationsSelectTag))
+    auto *reply = RequestReply::For(this, QStringLiteral("the read of ") + mSelectObject->Path());
+    reply->objectArrived = [this](const QVariant &data) {
+        if (const auto res = data.value<std::shared_ptr<Resource>>())
+            TakeSelectedRead(res);
+    };
+    reply->failed = [this](qint64 errorCode, const QString &path) {
+        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
+        // Only the read of the row selected last; one left meanwhile has been asked for again since.
+        if (mSelectObject && StationsSamePath(path, mSelectObject->Path()))
+            SelectedReadFailed(mSelectRecord.lock(), errorCode);
+    };
+    if (!reply->TakenOrDropped(editorWindow()->RequestLoadResource(mSelectObject, reply, QVariant())))
         SelectedReadFailed(record, DeviceCodes::NotStarted);
 }
 

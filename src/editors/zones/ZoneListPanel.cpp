@@ -20,6 +20,7 @@
 #include "panels/DeviceCommand.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
+#include "panels/RequestReply.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"
@@ -41,35 +42,6 @@ void PlaceZoneListControl(QWidget *control, const char *name, int left, int top,
     platform::Anchors::Lock(control, locks);
 }
 
-// One folder request of a zone: creating or deleting its folder. It lives with the editor window, so
-// what must follow on the device and in the window does not depend on the page still being there.
-class ZoneFolderRequest : public QObject, public QVWebDAVListener {
-public:
-    explicit ZoneFolderRequest(QObject *owner) : QObject(owner) {}
-
-    std::function<void(const QString &path, qint64 ackType)> acknowledged;
-    std::function<void(qint64 errorCode)> failed;
-
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &) override
-    {
-        const auto handler = std::exchange(acknowledged, nullptr);
-        failed = nullptr;
-        deleteLater();
-        if (handler)
-            handler(path, ackType);
-    }
-    void FILE_ReceiveError(qint64 errorCode, const QString &, const QVariant &) override
-    {
-        const auto handler = std::exchange(failed, nullptr);
-        acknowledged = nullptr;
-        deleteLater();
-        if (handler)
-            handler(errorCode);
-    }
-    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
-    void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
-};
-
 QObject *ZoneListRequestOwner(PageHost *host, QObject *panel)
 {
     QObject *window = dynamic_cast<QObject *>(host);
@@ -84,18 +56,27 @@ ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
     resize(620, 459);
     CreateControls();
 
-    mListing = new FolderListing(this);
+    // The listing of presets/ and those of the zones' folders, each with its own handlers.
     QPointer<ZoneListPanel> self(this);
-    mListing->fileRequests = [self]() -> EditorWindowRequests * { return self ? self->editorWindow() : nullptr; };
+    const auto requests = [self]() -> EditorWindowRequests * { return self ? self->editorWindow() : nullptr; };
+    mListing = new FolderListing(this);
+    mListing->fileRequests = requests;
     // A show without presets/ gets one, and is then listed again.
     mListing->createMissingFolder = true;
-    mListing->ForwardEntriesTo(this);
-    mListing->listingFailed = [this](qint64, const QString &folder, const QVariant &userData) {
-        // Already logged and told by the listing.
-        if (userData.toInt() == kPresetsListing) {
-            UpdateListCaption();
-            return;
-        }
+    mListing->entryListed = [this](const QString &path, const QDateTime &, qint64, bool isFolder, const QVariant &) {
+        ReceivePresetsDirectoryItem(path, isFolder);
+    };
+    mListing->listingEnded = [this](const QVariant &) { ReceivePresetsDirectoryItem(QString(), false); };
+    // Failures are already logged and told by the listings.
+    mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { UpdateListCaption(); };
+    mZoneListing = new FolderListing(this);
+    mZoneListing->fileRequests = requests;
+    mZoneListing->createMissingFolder = true;
+    mZoneListing->entryListed = [this](const QString &path, const QDateTime &, qint64, bool, const QVariant &) {
+        ReceiveZoneDirectoryItem(path);
+    };
+    mZoneListing->listingEnded = [this](const QVariant &) { ReceiveZoneDirectoryItem(QString()); };
+    mZoneListing->listingFailed = [this](qint64, const QString &folder, const QVariant &) {
         QString zone = folder.mid(kZoneListPresetsFolder.size());
         if (zone.endsWith(QLatin1Char('/')))
             zone.chop(1);
@@ -208,7 +189,7 @@ void ZoneListPanel::RefreshListing()
         if (const ZoneListRowDataPtr record = RowRecord(row))
             record->visited = false;
     }
-    mListing->List(kZoneListPresetsFolder, kPresetsListing);
+    mListing->List(kZoneListPresetsFolder);
 }
 
 void ZoneListPanel::MarkZoneDirty(const QString &zoneName)
@@ -218,21 +199,6 @@ void ZoneListPanel::MarkZoneDirty(const QString &zoneName)
         return;
     record->dirtyConfig = record->dirtyDirectory = record->loading = true;
     mObjectList->InvalidateAllCells();
-}
-
-void ZoneListPanel::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool isFolder,
-                                              const QVariant &userData)
-{
-    switch (userData.toInt()) {
-    case kPresetsListing:
-        ReceivePresetsDirectoryItem(path, isFolder);
-        break;
-    case kZoneListing:
-        ReceiveZoneDirectoryItem(path);
-        break;
-    default:
-        break;
-    }
 }
 
 void ZoneListPanel::ReceivePresetsDirectoryItem(const QString &path, bool isDirectory)
@@ -284,7 +250,7 @@ void ZoneListPanel::RefreshDirtyZones()
             continue;
         if (record->dirtyDirectory) {
             // A listing that no connection took has been reported to listingFailed.
-            mListing->List(kZoneListPresetsFolder + record->name + QLatin1Char('/'), kZoneListing);
+            mZoneListing->List(kZoneListPresetsFolder + record->name + QLatin1Char('/'));
             return;
         }
         if (record->dirtyConfig) {
@@ -292,7 +258,14 @@ void ZoneListPanel::RefreshDirtyZones()
             zone->directory = kZoneListPresetsFolder + record->name + QLatin1Char('/');
             // An offline project never answers the load of a missing record, so a refused load is
             // where such a zone is passed over.
-            if (!host->RequestLoadResource(zone, this, record->name)) {
+            auto *reply = RequestReply::For(this, QStringLiteral("the record of zone ") + record->name);
+            reply->objectArrived = [this, name = record->name](const QVariant &data) { TakeZoneRecord(name, data); };
+            reply->failed = [this, name = record->name](qint64 errorCode, const QString &path) {
+                // A zone whose record cannot be read holds up no other.
+                qCWarning(lcUi).noquote() << "error" << errorCode << "reading" << path;
+                SkipZoneThisPass(name);
+            };
+            if (!reply->TakenOrDropped(host->RequestLoadResource(zone, reply, QVariant()))) {
                 qCWarning(lcUi).noquote() << "the record of zone" << record->name << "could not be asked for";
                 SkipZoneThisPass(record->name);
             }
@@ -336,12 +309,12 @@ void ZoneListPanel::ReceiveZoneDirectoryItem(const QString &path)
     }
 }
 
-void ZoneListPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+void ZoneListPanel::TakeZoneRecord(const QString &zoneName, const QVariant &data)
 {
     const auto zone = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>());
     if (!zone)
         return;
-    const int row = GetRowForZoneName(userData.toString());
+    const int row = GetRowForZoneName(zoneName);
     const ZoneListRowDataPtr record = RowRecord(row);
     if (!record)
         return;
@@ -358,17 +331,6 @@ void ZoneListPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant 
     mObjectList->InvalidateAllCells();
     RefreshDirtyZones();
 }
-
-void ZoneListPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
-{
-    // Only the record loads answer here; a zone whose record cannot be read holds up no other.
-    if (userData.typeId() != QMetaType::QString)
-        return;
-    qCWarning(lcUi).noquote() << "error" << errorCode << "reading" << path;
-    SkipZoneThisPass(userData.toString());
-}
-
-void ZoneListPanel::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
 
 // ---------------------------------------------------------------- page
 
@@ -485,17 +447,17 @@ void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QStrin
         return;
     }
     const QString folder = kZoneListPresetsFolder + name + QLatin1Char('/');
-    auto *request = new ZoneFolderRequest(ZoneListRequestOwner(host, this));
+    // It lives with the editor window: what must follow does not depend on the page still being there.
+    auto *request = RequestReply::For(ZoneListRequestOwner(host, this), QStringLiteral("the creation of ") + folder);
     QPointer<ZoneListPanel> self(this);
     request->acknowledged = [self](const QString &path, qint64 ackType) {
         if (self && ackType == DeviceCodes::Ack::FolderCreated)
             self->CreateEmptyZone(path);
     };
-    request->failed = [self, name](qint64 errorCode) {
+    request->failed = [self, name](qint64 errorCode, const QString &) {
         DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be created.").arg(name), errorCode);
     };
-    if (!host->RequestCreateDirectory(folder, request, QVariant())) {
-        request->deleteLater();
+    if (!request->TakenOrDropped(host->RequestCreateDirectory(folder, request, QVariant()))) {
         DeferredNotice::TellFailure(this, QStringLiteral("The zone \"%1\" could not be created.").arg(name),
                                     DeviceCodes::NotStarted);
     }
@@ -538,7 +500,8 @@ void ZoneListPanel::DeleteSelectedZone()
         if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
             return;
     }
-    auto *request = new ZoneFolderRequest(ZoneListRequestOwner(host, this));
+    auto *request =
+        RequestReply::For(ZoneListRequestOwner(host, this), QStringLiteral("the deletion of ") + record->path);
     QPointer<ZoneListPanel> self(this);
     PageHostPointer hostLink(host);
     request->acknowledged = [self, hostLink](const QString &, qint64 ackType) {
@@ -549,11 +512,10 @@ void ZoneListPanel::DeleteSelectedZone()
         if (hostLink.data())
             hostLink->RefreshCueStacks();
     };
-    request->failed = [self, name](qint64 errorCode) {
+    request->failed = [self, name](qint64 errorCode, const QString &) {
         DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be deleted.").arg(name), errorCode);
     };
-    if (!host->RequestDeletePath(record->path, request, QVariant())) {
-        request->deleteLater();
+    if (!request->TakenOrDropped(host->RequestDeletePath(record->path, request, QVariant()))) {
         DeferredNotice::TellFailure(this, QStringLiteral("The zone \"%1\" could not be deleted.").arg(name),
                                     DeviceCodes::NotStarted);
     }

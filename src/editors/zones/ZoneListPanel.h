@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "device/QVWebDAVListener.h"
 #include "panels/QVEditorPanel.h"
 
 class FolderListing;
@@ -39,13 +38,9 @@ Q_DECLARE_METATYPE(ZoneListRowDataPtr)
 // The show's zones (the folders in presets/) with their preset counts, playbacks and channels. A
 // pass lists presets/, then each zone's folder and record one request at a time; the page creates
 // and deletes zones and leads to a zone's presets.
-class ZoneListPanel : public QVEditorPanel, public QVWebDAVListener {
+class ZoneListPanel : public QVEditorPanel {
     Q_OBJECT
 public:
-    // What the page's requests carry, so that replies are told apart.
-    static constexpr int kPresetsListing = 1;
-    static constexpr int kZoneListing = 2;
-
     explicit ZoneListPanel(QWidget *parent = nullptr);
     ~ZoneListPanel() override;
 
@@ -75,13 +70,6 @@ public:
 
     void Invalidate(bool eraseBackground = false) override;
 
-    // QVWebDAVListener
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-
 protected:
     void Event_PanelDidBecomeActive() override;
     void Event_PanelDidResume() override;
@@ -101,6 +89,7 @@ private:
     void RemoveUnvisitedZones();
     void RefreshDirtyZones();
     void ReceiveZoneDirectoryItem(const QString &path);
+    void TakeZoneRecord(const QString &zoneName, const QVariant &data);
     // A zone whose folder or record could not be read: the pass goes on without it.
     void SkipZoneThisPass(const QString &zoneName);
 
@@ -113,5 +102,7 @@ private:
     SuperSpriteButton *mSettingsButton = nullptr;
     platform::Canvas *mIconCanvas = nullptr;
     RoundedRectLabel *mNoZonesLabel = nullptr;
+    // The listing of presets/, and those of the zones' folders.
     FolderListing *mListing = nullptr;
+    FolderListing *mZoneListing = nullptr;
 };

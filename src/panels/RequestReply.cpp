@@ -1,0 +1,122 @@
+#include "panels/RequestReply.h"
+
+#include <QCoreApplication>
+
+#include "core/Logging.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+
+RequestReply *RequestReply::For(QObject *owner, const QString &what)
+{
+    return new RequestReply(owner, what);
+}
+
+// Owned by the application, not by the owner: the request may outlive the object that asked, and
+// its failure must still be heard.
+RequestReply::RequestReply(QObject *owner, const QString &what)
+    : QObject(QCoreApplication::instance()), mOwner(owner), mWhat(what)
+{
+}
+
+RequestReply::~RequestReply() = default;
+
+bool RequestReply::Taken(bool taken, const QString &path)
+{
+    if (!taken && !mEnded)
+        FILE_ReceiveError(DeviceCodes::NotStarted, path, QVariant());
+    return taken;
+}
+
+bool RequestReply::TakenOrDropped(bool taken)
+{
+    if (!taken && !mEnded)
+        End();
+    return taken;
+}
+
+RequestSent RequestReply::Sent(RequestSent sent)
+{
+    if (sent == RequestSent::NotSent && !mEnded)
+        End();
+    return sent;
+}
+
+bool RequestReply::Open(const char *outcome)
+{
+    if (mEnded) {
+        qCInfo(lcUi).noquote() << "dropped" << outcome << "of" << mWhat << "after it had ended";
+        return false;
+    }
+    if (!mOwner) {
+        qCInfo(lcUi).noquote() << "dropped" << outcome << "of" << mWhat << "asked for by a window since closed";
+        return false;
+    }
+    return true;
+}
+
+void RequestReply::End()
+{
+    mEnded = true;
+    deleteLater();
+}
+
+// Each handler is taken out before it runs: the request has ended, and a handler that closes the
+// window cannot reach back into it.
+void RequestReply::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
+{
+    if (errorCode != 0 && !mEnded && (!mOwner || !answered))
+        qCWarning(lcUi).noquote() << mWhat << "failed:" << DeviceErrorText(errorCode) << text.left(200);
+    const bool open = Open("the answer");
+    const auto handler = std::move(answered);
+    End();
+    if (open && handler)
+        handler(text, errorCode);
+}
+
+void RequestReply::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
+{
+    const bool open = Open("the acknowledgement");
+    const auto handler = std::move(acknowledged);
+    End();
+    if (open && handler)
+        handler(path, ackType);
+    else if (open)
+        qCWarning(lcUi).noquote() << "unexpected acknowledgement" << ackType << "of" << path << "for" << mWhat;
+}
+
+void RequestReply::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size,
+                                             bool isFolder, const QVariant &)
+{
+    const bool open = Open(path.isEmpty() ? "the end of the listing" : "a listed entry");
+    if (!path.isEmpty()) {
+        if (open && entryListed)
+            entryListed(path, modified, size, isFolder);
+        return;
+    }
+    const auto handler = std::move(listingEnded);
+    End();
+    if (open && handler)
+        handler();
+}
+
+void RequestReply::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+{
+    if (!mEnded && (!mOwner || !failed))
+        qCWarning(lcUi).noquote() << mWhat << "failed for" << path << "with" << DeviceErrorText(errorCode);
+    const bool open = Open("the error");
+    const auto handler = std::move(failed);
+    End();
+    if (open && handler)
+        handler(errorCode, path);
+}
+
+void RequestReply::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
+{
+    const bool open = Open("the object");
+    const auto handler = std::move(objectArrived);
+    End();
+    if (open && handler)
+        handler(data);
+    else if (open)
+        qCWarning(lcUi).noquote() << "unexpected object for" << mWhat;
+}

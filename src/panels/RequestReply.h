@@ -1,0 +1,62 @@
+#pragma once
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "device/QVHTTPListener.h"
+#include "device/QVWebDAVListener.h"
+#include "device/RequestSent.h"
+
+// The listener of one request, made for it alone and holding the handlers for its outcome, so that
+// an answer reaches the handler of the request it answers and no other. The handlers run only
+// while the object that asked lives; after it has gone a failure is still logged, and nothing else
+// happens. It deletes itself once the request has ended: an answer, an acknowledgement, an object,
+// a listing's end or an error. Only the handlers that are set run; an outcome without one is logged.
+class RequestReply : public QObject, public QVHTTPListener, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    // owner: the object that asked, whose handlers they are. what: names the request in the log
+    // ("the listing of cues/", "LOAD SHOW").
+    static RequestReply *For(QObject *owner, const QString &what);
+
+    // -- HTTP: the device's page, or errorCode as the reply contract gives it.
+    std::function<void(const QByteArray &text, qint64 errorCode)> answered;
+
+    // -- Files
+    std::function<void(const QString &path, qint64 ackType)> acknowledged;
+    std::function<void(const QString &path, const QDateTime &modified, qint64 size, bool isFolder)> entryListed;
+    std::function<void()> listingEnded;
+    std::function<void(const QVariant &data)> objectArrived;
+    std::function<void(qint64 errorCode, const QString &path)> failed;
+
+    // The result of the request call for a file request: a request no connection took ends here,
+    // through failed with DeviceCodes::NotStarted and path. Returns taken.
+    bool Taken(bool taken, const QString &path);
+    // The same, where the caller handles a request that was not taken itself: nothing is raised.
+    bool TakenOrDropped(bool taken);
+    // The result of an HTTP request call. NotSent ends the request with no handler raised (the
+    // caller handles it, as the reply contract asks); Answered has been answered already.
+    RequestSent Sent(RequestSent sent);
+
+    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
+                              qint64 errorCode) override;
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+private:
+    RequestReply(QObject *owner, const QString &what);
+    ~RequestReply() override;
+    // True when the handlers may run; false once the request has ended or its owner has gone.
+    bool Open(const char *outcome);
+    void End();
+
+    QPointer<QObject> mOwner;
+    QString mWhat;
+    bool mEnded = false;
+};
