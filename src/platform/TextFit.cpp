@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/Anchors.h"
 #include "platform/ListBox.h"
@@ -76,22 +77,13 @@ bool TextFit::Measured(const QWidget *control, Measure &measure)
         return true;
     }
     if (qobject_cast<const QCheckBox *>(control) || qobject_cast<const QRadioButton *>(control)) {
+        // The style's size for the box, its spacing, the text and the focus frame around it.
         auto *button = static_cast<const QAbstractButton *>(control);
         if (button->text().isEmpty())
             return false;
-        const bool check = qobject_cast<const QCheckBox *>(control) != nullptr;
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        option.icon = button->icon();
-        option.iconSize = button->iconSize();
         measure.text = button->text();
-        measure.textWidth = TextWidth(button->fontMetrics(), measure.text, true) +
-                            (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
-        measure.available =
-            button->style()
-                ->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button)
-                .width();
+        measure.textWidth = button->sizeHint().width();
+        measure.available = button->width();
         return true;
     }
     if (auto *combo = qobject_cast<const QComboBox *>(control)) {

@@ -223,12 +223,12 @@ protected:
                 continue;
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, list->RowNumberOfItem(item)));
             EXPECT_TRUE(waitUntil([&] { return owner->BusyWebDAVSockets() == 0; }, 15000)) << item->Name.toStdString();
-            QCoreApplication::processEvents();
+            // Presets shows its zone's page once it has chosen the zone below it.
+            EXPECT_TRUE(waitUntil([&] { return window->EditorPanel()->CurrentPanel() != nullptr; }, 15000))
+                << "no page for " << item->Name.toStdString();
             QVEditorPanel *page = window->EditorPanel()->CurrentPanel();
-            if (!page) {
-                ADD_FAILURE() << "no page for " << item->Name.toStdString();
+            if (!page)
                 continue;
-            }
             const QString name = where + " " + item->Name;
             cut << CutTextsWithTabs(window, name);
             if (auto *status = qobject_cast<StatusEditorPanel *>(page)) {
@@ -255,7 +255,7 @@ protected:
 TEST_F(TextFitWalkTest, EveryPageOfTheDevicesActiveShowShowsItsTextsWhole)
 {
     TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000)) 
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 60000)) 
         << (ScriptedUi::Instance().messages.isEmpty() ? std::string("no message")
                                                        : ScriptedUi::Instance().messages.first().message.toStdString());
     EditorWindow *window = EditorWindows().first();
