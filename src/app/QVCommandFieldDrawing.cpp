@@ -1,5 +1,6 @@
 #include "app/QVCommandField.h"
 
+#include <QFontInfo>
 #include <cmath>
 
 #include "controls/KelscriptDrawing.h"
@@ -14,8 +15,13 @@ namespace {
 
 const QString kConsoleFont = QStringLiteral("Bitstream Vera Sans Mono");
 constexpr int kConsoleSize = 12;
-constexpr int64_t kHeaderAllowance = 332;
+constexpr int64_t kHeaderLeft = 8;
 constexpr int64_t kHeaderGap = 14;
+constexpr int64_t kHeaderMinGap = 8;
+constexpr double kHeaderMinSize = 9;
+const QString kHeaderLabels[] = {QStringLiteral("Playback: "), QStringLiteral("Time: "),  QStringLiteral("Target: "),
+                                 QStringLiteral("Stack: "),    QStringLiteral("Zone: "),  QStringLiteral("Station: "),
+                                 QStringLiteral("Page: ")};
 
 int64_t Whole(double value)
 {
@@ -152,27 +158,51 @@ QVCommandField::HeaderTexts QVCommandField::ContextTexts(const Brevant::CmdConte
 void QVCommandField::DrawContextHeader(platform::Graphics &g)
 {
     using namespace GraphicsExtensions;
-    PrintOrigin(g, 8, 14, 99999);
+    PrintOrigin(g, kHeaderLeft, 14, 99999);
     const Brevant::CmdContext &context = brevant ? brevant->context : Brevant::CmdContext();
     HeaderTexts t = ContextTexts(context, 0);
 
     g.SetBold(true);
     g.SetItalic(false);
     auto width = [&g](const QString &text) { return Whole(g.TextWidth(text)); };
-    const int64_t playbackWidth = width(t.playback);
-    const int64_t timeWidth = width(t.noTime ? QStringLiteral("None") : t.time);
-    const int64_t stackWidth = width(t.noStack ? QStringLiteral("Default") : t.stack);
-    const int64_t zoneWidth = width(t.noZone ? QStringLiteral("None") : t.zone);
-    const int64_t stationWidth = width(t.noStation ? QStringLiteral("Default") : t.station);
-    const int64_t pageWidth = width(t.noPage ? QStringLiteral("None") : t.page);
+    int64_t gap = kHeaderGap;
+    int64_t playbackWidth = 0, timeWidth = 0, stackWidth = 0, zoneWidth = 0, stationWidth = 0, pageWidth = 0;
+    // Every field's room but the target's at the size set now. The labels are measured in their own
+    // (plain) weight, so that the room left is the room in the program's font.
+    auto measure = [&] {
+        g.SetBold(true);
+        playbackWidth = width(t.playback);
+        timeWidth = width(t.noTime ? QStringLiteral("None") : t.time);
+        stackWidth = width(t.noStack ? QStringLiteral("Default") : t.stack);
+        zoneWidth = width(t.noZone ? QStringLiteral("None") : t.zone);
+        stationWidth = width(t.noStation ? QStringLiteral("Default") : t.station);
+        pageWidth = width(t.noPage ? QStringLiteral("None") : t.page);
+        g.SetBold(false);
+        int64_t labelsWidth = 0;
+        for (const QString &label : kHeaderLabels)
+            labelsWidth += width(label);
+        g.SetBold(true);
+        const int64_t allowance = kHeaderLeft + gap * int64_t(std::size(kHeaderLabels) - 1) + labelsWidth + pageWidth;
+        return allowance + playbackWidth + timeWidth + stackWidth + zoneWidth + stationWidth;
+    };
+    // The header keeps to one line inside the field: when the fields and a short target do not fit,
+    // the gaps narrow, then the text gets smaller.
+    const auto shortTarget = [&] { return width(QStringLiteral("None")); };
+    if (measure() + shortTarget() > g.Width()) {
+        gap = kHeaderMinGap;
+        double size = QFontInfo(g.Font()).pixelSize();
+        while (measure() + shortTarget() > g.Width() && size > kHeaderMinSize) {
+            size -= 1;
+            g.SetTextSize(size);
+        }
+    }
 
     // What the inner area leaves for the target once every other field has its room. A wider
     // target is cut to it; when nothing is left (below 1) it is printed in full and the header runs
     // off the edge. The target itself is never measured whole: with thousands of items it runs to
     // tens of thousands of characters, of which only the start can show (no character of the
     // list is narrower than a pixel).
-    const int64_t targetLimit =
-        g.Width() - (kHeaderAllowance + playbackWidth + timeWidth + stackWidth + zoneWidth + stationWidth);
+    const int64_t targetLimit = g.Width() - measure();
     t.target = ContextTexts(context, targetLimit >= 1 ? targetLimit + 2 : -1).target;
 
     const QString &playback = t.playback, &time = t.time, &target = t.target, &stack = t.stack, &zone = t.zone,
@@ -185,7 +215,7 @@ void QVCommandField::DrawContextHeader(platform::Graphics &g)
     auto field = [&](const QString &label, const QString &value, bool placeholder, const QString &placeholderText,
                      int64_t limit) {
         if (!first)
-            PrintSpace(g, kHeaderGap);
+            PrintSpace(g, gap);
         first = false;
         g.SetDrawingColor(QColor(0x888888));
         Print(g, label, -1);
@@ -197,14 +227,14 @@ void QVCommandField::DrawContextHeader(platform::Graphics &g)
             PrintBold(g, value, limit);
         }
     };
-    field(QStringLiteral("Playback: "), playback, false, {}, -1);
-    field(QStringLiteral("Time: "), time, noTime, QStringLiteral("None"), -1);
+    field(kHeaderLabels[0], playback, false, {}, -1);
+    field(kHeaderLabels[1], time, noTime, QStringLiteral("None"), -1);
     // A limit below 1 prints the target in full: the header then runs off the edge.
-    field(QStringLiteral("Target: "), target, noTarget, QStringLiteral("None"), targetLimit);
-    field(QStringLiteral("Stack: "), stack, noStack, QStringLiteral("Default"), -1);
-    field(QStringLiteral("Zone: "), zone, noZone, QStringLiteral("None"), -1);
-    field(QStringLiteral("Station: "), station, noStation, QStringLiteral("Default"), stationWidth);
-    field(QStringLiteral("Page: "), page, noPage, QStringLiteral("None"), pageWidth);
+    field(kHeaderLabels[2], target, noTarget, QStringLiteral("None"), targetLimit);
+    field(kHeaderLabels[3], stack, noStack, QStringLiteral("Default"), -1);
+    field(kHeaderLabels[4], zone, noZone, QStringLiteral("None"), -1);
+    field(kHeaderLabels[5], station, noStation, QStringLiteral("Default"), stationWidth);
+    field(kHeaderLabels[6], page, noPage, QStringLiteral("None"), pageWidth);
 
     g.SetDrawingColor(QColor(0x888888));
     g.DrawLine(0, 20, g.Width(), 20);

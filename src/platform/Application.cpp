@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/Logging.h"
+#include "platform/TextFit.h"
 #include "platform/Ui.h"
 
 namespace platform {
@@ -28,6 +29,8 @@ void OnTerminationSignal(int)
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Every control placed at its design size still shows its whole text in the program's font.
+    installEventFilter(new TextFit(this));
     UnhandledException = [](const QString &text) {
         MessageDialog dialog;
         dialog.message = QStringLiteral("An unexpected error occurred.");

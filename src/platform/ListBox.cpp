@@ -65,7 +65,8 @@ QList<int> ListBox::ComputeColumnWidths() const
             widths[c] = std::max(0, int(total * LeadingNumber(field) / 100));
             used += widths[c];
         } else {
-            widths[c] = std::max(0, int(LeadingNumber(field)));
+            // A column of a given width is at least as wide as its heading's text.
+            widths[c] = std::max({0, int(LeadingNumber(field)), HeadingWidth(c)});
             used += widths[c];
         }
     }
@@ -83,6 +84,22 @@ QList<int> ListBox::ComputeColumnWidths() const
         widths[lastShared] += remaining - given;
     }
     return widths;
+}
+
+QFont ListBox::HeadingFont() const
+{
+    QFont headingFont = font();
+    if (headingFont.pixelSize() <= 0)
+        headingFont.setPixelSize(12);
+    return headingFont;
+}
+
+int ListBox::HeadingWidth(int column) const
+{
+    if (!mHasHeading || Heading(column).isEmpty())
+        return 0;
+    // The text's inset on both sides and the column's dividing line.
+    return 2 * TextMargin + QFontMetrics(HeadingFont()).horizontalAdvance(Heading(column)) + 1;
 }
 
 void ListBox::UpdateColumnLayout()
@@ -122,7 +139,7 @@ void ListBox::SetHasHeading(bool on)
 {
     mHasHeading = on;
     UpdateScrollRange();
-    viewport()->update();
+    UpdateColumnLayout();
 }
 
 QString ListBox::Heading(int column) const
@@ -135,7 +152,7 @@ void ListBox::SetHeading(int column, const QString &text)
     if (column < 0 || column >= mColumnCount)
         return;
     mHeadings[column] = text;
-    viewport()->update(0, 0, viewport()->width(), HeadingHeight());
+    UpdateColumnLayout();
 }
 
 // ---------------------------------------------------------------- geometry and scrolling

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -58,6 +59,11 @@ public:
     QString Heading(int column) const;
     void SetHeading(int column, const QString &text);
     int HeadingHeight() const { return mHasHeading ? mHeadingHeight : 0; }
+    // The inset of a cell's or heading's text from its column's left edge.
+    static constexpr int TextMargin = 4;
+    QFont HeadingFont() const;
+    // The width the column's heading needs to show its text whole; 0 without headings.
+    int HeadingWidth(int column) const;
 
     // Rows.
     int ListCount() const { return mRows.Count(); }
@@ -262,7 +268,6 @@ private:
     static constexpr int IndentStep = 16;
     static constexpr int DisclosureWidth = 14;
     static constexpr int CheckBoxSize = 13;
-    static constexpr int TextMargin = 4;
     static constexpr int ResizeGrip = 3;
 
     bool ValidRow(int row) const { return mRows.Valid(row); }

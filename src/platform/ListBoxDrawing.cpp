@@ -129,9 +129,7 @@ void ListBox::PaintHeading(QPainter &painter)
     painter.fillRect(QRect(0, 0, viewport()->width(), height), ListHeadingColor());
     painter.setPen(ListHeadingLineColor());
     painter.drawLine(0, height - 1, viewport()->width(), height - 1);
-    QFont headingFont = font();
-    if (headingFont.pixelSize() <= 0)
-        headingFont.setPixelSize(12);
+    const QFont headingFont = HeadingFont();
     painter.setFont(headingFont);
     QFontMetrics metrics(headingFont);
     const int baseline = (height + metrics.ascent() - metrics.descent()) / 2;

@@ -170,6 +170,21 @@ TEST_F(CommandFieldDrawing, AWideTargetIsCutSoTheHeaderStaysInside)
     EXPECT_GT(Count(image, QRect(W / 2, 3, W / 2 - 3, 18), 0x888888), 10) << "the later labels are drawn";
 }
 
+// A field narrower than the header at its full size: the gaps narrow and the text gets smaller,
+// so the page's value, the last thing drawn, still lands inside.
+TEST_F(CommandFieldDrawing, AHeaderWiderThanANarrowFieldShrinksToStayInside)
+{
+    device->context.playback = 2;
+    device->context.page = 3;
+    constexpr int narrow = 560;
+    field.resize(narrow, H);
+    const QImage image = Draw("header-narrow");
+    const QRect header(3, 3, narrow - 6, 18);
+    const int right = Rightmost(image, header, 0xFF40F2);
+    EXPECT_GT(right, narrow / 2) << "the later values are drawn";
+    EXPECT_LT(right, narrow - 3);
+}
+
 TEST_F(CommandFieldDrawing, CaretStylesAndPosition)
 {
     // Unfocused: a steady outline 8 wide from x 8 of the lines area (11 in the control).

@@ -89,7 +89,8 @@ TEST_F(HardwareSettingsTest, PictureIsCentredAndTheDescriptionWrapsInItsColumn)
     ASSERT_FALSE(picture.isNull());
     const int columnLeft = hardware->ModelList->ColumnWidth(0);
     const int left = columnLeft + (hardware->ModelList->ColumnWidth(1) - picture.width()) / 2;
-    const int top = (100 - picture.height()) / 2;
+    const int rowHeight = hardware->ModelList->DefaultRowHeight();
+    const int top = (rowHeight - picture.height()) / 2;
     // The box's dark body, just inside its outline, and the cell's background beside it.
     const QPoint inside(4, 20);
     ASSERT_EQ(qAlpha(picture.pixel(inside)), 255);
@@ -101,7 +102,7 @@ TEST_F(HardwareSettingsTest, PictureIsCentredAndTheDescriptionWrapsInItsColumn)
     const int right = descriptionLeft + hardware->ModelList->ColumnWidth(2);
     auto inkRows = [&](int x0, int x1) {
         int rows = 0;
-        for (int y = 0; y < 100; ++y) {
+        for (int y = 0; y < rowHeight; ++y) {
             bool ink = false;
             for (int x = x0; x < x1 && !ink; ++x)
                 ink = qGray(list.pixel(x, y)) < 100;
@@ -111,6 +112,14 @@ TEST_F(HardwareSettingsTest, PictureIsCentredAndTheDescriptionWrapsInItsColumn)
     };
     EXPECT_GT(inkRows(descriptionLeft + 10, right - 32), 30) << "caption and at least two wrapped lines";
     EXPECT_EQ(inkRows(right - 20, right), 0) << "the text keeps clear of the last 32 pixels";
+    // Each shown description ends inside its row: the last pixels of every row are clear.
+    for (int row = 0; (row + 1) * rowHeight <= list.height(); ++row) {
+        int inked = 0;
+        for (int y = (row + 1) * rowHeight - 4; y < (row + 1) * rowHeight; ++y)
+            for (int x = descriptionLeft + 10; x < right - 32; ++x)
+                inked += qGray(list.pixel(x, y)) < 100;
+        EXPECT_EQ(inked, 0) << "row " << row;
+    }
 }
 
 } // namespace

@@ -47,7 +47,7 @@ void SetMacroAreaBackground(SuperTextArea *area, const QColor &colour)
 
 MacroPropertiesPanel::MacroPropertiesPanel(QWidget *parent) : QWidget(parent)
 {
-    resize(580, 268);
+    resize(kDesignWidth, kDesignHeight);
 
     Label2 = MacroPaneLabel(this, QStringLiteral("Properties"), QRect(12, 8, 100, 20));
     QFont heading = Label2->font();

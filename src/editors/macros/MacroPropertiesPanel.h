@@ -23,6 +23,9 @@ class SuperTextField;
 class MacroPropertiesPanel : public QWidget, public ResourceViewDelegate {
     Q_OBJECT
 public:
+    // The pane's designed size: shorter, its script field would shrink to a line, so the page scrolls instead.
+    static constexpr int kDesignWidth = 580;
+    static constexpr int kDesignHeight = 268;
     explicit MacroPropertiesPanel(QWidget *parent = nullptr);
     ~MacroPropertiesPanel() override;
 

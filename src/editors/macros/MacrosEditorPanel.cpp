@@ -46,7 +46,8 @@ void MacrosEditorPanel::MakePanes()
     propertiesPanel = new MacroPropertiesPanel;
     connect(propertiesPanel, &MacroPropertiesPanel::DataChanged, this, &MacrosEditorPanel::DataChangedHandler);
     propertiesPanel->TestScript = [this](const QString &script) { return TestScriptHandler(script); };
-    propertiesPanel->resize(propertiesPanel->width(), ScrollView->height() - 16);
+    propertiesPanel->resize(propertiesPanel->width(),
+                            std::max(MacroPropertiesPanel::kDesignHeight, ScrollView->height() - 16));
     AddPane(propertiesPanel, 0,
             platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right | platform::Anchors::Bottom);
 }
@@ -55,10 +56,10 @@ void MacrosEditorPanel::MakePanes()
 
 void MacrosEditorPanel::AdjustLayout()
 {
-    // The pane fills the area, however short.
+    // The pane fills the area; below its designed height the area scrolls.
     if (!propertiesPanel)
         return;
-    const int height = std::max(200, ScrollView->height() - 16);
+    const int height = std::max(MacroPropertiesPanel::kDesignHeight, ScrollView->height() - 16);
     propertiesPanel->resize(ScrollView->ScrollCanvas()->width(), height);
     ScrollView->contentHeight(height);
 }

@@ -1,6 +1,8 @@
 #include "editors/settings/ModelEditorPanel.h"
 
 #include <QLabel>
+#include <QStyle>
+#include <QTextLayout>
 
 #include "controls/SuperListBox.h"
 #include "controls/SuperPushButton.h"
@@ -14,6 +16,34 @@
 #include "platform/Pictures.h"
 
 namespace {
+
+// The description's font and where its lines start in the row: the bold caption's baseline at
+// kDescriptionTop, then the description's lines one under another.
+constexpr int kDescriptionLeft = 10;
+constexpr int kDescriptionTop = 32;
+constexpr int kDescriptionInset = 32; // the wrap width is the column's less this
+constexpr int kDescriptionBottom = 8;
+
+QFont DescriptionFont(const QFont &listFont)
+{
+    QFont font = listFont;
+    font.setPointSizeF(11);
+    return font;
+}
+
+// How many lines text wraps to at width, as the drawing wraps it.
+int WrappedLines(const QString &text, const QFont &font, double width)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
 
 using platform::Anchors;
 
@@ -97,10 +127,20 @@ ModelEditorPanel::ModelEditorPanel(QWidget *parent) : QVConfigEditorPanel(parent
                          Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     ModelList->SetColumnCount(3);
     ModelList->SetColumnWidths(QStringLiteral("40,185"));
-    ModelList->SetDefaultRowHeight(100);
     ModelList->SetHasHeading(false);
     ModelList->SetColumnType(0, platform::ListBox::ColumnTypes::CheckBox);
     AddModelsToList();
+    // Rows tall enough for the longest description at the list's designed width, in the program's font.
+    const QFont font = DescriptionFont(ModelList->font());
+    const QFontMetrics metrics(font);
+    const int column = ModelList->width() - 40 - 185 - 2 * ModelList->frameWidth() -
+                       ModelList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ModelList);
+    int rowHeight = 100;
+    for (const HardwareModelRow &model : kHardwareModels) {
+        const int lines = WrappedLines(QString::fromLatin1(model.description), font, column - kDescriptionInset);
+        rowHeight = std::max(rowHeight, kDescriptionTop + lines * metrics.height() + metrics.descent() + kDescriptionBottom);
+    }
+    ModelList->SetDefaultRowHeight(rowHeight);
 
     RevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
     PlaceHardwareControl(RevertButton, "RevertButton", 436, 442, 80, 20, Anchors::Right | Anchors::Bottom);
@@ -223,11 +263,9 @@ void ModelEditorPanel::RowPicture(platform::Graphics &g, int row)
 void ModelEditorPanel::RowDescription(platform::Graphics &g, int row)
 {
     const HardwareModelRow &model = HardwareModelFor(ModelList->RowTag(row).toLongLong());
-    QFont font = ModelList->font();
-    font.setPointSizeF(11);
-    g.SetFont(font);
+    g.SetFont(DescriptionFont(ModelList->font()));
     g.SetDrawingColor(Qt::black);
-    GraphicsExtensions::PrintOrigin(g, 10, 32, 99999);
+    GraphicsExtensions::PrintOrigin(g, kDescriptionLeft, kDescriptionTop, 99999);
     GraphicsExtensions::PrintBold(g, QString::fromLatin1(model.caption) + QStringLiteral("\\n"), -1, false);
-    GraphicsExtensions::Print(g, QString::fromLatin1(model.description), g.Width() - 32, true);
+    GraphicsExtensions::Print(g, QString::fromLatin1(model.description), g.Width() - kDescriptionInset, true);
 }

@@ -1,0 +1,318 @@
+// Every page of the editor window, reached through its navigation list, and the program's other
+// windows, at their default sizes: no label, button, popup, field hint or column heading shows its
+// text cut. Widths are measured in the program's font against the part of each control its style
+// draws the text in.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUdpSocket>
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "TestShow.h"
+#include "UiTesting.h"
+#include "WebDAVServer.h"
+#include "admin/NetworkSettingsWindow.h"
+#include "admin/TimeSettingsWindow.h"
+#include "app/NavigatorWindow.h"
+#include "app/PreferencesWindow.h"
+#include "live/MerrowMonitorWindow.h"
+#include "live/SACNMonitorWindow.h"
+#include "live/StatusEditorPanel.h"
+#include "platform/ListBox.h"
+
+namespace {
+
+using namespace EditorWindowTesting;
+using UiTesting::TheApp;
+
+QString Describe(const QWidget *control, const QString &text, int needs, int has)
+{
+    return QStringLiteral("%1 '%2' \"%3\": needs %4 px, has %5")
+        .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName(), text)
+        .arg(needs)
+        .arg(has);
+}
+
+int TextWidth(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split('\n'))
+        widest = std::max(widest, metrics.size(Qt::TextShowMnemonic, line).width());
+    return widest;
+}
+
+// The texts of control that do not fit where its style draws them.
+QStringList CutTexts(const QWidget *control)
+{
+    QStringList cut;
+    const auto check = [&](const QString &text, int needs, int has) {
+        if (needs > has)
+            cut << Describe(control, text, needs, has);
+    };
+    if (auto *label = qobject_cast<const QLabel *>(control)) {
+        if (!label->text().isEmpty() && !label->wordWrap() && label->pixmap().isNull() &&
+            !Qt::mightBeRichText(label->text()))
+            check(label->text(), label->sizeHint().width(), label->width());
+    } else if (auto *button = qobject_cast<const QPushButton *>(control)) {
+        if (!button->text().isEmpty()) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            check(button->text(), TextWidth(button->fontMetrics(), button->text()) + icon, contents.width());
+        }
+    } else if (qobject_cast<const QCheckBox *>(control) || qobject_cast<const QRadioButton *>(control) ||
+               qobject_cast<const QToolButton *>(control)) {
+        auto *button = static_cast<const QAbstractButton *>(control);
+        auto *tool = qobject_cast<const QToolButton *>(control);
+        if (!button->text().isEmpty() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+            check(button->text(), button->sizeHint().width(), button->width());
+    } else if (auto *combo = qobject_cast<const QComboBox *>(control)) {
+        if (!combo->isEditable() && !combo->currentText().isEmpty()) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.frame = combo->hasFrame();
+            const QRect field =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            const int icon = combo->itemIcon(combo->currentIndex()).isNull() ? 0 : combo->iconSize().width() + 4;
+            // The style draws the label one pixel inside the field on each side.
+            check(combo->currentText(), TextWidth(combo->fontMetrics(), combo->currentText()) + icon, field.width() - 2);
+        }
+    } else if (auto *field = qobject_cast<const QLineEdit *>(control)) {
+        if (field->text().isEmpty() && !field->placeholderText().isEmpty()) {
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+            const QRect contents =
+                field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field) - field->textMargins();
+            // The field keeps two pixels free on each side of its text.
+            check(field->placeholderText(), field->fontMetrics().horizontalAdvance(field->placeholderText()),
+                  contents.width() - 4);
+        }
+    } else if (qobject_cast<const QTextEdit *>(control) || qobject_cast<const QPlainTextEdit *>(control)) {
+        // A field for lines of text shows more than one of them.
+        auto *area = static_cast<const QAbstractScrollArea *>(control);
+        const int lines = 2 * area->fontMetrics().lineSpacing();
+        if (area->viewport()->height() < lines)
+            cut << Describe(control, QStringLiteral("(lines)"), lines, area->viewport()->height()) + " high";
+    } else if (auto *header = qobject_cast<const QHeaderView *>(control)) {
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section) || !header->model())
+                continue;
+            const QString text = header->model()->headerData(section, header->orientation()).toString();
+            check(text, header->fontMetrics().horizontalAdvance(text) + margin, header->sectionSize(section));
+        }
+    } else if (auto *list = qobject_cast<const platform::ListBox *>(control)) {
+        if (list->HasHeading()) {
+            QFont font = list->font();
+            if (font.pixelSize() <= 0)
+                font.setPixelSize(12);
+            const QFontMetrics metrics(font);
+            for (int column = 0; column < list->ColumnCount(); ++column) {
+                const int width = list->ColumnWidth(column);
+                if (width > 0 && !list->Heading(column).isEmpty())
+                    check(list->Heading(column),
+                          platform::ListBox::TextMargin + metrics.horizontalAdvance(list->Heading(column)), width - 1);
+            }
+        }
+    }
+    return cut;
+}
+
+// What is cut among the shown controls of root, each named after where.
+QStringList CutTextsUnder(QWidget *root, const QString &where)
+{
+    QStringList cut;
+    QList<QWidget *> controls = root->findChildren<QWidget *>();
+    controls.prepend(root);
+    for (QWidget *control : controls) {
+        if (!control->isVisible() || control->window() != root->window() || control->width() <= 0)
+            continue;
+        for (const QString &text : CutTexts(control))
+            cut << where + ": " + text;
+    }
+    return cut;
+}
+
+// The same, with every tab of every tab panel shown in turn; each panel is left on its first tab.
+QStringList CutTextsWithTabs(QWidget *root, const QString &where)
+{
+    QStringList cut = CutTextsUnder(root, where);
+    for (QTabWidget *tabs : root->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int was = tabs->currentIndex();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tab == was || !tabs->isTabEnabled(tab))
+                continue;
+            tabs->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            cut << CutTextsUnder(tabs->widget(tab), where + " > " + tabs->tabText(tab));
+        }
+        tabs->setCurrentIndex(was);
+    }
+    cut.removeDuplicates();
+    return cut;
+}
+
+class TextFitWalkTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        App &app = TheApp();
+        saved = {app.internetIsReachable, app.brevantVersion};
+        app.internetIsReachable = true;
+        app.brevantVersion = 0;
+        ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        QString error;
+        ASSERT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
+        ASSERT_TRUE(fake.Start());
+        fake.PassSdCardTo(server);
+        fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 1).StringValue());
+        fake.Script("/get.cgi", QByteArray());
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        device = EditorWindowTesting::DemoDevice(fake.Address());
+    }
+    void TearDown() override
+    {
+        TheApp().internetIsReachable = saved.reachable;
+        TheApp().brevantVersion = saved.version;
+        CloseEditorWindows();
+        UiTesting::CloseAllWindows();
+        device.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QPoint RowCentre(NQSourceList *list, int64_t row)
+    {
+        if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
+            list->SetScrollPosition(int(row));
+        const int y = int(row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2;
+        return QPoint(list->viewport()->width() / 2, y);
+    }
+
+    // Every item of the window's navigation list clicked in turn, its page checked once the device
+    // has nothing under way; the Status page with each of its views.
+    QStringList WalkEveryPage(EditorWindow *window, const std::shared_ptr<Brevant> &owner, const QString &where)
+    {
+        QStringList cut;
+        NQSourceList *list = window->SourceList();
+        QList<NQSourceListItem::Ptr> rows;
+        for (int row = 0; row < list->ListCount(); ++row)
+            rows << list->ItemAtRowNumber(row);
+        for (const NQSourceListItem::Ptr &item : rows) {
+            if (!item || item->Level == 0)
+                continue;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, list->RowNumberOfItem(item)));
+            EXPECT_TRUE(waitUntil([&] { return owner->BusyWebDAVSockets() == 0; }, 15000)) << item->Name.toStdString();
+            // Presets shows its zone's page once it has chosen the zone below it.
+            EXPECT_TRUE(waitUntil([&] { return window->EditorPanel()->CurrentPanel() != nullptr; }, 15000))
+                << "no page for " << item->Name.toStdString();
+            QVEditorPanel *page = window->EditorPanel()->CurrentPanel();
+            if (!page)
+                continue;
+            const QString name = where + " " + item->Name;
+            cut << CutTextsWithTabs(window, name);
+            if (auto *status = qobject_cast<StatusEditorPanel *>(page)) {
+                for (const QString &view : StatusEditorPanel::ViewNames()) {
+                    status->ShowPanelByName(view);
+                    QCoreApplication::processEvents();
+                    cut << CutTextsWithTabs(window, name + " > " + view);
+                }
+            }
+        }
+        cut.removeDuplicates();
+        return cut;
+    }
+
+    struct {
+        bool reachable;
+        quint64 version;
+    } saved;
+    WebDAVServer server;
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+};
+
+TEST_F(TextFitWalkTest, EveryPageOfTheDevicesActiveShowShowsItsTextsWhole)
+{
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 60000)) 
+        << (ScriptedUi::Instance().messages.isEmpty() ? std::string("no message")
+                                                       : ScriptedUi::Instance().messages.first().message.toStdString());
+    EditorWindow *window = EditorWindows().first();
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({TestShow::kZone}); }));
+    const QStringList cut = WalkEveryPage(window, device, "device");
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+}
+
+TEST_F(TextFitWalkTest, EveryPageOfAnOfflineShowShowsItsTextsWhole)
+{
+    Project project;
+    QString error;
+    ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
+    TheApp().InvokeEditorWindow(project.device, project.ShowPath());
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+    EditorWindow *window = EditorWindows().first();
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == TestShow::kCueStacks; }));
+    const QStringList cut = WalkEveryPage(window, project.device, "offline");
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+}
+
+TEST_F(TextFitWalkTest, TheProgramsOtherWindowsShowTheirTextsWhole)
+{
+    // The monitors listen on loopback, on free ports.
+    const auto freePort = [] {
+        QUdpSocket probe;
+        probe.bind(QHostAddress::LocalHost, 0);
+        return probe.localPort();
+    };
+    const auto savedSACN = SACNMonitorWindow::sEndpoint;
+    const auto savedMerrow = MerrowMonitorWindow::sEndpoint;
+    const auto restore = qScopeGuard([&] {
+        UiTesting::CloseAllWindows();
+        SACNMonitorWindow::sEndpoint = savedSACN;
+        MerrowMonitorWindow::sEndpoint = savedMerrow;
+    });
+    SACNMonitorWindow::sEndpoint.port = freePort();
+    SACNMonitorWindow::sEndpoint.interfaceAddress = QHostAddress(QHostAddress::LocalHost);
+    MerrowMonitorWindow::sEndpoint.port = freePort();
+    MerrowMonitorWindow::sEndpoint.interfaceAddress = QHostAddress(QHostAddress::LocalHost);
+    QStringList cut;
+    const auto walk = [&](QWidget *window, const QString &where) {
+        window->show();
+        QCoreApplication::processEvents();
+        cut << CutTextsWithTabs(window, where);
+    };
+    walk(NavigatorWindow::Instance(), "navigator");
+    walk(PreferencesWindow::Instance(), "preferences");
+    auto *time = new TimeSettingsWindow(device);
+    time->setAttribute(Qt::WA_DeleteOnClose);
+    walk(time, "time settings");
+    auto *network = new NetworkSettingsWindow(device);
+    network->setAttribute(Qt::WA_DeleteOnClose);
+    walk(network, "network settings");
+    walk(SACNMonitorWindow::Instance(), "sACN monitor");
+    walk(MerrowMonitorWindow::Instance(), "station-hub monitor");
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+}
+
+} // namespace
