@@ -207,18 +207,17 @@ void TextFit::FitChildren(QWidget *parent)
 
 bool TextFit::eventFilter(QObject *watched, QEvent *event)
 {
+    // The type first: this filter sees every event of the program, some sent to objects still being
+    // built or torn down, which must not be touched.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::LayoutRequest)
+        return false;
     if (!watched->isWidgetType())
         return false;
-    switch (event->type()) {
-    case QEvent::Show:
+    if (type == QEvent::Show)
         Fit(static_cast<QWidget *>(watched));
-        break;
-    // A control without a layout whose text changes while shown asks its parent to lay it out.
-    case QEvent::LayoutRequest:
+    else // a control without a layout whose text changes while shown asks its parent to lay it out
         FitChildren(static_cast<QWidget *>(watched));
-        break;
-    default: break;
-    }
     return false;
 }
 
