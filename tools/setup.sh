@@ -11,7 +11,7 @@ packages=(
     apache2 python3-aiosmtpd python3-websockets curl
     xvfb x11-utils xdotool iproute2 iputils-ping util-linux
     fonts-dejavu-core librsvg2-bin
-    qt6-svg-dev
+    qt6-svg-dev adwaita-icon-theme
     nodejs
 )
 # Debian's Node.js comes without npm; some other builds of it bring their own.
