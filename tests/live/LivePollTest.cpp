@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "DeviceMarker.h"
 #include "LiveTesting.h"
 #include "WaitUntil.h"
 #include "live/QVPlaybackView.h"
@@ -161,7 +162,9 @@ TEST_F(LivePollTest, HidingDropsTheReplyOnItsWay)
         // The device sees the connection dropped: the reply let go now has nowhere to go.
         ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(kind.target) == 0; }));
         held.Release();
-        QApplication::processEvents();
+        // The fake device has let the reply go before it answers this one, with the view's device
+        // idle after it.
+        ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
         EXPECT_FALSE(kind.poller(view).LastGoodReply().isValid());
         EXPECT_EQ(CountOf(kind.target), before + 1) << "nothing more was asked";
     }

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "DeviceMarker.h"
 #include "LiveTesting.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -135,13 +136,16 @@ TEST_F(LogViewTest, StatusRecordsAskAgainOnAChangedCountOnly)
     // While the first is on its way, a change waits for it.
     DeliverStatus(7, 0, 0);
     DeliverStatus(7, 0, 0);
-    QApplication::processEvents();
+    // A request sent after them is answered beside the held one; a second log request would be on
+    // its way before it.
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake, 1));
     EXPECT_EQ(device->BusyHTTPSockets(), 1) << "no second request beside the first";
+    EXPECT_EQ(LogRequests(), 1);
     held.Release();
     ASSERT_TRUE(waitUntil([&] { return LogRequests() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return !view->Poller().Outstanding(); }));
     DeliverStatus(7, 0, 0);
-    QApplication::processEvents();
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
     EXPECT_FALSE(view->Poller().Outstanding()) << "the same count asks nothing";
     EXPECT_EQ(device->BusyHTTPSockets(), 0);
     EXPECT_EQ(LogRequests(), 2);
@@ -283,7 +287,7 @@ TEST_F(LogViewTest, ALogCommandTheDeviceDoesNotCarryOutIsToldOnceOverTheView)
         EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
         EXPECT_EQ(ui.messageWindows.last(), host.get());
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
-        QApplication::processEvents();
+        ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
         EXPECT_EQ(ui.CountOf("message"), asked + 1);
     }
 }
@@ -305,7 +309,7 @@ TEST_F(LogViewTest, TextThatWouldBreakOutOfItsQuotesIsRefused)
         QTest::mouseClick(sheet->CancelButton, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !host->findChild<LogTextWindow *>(); }));
     }
-    QApplication::processEvents();
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
     EXPECT_TRUE(Commands().isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "CuesOnDevice.h"
+#include "DeviceMarker.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -251,7 +252,7 @@ TEST_F(CuesEditorStacksTest, TheDefaultListsFolderIsNeverDeleted)
     ASSERT_TRUE(list);
     list->DeleteCueStackHandler(nullptr, "");
     list->DeleteCueStackHandler(nullptr, "Main");
-    QApplication::processEvents();
+    ASSERT_TRUE(WebDAVMarkerAnswered(*device, fake, "shows/Demo/show.cfg"));
     EXPECT_EQ(Requests("DELETE", "/"), 0);
     EXPECT_TRUE(server.Exists("shows/Demo/cues/Main/1.00.cue"));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "DeviceMarker.h"
 #include "FakeDevice.h"
 #include "HeldConnections.h"
 #include "ScriptedUi.h"
@@ -102,7 +103,12 @@ TEST_F(DeviceCommandTest, ALostCommandIsToldOnceOverItsWindow)
         EXPECT_EQ(ui.messageWindows.last(), window.get());
         // Nothing more comes of it.
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Held(); }));
-        QApplication::processEvents();
+        // A request after it on a free connection, answered, so any second outcome would have come.
+        if (held)
+            held->FreeAll();
+        device->ipAddress = fake.Address();
+        device->isRemote = true;
+        ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
         EXPECT_EQ(Messages(), 1);
     }
 }
@@ -114,7 +120,7 @@ TEST_F(DeviceCommandTest, ACommandTheDeviceTookTellsNothingAndSendsTheLineOnce)
     EXPECT_TRUE(DeviceCommand::Send(device.get(), "U5", {inner, "Group 5 could not be selected."},
                                     DeviceCommand::Retry::No, 0));
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0 && fake.Targets().size() == 2; }));
-    QApplication::processEvents();
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
     EXPECT_EQ(Sent("/exe.cgi?usr=-1&cmd=GO+1"), 1);
     EXPECT_EQ(Sent("/exe.cgi?usr=0&cmd=U5"), 1);
     EXPECT_EQ(Messages(), 0);
@@ -146,7 +152,7 @@ TEST_F(DeviceCommandTest, ACommandThatMustNotBeLostGoesOnceAConnectionFrees)
     held->FreeAll();
     ASSERT_TRUE(waitUntil([&] { return Sent(release) == 1; }));
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
-    QApplication::processEvents();
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
     EXPECT_EQ(Messages(), 0);
     EXPECT_EQ(Sent(release), 1);
 }
@@ -170,9 +176,11 @@ TEST_F(DeviceCommandTest, ACommandThatFindsNoConnectionEachTimeIsToldOnceAtTheEn
     EXPECT_EQ(ui.messageWindows.last(), window.get());
     // Given up: a connection freed now sends nothing.
     ASSERT_NO_FATAL_FAILURE(FreeOne());
-    QApplication::processEvents();
-    QApplication::processEvents();
-    EXPECT_EQ(device->BusyHTTPSockets(), Held());
+    // Every connection freed and a marker answered after: a command still trying would have gone
+    // out before it.
+    held->FreeAll();
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
+    EXPECT_EQ(device->BusyHTTPSockets(), 0);
     EXPECT_FALSE(fake.Targets().contains("/exe.cgi?usr=-1&cmd=Record+Stop"));
     EXPECT_EQ(Messages(), 1);
 }

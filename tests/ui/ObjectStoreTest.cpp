@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "DeviceMarker.h"
 #include "FakeDevice.h"
 #include "RecordBytes.h"
 #include "ResourceListProbe.h"
@@ -292,8 +293,10 @@ TEST_F(SendReloadTest, AnOfflineProjectIsSentNothingAndNothingIsTold)
     fake.Script("/exe.cgi", FakeDevice::Reply("OK"));
     SendReload(&project, "LOAD TIMERS", &panel);
     SendReload(nullptr, "LOAD TIMERS", &panel);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(fake.requests.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return project.PendingOfflineReplies() == 0; }));
+    // A request through the device answered: anything the reloads had left for the event loop came first.
+    ASSERT_TRUE(DeviceMarkerAnswered(controller, fake));
+    EXPECT_EQ(fake.Targets(), QList<QByteArray>{"/set.cgi?dst=keep-alive&time=1"}) << "only the marker";
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 

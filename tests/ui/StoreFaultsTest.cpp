@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "DeviceMarker.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
@@ -528,6 +529,14 @@ protected:
         return true;
     }
 
+    // A request on the card's connections and one on the HTTP ones, each answered with every
+    // connection of its kind free: what a finished request was still to set off went before them.
+    bool Marked()
+    {
+        return WebDAVMarkerAnswered(*device, fake, "shows/Demo/show.cfg") && DeviceMarkerAnswered(*device, fake) &&
+               waitUntil([&] { return Quiet(); }, 15000);
+    }
+
     // The requests from the first one to the page's folder on.
     QList<FakeDevice::Request> FromFirstStore() const
     {
@@ -580,8 +589,9 @@ protected:
         page().apply(shown);
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") > messagesBefore; }, 15000));
         ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
+        // The markers are no stores: they must not end on the short time a silent store was given.
+        device->webDAVTimeoutMs = 30000;
+        ASSERT_TRUE(Marked());
 
         EXPECT_EQ(ui.CountOf("message"), messagesBefore + 1) << ui.LastMessage().toStdString();
         EXPECT_TRUE(page().pending(shown));
@@ -622,8 +632,7 @@ protected:
         page().apply(shown);
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") > messagesBefore; }, 15000));
         ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
+        ASSERT_TRUE(Marked());
 
         EXPECT_EQ(ui.CountOf("message"), messagesBefore + 1) << ui.LastMessage().toStdString();
         EXPECT_TRUE(ui.LastMessage().contains(page().reload)) << ui.LastMessage().toStdString();
@@ -771,7 +780,7 @@ TEST_P(DeclinedRenumberTest, OnlyTheNumberChangedAndTheOverwriteDeclinedStoresNo
     EXPECT_FALSE(shown->touched());
     EXPECT_FALSE(shown->ApplyButton->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
-    QApplication::processEvents();
+    ASSERT_TRUE(Marked());
     for (qsizetype i = requests; i < fake.requests.size(); ++i) {
         EXPECT_FALSE(IsWrite(fake.requests[i].method)) << fake.requests[i].target.constData();
         EXPECT_FALSE(fake.requests[i].target.startsWith("/exe.cgi")) << fake.requests[i].target.constData();
