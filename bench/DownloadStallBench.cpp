@@ -13,6 +13,7 @@
 #include <ctime>
 #include <functional>
 
+#include "BenchDevice.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
 #include "admin/DownloadShowWindow.h"
@@ -110,17 +111,6 @@ double DownloadWatched(const std::shared_ptr<Brevant> &device, const QString &sh
     return meter.LongestMs();
 }
 
-std::shared_ptr<Brevant> BenchDevice(const WebDAVServer &server)
-{
-    auto device = Brevant::MakeShared();
-    device->model = -1; // no polls of its own
-    device->ipAddress = server.Address();
-    device->isRemote = true;
-    device->deviceName = "Bench";
-    device->serialNumber = "QV2-1";
-    return device;
-}
-
 void RunStallBench(benchmark::State &state, const char *what,
                    const std::function<bool(const QString &sdCard)> &makeShow, const QString &check, qint64 checkSize)
 {
@@ -133,7 +123,7 @@ void RunStallBench(benchmark::State &state, const char *what,
         state.SkipWithError("the show could not be written");
         return;
     }
-    const auto device = BenchDevice(server);
+    const auto device = MakeBenchDevice(server.Address());
     double longest = 0, longestCpu = 0;
     for (auto _ : state) {
         QString why;

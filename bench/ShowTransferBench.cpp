@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include "BenchDevice.h"
 #include "FakeDevice.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
@@ -55,12 +56,7 @@ struct TransferBenchDevice {
             return false;
         fake.PassSdCardTo(server);
         fake.Script("/exe.cgi", QByteArray("OK"));
-        device = Brevant::MakeShared();
-        device->model = -1; // no polls of its own
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->deviceName = "Bench";
-        device->serialNumber = "QV2-1";
+        device = MakeBenchDevice(fake.Address());
         return true;
     }
 };

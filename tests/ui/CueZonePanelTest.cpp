@@ -13,7 +13,7 @@
 #include "controls/SuperTextField.h"
 #include "core/StringConversions.h"
 #include "device/DeviceCodes.h"
-#include "editors/zones/CueZonePanel.h"
+#include "panels/CueZonePanel.h"
 
 namespace {
 

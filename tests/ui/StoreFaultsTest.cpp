@@ -51,7 +51,7 @@
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/variables/DescriptionEditorPanel.h"
 #include "editors/variables/VariablesEditorPanel.h"
-#include "editors/zones/CueZonePanel.h"
+#include "panels/CueZonePanel.h"
 #include "model/CueResource.h"
 #include "model/StationResource.h"
 #include "panels/QVConfigEditorPanel.h"

@@ -17,7 +17,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "core/StringConversions.h"
-#include "editors/zones/CueZonePanel.h"
+#include "panels/CueZonePanel.h"
 #include "editors/zones/PresetsListPanel.h"
 #include "editors/zones/ZoneListPanel.h"
 #include "platform/BevelButton.h"

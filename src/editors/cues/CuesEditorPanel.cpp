@@ -10,7 +10,7 @@
 #include "core/PreferencesModule.h"
 #include "device/Brevant.h"
 #include "editors/cues/CueCapturePanel.h"
-#include "editors/zones/CueZonePanel.h"
+#include "panels/CueZonePanel.h"
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "panels/QVResourceListBox.h"

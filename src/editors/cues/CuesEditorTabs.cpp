@@ -4,7 +4,7 @@
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueContentsPanel.h"
 #include "editors/cues/CuePropertiesPanel.h"
-#include "editors/zones/CueZonePanel.h"
+#include "panels/CueZonePanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"

@@ -1,4 +1,4 @@
-#include "editors/zones/CueZonePanel.h"
+#include "panels/CueZonePanel.h"
 
 #include <QLabel>
 #include <QPainter>
