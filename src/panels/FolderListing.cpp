@@ -146,6 +146,11 @@ void FolderListing::FILE_ReceiveError(qint64 errorCode, const QString &path, con
         FailListing(pending, errorCode);
         return;
     case Step::Loading:
+        if (pending.forwardTo) {
+            if (pending.forwardOwner)
+                pending.forwardTo->FILE_ReceiveError(errorCode, path, QVariant());
+            return;
+        }
         if (const QVResourceListRowDataPtr record = pending.record.lock())
             FailLoad(record, errorCode, false);
         LoadNextDirtyRow(nullptr);
@@ -172,7 +177,7 @@ bool FolderListing::LoadNextDirtyRow(QVWebDAVListener *listener)
     // Loads that come back here run one after another: a chain under way takes up new dirty rows.
     if (!listener) {
         for (const Pending &pending : std::as_const(mPending)) {
-            if (pending.step == Step::Loading)
+            if (pending.step == Step::Loading && !pending.forwardTo)
                 return true;
         }
     }
@@ -185,17 +190,18 @@ bool FolderListing::LoadNextDirtyRow(QVWebDAVListener *listener)
     if (loading)
         loading(true);
     EditorWindowRequests *requests = Requests();
-    QVariant userData;
-    qint64 ticket = 0;
-    if (!listener) {
-        Pending pending;
-        pending.step = Step::Loading;
-        pending.record = record;
-        pending.object = record->res;
-        ticket = Remember(pending);
-        userData = ticket;
-    }
-    if (requests && requests->RequestLoadResource(record->res, listener ? listener : this, userData))
+    Pending pending;
+    pending.step = Step::Loading;
+    pending.record = record;
+    pending.object = record->res;
+    pending.askedRecord = record->res->StringValue();
+    pending.forwardTo = listener;
+    pending.forwardOwner = dynamic_cast<QObject *>(listener);
+    const qint64 ticket = Remember(pending);
+    std::shared_ptr<Resource> copy = record->res->Clone();
+    if (copy)
+        copy->resType = record->res->resType;
+    if (copy && requests && requests->RequestLoadResource(copy, this, ticket))
         return true;
     mPending.remove(ticket);
     FailLoad(record, DeviceCodes::NotStarted, true);
@@ -227,16 +233,37 @@ void FolderListing::FILE_ReceiveObjectData(const QVariant &data, const QVariant 
         return;
     }
     const Pending pending = mPending.take(ticket);
-    Q_UNUSED(data) // the row's own object, read in place
-    const QVResourceListRowDataPtr record = pending.record.lock();
-    const std::shared_ptr<Resource> res = pending.object.lock();
-    // A row that went, or took another object, while this one was on the way keeps what it has.
-    if (record && res && record->res == res) {
-        record->resCopy = res->Clone();
+    const std::shared_ptr<Resource> fresh = data.value<std::shared_ptr<Resource>>();
+    const QVResourceListRowDataPtr record = TakeLoad(pending, fresh);
+    if (pending.forwardTo) {
+        if (pending.forwardOwner)
+            pending.forwardTo->FILE_ReceiveObjectData(QVariant::fromValue(record ? record->res : fresh), QVariant());
+        return;
+    }
+    if (record) {
+        record->resCopy = record->res->Clone();
         record->dirty = false;
         record->loading = false;
         if (rowLoaded)
             rowLoaded(record);
     }
     LoadNextDirtyRow(nullptr);
+}
+
+QVResourceListRowDataPtr FolderListing::TakeLoad(const Pending &pending, const std::shared_ptr<Resource> &fresh) const
+{
+    const QVResourceListRowDataPtr record = pending.record.lock();
+    const std::shared_ptr<Resource> res = pending.object.lock();
+    if (!record || !res || !fresh || record->res != res)
+        return nullptr;
+    if (record->unstored || (isUnsaved && isUnsaved(res)) || res->StringValue() != pending.askedRecord) {
+        qCInfo(lcUi) << "a read of" << res->Path() << "was overtaken by an edit and is dropped";
+        return nullptr;
+    }
+    // The row keeps its object, which panes and stores hold: only its record is read.
+    if (fresh->valid)
+        res->StringValue(fresh->StringValue());
+    else
+        res->valid = false;
+    return record;
 }

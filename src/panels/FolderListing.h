@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -70,6 +71,10 @@ public:
     // here, rowLoaded or rowLoadFailed is raised, and the next row is asked for, until none is left.
     // False when no row is left to load, or when no connection took the request (rowLoadFailed is
     // then raised with DeviceCodes::NotStarted, the row stays dirty and the user is told).
+    // The file is read into a copy. It replaces the row's record only if the row still holds the same
+    // object, unchanged, with nothing unsaved or unstored: an edit or a store made while the read was
+    // on its way is newer than what it brings. A listener is then handed the copy, which no row holds,
+    // and the row stays dirty to be read again.
     bool LoadNextDirtyRow(QVWebDAVListener *listener = nullptr);
 
     // QVWebDAVListener: the replies to the helper's own requests.
@@ -88,6 +93,9 @@ private:
         QVariant userData;
         std::weak_ptr<QVResourceListRowData> record;
         std::weak_ptr<Resource> object; // the row's object when its load was asked for
+        QByteArray askedRecord; // that object's record then
+        QVWebDAVListener *forwardTo = nullptr; // the listener the load was asked for, if any
+        QPointer<QObject> forwardOwner;
         bool createdFolder = false;
         bool createIfMissing = false;
     };
@@ -95,6 +103,8 @@ private:
     bool StartListing(Pending pending);
     void FailListing(const Pending &pending, qint64 errorCode);
     void FailLoad(const QVResourceListRowDataPtr &record, qint64 errorCode, bool tell);
+    // The row of a load that has arrived, its record filled from fresh; null when the row has moved on.
+    QVResourceListRowDataPtr TakeLoad(const Pending &pending, const std::shared_ptr<Resource> &fresh) const;
     QVResourceListRowDataPtr NextDirtyRow() const;
     qint64 Remember(const Pending &pending);
 

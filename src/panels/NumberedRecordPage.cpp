@@ -678,8 +678,7 @@ void NumberedRecordPage::FILE_ReceiveObjectData(const QVariant &data, const QVar
         }
         ObjectList->RefreshRowWithResource(res, false);
         ObjectList->SortWithNoUpdates();
-    } else if (chainRecord) {
-        // The row took another object while this one was read: it is read again.
+    } else if (chainRecord && !chainRecord->dirty) {
         qCWarning(lcUi) << "a record arrived for a row that has gone:" << mKind.folder;
     }
     LoadNextRecord();

@@ -177,6 +177,67 @@ TEST_P(FolderListingLoads, AnObjectThatCannotBeReadIsMarkedReadAndTheOthersStill
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "the row says it, not a message";
 }
 
+// A read on its way while the row's object is edited and stored brings the file as it was: the
+// edit stays, and the row is read again. Loaded by the helper itself and for a listener alike.
+class ChainListener : public QObject, public QVWebDAVListener {
+public:
+    QList<std::shared_ptr<Resource>> arrived;
+    QStringList errors;
+    void FILE_ReceiveACK(const QString &, qint64, const QVariant &) override {}
+    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
+    void FILE_ReceiveError(qint64 code, const QString &path, const QVariant &) override
+    {
+        errors << QString::number(code) + ' ' + path;
+    }
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &) override
+    {
+        arrived << data.value<std::shared_ptr<Resource>>();
+    }
+};
+
+TEST_P(FolderListingLoads, AReadOvertakenByAStoredEditLeavesTheEditAndReadsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Write("1.macro", FolderListingMacro("One")));
+    host->loadAtEnd = false;
+    EXPECT_TRUE(listing.List("macros/"));
+    ASSERT_TRUE(waitUntil([&] { return host->ended == 1 && host->rows.size() == 1; }));
+    const QVResourceListRowDataPtr row = host->rows[0];
+    const std::shared_ptr<Resource> object = row->res;
+    const auto name = [&] { return static_cast<MacroResource *>(object.get())->name; };
+
+    for (const bool withListener : {false, true}) {
+        SCOPED_TRACE(withListener ? "for a listener" : "by the helper");
+        const QString before = withListener ? "Stored" : "One";
+        const QString edit = withListener ? "Again" : "Stored";
+        row->dirty = true;
+        ChainListener listener;
+        const int loads = owner->Count("load ");
+        ASSERT_TRUE(listing.LoadNextDirtyRow(withListener ? &listener : nullptr));
+        ASSERT_EQ(owner->Count("load "), loads + 1);
+        // The edit, stored while the read is on its way.
+        static_cast<MacroResource *>(object.get())->name = edit;
+        ASSERT_NO_FATAL_FAILURE(Write("1.macro", FolderListingMacro(edit)));
+        if (withListener) {
+            ASSERT_TRUE(waitUntil([&] { return listener.arrived.size() == 1; }));
+            EXPECT_NE(listener.arrived[0], object) << "handed a copy no row holds";
+            EXPECT_TRUE(listener.errors.isEmpty());
+            EXPECT_TRUE(row->dirty);
+            ASSERT_TRUE(listing.LoadNextDirtyRow(&listener));
+            ASSERT_TRUE(waitUntil([&] { return listener.arrived.size() == 2; }));
+            EXPECT_EQ(listener.arrived[1], object) << "read again into the row's own object";
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return host->loaded.size() == 1 && host->loading.endsWith("F"); }));
+            EXPECT_EQ(owner->Count("load "), loads + 2) << "read again";
+            EXPECT_FALSE(row->dirty);
+            ASSERT_TRUE(row->resCopy);
+            EXPECT_EQ(row->resCopy->StringValue(), FolderListingMacro(edit));
+        }
+        EXPECT_EQ(row->res, object) << "the row keeps the object panes hold";
+        EXPECT_EQ(name(), edit) << "was " << before.toStdString();
+    }
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FolderListingLoads,
                          testing::Values(FolderListingBackend::OfflineProject, FolderListingBackend::WebDAVServer),
                          [](const testing::TestParamInfo<FolderListingBackend> &info) {
