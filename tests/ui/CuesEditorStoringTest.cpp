@@ -236,6 +236,37 @@ TEST_P(CuesEditorStoringTest, ApplyStoresWhatIsShownAndRevertGoesBackToIt)
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
+// Choosing a row reads its record again; what is typed, or applied, before that read comes back is
+// newer than what the read brings, and stays.
+TEST_P(CuesEditorStoringTest, EditsMadeBeforeTheRowsNewReadComesBackStay)
+{
+    for (const bool applied : {false, true}) {
+        SCOPED_TRACE(applied ? "applied" : "typed");
+        const int64_t id = applied ? 100 : 250;
+        const QString path = applied ? "cues/Main/1.00.cue" : "cues/Main/2.50.cue";
+        const QString name = applied ? "Applied" : "Typed";
+        Choose(applied ? 250 : 100);
+        const int row = list->RowWithID(id, {}, 0);
+        ASSERT_GE(row, 0);
+        Select(row);
+        ASSERT_TRUE(page->shownCue() && page->shownCue()->resID == id);
+        ASSERT_FALSE(Settled()) << "the new read is on its way";
+        Edit([&](CueResource &cue) { cue.name = name; });
+        if (applied)
+            page->ApplyButton()->click();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(page->shownCue()->name, name);
+        EXPECT_EQ(list->Cell(list->RowWithID(id, {}, 0), 2), name);
+        EXPECT_EQ(page->touched(), !applied);
+        if (!applied) {
+            page->ApplyButton()->click();
+            ASSERT_TRUE(Settle());
+        }
+        EXPECT_EQ(ReadCue(path)->name, name);
+    }
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
 TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
 {
     const struct {

@@ -248,6 +248,14 @@ private:
     QString mStackName;
     QString mViewPath;
     std::shared_ptr<CueResource> mCue;
+    // The re-read of the row chosen last: into a copy, taken only while the row still holds what it
+    // held when it was asked for.
+    struct SelectRead {
+        std::weak_ptr<QVResourceListRowData> record;
+        std::shared_ptr<Resource> copy;
+        QByteArray asked;
+    };
+    SelectRead mSelectRead;
     int64_t mNewResource = -1;
     std::shared_ptr<ZoneResource> mZone;
     bool mTouchedCache = false;

@@ -269,7 +269,12 @@ void CuesEditorPanel::ObjectList_UserChanged()
     }
     touched(false);
     PageHost *window = editorWindow();
-    if (window && rowRecord->res && !window->RequestLoadResource(rowRecord->res, this, {}))
+    const std::shared_ptr<Resource> copy = rowRecord->res ? rowRecord->res->Clone() : nullptr;
+    if (!window || !copy)
+        return;
+    copy->resType = rowRecord->res->resType;
+    mSelectRead = {rowRecord, copy, rowRecord->res->StringValue()};
+    if (!window->RequestLoadResource(copy, this, {}))
         qCInfo(lcUi) << "row" << row << "shows its record as last read: no connection took the new read";
 }
 

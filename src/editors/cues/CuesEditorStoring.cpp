@@ -324,12 +324,32 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVarian
     QVResourceListBox *list = ObjectList();
     if (!list)
         return;
-    const auto object = data.value<std::shared_ptr<Resource>>();
+    auto object = data.value<std::shared_ptr<Resource>>();
     if (!object)
         return;
+    if (object == mSelectRead.copy) {
+        const QVResourceListRowDataPtr record = mSelectRead.record.lock();
+        const QByteArray asked = mSelectRead.asked;
+        mSelectRead = {};
+        const bool typedOver = record && list->IsSelectedRecord(record) && touched();
+        if (!record || !record->res || record->unstored || ObjectList_IsResourceUnsaved(record->res) || typedOver ||
+            record->res->StringValue() != asked) {
+            qCInfo(lcUi) << "the new read of" << object->Path() << "was overtaken by an edit and is dropped";
+            return;
+        }
+        // The row keeps its object, which the pane and any store hold: only its record is read.
+        if (object->valid)
+            record->res->StringValue(object->StringValue());
+        else
+            record->res->valid = false;
+        object = record->res;
+    }
     const int row = list->RowWithResource(object);
-    if (row < 0)
+    if (row < 0) {
+        // A read an edit overtook: the row is read again once the chain comes to it.
+        RequestNextRecord();
         return;
+    }
     const QVResourceListRowDataPtr record = list->rowData(row);
     record->res = object;
     record->resCopy = object->Clone();
