@@ -124,4 +124,65 @@ TEST_F(FakeDeviceSdCard, AFileNamedFromTheShowsRootIsJoinedWithOneSlash)
     EXPECT_EQ(Methods(), (QList<QByteArray>{"PUT /sdcard/shows/Demo/show.cfg", "GET /sdcard/shows/Demo/show.cfg"}));
 }
 
+// A held read of a card file is passed on at once, but its answer reaches the client only on
+// Release, while requests of other paths on other connections, and a store of the same file, pass.
+TEST_F(FakeDeviceSdCard, AHeldCardReadIsAnsweredOnlyOnReleaseWhileOthersPass)
+{
+    server.WriteFile("shows/Demo/notes.txt", "notes");
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/show.cfg", "GET");
+    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 1));
+    // The server has answered and closed: the whole reply is in the fake device's hands.
+    ASSERT_TRUE(waitUntil([&] { return held.Ready() == 1; }));
+    EXPECT_EQ(held.Waiting(), 1);
+
+    ASSERT_TRUE(device.RequestLoadFile(show, "notes.txt", &listener, 2));
+    ASSERT_EQ(device.SendKelscript("LOAD SHOW", &listener, 3), RequestSent::Sent);
+    ASSERT_TRUE(device.RequestStoreFile(show, "show.cfg", "name = \"Stored\";\n", &listener, 4));
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return device.BusyHTTPSockets() == 0 && device.BusyWebDAVSockets() == 1; }));
+    QMap<qint64, RecordingListener::Call> byTicket;
+    for (const auto &c : listener.calls)
+        byTicket[c.userData.toLongLong()] = c;
+    ASSERT_EQ(byTicket.keys(), (QList<qint64>{2, 3, 4}));
+    EXPECT_EQ(byTicket[2].kind, "data");
+    EXPECT_EQ(byTicket[2].data.toByteArray(), "notes");
+    EXPECT_EQ(byTicket[3].text, "OK");
+    EXPECT_EQ(byTicket[4].kind, "ack");
+    EXPECT_EQ(server.ReadFile("shows/Demo/show.cfg"), "name = \"Stored\";\n");
+    EXPECT_EQ(held.Waiting(), 1) << "still held";
+    EXPECT_EQ(fake.inFlight.value("/sdcard/shows/Demo/show.cfg"), 1);
+
+    held.Release();
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 4 && device.BusyWebDAVSockets() == 0; }));
+    const RecordingListener::Call &read = listener.calls.last();
+    EXPECT_EQ(read.userData.toLongLong(), 1);
+    ASSERT_EQ(read.kind, "data");
+    EXPECT_EQ(read.data.toByteArray(), "name = \"Demo\";\n") << "the file as it was when it was read";
+    EXPECT_EQ(held.Waiting(), 0);
+    EXPECT_EQ(fake.inFlight.value("/sdcard/shows/Demo/show.cfg"), 0);
+
+    // Released, the hold lets later reads straight through.
+    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 5));
+    ASSERT_TRUE(Settled(5));
+    EXPECT_EQ(listener.calls.last().data.toByteArray(), "name = \"Stored\";\n");
+}
+
+// A held read whose client gives up is dropped from the hold, and Release writes to nobody.
+TEST_F(FakeDeviceSdCard, AHeldCardReadTheClientGaveUpOnIsNotWaiting)
+{
+    device.webDAVTimeoutMs = 300;
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/show.cfg");
+    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 1));
+    // Never answered, the read ends on the client's time-out.
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(listener.calls[0].kind, "error");
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 0; }));
+    held.Release();
+    device.webDAVTimeoutMs = 30000;
+    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 2));
+    ASSERT_TRUE(Settled(2));
+    ASSERT_EQ(listener.calls.size(), 2);
+    EXPECT_EQ(listener.calls[1].data.toByteArray(), "name = \"Demo\";\n");
+}
+
 } // namespace

@@ -24,6 +24,7 @@ bool FakeDevice::Start(quint16 port)
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Serve(socket); });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 Finished(socket, true);
+                mHeldPassOn.remove(socket);
                 if (QTcpSocket *upstream = mUpstream.take(socket))
                     upstream->abort();
             });
@@ -117,6 +118,8 @@ void FakeDevice::Serve(QTcpSocket *socket)
 
         if (!putReply &&
             (mUpstream.contains(socket) || (mSdCardPort != 0 && request.target.startsWith("/sdcard/")))) {
+            // Held before it goes, so that none of the server's answer slips through.
+            HoldReply(socket, request, std::nullopt);
             emit RequestReceived();
             PassOn(socket, raw);
             continue;
@@ -131,7 +134,7 @@ void FakeDevice::Serve(QTcpSocket *socket)
             }
         }
         emit RequestReceived();
-        if (HoldReply(socket, request.target, reply))
+        if (HoldReply(socket, request, reply))
             continue;
         Answer(socket, reply);
     }
@@ -175,25 +178,31 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
 struct FakeDevice::Held::State {
     QPointer<FakeDevice> device;
     QByteArray prefix;
+    QByteArray method;
     bool released = false;
-    QList<std::pair<QPointer<QTcpSocket>, Reply>> waiting;
+    // The device's own reply, or none for a request passed on to the server.
+    QList<std::pair<QPointer<QTcpSocket>, std::optional<Reply>>> waiting;
 };
 
-FakeDevice::Held FakeDevice::Hold(const QByteArray &prefix)
+FakeDevice::Held FakeDevice::Hold(const QByteArray &prefix, const QByteArray &method)
 {
     Held held;
     held.mState = std::make_shared<Held::State>();
     held.mState->device = this;
     held.mState->prefix = prefix;
+    held.mState->method = method;
     mHolds.append(held.mState);
     return held;
 }
 
-bool FakeDevice::HoldReply(QTcpSocket *socket, const QByteArray &target, const Reply &reply)
+bool FakeDevice::HoldReply(QTcpSocket *socket, const Request &request, const std::optional<Reply> &reply)
 {
     for (const std::shared_ptr<Held::State> &hold : std::as_const(mHolds)) {
-        if (!hold->released && target.startsWith(hold->prefix)) {
+        if (!hold->released && request.target.startsWith(hold->prefix) &&
+            (hold->method.isEmpty() || hold->method == request.method)) {
             hold->waiting.append({QPointer<QTcpSocket>(socket), reply});
+            if (!reply)
+                mHeldPassOn.insert(socket, {});
             return true;
         }
     }
@@ -208,6 +217,17 @@ int FakeDevice::Held::Waiting() const
     return waiting;
 }
 
+int FakeDevice::Held::Ready() const
+{
+    int ready = 0;
+    for (const auto &[socket, reply] : mState->waiting) {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        ready += reply || (mState->device && mState->device->mHeldPassOn.value(socket.data()).closed);
+    }
+    return ready;
+}
+
 void FakeDevice::Held::Release()
 {
     mState->released = true;
@@ -215,9 +235,32 @@ void FakeDevice::Held::Release()
     if (!mState->device)
         return;
     mState->device->mHolds.removeAll(mState);
-    for (const auto &[socket, reply] : waiting)
-        if (socket && socket->state() == QAbstractSocket::ConnectedState)
-            mState->device->Answer(socket, reply);
+    for (const auto &[socket, reply] : waiting) {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        if (reply)
+            mState->device->Answer(socket, *reply);
+        else
+            mState->device->ReleasePassOn(socket);
+    }
+}
+
+void FakeDevice::ReleasePassOn(QTcpSocket *client)
+{
+    const auto held = mHeldPassOn.find(client);
+    if (held == mHeldPassOn.end())
+        return;
+    const HeldPassOn kept = *held;
+    mHeldPassOn.erase(held);
+    client->write(kept.bytes);
+    if (kept.closed)
+        UpstreamClosed(client);
+}
+
+void FakeDevice::UpstreamClosed(QTcpSocket *client)
+{
+    Finished(client, true);
+    client->disconnectFromHost();
 }
 
 void FakeDevice::PassSdCardTo(const WebDAVServer &server)
@@ -250,8 +293,12 @@ void FakeDevice::PassOn(QTcpSocket *socket, QByteArray raw)
         upstream = new QTcpSocket(socket);
         mUpstream.insert(socket, upstream);
         QPointer<QTcpSocket> client(socket);
-        connect(upstream, &QTcpSocket::readyRead, this, [client, upstream] {
-            if (client)
+        connect(upstream, &QTcpSocket::readyRead, this, [this, client, upstream] {
+            if (!client)
+                return;
+            if (const auto held = mHeldPassOn.find(client.data()); held != mHeldPassOn.end())
+                held->bytes += upstream->readAll();
+            else
                 client->write(upstream->readAll());
         });
         // The server ends its replies by closing, as a device does; the client then sees the same.
@@ -259,10 +306,14 @@ void FakeDevice::PassOn(QTcpSocket *socket, QByteArray raw)
             upstream->deleteLater();
             if (!client || client->state() != QAbstractSocket::ConnectedState)
                 return;
-            client->write(upstream->readAll());
-            Finished(client, true);
             mUpstream.remove(client);
-            client->disconnectFromHost();
+            if (const auto held = mHeldPassOn.find(client.data()); held != mHeldPassOn.end()) {
+                held->bytes += upstream->readAll();
+                held->closed = true;
+                return;
+            }
+            client->write(upstream->readAll());
+            UpstreamClosed(client);
         });
         // A server that is not there leaves the client with a closed connection, as a dead device would.
         connect(upstream, &QTcpSocket::errorOccurred, this, [client](QAbstractSocket::SocketError error) {

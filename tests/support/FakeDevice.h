@@ -90,12 +90,17 @@ public:
     QString uploadMismatch;
 
     // Replies the test lets go of. From Hold(prefix) on, requests whose path and query begin with
-    // prefix are received and recorded as usual, but their replies wait until Release(), which sends
-    // them in the order they came and lets later requests through.
+    // prefix (and of that method, when one is given) are received and recorded as usual, but their
+    // replies wait until Release(), which sends them in the order they came and lets later requests
+    // through. A request passed on to the card's server goes there at once; what the server answers
+    // is kept until Release() just the same.
     class Held {
     public:
         // Requests held so far and not yet let go (nor dropped by the client).
         int Waiting() const;
+        // Of those, the ones whose reply is all here: the device's own at once, one the server
+        // answers once it has closed its connection (as it does after every reply unless kept alive).
+        int Ready() const;
         void Release();
 
     private:
@@ -103,7 +108,7 @@ public:
         struct State;
         std::shared_ptr<State> mState;
     };
-    [[nodiscard]] Held Hold(const QByteArray &prefix);
+    [[nodiscard]] Held Hold(const QByteArray &prefix, const QByteArray &method = {});
 
     QList<Request> requests;
     // Requests received and not yet answered (or dropped by the client), by target, and the most
@@ -126,8 +131,18 @@ private:
     // Empty when request is the expected upload, else what differs.
     QString CheckUpload(const Request &request) const;
     void Answer(QTcpSocket *socket, const Reply &reply);
-    // Keeps the reply for a Release() when a hold covers target.
-    bool HoldReply(QTcpSocket *socket, const QByteArray &target, const Reply &reply);
+    // Keeps the reply for a Release() when a hold covers the request; with no reply, the server's
+    // answer to the request passed on is kept instead.
+    bool HoldReply(QTcpSocket *socket, const Request &request, const std::optional<Reply> &reply);
+    // What the server has sent back to a client whose request is held, and whether it has closed.
+    struct HeldPassOn {
+        QByteArray bytes;
+        bool closed = false;
+    };
+    // Writes what the server sent while the request was held, and closes as the server did.
+    void ReleasePassOn(QTcpSocket *client);
+    // The client's line to the server has ended: the client sees the server's end.
+    void UpstreamClosed(QTcpSocket *client);
     void WritePieces(QTcpSocket *socket, QList<QByteArray> rest, bool close);
     // The oldest unanswered request on socket is done (all of them with all).
     void Finished(QTcpSocket *socket, bool all = false);
@@ -147,4 +162,5 @@ private:
     quint16 mSdCardPort = 0;
     QHash<QTcpSocket *, QTcpSocket *> mUpstream;
     QList<std::shared_ptr<Held::State>> mHolds;
+    QHash<QTcpSocket *, HeldPassOn> mHeldPassOn;
 };

@@ -6,7 +6,9 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "EditorWindowTesting.h"
 #include "NumberedPageTesting.h"
@@ -445,6 +447,135 @@ TEST_F(MacrosEditorTest, DeletingAsksUnlessOptionIsHeldAndEmptiesThePaneOfTheMac
     DeletesAskUnlessOptionIsHeld(ShowMacros, Select, "Macro", [](MacrosEditorPanel *page) {
         EXPECT_FALSE(page->propertiesPanel->NameField->isEnabled());
     });
+}
+
+// The card's answer to one row's read held back while another row is chosen and read: each answer
+// reaches its own row, the pane shows the row chosen, and nothing is read twice or told. Held is the
+// list's own read of macro 2 as the page opens, or the read of macro 2 chosen once every row is read.
+class MacrosHeldReadTest : public MacrosEditorTest, public testing::WithParamInterface<bool> {
+protected:
+    int Reads(const QByteArray &target) const
+    {
+        int n = 0;
+        for (const FakeDevice::Request &r : fake.requests)
+            n += r.method == "GET" && r.target == target;
+        return n;
+    }
+};
+
+TEST_P(MacrosHeldReadTest, AHeldReadAndAReadMadeMeanwhileEachReachTheirOwnRow)
+{
+    const bool heldWhileListing = GetParam();
+    const QByteArray one = "/sdcard/shows/Demo/macros/1.macro";
+    const QByteArray two = "/sdcard/shows/Demo/macros/2.macro";
+    EditorWindow *window = OpenOnDevice();
+    ASSERT_TRUE(window);
+    std::optional<FakeDevice::Held> held;
+    if (heldWhileListing)
+        held = fake.Hold(two, "GET");
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    MacroPropertiesPanel *pane = page->propertiesPanel;
+    if (heldWhileListing) {
+        // Macro 1 read, macro 2's answer held.
+        ASSERT_TRUE(waitUntil([&] {
+            return held->Ready() == 1 && Row(page, 1) >= 0 && !page->ObjectList->rowData(Row(page, 1))->dirty;
+        }, 15000));
+        EXPECT_TRUE(page->ObjectList->rowData(Row(page, 2))->loading);
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2) && DeviceQuiet(); }, 15000));
+        held = fake.Hold(two, "GET");
+        ASSERT_TRUE(Select(page, 2));
+        ASSERT_TRUE(waitUntil([&] { return held->Ready() == 1; }, 15000));
+    }
+    const int readsOfTwo = Reads(two);
+
+    // Macro 1 chosen meanwhile, and its read answered.
+    const int readsOfOne = Reads(one);
+    ASSERT_TRUE(Select(page, 1));
+    ASSERT_TRUE(waitUntil([&] { return Reads(one) > readsOfOne && fake.inFlight.value(one) == 0; }, 15000));
+    EXPECT_EQ(pane->NameField->Text(), "House");
+
+    held->Release();
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2) && DeviceQuiet(); }, 15000));
+    EXPECT_EQ(Reads(two), readsOfTwo) << "the held answer came, and was not asked for again";
+    EXPECT_EQ(page->ObjectList->selectedRow(), Row(page, 1));
+    EXPECT_EQ(pane->NumberField->Text(), "1");
+    EXPECT_EQ(pane->NameField->Text(), "House");
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 1), 2), "House");
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 2), 2), "Stage");
+    for (const int64_t number : {1, 2}) {
+        const QVResourceListRowDataPtr record = page->ObjectList->rowData(Row(page, number));
+        ASSERT_TRUE(record->res && record->res->valid) << number;
+        EXPECT_EQ(record->res->resID, number);
+        EXPECT_FALSE(record->dirty) << number;
+    }
+    EXPECT_FALSE(page->touched());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, MacrosHeldReadTest, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
+    return info.param ? std::string("TheListsReadHeld") : std::string("TheChosenRowsReadHeld");
+});
+
+// The list's read of macro 1, asked for when a refresh finds its file changed, held while the user
+// edits macro 1 and applies: the answer brings the file as it was before the store and is dropped;
+// the row is read again, and the list and the pane keep the edit.
+TEST_F(MacrosEditorTest, AListReadHeldWhileTheRowIsEditedAndAppliedLeavesTheEdit)
+{
+    const QByteArray one = "/sdcard/shows/Demo/macros/1.macro";
+    const auto reads = [&] {
+        int n = 0;
+        for (const FakeDevice::Request &r : fake.requests)
+            n += r.method == "GET" && r.target == one;
+        return n;
+    };
+    EditorWindow *window = OpenOnDevice();
+    ASSERT_TRUE(window);
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    MacroPropertiesPanel *pane = page->propertiesPanel;
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2) && DeviceQuiet(); }, 15000));
+    ASSERT_TRUE(Select(page, 1));
+    ASSERT_TRUE(waitUntil([&] { return DeviceQuiet(); }, 15000));
+    const QVResourceListRowDataPtr record = page->ObjectList->rowData(Row(page, 1));
+
+    // Changed on the card by someone else, at a time of its own, so that a listing sees the change.
+    server.WriteFile(CardPath(1), MacroRecord(1, "Elsewhere"));
+    ASSERT_TRUE(record->lastModified.isValid());
+    QFile file(server.SdCard() + u'/' + CardPath(1));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_TRUE(file.setFileTime(record->lastModified.addSecs(-3600), QFileDevice::FileModificationTime));
+    file.close();
+    FakeDevice::Held held = fake.Hold(one, "GET");
+    ChooseExtra(page, 2); // Refresh
+    ASSERT_TRUE(waitUntil([&] { return held.Ready() == 1; }, 15000));
+    EXPECT_TRUE(record->dirty);
+    const int readsBefore = reads();
+
+    Retype(pane->NameField, "House Edited");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    // Stored, and the listing after the store answered; only the held read is under way.
+    ASSERT_TRUE(waitUntil([&] {
+        return RecordIn<MacroResource>(server.ReadFile(CardPath(1))).name == "House Edited" &&
+               device->BusyWebDAVSockets() == 1 && fake.inFlight.value(one) == 1 &&
+               std::count_if(fake.inFlight.cbegin(), fake.inFlight.cend(), [](int n) { return n > 0; }) == 1;
+    }, 15000));
+    EXPECT_FALSE(page->touched());
+
+    held.Release();
+    ASSERT_TRUE(waitUntil([&] { return !record->dirty && AllRead(page, 2) && DeviceQuiet(); }, 15000));
+    EXPECT_GT(reads(), readsBefore) << "read again after the answer an edit overtook";
+    EXPECT_EQ(page->ObjectList->rowData(Row(page, 1)), record);
+    EXPECT_EQ(std::dynamic_pointer_cast<MacroResource>(record->res)->name, "House Edited");
+    ASSERT_TRUE(record->resCopy);
+    EXPECT_EQ(std::dynamic_pointer_cast<MacroResource>(record->resCopy)->name, "House Edited");
+    EXPECT_EQ(page->ObjectList->Cell(Row(page, 1), 2), "House Edited");
+    EXPECT_EQ(page->ObjectList->selectedRow(), Row(page, 1));
+    EXPECT_EQ(pane->NameField->Text(), "House Edited");
+    EXPECT_FALSE(page->touched());
+    EXPECT_EQ(RecordIn<MacroResource>(server.ReadFile(CardPath(1))).name, "House Edited");
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 // it. A store the card takes but whose reload the device refuses is told once, and stays stored.
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "AdminTesting.h"
 #include "DeviceMarker.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
@@ -18,6 +20,8 @@
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
+#include "admin/NetworkSettingsWindow.h"
+#include "admin/TimeSettingsWindow.h"
 #include "app/EditorWindow.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
@@ -82,9 +86,12 @@ struct StorePage {
     std::function<bool(QWidget *page)> pending;
     // The command that makes the device take up what was stored; empty when nothing follows a store.
     QString reload;
+    // What the page needs on the card beyond the shared show, written before the window opens.
+    std::function<void(const WebDAVServer &card)> prepare;
 };
 
-enum class Fault { Forbidden, Conflict, ServerError, CutWhileSending, NoAnswer };
+// CutWhileSending closes while the request's body comes in; CutWhileAnswering closes inside the answer.
+enum class Fault { Forbidden, Conflict, ServerError, CutWhileSending, CutWhileAnswering, NoAnswer };
 
 std::string FaultName(Fault fault)
 {
@@ -97,6 +104,8 @@ std::string FaultName(Fault fault)
         return "ServerError";
     case Fault::CutWhileSending:
         return "CutWhileSending";
+    case Fault::CutWhileAnswering:
+        return "CutWhileAnswering";
     case Fault::NoAnswer:
         return "NoAnswer";
     }
@@ -114,6 +123,8 @@ FakeDevice::Reply FaultReply(Fault fault)
         return FakeDevice::Reply("<html><body>Internal Server Error</body></html>", 500);
     case Fault::CutWhileSending:
         return FakeDevice::Reply::CutRequest();
+    case Fault::CutWhileAnswering:
+        return FakeDevice::Reply::HalfBody("OK, and more besides");
     case Fault::NoAnswer:
         return FakeDevice::Reply::Silent();
     }
@@ -192,21 +203,21 @@ public:
     void SendMessageToWebsocketClients(const QByteArray &) override {}
 };
 
-// A cue of the stack "Main": the row chosen as a click does, its name changed as the General tab
-// reports an edit.
-StorePage Cues()
+// A cue of a stack, or a preset of a zone: the row chosen as a click does, its name changed as the
+// General tab reports an edit.
+StorePage CueList(const std::string &name, const QString &item, const QString &section, const QString &storePath,
+                  int64_t number)
 {
     StorePage p;
-    p.name = "Cues";
-    p.item = QString::fromLatin1(TestShow::kMainStack);
-    p.section = QStringLiteral("Cues");
-    p.storePath = QStringLiteral("cues/Main/");
-    p.edit = [](QWidget *panel, const std::function<bool()> &quiet) {
+    p.name = name;
+    p.item = item;
+    p.section = section;
+    p.storePath = storePath;
+    p.edit = [number](QWidget *panel, const std::function<bool()> &quiet) {
         auto *page = qobject_cast<CuesEditorPanel *>(panel);
         if (!page)
             return false;
         QVResourceListBox *list = page->ObjectList();
-        const int64_t number = TestShow::kMainCues[0];
         const auto row = [list, number] { return list->RowWithID(number, {}, 0); };
         if (!waitUntil([&] { return row() >= 0 && !list->rowData(row())->loading && !list->rowData(row())->dirty; }, 15000))
             return false;
@@ -449,7 +460,18 @@ std::vector<StorePage> Pages()
     layout.reload = QStringLiteral("Load Page 3.2");
     pages.push_back(layout);
 
-    pages.push_back(Cues());
+    pages.push_back(CueList("Cues", QString::fromLatin1(TestShow::kMainStack), QStringLiteral("Cues"),
+                            QStringLiteral("cues/Main/"), TestShow::kMainCues[0]));
+    // The zone's one preset, which the shared show does not have.
+    StorePage presets = CueList("Presets", QString::fromLatin1(TestShow::kZone), QStringLiteral("Presets"),
+                                QStringLiteral("presets/Stage/"), 3);
+    presets.prepare = [](const WebDAVServer &card) {
+        CueResource preset(3);
+        preset.type = CueResource::kPreset;
+        preset.name = QStringLiteral("Wash");
+        card.WriteFile(QStringLiteral("shows/Demo/presets/Stage/3.preset"), preset.StringValue());
+    };
+    pages.push_back(presets);
     pages.push_back(ZoneSettings());
     pages.push_back(Stations());
     for (StorePage &settings : SettingsPages())
@@ -502,6 +524,8 @@ protected:
     QWidget *OpenPage()
     {
         StartCard();
+        if (page().prepare)
+            page().prepare(server);
         StartDevice();
         // The settings the pages tell the device as they are edited (the variables' scopes, the LCD).
         fake.Script("/set.cgi", QByteArray("OK"));
@@ -713,6 +737,185 @@ TEST_F(StoreIntoAMissingFolderTest, TheCardsConflictIsToldAndTheEditKept)
         ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/" + page().storePath).removeRecursively());
     });
 }
+
+// ---------------------------------------------------------------- the administration windows
+
+// A settings window of a device added by address. What it sends is one set.cgi request, not a store:
+// refused, cut or unanswered, it is told once, the window stays open with what the user typed, and
+// nothing else is sent; the next OK that the device takes closes it.
+struct AdminWindow {
+    std::string name;
+    // The read the window makes as it opens, and the device's answer; empty when it reads nothing.
+    QByteArray read;
+    QByteArray readReply;
+    std::function<QDialog *(const std::shared_ptr<Brevant> &device)> open;
+    // What it read is shown.
+    std::function<bool(QDialog *window)> ready;
+    // The user's changes, and whether the window still shows them.
+    std::function<void(QDialog *window)> type;
+    std::function<bool(QDialog *window)> typed;
+    std::function<bool(QDialog *window)> sending;
+    std::function<SuperPushButton *(QDialog *window)> ok;
+    QString failure;
+    // Whether a request sent is the settings with the user's changes in them.
+    std::function<bool(const QByteArray &target)> carries;
+};
+
+const std::vector<AdminWindow> &AdminWindows()
+{
+    static const std::vector<AdminWindow> windows = [] {
+        std::vector<AdminWindow> all;
+        AdminWindow network;
+        network.name = "NetworkSettings";
+        network.open = [](const std::shared_ptr<Brevant> &device) -> QDialog * {
+            return new NetworkSettingsWindow(device);
+        };
+        network.ready = [](QDialog *) { return true; };
+        network.type = [](QDialog *window) {
+            auto *w = static_cast<NetworkSettingsWindow *>(window);
+            Retype(w->DeviceNameField(), QStringLiteral("Front of House"));
+            Retype(w->IPFieldA(), QStringLiteral("192.168.1.77"));
+        };
+        network.typed = [](QDialog *window) {
+            auto *w = static_cast<NetworkSettingsWindow *>(window);
+            return w->DeviceNameField()->Text() == QStringLiteral("Front of House") &&
+                   w->IPFieldA()->Text() == QStringLiteral("192.168.1.77");
+        };
+        network.sending = [](QDialog *window) { return static_cast<NetworkSettingsWindow *>(window)->Sending(); };
+        network.ok = [](QDialog *window) { return static_cast<NetworkSettingsWindow *>(window)->OKButton(); };
+        network.failure = QStringLiteral("The network settings could not be set on \"Stage\".");
+        network.carries = [](const QByteArray &target) {
+            return target == "/set.cgi?dst=net&name=Front+of+House&interfaces=1&gateway=192.168.1.1"
+                             "&ipA=192.168.1.77&subA=255.255.255.0&dhcpA=0&ipB=0.0.0.0&subB=0.0.0.0&dhcpB=0";
+        };
+        all.push_back(network);
+
+        AdminWindow time;
+        time.name = "TimeSettings";
+        time.read = "/get.cgi?req=ti";
+        time.readReply = "|Asia/Tokyo";
+        time.open = [](const std::shared_ptr<Brevant> &device) -> QDialog * {
+            return new TimeSettingsWindow(device, nullptr, DiscoveryEndpoint());
+        };
+        // Set by hand, in the device's zone.
+        time.ready = [](QDialog *window) {
+            auto *w = static_cast<TimeSettingsWindow *>(window);
+            return w->GetTimezone() == QStringLiteral("Asia/Tokyo") && w->SetTimePopup()->itemIndex() == 1;
+        };
+        time.type = [](QDialog *window) { static_cast<TimeSettingsWindow *>(window)->SetTimezone("Europe/Paris"); };
+        time.typed = [](QDialog *window) {
+            auto *w = static_cast<TimeSettingsWindow *>(window);
+            return w->GetTimezone() == QStringLiteral("Europe/Paris") && w->SetTimePopup()->itemIndex() == 1;
+        };
+        time.sending = [](QDialog *window) { return static_cast<TimeSettingsWindow *>(window)->Sending(); };
+        time.ok = [](QDialog *window) { return static_cast<TimeSettingsWindow *>(window)->OKButton(); };
+        time.failure = QStringLiteral("The time settings could not be set on \"Stage\".");
+        // The date and time follow the clock; the zone is the user's.
+        time.carries = [](const QByteArray &target) {
+            return target.startsWith("/set.cgi?") && target.endsWith("&timezone=Europe%2FParis");
+        };
+        all.push_back(time);
+        return all;
+    }();
+    return windows;
+}
+
+class AdminStoreFaultsTest : public testing::TestWithParam<std::tuple<size_t, Fault>> {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        TimeSettingsWindow::SetTimeZoneListForTesting(QStringLiteral("Asia/Tokyo\nEurope/Paris\n"));
+    }
+    void TearDown() override
+    {
+        delete shown.data();
+        TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
+        ScriptedUi::Instance().Reset();
+    }
+    const AdminWindow &Window() const { return AdminWindows()[std::get<0>(GetParam())]; }
+
+    // A controller with one LAN, added by address at the fake device.
+    std::shared_ptr<Brevant> Stage() const
+    {
+        std::shared_ptr<Brevant> device = AdminTesting::AdminRackOn(fake);
+        device->deviceName = "Stage";
+        device->serialNumber = "12345";
+        device->phyCount = 2;
+        device->interfaceCount = 1;
+        device->ipAddressA = "192.168.1.100";
+        device->subnetMaskA = "255.255.255.0";
+        device->gateway = "192.168.1.1";
+        return device;
+    }
+
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+    QPointer<QDialog> shown;
+};
+
+TEST_P(AdminStoreFaultsTest, AFailedSettingsRequestIsToldOnceAndTheWindowKeepsWhatWasTyped)
+{
+    const Fault fault = std::get<1>(GetParam());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(fake.Start());
+    if (!Window().read.isEmpty())
+        fake.Script(Window().read, Window().readReply);
+    device = Stage();
+    shown = Window().open(device);
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    ASSERT_TRUE(waitUntil([&] { return Window().ready(shown) && device->BusyHTTPSockets() == 0; }));
+    Window().type(shown);
+    ASSERT_TRUE(Window().typed(shown));
+
+    fake.Script("/set.cgi", FaultReply(fault));
+    // Short, so that the unanswered request ends; nothing else is under way to be cut short by it.
+    const int timeout = device->httpTimeoutMs;
+    if (fault == Fault::NoAnswer)
+        device->httpTimeoutMs = 500;
+    const qsizetype before = fake.requests.size();
+    Window().ok(shown)->click();
+    EXPECT_TRUE(Window().sending(shown));
+    EXPECT_FALSE(Window().ok(shown)->isEnabled()) << "one request at a time";
+    ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty() && !Window().sending(shown); }, 15000));
+    device->httpTimeoutMs = timeout;
+    const qsizetype told = fake.requests.size();
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
+
+    ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.first().message, Window().failure);
+    EXPECT_FALSE(ui.messages.first().explanation.isEmpty());
+    EXPECT_TRUE(shown->isVisible()) << "nothing was taken, so nothing closes";
+    EXPECT_TRUE(Window().ok(shown)->isEnabled());
+    EXPECT_TRUE(Window().typed(shown));
+    // The settings went; the network layer may send them again on a broken connection, but nothing
+    // else, and after the failure nothing but the marker.
+    ASSERT_GT(told, before);
+    for (qsizetype i = before; i < told; ++i)
+        EXPECT_TRUE(Window().carries(fake.requests[i].target)) << fake.requests[i].target.constData();
+    for (qsizetype i = told; i < fake.requests.size(); ++i)
+        EXPECT_TRUE(fake.requests[i].target.startsWith("/set.cgi?dst=keep-alive")) << fake.requests[i].target.constData();
+
+    // Sent again and taken: the window closes, and the failure stays told once.
+    fake.Script("/set.cgi", QByteArray("OK"));
+    const qsizetype again = fake.requests.size();
+    Window().ok(shown)->click();
+    ASSERT_TRUE(waitUntil([&] { return !shown->isVisible(); }, 15000));
+    EXPECT_EQ(shown->result(), int(QDialog::Accepted));
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    ASSERT_GT(fake.requests.size(), again);
+    EXPECT_TRUE(Window().carries(fake.requests[again].target)) << fake.requests[again].target.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AdminStoreFaultsTest,
+                         testing::Combine(testing::Range(size_t(0), AdminWindows().size()),
+                                          testing::Values(Fault::Forbidden, Fault::Conflict, Fault::ServerError,
+                                                          Fault::CutWhileAnswering, Fault::NoAnswer)),
+                         [](const testing::TestParamInfo<std::tuple<size_t, Fault>> &info) {
+                             return AdminWindows()[std::get<0>(info.param)].name + "_" +
+                                    FaultName(std::get<1>(info.param));
+                         });
 
 // ---------------------------------------------------------------- a declined renumbering
 
