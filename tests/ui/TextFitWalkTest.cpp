@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -35,6 +36,7 @@
 #include "live/SACNMonitorWindow.h"
 #include "live/StatusEditorPanel.h"
 #include "platform/ListBox.h"
+#include "TextFitWindows.h"
 
 namespace {
 
@@ -312,6 +314,30 @@ TEST_F(TextFitWalkTest, TheProgramsOtherWindowsShowTheirTextsWhole)
     walk(network, "network settings");
     walk(SACNMonitorWindow::Instance(), "sACN monitor");
     walk(MerrowMonitorWindow::Instance(), "station-hub monitor");
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+}
+
+// Every dialog, sheet, pop-up and window of the program besides those above, opened as its opener
+// opens it, at its default size.
+TEST_F(TextFitWalkTest, EveryDialogSheetAndPopupShowsItsTextsWhole)
+{
+    TextFitWindows::Scene scene(device);
+    QStringList cut;
+    for (const TextFitWindows::Entry &entry : TextFitWindows::Table()) {
+        SCOPED_TRACE(entry.what.toStdString());
+        QPointer<QWidget> window = entry.open(scene);
+        if (!window) {
+            ADD_FAILURE() << "nothing opened";
+            continue;
+        }
+        QCoreApplication::processEvents();
+        if (!window || !window->isVisible()) {
+            ADD_FAILURE() << "closed before it was looked at";
+            continue;
+        }
+        cut << CutTextsWithTabs(window, entry.what);
+        scene.Finish(window, entry.closesItself);
+    }
     EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
 }
 

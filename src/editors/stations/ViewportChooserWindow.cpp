@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTextLayout>
+
+#include <cmath>
 
 #include "controls/SuperListBox.h"
 #include "controls/SuperPushButton.h"
@@ -81,7 +84,7 @@ void ViewportChooserWindow::CreateControls()
     Anchors::Lock(List, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     List->SetColumnCount(4);
     List->SetColumnWidths(QStringLiteral("10%,35%,15%"));
-    List->SetDefaultRowHeight(48);
+    List->SetDefaultRowHeight(kRowHeight);
     List->SetHasHeading(true);
     const QStringList lines = TableLines();
     const QStringList heading = lines.first().split(QLatin1Char('\t'));
@@ -92,6 +95,8 @@ void ViewportChooserWindow::CreateControls()
     List->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
         return List_CellTextPaint(g, row, column, x, y);
     };
+    // The columns follow the list's width, and the wrapping of their texts with them.
+    List->installEventFilter(this);
     connect(List, &SuperListBox::UserChanged, this, &ViewportChooserWindow::EnableChooseButton);
     // With no row selected there is nothing to choose.
     connect(List, &SuperListBox::DoubleClick, this, [this] {
@@ -136,12 +141,14 @@ void ViewportChooserWindow::CreateControls()
         if (mRatioOption)
             return;
         mRatioOption = true;
+        FitRowHeight();
         List->update();
     });
     connect(AspectFractionOption, &SuperRadioButton::UserSelected, this, [this] {
         if (!mRatioOption)
             return;
         mRatioOption = false;
+        FitRowHeight();
         List->update();
     });
 
@@ -218,15 +225,57 @@ QString ViewportChooserWindow::AspectAsRatio(const QString &decimal)
     return decimal;
 }
 
+QString ViewportChooserWindow::CellText(int row, int column) const
+{
+    const QString text = List->Cell(row, column);
+    return column == 0 && mRatioOption ? AspectAsRatio(text) : text;
+}
+
 bool ViewportChooserWindow::List_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
 {
     Q_UNUSED(y)
-    QString text = List->Cell(row, column);
-    if (column == 0 && mRatioOption)
-        text = AspectAsRatio(text);
     g.SetBold(column == 0 || column == 2);
-    g.DrawText(text, x, 14, std::max(1, g.Width() - 16));
+    g.DrawText(CellText(row, column), x, kCellBaseline, std::max(1, g.Width() - 16));
     return true;
+}
+
+void ViewportChooserWindow::FitRowHeight()
+{
+    // The cells are drawn in the list's font, wrapped as the drawing wraps them.
+    QFont font = List->font();
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(12);
+    int needed = kRowHeight;
+    for (int column = 0; column < List->ColumnCount(); ++column) {
+        const int wrap = std::max(1, List->ColumnWidth(column) - 16);
+        QFont cellFont = font;
+        cellFont.setBold(column == 0 || column == 2);
+        const QFontMetricsF metrics(cellFont);
+        for (int row = 0; row < List->ListCount(); ++row) {
+            QTextLayout layout(CellText(row, column), cellFont);
+            layout.beginLayout();
+            int lines = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(wrap);
+                ++lines;
+            }
+            layout.endLayout();
+            // As much room below the last line as above the first.
+            const double top = kCellBaseline - metrics.ascent();
+            const double bottom = top + lines * metrics.height() + std::max(0.0, top);
+            needed = std::max(needed, int(std::ceil(bottom)));
+        }
+    }
+    if (needed != List->DefaultRowHeight())
+        List->SetDefaultRowHeight(needed);
+}
+
+bool ViewportChooserWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The list sets its column widths in its own handling of the resize: fit once that is done.
+    if (watched == List && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QMetaObject::invokeMethod(this, &ViewportChooserWindow::FitRowHeight, Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, event);
 }
 
 void ViewportChooserWindow::EnableChooseButton()
@@ -244,6 +293,7 @@ void ViewportChooserWindow::FilterRows(const QString &text)
         SwapOrientation();
     List->setSelectedRow(-1);
     EnableChooseButton();
+    FitRowHeight();
 }
 
 void ViewportChooserWindow::RememberPreferences()
@@ -265,6 +315,7 @@ void ViewportChooserWindow::SwapOrientation()
         List->SetCell(row, 2, SwapOrientationStr(List->Cell(row, 2)));
         List->SetCell(row, 3, SwapOrientationStr(List->Cell(row, 3)));
     }
+    FitRowHeight();
 }
 
 void ViewportChooserWindow::DoChoose()

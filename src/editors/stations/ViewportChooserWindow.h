@@ -56,6 +56,17 @@ public:
 
     // The aspect as the ratio column draws it: "4:3" for "1.333"; any other text as it is.
     static QString AspectAsRatio(const QString &decimal);
+    // The rows' designed height, and where in a row the first line of a cell has its baseline.
+    static constexpr int kRowHeight = 48;
+    static constexpr int kCellBaseline = 14;
+    // A cell's text as it is drawn.
+    QString CellText(int row, int column) const;
+    // Makes every row as tall as the most wrapped cell needs, never less than kRowHeight: the texts
+    // were laid out for a narrower font, and a line below the row would not be seen.
+    void FitRowHeight();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     void SetViewport(ViewportChooserWindow *window, int64_t width, int64_t height);
