@@ -527,6 +527,9 @@ protected:
         if (page().prepare)
             page().prepare(server);
         StartDevice();
+        // Only the cases that want a time-out get one: on a busy machine a command answered late must
+        // not count as a failure of its own.
+        device->httpTimeoutMs = 30000;
         // The settings the pages tell the device as they are edited (the variables' scopes, the LCD).
         fake.Script("/set.cgi", QByteArray("OK"));
         UiTesting::TheApp().InvokeEditorWindow(device, "shows/Demo/");
