@@ -35,7 +35,12 @@ QDateTime Clock::LocalNow() const
 
 qint64 Clock::Ticks() const
 {
-    return StartUp().elapsed() * 60 / 1000;
+    return ElapsedMs() * 60 / 1000;
+}
+
+qint64 Clock::ElapsedMs() const
+{
+    return StartUp().elapsed();
 }
 
 const Clock &Clock::Current()

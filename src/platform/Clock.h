@@ -14,6 +14,10 @@ public:
     static const Clock &Current();
     // Installs clock (not owned) and answers the one it replaced; nullptr restores the system clock.
     static const Clock *Install(const Clock *clock);
+
+protected:
+    // Milliseconds since the program started, from a monotonic clock: what Ticks counts in.
+    virtual qint64 ElapsedMs() const;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "KeepPicture.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "TestWindow.h"
 #include "controls/ColorPropertyButton.h"
@@ -69,12 +70,11 @@ TEST_F(ButtonTest, PatternThreeFlipsEveryTickAndSteadyValuesNeverRepaint)
     button->propertyColors[5] = platform::ColorFromValue(0x1400FF00); // a top byte of 20 is no pattern: steady
     window.Show();
     Paints();
-    for (int settle = 0; settle < 5; ++settle) // whatever showing the window still had queued
-        QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone()); // whatever showing the window still had queued
     const int before = button->paints;
     for (int tick = 0; tick < 8; ++tick)
         button->IndicatorUpdateAction();
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(button->paints, before);
     EXPECT_EQ(button->FlashStep(), 0);
 

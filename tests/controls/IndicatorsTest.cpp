@@ -4,6 +4,7 @@
 
 #include "KeepPicture.h"
 #include "Pixels.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "TestWindow.h"
 #include "controls/FocusRing.h"
@@ -101,11 +102,11 @@ TEST(LEDIndicator, RepaintsOnlyWhenTheDrawnColourChanges)
     ASSERT_TRUE(waitUntil([&] { return led->paints > 0; }));
     led->Timer()->stop();
     auto paintsAfter = [&](int steps) {
-        QApplication::processEvents();
+        EXPECT_TRUE(PostedCallsDone());
         led->paints = 0;
         for (int i = 0; i < steps; ++i)
             led->TimerAction(nullptr);
-        QApplication::processEvents();
+        EXPECT_TRUE(PostedCallsDone());
         return led->paints;
     };
     EXPECT_EQ(paintsAfter(8), 0) << "steady";

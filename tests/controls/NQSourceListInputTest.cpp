@@ -5,6 +5,7 @@
 
 #include "KeepPicture.h"
 #include "Pixels.h"
+#include "PostedCalls.h"
 #include "SourceListSupport.h"
 
 using Item = NQSourceListItem::Ptr;
@@ -64,7 +65,7 @@ protected:
     }
     QImage Shown()
     {
-        QApplication::processEvents();
+        EXPECT_TRUE(PostedCallsDone());
         return list()->viewport()->grab().toImage();
     }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "KeepPicture.h"
+#include "PostedCalls.h"
 #include "TestWindow.h"
 #include "controls/WarningIconCanvas.h"
 #include "controls/WarningListCanvas.h"
@@ -209,11 +210,12 @@ TEST_F(ShieldTest, TakesTheFocusBackOnlyWhileUp)
 
     // Hidden, it lets the focus go and does not reclaim it, not even for a later show.
     shield->Hide();
-    QApplication::processEvents();
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
+    // Again, for what those events posted in turn.
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_NE(window->focusWidget(), shield);
     field->setFocus();
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_TRUE(field->hasFocus());
 }
 

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <memory>
 
+#include "PostedCalls.h"
 #include "StandInPing.h"
 #include "WaitUntil.h"
 #include "core/InternetCheck.h"
@@ -78,8 +79,10 @@ TEST(InternetCheck, OnlyAnEchoReplyCountsAndTheFirstEndsTheCheck)
             calls << Call(host);
         EXPECT_EQ(ping.Calls(), calls);
         check.Start();
-        QCoreApplication::processEvents();
+        EXPECT_FALSE(check.Running()) << "a check answers once: nothing more is under way";
+        ASSERT_TRUE(PostedCallsDone());
         EXPECT_TRUE(answered.isEmpty()) << "one answer only";
+        EXPECT_EQ(ping.Calls(), calls);
     }
 }
 

@@ -1,10 +1,53 @@
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 
+#include "StandInPing.h"
 #include "WaitUntil.h"
 #include "core/NetworkUtilities.h"
 
 using namespace NetworkUtilities;
+
+namespace {
+
+// A hang guard, never what decides a test: unless the scope is left within a minute, far beyond any
+// plausible time on a loaded machine, it fails the test and runs unstick so the test can end.
+class HangGuard {
+public:
+    explicit HangGuard(std::function<void()> unstick)
+        : mThread([this, unstick = std::move(unstick)] {
+              std::unique_lock lock(mMutex);
+              if (!mLeft.wait_for(lock, std::chrono::minutes(1), [this] { return mDone; })) {
+                  ADD_FAILURE() << "hung";
+                  unstick();
+              }
+          })
+    {
+    }
+    ~HangGuard()
+    {
+        {
+            std::lock_guard lock(mMutex);
+            mDone = true;
+        }
+        mLeft.notify_one();
+        mThread.join();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mLeft;
+    bool mDone = false;
+    std::thread mThread;
+};
+
+} // namespace
 
 TEST(Reachability, HostOnTheSubnetOfAnInterface)
 {
@@ -66,8 +109,8 @@ TEST(Reachability, PingOfLoopbackAnswers)
 
 TEST(Reachability, PingOfAnUnknownHostOrAnOptionFails)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
+    StandInPing ping;
+    ASSERT_TRUE(ping.IsValid());
     EXPECT_FALSE(PingHost("nothing.invalid"));
     EXPECT_FALSE(PingHost(""));
     // Passed to ping as an argument, this would be an option, not a host.
@@ -75,7 +118,25 @@ TEST(Reachability, PingOfAnUnknownHostOrAnOptionFails)
     // No shell sees the text, so nothing in it runs.
     EXPECT_FALSE(PingHost("nothing.invalid; echo 64 bytes from x: icmp_seq=1"));
     EXPECT_FALSE(PingHost("nothing.invalid\n64 bytes from 127.0.0.1: icmp_seq=1"));
-    EXPECT_LT(elapsed.elapsed(), 10000);
+    EXPECT_EQ(ping.Calls(), QStringList{"-c 1 -W 1 nothing.invalid"}) << "only the host went to ping";
+}
+
+TEST(Reachability, APingThatHangsIsKilledAtItsDeadline)
+{
+    StandInPing ping;
+    ASSERT_TRUE(ping.IsValid());
+    ping.Tell("127.0.0.2", StandInPing::Answer::Hang);
+    {
+        const HangGuard guard([&] {
+            if (ping.HungPid() != 0)
+                ::kill(pid_t(ping.HungPid()), SIGKILL);
+        });
+        EXPECT_FALSE(PingHost("127.0.0.2"));
+    }
+    const qint64 hung = ping.HungPid();
+    ASSERT_NE(hung, 0) << "the stand-in ran and hung";
+    // It would sleep ten minutes: gone on return, it was killed and reaped.
+    EXPECT_TRUE(::kill(pid_t(hung), 0) != 0 && errno == ESRCH) << "the hung ping was left running";
 }
 
 TEST(Reachability, InternetTestStopsAtTheFirstReply)
@@ -140,12 +201,12 @@ TEST(Reachability, CheckerWithoutHandlerStillStopsItsTimer)
 
 TEST(Reachability, CheckerClosedWhileWaitingEndsPromptly)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    {
-        InternetReachabilityChecker checker(nullptr, {"127.0.0.1"}, 60000);
-        checker.StartChecking();
-        EXPECT_EQ(checker.Result(), -1);
-    }
-    EXPECT_LT(elapsed.elapsed(), 5000);
+    // A day's wait before the first ping: only the close can end the checker's thread.
+    constexpr int kDayMs = 24 * 3600 * 1000;
+    auto checker = std::make_unique<InternetReachabilityChecker>(nullptr, QStringList{"127.0.0.1"}, kDayMs);
+    checker->StartChecking();
+    EXPECT_EQ(checker->Result(), -1);
+    QThread *thread = checker.get();
+    const HangGuard guard([thread] { thread->requestInterruption(); });
+    checker.reset();
 }

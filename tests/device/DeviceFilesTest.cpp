@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "PostedCalls.h"
 #include "RawServer.h"
 #include "RecordingListener.h"
 #include "ScriptedUi.h"
@@ -494,7 +495,7 @@ TEST_F(StoresUnderWay, ADeviceDestroyedMidStoreCallsNothingAfterwardAndTheObject
         EXPECT_EQ(object->newResID, 5);
         // The server never answers and the device is gone: only the device's own ending could call.
         QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(PostedCallsDone());
         EXPECT_TRUE(listener.calls.isEmpty());
     }
 }

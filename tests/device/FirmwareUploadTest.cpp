@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "PostedCalls.h"
 #include "RecordingListener.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -176,7 +177,7 @@ TEST_F(FirmwareUpload, ADeviceThatGoesSilentEndsTheUploadAndFreesItsConnection)
         EXPECT_EQ(device.BusyHTTPSockets(), 0) << "the stalled upload gave back its connection";
         // Once the device has seen the connection go, nothing can follow the time-out.
         ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(fake.requests.last().target) == 0; }));
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(PostedCallsDone());
         EXPECT_EQ(listener.calls.size(), calls) << "nothing follows the time-out";
     }
 }

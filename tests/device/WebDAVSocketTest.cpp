@@ -2,6 +2,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "PostedCalls.h"
 #include "RawServer.h"
 #include "RecordingListener.h"
 #include "WaitUntil.h"
@@ -771,7 +772,7 @@ TEST(WebDAVFailures, ADeviceDestroyedWithRequestsInFlightLeavesNothingBehind)
     ASSERT_TRUE(waitUntil([&] { return raw.requests.size() == 1; }));
     device.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_TRUE(listener.calls.isEmpty());
 }
 

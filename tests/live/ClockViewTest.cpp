@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "LiveTesting.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "controls/SuperPushButton.h"
@@ -116,7 +117,7 @@ TEST_F(ClockViewTest, PlacardsShareTheRowAt730And422)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);
         view->resize(c.width, 532);
-        QApplication::processEvents();
+        ASSERT_TRUE(PostedCallsDone());
         platform::Placard *placards[3] = {view->SunrisePlacard, view->SunsetPlacard, view->LightPlacard};
         QWidget *icons[3] = {view->SunriseIcon, view->SunsetIcon, view->LightIcon};
         QLabel *labels[3] = {view->SunriseField, view->SunsetField, view->LightField};

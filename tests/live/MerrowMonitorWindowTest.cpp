@@ -7,6 +7,7 @@
 
 #include "FakeDevice.h"
 #include "MonitorWindowTesting.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "live/MerrowMonitorWindow.h"
@@ -104,10 +105,14 @@ TEST_F(MerrowMonitorWindowTest, StoppedCaptureReadsAndDropsAndResumesWithNewTraf
     EXPECT_TRUE(window->IsStopped());
     EXPECT_EQ(window->StartButton()->text(), "Start");
     EXPECT_TRUE(window->ProgressIndicator()->isHidden());
-    // Loopback delivers as it sends: the datagram waits now, and the next turn of the loop reads it.
+    // Loopback delivers as it sends: the datagram waits now. A handler connected after the window's
+    // own hears the announcement once the window has had it, and read it.
+    bool announced = false;
+    const QMetaObject::Connection heard = QObject::connect(
+        window->Socket(), &platform::MulticastReceiver::DatagramsPending, window->Socket(), [&] { announced = true; });
     Send("xBD010203");
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return announced; }));
+    QObject::disconnect(heard);
     window->MarkButton()->click(); // marks work while stopped
     EXPECT_EQ(window->Lines().size(), 1);
     window->StartButton()->click();
@@ -264,7 +269,7 @@ TEST_F(MerrowMonitorWindowTest, ResizingMovesTheRightColumnAndStretchesTheList)
 {
     window->show();
     window->resize(740, 500);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(window->StartButton()->geometry().left(), 635);
     EXPECT_EQ(window->EventList()->geometry().size(), QSize(716, 344));
     EXPECT_EQ(window->EventLabel()->geometry().top(), 474);

@@ -44,8 +44,9 @@ TEST(SACNMonitorTrafficTest, SixtyFourUniversesAtFortyFourHertzLoseNothingShown)
     ASSERT_TRUE(waitUntil([&] { return window->SourceList()->ListCount() == 1; }, 3000));
     ASSERT_TRUE(waitUntil([&] { return sender.state() == QProcess::NotRunning; }, 40000));
     EXPECT_EQ(sender.exitCode(), 0) << sender.readAllStandardError().toStdString();
-    QCoreApplication::processEvents();
 
+    // Loopback delivered each packet as it was sent; the last of them may still wait to be read.
+    EXPECT_TRUE(waitUntil([&] { return window->SourceRecord(0).packetsReceived > 44 * 10; }));
     const SACNMonitorWindow::SACNSource &source = window->SourceRecord(0);
     EXPECT_GT(source.packetsReceived, 44 * 10);
     EXPECT_EQ(source.packetsMissed, 0);

@@ -286,8 +286,13 @@ TEST_F(SACNMonitorWindowTest, SwitchingUniversesLeavesTheOldGroupAndEmptiesTheLi
     three.universe = 3;
     three.priority = 3;
     Send(three);
-    ASSERT_TRUE(waitUntil([&] { return window->SourceList()->ListCount() >= 1; }));
-    QCoreApplication::processEvents();
+    // Datagrams are read in the order sent: once the last one is listed, every one before it has been read.
+    ASSERT_TRUE(waitUntil([&] {
+        for (int row = 0; row < window->SourceList()->ListCount(); ++row)
+            if (window->SourceList()->Cell(row, 1) == "3")
+                return true;
+        return false;
+    }));
     ASSERT_EQ(window->SourceList()->ListCount(), 1);
     EXPECT_EQ(window->SourceList()->Cell(0, 1), "3");
 

@@ -3,8 +3,10 @@
 #include <QTest>
 #include <functional>
 
+#include "DeviceMarker.h"
 #include "LiveTesting.h"
 #include "Pixels.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "controls/LCDView.h"
@@ -217,7 +219,7 @@ TEST_F(StatusViewsTest, AVariablesChangeAsksAtOnceButWaitsForTheRequestOnItsWay)
     // The first record only noted the counter; a change while the first request waits is held back.
     status.setResChangeSeed(3, 8);
     DeliverStatus(status);
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(device->BusyHTTPSockets(), 1) << "no second request beside the first";
     held.Release();
     ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=var&id=*") == 2; })) << "asked once the reply came";
@@ -491,8 +493,10 @@ TEST_F(StatusViewsTest, CommandsGoOnceEachWithTheSourceLockOut)
     view->HTTP_ReceiveResponse(audio.Bytes(), 28, QVariant(), 0);
     EXPECT_TRUE(view->SourceAudio->Value());
     EXPECT_FALSE(view->SourceInternal->Value());
-    QApplication::processEvents();
-    EXPECT_EQ(fake.Targets().size(), sent) << "a record setting the buttons sends no command";
+    // A request through the device answered after the records: a command they sent would have come first.
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
+    EXPECT_EQ(fake.Targets().size(), sent + 1) << "a record setting the buttons sends no command";
+    EXPECT_EQ(fake.Targets().last(), "/set.cgi?dst=keep-alive&time=1");
 }
 
 TEST_F(StatusViewsTest, ATimecodeCommandTheDeviceDoesNotCarryOutIsToldOnceOverTheView)
@@ -514,7 +518,7 @@ TEST_F(StatusViewsTest, ATimecodeCommandTheDeviceDoesNotCarryOutIsToldOnceOverTh
         EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
         EXPECT_EQ(ui.messageWindows.last(), host.get());
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
-        QApplication::processEvents();
+        ASSERT_TRUE(PostedCallsDone());
         EXPECT_EQ(ui.CountOf("message"), told + 1);
     }
 }

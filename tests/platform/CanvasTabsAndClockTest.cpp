@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -65,15 +64,33 @@ TEST(Clock, AnInstalledClockAnswersUntilRemoved)
 
 TEST(Clock, TicksCountSixtiethsOfASecondAndCanBeFixed)
 {
+    // The system clock's ticks, its milliseconds set by hand.
+    class HandClock : public platform::Clock {
+    public:
+        qint64 ms = 0;
+
+    protected:
+        qint64 ElapsedMs() const override { return ms; }
+    } hand;
+    const std::pair<qint64, qint64> cases[] = {
+        {0, 0}, {16, 0}, {17, 1}, {33, 1}, {34, 2}, {250, 15}, {999, 59}, {1000, 60}, {1001, 60},
+        // Thirty days on, still counted exactly.
+        {30LL * 24 * 3600 * 1000, 30LL * 24 * 3600 * 60},
+    };
+    for (const auto &[ms, ticks] : cases) {
+        hand.ms = ms;
+        EXPECT_EQ(hand.Ticks(), ticks) << ms << " ms";
+    }
+
+    // The real one never goes back.
     const platform::Clock &system = platform::Clock::Current();
-    const qint64 before = system.Ticks();
-    QElapsedTimer waited;
-    waited.start();
-    ASSERT_TRUE(waitUntil([&] { return waited.elapsed() >= 250; }, 2000));
-    const qint64 after = system.Ticks();
-    // A quarter of a second is 15 ticks; the event loop may add a little.
-    EXPECT_GE(after - before, 14);
-    EXPECT_LE(after - before, 60);
+    qint64 last = system.Ticks();
+    EXPECT_GE(last, 0);
+    for (int k = 0; k < 1000; ++k) {
+        const qint64 now = system.Ticks();
+        EXPECT_GE(now, last);
+        last = now;
+    }
 
     StoppedClock stopped;
     const platform::Clock *previous = platform::Clock::Install(&stopped);

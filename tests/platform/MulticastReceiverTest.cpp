@@ -4,8 +4,10 @@
 #include <QThread>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+#include <ctime>
 #include <memory>
 
+#include "PostedCalls.h"
 #include "WaitUntil.h"
 #include "platform/MulticastReceiver.h"
 
@@ -30,6 +32,14 @@ void ReceiverSendToGroup(const QHostAddress &group, quint16 port, const QByteArr
     sender.setMulticastInterface(QNetworkInterface::interfaceFromName(QStringLiteral("lo")));
     sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
     ASSERT_EQ(sender.writeDatagram(payload, group, port), payload.size());
+}
+
+// The wall clock the system stamps datagrams by, in microseconds.
+qint64 RealtimeMicros()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 // Collects what a receiver hears until want datagrams came (or the wait ends).
@@ -121,14 +131,19 @@ TEST(MulticastReceiverTest, DatagramsReadTogetherKeepTheirOwnArrivalTimes)
     ASSERT_TRUE(receiver.JoinGroup(group));
     EXPECT_GE(receiver.ReceiveBufferBytes(), MulticastReceiver::DefaultReceiveBufferBytes);
     // The system turns its receive time stamps on a moment after the first socket asks; until then a
-    // datagram is stamped when it is read. Wait until one that waited keeps the time it came.
+    // datagram is stamped when it is read. Loopback delivers inside the send, so a datagram stamped
+    // as it came bears a time no later than the moment the send returned, and one stamped when read
+    // a later one: the read waits until the clock has moved on. Send until one keeps the time it came.
     bool stamped = false;
-    for (int attempt = 0; attempt < 100 && !stamped; ++attempt) {
+    QDeadlineTimer hangGuard(30000);
+    while (!stamped && !hangGuard.hasExpired()) {
         ReceiverSendToGroup(group, port, "early");
-        QThread::msleep(20);
-        const qint64 reading = QDateTime::currentMSecsSinceEpoch() * 1000;
-        for (const ReceivedDatagram &early : ReceiverHear(receiver, 1))
-            stamped = stamped || early.arrivalMicros < reading - 10000;
+        const qint64 sent = RealtimeMicros();
+        while (RealtimeMicros() <= sent) {
+        }
+        const QList<ReceivedDatagram> early = ReceiverHear(receiver, 1);
+        ASSERT_EQ(early.size(), 1);
+        stamped = early[0].arrivalMicros <= sent;
     }
     ASSERT_TRUE(stamped) << "the system never stamped a datagram as it came";
     const qint64 before = QDateTime::currentMSecsSinceEpoch() * 1000;
@@ -226,6 +241,6 @@ TEST(MulticastReceiverTest, ItsOwnThreadReadsWhileTheOwnerIsBusyAndLosesNothing)
     ASSERT_EQ(sender.writeDatagram("late", group, port), 4);
     ASSERT_TRUE(waitUntil([&] { return receiver->QueuedCount() == 1; }));
     receiver.reset();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(heard.size(), count);
 }

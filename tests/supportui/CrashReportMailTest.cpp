@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "HttpFixture.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "SmtpServer.h"
 #include "SupportTesting.h"
@@ -342,7 +343,7 @@ TEST(CrashReportMail, QuittingAbortsASendUnderWay)
     // Stopped, not waited for: the server still holds the message it would accept.
     EXPECT_TRUE(scene.smtp.Messages().isEmpty());
     // No outcome follows the abort; the report stays on disk.
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(window->State(), ErrorReporterWindow::SubmitState::Sending);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
     EXPECT_TRUE(QFile::exists(window->KeptFile()));

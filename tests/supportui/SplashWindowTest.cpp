@@ -6,6 +6,7 @@
 
 #include "HttpFixture.h"
 #include "LogCapture.h"
+#include "PostedCalls.h"
 #include "SupportTesting.h"
 #include "WaitUntil.h"
 #include "core/FileExtensions.h"
@@ -208,7 +209,7 @@ TEST(SplashWindow, TheHandOverWaitsWithTheSplashUpUntilTheInternetCheckHasAnswer
     ASSERT_TRUE(waiting);
     waiting();
     EXPECT_EQ(scene.navigatorShown, 1);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_FALSE(window.isNull());
 }
 
@@ -223,7 +224,7 @@ TEST(SplashWindow, AboutTicksFrom22To0AndClosesOnAClickOrDeactivation)
     // About makes a new window; clicks and deactivation close it only in About mode.
     QPointer<SplashWindow> about = SplashWindow::Instance();
     QTest::mouseClick(about.data(), Qt::LeftButton, {}, QPoint(300, 100));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     ASSERT_FALSE(about.isNull());
     about->aboutMode(true);
     EXPECT_FALSE(about->Timer()->isSingleShot());

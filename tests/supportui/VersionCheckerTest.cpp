@@ -2,6 +2,7 @@
 
 #include "HttpFixture.h"
 #include "LogCapture.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "SupportTesting.h"
 #include "WaitUntil.h"
@@ -189,7 +190,7 @@ TEST(VersionChecker, SlowSilentHugeAndRefusedChecksEndQuietlyAndFreeThemselves)
         ASSERT_TRUE(waitUntil([] { return VersionChecker::InFlight() == 0; }, 10000));
         // A good reply let go only now finds the check over.
         scene.server.ReleaseHeld();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(PostedCallsDone());
         EXPECT_FALSE(UpdateWindow::Exists());
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
         bool logged = false;

@@ -1,19 +1,34 @@
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "app/QVCommandField.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
 
 namespace {
+
+// A device whose regular polls, once its status is answered, come an hour apart: any poll after the
+// first is one that something brought forward.
+class HourlyPolledDevice : public Brevant {
+public:
+    static constexpr int kHour = 3600 * 1000;
+    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
+                              qint64 errorCode) override
+    {
+        Brevant::HTTP_ReceiveResponse(text, requestType, userData, errorCode);
+        if (errorCode == 0 && requestType == DeviceCodes::Request::SystemStatus)
+            RefreshContextAfterDelay(kHour);
+    }
+};
 
 // A field at the bottom of a window of its own, as the editor window holds it.
 class CommandFieldTest : public testing::Test {
@@ -35,10 +50,10 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // A device reached on the fake; model 100 and above is polled for its context.
-    void Connect(qint64 model = -1)
+    void Connect(qint64 model = -1, std::shared_ptr<Brevant> made = Brevant::MakeShared())
     {
         ASSERT_TRUE(fake.Start());
-        device = Brevant::MakeShared();
+        device = std::move(made);
         device->ipAddress = fake.Address();
         device->isRemote = true;
         device->model = model;
@@ -87,33 +102,34 @@ TEST_F(CommandFieldTest, ALineGoesOutAsTypedAndItsReplyShowsUnderIt)
 
 TEST_F(CommandFieldTest, AfterACommandTheContextIsPolledAgainAndFillsTheHeader)
 {
-    Connect(100);
+    Connect(100, std::shared_ptr<Brevant>(new HourlyPolledDevice, [](Brevant *made) { made->deleteLater(); }));
+    constexpr int kHour = HourlyPolledDevice::kHour;
     QByteArray idle(2, '\0');
     idle[0] = 2; // a version-2 record, playback 0
     fake.Script("/get.cgi?req=ecc", idle);
     fake.Script("/get.cgi?req=ss", QByteArray("x"));
     fake.Script("/exe.cgi", QByteArray("OK"));
-    // Right after a regular poll, so the next one is a second away.
     ASSERT_TRUE(waitUntil([&] {
-        return fake.Targets().count("/get.cgi?req=ss") >= 2 && fake.inFlight.value("/get.cgi?req=ss") == 0;
-    }));
+        return device->RefreshPeriod() == kHour && fake.Targets().count("/get.cgi?req=ecc") == 1 &&
+               fake.inFlight.value("/get.cgi?req=ecc") == 0;
+    })) << "the first regular poll answered";
     QByteArray playing = idle;
     playing[1] = 2; // playback byte 2: shown as 3
     fake.Script("/get.cgi?req=ecc", playing);
     // What the editor window does when a line goes out.
     QObject::connect(field, &QVCommandField::CommandSubmitted, [&](const QString &) { device->RefreshContextAfterDelay(100); });
 
-    QElapsedTimer clock;
-    clock.start();
     const qsizetype before = fake.requests.size();
     Submit("GO 1");
-    ASSERT_TRUE(waitUntil([&] { return device->context.playback == 2; }));
+    EXPECT_EQ(device->RefreshPeriod(), 100) << "the follow-up poll is due 100 ms after the line";
+    ASSERT_TRUE(waitUntil([&] { return device->context.playback == 2 && device->RefreshPeriod() == kHour; }))
+        << "the follow-up poll came, and the regular pace took over after its status reply";
+    // The line, then a poll of context and status; the quick pace lasts until the status is answered.
     const QList<QByteArray> after = fake.Targets().mid(before);
-    ASSERT_GE(after.size(), 2);
-    EXPECT_EQ(after[0], "/exe.cgi?usr=0&cmd=GO+1");
-    EXPECT_EQ(after[1], "/get.cgi?req=ecc");
-    EXPECT_GE(clock.elapsed(), 90) << "the poll follows 100 ms later";
-    EXPECT_LT(clock.elapsed(), 2500) << "not at the next regular poll";
+    EXPECT_EQ(after.count("/exe.cgi?usr=0&cmd=GO+1"), 1);
+    EXPECT_GE(after.count("/get.cgi?req=ecc"), 1);
+    EXPECT_EQ(after.count("/get.cgi?req=ss"), 1);
+    EXPECT_EQ(after.size(), 2 + after.count("/get.cgi?req=ecc")) << "nothing else";
 
     const QImage image = field->Render();
     int magenta = 0;

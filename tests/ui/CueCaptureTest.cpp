@@ -7,6 +7,7 @@
 #include "FakeDevice.h"
 #include "HeldConnections.h"
 #include "Pixels.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "controls/BarGraph.h"
@@ -683,7 +684,7 @@ TEST_F(CueCaptureTest, ARefusedStartOrStopIsToldOnceOverTheTab)
         EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
         EXPECT_EQ(ui.messageWindows.last(), panel.get());
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
-        QApplication::processEvents();
+        ASSERT_TRUE(PostedCallsDone());
         EXPECT_EQ(ui.CountOf("message"), told + 1);
     }
     p.mRecordState = 0;
@@ -699,7 +700,7 @@ TEST_F(CueCaptureTest, AStopNoConnectionTookGoesOnceOneFrees)
     HeldConnections held(*device, fake);
     ASSERT_TRUE(held.Fill());
     p.RecordButton()->click();
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize) << "the stop waits";
     held.FreeOne();
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }))
@@ -707,7 +708,7 @@ TEST_F(CueCaptureTest, AStopNoConnectionTookGoesOnceOneFrees)
     held.FreeAll();
     ASSERT_TRUE(waitUntil([&] { return Stops() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(Stops(), 1);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
     p.mRecordState = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "CuesEditorTesting.h"
+#include "PostedCalls.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SmartSplitter.h"
 #include "controls/SuperPushButton.h"
@@ -270,14 +271,14 @@ TEST_F(CuesEditorActivationTest, TheZoneSettingsTabIsThePresetsOwnThroughResizes
 
         ASSERT_TRUE(Show(c.other, c.otherParent));
         window->resize(window->width() + 40, window->height() + 40);
-        QApplication::processEvents();
+        ASSERT_TRUE(PostedCallsDone());
         EXPECT_EQ(Show(c.item, c.parent), page);
-        QApplication::processEvents();
+        ASSERT_TRUE(PostedCallsDone());
         EXPECT_EQ(page->Tab(CuesEditorPanel::kZoneSettingsTab)->isVisible(), c.zoneTab) << "resumed after a resize";
         EXPECT_EQ(TabsShown(page).mid(0, 3), QList<bool>({true, true, true}));
 
         window->resize(window->width() - 20, window->height() - 20);
-        QApplication::processEvents();
+        ASSERT_TRUE(PostedCallsDone());
         EXPECT_EQ(page->Tab(CuesEditorPanel::kZoneSettingsTab)->isVisible(), c.zoneTab) << "resized while shown";
         page->Splitter()->behave();
         EXPECT_EQ(page->Tab(CuesEditorPanel::kZoneSettingsTab)->isVisible(), c.zoneTab) << "laid out again";

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "CuesOnDevice.h"
+#include "PostedCalls.h"
 #include "device/DeviceErrorText.h"
 #include "device/TransportCodes.h"
 
@@ -159,7 +160,7 @@ TEST_F(CuesEditorLiveTest, TheChangeCounterRelistsFromItsSecondValueOn)
     server.WriteFile("shows/Demo/cues/Main/3.00.cue", cue.StringValue());
     page->SystemStatusChanged(StatusWithSeeds(7, 0), true);
     page->SystemStatusChanged(StatusWithSeeds(7, 9), true);
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(listings(), before);
     EXPECT_EQ(page->ObjectList()->ListCount(), 2);
     // The cue counter moves (wrapping counts too): the folder is read again.
@@ -168,7 +169,7 @@ TEST_F(CuesEditorLiveTest, TheChangeCounterRelistsFromItsSecondValueOn)
     EXPECT_EQ(listings(), before + 1);
     // Inactive: the counter is not looked at, so the next active status still finds it moved.
     page->SystemStatusChanged(StatusWithSeeds(9, 9), false);
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(listings(), before + 1);
     page->SystemStatusChanged(StatusWithSeeds(9, 9), true);
     EXPECT_TRUE(waitUntil([&] { return listings() == before + 2; }, 15000));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "DMXPageTesting.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPopupMenu.h"
@@ -325,7 +326,7 @@ TEST_F(DMXUniverseDetailsTest, OKReturnAndDeactivationApplyOnceCancelAndEscapeNe
         // Whatever follows the close (a late deactivation included) applies nothing more.
         if (window)
             window->Deactivate();
-        QApplication::processEvents();
+        ASSERT_TRUE(PostedCallsDone());
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(window.isNull());
         EXPECT_EQ(events, c.applies ? QStringList({"Changed", "Closing"}) : QStringList({"Closing"}));

@@ -8,6 +8,7 @@
 #include "DeviceMarker.h"
 #include "FakeDevice.h"
 #include "HeldConnections.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
@@ -131,7 +132,8 @@ TEST_F(DeviceCommandTest, AnOfflineProjectOrNoDeviceSendsNothingAndTellsNothing)
     Brevant offline;
     EXPECT_FALSE(DeviceCommand::Send(&offline, "GO 1", {inner, "The cue could not be played."}));
     EXPECT_FALSE(DeviceCommand::Send(nullptr, "GO 1", {inner, "The cue could not be played."}));
-    QApplication::processEvents();
+    // A notice is told from the event loop: one left there by the calls would have come by now.
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(Messages(), 0);
     EXPECT_TRUE(fake.Targets().isEmpty());
 }
@@ -144,7 +146,10 @@ TEST_F(DeviceCommandTest, ACommandThatMustNotBeLostGoesOnceAConnectionFrees)
     EXPECT_FALSE(DeviceCommand::Send(device.get(), "STATION 1 BUTTON 2 RELEASE",
                                      {inner, "The button could not be released."},
                                      DeviceCommand::Retry::WhenConnectionFrees));
-    QApplication::processEvents();
+    // Whatever the call left for the event loop has run, and every connection is still held.
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize);
+    EXPECT_EQ(Messages(), 0) << "waiting, not lost";
     EXPECT_EQ(Sent(release), 0);
     ASSERT_NO_FATAL_FAILURE(FreeOne());
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }))
@@ -164,7 +169,8 @@ TEST_F(DeviceCommandTest, ACommandThatFindsNoConnectionEachTimeIsToldOnceAtTheEn
                         DeviceCommand::Retry::WhenConnectionFrees);
     // Each freed connection is taken again before the command's turn comes.
     for (int freed = 1; freed < DeviceCommand::kMostTries; ++freed) {
-        QApplication::processEvents();
+        // The try queued by the last freed connection has run, and found none.
+        ASSERT_TRUE(PostedCallsDone());
         EXPECT_EQ(Messages(), 0) << "still waiting after " << freed << " tries";
         ASSERT_NO_FATAL_FAILURE(FreeOne());
         ASSERT_NO_FATAL_FAILURE(FillPool());
@@ -221,7 +227,8 @@ TEST_F(DeviceCommandTest, ACommandWaitingForAConnectionEndsQuietlyWithItsDevice)
                         DeviceCommand::Retry::WhenConnectionFrees);
     device.reset();
     held.reset();
-    QApplication::processEvents();
+    // A try or a notice the device's end had queued would have run by now.
+    ASSERT_TRUE(PostedCallsDone());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Messages(), 0);
 }

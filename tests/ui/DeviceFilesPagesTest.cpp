@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "EditorWindowTesting.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "app/EditorWindow.h"
@@ -124,7 +125,7 @@ TEST_F(DeviceFilesPagesTest, ResumingListsNothingAndRefreshKeepsTheRowsAndSelect
     EXPECT_TRUE(sounds->NotifyPanelWillBeSuspended()) << "kept while other pages show";
     project->Write("audio/gong.wav", "x");
     sounds->NotifyPanelDidResume();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(window->listings, listingsBefore);
     EXPECT_EQ(sounds->ObjectList->ListCount(), 2);
     EXPECT_EQ(sounds->ListCaption->Text(), "/show/audio/horn.wav");

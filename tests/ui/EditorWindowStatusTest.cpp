@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
+#include "PostedCalls.h"
 #include "app/EditorWindowPictures.h"
 #include "app/QVCommandField.h"
 #include "platform/Clock.h"
@@ -53,7 +54,7 @@ TEST_F(EditorWindowStatusTest, TheStatusBadgeFollowsProcessesAndTheLog)
         device->SystemStatusObserversNotify(Status(c.running, c.expected, c.log, c.card));
         EXPECT_EQ(StatusBadge(window), c.badge);
     }
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
@@ -71,7 +72,7 @@ TEST_F(EditorWindowStatusTest, TheSDCardSheetComesOnceWhileRecordsArriveAndClose
             ui.whileMessageOpen = nullptr;
             // The device keeps polling while the sheet is up: the record takes the normal path.
             device->SystemStatusObserversNotify(Status(0xFFF, 0, 2, 2));
-            QApplication::processEvents();
+            EXPECT_TRUE(PostedCallsDone());
             badgeWhileUp = StatusBadge(window);
             messagesWhileUp = ui.messages.size();
         };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
+#include "PostedCalls.h"
 #include "app/EditorWindowPictures.h"
 #include "model/LibConfig.h"
 
@@ -149,12 +150,13 @@ TEST_F(EditorWindowWarningsTest, TheBadgeRowIsRepaintedOnlyWhenTheBadgeChanges)
     PaintCounter counter;
     window->SourceList()->viewport()->installEventFilter(&counter);
     window->WarningsChanged(0);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
+    // Again, for what those events posted in turn.
+    ASSERT_TRUE(PostedCallsDone());
     counter.paints = 0;
     for (uint32_t flags : {0u, 0u}) {
         window->WarningsChanged(flags);
-        QApplication::processEvents();
+        ASSERT_TRUE(PostedCallsDone());
     }
     EXPECT_EQ(counter.paints, 0);
     window->WarningsChanged(4);
@@ -162,8 +164,9 @@ TEST_F(EditorWindowWarningsTest, TheBadgeRowIsRepaintedOnlyWhenTheBadgeChanges)
     counter.paints = 0;
     window->WarningsChanged(1);
     window->WarningsChanged(5);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
+    // Again, for what those events posted in turn.
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(counter.paints, 0) << "the badge was already there";
     EXPECT_TRUE(DMXBadge());
     EXPECT_EQ(Item(window, "DMX", "SETTINGS")->BadgeList.size(), 1);

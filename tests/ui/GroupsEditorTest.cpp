@@ -9,6 +9,7 @@
 
 #include "EditorWindowTesting.h"
 #include "NumberedPageTesting.h"
+#include "PostedCalls.h"
 #include "UiTesting.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPushButton.h"
@@ -471,7 +472,7 @@ TEST_F(GroupsEditorTest, AnUnreadableGroupIsMarkedTheOthersLoadAndItCannotBeCopi
     const int beeps = ScriptedUi::Instance().beeps;
     page->DuplicateHandler(2, 9);
     EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1);
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_FALSE(QFile::exists(project.dir.filePath("groups/9.group")));
 }
 

@@ -17,6 +17,7 @@
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "PageHostStub.h"
+#include "PostedCalls.h"
 #include "RefusingFileRequests.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
@@ -692,7 +693,7 @@ TEST_F(LayoutEditorPanelTest, AStoredLayoutReloadsThePageOnceThenIsNoLongerChang
     ASSERT_EQ(host.stores, QStringList({"stations/3/html/2.layout"}));
     EXPECT_EQ(host.storedData, layout.toUtf8()) << "stored unchanged, as UTF-8";
     host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 3, host.storeUserData);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_TRUE(events.isEmpty()) << "another acknowledgement is no store";
     host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 4, host.storeUserData);
     EXPECT_EQ(events, QStringList({"touched false", "saved"}));

@@ -12,6 +12,7 @@
 
 #include "EditorWindowTesting.h"
 #include "NumberedPageTesting.h"
+#include "PostedCalls.h"
 #include "UiTesting.h"
 #include "controls/KelscriptDisplay.h"
 #include "controls/ListControlFillerBar.h"
@@ -134,7 +135,7 @@ TEST_F(MacrosEditorTest, AMacroThatCouldNotBeReadIsNotCopied)
     page->ObjectList->setSelectedRow(Row(page, 2));
     page->DuplicateShowDialog();
     EXPECT_EQ(ui.beeps, beeps + 2) << "not even offered";
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_FALSE(QFile::exists(project.dir.filePath("macros/9.macro")));
 
     // A macro that was read is copied.
@@ -329,7 +330,7 @@ TEST_F(MacrosEditorTest, AReadAskedForBeforeAStoreDoesNotUndoIt)
     EXPECT_EQ(RecordIn<MacroResource>(file.readAll()).name, "Foyer");
 
     ASSERT_TRUE(waitUntil([&] { return project.device->PendingOfflineReplies() == 0; }));
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(pane->NameField->Text(), "Foyer");
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 4), 2), "Foyer");
     EXPECT_FALSE(page->touched());

@@ -18,6 +18,7 @@
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "LogCapture.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "TestOutput.h"
 #include "UiTesting.h"
@@ -102,7 +103,8 @@ const QByteArray kDiscoveryMarker = "#TEST-MARKER#";
 // handler or from a call the handler posted: once the device is idle, none can come any more.
 [[nodiscard]] bool DeviceSettled(const Brevant &device)
 {
-    QCoreApplication::processEvents();
+    if (!PostedCallsDone())
+        return false;
     return waitUntil([&] { return device.BusyHTTPSockets() == 0 && device.BusyWebDAVSockets() == 0; });
 }
 
@@ -569,7 +571,7 @@ TEST_F(NavigatorTest, FileOpenListsSelectsAndOpensAProjectOnce)
     platform::MenuDispatcher::Dispatch("FileOpen", navigator);
     EXPECT_EQ(projects->ListCount(), 1);
     EXPECT_EQ(projects->selectedRow(), 0);
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(EditorWindows().size(), 1);
 
     ui.fileAnswers.enqueue(root.path() + "/Plain");
@@ -1248,7 +1250,8 @@ TEST_F(NavigatorTest, TheSplitterStaysBetweenItsLimitsAsTheWindowIsResized)
         for (int h = navigator->Content()->height(); h != height; h += h < height ? std::min(10, height - h)
                                                                                     : -std::min(10, h - height)) {
             navigator->SetContentSize(700, h);
-            QApplication::processEvents();
+            if (!PostedCallsDone())
+                return false;
         }
         navigator->SetContentSize(700, height);
         return waitUntil([&] { return navigator->Content()->height() == height; });

@@ -12,6 +12,7 @@
 
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
 #include "TestShow.h"
@@ -206,7 +207,7 @@ protected:
         // The network layer itself may send a request again after a broken answer: reached, at least once.
         EXPECT_TRUE(fake.Targets().mid(sent).contains(target));
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
-        QApplication::processEvents();
+        ASSERT_TRUE(PostedCallsDone());
         EXPECT_EQ(ui.CountOf("message"), told + 1);
         fake.Script("/exe.cgi", QByteArray("OK"));
     }

@@ -7,6 +7,7 @@
 
 #include "DeviceMarker.h"
 #include "FakeDevice.h"
+#include "PostedCalls.h"
 #include "RecordBytes.h"
 #include "ResourceListProbe.h"
 #include "ScriptedUi.h"
@@ -178,7 +179,8 @@ TEST_F(ObjectStoreTest, ARenumberedObjectWhoseOldFileStaysIsToldOnce)
         if (c.told) {
             ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
         }
-        QApplication::processEvents();
+        // The store has ended: a notice it left for the event loop has been shown by now.
+        ASSERT_TRUE(PostedCallsDone());
         ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), c.told ? 1 : 0);
         if (c.told) {
             EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
@@ -263,7 +265,8 @@ TEST_F(SendReloadTest, AReloadThatDoesNotGoThroughIsToldOnceAndOneThatDoesIsNot)
             ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
             EXPECT_EQ(ScriptedUi::Instance().messages[0].message, Told());
         }
-        QCoreApplication::processEvents();
+        // Every request has ended: a notice left for the event loop has been shown by now.
+        ASSERT_TRUE(PostedCallsDone());
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), c.told ? 1 : 0) << ScriptedUi::Instance().LastMessage().toStdString();
         const qsizetype sent = fake.Targets().count("/exe.cgi?usr=-1&cmd=LOAD+TIMERS");
         if (c.poolFull)

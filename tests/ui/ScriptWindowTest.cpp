@@ -2,6 +2,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "TestOutput.h"
 #include "WaitUntil.h"
@@ -92,7 +93,7 @@ TEST_F(ScriptWindowTest, ItHangsUnderTheAnchorThroughNestedContainers)
     w->resize(100, 50);
     EXPECT_EQ(w->size(), QSize(400, 174)) << "never smaller";
     w->resize(600, 300);
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(w->ScriptTextArea()->geometry(), QRect(12, 12, 576, 223));
     EXPECT_EQ(w->OKButton()->geometry(), QRect(508, 267, 80, 20));
     EXPECT_EQ(w->TestButton()->geometry(), QRect(12, 267, 80, 20));

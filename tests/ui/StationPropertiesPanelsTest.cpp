@@ -14,6 +14,7 @@
 #include "HeldConnections.h"
 #include "PageHostStub.h"
 #include "Pixels.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
@@ -985,7 +986,7 @@ TEST_F(StationPropertiesPanelsTest, ALostPressReleaseOrColourIsToldOnceOverThePa
     }
     // Each was told once, none twice.
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(ui.CountOf("message"), qsizetype(std::size(cases)));
 }
 
@@ -1009,15 +1010,15 @@ TEST_F(StationPropertiesPanelsTest, AReleaseNoConnectionTookGoesOnceOneFrees)
     ASSERT_TRUE(held.Fill());
     QTest::mouseRelease(p->TestButton, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(p->TestButton->Value());
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize) << "the release waits";
     held.FreeOne();
     // The network layer keeps six connections to one host: with the rest let go, the release's turn comes.
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     held.FreeAll();
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().count(release) == 1; }));
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(fake.Targets().count(release), 1);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }

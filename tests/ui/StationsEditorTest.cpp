@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
+#include "PostedCalls.h"
 #include "StationsPageTesting.h"
 #include "FakeDevice.h"
 #include "RecordBytes.h"
@@ -735,7 +736,7 @@ TEST_F(StationsEditorTest, AButtonListingThatFailsIsToldOnceOverTheWindow)
     EXPECT_EQ(ui.LastMessage(), "The buttons of station 3 could not be listed; some may be missing from the list.");
     EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(500));
     EXPECT_EQ(ui.messageWindows.last(), window);
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(ui.CountOf("message"), told + 1);
 }
 
@@ -830,7 +831,7 @@ TEST_F(StationsEditorTest, CuttingAButtonTakesItsFileAndRowAndLeavesTheOtherRows
     start.fn = TriggerResource::kRuleList;
     EXPECT_EQ(bundle->res[0]->StringValue(), start.StringValue()) << "the cut button is on the clipboard";
     // Its row has gone; the station's own rows and the other button stay.
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(page->NavigationList->Cell(0, 0), before[0]);
     EXPECT_EQ(page->NavigationList->Cell(3, 0), before[3]);
     EXPECT_EQ(page->NavigationList->rowData(Row(1, 0))->resID, 2);
@@ -939,7 +940,7 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
             EXPECT_EQ(page->NavigationList->selectedRow(), page->NavigationList->RowWithResource(shown->res));
             EXPECT_FALSE(page->touched());
         } else {
-            QApplication::processEvents();
+            ASSERT_TRUE(PostedCallsDone());
             EXPECT_EQ(QDir(project.dir.filePath(QStringLiteral("stations/%1").arg(c.station))).entryList(QDir::Files),
                       before);
         }

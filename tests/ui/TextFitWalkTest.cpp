@@ -25,6 +25,7 @@
 
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "PostedCalls.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WebDAVServer.h"
@@ -166,7 +167,7 @@ QStringList CutTextsWithTabs(QWidget *root, const QString &where)
             if (tab == was || !tabs->isTabEnabled(tab))
                 continue;
             tabs->setCurrentIndex(tab);
-            QCoreApplication::processEvents();
+            EXPECT_TRUE(PostedCallsDone());
             cut << CutTextsUnder(tabs->widget(tab), where + " > " + tabs->tabText(tab));
         }
         tabs->setCurrentIndex(was);
@@ -236,7 +237,7 @@ protected:
             if (auto *status = qobject_cast<StatusEditorPanel *>(page)) {
                 for (const QString &view : StatusEditorPanel::ViewNames()) {
                     status->ShowPanelByName(view);
-                    QCoreApplication::processEvents();
+                    EXPECT_TRUE(PostedCallsDone());
                     cut << CutTextsWithTabs(window, name + " > " + view);
                 }
             }
@@ -301,7 +302,7 @@ TEST_F(TextFitWalkTest, TheProgramsOtherWindowsShowTheirTextsWhole)
     QStringList cut;
     const auto walk = [&](QWidget *window, const QString &where) {
         window->show();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(PostedCallsDone());
         cut << CutTextsWithTabs(window, where);
     };
     walk(NavigatorWindow::Instance(), "navigator");

@@ -1,6 +1,7 @@
 // The Variables page's file: rows from the file's text, whether the page counts as changed, what Apply
 // writes (read back by the real libconfig) and tells the device, and loads that fail or come late.
 #include "LibconfigOracle.h"
+#include "PostedCalls.h"
 #include "VariablesEditorTesting.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -164,7 +165,7 @@ TEST_F(VariablesFile, AScopeTheDeviceWasNotToldIsToldOnceOverThePage)
     EXPECT_EQ(ui.messageWindows.last(), page);
     EXPECT_EQ(StoredFile("variables.cfg"), QByteArray("")) << "the file is still stored";
     ASSERT_TRUE(Settled());
-    QApplication::processEvents();
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(ui.CountOf("message"), 1);
 }
 

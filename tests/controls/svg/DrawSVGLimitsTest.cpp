@@ -1,6 +1,5 @@
 #include "SvgTestSupport.h"
 
-#include <QElapsedTimer>
 #include <QPaintEngine>
 #include <QPainter>
 #include <climits>
@@ -48,6 +47,8 @@ public:
 
     std::vector<Stroke> strokes;
     int fills = 0;
+    // The path elements of every filled outline together.
+    int64_t filledElements = 0;
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -91,8 +92,10 @@ private:
         {
             if (mStroked)
                 mOwner->strokes.push_back({int(path.elementCount()) - 1, mAntialiased, mPenWidth});
-            if (mFilled)
+            if (mFilled) {
                 ++mOwner->fills;
+                mOwner->filledElements += path.elementCount();
+            }
         }
         void drawRects(const QRectF *, int count) override { mOwner->fills += mFilled ? count : 0; }
         void drawRects(const QRect *, int count) override { mOwner->fills += mFilled ? count : 0; }
@@ -192,21 +195,30 @@ TEST(DrawSVGLimits, DeepNesting)
 
 TEST(DrawSVGLimits, PathOfAHundredThousandCommands)
 {
-    // A long outline of short steps, as a traced shape has.
-    QString d = QStringLiteral("M 2 2");
+    // A long outline of short steps, as a traced shape has: drawn, and each step given to the
+    // painter once, so the drawing grows with the outline and no faster.
+    QString d = QStringLiteral("M 1 2"); // so that the first step has a length too
     for (int k = 0; k < 100000; ++k)
         d += QStringLiteral(" L %1 %2").arg(2 + (k % 600) / 10.0).arg(2 + (k / 600) * 0.36);
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(Outcome(QStringLiteral("<svg width='64' height='64'><path d='%1' fill='none' stroke='red'/></svg>").arg(d)),
-              "picture");
-    EXPECT_LT(timer.elapsed(), 60000);
+    const QString traced = QStringLiteral("<svg width='64' height='64'><path d='%1' fill='none' stroke='red'/></svg>").arg(d);
+    EXPECT_EQ(Outcome(traced), "picture");
+    DrawingRecorder tracing(64, 64);
+    tracing.Render(traced);
+    int64_t segments = 0;
+    for (const DrawingRecorder::Stroke &stroke : tracing.strokes)
+        segments += stroke.segments;
+    EXPECT_EQ(segments, 100000);
+    EXPECT_EQ(tracing.fills, 0);
 
     // Many closed subpaths: every closepath gets its line back to the start without moving the rest.
+    // One outline is filled, of its 30,000 squares' moves and lines.
     const QString squares = Repeat(QStringLiteral("M 1 1 h 2 v 2 h -2 z "), 30000);
-    timer.restart();
-    EXPECT_EQ(Outcome(QStringLiteral("<svg width='8' height='8'><path d='%1'/></svg>").arg(squares)), "picture");
-    EXPECT_LT(timer.elapsed(), 60000);
+    const QString filled = QStringLiteral("<svg width='8' height='8'><path d='%1'/></svg>").arg(squares);
+    EXPECT_EQ(Outcome(filled), "picture");
+    DrawingRecorder filling(8, 8);
+    filling.Render(filled);
+    EXPECT_EQ(filling.fills, 1);
+    EXPECT_EQ(filling.filledElements, 30000 * 5);
 }
 
 TEST(DrawSVGLimits, WorkIsChargedByWhatIsDrawn)
