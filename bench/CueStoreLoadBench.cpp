@@ -1,5 +1,5 @@
-// Storing and loading 1,000 cues on a WebDAV server through the device object, and loading one
-// 100 MiB file, against the same requests made by curl on one kept-alive connection to the same server.
+// Storing and loading 1,000 cues on a WebDAV server through the device object, and loading and storing
+// one 100 MiB file, against the same requests made by curl on one kept-alive connection to the same server.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "WebDAVServer.h"
 #include "WaitUntil.h"
@@ -24,16 +26,10 @@ const QString kShow = QStringLiteral("shows/Bench/");
 class Counter : public QObject, public QVWebDAVListener {
 public:
     int acks = 0, loads = 0, errors = 0;
-    qsizetype loadedBytes = 0; // of the last file loaded as bytes
     void FILE_ReceiveACK(const QString &, qint64, const QVariant &) override { ++acks; }
     void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
     void FILE_ReceiveError(qint64, const QString &, const QVariant &) override { ++errors; }
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &) override
-    {
-        ++loads;
-        if (data.metaType() == QMetaType::fromType<QByteArray>())
-            loadedBytes = data.toByteArray().size();
-    }
+    void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override { ++loads; }
 };
 
 std::shared_ptr<CueResource> MakeCue(int id)
@@ -165,57 +161,184 @@ void BM_CueStoreAndLoad(benchmark::State &state)
 
 BENCHMARK(BM_CueStoreAndLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One file of 100 MiB loaded through the device object, and by curl; the best of three runs each.
+// A 100 MiB file loaded and stored through the device object, and by curl; each the median of a few
+// runs, the two taking turns so that a busy spell of the machine falls on both.
+constexpr qsizetype kLargeSize = 100 * 1024 * 1024;
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool kOptimisedBuild = true;
+#else
+constexpr bool kOptimisedBuild = false;
+#endif
+// A sanitized debug build (the test build runs every benchmark once) only shows that the path works:
+// one run, and its times judge nothing.
+constexpr int kLargeRuns = kOptimisedBuild ? 5 : 1;
+// On loopback the device object takes about as long as curl (within 1.2 times on a quiet machine).
+// The ceiling is far above that because a shared build machine can slow either side of one
+// comparison by half again; only a real regression, such as a copy of the body or a page fault per
+// read, takes the device object past twice curl's time.
+constexpr double kLargeCeiling = 2.0;
+
+QByteArray LargeFileBytes()
+{
+    QByteArray data(kLargeSize, Qt::Uninitialized);
+    for (qsizetype i = 0; i < kLargeSize; ++i)
+        data[i] = char((i * 31 + i / 65521) & 0xff);
+    return data;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Keeps the one loaded file, so that its bytes are checked once the clock has stopped (and freed
+// then), as a caller that uses the file keeps it.
+class LargeFileListener : public QObject, public QVWebDAVListener {
+public:
+    int acks = 0, loads = 0, errors = 0;
+    QByteArray loaded;
+    void FILE_ReceiveACK(const QString &, qint64, const QVariant &) override { ++acks; }
+    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
+    void FILE_ReceiveError(qint64, const QString &, const QVariant &) override { ++errors; }
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &) override
+    {
+        ++loads;
+        loaded = data.toByteArray();
+    }
+};
+
+// One request through a fresh device object: milliseconds from the request until its outcome is in
+// and its connection is given back, or -1 with why when it failed.
+template <typename Send, typename Check>
+double LargeRequestRun(WebDAVServer &server, Send send, Check check, std::string &why)
+{
+    Brevant device;
+    device.ipAddress = server.Address();
+    device.isRemote = true;
+    device.model = -1;
+    LargeFileListener listener;
+    QElapsedTimer timer;
+    timer.start();
+    if (!send(device, listener)) {
+        why = "the device object took no request";
+        return -1;
+    }
+    if (!waitUntil([&] { return listener.acks + listener.loads + listener.errors > 0 && device.BusyWebDAVSockets() == 0; },
+                   120000)) {
+        why = "the device object never finished";
+        return -1;
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (listener.errors > 0 || !check(listener)) {
+        why = "the device object did not move the file";
+        return -1;
+    }
+    return ms;
+}
+
+// Times the device object and curl in turns; reports both medians and their ratio, and an error when
+// the ratio is over the ceiling in an optimised build.
+template <typename DeviceRun>
+void CompareLargeTransfer(benchmark::State &state, const char *what, DeviceRun deviceRun, const QByteArray &curlConfig)
+{
+    std::vector<double> deviceTimes, curlTimes;
+    for (auto _ : state) {
+        deviceTimes.clear();
+        curlTimes.clear();
+        for (int run = 0; run < kLargeRuns; ++run) {
+            std::string why;
+            const double device = deviceRun(why);
+            if (device < 0) {
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            const double curl = CurlConfigRun(curlConfig);
+            if (curl < 0) {
+                state.SkipWithError("curl did not move the file");
+                return;
+            }
+            deviceTimes.push_back(device);
+            curlTimes.push_back(curl);
+        }
+        state.SetIterationTime((Median(deviceTimes) + Median(curlTimes)) / 1000.0);
+    }
+    const double deviceMs = Median(deviceTimes), curlMs = Median(curlTimes);
+    const double ratio = deviceMs / curlMs;
+    state.counters["device_ms"] = deviceMs;
+    state.counters["curl_ms"] = curlMs;
+    state.counters["device_per_curl"] = ratio;
+    std::printf("100 MiB %s (median of %d): device object %.0f ms, curl %.0f ms, ratio %.2f\n", what, kLargeRuns,
+                deviceMs, curlMs, ratio);
+    if (kOptimisedBuild && ratio > kLargeCeiling) {
+        const std::string error = std::string("100 MiB ") + what + ": the device object took "
+            + std::to_string(ratio) + " times curl's time, over the ceiling of " + std::to_string(kLargeCeiling);
+        state.SkipWithError(error.c_str());
+    }
+}
+
 void BM_LargeFileLoad(benchmark::State &state)
 {
-    constexpr qsizetype kSize = 100 * 1024 * 1024;
     WebDAVServer server;
     server.SetKeepAlive(true);
     if (!server.Start()) {
         state.SkipWithError(("WebDAV server: " + server.ErrorText()).toStdString().c_str());
         return;
     }
-    QByteArray data(kSize, Qt::Uninitialized);
-    for (qsizetype i = 0; i < kSize; ++i)
-        data[i] = char((i * 31 + i / 65521) & 0xff);
+    const QByteArray data = LargeFileBytes();
     server.WriteFile(kShow + QStringLiteral("big.bin"), data);
     const QByteArray url = "http://" + server.Address().toLatin1() + "/sdcard/" + kShow.toLatin1() + "big.bin";
-
-    double deviceMs = 0, curlMs = 0;
-    for (auto _ : state) {
-        deviceMs = curlMs = 1e12;
-        for (int run = 0; run < 3; ++run) {
-            Brevant device;
-            device.ipAddress = server.Address();
-            device.isRemote = true;
-            device.model = -1;
-            Counter counter;
-            QElapsedTimer timer;
-            timer.start();
-            if (!device.RequestLoadFile(kShow, QStringLiteral("big.bin"), &counter, {})
-                || !waitUntil([&] { return counter.loads + counter.errors > 0 && device.BusyWebDAVSockets() == 0; },
-                              120000)
-                || counter.errors > 0 || counter.loadedBytes != kSize) {
-                state.SkipWithError("the device object did not load the file");
-                return;
-            }
-            deviceMs = std::min(deviceMs, double(timer.nsecsElapsed()) / 1e6);
-            const double curl = CurlConfigRun("url = \"" + url + "\"\noutput = \"/dev/null\"\n");
-            if (curl < 0) {
-                state.SkipWithError("curl did not load the file");
-                return;
-            }
-            curlMs = std::min(curlMs, curl);
-        }
-        state.SetIterationTime((deviceMs + curlMs) / 1000.0);
-    }
-    state.counters["device_ms"] = deviceMs;
-    state.counters["curl_ms"] = curlMs;
-    state.counters["device_per_curl"] = deviceMs / curlMs;
-    std::printf("100 MiB loaded: device object %.0f ms, curl %.0f ms, ratio %.2f\n", deviceMs, curlMs,
-                deviceMs / curlMs);
+    CompareLargeTransfer(
+        state, "loaded",
+        [&](std::string &why) {
+            return LargeRequestRun(
+                server,
+                [&](Brevant &device, LargeFileListener &listener) {
+                    return device.RequestLoadFile(kShow, QStringLiteral("big.bin"), &listener, {});
+                },
+                [&](const LargeFileListener &listener) { return listener.loaded == data; }, why);
+        },
+        "url = \"" + url + "\"\noutput = \"/dev/null\"\n");
 }
 
 BENCHMARK(BM_LargeFileLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LargeFileStore(benchmark::State &state)
+{
+    WebDAVServer server;
+    server.SetKeepAlive(true);
+    if (!server.Start()) {
+        state.SkipWithError(("WebDAV server: " + server.ErrorText()).toStdString().c_str());
+        return;
+    }
+    server.MakeFolder(kShow);
+    const QByteArray data = LargeFileBytes();
+    QTemporaryDir dir;
+    const QString upload = dir.filePath(QStringLiteral("big.bin"));
+    {
+        QFile file(upload);
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+            state.SkipWithError("the file for curl to store");
+            return;
+        }
+    }
+    const QByteArray url = "http://" + server.Address().toLatin1() + "/sdcard/" + kShow.toLatin1() + "curl.bin";
+    CompareLargeTransfer(
+        state, "stored",
+        [&](std::string &why) {
+            return LargeRequestRun(
+                server,
+                [&](Brevant &device, LargeFileListener &listener) {
+                    return device.RequestStoreFile(kShow, QStringLiteral("device.bin"), data, &listener, {});
+                },
+                [&](const LargeFileListener &listener) {
+                    return listener.acks == 1 && server.ReadFile(kShow + QStringLiteral("device.bin")) == data;
+                },
+                why);
+        },
+        "url = \"" + url + "\"\nupload-file = \"" + upload.toLatin1() + "\"\noutput = \"/dev/null\"\n");
+}
+
+BENCHMARK(BM_LargeFileStore)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -273,6 +273,8 @@ void HTTPReplyReader::BodyWritten(qint64 count)
     if (mStage != Stage::Body || count <= 0)
         return;
     mBodySize += count;
+    if (mBody.warmer)
+        mBody.warmer->Filled(mBodySize);
     if (mFraming == Framing::Length && mBodySize >= mExpectedLength) {
         mStage = Stage::Done;
     } else if (mFraming == Framing::Chunked) {
@@ -289,28 +291,32 @@ bool HTTPReplyReader::GrowBody(qint64 size)
         RefuseOverLimit();
         return false;
     }
-    if (size <= mBody.size())
+    if (size <= mBody.bytes.size())
         return true;
     // A stated length is allocated once; a body of unknown length doubles its room as it grows.
     const qint64 room =
-        mFraming == Framing::Length ? size : qMin(mMaxBodyBytes, qMax(size, 2 * qint64(mBody.size())));
+        mFraming == Framing::Length ? size : qMin(mMaxBodyBytes, qMax(size, 2 * qint64(mBody.bytes.size())));
     try {
-        mBody.resize(qsizetype(room));
+        mBody.bytes.resize(qsizetype(room));
     } catch (const std::bad_alloc &) {
         Refuse(Refusal::TooLarge, "no memory for the body");
         return false;
     }
-    // Only a body allocated once: a growing one is moved by the system as a whole, which large pages prevent.
-    if (mFraming == Framing::Length && room >= kReplyLargeBody)
-        platform::SocketIO::PreferLargePages(mBody.data(), room);
+    // Only a body allocated once: a growing one is moved by the system as a whole, which large pages
+    // prevent, and its pages would be readied again at each move.
+    if (mFraming == Framing::Length && room >= kReplyLargeBody) {
+        platform::SocketIO::PreferLargePages(mBody.bytes.data(), room);
+        mBody.warmer = std::make_unique<platform::SocketIO::PageWarmer>(mBody.bytes.data(), room);
+    }
     return true;
 }
 
 QByteArray HTTPReplyReader::TakeBody()
 {
-    mBody.truncate(qsizetype(mBodySize));
+    mBody.warmer.reset();
+    mBody.bytes.truncate(qsizetype(mBodySize));
     mBodySize = 0;
-    return std::exchange(mBody, QByteArray());
+    return std::exchange(mBody.bytes, QByteArray());
 }
 
 void HTTPReplyReader::RefuseOverLimit()
@@ -324,4 +330,5 @@ void HTTPReplyReader::Refuse(Refusal kind, const QByteArray &why)
     mRefusal = kind;
     mRefusalText = why;
     mLine.clear();
+    mBody.warmer.reset();
 }

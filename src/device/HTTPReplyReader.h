@@ -1,8 +1,10 @@
 #pragma once
 #include <QByteArray>
 #include <QByteArrayView>
+#include <memory>
 
 #include "device/InternetHeaders.h"
+#include "platform/SocketIO.h"
 
 // Reads one HTTP/1.1 reply from its bytes as they arrive, however they are cut: the status line, the
 // header lines, then the body by its stated length, in chunks, or up to the end of the connection.
@@ -43,7 +45,7 @@ public:
     // BodyEnd() and answers its size, fewer where the framing ends sooner; 0 where the body takes no
     // bytes that way now (a chunk's size line, say: Feed reads those). BodyWritten counts what was put there.
     qint64 OpenBodyRoom(qint64 max);
-    char *BodyEnd() { return mBody.data() + mBodySize; }
+    char *BodyEnd() { return mBody.bytes.data() + mBodySize; }
     void BodyWritten(qint64 count);
 
     Stage CurrentStage() const { return mStage; }
@@ -92,7 +94,21 @@ private:
     qint64 mExpectedLength = 0; // Framing::Length
     qint64 mChunkLeft = 0;      // unread bytes of the current chunk
     int mChunkEndSeen = 0;      // bytes of the CR LF after a chunk's data
-    // The body, read straight into place; mBodySize bytes of it are filled.
-    QByteArray mBody;
-    qint64 mBodySize = 0;
+    // The body, read straight into place, and the thread readying a large one's pages, which stops
+    // before the bytes are handed on or freed.
+    struct BodyBuffer {
+        QByteArray bytes;
+        std::unique_ptr<platform::SocketIO::PageWarmer> warmer;
+        BodyBuffer() = default;
+        BodyBuffer(BodyBuffer &&) noexcept = default;
+        BodyBuffer &operator=(BodyBuffer &&other) noexcept
+        {
+            warmer.reset();
+            bytes = std::move(other.bytes);
+            warmer = std::move(other.warmer);
+            return *this;
+        }
+    };
+    BodyBuffer mBody;
+    qint64 mBodySize = 0; // bytes of mBody filled
 };

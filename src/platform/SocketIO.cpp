@@ -1,11 +1,14 @@
 #include "platform/SocketIO.h"
 
 #include <QAbstractSocket>
+#include <limits>
+#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 namespace platform::SocketIO {
@@ -52,6 +55,61 @@ void PreferLargePages(char *data, qint64 size)
     Q_UNUSED(data);
     Q_UNUSED(size);
 #endif
+}
+
+PageWarmer::PageWarmer(char *data, qint64 size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    const quintptr page = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr start = quintptr(data);
+    const quintptr begin = (start + page - 1) & ~(page - 1);
+    const quintptr end = (start + quintptr(size)) & ~(page - 1);
+    if (end <= begin)
+        return;
+    const auto warm = [this, start, begin, end] {
+        // A large page at a time, the system fills such a slice in one go; never more than a few
+        // milliseconds of a fast connection ahead of the filling.
+        constexpr quintptr kSlice = 2 * 1024 * 1024;
+        constexpr qint64 kAhead = 32 * 1024 * 1024;
+        for (quintptr at = begin; at < end; at += kSlice) {
+            qint64 filled = mFilled.load();
+            while (!mStop.load() && qint64(at - start) - filled > kAhead) {
+                mFilled.wait(filled);
+                filled = mFilled.load();
+            }
+            if (mStop.load())
+                return;
+            // Pages the filling reached first are left as they are. A system without the request
+            // leaves every page to be found when first written, as without this thread.
+            if (::madvise(reinterpret_cast<void *>(at), qMin(kSlice, end - at), MADV_POPULATE_WRITE) != 0)
+                return;
+        }
+    };
+    try {
+        mThread = std::thread(warm);
+    } catch (const std::system_error &) {
+        // No thread to spare: the filling finds the pages itself.
+    }
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
+PageWarmer::~PageWarmer()
+{
+    mStop.store(true);
+    // A changed value wakes a thread waiting for the filling.
+    mFilled.store(std::numeric_limits<qint64>::max());
+    mFilled.notify_all();
+    if (mThread.joinable())
+        mThread.join();
+}
+
+void PageWarmer::Filled(qint64 bytes)
+{
+    mFilled.store(bytes);
+    mFilled.notify_all();
 }
 
 } // namespace platform::SocketIO

@@ -1,5 +1,7 @@
 #pragma once
 #include <QtGlobal>
+#include <atomic>
+#include <thread>
 
 class QAbstractSocket;
 
@@ -14,5 +16,26 @@ qint64 ReadInto(QAbstractSocket &socket, char *to, qint64 max);
 // Asks the system to back the whole pages of a large buffer with large pages, so that filling it
 // takes a few page faults instead of one per page.
 void PreferLargePages(char *data, qint64 size);
+
+// Readies the pages of a large buffer that is being filled from its front: a thread of its own asks
+// the system for them a slice at a time, a little ahead of the filling, so the thread that fills the
+// buffer seldom stops while the system finds and clears a page, and a filling that stalls holds no
+// more memory than it would without. It never reads or writes a byte of the buffer. Destroying it
+// stops the thread, after the slice under way; the buffer must outlive it.
+class PageWarmer {
+public:
+    PageWarmer(char *data, qint64 size);
+    ~PageWarmer();
+    PageWarmer(const PageWarmer &) = delete;
+    PageWarmer &operator=(const PageWarmer &) = delete;
+
+    // The filling has reached this many bytes from the front.
+    void Filled(qint64 bytes);
+
+private:
+    std::atomic<qint64> mFilled{0};
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
 
 } // namespace platform::SocketIO
