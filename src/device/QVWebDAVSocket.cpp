@@ -261,8 +261,9 @@ void QVWebDAVSocket::WriteNextSourcePiece()
         const qint64 got = mPutSource->read(piece.data(), piece.size());
         if (got <= 0) {
             // The server would wait for the rest for ever: the request ends here, and says why.
+            const QString why = got == 0 ? QStringLiteral("it ended early") : mPutSource->errorString();
             qCWarning(lcWebDAV).noquote() << "PUT" << PathText() << "abandoned: the local file could not be read ("
-                                          << mPutSource->errorString() << ")," << mPutSourceLeft << "bytes short";
+                                          << why << ")," << mPutSourceLeft << "bytes short";
             ReportError(TransportCodes::LocalFileUnreadable);
             Release();
             return;
