@@ -1,6 +1,6 @@
 // The longest wait of the event loop while a show downloads from a device (a WebDAV server on
-// loopback) through the download window: a show of 1,000 files of 4 KiB, and a show holding one
-// file of 100 MB. The window must stay responsive: the target is a longest wait under 50 ms.
+// loopback) through the download window, as counters: a show of 1,000 files of 4 KiB, and a show
+// holding one file of 100 MB. The window must stay responsive: the target is a longest wait under 50 ms.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +21,11 @@
 #include "platform/Dialogs.h"
 
 namespace {
+
+// The target is a longest wait under 50 ms. A run fails only above five times that: on a shared or
+// virtual machine the system alone can keep the thread waiting for tens of milliseconds, and a
+// failure must mean a step of the program's own that holds the window, not a busy neighbour.
+constexpr double kStallCeilingMs = 250;
 
 // Notes every turn of the event loop by a timer of one millisecond; the longest gap between two
 // ticks is the longest time the loop could not answer the user. On a busy machine that gap also holds
@@ -140,6 +145,12 @@ void RunStallBench(benchmark::State &state, const char *what,
     state.counters["longest_stall_cpu_ms"] = longestCpu;
     std::printf("%s: longest stall of the event loop %.1f ms, of which the thread's own work %.1f ms\n", what,
                 longest, longestCpu);
+    if (longest > kStallCeilingMs)
+        state.SkipWithError(QStringLiteral("the event loop waited %1 ms at a time, over the ceiling of %2 ms")
+                                .arg(longest, 0, 'f', 1)
+                                .arg(kStallCeilingMs)
+                                .toStdString()
+                                .c_str());
 }
 
 void BM_DownloadStall1000Files(benchmark::State &state)

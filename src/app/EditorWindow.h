@@ -144,6 +144,8 @@ public:
                                        const QVariant &userData) override;
     [[nodiscard]] bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                                         const QVariant &userData) override;
+    [[nodiscard]] bool RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
+                                             QVWebDAVListener *listener, const QVariant &userData) override;
     [[nodiscard]] bool RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                                             const QVariant &userData) override;
 

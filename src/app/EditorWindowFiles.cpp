@@ -1,6 +1,9 @@
 // The show's file requests, forwarded to the device with the show's path in front, and the
 // observers of the show configuration.
 #include "app/EditorWindow.h"
+
+#include <QIODevice>
+
 #include "device/QVShowConfig.h"
 #include "panels/ConfigChangedObserver.h"
 
@@ -47,6 +50,12 @@ bool EditorWindow::RequestStoreFile(const QString &path, const QByteArray &data,
                                     const QVariant &userData)
 {
     return mBrevant && mBrevant->RequestStoreFile(mShowPath, path, data, listener, userData);
+}
+
+bool EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
+                                         QVWebDAVListener *listener, const QVariant &userData)
+{
+    return mBrevant && mBrevant->RequestStoreLocalFile(mShowPath, path, std::move(source), size, listener, userData);
 }
 
 bool EditorWindow::RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,

@@ -20,6 +20,7 @@
 #include "device/QVWebDAVListener.h"
 #include "device/RequestSent.h"
 
+class QIODevice;
 class QNetworkAccessManager;
 class Resource;
 class QVHTTPSocket;
@@ -398,6 +399,10 @@ public:
                                        const QVariant &userData);
     [[nodiscard]] bool RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
                                         QVWebDAVListener *listener, const QVariant &userData);
+    // The same with the first size bytes of an open file of this computer, read as they go.
+    [[nodiscard]] bool RequestStoreLocalFile(const QString &showPath, const QString &path,
+                                             std::unique_ptr<QIODevice> source, qint64 size,
+                                             QVWebDAVListener *listener, const QVariant &userData);
     [[nodiscard]] bool RequestCopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                                        QVWebDAVListener *listener, const QVariant &userData);
     [[nodiscard]] bool RequestMoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,

@@ -74,6 +74,22 @@ bool Brevant::RequestStoreFile(const QString &showPath, const QString &path, con
     return true;
 }
 
+bool Brevant::RequestStoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
+                                    qint64 size, QVWebDAVListener *listener, const QVariant &userData)
+{
+    if (!source)
+        return false;
+    if (ipAddress.isEmpty()) {
+        mOffline->StoreLocalFile(showPath, path, *source, size, listener, userData);
+        return true;
+    }
+    QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
+    if (!socket)
+        return false;
+    socket->PutFileAtPath(path, std::move(source), size, listener, userData);
+    return true;
+}
+
 bool Brevant::RequestCopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                               QVWebDAVListener *listener, const QVariant &userData)
 {

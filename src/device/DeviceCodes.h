@@ -65,5 +65,12 @@ inline constexpr qint64 NotStarted = 2002;
 inline constexpr qint64 ShowFolderGone = 2003;
 // An HTTP request made in an offline project: there is no device to ask.
 inline constexpr qint64 NoDevice = 2004;
+// A file of this computer that a request was to send is not there.
+inline constexpr qint64 LocalFileMissing = 2005;
+// A file of this computer that a request was to send is larger than a queued copy takes.
+inline constexpr qint64 LocalFileTooLarge = 2006;
+// The largest file of this computer a queued copy takes: far more than any picture or page a
+// station shows, and little enough to keep in memory where a file must be read whole.
+inline constexpr qint64 kLocalFileMaxBytes = qint64(256) * 1024 * 1024;
 
 } // namespace DeviceCodes

@@ -15,6 +15,13 @@ QString DeviceErrorText(qint64 errorCode)
         return QStringLiteral("An offline project has no device to ask.");
     case DeviceCodes::ShowFolderGone:
         return QStringLiteral("The show's folder has been renamed, moved or deleted.");
+    case DeviceCodes::LocalFileMissing:
+        return QStringLiteral("The file on this computer was not found.");
+    case DeviceCodes::LocalFileTooLarge:
+        return QStringLiteral("The file on this computer is larger than %1 MB, too large to copy to the device.")
+            .arg(DeviceCodes::kLocalFileMaxBytes / (1024 * 1024));
+    case TransportCodes::LocalFileUnreadable:
+        return QStringLiteral("The file on this computer could not be read.");
     case TransportCodes::TimedOut:
         return QStringLiteral("The device did not answer in time.");
     case TransportCodes::LostConnection:

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <memory>
 
+class QIODevice;
 class QVWebDAVListener;
 class Resource;
 
@@ -38,6 +39,10 @@ public:
                                                QVWebDAVListener *listener, const QVariant &userData) = 0;
     [[nodiscard]] virtual bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                                                 const QVariant &userData) = 0;
+    // Stores the first size bytes of an open file of this computer. A device sends them as the
+    // connection takes them; this default reads them whole and stores those bytes.
+    [[nodiscard]] virtual bool RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
+                                                     QVWebDAVListener *listener, const QVariant &userData);
     [[nodiscard]] virtual bool RequestStoreResource(const std::shared_ptr<Resource> &resource,
                                                     QVWebDAVListener *listener, const QVariant &userData) = 0;
 };

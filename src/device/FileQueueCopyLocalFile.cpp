@@ -1,25 +1,40 @@
 #include "device/FileQueueCopyLocalFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include "core/Logging.h"
 #include "core/StringExtensions.h"
+#include "device/DeviceCodes.h"
 #include "device/EditorWindowRequests.h"
+#include "device/TransportCodes.h"
 
 QString FileQueueCopyLocalFile::Description() const
 {
     return QStringLiteral("Copy ") + StringExtensions::PathLeaf(srcFile) + QStringLiteral(" to ") + dstPath;
 }
 
+// Only the file's kind and size are looked at here; its bytes are read as the request sends them,
+// so a large file never holds the window that runs the queue.
 bool FileQueueCopyLocalFile::Execute(EditorWindowRequests *window)
 {
-    QFile file(srcFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // A local file that cannot be read is the step's failure, reported like any other.
+    auto file = std::make_unique<QFile>(srcFile);
+    const QFileInfo info(srcFile);
+    qint64 failure = 0;
+    if (!info.exists())
+        failure = DeviceCodes::LocalFileMissing;
+    else if (!info.isFile() || !file->open(QIODevice::ReadOnly))
+        failure = TransportCodes::LocalFileUnreadable;
+    else if (file->size() > DeviceCodes::kLocalFileMaxBytes)
+        failure = DeviceCodes::LocalFileTooLarge;
+    if (failure) {
+        // The step's failure, reported like any other: its listener hears it once.
+        qCWarning(lcDevice).noquote() << "cannot copy" << srcFile << "to" << dstPath << "code" << failure;
         if (listener)
-            listener->FILE_ReceiveError(404, dstPath, dstPath);
+            listener->FILE_ReceiveError(failure, dstPath, dstPath);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    return Started(window->RequestStoreFile(dstPath, bytes, listener.get(), dstPath), dstPath, dstPath);
+    const qint64 size = file->size();
+    return Started(window && window->RequestStoreLocalFile(dstPath, std::move(file), size, listener.get(), dstPath),
+                   dstPath, dstPath);
 }

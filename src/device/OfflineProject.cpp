@@ -18,6 +18,7 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
+#include "device/TransportCodes.h"
 #include "model/Resource.h"
 
 namespace {
@@ -336,6 +337,37 @@ void OfflineProject::StoreFile(const QString &showPath, const QString &path, con
     }
     if (failure)
         qCWarning(lcOffline) << "could not store" << info.filePath() << "code" << failure;
+    Answer(listener, failure, path, DeviceCodes::Ack::Stored, userData);
+}
+
+void OfflineProject::StoreLocalFile(const QString &showPath, const QString &path, QIODevice &source, qint64 size,
+                                    QVWebDAVListener *listener, const QVariant &userData)
+{
+    constexpr qint64 kPiece = 1024 * 1024;
+    const QFileInfo info(StringExtensions::PathCombine(showPath, path));
+    qint64 failure = 0;
+    if (!info.absoluteDir().exists()) {
+        failure = DeviceCodes::Conflict;
+    } else {
+        // As a store of bytes: the old file stays whole until the new one is.
+        QSaveFile file(info.filePath());
+        if (!file.open(QIODevice::WriteOnly))
+            failure = DeviceCodes::Forbidden;
+        QByteArray piece(qMin(kPiece, qMax<qint64>(size, 0)), Qt::Uninitialized);
+        for (qint64 left = size; left > 0 && !failure;) {
+            const qint64 got = source.read(piece.data(), qMin<qint64>(piece.size(), left));
+            if (got <= 0)
+                failure = TransportCodes::LocalFileUnreadable;
+            else if (file.write(piece.constData(), got) != got)
+                failure = DeviceCodes::Forbidden;
+            else
+                left -= got;
+        }
+        if (!failure && !file.commit())
+            failure = DeviceCodes::Forbidden;
+    }
+    if (failure)
+        qCWarning(lcOffline) << "could not store" << info.filePath() << "from a local file, code" << failure;
     Answer(listener, failure, path, DeviceCodes::Ack::Stored, userData);
 }
 

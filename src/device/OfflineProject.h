@@ -10,6 +10,7 @@
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 
+class QIODevice;
 class Resource;
 
 // The file requests of a device without an address, answered on a project folder on this computer
@@ -33,6 +34,10 @@ public:
     void LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener, const QVariant &userData);
     void StoreFile(const QString &showPath, const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                    const QVariant &userData);
+    // A store whose bytes are the first size bytes of an open file of this computer, copied a piece
+    // at a time, never held whole; a source that ends early or fails is LocalFileUnreadable.
+    void StoreLocalFile(const QString &showPath, const QString &path, QIODevice &source, qint64 size,
+                        QVWebDAVListener *listener, const QVariant &userData);
     void CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                   QVWebDAVListener *listener, const QVariant &userData);
     void MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,

@@ -66,7 +66,10 @@ QVWebDAVSocket::QVWebDAVSocket(Brevant *device, const QString &showPath) : mPref
     connect(this, &QTcpSocket::connected, this, &QVWebDAVSocket::Event_Connected);
     connect(this, &QTcpSocket::readyRead, this, &QVWebDAVSocket::Event_DataAvailable);
     connect(this, &QTcpSocket::errorOccurred, this, &QVWebDAVSocket::Event_Error);
-    connect(this, &QTcpSocket::bytesWritten, this, &QVWebDAVSocket::RestartTimeout);
+    connect(this, &QTcpSocket::bytesWritten, this, [this] {
+        RestartTimeout();
+        WriteNextSourcePiece();
+    });
 }
 
 QVWebDAVSocket::~QVWebDAVSocket() = default;
@@ -128,6 +131,18 @@ void QVWebDAVSocket::PutDataAtPath(const QString &path, const QByteArray &data, 
         mRequestHeaders.SetHeader("Content-Range", "bytes " + QByteArray::number(range->StartPos) + "-"
                                                        + QByteArray::number(range->EndPos() - 1) + "/*");
     SendRequest("PUT", MakePath(path), data);
+}
+
+void QVWebDAVSocket::PutFileAtPath(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
+                                   QVWebDAVListener *aListener, const QVariant &userData)
+{
+    listener = aListener;
+    mUserData = userData;
+    BeginNewRequest();
+    mRequest[QStringLiteral("path")] = path;
+    mPutSource = std::move(source);
+    mPutSourceLeft = mPutSource ? qMax<qint64>(size, 0) : 0;
+    SendRequest("PUT", MakePath(path), {});
 }
 
 void QVWebDAVSocket::DeleteFileAtPath(const QString &path, QVWebDAVListener *aListener, const QVariant &userData)
@@ -195,7 +210,7 @@ void QVWebDAVSocket::SendRequest(const QByteArray &method, const QByteArray &url
     mRequestHeaders.SetHeader("User-Agent", "Brevant Studio/" + QCoreApplication::applicationVersion().toUtf8());
     if (mRequestHeaders.Value("Content-Type").isEmpty())
         mRequestHeaders.SetHeader("Content-Type", "text/plain");
-    mRequestHeaders.SetHeader("Content-Length", QByteArray::number(body.size()));
+    mRequestHeaders.SetHeader("Content-Length", QByteArray::number(mPutSource ? mPutSourceLeft : body.size()));
     mRequestHeaders.SetHeader("Accept", "*/*");
     mPutData = body;
 
@@ -231,6 +246,34 @@ void QVWebDAVSocket::WriteRequestPacket()
         write(head);
         write(mPutData);
     }
+    WriteNextSourcePiece();
+}
+
+// Keeps one piece of a local file's body queued behind what the connection is sending; called again
+// each time the connection has sent some, so a turn of the event loop reads at most one piece.
+void QVWebDAVSocket::WriteNextSourcePiece()
+{
+    constexpr qint64 kSourcePiece = 512 * 1024;
+    if (mReleased || !mPutSource || state() != QAbstractSocket::ConnectedState || bytesToWrite() >= kSourcePiece)
+        return;
+    if (mPutSourceLeft > 0) {
+        QByteArray piece(qMin(kSourcePiece, mPutSourceLeft), Qt::Uninitialized);
+        const qint64 got = mPutSource->read(piece.data(), piece.size());
+        if (got <= 0) {
+            // The server would wait for the rest for ever: the request ends here, and says why.
+            const QString why = got == 0 ? QStringLiteral("it ended early") : mPutSource->errorString();
+            qCWarning(lcWebDAV).noquote() << "PUT" << PathText() << "abandoned: the local file could not be read ("
+                                          << why << ")," << mPutSourceLeft << "bytes short";
+            ReportError(TransportCodes::LocalFileUnreadable);
+            Release();
+            return;
+        }
+        piece.truncate(got);
+        mPutSourceLeft -= got;
+        write(piece);
+    }
+    if (mPutSourceLeft == 0)
+        mPutSource.reset();
 }
 
 void QVWebDAVSocket::RestartTimeout()
@@ -535,6 +578,7 @@ void QVWebDAVSocket::Release()
     mReleased = true;
     mTimeoutTimer.stop();
     abort();
+    mPutSource.reset();
     if (mBrevant)
         mBrevant->ReleaseWebDAVSocket(this);
     if (mSendDirectoryTerminate) {

@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 #include "device/HTTPReplyReader.h"
@@ -43,6 +44,11 @@ public:
                   const QVariant &userData);
     void PutDataAtPath(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                        const QVariant &userData, std::optional<Range> range = std::nullopt);
+    // A PUT whose body is the first size bytes of an open local file, read a piece at a time as the
+    // connection takes them, so neither the whole file nor the wait for it holds the window. A file
+    // that ends early or cannot be read fails the request with TransportCodes::LocalFileUnreadable.
+    void PutFileAtPath(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
+                       QVWebDAVListener *listener, const QVariant &userData);
     // Closes the connection, frees the pool slot and ends a listing; the socket is deleted later.
     void Release();
 
@@ -65,6 +71,7 @@ private:
     void SendRequest(const QByteArray &method, const QByteArray &url, const QByteArray &body);
     void SetRequestHeader(const QByteArray &name, const QByteArray &value);
     void WriteRequestPacket();
+    void WriteNextSourcePiece();
     void TimeoutAction();
     void RestartTimeout();
 
@@ -89,6 +96,9 @@ private:
     QVariant mObject;
     HTTPReplyReader mReply;
     QByteArray mPutData;
+    // A body sent from a local file: the file, and how much of it is still to go.
+    std::unique_ptr<QIODevice> mPutSource;
+    qint64 mPutSourceLeft = 0;
     InternetHeaders mRequestHeaders;
     QMap<QString, QVariant> mRequest;
     bool mSendDirectoryTerminate = false;

@@ -29,9 +29,12 @@ inline constexpr qint64 FirstHTTPError = 400;
 inline constexpr qint64 MalformedReply = 1101;
 // A reply body longer than the socket's stated limit; it is not read.
 inline constexpr qint64 BodyTooLarge = 1102;
+// A file of this computer that a request sends could not be opened or read to its end (a folder, no
+// permission, or a file cut short while it went); the request is abandoned.
+inline constexpr qint64 LocalFileUnreadable = 1103;
 // A request that could not be sent at all has DeviceCodes::NotStarted: the device, not the socket, tells it.
 
-static_assert(MalformedReply > 999 && BodyTooLarge > 999,
+static_assert(MalformedReply > 999 && BodyTooLarge > 999 && LocalFileUnreadable > 999,
               "the transport's own codes meet no HTTP status and no socket code");
 
 // -- Acknowledgement types of FILE_ReceiveACK

@@ -1,3 +1,6 @@
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QQueue>
 #include <QTemporaryDir>
@@ -5,8 +8,11 @@
 
 #include "RecordingListener.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "device/EditorWindowRequests.h"
 #include "device/FileQueueItem.h"
+#include "device/TransportCodes.h"
 #include "model/Resource.h"
 
 namespace {
@@ -38,6 +44,11 @@ public:
     bool RequestStoreFile(const QString &p, const QByteArray &d, QVWebDAVListener *l, const QVariant &u) override
     {
         return mDevice.RequestStoreFile(mShow, p, d, l, u);
+    }
+    bool RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
+                               const QVariant &u) override
+    {
+        return mDevice.RequestStoreLocalFile(mShow, p, std::move(s), n, l, u);
     }
     bool RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {
@@ -160,6 +171,83 @@ TEST(FileQueue, CopyingALocalFileStoresItsBytesAndAMissingOneIsReported)
     EXPECT_EQ(listener.calls[0].code, 4);
     EXPECT_EQ(listener.calls[1].kind, "error");
     EXPECT_EQ(listener.calls[1].userData, QVariant("web/none.png"));
+}
+
+// A file of this computer that cannot be sent fails its step with a code that says why, once, and
+// nothing reaches the show; one that can goes byte for byte, and a source cut short leaves the file
+// that was there whole.
+TEST(FileQueue, ALocalFileThatCannotBeSentFailsItsStepOnceWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString show = dir.path() + "/show/";
+    QDir().mkpath(show + "web");
+    QDir().mkpath(dir.path() + "/folder.png");
+    QFile huge(dir.path() + "/huge.png");
+    // Sparse: as large as the limit and one byte more, at no cost of disk.
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(DeviceCodes::kLocalFileMaxBytes + 1));
+    huge.close();
+    struct Case {
+        const char *name;
+        QString source;
+        qint64 code;
+    };
+    const Case cases[] = {
+        {"missing", dir.path() + "/none.png", DeviceCodes::LocalFileMissing},
+        {"a folder given as the file", dir.path() + "/folder.png", TransportCodes::LocalFileUnreadable},
+        {"over the limit", huge.fileName(), DeviceCodes::LocalFileTooLarge},
+    };
+    Brevant project;
+    ShowWindow window(project, show);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingListener listener;
+        EXPECT_FALSE(FileQueueItem::CopyLocalFile(c.source, "web/pic.png", &listener)->Execute(&window));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(listener.calls.size(), 1);
+        EXPECT_EQ(listener.calls[0].kind, "error");
+        EXPECT_EQ(listener.calls[0].code, c.code);
+        EXPECT_EQ(listener.calls[0].path, "web/pic.png");
+        EXPECT_EQ(listener.calls[0].userData, QVariant("web/pic.png"));
+        EXPECT_FALSE(QFileInfo::exists(show + "web/pic.png"));
+        // Each says why in words of its own.
+        EXPECT_FALSE(DeviceErrorText(c.code).contains(QString::number(c.code))) << DeviceErrorText(c.code).toStdString();
+    }
+    EXPECT_NE(DeviceErrorText(DeviceCodes::LocalFileMissing), DeviceErrorText(TransportCodes::LocalFileUnreadable));
+    EXPECT_TRUE(DeviceErrorText(DeviceCodes::LocalFileTooLarge).contains("256 MB"));
+}
+
+TEST(FileQueue, ALargeLocalFileIsCopiedByteForByteAndACutShortSourceLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString show = dir.path() + "/show/";
+    QDir().mkpath(show + "web");
+    QByteArray bytes(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 31 + i / 4099) & 0xff);
+    QFile local(dir.path() + "/big.jpg");
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    ASSERT_EQ(local.write(bytes), bytes.size());
+    local.close();
+    Brevant project;
+    ShowWindow window(project, show);
+    RecordingListener listener;
+    EXPECT_TRUE(FileQueueItem::CopyLocalFile(local.fileName(), "web/big.jpg", &listener)->Execute(&window));
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(listener.calls[0].code, DeviceCodes::Ack::Stored);
+    EXPECT_TRUE(Read(show + "web/big.jpg") == bytes) << "the copied bytes differ";
+
+    listener.calls.clear();
+    auto cut = std::make_unique<QBuffer>();
+    cut->setData(bytes.left(1500 * 1024));
+    ASSERT_TRUE(cut->open(QIODevice::ReadOnly));
+    EXPECT_TRUE(project.RequestStoreLocalFile(show, "web/big.jpg", std::move(cut), 2 * bytes.size(), &listener, 3));
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "error");
+    EXPECT_EQ(listener.calls[0].code, TransportCodes::LocalFileUnreadable);
+    EXPECT_TRUE(Read(show + "web/big.jpg") == bytes) << "the file that was there was spoilt";
+    EXPECT_EQ(QDir(show + "web").entryList(QDir::Files | QDir::Hidden), QStringList({"big.jpg"}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "PostedCalls.h"
@@ -262,6 +264,44 @@ TEST_F(WebDAVAgainstApache, LargeFilesArriveWholeAndABodyOverTheLimitIsRefused)
     EXPECT_EQ(listener.calls[0].code, BodyTooLarge);
     EXPECT_EQ(listener.calls[0].path, "big.bin");
     EXPECT_EQ(listener.calls[0].userData, QVariant(4));
+}
+
+// A local file goes to the card as its bytes, read a piece at a time; a source that ends before the
+// size it was given stops the request with one error, and the slot comes back.
+TEST_F(WebDAVAgainstApache, ALocalFileIsStoredByteForByteAndOneCutShortFailsOnce)
+{
+    QByteArray pattern(4093, Qt::Uninitialized);
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        pattern[i] = char((i * 13 + 5) & 0xff);
+    const QByteArray big = pattern.repeated(1500); // about 6 MB: many pieces
+    QTemporaryDir local;
+    QFile written(local.filePath("big.bin"));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    ASSERT_EQ(written.write(big), big.size());
+    written.close();
+
+    auto file = std::make_unique<QFile>(local.filePath("big.bin"));
+    ASSERT_TRUE(file->open(QIODevice::ReadOnly));
+    ASSERT_TRUE(device->RequestStoreLocalFile(show, "big.bin", std::move(file), big.size(), &listener, 5));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(listener.calls[0].code, AckStored);
+    EXPECT_EQ(listener.calls[0].path, "big.bin");
+    EXPECT_EQ(listener.calls[0].userData, QVariant(5));
+    EXPECT_TRUE(server.ReadFile("shows/Demo/big.bin") == big) << "the bytes on the card differ";
+
+    listener.calls.clear();
+    auto shortSource = std::make_unique<QBuffer>();
+    shortSource->setData(big.left(700 * 1024));
+    ASSERT_TRUE(shortSource->open(QIODevice::ReadOnly));
+    ASSERT_TRUE(device->RequestStoreLocalFile(show, "short.bin", std::move(shortSource), big.size(), &listener, 6));
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "error");
+    EXPECT_EQ(listener.calls[0].code, LocalFileUnreadable);
+    EXPECT_EQ(listener.calls[0].path, "short.bin");
+    EXPECT_EQ(listener.calls[0].userData, QVariant(6));
 }
 
 TEST(WebDAVAuthentication, CountsRefusalsUntilTheRightPasswordIsSent)
@@ -558,24 +598,41 @@ class WebDAVStores : public testing::TestWithParam<StoreCase> {};
 TEST_P(WebDAVStores, EndInOneOutcomeAndFreeTheSlot)
 {
     const StoreCase &c = GetParam();
-    RawServer raw;
-    raw.pieces = c.pieces;
-    raw.closeAfter = false;
-    raw.cutAtRequestBytes = c.cutAtRequestBytes;
-    auto device = DeviceAt(raw.Address());
-    // Only the row that waits for the time-out may meet it, however slow the machine.
-    device->webDAVTimeoutMs = c.code == TimedOut ? 500 : 60000;
-    RecordingListener listener;
-    // A connection cut early must find the client still sending.
-    const QByteArray data(c.cutAtRequestBytes >= 0 ? 4 * 1024 * 1024 : 6, 'd');
-    ASSERT_TRUE(device->RequestStoreFile("", "f.cfg", data, &listener, 9));
-    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0 && !listener.calls.isEmpty(); }, 60000));
-    ASSERT_EQ(listener.calls.size(), 1);
-    EXPECT_EQ(listener.calls[0].kind, c.kind);
-    EXPECT_EQ(listener.calls[0].code, c.code);
-    EXPECT_EQ(listener.calls[0].userData, QVariant(9));
-    if (QString(c.kind) == "error") {
-        EXPECT_EQ(listener.calls[0].path, "f.cfg");
+    // The same outcomes whether the body is bytes in memory or a local file read as it goes.
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "body from a local file" : "body from bytes");
+        RawServer raw;
+        raw.pieces = c.pieces;
+        raw.closeAfter = false;
+        raw.cutAtRequestBytes = c.cutAtRequestBytes;
+        auto device = DeviceAt(raw.Address());
+        // Only the row that waits for the time-out may meet it, however slow the machine.
+        device->webDAVTimeoutMs = c.code == TimedOut ? 500 : 60000;
+        RecordingListener listener;
+        // A connection cut early must find the client still sending.
+        const QByteArray data(c.cutAtRequestBytes >= 0 ? 4 * 1024 * 1024 : 6, 'd');
+        if (fromFile) {
+            auto source = std::make_unique<QBuffer>();
+            source->setData(data);
+            ASSERT_TRUE(source->open(QIODevice::ReadOnly));
+            ASSERT_TRUE(device->RequestStoreLocalFile("", "f.cfg", std::move(source), data.size(), &listener, 9));
+        } else {
+            ASSERT_TRUE(device->RequestStoreFile("", "f.cfg", data, &listener, 9));
+        }
+        ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0 && !listener.calls.isEmpty(); }, 60000));
+        ASSERT_EQ(listener.calls.size(), 1);
+        EXPECT_EQ(listener.calls[0].kind, c.kind);
+        EXPECT_EQ(listener.calls[0].code, c.code);
+        EXPECT_EQ(listener.calls[0].userData, QVariant(9));
+        if (QString(c.kind) == "error") {
+            EXPECT_EQ(listener.calls[0].path, "f.cfg");
+        }
+        if (c.cutAtRequestBytes < 0) {
+            // What went is the same request either way: its stated length, then its bytes.
+            ASSERT_EQ(raw.requests.size(), 1);
+            EXPECT_TRUE(raw.requests[0].contains("\r\nContent-Length: 6\r\n")) << raw.requests[0].toStdString();
+            EXPECT_TRUE(raw.requests[0].endsWith("\r\n\r\ndddddd")) << raw.requests[0].toStdString();
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 // The Stations page's file queue: one operation at a time, moved on only by the replies the
 // operation in flight owes, its failures kept, and its progress window.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
@@ -15,6 +18,7 @@
 #include "device/EditorWindowRequests.h"
 #include "device/FileQueueItem.h"
 #include "device/ListenerPointer.h"
+#include "device/TransportCodes.h"
 #include "device/QVWebDAVListener.h"
 #include "editors/stations/FileQueueProgressWindow.h"
 #include "editors/stations/StationFileQueue.h"
@@ -454,6 +458,50 @@ TEST_F(StationFileQueueTest, OnADeviceTheNextItemWaitsForARenumberedRecordsOldFi
     EXPECT_TRUE(server.Exists("shows/Demo/stations/0/6.contact"));
     for (const auto &failure : page->mFileQueue->Failures())
         ADD_FAILURE() << failure.code << " " << failure.path.toStdString();
+}
+
+// Local files copied to a controller: a large one reaches the card byte for byte, and each one that
+// cannot go (missing, a folder, refused by the device) is one failure with its reason, heard once.
+TEST_F(StationFileQueueTest, LocalFilesReachTheCardWholeAndEachFailureIsKeptOnce)
+{
+    StationsEditorPanel *page = OpenPage(true);
+    ASSERT_TRUE(page);
+    QTemporaryDir local;
+    QByteArray bytes(5 * 1024 * 1024 + 3, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7 + i / 65521) & 0xff);
+    QFile big(local.filePath("big.jpg"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_EQ(big.write(bytes), bytes.size());
+    big.close();
+    ASSERT_TRUE(QDir(local.path()).mkdir("folder.png"));
+    fake.ScriptPut("/sdcard/shows/Demo/stations/0/refused.png", FakeDevice::Reply(QByteArray("read-only"), 403));
+
+    page->AddQueue(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/big.jpg", &replies));
+    page->AddQueue(FileQueueItem::CopyLocalFile(local.filePath("none.png"), "stations/0/none.png", &replies));
+    page->AddQueue(FileQueueItem::CopyLocalFile(local.filePath("folder.png"), "stations/0/folder.png", &replies));
+    page->AddQueue(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/refused.png", &replies));
+    page->AddQueue(Step("done"));
+    page->ProcessFileQueue();
+    ASSERT_TRUE(waitUntil([&] { return steps.contains("done"); }, 30000));
+
+    EXPECT_TRUE(server.ReadFile("shows/Demo/stations/0/big.jpg") == bytes) << "the bytes on the card differ";
+    EXPECT_FALSE(server.Exists("shows/Demo/stations/0/none.png"));
+    EXPECT_FALSE(server.Exists("shows/Demo/stations/0/folder.png"));
+    EXPECT_FALSE(server.Exists("shows/Demo/stations/0/refused.png"));
+    const QList<StationFileQueue::Failure> failures = page->mFileQueue->Failures();
+    ASSERT_EQ(failures.size(), 3);
+    EXPECT_EQ(failures[0].code, DeviceCodes::LocalFileMissing);
+    EXPECT_EQ(failures[0].path, "stations/0/none.png");
+    EXPECT_EQ(failures[1].code, TransportCodes::LocalFileUnreadable);
+    EXPECT_EQ(failures[1].path, "stations/0/folder.png");
+    EXPECT_EQ(failures[2].code, 403);
+    EXPECT_EQ(failures[2].path, "stations/0/refused.png");
+    EXPECT_EQ(replies.log, QStringList({QStringLiteral("ack 4 stations/0/big.jpg"),
+                                        QStringLiteral("error %1 stations/0/none.png").arg(DeviceCodes::LocalFileMissing),
+                                        QStringLiteral("error %1 stations/0/folder.png")
+                                            .arg(TransportCodes::LocalFileUnreadable),
+                                        QStringLiteral("error 403 stations/0/refused.png")}));
 }
 
 TEST_F(StationFileQueueTest, TheProgressWindowGoesWithThePage)
