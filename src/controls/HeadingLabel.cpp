@@ -1,6 +1,8 @@
 #include "controls/HeadingLabel.h"
 
+#include <QImage>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "core/GraphicsExtensions.h"
@@ -13,13 +15,44 @@ void HeadingLabel::label(const QString &text)
     update();
 }
 
+void HeadingLabel::SetFont(platform::Graphics &g)
+{
+    g.SetTextFont(QStringLiteral("SmallSystem"));
+    g.SetTextSize(0);
+}
+
+QStringList HeadingLabel::Lines() const
+{
+    return mLabel.split(QStringLiteral("\\n"));
+}
+
+QList<platform::DrawnText> HeadingLabel::TextsDrawn() const
+{
+    QList<platform::DrawnText> texts;
+    if (mLabel.isEmpty())
+        return texts;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    platform::Graphics g(&scratch);
+    SetFont(g);
+    for (const QString &line : Lines())
+        texts.append({line, int(std::ceil(g.TextWidth(line))), width()});
+    return texts;
+}
+
+int HeadingLabel::NeededWidth() const
+{
+    int widest = 0;
+    for (const platform::DrawnText &text : TextsDrawn())
+        widest = std::max(widest, text.needed);
+    return widest;
+}
+
 void HeadingLabel::Paint(platform::Graphics &g)
 {
     g.SetDrawingColor(Qt::black);
-    g.SetTextFont(QStringLiteral("SmallSystem"));
-    g.SetTextSize(0);
+    SetFont(g);
     g.SetUnderline(true);
-    const QStringList lines = mLabel.split(QStringLiteral("\\n"));
+    const QStringList lines = Lines();
     double y = g.Height() - 3;
     const int centre = g.Width() / 2;
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
