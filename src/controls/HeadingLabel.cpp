@@ -34,8 +34,12 @@ QList<platform::DrawnText> HeadingLabel::TextsDrawn() const
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     platform::Graphics g(&scratch);
     SetFont(g);
+    // Each line is centred: it has twice the room on the nearer side of the centre that is shown.
+    const QRect shown = platform::ShownPart(this);
+    const int centre = width() / 2;
+    const int room = shown.isEmpty() ? 0 : 2 * std::min(centre - shown.left(), shown.right() + 1 - centre);
     for (const QString &line : Lines())
-        texts.append({line, int(std::ceil(g.TextWidth(line))), width()});
+        texts.append({line, int(std::ceil(g.TextWidth(line))), room});
     return texts;
 }
 

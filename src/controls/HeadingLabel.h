@@ -16,7 +16,7 @@ public:
     // Repaints even when the text is the same.
     void label(const QString &text);
 
-    // Each line against the label's width, which it is centred in.
+    // Each line against the room it has about the label's centre, within what is shown of the label.
     QList<platform::DrawnText> TextsDrawn() const override;
     // The width that shows every line whole.
     int NeededWidth() const;

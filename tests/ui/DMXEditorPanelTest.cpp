@@ -8,6 +8,7 @@
 #include "FakeDevice.h"
 #include "controls/BarGraphControl.h"
 #include "controls/BarGraphStrip.h"
+#include "controls/HeadingLabel.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
@@ -16,6 +17,7 @@
 #include "editors/dmx/DMXPortsEditorPanel.h"
 #include "editors/dmx/DMXSettingsEditorPanel.h"
 #include "editors/dmx/DMXUniversesEditorPanel.h"
+#include "platform/TextFit.h"
 
 namespace {
 
@@ -390,6 +392,38 @@ protected:
         return out + (p->WarningIconMaster->Show() ? u'!' : u'.');
     }
 };
+
+TEST_F(DMXPortsTest, EachColumnTakesTheWidthItsHeadingAndMenusNeedAndEndsInsideThePanel)
+{
+    auto *ports = OpenPorts("dmx = { ports = ( { direction = 2; universe = 128; }, { direction = 2; }, "
+                            "{ direction = 1; }, { direction = 0; } ); };\n");
+    ASSERT_TRUE(ports);
+    QApplication::processEvents();
+    // The headings' lines in the face they are drawn in: the small system face.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    const QFontMetrics metrics(font);
+    const std::array<std::array<SuperPopupMenu *, 4>, 3> menus = {ports->PortDirection, ports->PortUniverse, ports->PortSpeed};
+    const QStringList lines[] = {{"Port", "Direction"}, {"DMX", "Universe"}, {"Output", "Speed"}};
+    for (size_t column = 0; column < 3; ++column) {
+        HeadingLabel *heading = ports->ColumnHeading[column];
+        SCOPED_TRACE(lines[column].join(' ').toStdString());
+        for (const QString &line : lines[column])
+            EXPECT_LE(metrics.horizontalAdvance(line), heading->width()) << line.toStdString();
+        for (const platform::DrawnText &text : heading->TextsDrawn())
+            EXPECT_LE(text.needed, text.available) << text.text.toStdString();
+        for (SuperPopupMenu *menu : menus[column]) {
+            EXPECT_EQ(menu->x(), heading->x()) << "a menu stands under its heading";
+            EXPECT_EQ(menu->width(), heading->width());
+            EXPECT_LE(platform::TextFit::NeededWidth(menu), menu->width()) << menu->currentText().toStdString();
+        }
+        if (column > 0)
+            EXPECT_EQ(heading->x(), ports->ColumnHeading[column - 1]->geometry().right() + 1 + 8) << "the next column moves";
+    }
+    // The panel keeps its right margin at the width its page gives it.
+    EXPECT_LE(ports->ColumnHeading[2]->geometry().right() + 1, ports->width() - 12)
+        << "panel " << ports->width() << " wide";
+}
 
 TEST_F(DMXPortsTest, CaptionsMenusIconsAndTextsFollowTheModel)
 {

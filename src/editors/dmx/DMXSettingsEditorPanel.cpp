@@ -49,6 +49,8 @@ BarGraphStrip *MakeDMXResourcesStrip(QWidget *parent, const char *name, int64_t 
     strip->Bar()->setObjectName(QLatin1String(name).chopped(5) + QStringLiteral("BarGraph"));
     strip->SetSegments(segments);
     strip->setGeometry(12, top, 396, strip->StripHeight());
+    // A wider panel shows more of the strip.
+    Anchors::Lock(strip, Anchors::Left | Anchors::Top | Anchors::Right);
     return strip;
 }
 
