@@ -7,6 +7,22 @@
 
 #include "core/GraphicsExtensions.h"
 
+namespace {
+// The part of control that its ancestors leave on screen, in its own coordinates: a line drawn past
+// it is cut as surely as one past the control's own edge.
+QRect ShownPart(const QWidget *control)
+{
+    QRect shown = control->rect();
+    // The control's origin in the coordinates of the ancestor reached so far.
+    QPoint offset;
+    for (const QWidget *widget = control; !widget->isWindow() && widget->parentWidget(); widget = widget->parentWidget()) {
+        offset += widget->pos();
+        shown &= widget->parentWidget()->rect().translated(-offset);
+    }
+    return shown;
+}
+} // namespace
+
 HeadingLabel::HeadingLabel(QWidget *parent) : platform::Canvas(parent) {}
 
 void HeadingLabel::label(const QString &text)
@@ -35,7 +51,7 @@ QList<platform::DrawnText> HeadingLabel::TextsDrawn() const
     platform::Graphics g(&scratch);
     SetFont(g);
     // Each line is centred: it has twice the room on the nearer side of the centre that is shown.
-    const QRect shown = platform::ShownPart(this);
+    const QRect shown = ShownPart(this);
     const int centre = width() / 2;
     const int room = shown.isEmpty() ? 0 : 2 * std::min(centre - shown.left(), shown.right() + 1 - centre);
     for (const QString &line : Lines())

@@ -1,9 +1,6 @@
 #pragma once
 #include <QList>
-#include <QRect>
 #include <QString>
-
-class QWidget;
 
 // A control that draws its own texts (list headings, numbered strips, column captions) tells what
 // each text needs and what room it has, so that a text cut by its cell can be found without
@@ -23,9 +20,5 @@ public:
     // What the control draws at its present size and content, one entry per text.
     virtual QList<DrawnText> TextsDrawn() const = 0;
 };
-
-// The part of control that its ancestors leave on screen, in its own coordinates: a text drawn past
-// it is cut as surely as one past the control's own edge.
-QRect ShownPart(const QWidget *control);
 
 } // namespace platform

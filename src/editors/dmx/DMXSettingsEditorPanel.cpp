@@ -59,6 +59,8 @@ BarGraphStrip *MakeDMXResourcesStrip(QWidget *parent, const char *name, int64_t 
 DMXSettingsEditorPanel::DMXSettingsEditorPanel(QWidget *parent) : QVEditorPanel(parent)
 {
     setObjectName(QStringLiteral("DMXSettingsEditorPanel"));
+    // The design width first: the controls anchored to the right keep their margin from it.
+    resize(420, 276);
     PlaybackLimitForUniverses.assign(size_t(DMXUniversesEditorPanel::kMaxUniverses), kNoLimit);
     UniverseLimitForPlaybacks.assign(size_t(kPlaybacks), kNoLimit);
 
@@ -79,7 +81,7 @@ DMXSettingsEditorPanel::DMXSettingsEditorPanel(QWidget *parent) : QVEditorPanel(
     PlaybackStrip = MakeDMXResourcesStrip(this, "PlaybackStrip", kPlaybacks, 186 + band);
     PlaybackBarGraph = PlaybackStrip->Bar();
     PlaybackCaption = MakeDMXResourcesLabel(this, "PlaybackCaption", {}, 238 + 2 * band, false);
-    resize(420, 276 + 2 * band);
+    resize(width(), height() + 2 * band);
 
     connect(UniverseBarGraph, &BarGraphControl::ValueChanged, this, &DMXSettingsEditorPanel::UniverseBarGraph_ValueChanged);
     connect(PlaybackBarGraph, &BarGraphControl::ValueChanged, this, &DMXSettingsEditorPanel::PlaybackBarGraph_ValueChanged);
