@@ -258,7 +258,9 @@ TEST_F(DMXResourcesTest, TheStripsHoldEveryUniverseAndPlaybackEachNumberWholeAnd
             BarGraphControl *bar = strip->Bar();
             SCOPED_TRACE(strip->objectName().toStdString());
             EXPECT_EQ(bar->segments, strip == resources->UniverseStrip ? c.universeSegments : c.playbackSegments);
-            EXPECT_EQ(strip->width(), 396) << "the strip keeps its place in the panel";
+            // The strip spans the panel between its 12-pixel margins, whatever width its page gives it.
+            EXPECT_EQ(strip->x(), 12);
+            EXPECT_EQ(strip->geometry().right() + 1, resources->width() - 12);
             // Each number in the face it is drawn in, against the inside of its segment's outline.
             const bool small = bar->SegmentRect(0).width() < 18;
             QFont font(QStringLiteral("DejaVu Sans"));
