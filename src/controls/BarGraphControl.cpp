@@ -1,6 +1,8 @@
 #include "controls/BarGraphControl.h"
 
+#include <QImage>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Colors.h"
@@ -8,6 +10,8 @@
 namespace {
 constexpr int segmentTop = 12;
 constexpr int segmentHeight = 24;
+// Below this segment width the numbers take the smaller face.
+constexpr int smallLabelBelow = 18;
 } // namespace
 
 BarGraphControl::BarGraphControl(QWidget *parent) : platform::Canvas(parent) {}
@@ -54,6 +58,53 @@ int64_t BarGraphControl::FindSegmentForXY(int x, int y) const
             return i;
     }
     return -1;
+}
+
+void BarGraphControl::SetLabelFont(platform::Graphics &g, int segmentWidth)
+{
+    if (segmentWidth < smallLabelBelow) {
+        g.SetTextFont(QStringLiteral("Helvetica Neue"));
+        g.SetTextSize(9);
+    } else {
+        g.SetTextFont(QStringLiteral("SmallSystem"));
+        g.SetTextSize(10);
+    }
+    g.SetBold(true);
+}
+
+int BarGraphControl::NeededWidth() const
+{
+    if (segments < 1)
+        return 0;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    // Digits share one width, so the highest number is the widest. A segment's pitch p leaves at
+    // least p - 1 pixels inside its outline: the number, and a clear pixel on either side.
+    const QString widest = QString::number(segments);
+    const auto pitchIn = [&](int segmentWidth) {
+        platform::Graphics g(&scratch);
+        SetLabelFont(g, segmentWidth);
+        return int(std::ceil(g.TextWidth(widest))) + 3;
+    };
+    int pitch = pitchIn(0);
+    // The first segment is one pixel wider than the pitch; at 18 the larger face is drawn.
+    if (pitch + 1 >= smallLabelBelow)
+        pitch = std::max(pitch, pitchIn(smallLabelBelow));
+    return int(std::min<int64_t>(segments * pitch, QWIDGETSIZE_MAX));
+}
+
+QList<platform::DrawnText> BarGraphControl::TextsDrawn() const
+{
+    QList<platform::DrawnText> texts;
+    if (segments < 1)
+        return texts;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    platform::Graphics g(&scratch);
+    SetLabelFont(g, SegmentRect(0).width());
+    for (int64_t i = 0; i < segments; ++i) {
+        const QString label = QString::number(i + 1);
+        texts.append({label, int(std::ceil(g.TextWidth(label))), SegmentRect(i).width() - 2});
+    }
+    return texts;
 }
 
 QPolygon BarGraphControl::PolygonDownArrow(const QRect &r)
@@ -117,14 +168,7 @@ void BarGraphControl::Paint(platform::Graphics &g)
 {
     if (segments < 1)
         return;
-    if (SegmentRect(0).width() < 18) {
-        g.SetTextFont(QStringLiteral("Helvetica Neue"));
-        g.SetTextSize(9);
-    } else {
-        g.SetTextFont(QStringLiteral("SmallSystem"));
-        g.SetTextSize(10);
-    }
-    g.SetBold(true);
+    SetLabelFont(g, SegmentRect(0).width());
     g.SetDrawingColor(QColor(0xF2, 0xF2, 0xF2));
     g.FillRect(0, 0, g.Width(), g.Height());
     for (int64_t i = segments - 1; i >= 0; --i) {

@@ -4,12 +4,13 @@
 #include <cstdint>
 
 #include "platform/Canvas.h"
+#include "platform/DrawnTexts.h"
 
 // A row of numbered segments of which the user picks one (value, bright green with two arrows);
 // segments past limitIndex are grey and value never passes it. ValueChanged follows every change
 // of value made through SetValue (user or owner), UserChanged every press or drag onto another
 // segment. A lowered limit that pulls the value down raises nothing.
-class BarGraphControl : public platform::Canvas {
+class BarGraphControl : public platform::Canvas, public platform::DrawnTexts {
     Q_OBJECT
 public:
     explicit BarGraphControl(QWidget *parent = nullptr);
@@ -28,6 +29,11 @@ public:
     int64_t FindSegmentForXY(int x, int y) const;
     bool Highlighted() const { return mHighlighted; }
 
+    // The least width at which every segment shows its number whole, with a clear pixel each side.
+    int NeededWidth() const;
+    // Each segment's number against the inside of its outline.
+    QList<platform::DrawnText> TextsDrawn() const override;
+
 signals:
     void ValueChanged();
     void UserChanged();
@@ -39,6 +45,8 @@ protected:
     void Paint(platform::Graphics &g) override;
 
 private:
+    // The numbers' font for segments of segmentWidth: a smaller face below 18 pixels.
+    static void SetLabelFont(platform::Graphics &g, int segmentWidth);
     static QPolygon PolygonDownArrow(const QRect &r);
     static QPolygon PolygonUpArrow(const QRect &r);
 

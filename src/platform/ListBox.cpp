@@ -102,6 +102,22 @@ int ListBox::HeadingWidth(int column) const
     return 2 * TextMargin + QFontMetrics(HeadingFont()).horizontalAdvance(Heading(column)) + 1;
 }
 
+QList<DrawnText> ListBox::TextsDrawn() const
+{
+    QList<DrawnText> texts;
+    if (!mHasHeading)
+        return texts;
+    const QFontMetrics metrics(HeadingFont());
+    for (int column = 0; column < mColumnCount; ++column) {
+        const int width = ColumnWidth(column);
+        if (width <= 0 || Heading(column).isEmpty())
+            continue;
+        // Drawn at the inset and clipped short of the column's dividing line.
+        texts.append({Heading(column), metrics.horizontalAdvance(Heading(column)), width - 1 - TextMargin});
+    }
+    return texts;
+}
+
 void ListBox::UpdateColumnLayout()
 {
     mWidths = ComputeColumnWidths();

@@ -13,6 +13,7 @@
 
 #include "platform/ContextualMenu.h"
 #include "platform/DragItem.h"
+#include "platform/DrawnTexts.h"
 #include "platform/Graphics.h"
 #include "platform/ListRowModel.h"
 #include "platform/Openable.h"
@@ -30,7 +31,7 @@ class QLineEdit;
 // Coordinates given to the hooks are relative to the control, cell coordinates to the cell.
 namespace platform {
 
-class ListBox : public QAbstractScrollArea, public Openable {
+class ListBox : public QAbstractScrollArea, public Openable, public DrawnTexts {
     Q_OBJECT
 public:
     enum class SelectionTypes { Single, Multiple };
@@ -64,6 +65,8 @@ public:
     QFont HeadingFont() const;
     // The width the column's heading needs to show its text whole; 0 without headings.
     int HeadingWidth(int column) const;
+    // Each shown column's heading, against the room its column leaves right of the text's inset.
+    QList<DrawnText> TextsDrawn() const override;
 
     // Rows.
     int ListCount() const { return mRows.Count(); }

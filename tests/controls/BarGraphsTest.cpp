@@ -1,3 +1,5 @@
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 #include "TestWindow.h"
 #include "controls/BarGraph.h"
 #include "controls/BarGraphControl.h"
+#include "controls/BarGraphStrip.h"
 #include "controls/UniverseVisualizer.h"
 
 namespace {
@@ -144,6 +147,64 @@ TEST(BarGraphControlEdges, NoSegmentsDrawsNothingAndHitsNothing)
         EXPECT_TRUE(Clear(image, 10, 10));
         EXPECT_TRUE(Clear(image, 200, 20));
     }
+}
+
+// A strip of 396 pixels, as the resources panel places it, with more segments than fit there.
+TEST(BarGraphStripFit, EverySegmentShowsItsNumberWholeAndThePickedOneIsInView)
+{
+    struct Case {
+        int64_t segments;
+        bool scrolls;
+    };
+    const Case cases[] = {{8, false}, {32, true}, {64, true}, {128, true}, {1000, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.segments);
+        BarGraphStrip strip;
+        strip.resize(396, 64);
+        strip.SetSegments(c.segments);
+        strip.resize(396, strip.StripHeight());
+        strip.show();
+        BarGraphControl *bar = strip.Bar();
+        bar->SetLimitIndex(c.segments);
+        EXPECT_EQ(bar->segments, c.segments);
+        EXPECT_EQ(bar->height(), 48);
+        EXPECT_EQ(bar->width() > 396, c.scrolls);
+        EXPECT_GE(bar->width(), 396) << "a strip that fits fills its box";
+        const bool small = bar->SegmentRect(0).width() < 18;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(small ? 9 : 10);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const QList<platform::DrawnText> drawn = bar->TextsDrawn();
+        ASSERT_EQ(drawn.size(), c.segments);
+        for (int64_t i = 0; i < c.segments; ++i) {
+            const QString number = QString::number(i + 1);
+            ASSERT_EQ(drawn.at(i).text, number);
+            EXPECT_LE(metrics.horizontalAdvance(number), bar->SegmentRect(i).width() - 2) << number.toStdString();
+            EXPECT_LE(drawn.at(i).needed, drawn.at(i).available) << number.toStdString();
+        }
+        // Picking the last segment brings it into view; the first then scrolls back.
+        for (const int64_t pick : {c.segments - 1, int64_t(0)}) {
+            bar->SetValue(pick);
+            const QRect segment = bar->SegmentRect(pick);
+            const int left = bar->mapTo(&strip, segment.topLeft()).x();
+            EXPECT_GE(left, 0) << "segment " << pick + 1;
+            EXPECT_LE(left + segment.width(), strip.viewport()->width()) << "segment " << pick + 1;
+        }
+    }
+}
+
+TEST(BarGraphControlFit, ThirtyTwoSegmentsIn396PixelsCutTheirNumbers)
+{
+    // The bar alone keeps its width: its report shows what the strip has to make room for.
+    BarGraphControl bar;
+    bar.segments = 32;
+    bar.resize(396, 48);
+    const QList<platform::DrawnText> drawn = bar.TextsDrawn();
+    ASSERT_EQ(drawn.size(), 32);
+    EXPECT_EQ(drawn.at(0).available, 11);
+    EXPECT_GT(drawn.at(31).needed, drawn.at(31).available) << "\"32\" does not fit 12.375 pixels";
+    EXPECT_GT(bar.NeededWidth(), 396);
 }
 
 TEST(UniverseVisualizerPaint, FrameBarsAndCells)

@@ -1,11 +1,14 @@
 // The DMX page, its resources, ports and playback panels over an offline show.
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "DMXPageTesting.h"
 #include "FakeDevice.h"
 #include "controls/BarGraphControl.h"
+#include "controls/BarGraphStrip.h"
+#include "controls/HeadingLabel.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
@@ -14,6 +17,7 @@
 #include "editors/dmx/DMXPortsEditorPanel.h"
 #include "editors/dmx/DMXSettingsEditorPanel.h"
 #include "editors/dmx/DMXUniversesEditorPanel.h"
+#include "platform/TextFit.h"
 
 namespace {
 
@@ -207,7 +211,8 @@ TEST_F(DMXResourcesTest, CountsShowAsSegmentsAndCaptions)
         {"dmx = { channelCount = 2048; playbackCount = 3; };", 3, "4 Universes (2048 Channels)", 2, "3 Playbacks"},
         {"dmx = { channelCount = 1000; playbackCount = 0; };", 1, "2 Universes (1024 Channels)", 0, "1 Playback"},
         {"dmx = { };", 0, "1 Universe (512 Channels)", 0, "1 Playback"},
-        {"dmx = { channelCount = 99999; playbackCount = 77; };", 31, "32 Universes (16384 Channels)", 31, "32 Playbacks"},
+        {"dmx = { channelCount = 65536; playbackCount = 32; };", 127, "128 Universes (65536 Channels)", 31, "32 Playbacks"},
+        {"dmx = { channelCount = 99999; playbackCount = 77; };", 195, "196 Universes (100352 Channels)", 76, "77 Playbacks"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -224,6 +229,71 @@ TEST_F(DMXResourcesTest, CountsShowAsSegmentsAndCaptions)
         EXPECT_FALSE(page->touched()) << "filling writes nothing";
         EXPECT_EQ(page->config->StringValue(0), page->configBackup->StringValue(0));
     }
+}
+
+TEST_F(DMXResourcesTest, TheStripsHoldEveryUniverseAndPlaybackEachNumberWholeAndThePickInView)
+{
+    struct Case {
+        const char *text;
+        int64_t universeSegments;
+        int64_t playbackSegments;
+    };
+    // A show may patch 128 universes and name 32 playbacks; one that holds more shows them all.
+    const Case cases[] = {
+        {"dmx = { channelCount = 512; playbackCount = 1; };", 128, 32},
+        {"dmx = { channelCount = 32768; playbackCount = 32; };", 128, 32},
+        {"dmx = { channelCount = 65536; playbackCount = 20; };", 128, 32},
+        {"dmx = { channelCount = 102400; playbackCount = 64; };", 200, 64},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        delete page;
+        page = nullptr;
+        delete editor;
+        editor = nullptr;
+        auto *resources = OpenResources(QByteArray(c.text) + "\n");
+        ASSERT_TRUE(resources);
+        QApplication::processEvents();
+        for (BarGraphStrip *strip : {resources->UniverseStrip, resources->PlaybackStrip}) {
+            BarGraphControl *bar = strip->Bar();
+            SCOPED_TRACE(strip->objectName().toStdString());
+            EXPECT_EQ(bar->segments, strip == resources->UniverseStrip ? c.universeSegments : c.playbackSegments);
+            // The strip spans the panel between its 12-pixel margins, whatever width its page gives it.
+            EXPECT_EQ(strip->x(), 12);
+            EXPECT_EQ(strip->geometry().right() + 1, resources->width() - 12);
+            // Each number in the face it is drawn in, against the inside of its segment's outline.
+            const bool small = bar->SegmentRect(0).width() < 18;
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(small ? 9 : 10);
+            font.setBold(true);
+            const QFontMetrics metrics(font);
+            const QList<platform::DrawnText> drawn = bar->TextsDrawn();
+            ASSERT_EQ(drawn.size(), bar->segments);
+            for (int64_t i = 0; i < bar->segments; ++i) {
+                const QString number = QString::number(i + 1);
+                EXPECT_EQ(drawn.at(i).text, number);
+                EXPECT_LE(metrics.horizontalAdvance(number), bar->SegmentRect(i).width() - 2) << "segment " << number.toStdString();
+                EXPECT_LE(drawn.at(i).needed, drawn.at(i).available) << "segment " << number.toStdString();
+            }
+            // The picked segment is where the user can see it.
+            const QRect picked = bar->SegmentRect(bar->value());
+            const QRect shown(bar->mapFrom(strip->viewport(), QPoint(0, 0)), strip->viewport()->size());
+            EXPECT_TRUE(shown.contains(picked.left(), picked.center().y()) && shown.contains(picked.right(), picked.center().y()))
+                << "segment " << bar->value() + 1 << " at " << picked.left() << ".." << picked.right() << ", shown "
+                << shown.left() << ".." << shown.right();
+        }
+    }
+}
+
+TEST_F(DMXResourcesTest, APickBeyondTheStandardCountsWritesItsCount)
+{
+    auto *resources = OpenResources("dmx = { channelCount = 512; playbackCount = 1; };\n");
+    ASSERT_TRUE(resources);
+    // The user scrolls to segment 100 and presses it.
+    resources->UniverseStrip->horizontalScrollBar()->setValue(resources->UniverseBarGraph->SegmentRect(99).left());
+    PressSegment(resources->UniverseBarGraph, 99);
+    EXPECT_EQ(page->config->GetIntValue("dmx,channelCount", -1), 100 * 512);
+    EXPECT_EQ(resources->UniverseCaption->text(), "100 Universes (51200 Channels)");
 }
 
 TEST_F(DMXResourcesTest, ABarWritesOnlyItsOwnCountAndAddedPlaybacksGetModeZero)
@@ -324,6 +394,38 @@ protected:
         return out + (p->WarningIconMaster->Show() ? u'!' : u'.');
     }
 };
+
+TEST_F(DMXPortsTest, EachColumnTakesTheWidthItsHeadingAndMenusNeedAndEndsInsideThePanel)
+{
+    auto *ports = OpenPorts("dmx = { ports = ( { direction = 2; universe = 128; }, { direction = 2; }, "
+                            "{ direction = 1; }, { direction = 0; } ); };\n");
+    ASSERT_TRUE(ports);
+    QApplication::processEvents();
+    // The headings' lines in the face they are drawn in: the small system face.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    const QFontMetrics metrics(font);
+    const std::array<std::array<SuperPopupMenu *, 4>, 3> menus = {ports->PortDirection, ports->PortUniverse, ports->PortSpeed};
+    const QStringList lines[] = {{"Port", "Direction"}, {"DMX", "Universe"}, {"Output", "Speed"}};
+    for (size_t column = 0; column < 3; ++column) {
+        HeadingLabel *heading = ports->ColumnHeading[column];
+        SCOPED_TRACE(lines[column].join(' ').toStdString());
+        for (const QString &line : lines[column])
+            EXPECT_LE(metrics.horizontalAdvance(line), heading->width()) << line.toStdString();
+        for (const platform::DrawnText &text : heading->TextsDrawn())
+            EXPECT_LE(text.needed, text.available) << text.text.toStdString();
+        for (SuperPopupMenu *menu : menus[column]) {
+            EXPECT_EQ(menu->x(), heading->x()) << "a menu stands under its heading";
+            EXPECT_EQ(menu->width(), heading->width());
+            EXPECT_LE(platform::TextFit::NeededWidth(menu), menu->width()) << menu->currentText().toStdString();
+        }
+        if (column > 0)
+            EXPECT_EQ(heading->x(), ports->ColumnHeading[column - 1]->geometry().right() + 1 + 8) << "the next column moves";
+    }
+    // The panel keeps its right margin at the width its page gives it.
+    EXPECT_LE(ports->ColumnHeading[2]->geometry().right() + 1, ports->width() - 12)
+        << "panel " << ports->width() << " wide";
+}
 
 TEST_F(DMXPortsTest, CaptionsMenusIconsAndTextsFollowTheModel)
 {

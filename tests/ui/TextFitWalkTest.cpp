@@ -1,7 +1,7 @@
 // Every page of the editor window, reached through its navigation list, and the program's other
 // windows, at their default sizes: no label, button, popup, field hint or column heading shows its
 // text cut. Widths are measured in the program's font against the part of each control its style
-// draws the text in.
+// draws the text in; the controls that draw their own texts say what each needs and has.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,11 +33,14 @@
 #include "admin/TimeSettingsWindow.h"
 #include "app/NavigatorWindow.h"
 #include "app/PreferencesWindow.h"
+#include "controls/SuperListBox.h"
+#include "editors/dmx/DMXEditorPanel.h"
 #include "live/MerrowMonitorWindow.h"
 #include "live/SACNMonitorWindow.h"
 #include "live/StatusEditorPanel.h"
-#include "platform/ListBox.h"
 #include "TextFitWindows.h"
+#include "platform/DrawnTexts.h"
+#include "platform/ListBox.h"
 
 namespace {
 
@@ -123,20 +126,11 @@ QStringList CutTexts(const QWidget *control)
             const QString text = header->model()->headerData(section, header->orientation()).toString();
             check(text, header->fontMetrics().horizontalAdvance(text) + margin, header->sectionSize(section));
         }
-    } else if (auto *list = qobject_cast<const platform::ListBox *>(control)) {
-        if (list->HasHeading()) {
-            QFont font = list->font();
-            if (font.pixelSize() <= 0)
-                font.setPixelSize(12);
-            const QFontMetrics metrics(font);
-            for (int column = 0; column < list->ColumnCount(); ++column) {
-                const int width = list->ColumnWidth(column);
-                if (width > 0 && !list->Heading(column).isEmpty())
-                    check(list->Heading(column),
-                          platform::ListBox::TextMargin + metrics.horizontalAdvance(list->Heading(column)), width - 1);
-            }
-        }
     }
+    // What the program's own controls draw: list headings, numbered strips, column captions.
+    if (auto *drawn = dynamic_cast<const platform::DrawnTexts *>(control))
+        for (const platform::DrawnText &text : drawn->TextsDrawn())
+            check(text.text, text.needed, text.available);
     return cut;
 }
 
@@ -212,8 +206,29 @@ protected:
         return QPoint(list->viewport()->width() / 2, y);
     }
 
+    // Each sub-panel of the DMX page, picked in its own list as a user does.
+    static QStringList CutTextsOfDMXSubPanels(EditorWindow *window, DMXEditorPanel *page, const QString &where)
+    {
+        QStringList cut;
+        SuperListBox *list = page->UniverseListBox;
+        for (int row = 0; row < list->ListCount(); ++row) {
+            const QString text = list->Cell(row, 0);
+            if (text.startsWith(u'-'))
+                continue;
+            if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
+                list->SetScrollPosition(row);
+            const int y = (row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(list->viewport()->width() / 2, y));
+            EXPECT_TRUE(page->mPanel) << "no sub-panel for " << text.trimmed().toStdString();
+            QCoreApplication::processEvents();
+            cut << CutTextsWithTabs(window, where + " > " + text.trimmed());
+        }
+        return cut;
+    }
+
     // Every item of the window's navigation list clicked in turn, its page checked once the device
-    // has nothing under way; the Status page with each of its views.
+    // has nothing under way; the Status page with each of its views, the DMX page with each of its
+    // sub-panels.
     QStringList WalkEveryPage(EditorWindow *window, const std::shared_ptr<Brevant> &owner, const QString &where)
     {
         QStringList cut;
@@ -241,6 +256,8 @@ protected:
                     cut << CutTextsWithTabs(window, name + " > " + view);
                 }
             }
+            if (auto *dmx = qobject_cast<DMXEditorPanel *>(page))
+                cut << CutTextsOfDMXSubPanels(window, dmx, name);
         }
         cut.removeDuplicates();
         return cut;

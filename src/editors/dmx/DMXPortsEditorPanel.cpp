@@ -1,6 +1,7 @@
 #include "editors/dmx/DMXPortsEditorPanel.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <utility>
 
 #include "controls/HeadingLabel.h"
@@ -56,10 +57,12 @@ DMXPortsEditorPanel::DMXPortsEditorPanel(QWidget *parent) : QVEditorPanel(parent
         int left;
         int width;
     } headings[] = {{"Port\\nDirection", 100, 100}, {"DMX\\nUniverse", 208, 104}, {"Output\\nSpeed", 320, 88}};
-    for (const auto &heading : headings) {
+    for (size_t column = 0; column < ColumnHeading.size(); ++column) {
         auto *label = new HeadingLabel(this);
-        label->label(QLatin1String(heading.text));
-        label->setGeometry(heading.left, 28, heading.width, 27);
+        label->setObjectName(QStringLiteral("ColumnHeading%1").arg(column));
+        label->label(QLatin1String(headings[column].text));
+        label->setGeometry(headings[column].left, 28, headings[column].width, 27);
+        ColumnHeading[column] = label;
     }
 
     QString universes;
@@ -104,6 +107,7 @@ DMXPortsEditorPanel::DMXPortsEditorPanel(QWidget *parent) : QVEditorPanel(parent
     for (QWidget *control : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (auto *openable = dynamic_cast<platform::Openable *>(control))
             openable->OpenControl();
+    LayoutColumns();
     WarningIconMaster = new WarningIconCanvas(this);
     WarningIconMaster->setObjectName(QStringLiteral("WarningIconMaster"));
     WarningIconMaster->setGeometry(12, 192, 16, 16);
@@ -115,6 +119,24 @@ DMXPortsEditorPanel::DMXPortsEditorPanel(QWidget *parent) : QVEditorPanel(parent
     WarningLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Anchors::Lock(WarningLabel, Anchors::Left | Anchors::Top | Anchors::Right);
     hide();
+}
+
+void DMXPortsEditorPanel::LayoutColumns()
+{
+    // The design's gap between columns, and the room a heading keeps on either side of its lines.
+    constexpr int gap = 8;
+    constexpr int headingInset = 4;
+    int left = ColumnHeading[0]->x();
+    for (size_t column = 0; column < ColumnHeading.size(); ++column) {
+        const auto &menus = column == 0 ? PortDirection : column == 1 ? PortUniverse : PortSpeed;
+        int width = ColumnHeading[column]->NeededWidth() + 2 * headingInset;
+        for (SuperPopupMenu *menu : menus)
+            width = std::max(width, menu->sizeHint().width());
+        ColumnHeading[column]->setGeometry(left, ColumnHeading[column]->y(), width, ColumnHeading[column]->height());
+        for (SuperPopupMenu *menu : menus)
+            menu->setGeometry(left, menu->y(), width, menu->height());
+        left += width + gap;
+    }
 }
 
 int64_t &DMXPortsEditorPanel::SavedDirection(int port)
@@ -181,6 +203,7 @@ void DMXPortsEditorPanel::UpdatePortLabels()
         for (int port = 0; port < 4; ++port)
             PortDirection[port]->RebuildMenu(port % 2 == 0 ? kDMXInputDirections : kDMXOutputDirections,
                                              kDMXDirectionDelimiter);
+        LayoutColumns();
         return;
     }
     for (int port = 0; port < 4; ++port)
@@ -193,6 +216,7 @@ void DMXPortsEditorPanel::UpdatePortLabels()
             SavedDirection(port) = -1;
         }
     }
+    LayoutColumns();
 }
 
 void DMXPortsEditorPanel::UpdateUIState()

@@ -32,6 +32,8 @@ public:
     std::array<SuperPopupMenu *, 4> PortUniverse{};
     std::array<SuperPopupMenu *, 4> PortSpeed{};
     std::array<WarningIconCanvas *, 4> WarningIcon{};
+    // The headings of the direction, universe and speed columns.
+    std::array<HeadingLabel *, 3> ColumnHeading{};
     WarningIconCanvas *WarningIconMaster = nullptr;
     QLabel *WarningLabel = nullptr;
     QLabel *TitleLabel = nullptr;
@@ -40,6 +42,8 @@ public:
     void CopyToFields(const QVariant &data, bool refresh) override;
     void UpdatePortLabels();
     void UpdateUIState();
+    // Each column as wide as its heading and its menus need, the next one beside it.
+    void LayoutColumns();
 
 protected:
     void Event_PanelWillBecomeInactive() override;

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "controls/BarGraphControl.h"
+#include "controls/BarGraphStrip.h"
 #include "controls/SuperSeparator.h"
 #include "editors/dmx/DMXSubPanel.h"
+#include "editors/dmx/DMXUniversesEditorPanel.h"
 #include "platform/Anchors.h"
 
 namespace {
@@ -28,9 +30,28 @@ QLabel *MakeDMXResourcesLabel(QWidget *parent, const char *name, const QString &
     return label;
 }
 
-int64_t DMXResourcesClampSegment(int64_t value)
+// The segment that shows value on bar: values it has no segment for show at its nearest end.
+int64_t DMXResourcesClampSegment(const BarGraphControl *bar, int64_t value)
 {
-    return std::clamp<int64_t>(value, 0, 31);
+    return std::clamp<int64_t>(value, 0, std::max<int64_t>(bar->segments - 1, 0));
+}
+
+int64_t DMXResourcesLimit(const std::vector<int64_t> &table, int64_t segment)
+{
+    return segment >= 0 && segment < int64_t(table.size()) ? table[size_t(segment)]
+                                                            : DMXSettingsEditorPanel::kNoLimit;
+}
+
+BarGraphStrip *MakeDMXResourcesStrip(QWidget *parent, const char *name, int64_t segments, int top)
+{
+    auto *strip = new BarGraphStrip(parent);
+    strip->setObjectName(QLatin1String(name));
+    strip->Bar()->setObjectName(QLatin1String(name).chopped(5) + QStringLiteral("BarGraph"));
+    strip->SetSegments(segments);
+    strip->setGeometry(12, top, 396, strip->StripHeight());
+    // A wider panel shows more of the strip.
+    Anchors::Lock(strip, Anchors::Left | Anchors::Top | Anchors::Right);
+    return strip;
 }
 
 } // namespace
@@ -38,9 +59,10 @@ int64_t DMXResourcesClampSegment(int64_t value)
 DMXSettingsEditorPanel::DMXSettingsEditorPanel(QWidget *parent) : QVEditorPanel(parent)
 {
     setObjectName(QStringLiteral("DMXSettingsEditorPanel"));
+    // The design width first: the controls anchored to the right keep their margin from it.
     resize(420, 276);
-    PlaybackLimitForUniverses.fill(31);
-    UniverseLimitForPlaybacks.fill(31);
+    PlaybackLimitForUniverses.assign(size_t(DMXUniversesEditorPanel::kMaxUniverses), kNoLimit);
+    UniverseLimitForPlaybacks.assign(size_t(kPlaybacks), kNoLimit);
 
     TitleLabel = MakeDMXResourcesLabel(this, "TitleLabel", QStringLiteral("Resources"), 8, true, 14);
     auto *separator = new SuperSeparator(this);
@@ -48,19 +70,18 @@ DMXSettingsEditorPanel::DMXSettingsEditorPanel(QWidget *parent) : QVEditorPanel(
     separator->setGeometry(12, 40, 396, 2);
     Anchors::Lock(separator, Anchors::Left | Anchors::Top | Anchors::Right);
 
+    // Each strip's scroll bar takes a band below its bar; what follows moves down by it.
     UniverseHeading = MakeDMXResourcesLabel(this, "UniverseHeading", QStringLiteral("DMX Universes"), 54, true);
-    UniverseBarGraph = new BarGraphControl(this);
-    UniverseBarGraph->setObjectName(QStringLiteral("UniverseBarGraph"));
-    UniverseBarGraph->segments = 32;
-    UniverseBarGraph->setGeometry(12, 78, 396, 48);
-    UniverseCaption = MakeDMXResourcesLabel(this, "UniverseCaption", {}, 130, false);
+    UniverseStrip = MakeDMXResourcesStrip(this, "UniverseStrip", DMXUniversesEditorPanel::kMaxUniverses, 78);
+    UniverseBarGraph = UniverseStrip->Bar();
+    const int band = UniverseStrip->StripHeight() - 48;
+    UniverseCaption = MakeDMXResourcesLabel(this, "UniverseCaption", {}, 130 + band, false);
 
-    PlaybackHeading = MakeDMXResourcesLabel(this, "PlaybackHeading", QStringLiteral("Playbacks"), 162, true);
-    PlaybackBarGraph = new BarGraphControl(this);
-    PlaybackBarGraph->setObjectName(QStringLiteral("PlaybackBarGraph"));
-    PlaybackBarGraph->segments = 32;
-    PlaybackBarGraph->setGeometry(12, 186, 396, 48);
-    PlaybackCaption = MakeDMXResourcesLabel(this, "PlaybackCaption", {}, 238, false);
+    PlaybackHeading = MakeDMXResourcesLabel(this, "PlaybackHeading", QStringLiteral("Playbacks"), 162 + band, true);
+    PlaybackStrip = MakeDMXResourcesStrip(this, "PlaybackStrip", kPlaybacks, 186 + band);
+    PlaybackBarGraph = PlaybackStrip->Bar();
+    PlaybackCaption = MakeDMXResourcesLabel(this, "PlaybackCaption", {}, 238 + 2 * band, false);
+    resize(width(), height() + 2 * band);
 
     connect(UniverseBarGraph, &BarGraphControl::ValueChanged, this, &DMXSettingsEditorPanel::UniverseBarGraph_ValueChanged);
     connect(PlaybackBarGraph, &BarGraphControl::ValueChanged, this, &DMXSettingsEditorPanel::PlaybackBarGraph_ValueChanged);
@@ -74,16 +95,20 @@ void DMXSettingsEditorPanel::CopyToFields(const QVariant &, bool)
     LibConfig::Config *tree = DMXSubPanel::Tree(this);
     if (!tree)
         return;
-    UniverseBarGraph->SetLimitIndex(32);
-    PlaybackBarGraph->SetLimitIndex(32);
     const int64_t channels = tree->GetIntValue(QStringLiteral("dmx,channelCount"), 512);
     const int64_t universes = int64_t(std::ceil(double(channels) / 512.0)) - 1;
     const int64_t playbacks = tree->GetIntValue(QStringLiteral("dmx,playbackCount"), 1) - 1;
+    // A segment for every universe and playback the show holds, also past what a show can hold.
+    UniverseStrip->SetSegments(std::clamp(universes + 1, DMXUniversesEditorPanel::kMaxUniverses, kMostSegments));
+    PlaybackStrip->SetSegments(std::clamp(playbacks + 1, kPlaybacks, kMostSegments));
+    // One past the last segment: nothing greyed.
+    UniverseBarGraph->SetLimitIndex(UniverseBarGraph->segments);
+    PlaybackBarGraph->SetLimitIndex(PlaybackBarGraph->segments);
     // Each bar's value limits the other, also when a value is unchanged and raises nothing.
-    UniverseBarGraph->SetValue(DMXResourcesClampSegment(universes));
-    PlaybackBarGraph->SetLimitIndex(PlaybackLimitForUniverses[size_t(UniverseBarGraph->value())]);
-    PlaybackBarGraph->SetValue(DMXResourcesClampSegment(playbacks));
-    UniverseBarGraph->SetLimitIndex(UniverseLimitForPlaybacks[size_t(PlaybackBarGraph->value())]);
+    UniverseBarGraph->SetValue(DMXResourcesClampSegment(UniverseBarGraph, universes));
+    PlaybackBarGraph->SetLimitIndex(DMXResourcesLimit(PlaybackLimitForUniverses, UniverseBarGraph->value()));
+    PlaybackBarGraph->SetValue(DMXResourcesClampSegment(PlaybackBarGraph, playbacks));
+    UniverseBarGraph->SetLimitIndex(DMXResourcesLimit(UniverseLimitForPlaybacks, PlaybackBarGraph->value()));
     mLoadedUniverseValue = UniverseBarGraph->value();
     mLoadedPlaybackValue = PlaybackBarGraph->value();
     UpdateCaptions();
@@ -91,13 +116,13 @@ void DMXSettingsEditorPanel::CopyToFields(const QVariant &, bool)
 
 void DMXSettingsEditorPanel::UniverseBarGraph_ValueChanged()
 {
-    PlaybackBarGraph->SetLimitIndex(PlaybackLimitForUniverses[size_t(DMXResourcesClampSegment(UniverseBarGraph->value()))]);
+    PlaybackBarGraph->SetLimitIndex(DMXResourcesLimit(PlaybackLimitForUniverses, UniverseBarGraph->value()));
     UpdateCaptions();
 }
 
 void DMXSettingsEditorPanel::PlaybackBarGraph_ValueChanged()
 {
-    UniverseBarGraph->SetLimitIndex(UniverseLimitForPlaybacks[size_t(DMXResourcesClampSegment(PlaybackBarGraph->value()))]);
+    UniverseBarGraph->SetLimitIndex(DMXResourcesLimit(UniverseLimitForPlaybacks, PlaybackBarGraph->value()));
     UpdateCaptions();
 }
 

@@ -1,31 +1,44 @@
 #pragma once
-#include <array>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "panels/QVEditorPanel.h"
 
 class BarGraphControl;
+class BarGraphStrip;
 class QLabel;
 
 // Resources: how many DMX universes (channels) and playbacks the show allocates, as two coupled bar
-// graphs of 32 segments. Values the bars cannot show stay in the file until their bar is moved.
+// graphs: one segment for each universe a show can patch and for each playback a command can name,
+// and more when the show already holds more. Each strip scrolls when its numbered segments need more
+// room than the panel has. Values the bars cannot show stay in the file until their bar is moved.
 class DMXSettingsEditorPanel : public QVEditorPanel {
     Q_OBJECT
 public:
     explicit DMXSettingsEditorPanel(QWidget *parent = nullptr);
 
     QLabel *TitleLabel = nullptr;
+    // A show holds up to this many playbacks, numbered from 1.
+    static constexpr int64_t kPlaybacks = 32;
+    // The most segments a strip grows to for a show that holds more than it can hold.
+    static constexpr int64_t kMostSegments = 1024;
+    // A limit table's entry that leaves the other bar free.
+    static constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
+
     QLabel *UniverseHeading = nullptr;
+    BarGraphStrip *UniverseStrip = nullptr;
     BarGraphControl *UniverseBarGraph = nullptr;
     QLabel *UniverseCaption = nullptr;
     QLabel *PlaybackHeading = nullptr;
+    BarGraphStrip *PlaybackStrip = nullptr;
     BarGraphControl *PlaybackBarGraph = nullptr;
     QLabel *PlaybackCaption = nullptr;
 
-    // The highest segment one bar allows for each segment of the other. Every entry is 31 until
-    // the device's real limits are known.
-    std::array<int64_t, 32> PlaybackLimitForUniverses;
-    std::array<int64_t, 32> UniverseLimitForPlaybacks;
+    // The highest segment one bar allows for each segment of the other; a segment past the end of
+    // a table is not limited. Every entry is kNoLimit until the device's real limits are known.
+    std::vector<int64_t> PlaybackLimitForUniverses;
+    std::vector<int64_t> UniverseLimitForPlaybacks;
 
     int64_t mLoadedUniverseValue = -1;
     int64_t mLoadedPlaybackValue = -1;
