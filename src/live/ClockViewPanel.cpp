@@ -30,6 +30,9 @@ namespace {
 using platform::Anchors;
 constexpr int kClockLT = Anchors::Left | Anchors::Top;
 constexpr int kClockLTR = Anchors::Left | Anchors::Top | Anchors::Right;
+// The least width that shows the location with its map button whole inside its placard.
+constexpr int kClockMinimumWidth = 404;
+constexpr int kClockNTPListHeight = 109;
 const QString kClockNTPPreference = QStringLiteral("ShowNTPServerStatus");
 
 QLabel *ClockLabel(QWidget *parent, const QString &text, int x, int y, int w, int h, int locks,
@@ -186,7 +189,7 @@ ClockViewPanel::ClockViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller
     DSTField = ClockLabel(this, {}, 286, 89, 412, 20, kClockLTR, Qt::AlignLeft, true);
     ClockLabel(this, QStringLiteral("NTP:"), 24, 113, 80, 20, kClockLT);
     ClockLabel(this, QStringLiteral("DST:"), 224, 89, 50, 20, kClockLT);
-    NTPStatusField = ClockLabel(this, {}, 116, 113, 582, 20, kClockLT, Qt::AlignLeft, true);
+    NTPStatusField = ClockLabel(this, {}, 116, 113, 582, 20, kClockLTR, Qt::AlignLeft, true);
     // The placards are made first so that they lie below what stands on them.
     for (platform::Placard *placard : {SunrisePlacard, SunsetPlacard, LightPlacard, LocationPlacard, TimePlacard})
         placard->lower();
@@ -201,7 +204,7 @@ ClockViewPanel::ClockViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller
 
     NTPServerList = new platform::ListBox(this);
     NTPServerList->setObjectName(QStringLiteral("NTPServerList"));
-    NTPServerList->setGeometry(36, 403, 682, 109);
+    NTPServerList->setGeometry(36, 403, 682, kClockNTPListHeight);
     Anchors::Lock(NTPServerList, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     NTPServerList->SetColumnCount(11);
     NTPServerList->SetHasHeading(true);
@@ -229,6 +232,7 @@ ClockViewPanel::ClockViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller
     NTPServerLabel = ClockLabel(this, QStringLiteral("NTP Server Status (Advanced)"), 36, 372, 175, 20, kClockLT,
                                 Qt::AlignLeft, false, true);
     NTPServerLabel->installEventFilter(this);
+    FollowNTPServerListMinimum();
     hide();
 }
 
@@ -246,8 +250,18 @@ void ClockViewPanel::Event_Open()
     NTPServerTriangle->SetValue(open);
     NTPServerTriangle->blockSignals(false);
     NTPServerList->setVisible(open);
+    FollowNTPServerListMinimum();
     mPlacardSpacing = SunsetPlacard->x() - (SunrisePlacard->x() + SunrisePlacard->width());
     LayoutControls();
+}
+
+void ClockViewPanel::FollowNTPServerListMinimum()
+{
+    // Narrower cuts the location and its map button; shorter cuts what stands lowest: the
+    // disclosure line, or the server list below it at its designed height.
+    const int lowest = NTPServerList->isVisibleTo(this) ? NTPServerList->y() + kClockNTPListHeight
+                                                        : NTPServerLabel->geometry().bottom() + 1;
+    setMinimumSize(kClockMinimumWidth, lowest + 12);
 }
 
 void ClockViewPanel::resizeEvent(QResizeEvent *event)
@@ -413,6 +427,7 @@ void ClockViewPanel::NTPServerTriangle_Action()
 {
     const bool open = NTPServerTriangle->Value();
     NTPServerList->setVisible(open);
+    FollowNTPServerListMinimum();
     if (PreferencesModule::Preferences)
         PreferencesModule::Preferences->SetIntegerValue(kClockNTPPreference, open ? 1 : 0);
 }
