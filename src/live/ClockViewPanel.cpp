@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 #include "controls/ModifierKeyDetector.h"
@@ -13,6 +14,7 @@
 #include "core/PreferencesModule.h"
 #include "core/TimeUtilities.h"
 #include "device/Brevant.h"
+#include "live/LeastSize.h"
 #include "live/StatusPictures.h"
 #include "platform/Anchors.h"
 #include "platform/Bytes.h"
@@ -205,7 +207,6 @@ ClockViewPanel::ClockViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller
     NTPServerList = new platform::ListBox(this);
     NTPServerList->setObjectName(QStringLiteral("NTPServerList"));
     NTPServerList->setGeometry(36, 403, 682, kClockNTPListHeight);
-    Anchors::Lock(NTPServerList, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     NTPServerList->SetColumnCount(11);
     NTPServerList->SetHasHeading(true);
     NTPServerList->SetColumnWidths(QStringLiteral("16,120,120,40,60,50,50,50,60,60,60"));
@@ -261,13 +262,17 @@ void ClockViewPanel::FollowNTPServerListMinimum()
     // disclosure line, or the server list below it at its designed height.
     const int lowest = NTPServerList->isVisibleTo(this) ? NTPServerList->y() + kClockNTPListHeight
                                                         : NTPServerLabel->geometry().bottom() + 1;
-    setMinimumSize(kClockMinimumWidth, lowest + 12);
+    LeastSize::Set(this, QSize(kClockMinimumWidth, lowest + 12));
 }
 
 void ClockViewPanel::resizeEvent(QResizeEvent *event)
 {
     QVEditorPanel::resizeEvent(event);
     platform::Anchors::FollowPendingResize(this);
+    // Placed from the view's own size, not stretched by the change: a view once made lower than the
+    // list needs gets the list's height back whole when it grows again.
+    NTPServerList->setGeometry(NTPServerList->x(), NTPServerList->y(), std::max(0, width() - NTPServerList->x() - 12),
+                               std::max(0, height() - NTPServerList->y() - 20));
     LayoutControls();
 }
 

@@ -12,6 +12,7 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextArea.h"
 #include "device/Brevant.h"
+#include "live/LeastSize.h"
 #include "live/LogDebugWindow.h"
 #include "live/LogTextWindow.h"
 #include "panels/DeviceCommand.h"
@@ -86,8 +87,8 @@ LogViewPanel::LogViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller([th
     DebugButton->setText(DebugCaption(0));
     const int twoColumns = std::max(mColumnWidths[0], mColumnWidths[2]) + kLogGap + mColumnWidths[1];
     // Narrower or shorter would cut a button or leave the log no lines.
-    setMinimumSize(kLogMargin + twoColumns + kLogGap + kLogWheel + kLogMargin,
-                   kLogMargin + 2 * kLogRowStep + kLogButtonHeight + kLogMargin + kLogLeastLogHeight + kLogMargin);
+    LeastSize::Set(this, QSize(kLogMargin + twoColumns + kLogGap + kLogWheel + kLogMargin,
+                   kLogMargin + 2 * kLogRowStep + kLogButtonHeight + kLogMargin + kLogLeastLogHeight + kLogMargin));
     connect(ClearButton, &platform::PushButton::Action, this, [this] { SendCommand(QStringLiteral("LOG CLEAR")); });
     connect(MarkButton, &platform::PushButton::Action, this,
             [this] { SendCommand(QStringLiteral("LOG \"") + QString(48, u'-') + QLatin1Char('"')); });

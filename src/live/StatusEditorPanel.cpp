@@ -11,6 +11,7 @@
 #include "device/Brevant.h"
 #include "live/CPUInfoViewPanel.h"
 #include "live/ClockViewPanel.h"
+#include "live/LeastSize.h"
 #include "live/LogViewPanel.h"
 #include "live/StatusPictures.h"
 #include "live/StatusViewPanel.h"
@@ -210,7 +211,7 @@ void StatusEditorPanel::ShowPanel(QVEditorPanel *panel, const QVariant &data)
 void StatusEditorPanel::FitViewArea(QWidget *view)
 {
     const QSize border = EditorPanel->showBorder ? QSize(2, 2) : QSize();
-    const QSize needs = view ? view->minimumSize() + border : QSize();
+    const QSize needs = view ? LeastSize::Of(view) + border : QSize();
     const QSize size = ViewArea->viewport()->size().expandedTo(needs);
     if (EditorPanel->size() != size)
         EditorPanel->resize(size);

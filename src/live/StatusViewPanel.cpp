@@ -5,6 +5,7 @@
 #include "controls/LCDView.h"
 #include "controls/LEDIndicator.h"
 #include "device/Brevant.h"
+#include "live/LeastSize.h"
 
 namespace {
 
@@ -48,8 +49,9 @@ StatusViewPanel::StatusViewPanel(QWidget *parent) : QVEditorPanel(parent)
         LEDLabels[i] = FrontPanelLabel(this, QString::fromLatin1(names[i]), x + 32, y, false);
     }
     // Less than this cuts the picture or the lamps: whoever shows the view scrolls it instead.
-    setMinimumSize(LCDDisplay->geometry().right() + 1 + 12, LEDLabels[3]->geometry().bottom() + 1 + 12);
-    resize(minimumSize());
+    const QSize least(LCDDisplay->geometry().right() + 1 + 12, LEDLabels[3]->geometry().bottom() + 1 + 12);
+    LeastSize::Set(this, least);
+    resize(least);
     hide();
 }
 

@@ -8,6 +8,7 @@
 #include "WaitUntil.h"
 #include "controls/SuperListBox.h"
 #include "live/ClockViewPanel.h"
+#include "live/LeastSize.h"
 #include "live/MonitorWindows.h"
 #include "live/StatusEditorPanel.h"
 #include "live/StatusViewPanel.h"
@@ -294,7 +295,7 @@ TEST_F(StatusPageTest, EveryViewShowsWholeOrScrollsToWhatItHides)
             const QSize beyond = (page->EditorPanel->size() - visible->size()).expandedTo(QSize(0, 0));
             EXPECT_EQ(page->ViewArea->horizontalScrollBar()->maximum(), beyond.width());
             EXPECT_EQ(page->ViewArea->verticalScrollBar()->maximum(), beyond.height());
-            EXPECT_EQ(page->EditorPanel->size(), visible->size().expandedTo(view->minimumSize() + QSize(2, 2)))
+            EXPECT_EQ(page->EditorPanel->size(), visible->size().expandedTo(LeastSize::Of(view) + QSize(2, 2)))
                 << "no bigger than it needs";
             if (pageSize.width() >= 1000) {
                 EXPECT_EQ(beyond, QSize(0, 0)) << "enlarged, everything shows without scrolling";
@@ -329,8 +330,10 @@ TEST_F(StatusPageTest, TheClocksServerListScrollsIntoReach)
     ASSERT_TRUE(clock);
     QScrollBar *bar = page->ViewArea->verticalScrollBar();
     const auto reaches = [&](const QWidget *lowest) {
-        return bar->maximum() == page->EditorPanel->height() - page->ViewArea->viewport()->height() &&
-               lowest->geometry().bottom() < clock->height() && OutsideTheView(clock).isEmpty();
+        const QSize fitted = page->ViewArea->viewport()->size().expandedTo(LeastSize::Of(clock) + QSize(2, 2));
+        return page->EditorPanel->size() == fitted &&
+               bar->maximum() == page->EditorPanel->height() - page->ViewArea->viewport()->height() &&
+               lowest->height() > 0 && lowest->geometry().bottom() < clock->height() && OutsideTheView(clock).isEmpty();
     };
     for (const bool open : {!clock->NTPServerTriangle->Value(), clock->NTPServerTriangle->Value()}) {
         SCOPED_TRACE(open ? "open" : "closed");
