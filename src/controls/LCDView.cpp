@@ -76,6 +76,30 @@ QColor LCDView::FillColor() const
     return ColorExtensions::Mix(base, unlit, 1 - double(mBacklight) / 255);
 }
 
+namespace {
+
+constexpr int kLCDMargin = 12;
+
+// The glyph cell of a size; any other size draws the smallest.
+QSize LCDGlyphCell(int size)
+{
+    if (size == 2)
+        return {10, 16};
+    if (size == 3)
+        return {15, 24};
+    return {5, 8};
+}
+
+} // namespace
+
+QSize LCDView::PictureSize(int glyphSize)
+{
+    const QSize cell = LCDGlyphCell(glyphSize);
+    const int gap = glyphSize == 2 || glyphSize == 3 ? glyphSize : 1;
+    return {2 * kLCDMargin + lineLength * cell.width() + (lineLength - 1) * gap,
+            2 * kLCDMargin + 2 * cell.height() + 2 * gap};
+}
+
 void LCDView::Paint(platform::Graphics &g)
 {
     g.SetDrawingColor(FillColor());

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QSize>
 #include <QString>
 
 #include "platform/Canvas.h"
@@ -33,6 +34,8 @@ public:
 
     // The backlight's fill at the current level.
     QColor FillColor() const;
+    // The whole picture at a glyph size: both lines with the margin around them.
+    static QSize PictureSize(int glyphSize);
 
 protected:
     void Paint(platform::Graphics &g) override;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 #include "controls/ModifierKeyDetector.h"
@@ -13,6 +14,7 @@
 #include "core/PreferencesModule.h"
 #include "core/TimeUtilities.h"
 #include "device/Brevant.h"
+#include "live/LeastSize.h"
 #include "live/StatusPictures.h"
 #include "platform/Anchors.h"
 #include "platform/Bytes.h"
@@ -30,6 +32,9 @@ namespace {
 using platform::Anchors;
 constexpr int kClockLT = Anchors::Left | Anchors::Top;
 constexpr int kClockLTR = Anchors::Left | Anchors::Top | Anchors::Right;
+// The least width that shows the location with its map button whole inside its placard.
+constexpr int kClockMinimumWidth = 404;
+constexpr int kClockNTPListHeight = 109;
 const QString kClockNTPPreference = QStringLiteral("ShowNTPServerStatus");
 
 QLabel *ClockLabel(QWidget *parent, const QString &text, int x, int y, int w, int h, int locks,
@@ -186,7 +191,7 @@ ClockViewPanel::ClockViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller
     DSTField = ClockLabel(this, {}, 286, 89, 412, 20, kClockLTR, Qt::AlignLeft, true);
     ClockLabel(this, QStringLiteral("NTP:"), 24, 113, 80, 20, kClockLT);
     ClockLabel(this, QStringLiteral("DST:"), 224, 89, 50, 20, kClockLT);
-    NTPStatusField = ClockLabel(this, {}, 116, 113, 582, 20, kClockLT, Qt::AlignLeft, true);
+    NTPStatusField = ClockLabel(this, {}, 116, 113, 582, 20, kClockLTR, Qt::AlignLeft, true);
     // The placards are made first so that they lie below what stands on them.
     for (platform::Placard *placard : {SunrisePlacard, SunsetPlacard, LightPlacard, LocationPlacard, TimePlacard})
         placard->lower();
@@ -201,8 +206,7 @@ ClockViewPanel::ClockViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller
 
     NTPServerList = new platform::ListBox(this);
     NTPServerList->setObjectName(QStringLiteral("NTPServerList"));
-    NTPServerList->setGeometry(36, 403, 682, 109);
-    Anchors::Lock(NTPServerList, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    NTPServerList->setGeometry(36, 403, 682, kClockNTPListHeight);
     NTPServerList->SetColumnCount(11);
     NTPServerList->SetHasHeading(true);
     NTPServerList->SetColumnWidths(QStringLiteral("16,120,120,40,60,50,50,50,60,60,60"));
@@ -229,6 +233,7 @@ ClockViewPanel::ClockViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller
     NTPServerLabel = ClockLabel(this, QStringLiteral("NTP Server Status (Advanced)"), 36, 372, 175, 20, kClockLT,
                                 Qt::AlignLeft, false, true);
     NTPServerLabel->installEventFilter(this);
+    FollowNTPServerListMinimum();
     hide();
 }
 
@@ -246,14 +251,28 @@ void ClockViewPanel::Event_Open()
     NTPServerTriangle->SetValue(open);
     NTPServerTriangle->blockSignals(false);
     NTPServerList->setVisible(open);
+    FollowNTPServerListMinimum();
     mPlacardSpacing = SunsetPlacard->x() - (SunrisePlacard->x() + SunrisePlacard->width());
     LayoutControls();
+}
+
+void ClockViewPanel::FollowNTPServerListMinimum()
+{
+    // Narrower cuts the location and its map button; shorter cuts what stands lowest: the
+    // disclosure line, or the server list below it at its designed height.
+    const int lowest = NTPServerList->isVisibleTo(this) ? NTPServerList->y() + kClockNTPListHeight
+                                                        : NTPServerLabel->geometry().bottom() + 1;
+    LeastSize::Set(this, QSize(kClockMinimumWidth, lowest + 12));
 }
 
 void ClockViewPanel::resizeEvent(QResizeEvent *event)
 {
     QVEditorPanel::resizeEvent(event);
     platform::Anchors::FollowPendingResize(this);
+    // Placed from the view's own size, not stretched by the change: a view once made lower than the
+    // list needs gets the list's height back whole when it grows again.
+    NTPServerList->setGeometry(NTPServerList->x(), NTPServerList->y(), std::max(0, width() - NTPServerList->x() - 12),
+                               std::max(0, height() - NTPServerList->y() - 20));
     LayoutControls();
 }
 
@@ -413,6 +432,7 @@ void ClockViewPanel::NTPServerTriangle_Action()
 {
     const bool open = NTPServerTriangle->Value();
     NTPServerList->setVisible(open);
+    FollowNTPServerListMinimum();
     if (PreferencesModule::Preferences)
         PreferencesModule::Preferences->SetIntegerValue(kClockNTPPreference, open ? 1 : 0);
 }

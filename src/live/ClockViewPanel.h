@@ -82,6 +82,8 @@ private:
     void ShowOnMapButton_Action();
     void NTPServerTriangle_Action();
     bool NTPServerList_CellTextPaint(platform::Graphics &g, int row);
+    // The view's least size, which grows while the server list is shown.
+    void FollowNTPServerListMinimum();
 
     LivePoller mPoller;
     float mLatitude = 0;

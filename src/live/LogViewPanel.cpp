@@ -6,19 +6,32 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <bit>
 
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextArea.h"
 #include "device/Brevant.h"
+#include "live/LeastSize.h"
 #include "live/LogDebugWindow.h"
 #include "live/LogTextWindow.h"
 #include "panels/DeviceCommand.h"
-#include "platform/Anchors.h"
 #include "platform/ProgressWheel.h"
 #include "platform/Ui.h"
 
 Q_LOGGING_CATEGORY(lcLogView, "brevant.live.log")
+
+namespace {
+
+constexpr int kLogMargin = 12;
+constexpr int kLogGap = 12;
+constexpr int kLogButtonHeight = 20;
+constexpr int kLogRowStep = 28;
+constexpr int kLogWheel = 16;
+// Three lines of the log at the least.
+constexpr int kLogLeastLogHeight = 60;
+
+} // namespace
 
 LivePollPeriods &LogViewPanel::PollPeriods()
 {
@@ -28,15 +41,12 @@ LivePollPeriods &LogViewPanel::PollPeriods()
 
 LogViewPanel::LogViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller([this] { return RequestLog(); })
 {
-    using platform::Anchors;
     resize(620, 430);
     setFocusPolicy(Qt::NoFocus);
     mPoller.SetPeriods(PollPeriods());
 
     LogField = new SuperTextArea(this);
     LogField->setObjectName(QStringLiteral("LogField"));
-    LogField->setGeometry(12, 72, 596, 346);
-    Anchors::Lock(LogField, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     LogField->setReadOnly(true);
     LogField->setLineWrapMode(QPlainTextEdit::NoWrap);
     LogField->setTabChangesFocus(true);
@@ -46,30 +56,39 @@ LogViewPanel::LogViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller([th
     LogField->setFont(mono);
 
     LoadIndicator = new platform::ProgressWheel(this);
-    LoadIndicator->setGeometry(592, 12, 16, 16);
-    Anchors::Lock(LoadIndicator, Anchors::Top | Anchors::Right);
+    LoadIndicator->resize(16, 16);
     LoadIndicator->hide();
 
     struct LogButtonRow {
         SuperPushButton *&button;
         const char *caption;
         const char *help;
-        int left, top, width;
     };
     const LogButtonRow buttons[] = {
-        {ClearButton, "Clear Message Indicator", "Clears the flashing LED indicator on the device.", 12, 40, 184},
-        {MarkButton, "Add Mark", "Adds a separator line to the log.", 208, 12, 160},
-        {TextButton, "Add Text", "Adds a line of text to the log.", 380, 12, 94},
-        {CopyButton, "Copy to Clipboard", "Copies the entire log to the PC Clipboard.", 12, 12, 184},
-        {DebugButton, "Enable Debug Mode", "", 208, 40, 160},
-        {ResetButton, "Clear Log", "Empties the system log and clears the flashing LED indicator.", 380, 40, 94},
+        {CopyButton, "Copy to Clipboard", "Copies the entire log to the PC Clipboard."},
+        {MarkButton, "Add Mark", "Adds a separator line to the log."},
+        {TextButton, "Add Text", "Adds a line of text to the log."},
+        {ClearButton, "Clear Message Indicator", "Clears the flashing LED indicator on the device."},
+        {DebugButton, "Enable Debug Mode", ""},
+        {ResetButton, "Clear Log", "Empties the system log and clears the flashing LED indicator."},
     };
-    for (const LogButtonRow &row : buttons) {
+    const int designWidths[3] = {184, 160, 94};
+    for (int i = 0; i < 6; ++i) {
+        const LogButtonRow &row = buttons[i];
         row.button = new SuperPushButton(QString::fromLatin1(row.caption), this);
-        row.button->setGeometry(row.left, row.top, row.width, 20);
         row.button->setToolTip(QString::fromLatin1(row.help));
         row.button->setAutoDefault(false);
+        int &column = mColumnWidths[i % 3];
+        column = std::max({column, designWidths[i % 3], row.button->sizeHint().width()});
     }
+    // The debug button's caption changes with the device's flags: its column holds the longest.
+    DebugButton->setText(DebugCaption(0xFF));
+    mColumnWidths[1] = std::max(mColumnWidths[1], DebugButton->sizeHint().width());
+    DebugButton->setText(DebugCaption(0));
+    const int twoColumns = std::max(mColumnWidths[0], mColumnWidths[2]) + kLogGap + mColumnWidths[1];
+    // Narrower or shorter would cut a button or leave the log no lines.
+    LeastSize::Set(this, QSize(kLogMargin + twoColumns + kLogGap + kLogWheel + kLogMargin,
+                   kLogMargin + 2 * kLogRowStep + kLogButtonHeight + kLogMargin + kLogLeastLogHeight + kLogMargin));
     connect(ClearButton, &platform::PushButton::Action, this, [this] { SendCommand(QStringLiteral("LOG CLEAR")); });
     connect(MarkButton, &platform::PushButton::Action, this,
             [this] { SendCommand(QStringLiteral("LOG \"") + QString(48, u'-') + QLatin1Char('"')); });
@@ -77,7 +96,44 @@ LogViewPanel::LogViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller([th
     connect(CopyButton, &platform::PushButton::Action, this, [this] { CopyButton_Action(); });
     connect(DebugButton, &platform::PushButton::Action, this, [this] { DebugButton_Action(); });
     connect(ResetButton, &platform::PushButton::Action, this, [this] { ResetButton_Action(); });
+    PlaceControls();
     hide();
+}
+
+void LogViewPanel::resizeEvent(QResizeEvent *event)
+{
+    QVEditorPanel::resizeEvent(event);
+    PlaceControls();
+}
+
+void LogViewPanel::PlaceControls()
+{
+    const int w = width();
+    // The wheel keeps the top right corner.
+    LoadIndicator->move(w - kLogMargin - kLogWheel, kLogMargin);
+    const int threeWide = kLogMargin + mColumnWidths[0] + kLogGap + mColumnWidths[1] + kLogGap + mColumnWidths[2] +
+                          kLogGap + kLogWheel + kLogMargin;
+    SuperPushButton *const grid3[2][3] = {{CopyButton, MarkButton, TextButton}, {ClearButton, DebugButton, ResetButton}};
+    SuperPushButton *const grid2[3][2] = {{CopyButton, MarkButton}, {ClearButton, DebugButton}, {TextButton, ResetButton}};
+    int rows = 0;
+    const auto place = [&](SuperPushButton *const *row, const int *widths, int count) {
+        int x = kLogMargin;
+        for (int i = 0; i < count; ++i) {
+            row[i]->setGeometry(x, kLogMargin + rows * kLogRowStep, widths[i], kLogButtonHeight);
+            x += widths[i] + kLogGap;
+        }
+        ++rows;
+    };
+    if (threeWide <= w) {
+        for (SuperPushButton *const *row : grid3)
+            place(row, mColumnWidths, 3);
+    } else {
+        const int widths[2] = {std::max(mColumnWidths[0], mColumnWidths[2]), mColumnWidths[1]};
+        for (SuperPushButton *const *row : grid2)
+            place(row, widths, 2);
+    }
+    const int top = kLogMargin + (rows - 1) * kLogRowStep + kLogButtonHeight + kLogMargin;
+    LogField->setGeometry(kLogMargin, top, std::max(0, w - 2 * kLogMargin), std::max(0, height() - top - kLogMargin));
 }
 
 LogViewPanel::~LogViewPanel()

@@ -50,8 +50,12 @@ public:
 protected:
     void Event_PanelDidBecomeActive() override { ActivatePanel(); }
     void Event_PanelWillBecomeInactive() override { DeactivatePanel(); }
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The buttons in three columns of two where the width allows, else in two columns of three;
+    // the log takes the rest.
+    void PlaceControls();
     bool RequestLog();
     void SendCommand(const QString &text);
     void TextButton_Action();
@@ -64,4 +68,6 @@ private:
     uint8_t mDebugFlags = 0;
     int64_t mLastLogMessages = 0;
     QPointer<Brevant> mObserved;
+    // Each button column's width: as designed, or what its longest caption needs.
+    int mColumnWidths[3] = {};
 };

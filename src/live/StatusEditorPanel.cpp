@@ -1,7 +1,9 @@
 #include "live/StatusEditorPanel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QScrollArea>
 #include <QTimer>
 
 #include "controls/SuperListBox.h"
@@ -9,6 +11,7 @@
 #include "device/Brevant.h"
 #include "live/CPUInfoViewPanel.h"
 #include "live/ClockViewPanel.h"
+#include "live/LeastSize.h"
 #include "live/LogViewPanel.h"
 #include "live/StatusPictures.h"
 #include "live/StatusViewPanel.h"
@@ -92,11 +95,21 @@ StatusEditorPanel::StatusEditorPanel(QWidget *parent) : QVEditorPanel(parent)
     connect(SourceListBox, &SuperListBox::UserChanged, this, &StatusEditorPanel::SourceListBox_UserChanged);
     connect(SourceListBox, &SuperListBox::ButtonAction, this, &StatusEditorPanel::SourceListBox_ButtonAction);
 
-    EditorPanel = new EditorPanelView(this);
+    ViewArea = new QScrollArea(this);
+    ViewArea->setObjectName(QStringLiteral("ViewArea"));
+    ViewArea->setFrameShape(QFrame::NoFrame);
+    ViewArea->setFocusPolicy(Qt::NoFocus);
+    ViewArea->setWidgetResizable(false);
+    ViewArea->setGeometry(184, 38, 424, 380);
+    Anchors::Lock(ViewArea, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    EditorPanel = new EditorPanelView;
     EditorPanel->setObjectName(QStringLiteral("EditorPanel"));
     EditorPanel->showBorder = true;
-    EditorPanel->setGeometry(184, 38, 424, 380);
-    Anchors::Lock(EditorPanel, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    EditorPanel->resize(ViewArea->size());
+    ViewArea->setWidget(EditorPanel);
+    // The area follows the visible part as it changes, and a view whose least size changes.
+    ViewArea->viewport()->installEventFilter(this);
+    EditorPanel->installEventFilter(this);
     hide();
 }
 
@@ -181,6 +194,7 @@ void StatusEditorPanel::ShowPanel(QVEditorPanel *panel, const QVariant &data)
     EditorPanel->parentPanel = this;
     if (!panel) {
         EditorPanel->ShowPanel(nullptr, QVariant());
+        FitViewArea(nullptr);
         return;
     }
     panel->brevant(brevant());
@@ -188,7 +202,31 @@ void StatusEditorPanel::ShowPanel(QVEditorPanel *panel, const QVariant &data)
     panel->setParent(EditorPanel);
     panel->move(0, 0);
     Anchors::Lock(panel, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    FitViewArea(panel);
     EditorPanel->ShowPanel(panel, data);
+    // Opening may have changed what the view needs.
+    FitViewArea(panel);
+}
+
+void StatusEditorPanel::FitViewArea(QWidget *view)
+{
+    const QSize border = EditorPanel->showBorder ? QSize(2, 2) : QSize();
+    const QSize needs = view ? LeastSize::Of(view) + border : QSize();
+    const QSize size = ViewArea->viewport()->size().expandedTo(needs);
+    if (EditorPanel->size() != size)
+        EditorPanel->resize(size);
+    if (view && view->parentWidget() == EditorPanel)
+        view->setGeometry(EditorPanel->rect().adjusted(0, 0, -border.width(), -border.height())
+                              .translated(border.width() / 2, border.height() / 2));
+}
+
+bool StatusEditorPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool resized = watched == ViewArea->viewport() && event->type() == QEvent::Resize;
+    const bool viewChanged = watched == EditorPanel && event->type() == QEvent::LayoutRequest;
+    if (resized || viewChanged)
+        FitViewArea(EditorPanel->CurrentPanel());
+    return QVEditorPanel::eventFilter(watched, event);
 }
 
 void StatusEditorPanel::SourceListBox_UserChanged()

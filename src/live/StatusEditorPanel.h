@@ -4,6 +4,7 @@
 
 class EditorPanelView;
 class QLabel;
+class QScrollArea;
 class SuperListBox;
 namespace platform {
 class Canvas;
@@ -21,6 +22,8 @@ public:
     platform::Canvas *IconCanvas = nullptr;
     QLabel *TitleLabel = nullptr;
     SuperListBox *SourceListBox = nullptr;
+    // The view's area: it scrolls the view when the view needs more room than the page has.
+    QScrollArea *ViewArea = nullptr;
     EditorPanelView *EditorPanel = nullptr;
 
     // A new view of that name each time; any other name shows none. The name is remembered by the
@@ -34,6 +37,7 @@ public:
     static QStringList ViewNames();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void Event_PanelDidBecomeActive() override;
     void Event_PanelWillBecomeInactive() override;
 
@@ -44,6 +48,8 @@ private:
     void BuildSourceList();
     void SetWarningBadge(const QString &rowName, bool warn);
     void LogRowPlaces();
+    // Sizes the view's area to the visible part of ViewArea, or to what view needs if that is more.
+    void FitViewArea(QWidget *view);
 
     QPointer<Brevant> mObserved;
 };

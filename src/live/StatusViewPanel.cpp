@@ -5,6 +5,7 @@
 #include "controls/LCDView.h"
 #include "controls/LEDIndicator.h"
 #include "device/Brevant.h"
+#include "live/LeastSize.h"
 
 namespace {
 
@@ -24,21 +25,22 @@ QLabel *FrontPanelLabel(QWidget *parent, const QString &text, int x, int y, bool
 
 StatusViewPanel::StatusViewPanel(QWidget *parent) : QVEditorPanel(parent)
 {
-    resize(526, 251);
     setFocusPolicy(Qt::NoFocus);
     LCDDisplayLabel = FrontPanelLabel(this, QStringLiteral("LCD Display:"), 12, 8, true);
     LCDDisplay = new LCDView(this);
     LCDDisplay->setObjectName(QStringLiteral("LCDDisplay"));
-    LCDDisplay->setGeometry(12, 31, 502, 57);
     LCDDisplay->size = 2;
+    // The picture takes its whole size; the indicators stand below it.
+    LCDDisplay->setGeometry(QRect(QPoint(12, 31), LCDView::PictureSize(LCDDisplay->size)));
     LCDDisplay->backlightColor = QColor(0xF2, 0xFA, 0xFF);
-    IndicatorLabel = FrontPanelLabel(this, QStringLiteral("Indicators:"), 12, 100, true);
+    const int indicatorsTop = LCDDisplay->geometry().bottom() + 1 + 12;
+    IndicatorLabel = FrontPanelLabel(this, QStringLiteral("Indicators:"), 12, indicatorsTop, true);
 
     static const char *const names[8] = {"Power",       "SD Memory Card", "RS-232 Port", "RS-485 Port",
                                          "DMX Port A", "DMX Port B",     "DMX Port C",  "DMX Port D"};
     for (int i = 0; i < 8; ++i) {
         const int x = i < 4 ? 36 : 219;
-        const int y = 123 + 28 * (i % 4);
+        const int y = indicatorsTop + 23 + 28 * (i % 4);
         LEDs[i] = new LEDIndicator(this);
         LEDs[i]->setGeometry(x, y, 20, 20);
         LEDs[i]->onColor = QColor(0x66, 0x66, 0x66);
@@ -46,6 +48,10 @@ StatusViewPanel::StatusViewPanel(QWidget *parent) : QVEditorPanel(parent)
         LEDs[i]->flashType = 0;
         LEDLabels[i] = FrontPanelLabel(this, QString::fromLatin1(names[i]), x + 32, y, false);
     }
+    // Less than this cuts the picture or the lamps: whoever shows the view scrolls it instead.
+    const QSize least(LCDDisplay->geometry().right() + 1 + 12, LEDLabels[3]->geometry().bottom() + 1 + 12);
+    LeastSize::Set(this, least);
+    resize(least);
     hide();
 }
 

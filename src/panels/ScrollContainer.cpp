@@ -97,9 +97,17 @@ void ScrollContainer::ScrollTo(int64_t value)
 {
     // Only the difference moves: the picture and the embedded panels shift together.
     const int64_t delta = currentValue - value;
-    if (delta != 0)
-        mScrollCanvas->scroll(0, int(delta));
     currentValue = value;
+    if (delta == 0)
+        return;
+    // The toolkit scrolls nothing of a canvas not shown yet, as when a hidden page is resized and
+    // then shown: its panels are moved here instead, and the canvas is drawn whole when it shows.
+    if (mScrollCanvas->isVisible()) {
+        mScrollCanvas->scroll(0, int(delta));
+        return;
+    }
+    for (QWidget *panel : mScrollCanvas->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        panel->move(panel->x(), panel->y() + int(delta));
 }
 
 void ScrollContainer::ScrollBarV_ValueChanged()

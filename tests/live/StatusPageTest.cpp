@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "LiveTesting.h"
@@ -6,6 +8,7 @@
 #include "WaitUntil.h"
 #include "controls/SuperListBox.h"
 #include "live/ClockViewPanel.h"
+#include "live/LeastSize.h"
 #include "live/MonitorWindows.h"
 #include "live/StatusEditorPanel.h"
 #include "live/StatusViewPanel.h"
@@ -13,6 +16,9 @@
 #include "live/VariableViewPanel.h"
 #include "live/VariablesWindow.h"
 #include "controls/LCDView.h"
+#include "controls/LEDIndicator.h"
+#include "platform/DisclosureTriangle.h"
+#include "platform/ListBox.h"
 #include "panels/EditorPanelView.h"
 
 namespace {
@@ -250,6 +256,97 @@ TEST_F(StatusPageTest, AChevronOpensTheDevicesWindowAndLeavesThePage)
     EXPECT_TRUE(variables->VariablesPanel()->IsActive()) << "the window outlives the page";
     variables->close();
     EXPECT_FALSE(variables->VariablesPanel()->IsActive());
+}
+
+// Where each of the view's own controls lies outside the view: cut off by the view's edge.
+QStringList OutsideTheView(QWidget *view)
+{
+    QStringList outside;
+    for (QWidget *control : view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisibleTo(view) && !view->rect().contains(control->geometry()))
+            outside << QStringLiteral("%1 '%2' at %3,%4 %5x%6")
+                           .arg(QString::fromLatin1(control->metaObject()->className()),
+                                control->objectName().isEmpty() ? control->property("text").toString()
+                                                                : control->objectName())
+                           .arg(control->x())
+                           .arg(control->y())
+                           .arg(control->width())
+                           .arg(control->height());
+    }
+    return outside;
+}
+
+// At the page's designed size and enlarged, each view lies whole in its area: either the area shows
+// it all, or it scrolls exactly as far as the view reaches beyond it.
+TEST_F(StatusPageTest, EveryViewShowsWholeOrScrollsToWhatItHides)
+{
+    StatusEditorPanel *page = OpenPage();
+    for (const QSize pageSize : {QSize(620, 430), QSize(1000, 700)}) {
+        page->resize(pageSize);
+        for (const QString &name : StatusEditorPanel::ViewNames()) {
+            SCOPED_TRACE((name + QStringLiteral(" at %1x%2").arg(pageSize.width()).arg(pageSize.height())).toStdString());
+            page->ShowPanelByName(name);
+            QVEditorPanel *view = page->EditorPanel->CurrentPanel();
+            ASSERT_TRUE(view);
+            QApplication::processEvents();
+            EXPECT_EQ(OutsideTheView(view), QStringList());
+            EXPECT_EQ(view->geometry(), page->EditorPanel->rect().adjusted(1, 1, -1, -1));
+            const QWidget *visible = page->ViewArea->viewport();
+            const QSize beyond = (page->EditorPanel->size() - visible->size()).expandedTo(QSize(0, 0));
+            EXPECT_EQ(page->ViewArea->horizontalScrollBar()->maximum(), beyond.width());
+            EXPECT_EQ(page->ViewArea->verticalScrollBar()->maximum(), beyond.height());
+            EXPECT_EQ(page->EditorPanel->size(), visible->size().expandedTo(LeastSize::Of(view) + QSize(2, 2)))
+                << "no bigger than it needs";
+            if (pageSize.width() >= 1000) {
+                EXPECT_EQ(beyond, QSize(0, 0)) << "enlarged, everything shows without scrolling";
+            }
+        }
+    }
+    ClosePage(page);
+}
+
+// The front panel's display shows its whole picture: two lines of forty 10 x 16 glyphs, 2 pixels apart
+// and 4 between the lines, 12 pixels of backlight around them; the lamps stand below it.
+TEST_F(StatusPageTest, TheFrontPanelsDisplayShowsItsWholePictureAboveTheLamps)
+{
+    StatusEditorPanel *page = OpenPage();
+    page->ShowPanelByName("Front Panel");
+    auto *front = qobject_cast<StatusViewPanel *>(page->EditorPanel->CurrentPanel());
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->LCDDisplay->geometry().size(), QSize(12 + 40 * 10 + 39 * 2 + 12, 12 + 16 + 4 + 16 + 12));
+    EXPECT_GT(front->IndicatorLabel->y(), front->LCDDisplay->geometry().bottom());
+    for (QWidget *lamp : front->LEDs)
+        EXPECT_GT(lamp->y(), front->IndicatorLabel->geometry().bottom());
+    ClosePage(page);
+}
+
+// Opening the clock's server list makes the view taller; the area scrolls to it, and no further once
+// it closes again.
+TEST_F(StatusPageTest, TheClocksServerListScrollsIntoReach)
+{
+    StatusEditorPanel *page = OpenPage();
+    page->ShowPanelByName("System Clock");
+    auto *clock = qobject_cast<ClockViewPanel *>(page->EditorPanel->CurrentPanel());
+    ASSERT_TRUE(clock);
+    QScrollBar *bar = page->ViewArea->verticalScrollBar();
+    const auto reaches = [&](const QWidget *lowest) {
+        const QSize fitted = page->ViewArea->viewport()->size().expandedTo(LeastSize::Of(clock) + QSize(2, 2));
+        return page->EditorPanel->size() == fitted &&
+               bar->maximum() == page->EditorPanel->height() - page->ViewArea->viewport()->height() &&
+               lowest->height() > 0 && lowest->geometry().bottom() < clock->height() && OutsideTheView(clock).isEmpty();
+    };
+    for (const bool open : {!clock->NTPServerTriangle->Value(), clock->NTPServerTriangle->Value()}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        clock->NTPServerTriangle->SetValue(open);
+        ASSERT_EQ(clock->NTPServerList->isVisibleTo(clock), open);
+        ASSERT_TRUE(waitUntil([&] { return reaches(open ? static_cast<QWidget *>(clock->NTPServerList)
+                                                        : clock->NTPServerLabel); }));
+        if (open) {
+            EXPECT_GE(clock->NTPServerList->height(), 100) << "the list keeps its height";
+        }
+        EXPECT_GT(bar->maximum(), 0) << "the page's area is lower than the clock";
+    }
+    ClosePage(page);
 }
 
 } // namespace

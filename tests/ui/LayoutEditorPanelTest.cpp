@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -435,10 +437,13 @@ TEST_F(LayoutEditorPanelTest, TheToolbarWrapsAtAnyWidthAndTheViewTakesWhatIsLeft
         EXPECT_EQ(view.left(), 0) << at;
         EXPECT_EQ(view.bottom(), panel->rect().bottom()) << at;
         if (column) {
-            const QWidget *sheet = c.mode == LayoutEditorPanel::Tools ? static_cast<QWidget *>(panel->LibraryPanel)
+            // Beside a full column the page would be narrower than 240: the palette's column narrows.
+            const bool narrow = c.mode == LayoutEditorPanel::Tools && c.width - 312 < 240;
+            const int columnWidth = narrow ? 116 : 300;
+            const QWidget *sheet = c.mode == LayoutEditorPanel::Tools ? static_cast<QWidget *>(panel->LibraryScroller)
                                                                        : panel->InspectorPanel;
-            EXPECT_EQ(sheet->geometry(), QRect(c.width - 300, view.top(), 300, view.height())) << at;
-            EXPECT_EQ(view.width(), std::max(0, c.width - 312)) << at;
+            EXPECT_EQ(sheet->geometry(), QRect(c.width - columnWidth, view.top(), columnWidth, view.height())) << at;
+            EXPECT_EQ(view.width(), std::max(0, c.width - columnWidth - 12)) << at;
         } else {
             EXPECT_EQ(view.width(), c.width) << at;
         }
@@ -455,6 +460,51 @@ TEST_F(LayoutEditorPanelTest, TheToolbarWrapsAtAnyWidthAndTheViewTakesWhatIsLeft
     EXPECT_EQ(panel->InspectorButtonBar->geometry(), QRect(644, 2, 300, 32));
     EXPECT_EQ(panel->StationView->geometry(), QRect(0, 37, 632, 367));
     EXPECT_EQ(panel->Separator1->geometry(), QRect(644, 35, 300, 4));
+}
+
+// At the size the stations page gives it in a window of the default size, the page in Tools mode
+// keeps a usable area beside a narrowed palette, which scrolls to its last tile; the layout follows
+// every resize, back to the full column when the panel is wide enough.
+TEST_F(LayoutEditorPanelTest, ToolsModeKeepsThePageUsableAtTheDefaultSize)
+{
+    Open();
+    panel->WebsocketDataReceivedHandler(
+        R"({"command":"query_response","data":{"a":{"name":"Button"},"b":{"name":"Label"},"c":{"name":"Image"},)"
+        R"("d":{"name":"Slider"},"e":{"name":"Meter"}}})");
+    panel->ChangeDisplayMode(LayoutEditorPanel::Tools);
+    struct Case {
+        QSize size;
+        int columnWidth;
+    };
+    // The stations page's view at the window's default size, enlarged, and back.
+    for (const Case &c : {Case{{374, 344}, 116}, Case{{674, 644}, 300}, Case{{374, 344}, 116}, Case{{551, 344}, 116},
+                          Case{{552, 344}, 300}}) {
+        panel->resize(c.size);
+        // The scroll area shows or hides its bar once the posted request to do so is handled.
+        QCoreApplication::sendPostedEvents();
+        const std::string at = std::to_string(c.size.width()) + " x " + std::to_string(c.size.height());
+        const QRect view = panel->StationView->geometry();
+        EXPECT_GE(view.width(), 240) << at;
+        EXPECT_GE(view.height(), 200) << at;
+        EXPECT_EQ(view.bottom(), c.size.height() - 1) << at;
+        EXPECT_EQ(panel->LibraryScroller->geometry(), QRect(c.size.width() - c.columnWidth, view.top(), c.columnWidth,
+                                                            view.height()))
+            << at;
+        EXPECT_EQ(view.right(), c.size.width() - c.columnWidth - 12 - 1) << at;
+        // Every tile lies inside the palette, side by side, none cut at its sides.
+        QScrollBar *bar = panel->LibraryScroller->verticalScrollBar();
+        const QWidget *visible = panel->LibraryScroller->viewport();
+        int bottom = 0;
+        for (int index = 1; index <= 5; ++index) {
+            const LibraryItem *tile = panel->LibraryPanel->LibraryItemTemplate(index);
+            ASSERT_NE(tile, nullptr) << at;
+            EXPECT_TRUE(panel->LibraryPanel->rect().contains(tile->geometry())) << at << " tile " << index;
+            EXPECT_GE(tile->width(), 90) << at << " tile " << index;
+            EXPECT_LE(tile->geometry().right(), visible->width() - 1) << at << " tile " << index;
+            bottom = std::max(bottom, tile->geometry().bottom() + 1);
+        }
+        EXPECT_EQ(bar->maximum(), std::max(0, bottom - visible->height())) << at << ": it scrolls to the last tile";
+    }
 }
 
 // The web engine drops what comes before the page has drawn: a click the user made on the page

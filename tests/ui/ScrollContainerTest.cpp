@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "panels/ScrollContainer.h"
+#include "platform/Anchors.h"
 #include "platform/Canvas.h"
 
 namespace {
@@ -148,6 +149,63 @@ TEST(ScrollContainerPlacingTest, AnEmbeddedPanelFollowsAContainerPlacedWhileHidd
     EXPECT_EQ(filling->size(), QSize(694, 303));
     view->resize(500, 200);
     EXPECT_EQ(filling->size(), QSize(498, 198));
+}
+
+} // namespace
+
+namespace {
+
+// A page scrolled down, then the window grown while another page hides it: shown again, the content
+// starts at the top with nothing of the old offset left over, and scrolls again once it shrinks.
+TEST(ScrollContainerGrowingTest, ContentThatFitsAfterAResizeShowsFromItsTop)
+{
+    struct Case {
+        const char *name;
+        bool hiddenWhileGrowing;
+        bool panelStretches;
+    };
+    for (const Case &c : {Case{"shown", false, false}, Case{"shown, stretching", false, true},
+                          Case{"hidden", true, false}, Case{"hidden, stretching", true, true}}) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(1000, 800);
+        auto *page = new QWidget(&window);
+        page->setGeometry(0, 0, 620, 459);
+        auto *view = new ScrollContainer(page);
+        view->setGeometry(12, 210, 596, 205);
+        platform::Anchors::Lock(view, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
+                                          platform::Anchors::Bottom);
+        auto *panel = new QWidget;
+        panel->resize(454, 301);
+        auto *marker = new QWidget(panel);
+        marker->setGeometry(8, 0, 100, 20);
+        if (c.panelStretches)
+            platform::Anchors::Lock(panel, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
+                                               platform::Anchors::Bottom);
+        view->EmbedPanel(panel, 0, 0, true);
+        view->contentHeight(279);
+        window.show();
+        ASSERT_EQ(view->ScrollBarV()->maximum(), 279 - 203);
+        view->ScrollBarV()->setValue(view->ScrollBarV()->maximum());
+        ASSERT_EQ(panel->y(), -76);
+
+        if (c.hiddenWhileGrowing)
+            page->hide();
+        page->resize(1000, 800);
+        if (c.hiddenWhileGrowing)
+            page->show();
+        EXPECT_EQ(view->ScrollCanvas()->height(), 203 + 341);
+        EXPECT_EQ(view->ScrollBarV()->maximum(), 0);
+        EXPECT_EQ(view->ScrollBarV()->value(), 0);
+        EXPECT_EQ(view->currentValue, 0);
+        EXPECT_EQ(panel->pos(), QPoint(0, 0));
+        EXPECT_EQ(marker->mapTo(view->ScrollCanvas(), QPoint(0, 0)), QPoint(8, 0)) << "shown from its top left";
+
+        page->resize(620, 459);
+        EXPECT_EQ(view->ScrollBarV()->maximum(), 76);
+        view->ScrollBarV()->setValue(40);
+        EXPECT_EQ(panel->y(), -40) << "it scrolls again as before";
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // draws the text in; the controls that draw their own texts say what each needs and has.
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,6 +40,7 @@
 #include "live/SACNMonitorWindow.h"
 #include "live/StatusEditorPanel.h"
 #include "TextFitWindows.h"
+#include "panels/ScrollContainer.h"
 #include "platform/DrawnTexts.h"
 #include "platform/ListBox.h"
 
@@ -134,6 +136,62 @@ QStringList CutTexts(const QWidget *control)
     return cut;
 }
 
+// The part of a control its text needs: a label's text where its alignment puts it, all of any
+// other control that shows a text; empty for one that shows none.
+QRect TextBand(const QWidget *control)
+{
+    if (auto *label = qobject_cast<const QLabel *>(control)) {
+        if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+            return {};
+        const int needs = std::min(label->width(), label->sizeHint().width());
+        const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+        const int left = align & Qt::AlignRight     ? label->width() - needs
+                         : align & Qt::AlignHCenter ? (label->width() - needs) / 2
+                                                    : 0;
+        return QRect(left, 0, needs, label->height());
+    }
+    if (auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text().isEmpty() ? QRect() : button->rect();
+    if (auto *combo = qobject_cast<const QComboBox *>(control))
+        return combo->currentText().isEmpty() ? QRect() : combo->rect();
+    return {};
+}
+
+// Whether the widget is what a scrolling view moves its content in: what lies outside it is reached
+// by scrolling, not cut.
+bool ScrollsItsContent(const QWidget *widget)
+{
+    const QWidget *owner = widget->parentWidget();
+    if (auto *area = qobject_cast<const QAbstractScrollArea *>(owner))
+        return area->viewport() == widget;
+    if (auto *container = qobject_cast<const ScrollContainer *>(owner))
+        return container->ScrollCanvas() == widget;
+    return false;
+}
+
+// A text that some control it stands in cuts at that control's edge.
+QString ClippedText(const QWidget *control, const QString &where)
+{
+    const QRect band = TextBand(control);
+    if (band.isEmpty())
+        return {};
+    QRect shown = band;
+    QRect whole = band;
+    for (const QWidget *inner = control; !inner->isWindow() && inner->parentWidget(); inner = inner->parentWidget()) {
+        const QWidget *outer = inner->parentWidget();
+        if (ScrollsItsContent(outer))
+            break;
+        shown = shown.translated(inner->pos()) & outer->rect();
+        whole.translate(inner->pos());
+        if (shown != whole)
+            return QStringLiteral("%1: %2 '%3' \"%4\" is cut by the edge of %5 '%6'")
+                .arg(where, QString::fromLatin1(control->metaObject()->className()), control->objectName(),
+                     control->property("text").toString(), QString::fromLatin1(outer->metaObject()->className()),
+                     outer->objectName());
+    }
+    return {};
+}
+
 // What is cut among the shown controls of root, each named after where.
 QStringList CutTextsUnder(QWidget *root, const QString &where)
 {
@@ -145,6 +203,8 @@ QStringList CutTextsUnder(QWidget *root, const QString &where)
             continue;
         for (const QString &text : CutTexts(control))
             cut << where + ": " + text;
+        if (const QString clipped = ClippedText(control, where); !clipped.isEmpty())
+            cut << clipped;
     }
     return cut;
 }

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
 #include <cmath>
 #include <limits>
 
@@ -133,6 +134,8 @@ void LayoutEditorPanel::RebuildLibraryList(const QJsonObject &message)
     const QJsonValue library = LayoutMessageRequired(message, QStringLiteral("data"));
     if (!library.isObject())
         throw platform::RuntimeException(0, QStringLiteral("The page editor's library is no object."));
+    // Fitted to its column afterwards even when an entry ends the tiles early.
+    const auto fit = qScopeGuard([this] { PlaceControls(); });
     LibraryPanel->UpdateLibraryData(library.toObject());
 }
 

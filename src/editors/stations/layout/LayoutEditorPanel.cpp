@@ -8,6 +8,9 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -52,6 +55,9 @@ constexpr int kLayoutScaleMenuWidth = 72;
 // How far the zoom menu stands below the top of its toolbar row.
 constexpr int kLayoutScaleMenuDrop = 7;
 constexpr int kLayoutColumnWidth = 300;
+// The least width of the page beside the right-hand column, and the palette's column that keeps it.
+constexpr int kLayoutViewLeastWidth = 240;
+constexpr int kLayoutNarrowColumnWidth = 116;
 constexpr int kLayoutColumnGap = 12;
 constexpr int kLayoutViewGap = 3;
 // Where the zoom menu stands when the whole toolbar fits on one row.
@@ -129,8 +135,18 @@ void LayoutEditorPanel::MakeControls()
 
     Separator1 = new SuperSeparator(this);
 
-    LibraryPanel = new LibraryView(this);
+    LibraryScroller = new QScrollArea(this);
+    LibraryScroller->setObjectName(QStringLiteral("LibraryScroller"));
+    LibraryScroller->setFrameShape(QFrame::NoFrame);
+    LibraryScroller->setFocusPolicy(Qt::NoFocus);
+    LibraryScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LibraryScroller->setWidgetResizable(false);
+    LibraryPanel = new LibraryView;
     LibraryPanel->setFocusPolicy(Qt::NoFocus);
+    LibraryScroller->setWidget(LibraryPanel);
+    // The palette draws on the panel's own background.
+    LibraryPanel->setAutoFillBackground(false);
+    LibraryScroller->viewport()->setAutoFillBackground(false);
 
     ScaleMenu = new SuperPopupMenu(this);
     ScaleMenu->resize(kLayoutScaleMenuWidth, 20);
@@ -176,21 +192,42 @@ void LayoutEditorPanel::PlaceControls()
     // The right-hand column, while the palette or the sheet is shown: its mode buttons sit above it,
     // on the toolbar's last row when that leaves them room, else on a row of their own.
     const bool column = InspectorButtonBar->isVisibleTo(this);
-    const int columnX = w - kLayoutColumnWidth;
+    // Beside a full column the page would be too narrow to work on: the palette narrows to fewer
+    // tiles a row, and scrolls.
+    const bool narrowPalette = column && LibraryScroller->isVisibleTo(this) &&
+                               w - kLayoutColumnWidth - kLayoutColumnGap < kLayoutViewLeastWidth;
+    const int columnWidth = narrowPalette ? kLayoutNarrowColumnWidth : kLayoutColumnWidth;
+    const int columnX = w - columnWidth;
     if (column) {
         int barTop = lastRow;
         if (menuX + kLayoutScaleMenuWidth + kLayoutColumnGap > columnX) {
             barTop += rowHeight;
             toolbarHeight += rowHeight;
         }
-        InspectorButtonBar->setGeometry(columnX, kLayoutToolbarTop + barTop, kLayoutColumnWidth, rowHeight);
+        InspectorButtonBar->setGeometry(columnX, kLayoutToolbarTop + barTop, columnWidth, rowHeight);
     }
     const int top = kLayoutToolbarTop + toolbarHeight + kLayoutViewGap;
     const int below = std::max(0, h - top);
     StationView->setGeometry(0, top, column ? std::max(0, columnX - kLayoutColumnGap) : w, below);
-    Separator1->setGeometry(columnX, top - 2, kLayoutColumnWidth, 4);
-    InspectorPanel->setGeometry(columnX, top, kLayoutColumnWidth, below);
-    LibraryPanel->setGeometry(columnX, top, kLayoutColumnWidth, below);
+    Separator1->setGeometry(columnX, top - 2, columnWidth, 4);
+    InspectorPanel->setGeometry(columnX, top, columnWidth, below);
+    LibraryScroller->setGeometry(columnX, top, columnWidth, below);
+    FitLibrary(columnWidth, below);
+}
+
+void LayoutEditorPanel::FitLibrary(int columnWidth, int columnHeight)
+{
+    const int bar = LibraryScroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                          LibraryScroller->verticalScrollBar());
+    int width = columnWidth;
+    LibraryPanel->resize(width, LibraryPanel->height());
+    LibraryPanel->PlaceTiles();
+    if (LibraryPanel->ContentHeight() > columnHeight) {
+        width = std::max(0, columnWidth - bar);
+        LibraryPanel->resize(width, LibraryPanel->height());
+        LibraryPanel->PlaceTiles();
+    }
+    LibraryPanel->resize(width, std::max(columnHeight, LibraryPanel->ContentHeight()));
 }
 
 void LayoutEditorPanel::resizeEvent(QResizeEvent *event)

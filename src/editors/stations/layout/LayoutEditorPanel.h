@@ -13,6 +13,7 @@
 class ButtonBar;
 class LibraryView;
 class QEvent;
+class QScrollArea;
 class QTimer;
 class SuperPopupMenu;
 class SuperSeparator;
@@ -78,6 +79,8 @@ public:
     QWidget *InspectorPanel = nullptr;
     SuperSeparator *Separator1 = nullptr;
     LibraryView *LibraryPanel = nullptr;
+    // Scrolls the palette when its tiles reach below the column; shown in its place.
+    QScrollArea *LibraryScroller = nullptr;
     SuperPopupMenu *ScaleMenu = nullptr;
     QTimer *FocusWatchdogTimer = nullptr;
 
@@ -108,6 +111,9 @@ private:
     void MakeControls();
     // Lays the toolbar, the view and the right-hand column out for the panel's width and mode.
     void PlaceControls();
+    // Sizes the palette to its column: as wide as the column leaves beside its scroll bar, as tall as
+    // its tiles reach.
+    void FitLibrary(int columnWidth, int columnHeight);
     QWidget *MakeInspector();
     void StationView_Open();
     void StationView_DocumentComplete();

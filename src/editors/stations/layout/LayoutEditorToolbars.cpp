@@ -143,7 +143,7 @@ void LayoutEditorPanel::ChangeDisplayMode(int64_t mode)
         InspectorButtonBar->hide();
         InspectorPanel->hide();
         Separator1->hide();
-        LibraryPanel->hide();
+        LibraryScroller->hide();
         PlaceControls();
         ToolbarEnableEdit(false);
         ToolbarRunMode(true);
@@ -154,7 +154,7 @@ void LayoutEditorPanel::ChangeDisplayMode(int64_t mode)
         InspectorPanel->hide();
         Separator1->hide();
         InspectorButtonBar->show();
-        LibraryPanel->show();
+        LibraryScroller->show();
         PlaceControls();
         ToolbarEnableEdit(true);
         ToolbarRunMode(false);
@@ -163,7 +163,7 @@ void LayoutEditorPanel::ChangeDisplayMode(int64_t mode)
     case Inspector:
         if (InspectorPanel->isVisibleTo(this))
             return;
-        LibraryPanel->hide();
+        LibraryScroller->hide();
         InspectorButtonBar->show();
         InspectorPanel->show();
         Separator1->show();

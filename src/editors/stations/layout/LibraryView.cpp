@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "controls/SuperSeparator.h"
@@ -17,6 +18,8 @@
 
 namespace {
 constexpr int kLibraryTileHeight = 96;
+// Narrower than this, a tile's name is cut: the row holds fewer tiles.
+constexpr int kLibraryLeastTileWidth = 90;
 constexpr int kLibraryLabelRoom = 15;
 constexpr int kLibraryDragSlack = 3;
 } // namespace
@@ -160,26 +163,44 @@ void LibraryView::UpdateLibraryData(const QJsonObject &library)
 void LibraryView::LayoutLibraryItems()
 {
     mTiles.CloseFrom(1);
-    int top = mTiles.At(0)->y();
-    const double third = width() / 3.0;
-    int column = 0;
     int index = 1;
     // The tiles follow the library's own order of keys.
     for (auto entry = mLibrary.begin(); entry != mLibrary.end(); ++entry) {
-        LibraryItem *tile = mTiles.Make(index++);
-        const int left = int(std::lround(column * third));
-        tile->setGeometry(left, top, int(std::lround((column + 1) * third)) - left, kLibraryTileHeight);
+        const int at = index++;
+        LibraryItem *tile = mTiles.Make(at);
+        tile->setGeometry(TileRect(at));
         if (!entry.value().isObject())
             throw platform::RuntimeException(0, QStringLiteral("The library entry \"%1\" is no object.")
                                                     .arg(entry.key()));
         tile->data(entry.value().toObject());
         tile->SetKey(entry.key());
         tile->show();
-        if (++column == 3) {
-            column = 0;
-            top += kLibraryTileHeight;
-        }
     }
+}
+
+QRect LibraryView::TileRect(int index) const
+{
+    const int columns = std::clamp(width() / kLibraryLeastTileWidth, 1, 3);
+    const double share = width() / double(columns);
+    const int column = (index - 1) % columns;
+    const int top = mTiles.At(0)->y() + (index - 1) / columns * kLibraryTileHeight;
+    const int left = int(std::lround(column * share));
+    return QRect(left, top, int(std::lround((column + 1) * share)) - left, kLibraryTileHeight);
+}
+
+void LibraryView::PlaceTiles()
+{
+    for (int index = 1; LibraryItem *tile = mTiles.At(index); ++index)
+        tile->setGeometry(TileRect(index));
+}
+
+int LibraryView::ContentHeight() const
+{
+    int bottom = Label1->geometry().bottom() + 1;
+    for (int index = 1; LibraryItem *tile = mTiles.At(index); ++index)
+        if (tile->isVisibleTo(this))
+            bottom = std::max(bottom, tile->geometry().bottom() + 1);
+    return bottom;
 }
 
 void LibraryView::SelectItemHandler(LibraryItem *item)

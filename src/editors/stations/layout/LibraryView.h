@@ -50,8 +50,9 @@ private:
     int64_t mMouseDownY = 0;
 };
 
-// The palette of the kinds of layout object the page editor offers, three tiles to a row under its
-// title. Every update lays every tile out anew from the library it is given.
+// The palette of the kinds of layout object the page editor offers, up to three tiles to a row under
+// its title, as many as its width gives room. Every update lays every tile out anew from the library
+// it is given.
 class LibraryView : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +62,10 @@ public:
     void UpdateLibraryData(const QJsonObject &library);
 
     LibraryItem *LibraryItemTemplate(int index) const { return mTiles.At(index); }
+    // Places the tiles there are for the palette's width of now; a resize alone moves none.
+    void PlaceTiles();
+    // How far down the title and the tiles reach.
+    int ContentHeight() const;
     QLabel *Label1 = nullptr;
     SuperSeparator *SeparatorLineTop = nullptr;
 
@@ -69,6 +74,7 @@ public:
 
 private:
     void LayoutLibraryItems();
+    QRect TileRect(int index) const;
     void SelectItemHandler(LibraryItem *item);
 
     QJsonObject mLibrary;
