@@ -419,8 +419,9 @@ TEST_F(DMXPortsTest, EachColumnTakesTheWidthItsHeadingAndMenusNeedAndEndsInsideT
             EXPECT_EQ(menu->width(), heading->width());
             EXPECT_LE(platform::TextFit::NeededWidth(menu), menu->width()) << menu->currentText().toStdString();
         }
-        if (column > 0)
+        if (column > 0) {
             EXPECT_EQ(heading->x(), ports->ColumnHeading[column - 1]->geometry().right() + 1 + 8) << "the next column moves";
+        }
     }
     // The panel keeps its right margin at the width its page gives it.
     EXPECT_LE(ports->ColumnHeading[2]->geometry().right() + 1, ports->width() - 12)
