@@ -31,7 +31,7 @@ ShowTransferWindow::ShowTransferWindow(const QString &windowTitle, const QString
     connect(&mProgressLineTimer, &QTimer::timeout, this, [this] {
         if (mPassingProgress.isNull())
             return;
-        mProgressLabel->setText(std::exchange(mPassingProgress, QString()));
+        ShowProgressLine(std::exchange(mPassingProgress, QString()));
         mProgressLineTimer.start(kProgressLineMs);
     });
     mRetryTimer.setSingleShot(true);
@@ -45,7 +45,7 @@ void ShowTransferWindow::AddProgress(const QString &text)
 {
     mPassingProgress = QString();
     mProgressLineTimer.stop();
-    mProgressLabel->setText(text);
+    ShowProgressLine(text);
 }
 
 void ShowTransferWindow::AddPassingProgress(const QString &text)
@@ -54,8 +54,15 @@ void ShowTransferWindow::AddPassingProgress(const QString &text)
         mPassingProgress = text;
         return;
     }
-    mProgressLabel->setText(text);
+    ShowProgressLine(text);
     mProgressLineTimer.start(kProgressLineMs);
+}
+
+void ShowTransferWindow::ShowProgressLine(const QString &text)
+{
+    const QString shown = mProgressLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, mProgressLabel->width());
+    mProgressLabel->setToolTip(shown == text ? QString() : text);
+    mProgressLabel->setText(shown);
 }
 
 void ShowTransferWindow::showEvent(QShowEvent *event)

@@ -56,6 +56,8 @@ private:
     QProgressBar *mProgress = nullptr;
     SuperPushButton *mCancelButton = nullptr;
     QLabel *mProgressLabel = nullptr;
+    // A line longer than the label (a deep local path) loses its middle; the whole line is its tip.
+    void ShowProgressLine(const QString &text);
     QTimer mCloseTimer;
     QTimer mRetryTimer;
     QTimer mProgressLineTimer;

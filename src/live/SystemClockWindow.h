@@ -8,4 +8,10 @@ class SystemClockWindow : public QVMonitorWindow {
 public:
     SystemClockWindow();
     ClockViewPanel *ClockPanel() const { return static_cast<ClockViewPanel *>(Panel()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FitView();
 };

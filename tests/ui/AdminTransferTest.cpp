@@ -390,6 +390,21 @@ TEST_F(TransferWindowTest, AStreamOfProgressLinesIsThinnedAndALineSetAtOnceStays
     EXPECT_TRUE(fake.requests.isEmpty());
 }
 
+TEST_F(TransferWindowTest, ALineLongerThanTheWindowLosesItsMiddleAndKeepsItWholeAsItsTip)
+{
+    DownloadShowWindow w(device, "shows/Gala/", local.path());
+    QLabel *line = w.ProgressLabel();
+    const QString text = "Starting download of \"Gala\" to '/" + QString("deep/").repeated(60) + "Gala'.";
+    w.AddProgress(text);
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+    EXPECT_TRUE(line->text().startsWith("Starting download of \"Gala\" to '/deep/")) << line->text().toStdString();
+    EXPECT_TRUE(line->text().endsWith("/Gala'.")) << line->text().toStdString();
+    EXPECT_EQ(line->toolTip(), text);
+    w.AddProgress("Done");
+    EXPECT_EQ(line->text(), "Done");
+    EXPECT_TRUE(line->toolTip().isEmpty());
+}
+
 // ---- upload ----
 
 class UploadShowTest : public TransferWindowTest {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "live/TimecodeWindow.h"
 #include "live/VariablesWindow.h"
 #include "live/ZonesWindow.h"
+#include "platform/DisclosureTriangle.h"
 #include "platform/ListBox.h"
 
 namespace {
@@ -162,7 +164,8 @@ TEST_F(MonitorWindowsTest, ViewWindowsHaveTheirSizesAndLimits)
     const QSize any(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const Case cases[] = {
         {Kind::FrontPanel, {528, 248}, {528, 248}, {528, 248}},
-        {Kind::SystemClock, {422, 368}, {422, 368}, {422, 368}},
+        // Taller than designed, so that its NTP line is inside the window (see below).
+        {Kind::SystemClock, {422, 404}, {422, 404}, {422, 404}},
         {Kind::Timecode, {468, 159}, {468, 159}, {468, 159}},
         {Kind::Variables, {300, 400}, {220, 130}, any},
         {Kind::CPUInfo, {620, 360}, {400, 160}, {620, 360}},
@@ -188,6 +191,34 @@ TEST_F(MonitorWindowsTest, ViewWindowsHaveTheirSizesAndLimits)
         EXPECT_FALSE(Active(panel));
         ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
     }
+}
+
+// The clock's NTP line, and the server list it opens, are inside the window: the window follows
+// the list as it opens and closes.
+TEST_F(MonitorWindowsTest, TheClockWindowShowsItsNTPLineAndTheListItOpens)
+{
+    device->ShowSystemClockWindow();
+    auto *window = qobject_cast<SystemClockWindow *>(WindowOf(*device, Kind::SystemClock));
+    ASSERT_TRUE(window);
+    ClockViewPanel *clock = window->ClockPanel();
+    const auto inside = [&](const QWidget *control) {
+        return QRect(QPoint(0, 0), window->size()).contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size()));
+    };
+    ASSERT_FALSE(clock->NTPServerTriangle->Value());
+    EXPECT_TRUE(inside(clock->NTPServerLabel));
+    EXPECT_TRUE(inside(clock->NTPServerTriangle));
+    const QSize closed = window->size();
+    EXPECT_EQ(closed.width(), 422);
+
+    clock->NTPServerTriangle->SetValue(true);
+    ASSERT_TRUE(clock->NTPServerList->isVisible());
+    EXPECT_TRUE(inside(clock->NTPServerList));
+    EXPECT_GT(window->height(), closed.height());
+    EXPECT_EQ(clock->geometry(), QRect(QPoint(0, 0), window->size())) << "the panel fills the window";
+
+    clock->NTPServerTriangle->SetValue(false);
+    EXPECT_EQ(window->size(), closed);
+    window->close();
 }
 
 TEST_F(MonitorWindowsTest, TwoDevicesKeepWindowsOfTheirOwn)
