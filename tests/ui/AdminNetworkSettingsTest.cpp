@@ -31,13 +31,7 @@ std::shared_ptr<Brevant> Controller()
 {
     auto device = Brevant::MakeShared();
     device->model = -1; // never polled
-    device->serialNumber = "12345";
-    device->deviceName = "Stage";
-    device->phyCount = 2;
-    device->interfaceCount = 1;
-    device->ipAddressA = "192.168.1.100";
-    device->subnetMaskA = "255.255.255.0";
-    device->gateway = "192.168.1.1";
+    AdminTesting::MakeStageWithOneLAN(*device);
     return device;
 }
 

@@ -72,4 +72,17 @@ inline std::shared_ptr<Brevant> AdminRackOn(const FakeDevice &fake)
     return device;
 }
 
+// A controller named Stage with one LAN of two ports. The addresses are only settings to show and
+// send: nothing goes to them.
+inline void MakeStageWithOneLAN(Brevant &device)
+{
+    device.serialNumber = "12345";
+    device.deviceName = "Stage";
+    device.phyCount = 2;
+    device.interfaceCount = 1;
+    device.ipAddressA = "192.168.1.100";
+    device.subnetMaskA = "255.255.255.0";
+    device.gateway = "192.168.1.1";
+}
+
 } // namespace AdminTesting

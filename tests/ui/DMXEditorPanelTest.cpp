@@ -216,10 +216,6 @@ TEST_F(DMXResourcesTest, CountsShowAsSegmentsAndCaptions)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        delete page;
-        page = nullptr;
-        delete editor;
-        editor = nullptr;
         auto *resources = OpenResources(QByteArray(c.text) + "\n");
         ASSERT_TRUE(resources);
         EXPECT_EQ(resources->UniverseBarGraph->value(), c.universes);
@@ -247,10 +243,6 @@ TEST_F(DMXResourcesTest, TheStripsHoldEveryUniverseAndPlaybackEachNumberWholeAnd
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        delete page;
-        page = nullptr;
-        delete editor;
-        editor = nullptr;
         auto *resources = OpenResources(QByteArray(c.text) + "\n");
         ASSERT_TRUE(resources);
         QApplication::processEvents();
@@ -453,10 +445,6 @@ TEST_F(DMXPortsTest, CaptionsMenusIconsAndTextsFollowTheModel)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.model);
-        delete page;
-        page = nullptr;
-        delete editor;
-        editor = nullptr;
         auto *p = OpenPorts("preferredModel = " + QByteArray::number(c.model) + ";\n" + ports);
         ASSERT_TRUE(p);
         EXPECT_EQ(Captions(p), c.captions);

@@ -60,6 +60,11 @@ protected:
     // Writes show.cfg, opens the window over it and activates a new page.
     void Open(const QByteArray &showConfig)
     {
+        // Opened again, the page and window replace the ones before.
+        delete page;
+        page = nullptr;
+        delete editor;
+        editor = nullptr;
         WriteShowConfig(showConfig);
         auto config = std::make_shared<QVShowConfig>(project.get(), show);
         config->UpdateConfigData(showConfig);

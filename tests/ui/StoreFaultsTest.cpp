@@ -842,13 +842,7 @@ protected:
     std::shared_ptr<Brevant> Stage() const
     {
         std::shared_ptr<Brevant> device = AdminTesting::AdminRackOn(fake);
-        device->deviceName = "Stage";
-        device->serialNumber = "12345";
-        device->phyCount = 2;
-        device->interfaceCount = 1;
-        device->ipAddressA = "192.168.1.100";
-        device->subnetMaskA = "255.255.255.0";
-        device->gateway = "192.168.1.1";
+        AdminTesting::MakeStageWithOneLAN(*device);
         return device;
     }
 
