@@ -165,10 +165,21 @@ void QVHTTPSocket::ReplyFinished()
     // came whole, and their status says what went wrong.
     const bool networkFailure = (error > 0 && error < 200) || (error >= 300 && error < 400 && status < 400);
     if (!networkFailure && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
-        if (status >= TransportCodes::FirstHTTPError)
+        if (status >= TransportCodes::FirstHTTPError) {
             Event_ErrorPage(status);
-        else
-            Event_PageReceived(mBody);
+            return;
+        }
+        // The network layer may end a reply whose connection closed in its body as if it were whole;
+        // a page shorter than the length it stated was cut short. (A coded body's stated length is
+        // that of its coded form.)
+        const QVariant stated = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (stated.isValid() && !reply->hasRawHeader("Content-Encoding") && mBody.size() < stated.toLongLong()) {
+            qCDebug(lcHTTP).noquote() << "Page from" << DeviceHelpers::URLForLog(mURL) << "cut short at" << mBody.size()
+                                      << "of" << stated.toLongLong() << "bytes";
+            Event_Error(ErrorCode(QNetworkReply::RemoteHostClosedError));
+            return;
+        }
+        Event_PageReceived(mBody);
         return;
     }
     qCDebug(lcHTTP).noquote() << "No page from" << DeviceHelpers::URLForLog(mURL) << ":" << reply->errorString();
