@@ -236,7 +236,7 @@ TEST_F(StationsApplyTest, TypedChosenAndClickedEditsAreStoredAsTheDeviceReadsThe
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().mid(edits).contains(preview); }));
     QList<QByteArray> sent;
     for (const QByteArray &target : fake.Targets().mid(edits))
-        if (!target.startsWith("/get.cgi?req=ss"))
+        if (!target.startsWith("/get.cgi?req=ss") && !target.startsWith("/get.cgi?req=ecc")) // the device's own polls
             sent << target;
     EXPECT_EQ(sent, QList<QByteArray>({preview}));
 
