@@ -16,13 +16,15 @@
 #include "panels/RequestReply.h"
 #include "platform/Text.h"
 
-// A downloaded file on its way to the disk. A copy already on disk is replaced only once the new file
-// is whole: that one is written beside it and renamed over it, so a failed write never spoils what
-// was there. A new file is written in place. Nothing is forced to the disk file by file: waiting for
-// that took longer than fetching a show of small files. A file left unfinished is removed.
+namespace {
+
+// A downloaded file on its way to the disk. It is written beside its place under a name of its own
+// and renamed into place only once it is whole, so neither a failed write nor a program that stops
+// halfway leaves a half file where the show's file belongs, and an old copy stays until then. Nothing
+// is forced to the disk file by file: waiting for that took longer than fetching a show of small files.
 class DownloadShowFile {
 public:
-    explicit DownloadShowFile(const QString &local) : mLocal(local), mFile(local) {}
+    explicit DownloadShowFile(const QString &local) : mLocal(local) {}
     ~DownloadShowFile() { Abandon(); }
     DownloadShowFile(const DownloadShowFile &) = delete;
     DownloadShowFile &operator=(const DownloadShowFile &) = delete;
@@ -31,24 +33,25 @@ public:
     {
         constexpr int kPartNameTries = 100;
         // NewOnly: a file that is not ours is never written into; the next name is tried.
-        for (int n = 0; !mFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered); ++n) {
-            const QFileInfo taken(mFile.fileName());
-            if (n == kPartNameTries || (!taken.exists() && !taken.isSymLink()))
-                return false;
-            mReplacing = true;
+        for (int n = 0; n <= kPartNameTries; ++n) {
             mFile.setFileName(mLocal + QStringLiteral(".part") + (n ? QString::number(n) : QString()));
+            if (mFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+                return true;
+            const QFileInfo taken(mFile.fileName());
+            if (!taken.exists() && !taken.isSymLink())
+                return false;
         }
-        return true;
+        return false;
     }
+    QString Name() const { return mFile.fileName(); }
     bool Write(QByteArrayView piece) { return mFile.write(piece.data(), piece.size()) == piece.size(); }
-    // The file complete: closed and, when it replaces one, renamed over it. False (and nothing of it
-    // left) when that failed.
+    // The file complete: closed and renamed into place. False (and nothing of it left) when that failed.
     bool Finish()
     {
         const bool written = mFile.flush();
         mFile.close();
         std::error_code failed;
-        if (written && mReplacing)
+        if (written)
             std::filesystem::rename(mFile.filesystemFileName(), QFileInfo(mLocal).filesystemFilePath(), failed);
         if (!written || failed) {
             mFile.remove();
@@ -68,9 +71,10 @@ public:
 private:
     QString mLocal;
     QFile mFile;
-    bool mReplacing = false;
     bool mFinished = false;
 };
+
+} // namespace
 
 DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath,
                                        const QString &destination, QWidget *parent)
@@ -82,7 +86,14 @@ DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QS
     mLocalRoot = QDir(destination).filePath(mShowName);
 }
 
-DownloadShowWindow::~DownloadShowWindow() = default;
+DownloadShowWindow::~DownloadShowWindow()
+{
+    // A file still under way is dropped after its current piece.
+    if (mWriterCancelled)
+        mWriterCancelled->store(true);
+    if (mWriter.joinable())
+        mWriter.join();
+}
 
 void DownloadShowWindow::Start()
 {
@@ -266,49 +277,48 @@ void DownloadShowWindow::FileArrived(const QVariant &data)
         return;
     const QString local = LocalPath(mCurrent);
     AddPassingProgress("Downloading " + mShowName + "/" + mCurrent.mid(mShowPath.size()));
-    mWriting = std::make_unique<DownloadShowFile>(local);
-    if (!mWriting->Open()) {
-        mWriting.reset();
-        Fail("Error writing '" + QDir::toNativeSeparators(local) + "'");
-        return;
-    }
-    mWritingData = data.toByteArray();
-    mWritten = 0;
-    WriteNextPiece();
+    // The last file's thread has posted its end, so this join does not wait.
+    if (mWriter.joinable())
+        mWriter.join();
+    auto cancelled = std::make_shared<std::atomic_bool>(false);
+    mWriterCancelled = cancelled;
+    mWriter = std::thread([this, local, bytes = data.toByteArray(), cancelled, watch = pieceWritten] {
+        DownloadShowFile file(local);
+        bool ok = file.Open();
+        for (qsizetype written = 0; ok && written < bytes.size();) {
+            if (cancelled->load())
+                return;
+            const qsizetype piece = qMin(kWritePiece, bytes.size() - written);
+            ok = file.Write(QByteArrayView(bytes).sliced(written, piece));
+            written += piece;
+            if (ok && watch)
+                watch(file.Name(), written);
+        }
+        if (cancelled->load())
+            return;
+        ok = ok && file.Finish();
+        // The window outlives this thread: its destructor waits for it.
+        QMetaObject::invokeMethod(this, [this, ok] { FileWritten(ok); }, Qt::QueuedConnection);
+    });
 }
 
-void DownloadShowWindow::WriteNextPiece()
+void DownloadShowWindow::FileWritten(bool ok)
 {
-    if (!mWriting)
+    if (mTerminate || mStopped)
         return;
-    if (mTerminate || mStopped) {
-        // Cancelled halfway: what was written of this file goes; the files before it stay.
-        mWriting.reset();
-        mWritingData = QByteArray();
-        return;
-    }
-    const qsizetype piece = qMin(kWritePiece, mWritingData.size() - mWritten);
-    bool ok = mWriting->Write(QByteArrayView(mWritingData).sliced(mWritten, piece));
-    mWritten += piece;
-    if (ok && mWritten < mWritingData.size()) {
-        Post([this] { WriteNextPiece(); });
-        return;
-    }
-    ok = ok && mWriting->Finish();
-    mWriting.reset();
-    mWritingData = QByteArray();
     if (!ok) {
         Fail("Error writing '" + QDir::toNativeSeparators(LocalPath(mCurrent)) + "'");
         return;
     }
-    Post([this] { DownloadNextQueueItem(); });
+    DownloadNextQueueItem();
 }
 
 void DownloadShowWindow::reject()
 {
     // Replies still under way find the window gone, or terminated; nothing is written after this.
     mTerminate = true;
-    mWriting.reset();
-    mWritingData = QByteArray();
+    // The file under way is dropped after its current piece; the window's end waits for that.
+    if (mWriterCancelled)
+        mWriterCancelled->store(true);
     QDialog::reject();
 }

@@ -1,18 +1,21 @@
 #pragma once
 #include <QHash>
 #include <QStringList>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "admin/ShowTransferWindow.h"
 
 class Brevant;
-class DownloadShowFile;
 
 // Copies a show folder of a device, with everything below it, into a folder on disk, one request
 // at a time: the show folder's listing first, then its files, then each sub-folder level by level.
 // The show arrives as a folder named after it; what is there already stays. "Done", and a second
 // later the finish event and the close; Cancel closes at once and keeps what has arrived. A lost
 // connection tries the same request again a few times; any other failure stops with its reason.
+// Files go to the disk on a thread of their own: a write the system holds up never holds the window.
 class DownloadShowWindow : public ShowTransferWindow {
     Q_OBJECT
 public:
@@ -20,9 +23,12 @@ public:
                        QWidget *parent = nullptr);
     ~DownloadShowWindow() override;
 
-    // A file longer than this goes to the disk a piece of this size per turn of the event loop, so the
-    // window keeps answering while it is written.
+    // A file goes to the disk in pieces of this size; Cancel takes effect between two of them.
     static constexpr qsizetype kWritePiece = 1024 * 1024;
+
+    // Called on the writing thread after each piece, with the file being written and the bytes of it
+    // on the disk so far. The writing waits for it to return: tests look at the disk through it.
+    std::function<void(const QString &file, qint64 written)> pieceWritten;
 
     // The folder the show arrives in: the show's name inside the destination.
     QString LocalRoot() const { return mLocalRoot; }
@@ -58,7 +64,7 @@ private:
     void FileArrived(const QVariant &data);
     void RequestFailed(qint64 errorCode, const QString &path);
     QString LocalPath(const QString &devicePath) const;
-    void WriteNextPiece();
+    void FileWritten(bool ok);
 
     std::shared_ptr<Brevant> mBrevant;
     QString mShowPath;  // the show's folder on the device, ending in "/"
@@ -75,8 +81,7 @@ private:
     bool mTopLevel = true;
     bool mTerminate = false;
     bool mStopped = false;
-    // The downloaded file being written, and its bytes.
-    std::unique_ptr<DownloadShowFile> mWriting;
-    QByteArray mWritingData;
-    qsizetype mWritten = 0;
+    // The thread writing the file that arrived last, and how it is told to give up.
+    std::thread mWriter;
+    std::shared_ptr<std::atomic_bool> mWriterCancelled;
 };

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -272,59 +273,76 @@ QByteArray LargeDownload()
     return bytes;
 }
 
-// Looks at the disk at each turn of the window's own queued work, just before that turn runs: where a
-// file written a piece a turn stands between two of its pieces. Polling cannot see that, since one
-// wait may run several turns.
-class BetweenTurns : public QObject {
-public:
-    BetweenTurns(QObject *window, std::function<void()> look) : QObject(window), mLook(std::move(look))
-    {
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MetaCall)
-            mLook();
-        return false;
-    }
-
-private:
-    std::function<void()> mLook;
+// What the disk held after one piece of a download was written: the file being written, its size,
+// and what stood at the file's own place then.
+struct PieceSeen {
+    QString file;
+    qint64 written = 0;
+    qint64 onDisk = -1;
+    QByteArray inPlace;
+    bool operator==(const PieceSeen &) const = default;
 };
 
-// The size of a file, or -1 when there is none.
-qint64 SizeOf(const QString &path)
+// The bytes at path, or "<none>".
+QByteArray InPlace(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : -1;
+    return QFileInfo::exists(path) ? TransferRead(path) : QByteArray("<none>");
 }
 
-TEST_F(TransferWindowTest, ALargeFileIsWrittenAPieceATurnAndReplacesTheOldCopyOnlyWhenWhole)
+TEST_F(TransferWindowTest, LargeFilesAreWrittenBesideTheirPlaceAndMovedInOnlyWhenWhole)
 {
     const QByteArray big = LargeDownload();
     fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(TransferListing({{"shows/Gala/", true},
+                                                                          {"shows/Gala/new.bin", false},
                                                                           {"shows/Gala/big.bin", false}}),
                                                          207));
+    fake.Script("/sdcard/shows/Gala/new.bin", big);
     fake.Script("/sdcard/shows/Gala/big.bin", big);
     TransferWrite(local.filePath("Gala/big.bin"), "the old copy");
     QPointer<DownloadShowWindow> w = Download(local.path());
-    // Between two turns of the event loop the new file stands part written beside the old copy.
-    const QString part = local.filePath("Gala/big.bin.part");
-    QList<qint64> partSizes;
-    QList<QByteArray> oldCopies;
-    new BetweenTurns(w, [&] {
-        const qint64 size = SizeOf(part);
-        if (size > 0 && size < big.size()) {
-            partSizes.append(size);
-            oldCopies.append(TransferRead(local.filePath("Gala/big.bin")));
-        }
-    });
+    // Looked at on the writing thread; read here only once the window, which waits for it, is gone.
+    QList<PieceSeen> seen;
+    w->pieceWritten = [&](const QString &file, qint64 written) {
+        const QString place = file.first(file.lastIndexOf(".part"));
+        seen.append({QFileInfo(file).fileName(), written, QFileInfo(file).size(), InPlace(place)});
+    };
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
-    EXPECT_EQ(partSizes, QList<qint64>({DownloadShowWindow::kWritePiece, 2 * DownloadShowWindow::kWritePiece}))
-        << "one piece a turn";
-    EXPECT_EQ(oldCopies, QList<QByteArray>(partSizes.size(), "the old copy"));
+    constexpr qint64 piece = DownloadShowWindow::kWritePiece;
+    const qint64 all = big.size();
+    EXPECT_EQ(seen, QList<PieceSeen>({{"new.bin.part", piece, piece, "<none>"},
+                                      {"new.bin.part", 2 * piece, 2 * piece, "<none>"},
+                                      {"new.bin.part", all, all, "<none>"},
+                                      {"big.bin.part", piece, piece, "the old copy"},
+                                      {"big.bin.part", 2 * piece, 2 * piece, "the old copy"},
+                                      {"big.bin.part", all, all, "the old copy"}}));
+    EXPECT_TRUE(TransferRead(local.filePath("Gala/new.bin")) == big);
     EXPECT_TRUE(TransferRead(local.filePath("Gala/big.bin")) == big);
-    EXPECT_FALSE(QFileInfo::exists(part));
+    EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/new.bin.part")));
+    EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/big.bin.part")));
+}
+
+TEST_F(TransferWindowTest, TheWindowAnswersWhileAFileIsWritten)
+{
+    fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(TransferListing({{"shows/Gala/", true},
+                                                                          {"shows/Gala/big.bin", false}}),
+                                                         207));
+    fake.Script("/sdcard/shows/Gala/big.bin", LargeDownload());
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    // The first piece's write is held until the window has run a turn of its own.
+    QSemaphore writing, answered;
+    w->pieceWritten = [&](const QString &, qint64 written) {
+        if (written == DownloadShowWindow::kWritePiece) {
+            writing.release();
+            answered.tryAcquire(1, 30000);
+        }
+    };
+    ASSERT_TRUE(waitUntil([&] { return writing.available() == 1; }, 15000));
+    bool ran = false;
+    QMetaObject::invokeMethod(w, [&] { ran = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(waitUntil([&] { return ran; }));
+    answered.release();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
+    EXPECT_TRUE(TransferRead(local.filePath("Gala/big.bin")) == LargeDownload());
 }
 
 TEST_F(TransferWindowTest, CancelWhileALargeFileIsWrittenLeavesNoHalfFile)
@@ -338,36 +356,41 @@ TEST_F(TransferWindowTest, CancelWhileALargeFileIsWrittenLeavesNoHalfFile)
     fake.Script("/sdcard/shows/Gala/b.bin", big);
     TransferWrite(local.filePath("Gala/b.bin"), "the old copy");
     const QString a = local.filePath("Gala/a.bin");
-    const QString bPart = local.filePath("Gala/b.bin.part");
-    // Cancel clicked between two pieces of the file at path, once it stands part written.
-    const auto cancelHalfway = [&](QPointer<DownloadShowWindow> &w, const QString &path, bool &cancelled) {
-        new BetweenTurns(w, [&w, &cancelled, path, size = big.size()] {
-            const qint64 written = SizeOf(path);
-            if (!cancelled && written > 0 && written < size) {
+    const QString b = local.filePath("Gala/b.bin");
+    // Cancel is clicked once the named file stands one piece written; its writing waits for the click.
+    const auto cancelAfterOnePiece = [](DownloadShowWindow *w, const QString &name, bool &cancelled) {
+        w->pieceWritten = [w, name, &cancelled](const QString &file, qint64 written) {
+            if (QFileInfo(file).fileName() != name || written != DownloadShowWindow::kWritePiece)
+                return;
+            QSemaphore clicked;
+            QMetaObject::invokeMethod(w, [w, &cancelled, &clicked] {
                 cancelled = true;
                 w->CancelButton()->click();
-            }
-        });
+                clicked.release();
+            });
+            clicked.tryAcquire(1, 30000);
+        };
     };
 
-    // The first file, new, is cancelled halfway: it goes.
+    // The first file, new, is cancelled halfway: nothing of it stays.
     QPointer<DownloadShowWindow> w = Download(local.path());
     bool cancelled = false;
-    cancelHalfway(w, a, cancelled);
+    cancelAfterOnePiece(w, "a.bin.part", cancelled);
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_FALSE(QFileInfo::exists(a + ".part"));
 
     // The second, replacing an old copy, is cancelled halfway: the old copy stays as it was.
     fake.Script("/sdcard/shows/Gala/a.bin", QByteArray("small"));
     w = Download(local.path());
     cancelled = false;
-    cancelHalfway(w, bPart, cancelled);
+    cancelAfterOnePiece(w, "b.bin.part", cancelled);
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(TransferRead(a), "small");
-    EXPECT_FALSE(QFileInfo::exists(bPart));
-    EXPECT_EQ(TransferRead(local.filePath("Gala/b.bin")), "the old copy");
+    EXPECT_FALSE(QFileInfo::exists(b + ".part"));
+    EXPECT_EQ(TransferRead(b), "the old copy");
 }
 
 TEST_F(TransferWindowTest, AStreamOfProgressLinesIsThinnedAndALineSetAtOnceStays)
