@@ -462,6 +462,38 @@ TEST_F(LayoutEditorPanelTest, TheToolbarWrapsAtAnyWidthAndTheViewTakesWhatIsLeft
     EXPECT_EQ(panel->Separator1->geometry(), QRect(644, 35, 300, 4));
 }
 
+// The sheet's rows need its full width: where the page beside it would be narrower than 240, the
+// sheet goes under the page, across the panel, and back beside it once the panel is wide enough.
+TEST_F(LayoutEditorPanelTest, InspectorModeInANarrowPanelPutsTheSheetUnderThePage)
+{
+    Open();
+    panel->ChangeDisplayMode(LayoutEditorPanel::Inspector);
+    for (const int width : {374, 674, 551, 552, 374}) {
+        panel->resize(width, 344);
+        const std::string at = std::to_string(width) + " wide";
+        const QRect view = panel->StationView->geometry();
+        const QRect sheet = panel->InspectorPanel->geometry();
+        if (width - 312 < 240) {
+            EXPECT_EQ(view.width(), width) << at;
+            EXPECT_EQ(sheet.left(), 0) << at;
+            EXPECT_EQ(sheet.width(), width) << at;
+            EXPECT_EQ(sheet.top(), view.bottom() + 1 + 12) << at;
+            EXPECT_EQ(sheet.bottom(), 343) << at;
+            EXPECT_LE(std::abs(view.height() - sheet.height()), 1) << at << ": the two share the height";
+            EXPECT_GE(view.height(), 100) << at;
+        } else {
+            EXPECT_EQ(sheet, QRect(width - 300, view.top(), 300, view.height())) << at;
+            EXPECT_EQ(view.width(), width - 312) << at;
+            EXPECT_EQ(view.bottom(), 343) << at;
+        }
+    }
+    // Run mode gives the page the whole panel again.
+    panel->ChangeDisplayMode(LayoutEditorPanel::Run);
+    EXPECT_FALSE(panel->InspectorPanel->isVisibleTo(panel));
+    EXPECT_EQ(panel->StationView->width(), 374);
+    EXPECT_EQ(panel->StationView->geometry().bottom(), 343);
+}
+
 // At the size the stations page gives it in a window of the default size, the page in Tools mode
 // keeps a usable area beside a narrowed palette, which scrolls to its last tile; the layout follows
 // every resize, back to the full column when the panel is wide enough.

@@ -208,9 +208,21 @@ void LayoutEditorPanel::PlaceControls()
     }
     const int top = kLayoutToolbarTop + toolbarHeight + kLayoutViewGap;
     const int below = std::max(0, h - top);
-    StationView->setGeometry(0, top, column ? std::max(0, columnX - kLayoutColumnGap) : w, below);
-    Separator1->setGeometry(columnX, top - 2, columnWidth, 4);
-    InspectorPanel->setGeometry(columnX, top, columnWidth, below);
+    // The sheet's rows are laid out for its full width: beside a page too narrow to work on, it goes
+    // under the page instead, across the panel.
+    const bool sheetBelow = column && InspectorPanel->isVisibleTo(this) &&
+                            w - kLayoutColumnWidth - kLayoutColumnGap < kLayoutViewLeastWidth;
+    if (sheetBelow) {
+        const int viewHeight = std::max(0, (below - kLayoutColumnGap) / 2);
+        const int sheetTop = top + viewHeight + kLayoutColumnGap;
+        StationView->setGeometry(0, top, w, viewHeight);
+        Separator1->setGeometry(0, sheetTop - 2, w, 4);
+        InspectorPanel->setGeometry(0, sheetTop, w, std::max(0, h - sheetTop));
+    } else {
+        StationView->setGeometry(0, top, column ? std::max(0, columnX - kLayoutColumnGap) : w, below);
+        Separator1->setGeometry(columnX, top - 2, columnWidth, 4);
+        InspectorPanel->setGeometry(columnX, top, columnWidth, below);
+    }
     LibraryScroller->setGeometry(columnX, top, columnWidth, below);
     FitLibrary(columnWidth, below);
 }

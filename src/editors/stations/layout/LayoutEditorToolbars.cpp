@@ -138,7 +138,7 @@ void LayoutEditorPanel::ChangeDisplayMode(int64_t mode)
 {
     switch (mode) {
     case Run:
-        if (StationView->width() == width())
+        if (!InspectorButtonBar->isVisibleTo(this))
             return;
         InspectorButtonBar->hide();
         InspectorPanel->hide();
