@@ -15,6 +15,11 @@
 namespace {
 
 struct BigList {
+    // Destroyed last: the devices go with the benchmark, not at the next one's first turn of the event
+    // loop, where two hundred of them would start polling and open a connection each.
+    struct DeleteDevicesAtEnd {
+        ~DeleteDevicesAtEnd() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    } deleteDevicesAtEnd;
     QVDeviceListBox list;
     std::vector<std::shared_ptr<Brevant>> devices;
     Brevant *target = nullptr;
