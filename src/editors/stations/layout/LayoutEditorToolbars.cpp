@@ -1,4 +1,5 @@
 #include <QJsonObject>
+#include <QScrollArea>
 #include <memory>
 #include <vector>
 
