@@ -17,11 +17,11 @@
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "panels/CueZonePanel.h"
-#include "panels/DeferredNotice.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
+#include "support/DeferredNotice.h"
 
 
 namespace {
