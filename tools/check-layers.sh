@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Checks every #include "..." under src/ against the layer order
+# Checks every #include under src/ against the layer order
 #   platform < core < model < device, controls < support < panels < editors, live, admin < app < main.cpp
-# A file may include its own folder and the layers below it, never a layer above or beside it. Each
-# offending include is printed as file:line; the script then fails. Usage: check-layers.sh [tree]
+# A file may include its own folder and the layers below it, never a layer above or beside it; a page
+# (src/editors/<page>/) never includes another page, as what two pages share lives in src/panels. A
+# project header is included by "layer/File.h" from src, never by <...> nor by a path that climbs
+# with "..", so no include slips past the order. Each offending include is printed as file:line; the
+# script then fails. Usage: check-layers.sh [tree]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
@@ -11,14 +14,21 @@ if [ ! -d src ]; then
     exit 2
 fi
 
-# Layers of equal rank are siblings: neither includes the other.
 program='
+# The page of a path under editors/: its second folder, or none for a file straight in editors/.
+function page(p,    parts, n) {
+    n = split(p, parts, "/")
+    return n > 2 ? parts[2] : ""
+}
+# Layers of equal rank are siblings: neither includes the other.
 BEGIN {
     rank["platform"] = 0; rank["core"] = 1; rank["model"] = 2
     rank["device"] = 3; rank["controls"] = 3
     rank["support"] = 4; rank["panels"] = 5
     rank["editors"] = 6; rank["live"] = 6; rank["admin"] = 6
     rank["app"] = 7; rank["main.cpp"] = 8
+    while ((getline line < headers) > 0)
+        header[line] = 1
 }
 FILENAME != current {
     current = FILENAME
@@ -33,16 +43,45 @@ FILENAME != current {
         bad = 1
     }
 }
+# Project headers go by quotes: one reached by <...> would dodge the order below.
+known && /^[ \t]*#[ \t]*include[ \t]*</ {
+    if (!match($0, /<[^>]*>/))
+        next
+    target = substr($0, RSTART + 1, RLENGTH - 2)
+    if (index(target, "..")) {
+        printf "%s:%d: includes <%s>, a path that climbs with \"..\"\n", FILENAME, FNR, target
+        bad = 1
+        next
+    }
+    slash = index(target, "/")
+    folder = slash ? substr(target, 1, slash - 1) : ""
+    if ((folder in rank) || ("src/" target) in header) {
+        printf "%s:%d: includes the project header <%s>; write \"%s\"\n", FILENAME, FNR, target, target
+        bad = 1
+    }
+    next
+}
 known && /^[ \t]*#[ \t]*include[ \t]*"/ {
     if (!match($0, /"[^"]*"/))
         next
     target = substr($0, RSTART + 1, RLENGTH - 2)
+    if (index(target, "..")) {
+        printf "%s:%d: includes %s, a path that climbs with \"..\"; write it from src\n", FILENAME, FNR, target
+        bad = 1
+        next
+    }
     slash = index(target, "/")
     if (!slash)
         next # beside the file itself (generated sources)
     folder = substr(target, 1, slash - 1)
-    if (folder == layer)
+    if (folder == layer) {
+        if (layer == "editors" && page(path) != page(target)) {
+            printf "%s:%d: page %s includes %s of page %s; what two pages share lives in src/panels\n", \
+                FILENAME, FNR, page(path), target, page(target)
+            bad = 1
+        }
         next
+    }
     if (!(folder in rank)) {
         printf "%s:%d: includes %s, which lies in no layer\n", FILENAME, FNR, target
         bad = 1
@@ -55,9 +94,12 @@ known && /^[ \t]*#[ \t]*include[ \t]*"/ {
 END { exit bad }
 '
 
+headers=$(mktemp)
+trap 'rm -f "$headers"' EXIT
+find src -type f \( -name '*.h' -o -name '*.hpp' \) >"$headers"
 status=0
 find src -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) -print0 | sort -z |
-    xargs -0 -r awk "$program" || status=$?
+    xargs -0 -r awk -v headers="$headers" "$program" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "check-layers: includes against the layer order (see above)" >&2
     exit 1

@@ -14,11 +14,11 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
-#include "panels/DeferredNotice.h"
 #include "platform/Pictures.h"
 #include "platform/PopupMenu.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 using AdminControls::LabelStyle;

@@ -7,7 +7,6 @@
 #include <QTextCursor>
 
 #include "admin/AdminControls.h"
-#include "core/TimeSettingsText.h"
 #include "controls/CollapseGroup.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPopupMenu.h"
@@ -16,10 +15,10 @@
 #include "controls/SuperTextArea.h"
 #include "core/FileExtensions.h"
 #include "core/Logging.h"
+#include "core/TimeSettingsText.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
-#include "panels/DeferredNotice.h"
 #include "panels/RequestReply.h"
 #include "platform/Clock.h"
 #include "platform/MenuItem.h"
@@ -27,6 +26,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 constexpr int kTimeFirstYear = 2015;

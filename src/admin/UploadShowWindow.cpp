@@ -12,8 +12,8 @@
 #include "device/Brevant.h"
 #include "device/DeviceErrorText.h"
 #include "device/TransportCodes.h"
-#include "panels/DeferredNotice.h"
 #include "platform/Text.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 constexpr qint64 kUploadShowRefused = 405;

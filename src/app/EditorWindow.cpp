@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QMenuBar>
-#include <QTimer>
 
 #include "app/App.h"
 #include "app/QVCommandField.h"
@@ -24,6 +23,7 @@
 #include "platform/Text.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 constexpr int kDesignWidth = 800;
@@ -276,11 +276,9 @@ void EditorWindow::ShowFolderGone(const QString &showPath)
         return;
     // Raised inside a file request: the message waits for the event loop.
     mFolderGone = true;
-    QTimer::singleShot(0, this, [this] {
-        platform::Ui::Current().Message(
-            QStringLiteral("This window must close because the show file is no longer available."));
-        CloseWindow();
-    });
+    platform::MessageDialog dialog;
+    dialog.message = QStringLiteral("This window must close because the show file is no longer available.");
+    DeferredNotice::Ask(this, dialog, nullptr, [this](platform::MessageAnswer) { CloseWindow(); });
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)

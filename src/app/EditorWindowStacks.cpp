@@ -8,10 +8,10 @@
 #include "controls/NQSourceList.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
-#include "panels/DeferredNotice.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/RequestReply.h"
 #include "platform/Text.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // The device's status records as the window follows them (storage-card failure, the Status badge,
 // the active show), and identify.
-#include <QTimer>
 
 #include "app/App.h"
 #include "app/EditorWindow.h"
@@ -8,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 // The storage card reported an error while it was written.
@@ -23,15 +23,14 @@ void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActi
         mDisplayedSDCardMessage = true;
         // A status record arrives inside the device's reply handler: the sheet waits for the event
         // loop. Records that come while it is up take the normal path below.
-        QTimer::singleShot(0, this, [this] {
-            platform::MessageDialog dialog;
-            dialog.icon = platform::MessageDialog::Icon::Stop;
-            dialog.message = QStringLiteral("A problem with the SD Card has been detected.");
-            dialog.explanation = QStringLiteral("The SD Card has reported an error while trying to write to the "
-                                                "card. The Editor Window must close.");
-            dialog.actionText = QStringLiteral("Close");
-            dialog.alternateText = QStringLiteral("More Information…");
-            const platform::MessageAnswer answer = platform::Ui::Current().ShowMessage(dialog, this);
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("A problem with the SD Card has been detected.");
+        dialog.explanation = QStringLiteral("The SD Card has reported an error while trying to write to the "
+                                            "card. The Editor Window must close.");
+        dialog.actionText = QStringLiteral("Close");
+        dialog.alternateText = QStringLiteral("More Information…");
+        DeferredNotice::Ask(this, dialog, this, [this](platform::MessageAnswer answer) {
             if (answer == platform::MessageAnswer::Alternate) {
                 platform::Ui::Current().Message(QStringLiteral(
                     "Memory Card Issues\n\n"

@@ -11,8 +11,8 @@
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
 #include "device/Brevant.h"
-#include "panels/DeferredNotice.h"
 #include "platform/Dialogs.h"
+#include "support/DeferredNotice.h"
 
 void NavigatorWindow::HandleSendCommand()
 {

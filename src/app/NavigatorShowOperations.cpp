@@ -1,7 +1,6 @@
 // Shows on a device: create, delete, make active and rename, each a command or a move whose reply
 // brings the lists, the editor windows and the toolbar up to date; and the rename of offline projects.
 #include <QDir>
-#include <QTimer>
 
 #include "app/App.h"
 #include "app/EditorWindow.h"
@@ -15,10 +14,10 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
-#include "panels/DeferredNotice.h"
 #include "panels/RequestReply.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 const QString kShows = QStringLiteral("shows/");
@@ -266,13 +265,10 @@ void NavigatorWindow::ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info
     switch (info->state) {
     case kStateCreate:
         if (QString::fromUtf8(text.left(7)).compare(QLatin1String("Error: "), Qt::CaseInsensitive) == 0) {
-            // Not inside the reply's own callback: the question waits for the event loop.
-            QTimer::singleShot(0, this, [this] {
-                platform::MessageDialog dialog;
-                dialog.icon = platform::MessageDialog::Icon::Stop;
-                dialog.message = QStringLiteral("A show with that name already exists.");
-                platform::Ui::Current().ShowMessage(dialog, this);
-            });
+            platform::MessageDialog dialog;
+            dialog.icon = platform::MessageDialog::Icon::Stop;
+            dialog.message = QStringLiteral("A show with that name already exists.");
+            DeferredNotice::Ask(this, dialog, this);
             return;
         }
         info->state = kStateActivate;

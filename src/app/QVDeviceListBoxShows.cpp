@@ -6,9 +6,9 @@
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
-#include "panels/DeferredNotice.h"
 #include "panels/RequestReply.h"
 #include "platform/Text.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 const QString kShows = QStringLiteral("shows/");

@@ -2,19 +2,11 @@
 
 #include "core/StringConversions.h"
 
-#include <QDeadlineTimer>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace NetworkUtilities {
-
-namespace {
-
-constexpr int kPollMs = 500;
-
-} // namespace
 
 QList<NetworkInterface> SystemInterfaces()
 {
@@ -69,22 +61,6 @@ QStringList PingArguments(const QString &host)
     return {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("1"), host};
 }
 
-bool PingHost(const QString &host)
-{
-    if (!IsPingableHost(host))
-        return false;
-    QProcess ping;
-    ping.setProcessChannelMode(QProcess::MergedChannels);
-    ping.start(QStringLiteral("ping"), PingArguments(host));
-    if (!ping.waitForStarted(kPingDeadlineMs))
-        return false;
-    if (!ping.waitForFinished(kPingDeadlineMs)) {
-        ping.kill();
-        ping.waitForFinished(kPingDeadlineMs);
-    }
-    return PingAnswered(ping);
-}
-
 bool PingAnswered(QProcess &ping)
 {
     // Linux ping ends with 0 only when a reply came back; the output must show the reply as well.
@@ -95,65 +71,6 @@ bool PingAnswered(QProcess &ping)
 QStringList DefaultInternetHosts()
 {
     return {QStringLiteral("1.1.1.1"), QStringLiteral("8.8.8.8"), QStringLiteral("9.9.9.9")};
-}
-
-bool IsInternetReachable(const QStringList &hosts, const std::function<bool(const QString &)> &ping)
-{
-    for (const QString &host : hosts)
-        if (ping(host))
-            return true;
-    return false;
-}
-
-InternetReachabilityChecker::InternetReachabilityChecker(QObject *parent, QStringList hosts, int startDelayMs)
-    : QThread(parent), mHosts(std::move(hosts)), mStartDelayMs(startDelayMs)
-{
-}
-
-InternetReachabilityChecker::~InternetReachabilityChecker()
-{
-    // A window may close while the test runs: stop at the next host and wait for the thread.
-    requestInterruption();
-    wait();
-}
-
-void InternetReachabilityChecker::StartChecking()
-{
-    if (mTimer || isRunning() || isFinished())
-        return; // a checker checks once
-    mTimer = new QTimer(this);
-    mTimer->setInterval(kPollMs);
-    connect(mTimer, &QTimer::timeout, this, &InternetReachabilityChecker::TimerAction);
-    mTimer->start();
-    start();
-}
-
-void InternetReachabilityChecker::Event_Run()
-{
-    QDeadlineTimer delay(mStartDelayMs);
-    while (!delay.hasExpired() && !isInterruptionRequested())
-        QThread::msleep(20);
-    bool reachable = false;
-    for (const QString &host : mHosts) {
-        if (isInterruptionRequested())
-            break;
-        if (PingHost(host)) {
-            reachable = true;
-            break;
-        }
-    }
-    mResult.store(reachable ? 1 : 0);
-}
-
-void InternetReachabilityChecker::TimerAction()
-{
-    const int64_t result = mResult.load();
-    if (result < 0)
-        return;
-    mTimer->stop();
-    mTimer->deleteLater();
-    mTimer = nullptr;
-    emit InternetReachable(this, result == 1);
 }
 
 } // namespace NetworkUtilities

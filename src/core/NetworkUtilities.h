@@ -1,15 +1,10 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThread>
-#include <atomic>
-#include <functional>
-#include <memory>
 
 class QProcess;
-class QTimer;
 
 // Whether a device address is on one of the computer's subnets, and whether the internet answers.
 namespace NetworkUtilities {
@@ -27,8 +22,6 @@ QList<NetworkInterface> SystemInterfaces();
 bool IsHostReachable(const QString &host, const QList<NetworkInterface> &interfaces);
 bool IsHostReachable(const QString &host);
 
-// One echo request through the system's ping; true only when an echo reply came back.
-bool PingHost(const QString &host);
 // Whether host may go to ping as its last argument: not empty, no option, no spaces or control
 // characters.
 bool IsPingableHost(const QString &host);
@@ -42,40 +35,7 @@ bool PingAnswered(QProcess &ping);
 // True when ping's output holds an echo reply line (not an error report such as "Destination Host Unreachable").
 bool IsEchoReply(const QByteArray &pingOutput);
 
-// Public hosts that answer echo requests; only the default of the internet test.
+// Public hosts that answer echo requests; only the default of the internet check.
 QStringList DefaultInternetHosts();
-// Pings hosts in order and answers true at the first reply.
-bool IsInternetReachable(const QStringList &hosts = DefaultInternetHosts(),
-                         const std::function<bool(const QString &)> &ping = PingHost);
-
-// Runs the internet test on its own thread; a timer on the owner's thread polls the one result and
-// raises InternetReachable there, once.
-class InternetReachabilityChecker : public QThread {
-    Q_OBJECT
-public:
-    explicit InternetReachabilityChecker(QObject *parent = nullptr, QStringList hosts = DefaultInternetHosts(),
-                                         int startDelayMs = 2500);
-    ~InternetReachabilityChecker() override;
-
-    void StartChecking();
-    // -1 while unknown, then 1 reachable or 0 not.
-    int64_t Result() const { return mResult.load(); }
-    bool TimerRunning() const { return mTimer != nullptr; }
-
-signals:
-    void InternetReachable(InternetReachabilityChecker *checker, bool reachable);
-
-protected:
-    void run() override { Event_Run(); }
-    virtual void Event_Run();
-
-private:
-    void TimerAction();
-
-    QStringList mHosts;
-    int mStartDelayMs;
-    std::atomic<int64_t> mResult{-1};
-    QTimer *mTimer = nullptr; // from StartChecking until the answer is reported
-};
 
 } // namespace NetworkUtilities

@@ -7,7 +7,7 @@
 // Implementers are QObjects: the transport keeps them as QPointer and drops a reply whose listener is gone.
 // Object data is a QByteArray for a plain file, or the std::shared_ptr<Resource> that was asked for.
 // Replies arrive from socket and timer callbacks: a listener that must ask the user (a password
-// after 401, a failed store) defers the question with QTimer::singleShot(0, window, ...) and returns.
+// after 401, a failed store) asks from the event loop (a message through DeferredNotice) and returns.
 class QVWebDAVListener {
 public:
     virtual ~QVWebDAVListener() = default;

@@ -5,10 +5,10 @@
 #include "core/DebugExtensions.h"
 #include "device/Brevant.h"
 #include "live/LiveDrawing.h"
-#include "panels/DeferredNotice.h"
 #include "platform/Bytes.h"
 #include "platform/ContextualMenu.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 std::optional<QList<QVZonesView::ZoneRecord>> QVZonesView::DecodeReply(const QByteArray &body)
 {

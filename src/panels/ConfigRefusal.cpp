@@ -1,6 +1,6 @@
 #include "panels/ConfigRefusal.h"
 
-#include "panels/DeferredNotice.h"
+#include "support/DeferredNotice.h"
 
 namespace ConfigRefusal {
 

@@ -12,10 +12,10 @@
 #include "device/DeviceCodes.h"
 #include "device/QVShowConfig.h"
 #include "model/ZoneResource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Anchors.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 

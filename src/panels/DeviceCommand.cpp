@@ -3,7 +3,7 @@
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/DeviceErrorText.h"
-#include "panels/DeferredNotice.h"
+#include "support/DeferredNotice.h"
 
 DeviceCommand::DeviceCommand(Brevant &device, Issue issue, const Failure &failure, Retry retry)
     : QObject(&device), mDevice(&device), mIssue(std::move(issue)), mWindow(failure.window),

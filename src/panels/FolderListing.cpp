@@ -4,7 +4,7 @@
 #include "device/DeviceCodes.h"
 #include "device/EditorWindowRequests.h"
 #include "model/Resource.h"
-#include "panels/DeferredNotice.h"
+#include "support/DeferredNotice.h"
 
 FolderListing::FolderListing(QObject *parent) : QObject(parent) {}
 

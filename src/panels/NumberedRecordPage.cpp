@@ -21,7 +21,6 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "model/Resource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/DuplicateWindow.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
@@ -40,6 +39,7 @@
 #include "platform/ProgressWheel.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 

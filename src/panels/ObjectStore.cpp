@@ -9,7 +9,7 @@
 #include "device/EditorWindowRequests.h"
 #include "device/QVHTTPListener.h"
 #include "model/Resource.h"
-#include "panels/DeferredNotice.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 

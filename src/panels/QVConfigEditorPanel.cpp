@@ -9,10 +9,10 @@
 #include "device/QVShowConfig.h"
 #include "model/LibConfig.h"
 #include "panels/ApplyRevertDelegate.h"
-#include "panels/DeferredNotice.h"
 #include "panels/ObjectStore.h"
 #include "panels/PageHost.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 // Where a failure message stands: over the host when it is a window, else over the page.

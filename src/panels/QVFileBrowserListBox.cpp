@@ -14,7 +14,6 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/EditorWindowRequests.h"
-#include "panels/DeferredNotice.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/PageHost.h"
@@ -24,6 +23,7 @@
 #include "platform/Pictures.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
 #include "model/PageResource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/FolderListing.h"
 #include "panels/PageHost.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 // Keeps the menu's own row changes from counting as a change of the user's choice.

@@ -2,7 +2,6 @@
 #include "device/EditorWindowRequests.h"
 #include "model/CueResource.h"
 #include "model/Resource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RequestReply.h"
@@ -10,6 +9,7 @@
 #include "platform/Keys.h"
 #include "platform/MenuModel.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 // The Edit menu's Cut, Copy and Paste of show objects, the delete keys, and the two overwrite
 // questions.

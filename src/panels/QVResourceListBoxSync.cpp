@@ -5,10 +5,10 @@
 #include "device/DeviceCodes.h"
 #include "device/EditorWindowRequests.h"
 #include "model/Resource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/FolderListing.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Text.h"
+#include "support/DeferredNotice.h"
 
 // Keeping the rows in step with the folder: listings, new and vanished rows, and the loading of
 // dirty rows one at a time.

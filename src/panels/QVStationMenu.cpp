@@ -5,10 +5,10 @@
 #include "device/Brevant.h"
 #include "device/EditorWindowRequests.h"
 #include "model/StationResource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/FolderListing.h"
 #include "panels/PageHost.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 

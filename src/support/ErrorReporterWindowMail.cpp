@@ -10,6 +10,7 @@
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 #include "support/ErrorReporterWindow.h"
 #include "support/PictureCanvas.h"
 #include "support/SupportLogging.h"
@@ -88,12 +89,12 @@ void ErrorReporterWindow::ReachabilityDone(bool passed)
     }
     ToIdle();
     // Asked from the event loop, not inside the network reply's handler.
-    QTimer::singleShot(0, this, [] {
-        platform::Ui::Current().Message(
-            QStringLiteral("The report could not be submitted.") + kEOL + kEOL +
-            QStringLiteral("Check your Internet connection, try again later, or email us your report manually to '") +
-            SupportSettings::SupportAddress() + QStringLiteral("'."));
-    });
+    platform::MessageDialog dialog;
+    dialog.message =
+        QStringLiteral("The report could not be submitted.") + kEOL + kEOL +
+        QStringLiteral("Check your Internet connection, try again later, or email us your report manually to '") +
+        SupportSettings::SupportAddress() + QStringLiteral("'.");
+    DeferredNotice::Ask(this, dialog);
 }
 
 void ErrorReporterWindow::LookUp(int service)

@@ -1,11 +1,12 @@
 #include "support/NetworkWindow.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QNetworkInterface>
 #include <QPointer>
+#include <QTimer>
 
 #include "controls/LEDIndicator.h"
+#include "core/InternetCheck.h"
 #include "core/NetworkUtilities.h"
 #include "platform/Anchors.h"
 #include "platform/ProgressWheel.h"
@@ -123,20 +124,17 @@ NetworkWindow::NetworkWindow() : QWidget(nullptr, Qt::Window)
 
 void NetworkWindow::Event_Open()
 {
-    // Owned by the application, so a check still running at quitting goes with it.
-    auto *checker = new NetworkUtilities::InternetReachabilityChecker(
-        QCoreApplication::instance(), CheckerHosts.value_or(NetworkUtilities::DefaultInternetHosts()), CheckerDelayMs);
-    // The checker keeps no window alive: its report finds out whether the window is still there,
-    // and the checker goes once it has reported.
-    connect(checker, &NetworkUtilities::InternetReachabilityChecker::InternetReachable, checker,
-            [window = QPointer<NetworkWindow>(this), checker](auto *, bool reachable) {
-                if (window)
-                    window->InternetReachableHandler(reachable);
-                checker->deleteLater();
-            });
+    // The check goes with the window: closed while a ping runs, the ping is killed and nothing
+    // reports, and quitting waits for no ping.
+    auto *check = new InternetCheck(CheckerHosts.value_or(NetworkUtilities::DefaultInternetHosts()), this);
+    connect(check, &InternetCheck::Answered, this, [this, check](bool reachable) {
+        InternetReachableHandler(reachable);
+        check->deleteLater();
+    });
     ++gChecksRunning;
-    connect(checker, &QObject::destroyed, [] { --gChecksRunning; });
-    checker->StartChecking();
+    connect(check, &QObject::destroyed, [] { --gChecksRunning; });
+    // "Checking Internet Status" stays up a moment before the first ping.
+    QTimer::singleShot(CheckerDelayMs, check, &InternetCheck::Start);
     mNetworkTextArea->SetText(InterfaceList(InterfaceSource ? InterfaceSource() : QList<Interface>()));
 }
 

@@ -12,8 +12,8 @@ class ProgressWheel;
 class TextArea;
 } // namespace platform
 
-// The computer's network interfaces, and whether the internet answers: the test runs on a thread of
-// its own and reports once.
+// The computer's network interfaces, and whether the internet answers: the window runs one check of
+// its own, which goes with it.
 class NetworkWindow : public QWidget {
     Q_OBJECT
 public:
@@ -30,7 +30,7 @@ public:
     // Where the interfaces and the internet test come from; tests set their own.
     static std::function<QList<Interface>()> InterfaceSource;
     static std::optional<QStringList> CheckerHosts; // none: the internet test's default hosts
-    static int CheckerDelayMs;
+    static int CheckerDelayMs; // from opening to the first ping
 
     // How many internet tests of these windows have not reported yet.
     static int ChecksRunning();

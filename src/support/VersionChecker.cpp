@@ -12,6 +12,7 @@
 #include "core/StringExtensions.h"
 #include "device/TransportCodes.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 #include "support/SupportLogging.h"
 #include "support/SupportSettings.h"
 #include "support/UpdateWindow.h"
@@ -114,12 +115,13 @@ void VersionChecker::HTTPPageReceivedHandler(const QByteArray &body)
                                    Preference("UpdateType", 0));
     switch (verdict.kind) {
     case Verdict::Kind::Nothing: break;
-    case Verdict::Kind::ErrorBox:
+    case Verdict::Kind::ErrorBox: {
         // Asked from the event loop, not inside the reply's handler.
-        QTimer::singleShot(0, qApp, [] {
-            platform::Ui::Current().Message(QStringLiteral("An error occurred while checking for available versions."));
-        });
+        platform::MessageDialog dialog;
+        dialog.message = QStringLiteral("An error occurred while checking for available versions.");
+        DeferredNotice::Ask(qApp, dialog);
         break;
+    }
     case Verdict::Kind::Show: {
         UpdateWindow *window = UpdateWindow::Instance();
         window->setWindowTitle(verdict.title);

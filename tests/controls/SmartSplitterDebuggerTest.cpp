@@ -3,8 +3,8 @@
 
 #include "Pixels.h"
 #include "ScriptedUi.h"
+#include "SmartSplitterDebugger.h"
 #include "controls/SmartSplitter.h"
-#include "controls/SmartSplitterDebugger.h"
 #include "platform/WindowControls.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "ArrayExtensions.h"
 #include "RecordBytes.h"
-#include "core/ArrayExtensions.h"
 #include "core/BinaryExtensions.h"
 #include "core/IntegerExtensions.h"
 #include "core/MemoryBlockExtensions.h"

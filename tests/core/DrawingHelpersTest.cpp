@@ -1,10 +1,10 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include "Colors.h"
 #include "RecordingPaintDevice.h"
 #include "core/BrevantUIHelpers.h"
 #include "core/ColorExtensions.h"
-#include "core/Colors.h"
 #include "core/GraphicsExtensions.h"
 #include "core/Polygons.h"
 #include "platform/Colors.h"

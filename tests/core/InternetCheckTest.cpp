@@ -54,6 +54,13 @@ TEST(InternetCheck, OnlyAnEchoReplyCountsAndTheFirstEndsTheCheck)
          {{"-c3", Answer::Reply}, {"", Answer::Reply}, {"127.0.0.1 -c3", Answer::Reply}, {"127.0.0.5", Answer::Reply}},
          true,
          {"127.0.0.5"}},
+        // No shell sees a host, and a reply line inside one is no reply.
+        {"a host that would smuggle a reply line in is passed over",
+         {{"nothing.invalid; echo 64 bytes from x: icmp_seq=1", Answer::Reply},
+          {"nothing.invalid\n64 bytes from 127.0.0.1: icmp_seq=1", Answer::Reply},
+          {"nothing.invalid", Answer::Lost}},
+         false,
+         {"nothing.invalid"}},
     };
     for (const HostsCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,6 +91,15 @@ TEST(InternetCheck, OnlyAnEchoReplyCountsAndTheFirstEndsTheCheck)
         EXPECT_TRUE(answered.isEmpty()) << "one answer only";
         EXPECT_EQ(ping.Calls(), calls);
     }
+}
+
+TEST(InternetCheck, TheSystemsPingOfLoopbackAnswers)
+{
+    InternetCheck check({"127.0.0.1"}, nullptr, kGenerousDeadlineMs);
+    QSignalSpy answered(&check, &InternetCheck::Answered);
+    check.Start();
+    ASSERT_TRUE(waitUntil([&] { return !answered.isEmpty(); }, 15000));
+    EXPECT_TRUE(answered.takeFirst().at(0).toBool());
 }
 
 TEST(InternetCheck, TheEventLoopKeepsTurningWhilePingRuns)

@@ -2,7 +2,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "core/ListBoxExtensions.h"
+#include "ListBoxExtensions.h"
 #include "core/WindowExtensions.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"

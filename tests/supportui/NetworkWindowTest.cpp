@@ -1,23 +1,23 @@
 #include <QAction>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <csignal>
 
+#include "StandInPing.h"
 #include "SupportTesting.h"
 #include "WaitUntil.h"
 #include "controls/LEDIndicator.h"
-#include "core/NetworkUtilities.h"
+#include "core/InternetCheck.h"
 #include "platform/ProgressWheel.h"
 #include "platform/TextArea.h"
 #include "support/NetworkWindow.h"
 
 namespace {
 
-using Checker = NetworkUtilities::InternetReachabilityChecker;
-
-// The internet checks under way: the application owns them.
-QList<Checker *> Checkers()
+bool ProcessGone(qint64 pid)
 {
-    return QCoreApplication::instance()->findChildren<Checker *>(Qt::FindDirectChildrenOnly);
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 // Interfaces and internet hosts as a test sets them; put back afterwards.
@@ -96,27 +96,46 @@ TEST(NetworkWindow, ReportsWhetherTheInternetAnswers)
     }
 }
 
-TEST(NetworkWindow, ClosedBeforeTheReportTouchesNothingAndTheCheckerGoes)
+TEST(NetworkWindow, ClosedWhileItsPingRunsTheCheckGoesWithItAndNothingReports)
 {
-    // Checks that wait far longer than the test: each reports when the test ends its wait (a check
-    // stopped early reports the internet unreachable), so the order of the reports is the test's.
-    NetworkScene scene({}, {"127.0.0.1"});
-    NetworkWindow::CheckerDelayMs = 600000;
+    StandInPing ping;
+    ASSERT_TRUE(ping.IsValid());
+    ping.Tell("127.0.0.2", StandInPing::Answer::Hang);
+    NetworkScene scene({}, {"127.0.0.2"});
     QPointer<NetworkWindow> first = NetworkWindow::Instance();
-    const QList<Checker *> firstChecks = Checkers();
-    ASSERT_EQ(firstChecks.size(), 1);
+    QPointer<InternetCheck> firstCheck = first->findChild<InternetCheck *>();
+    ASSERT_TRUE(firstCheck);
+    ASSERT_TRUE(waitUntil([&] { return ping.HungPid() != 0; }, 15000));
+    const qint64 hung = ping.HungPid();
+    EXPECT_EQ(NetworkWindow::ChecksRunning(), 1);
     first->close();
     ASSERT_TRUE(waitUntil([&] { return first.isNull(); }));
-    // A new window runs its own check; the old report changes nothing in it.
+    EXPECT_TRUE(firstCheck.isNull());
+    EXPECT_EQ(NetworkWindow::ChecksRunning(), 0);
+    EXPECT_TRUE(waitUntil([&] { return ProcessGone(hung); })) << "the window's ping was left running";
+    // A new window runs its own check.
+    ping.Tell("127.0.0.2", StandInPing::Answer::Reply);
     NetworkWindow *second = NetworkWindow::Instance();
-    ASSERT_EQ(Checkers().size(), 2);
-    ASSERT_EQ(NetworkWindow::ChecksRunning(), 2);
-    firstChecks.first()->requestInterruption();
-    ASSERT_TRUE(waitUntil([] { return NetworkWindow::ChecksRunning() == 1; })); // reported and gone
     EXPECT_EQ(second->StatusLabel()->text(), "Checking Internet Status");
-    EXPECT_FALSE(second->ProgressIndicator()->isHidden());
-    Checkers().first()->requestInterruption();
-    ASSERT_TRUE(waitUntil([&] { return second->StatusLabel()->text() == "No Internet Connection"; }));
+    ASSERT_TRUE(waitUntil([&] { return second->StatusLabel()->text() == "Connected to Internet"; }, 15000));
+    EXPECT_TRUE(waitUntil([] { return NetworkWindow::ChecksRunning() == 0; })) << "an answered check goes";
+    EXPECT_EQ(ping.Calls(), QStringList({"-c 1 -W 1 127.0.0.2", "-c 1 -W 1 127.0.0.2"}));
+}
+
+TEST(NetworkWindow, ClosedBeforeTheFirstPingPingsNothing)
+{
+    StandInPing ping;
+    ASSERT_TRUE(ping.IsValid());
+    ping.Tell("127.0.0.1", StandInPing::Answer::Reply);
+    NetworkScene scene({}, {"127.0.0.1"});
+    // A day before the first ping: only the close ends the check.
+    NetworkWindow::CheckerDelayMs = 24 * 3600 * 1000;
+    QPointer<NetworkWindow> window = NetworkWindow::Instance();
+    EXPECT_EQ(NetworkWindow::ChecksRunning(), 1);
+    window->close();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(NetworkWindow::ChecksRunning(), 0);
+    EXPECT_TRUE(ping.Calls().isEmpty());
 }
 
 TEST(NetworkWindow, CommandWClosesIt)

@@ -4,12 +4,12 @@
 
 namespace {
 
-struct Case {
+struct FrameCase {
     const char *entry;
     const char *signature; // empty: left out
 };
 
-const Case kCases[] = {
+const FrameCase kCases[] = {
     {"App.HandleError%%o<App>o<RuntimeException>s", "Sub App.HandleError(RuntimeException, string)"},
     {"App.Event_UnhandledException%b%o<App>o<RuntimeException>",
      "Function App.Event_UnhandledException(RuntimeException) as boolean"},
@@ -75,7 +75,7 @@ const Case kCases[] = {
 
 TEST(StackCleaner, EveryEntryGivesItsSignatureOrNothing)
 {
-    for (const Case &c : kCases) {
+    for (const FrameCase &c : kCases) {
         SCOPED_TRACE(c.entry);
         EXPECT_EQ(StackCleaner::CleanMangledFunction(QString::fromUtf8(c.entry)), QString::fromUtf8(c.signature));
     }

@@ -7,7 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# file, included path, expected outcome (pass or fail)
+# file, included path (in quotes unless written with <>), expected outcome (pass or fail)
 cases=(
     "src/panels/Page.cpp|app/EditorWindow.h|fail"
     "src/panels/Page.h|panels/PageHost.h|pass"
@@ -25,6 +25,22 @@ cases=(
     "src/app/Window.cpp|Window.moc|pass"
     "src/model/Cue.cpp|widgets/Button.h|fail"
     "src/gadgets/Thing.cpp|core/Text.h|fail"
+    "src/editors/cues/Cues.cpp|<core/Logging.h>|fail"
+    "src/editors/cues/Cues.cpp|<panels/PageHost.h>|fail"
+    "src/app/Window.cpp|<QString>|pass"
+    "src/device/Socket.cpp|<sys/socket.h>|pass"
+    "src/device/Socket.cpp|<curl/curl.h>|pass"
+    "src/editors/cues/Cues.cpp|../../core/Logging.h|fail"
+    "src/editors/cues/Cues.cpp|../zones/Zones.h|fail"
+    "src/editors/cues/Cues.cpp|core/../app/App.h|fail"
+    "src/editors/cues/Cues.cpp|<../core/Logging.h>|fail"
+    "src/editors/cues/Cues.cpp|editors/zones/ZoneListPanel.h|fail"
+    "src/editors/zones/Zones.cpp|editors/cues/CuesEditorPanel.h|fail"
+    "src/editors/stations/layout/Layout.cpp|editors/timers/TimerPane.h|fail"
+    "src/editors/cues/Cues.cpp|editors/cues/CueVariant.h|pass"
+    "src/editors/stations/layout/Layout.cpp|editors/stations/StationsEditorPanel.h|pass"
+    "src/editors/stations/Stations.cpp|editors/stations/layout/LayoutEditorPanel.h|pass"
+    "src/editors/cues/Cues.cpp|panels/CueZonePanel.h|pass"
 )
 
 for entry in "${cases[@]}"; do
@@ -32,7 +48,8 @@ for entry in "${cases[@]}"; do
     tree="$work/tree"
     rm -rf "$tree"
     mkdir -p "$tree/src/$(dirname "${file#src/}")"
-    printf '#pragma once\n#include <QString>\n\n#include "%s"\n' "$include" >"$tree/$file"
+    [[ "$include" == "<"* ]] || include="\"$include\""
+    printf '#pragma once\n#include <QString>\n\n#include %s\n' "$include" >"$tree/$file"
     output=$("$check" "$tree" 2>&1)
     status=$?
     actual=pass
@@ -47,6 +64,18 @@ for entry in "${cases[@]}"; do
         failures=$((failures + 1))
     fi
 done
+
+# A header of the tree reached by <...> is refused even where its path starts with no layer's folder.
+tree="$work/angled"
+mkdir -p "$tree/src/core"
+printf '#pragma once\n' >"$tree/src/Version.h"
+printf '#include <QString>\n#include <Version.h>\n' >"$tree/src/core/Text.cpp"
+output=$("$check" "$tree" 2>&1)
+if [ $? -eq 0 ] || ! grep -q '^src/core/Text.cpp:2: ' <<<"$output"; then
+    echo "FAILED: <Version.h> of the tree was not reported at src/core/Text.cpp:2"
+    echo "$output"
+    failures=$((failures + 1))
+fi
 
 # One bad include among many good files is still found, with its line.
 tree="$work/many"

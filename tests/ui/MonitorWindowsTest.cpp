@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "QVLiveViewPanel.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
 #include "live/CPUInfoWindow.h"
-#include "live/SystemClockWindow.h"
 #include "live/LiveMonitorPanel.h"
 #include "live/MonitorWindows.h"
 #include "live/QVMonitorWindow.h"
-#include "live/QVLiveViewPanel.h"
 #include "live/StatusViewPanel.h"
+#include "live/SystemClockWindow.h"
 #include "live/SystemLogWindow.h"
 #include "live/TimecodeWindow.h"
 #include "live/VariablesWindow.h"

@@ -13,7 +13,6 @@
 #include "editors/cues/CueCapturePictures.h"
 #include "model/CueResource.h"
 #include "model/LibConfig.h"
-#include "panels/DeferredNotice.h"
 #include "panels/PageHost.h"
 #include "panels/RequestReply.h"
 #include "platform/BevelButton.h"
@@ -21,6 +20,7 @@
 #include "platform/ProgressWheel.h"
 #include "platform/TabPanel.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 constexpr int64_t kCaptureDMXInput = 0;

@@ -3,9 +3,9 @@
 #include "device/DeviceCodes.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/Resource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/DuplicateWindow.h"
 #include "panels/QVResourceListBox.h"
+#include "support/DeferredNotice.h"
 
 QString CuesEditorPanel::RecordFileName(int64_t id) const
 {

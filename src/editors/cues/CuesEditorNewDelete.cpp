@@ -4,10 +4,10 @@
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RequestReply.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 
 void CuesEditorPanel::DoNewCue()

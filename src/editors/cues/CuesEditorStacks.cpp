@@ -12,13 +12,13 @@
 #include "device/DeviceCodes.h"
 #include "editors/cues/CueStackDialogs.h"
 #include "model/ZoneResource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RequestReply.h"
 #include "platform/MenuItem.h"
 #include "platform/Text.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueContentsPanel.h"
 #include "editors/cues/CuePropertiesPanel.h"
-#include "panels/CueZonePanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
-#include "panels/DeferredNotice.h"
+#include "panels/CueZonePanel.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
+#include "support/DeferredNotice.h"
 
 
 namespace {

@@ -4,10 +4,10 @@
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueContentsPanel.h"
 #include "editors/cues/CuePropertiesPanel.h"
-#include "panels/CueZonePanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
+#include "panels/CueZonePanel.h"
 #include "panels/ScrollContainer.h"
 
 namespace {

@@ -6,19 +6,18 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/FileQueueItem.h"
-#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationFolderTexts.h"
 #include "editors/stations/StationObjectPanel.h"
 #include "editors/stations/StationPropertiesPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/TriggerPropertiesPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "model/OutputResource.h"
 #include "model/PageResource.h"
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/PageHost.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
@@ -26,6 +25,7 @@
 #include "panels/RequestReply.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 // Apply: the edit is checked, its files go on the file queue, and steps of the page's own after them
 // mark the row stored, rebuild the list and have the device reload its stations.

@@ -3,15 +3,15 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "device/FileQueueItem.h"
-#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/PageHost.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 // The buttons of a station whose buttons are its button files: added and deleted from the list or
 // at the layout editor's request, each through the file queue, and brought into view by number.

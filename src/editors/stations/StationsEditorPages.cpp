@@ -10,11 +10,11 @@
 #include "model/PageResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 // The pages of a station: a page added or deleted, and a station turned paged or back.
 

@@ -10,15 +10,14 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
-#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/StationObjectPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "model/OutputResource.h"
 #include "model/PageResource.h"
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/ObjectStore.h"
 #include "panels/PageHost.h"
 #include "panels/QVPageMenu.h"
@@ -28,6 +27,7 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 // Storing: a new station, a deleted one, records put into the list, and the page's file listener.
 

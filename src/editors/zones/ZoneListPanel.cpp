@@ -16,7 +16,6 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "model/ZoneResource.h"
-#include "panels/DeferredNotice.h"
 #include "panels/DeviceCommand.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
@@ -30,6 +29,7 @@
 #include "platform/ProgressWheel.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 

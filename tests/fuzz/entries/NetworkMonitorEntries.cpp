@@ -2,8 +2,8 @@
 #include <QStringList>
 #include <QTime>
 
-#include "../../support/SACNWire.h"
 #include "FuzzEntries.h"
+#include "SACNWire.h"
 #include "device/MerrowTraffic.h"
 #include "device/SACNPacket.h"
 #include "device/SACNSource.h"

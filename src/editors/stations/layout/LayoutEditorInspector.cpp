@@ -1,10 +1,9 @@
-#include <QTimer>
-
 #include "core/JsonDictionary.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/inspector/LayoutInspector.h"
 #include "platform/RuntimeException.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 QWidget *LayoutEditorPanel::MakeInspector()
 {
@@ -40,11 +39,10 @@ void LayoutEditorPanel::RebuildInspector(const QString &data)
     const QString names = sheet->wrongValues().join(QStringLiteral(", "));
     const QString page = QStringLiteral("%1.%2").arg(mStation).arg(mPage);
     // Asked from the event loop: this runs inside a socket's read.
-    QTimer::singleShot(0, this, [names, page] {
-        platform::Ui::Current().Message(
-            QStringLiteral("Some values in the layout of page %1 are of the wrong kind.").arg(page),
-            QStringLiteral("%1: shown as empty or as the default. The layout file keeps them as they are "
-                           "unless you edit them.")
-                .arg(names));
-    });
+    platform::MessageDialog dialog;
+    dialog.message = QStringLiteral("Some values in the layout of page %1 are of the wrong kind.").arg(page);
+    dialog.explanation = QStringLiteral("%1: shown as empty or as the default. The layout file keeps them as they "
+                                        "are unless you edit them.")
+                             .arg(names);
+    DeferredNotice::Ask(this, dialog);
 }

@@ -1,4 +1,4 @@
-#include "controls/SmartSplitterDebugger.h"
+#include "SmartSplitterDebugger.h"
 
 #include <QGuiApplication>
 #include <QScreen>

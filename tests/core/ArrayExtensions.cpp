@@ -1,4 +1,4 @@
-#include "core/ArrayExtensions.h"
+#include "ArrayExtensions.h"
 
 #include <limits>
 

@@ -3,12 +3,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
+#include <optional>
+
+#include "platform/Ui.h"
 
 class Brevant;
 
 // Tells the user of a failure from the event loop, never inside the network callback that brought it.
 // Failures told in the same turn of the event loop to the same context make one message, and the same
-// failure told twice in that turn is shown once. Every failure is also logged.
+// failure told twice in that turn is shown once. Every failure is also logged. A message with its own
+// icon or buttons goes the same way through Ask, as a message of its own.
 class DeferredNotice : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +25,11 @@ public:
     static void TellFailure(QObject *context, const QString &message, qint64 errorCode);
     // The same for a request to device that no connection took, asked without a listener.
     static void TellNotSent(QObject *context, const Brevant &device, const QString &message);
+    // dialog as given, over window (none: over no window), never merged with another message. then,
+    // when given, gets the user's answer, unless context went while the message was up.
+    using Then = std::function<void(platform::MessageAnswer)>;
+    static void Ask(QObject *context, const platform::MessageDialog &dialog, QWidget *window = nullptr,
+                    Then then = {});
 
 private:
     explicit DeferredNotice(QObject *context);
@@ -31,4 +41,8 @@ private:
         bool operator==(const Item &) const = default;
     };
     QList<Item> mItems;
+    // Set for a message of Ask's.
+    std::optional<platform::MessageDialog> mDialog;
+    QPointer<QWidget> mWindow;
+    Then mThen;
 };

@@ -1,4 +1,4 @@
-#include "panels/DeferredNotice.h"
+#include "support/DeferredNotice.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -46,8 +46,31 @@ void DeferredNotice::TellNotSent(QObject *context, const Brevant &device, const 
     TellFailure(context, message, NotSentCode(device));
 }
 
+void DeferredNotice::Ask(QObject *context, const platform::MessageDialog &dialog, QWidget *window, Then then)
+{
+    if (!context)
+        context = QCoreApplication::instance();
+    auto *notice = new DeferredNotice(context);
+    // Nameless, so no failure told meanwhile joins it.
+    notice->setObjectName(QString());
+    notice->mDialog = dialog;
+    notice->mWindow = window;
+    notice->mThen = std::move(then);
+}
+
 void DeferredNotice::Show()
 {
+    if (mDialog) {
+        const platform::MessageDialog dialog = *mDialog;
+        const Then then = std::move(mThen);
+        const QPointer<QObject> context = parent();
+        QWidget *window = mWindow;
+        deleteLater();
+        const platform::MessageAnswer answer = platform::Ui::Current().ShowMessage(dialog, window);
+        if (then && context)
+            then(answer);
+        return;
+    }
     // Taken out of the context first: a failure told while the message is up starts a new one.
     setObjectName(QString());
     const QList<Item> items = mItems;

@@ -1,4 +1,4 @@
-#include "core/Colors.h"
+#include "Colors.h"
 
 #include "platform/Colors.h"
 

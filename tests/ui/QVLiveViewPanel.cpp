@@ -1,4 +1,4 @@
-#include "live/QVLiveViewPanel.h"
+#include "QVLiveViewPanel.h"
 
 #include <QLabel>
 #include <QResizeEvent>

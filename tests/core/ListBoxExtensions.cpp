@@ -1,4 +1,4 @@
-#include "core/ListBoxExtensions.h"
+#include "ListBoxExtensions.h"
 
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
