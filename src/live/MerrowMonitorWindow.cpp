@@ -51,14 +51,15 @@ QImage MerrowEllipsisPicture()
 
 void RegisterMerrowPictures()
 {
-    using platform::Pictures::Exists;
+    using platform::Pictures::Existing;
+    using platform::Pictures::Listed;
     using platform::Pictures::Register;
-    if (!Exists(QStringLiteral("Bullet_Arrow_Down")))
-        Register(QStringLiteral("Bullet_Arrow_Down"), [] { return MerrowArrowPicture(true); });
-    if (!Exists(QStringLiteral("Bullet_Arrow_Up")))
-        Register(QStringLiteral("Bullet_Arrow_Up"), [] { return MerrowArrowPicture(false); });
-    if (!Exists(QStringLiteral("Bullet_Elipsis")))
-        Register(QStringLiteral("Bullet_Elipsis"), MerrowEllipsisPicture);
+    const Listed pictures[] = {
+        {"Bullet_Arrow_Down", [] { return MerrowArrowPicture(true); }},
+        {"Bullet_Arrow_Up", [] { return MerrowArrowPicture(false); }},
+        {"Bullet_Elipsis", MerrowEllipsisPicture},
+    };
+    Register(pictures, Existing::Keep);
 }
 
 platform::TextField *MerrowField(QWidget *parent, const QString &placeholder)
