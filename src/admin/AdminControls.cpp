@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "admin/NetworkSettingsMessages.h"
+#include "controls/Labels.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
 #include "platform/Ui.h"
@@ -12,22 +13,14 @@ namespace AdminControls {
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &bounds,
                   const LabelStyle &style)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(bounds);
-    QFont font = label->font();
-    font.setBold(style.bold);
-    font.setUnderline(style.underline);
-    if (style.pixelSize > 0)
-        font.setPixelSize(style.pixelSize);
-    label->setFont(font);
-    label->setAlignment((style.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    if (!style.color.isEmpty()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(style.color));
-        label->setPalette(palette);
-    }
-    return label;
+    return ::MakeLabel(parent, text,
+                       {.name = name,
+                        .frame = bounds,
+                        .bold = style.bold,
+                        .underline = style.underline,
+                        .pixelSize = style.pixelSize,
+                        .alignment = (style.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+                        .color = style.color.isEmpty() ? QColor() : QColor(style.color)});
 }
 
 SuperTextField *MakeField(QWidget *parent, const QString &name, const QRect &bounds, int limit)

@@ -80,10 +80,11 @@ QImage Letter(const QColor &colour, const QString &letter)
                                         {.side = 12, .inset = 0, .radius = 3, .fontPixels = 9, .outlined = false});
 }
 
-// A toolbar icon of 32 x 32: a rounded tile with a sign.
-QImage Tool(const QColor &colour, const QString &sign)
+// A toolbar icon of 32 x 32: a rounded tile with a sign, all in one colour.
+QImage Tool(const QString &sign)
 {
-    return platform::Pictures::SignTile(colour, sign, {.side = 32, .inset = 2, .radius = 6, .fontPixels = 15});
+    return platform::Pictures::SignTile(QColor(0x4A, 0x6F, 0x9C), sign,
+                                        {.side = 32, .inset = 2, .radius = 6, .fontPixels = 15});
 }
 } // namespace
 
@@ -92,29 +93,30 @@ void Register()
     if (gRegistered)
         return;
     gRegistered = true;
-    using platform::Pictures::Register;
-    Register(QStringLiteral("Bullet_Red"), [] { return Bullet(QColor(0xD9, 0x30, 0x25)); });
-    Register(QStringLiteral("Bullet_Green"), [] { return Bullet(QColor(0x2E, 0xB8, 0x3C)); });
-    Register(QStringLiteral("Bullet_Question"), [] { return Bullet(QColor(0x8A, 0x8A, 0x8A), '?'); });
-    Register(QStringLiteral("Bullet_Exclamation"), [] { return Bullet(QColor(0xE0, 0x6A, 0x10), '!'); });
-    Register(QStringLiteral("Bullet_Lock"), Lock);
-    Register(QStringLiteral("Bullet_Warning"), Warning);
-    Register(QStringLiteral("File_Remote"), [] { return Letter(QColor(0x3A, 0x6E, 0xC8), QStringLiteral("R")); });
-    Register(QStringLiteral("File_Show"), [] { return Sheet(QColor(0x9C, 0xB8, 0xDE)); });
-    Register(QStringLiteral("File_Show_Active"), [] { return Sheet(QColor(0x2E, 0xB8, 0x3C)); });
-    Register(QStringLiteral("Interface_A"), [] { return Letter(QColor(0x55, 0x55, 0x55), QStringLiteral("A")); });
-    Register(QStringLiteral("Interface_B"), [] { return Letter(QColor(0x55, 0x55, 0x55), QStringLiteral("B")); });
-    const QColor tool(0x4A, 0x6F, 0x9C);
-    Register(QStringLiteral("Tool_Edit"), [tool] { return Tool(tool, QStringLiteral("E")); });
-    Register(QStringLiteral("Tool_Web"), [tool] { return Tool(tool, QStringLiteral("W")); });
-    Register(QStringLiteral("Tool_Remote"), [tool] { return Tool(tool, QStringLiteral("+")); });
-    Register(QStringLiteral("Tool_Show_New"), [tool] { return Tool(tool, QStringLiteral("N")); });
-    Register(QStringLiteral("Tool_Show_Delete"), [tool] { return Tool(tool, QStringLiteral("−")); });
-    Register(QStringLiteral("Tool_Show_Active"), [tool] { return Tool(tool, QStringLiteral("✓")); });
-    Register(QStringLiteral("Tool_Identify"), [tool] { return Tool(tool, QStringLiteral("!")); });
-    Register(QStringLiteral("Tool_Network"), [tool] { return Tool(tool, QStringLiteral("@")); });
-    Register(QStringLiteral("Tool_Clock"), [tool] { return Tool(tool, QStringLiteral("◷")); });
-    Register(QStringLiteral("Prefs_Update"), [tool] { return Tool(tool, QStringLiteral("↻")); });
+    const platform::Pictures::Listed pictures[] = {
+        {"Bullet_Red", [] { return Bullet(QColor(0xD9, 0x30, 0x25)); }},
+        {"Bullet_Green", [] { return Bullet(QColor(0x2E, 0xB8, 0x3C)); }},
+        {"Bullet_Question", [] { return Bullet(QColor(0x8A, 0x8A, 0x8A), '?'); }},
+        {"Bullet_Exclamation", [] { return Bullet(QColor(0xE0, 0x6A, 0x10), '!'); }},
+        {"Bullet_Lock", Lock},
+        {"Bullet_Warning", Warning},
+        {"File_Remote", [] { return Letter(QColor(0x3A, 0x6E, 0xC8), QStringLiteral("R")); }},
+        {"File_Show", [] { return Sheet(QColor(0x9C, 0xB8, 0xDE)); }},
+        {"File_Show_Active", [] { return Sheet(QColor(0x2E, 0xB8, 0x3C)); }},
+        {"Interface_A", [] { return Letter(QColor(0x55, 0x55, 0x55), QStringLiteral("A")); }},
+        {"Interface_B", [] { return Letter(QColor(0x55, 0x55, 0x55), QStringLiteral("B")); }},
+        {"Tool_Edit", [] { return Tool(QStringLiteral("E")); }},
+        {"Tool_Web", [] { return Tool(QStringLiteral("W")); }},
+        {"Tool_Remote", [] { return Tool(QStringLiteral("+")); }},
+        {"Tool_Show_New", [] { return Tool(QStringLiteral("N")); }},
+        {"Tool_Show_Delete", [] { return Tool(QStringLiteral("−")); }},
+        {"Tool_Show_Active", [] { return Tool(QStringLiteral("✓")); }},
+        {"Tool_Identify", [] { return Tool(QStringLiteral("!")); }},
+        {"Tool_Network", [] { return Tool(QStringLiteral("@")); }},
+        {"Tool_Clock", [] { return Tool(QStringLiteral("◷")); }},
+        {"Prefs_Update", [] { return Tool(QStringLiteral("↻")); }},
+    };
+    platform::Pictures::Register(pictures);
 }
 
 QIcon Icon(const QString &name)

@@ -36,40 +36,41 @@ QImage Chevron(const QColor &colour)
 
 QImage Make(const QString &name)
 {
-    static const QHash<QString, std::pair<QColor, QString>> tiles = {
-        {QStringLiteral("Nav_Live_Stage"), {QColor(0xD0, 0x60, 0x30), QStringLiteral("S")}},
-        {QStringLiteral("Nav_Live_Playback"), {QColor(0xD0, 0x60, 0x30), QStringLiteral("P")}},
-        {QStringLiteral("Nav_Live_Zones"), {QColor(0xD0, 0x60, 0x30), QStringLiteral("Z")}},
-        {QStringLiteral("Nav_Live_Status"), {QColor(0xD0, 0x60, 0x30), QStringLiteral("i")}},
-        {QStringLiteral("Nav_Resource_Cue"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("C")}},
-        {QStringLiteral("Nav_Resource_Group"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("G")}},
-        {QStringLiteral("Nav_Resource_Zones"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("Z")}},
-        {QStringLiteral("Nav_Resource_Preset"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("P")}},
-        {QStringLiteral("Nav_Resource_Macro"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("M")}},
-        {QStringLiteral("Nav_Resource_Sound"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("A")}},
-        {QStringLiteral("Nav_Resource_Web"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("W")}},
-        {QStringLiteral("Nav_Resource_Variable"), {QColor(0x3A, 0x78, 0xC8), QStringLiteral("V")}},
-        {QStringLiteral("Nav_Resource_Stack"), {QColor(0x6A, 0x98, 0xD8), QStringLiteral("s")}},
-        {QStringLiteral("Nav_Resource_Zone"), {QColor(0x6A, 0x98, 0xD8), QStringLiteral("z")}},
-        {QStringLiteral("Nav_Trigger_Stations"), {QColor(0x4A, 0x9A, 0x50), QStringLiteral("S")}},
-        {QStringLiteral("Nav_Trigger_Timer"), {QColor(0x4A, 0x9A, 0x50), QStringLiteral("T")}},
-        {QStringLiteral("Nav_Trigger_Timecode"), {QColor(0x4A, 0x9A, 0x50), QStringLiteral("C")}},
-        {QStringLiteral("Nav_Trigger_Rules"), {QColor(0x4A, 0x9A, 0x50), QStringLiteral("R")}},
-        {QStringLiteral("Nav_Trigger_DMX"), {QColor(0x4A, 0x9A, 0x50), QStringLiteral("D")}},
-        {QStringLiteral("Nav_Setting_Model"), {QColor(0x70, 0x70, 0x78), QStringLiteral("H")}},
-        {QStringLiteral("Nav_Setting_General"), {QColor(0x70, 0x70, 0x78), QStringLiteral("G")}},
-        {QStringLiteral("Nav_Setting_DMX"), {QColor(0x70, 0x70, 0x78), QStringLiteral("D")}},
-        {QStringLiteral("Nav_Setting_LCD"), {QColor(0x70, 0x70, 0x78), QStringLiteral("L")}},
-        {QStringLiteral("Nav_Setting_Location"), {QColor(0x70, 0x70, 0x78), QStringLiteral("@")}},
-        {QStringLiteral("Nav_Setting_Document"), {QColor(0x70, 0x70, 0x78), QStringLiteral("N")}},
+    static const platform::Pictures::SignTileRow tiles[] = {
+        {"Nav_Live_Stage", QColor(0xD0, 0x60, 0x30), "S"},
+        {"Nav_Live_Playback", QColor(0xD0, 0x60, 0x30), "P"},
+        {"Nav_Live_Zones", QColor(0xD0, 0x60, 0x30), "Z"},
+        {"Nav_Live_Status", QColor(0xD0, 0x60, 0x30), "i"},
+        {"Nav_Resource_Cue", QColor(0x3A, 0x78, 0xC8), "C"},
+        {"Nav_Resource_Group", QColor(0x3A, 0x78, 0xC8), "G"},
+        {"Nav_Resource_Zones", QColor(0x3A, 0x78, 0xC8), "Z"},
+        {"Nav_Resource_Preset", QColor(0x3A, 0x78, 0xC8), "P"},
+        {"Nav_Resource_Macro", QColor(0x3A, 0x78, 0xC8), "M"},
+        {"Nav_Resource_Sound", QColor(0x3A, 0x78, 0xC8), "A"},
+        {"Nav_Resource_Web", QColor(0x3A, 0x78, 0xC8), "W"},
+        {"Nav_Resource_Variable", QColor(0x3A, 0x78, 0xC8), "V"},
+        {"Nav_Resource_Stack", QColor(0x6A, 0x98, 0xD8), "s"},
+        {"Nav_Resource_Zone", QColor(0x6A, 0x98, 0xD8), "z"},
+        {"Nav_Trigger_Stations", QColor(0x4A, 0x9A, 0x50), "S"},
+        {"Nav_Trigger_Timer", QColor(0x4A, 0x9A, 0x50), "T"},
+        {"Nav_Trigger_Timecode", QColor(0x4A, 0x9A, 0x50), "C"},
+        {"Nav_Trigger_Rules", QColor(0x4A, 0x9A, 0x50), "R"},
+        {"Nav_Trigger_DMX", QColor(0x4A, 0x9A, 0x50), "D"},
+        {"Nav_Setting_Model", QColor(0x70, 0x70, 0x78), "H"},
+        {"Nav_Setting_General", QColor(0x70, 0x70, 0x78), "G"},
+        {"Nav_Setting_DMX", QColor(0x70, 0x70, 0x78), "D"},
+        {"Nav_Setting_LCD", QColor(0x70, 0x70, 0x78), "L"},
+        {"Nav_Setting_Location", QColor(0x70, 0x70, 0x78), "@"},
+        {"Nav_Setting_Document", QColor(0x70, 0x70, 0x78), "N"},
     };
     if (name == QLatin1String("Chevron_Gray"))
         return Chevron(QColor(0xA0, 0xA0, 0xA0));
     if (name == QLatin1String("Chevron_Normal"))
         return Chevron(QColor(0x50, 0x50, 0x50));
-    const auto tile = tiles.constFind(name);
-    if (tile != tiles.constEnd())
-        return Tile(tile->first, tile->second);
+    for (const platform::Pictures::SignTileRow &tile : tiles) {
+        if (name == QLatin1String(tile.name))
+            return Tile(tile.colour, QString::fromUtf8(tile.sign));
+    }
     // Shared artwork such as the warning bullet.
     return platform::Pictures::Named(name);
 }

@@ -15,6 +15,7 @@
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
 #include "controls/FocusRing.h"
+#include "controls/Labels.h"
 #include "controls/RoundedRectLabel.h"
 #include "controls/SmartSplitter.h"
 #include "core/PreferencesModule.h"
@@ -138,14 +139,12 @@ void NavigatorWindow::CreateControls()
     addToolBar(mToolbar);
 
     auto makeHeading = [this](const QString &name, const QString &text, int top) {
-        auto *label = new QLabel(text, mContent);
-        label->setObjectName(name);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        Place(label, 16, top, 668, 20, kLTR);
-        return label;
+        return MakeLabel(mContent, text,
+                         {.name = name,
+                          .frame = QRect(16, top, 668, 20),
+                          .locks = kLTR,
+                          .bold = true,
+                          .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     };
     mOnlineLabel = makeHeading(QStringLiteral("OnlineLabel"), QStringLiteral("Online Devices"), 8);
     mOfflineLabel = makeHeading(QStringLiteral("OfflineLabel"), QStringLiteral("Offline Project Files"), 216);

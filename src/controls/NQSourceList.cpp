@@ -5,11 +5,6 @@
 #include "platform/Text.h"
 
 namespace {
-QString Quoted(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
 bool ValidIndex(int64_t index, size_t count)
 {
     return index >= 0 && index < int64_t(count);
@@ -17,6 +12,11 @@ bool ValidIndex(int64_t index, size_t count)
 } // namespace
 
 NQSourceList::NQSourceList(QWidget *parent) : platform::ListBox(parent) {}
+
+QString NQSourceList::Quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
 
 void NQSourceList::Event_Open()
 {

@@ -110,6 +110,8 @@ private:
     void Initialise();
     void ResetErrors();
     void SetError(int64_t code, const QString &message);
+    // A name as an error message shows it: in double quotes.
+    static QString Quoted(const QString &name);
     void SetExpandedAtIndex(bool expanded, bool includeChildren, const QString &sectionName, int64_t level1Index,
                             int64_t level2Index);
 

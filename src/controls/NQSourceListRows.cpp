@@ -8,11 +8,6 @@
 namespace {
 // Rows reach three item levels below a section; deeper nodes never have rows.
 constexpr int deepestLevel = 3;
-
-QString Quoted(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
 } // namespace
 
 // ---------------------------------------------------------------- rebuilding

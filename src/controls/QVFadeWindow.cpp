@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "controls/Labels.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
 #include "platform/Canvas.h"
@@ -10,12 +11,6 @@
 #include "platform/Pictures.h"
 
 namespace {
-QLabel *MakeLabel(QWidget *parent, const QString &text, int left, int top, int width)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(left, top, width, 20);
-    return label;
-}
 
 float ReadField(const SuperTextField *field)
 {
@@ -29,20 +24,20 @@ QVFadeWindow::QVFadeWindow(QWidget *anchor, const ResourceExtensions::FadeTimes 
     setFixedSize(306, 144);
     SetBackgroundColor(QColor(0xFF, 0xFF, 0xE1));
 
-    LabelTitle = MakeLabel(this, QStringLiteral("Fade Times"), 8, 8, 128);
+    LabelTitle = MakeLabel(this, QStringLiteral("Fade Times"), {.frame = QRect(8, 8, 128, 20)});
     QFont bold = LabelTitle->font();
     bold.setBold(true);
     LabelTitle->setFont(bold);
-    LabelDelay = MakeLabel(this, QStringLiteral("Delay"), 142, 19, 60);
-    LabelFade = MakeLabel(this, QStringLiteral("Fade"), 234, 19, 60);
+    LabelDelay = MakeLabel(this, QStringLiteral("Delay"), {.frame = QRect(142, 19, 60, 20)});
+    LabelFade = MakeLabel(this, QStringLiteral("Fade"), {.frame = QRect(234, 19, 60, 20)});
     for (QLabel *label : {LabelDelay, LabelFade}) {
         QFont small = label->font();
         small.setPixelSize(10);
         label->setFont(small);
         label->setAlignment(Qt::AlignCenter);
     }
-    LabelRising = MakeLabel(this, QStringLiteral("Rising Channels:"), 28, 40, 108);
-    LabelFalling = MakeLabel(this, QStringLiteral("Falling Channels:"), 28, 74, 108);
+    LabelRising = MakeLabel(this, QStringLiteral("Rising Channels:"), {.frame = QRect(28, 40, 108, 20)});
+    LabelFalling = MakeLabel(this, QStringLiteral("Falling Channels:"), {.frame = QRect(28, 74, 108, 20)});
 
     OKButton = new SuperPushButton(QStringLiteral("OK"), this);
     OKButton->setGeometry(214, 111, 80, 20);

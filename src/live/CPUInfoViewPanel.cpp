@@ -6,6 +6,7 @@
 
 #include "controls/BarGraph.h"
 #include "controls/LEDIndicator.h"
+#include "controls/Labels.h"
 #include "controls/ModifierKeyDetector.h"
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
@@ -34,19 +35,6 @@ const CPUProcessRow kCPUProcessRows[12] = {
     {"Timer Server", "(qvtimerd)", 1, 1},      {"Event Server", "(qvtriggerd)", 0, 5},
     {"Timecode Processor", "(qvltcd)", 1, 2},  {"Merrow Server", "(qvwsd)", 1, 6},
 };
-
-QLabel *CPULabel(QWidget *parent, const QString &text, int x, int y, int w, int h, int locks, bool bold = false)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(x, y, w, h);
-    Anchors::Lock(label, locks);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
 
 BarGraph *CPUBar(QWidget *parent, int y)
 {
@@ -79,26 +67,27 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     mPoller.SetPeriods(PollPeriods());
 
-    CPULabel(this, QStringLiteral("CPU Info:"), 12, 8, 123, 20, LT, true);
-    CPULabel(this, QStringLiteral("Uptime:"), 36, 32, 123, 20, LT);
-    CPULabel(this, QStringLiteral("Load Averages:"), 36, 56, 123, 20, LT);
-    UptimeLabel = CPULabel(this, QStringLiteral("-"), 171, 32, 441, 20, LT | Anchors::Right);
-    CPULabel(this, QStringLiteral("RAM Usage:"), 36, 128, 123, 20, LT);
+    MakeLabel(this, QStringLiteral("CPU Info:"), {.frame = QRect(12, 8, 123, 20), .locks = LT, .bold = true});
+    MakeLabel(this, QStringLiteral("Uptime:"), {.frame = QRect(36, 32, 123, 20), .locks = LT});
+    MakeLabel(this, QStringLiteral("Load Averages:"), {.frame = QRect(36, 56, 123, 20), .locks = LT});
+    UptimeLabel =
+        MakeLabel(this, QStringLiteral("-"), {.frame = QRect(171, 32, 441, 20), .locks = LT | Anchors::Right});
+    MakeLabel(this, QStringLiteral("RAM Usage:"), {.frame = QRect(36, 128, 123, 20), .locks = LT});
     const char *rows[3] = {"1 minute", "5 minutes", "15 minutes"};
     for (int i = 0; i < 3; ++i) {
         LoadBars[i] = CPUBar(this, 58 + 24 * i);
-        CPULabel(this, QString::fromLatin1(rows[i]), 171, 56 + 24 * i, 72, 20, LT);
-        LoadLabels[i] = CPULabel(this, QStringLiteral("-"), 572, 56 + 24 * i, 40, 20, TR);
+        MakeLabel(this, QString::fromLatin1(rows[i]), {.frame = QRect(171, 56 + 24 * i, 72, 20), .locks = LT});
+        LoadLabels[i] = MakeLabel(this, QStringLiteral("-"), {.frame = QRect(572, 56 + 24 * i, 40, 20), .locks = TR});
     }
     MemoryBar = CPUBar(this, 130);
-    MemoryLabel = CPULabel(this, QStringLiteral("-"), 572, 128, 40, 20, TR);
-    MemoryUsageLabel = CPULabel(this, QStringLiteral("-"), 171, 130, 72, 18, LT);
+    MemoryLabel = MakeLabel(this, QStringLiteral("-"), {.frame = QRect(572, 128, 40, 20), .locks = TR});
+    MemoryUsageLabel = MakeLabel(this, QStringLiteral("-"), {.frame = QRect(171, 130, 72, 18), .locks = LT});
     LoadIndicator = new platform::ProgressWheel(this);
     LoadIndicator->setGeometry(596, 8, 16, 16);
     Anchors::Lock(LoadIndicator, TR);
     LoadIndicator->hide();
 
-    CPULabel(this, QStringLiteral("Process Status:"), 12, 160, 123, 20, LT, true);
+    MakeLabel(this, QStringLiteral("Process Status:"), {.frame = QRect(12, 160, 123, 20), .locks = LT, .bold = true});
     for (int bit = 0; bit < 12; ++bit) {
         const CPUProcessRow &row = kCPUProcessRows[bit];
         const int left = row.column == 0 ? 36 : 220;
@@ -107,7 +96,8 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget *parent)
         ProcessLEDs[bit]->setGeometry(left, top, 20, 20);
         ProcessLEDs[bit]->onColor = QColor(0x66, 0x66, 0x66);
         ProcessLEDs[bit]->offColor = Qt::black;
-        ProcessLabels[bit] = CPULabel(this, QString::fromLatin1(row.caption), left + 32, top, 140, 20, LT);
+        ProcessLabels[bit] =
+            MakeLabel(this, QString::fromLatin1(row.caption), {.frame = QRect(left + 32, top, 140, 20), .locks = LT});
     }
     KeyDetector = new ModifierKeyDetector(this);
     KeyDetector->setInterval(100);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/Labels.h"
 #include "controls/ModifierKeyDetector.h"
 #include "controls/SuperPushButton.h"
 #include "core/MapLinks.h"
@@ -36,21 +37,6 @@ constexpr int kClockLTR = Anchors::Left | Anchors::Top | Anchors::Right;
 constexpr int kClockMinimumWidth = 404;
 constexpr int kClockNTPListHeight = 109;
 const QString kClockNTPPreference = QStringLiteral("ShowNTPServerStatus");
-
-QLabel *ClockLabel(QWidget *parent, const QString &text, int x, int y, int w, int h, int locks,
-                   Qt::Alignment align = Qt::AlignLeft, bool bold = false, bool small = false)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(x, y, w, h);
-    label->setAlignment(align | Qt::AlignVCenter);
-    Anchors::Lock(label, locks);
-    QFont font = label->font();
-    font.setBold(bold);
-    if (small)
-        font.setPixelSize(11);
-    label->setFont(font);
-    return label;
-}
 
 platform::Placard *ClockPlacard(QWidget *parent, int x, int y, int w, int h, int locks)
 {
@@ -161,37 +147,47 @@ ClockViewPanel::ClockViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller
 
     SunrisePlacard = ClockPlacard(this, 12, 156, 124, 112, kClockLT);
     SunriseIcon = ClockIcon(this, "Astro_Sunrise", 50, 187);
-    SunriseField = ClockLabel(this, {}, 26, 237, 96, 20, kClockLT, centre);
-    SunriseField1 = ClockLabel(this, QStringLiteral("Sunrise"), 26, 162, 96, 20, kClockLT, centre);
+    SunriseField = MakeLabel(
+        this, {}, {.frame = QRect(26, 237, 96, 20), .locks = kClockLT, .alignment = centre | Qt::AlignVCenter});
+    SunriseField1 =
+        MakeLabel(this, QStringLiteral("Sunrise"),
+                  {.frame = QRect(26, 162, 96, 20), .locks = kClockLT, .alignment = centre | Qt::AlignVCenter});
     SunsetPlacard = ClockPlacard(this, 148, 156, 124, 112, kClockLT);
     SunsetIcon = ClockIcon(this, "Astro_Sunset", 186, 187);
-    SunsetField = ClockLabel(this, {}, 162, 237, 96, 20, kClockLT, centre);
-    SunsetField1 = ClockLabel(this, QStringLiteral("Sunset"), 162, 162, 96, 20, kClockLT, centre);
+    SunsetField = MakeLabel(
+        this, {}, {.frame = QRect(162, 237, 96, 20), .locks = kClockLT, .alignment = centre | Qt::AlignVCenter});
+    SunsetField1 =
+        MakeLabel(this, QStringLiteral("Sunset"),
+                  {.frame = QRect(162, 162, 96, 20), .locks = kClockLT, .alignment = centre | Qt::AlignVCenter});
     LightPlacard = ClockPlacard(this, 284, 156, 126, 112, kClockLT);
     LightIcon = ClockIcon(this, nullptr, 323, 187);
-    LightField = ClockLabel(this, {}, 299, 237, 96, 20, kClockLT, centre);
-    LightField1 = ClockLabel(this, QStringLiteral("Current"), 299, 162, 96, 20, kClockLT, centre);
+    LightField = MakeLabel(
+        this, {}, {.frame = QRect(299, 237, 96, 20), .locks = kClockLT, .alignment = centre | Qt::AlignVCenter});
+    LightField1 =
+        MakeLabel(this, QStringLiteral("Current"),
+                  {.frame = QRect(299, 162, 96, 20), .locks = kClockLT, .alignment = centre | Qt::AlignVCenter});
     LocationPlacard = ClockPlacard(this, 12, 280, 706, 76, kClockLTR);
     LocationIcon = ClockIcon(this, "Astro_Globe", 38, 295);
-    LocationField = ClockLabel(this, {}, 98, 295, 292, 20, kClockLT, centre);
+    LocationField = MakeLabel(
+        this, {}, {.frame = QRect(98, 295, 292, 20), .locks = kClockLT, .alignment = centre | Qt::AlignVCenter});
     ShowOnMapButton = new SuperPushButton(QStringLiteral("Show in Google Maps"), this);
     ShowOnMapButton->setGeometry(159, 321, 170, 20);
     ShowOnMapButton->setAutoDefault(false);
     ShowOnMapButton->setEnabled(false);
     connect(ShowOnMapButton, &platform::PushButton::Action, this, &ClockViewPanel::ShowOnMapButton_Action);
     TimePlacard = ClockPlacard(this, 12, 12, 706, 132, kClockLTR);
-    OffsetField = ClockLabel(this, {}, 116, 89, 96, 20, kClockLT, Qt::AlignLeft, true);
-    ClockLabel(this, QStringLiteral("UTC Offset:"), 24, 89, 80, 20, kClockLT);
-    TimeZoneField = ClockLabel(this, {}, 116, 65, 582, 20, kClockLTR, Qt::AlignLeft, true);
-    ClockLabel(this, QStringLiteral("Time Zone:"), 24, 65, 80, 20, kClockLT);
-    DateField = ClockLabel(this, {}, 116, 41, 582, 20, kClockLTR, Qt::AlignLeft, true);
-    ClockLabel(this, QStringLiteral("Date:"), 24, 41, 80, 20, kClockLT);
-    TimeField = ClockLabel(this, {}, 116, 17, 582, 20, kClockLTR, Qt::AlignLeft, true);
-    ClockLabel(this, QStringLiteral("Time:"), 24, 17, 80, 20, kClockLT);
-    DSTField = ClockLabel(this, {}, 286, 89, 412, 20, kClockLTR, Qt::AlignLeft, true);
-    ClockLabel(this, QStringLiteral("NTP:"), 24, 113, 80, 20, kClockLT);
-    ClockLabel(this, QStringLiteral("DST:"), 224, 89, 50, 20, kClockLT);
-    NTPStatusField = ClockLabel(this, {}, 116, 113, 582, 20, kClockLTR, Qt::AlignLeft, true);
+    OffsetField = MakeLabel(this, {}, {.frame = QRect(116, 89, 96, 20), .locks = kClockLT, .bold = true});
+    MakeLabel(this, QStringLiteral("UTC Offset:"), {.frame = QRect(24, 89, 80, 20), .locks = kClockLT});
+    TimeZoneField = MakeLabel(this, {}, {.frame = QRect(116, 65, 582, 20), .locks = kClockLTR, .bold = true});
+    MakeLabel(this, QStringLiteral("Time Zone:"), {.frame = QRect(24, 65, 80, 20), .locks = kClockLT});
+    DateField = MakeLabel(this, {}, {.frame = QRect(116, 41, 582, 20), .locks = kClockLTR, .bold = true});
+    MakeLabel(this, QStringLiteral("Date:"), {.frame = QRect(24, 41, 80, 20), .locks = kClockLT});
+    TimeField = MakeLabel(this, {}, {.frame = QRect(116, 17, 582, 20), .locks = kClockLTR, .bold = true});
+    MakeLabel(this, QStringLiteral("Time:"), {.frame = QRect(24, 17, 80, 20), .locks = kClockLT});
+    DSTField = MakeLabel(this, {}, {.frame = QRect(286, 89, 412, 20), .locks = kClockLTR, .bold = true});
+    MakeLabel(this, QStringLiteral("NTP:"), {.frame = QRect(24, 113, 80, 20), .locks = kClockLT});
+    MakeLabel(this, QStringLiteral("DST:"), {.frame = QRect(224, 89, 50, 20), .locks = kClockLT});
+    NTPStatusField = MakeLabel(this, {}, {.frame = QRect(116, 113, 582, 20), .locks = kClockLTR, .bold = true});
     // The placards are made first so that they lie below what stands on them.
     for (platform::Placard *placard : {SunrisePlacard, SunsetPlacard, LightPlacard, LocationPlacard, TimePlacard})
         placard->lower();
@@ -230,8 +226,8 @@ ClockViewPanel::ClockViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller
     NTPServerTriangle->setGeometry(12, 373, 18, 18);
     Anchors::Lock(NTPServerTriangle, kClockLT);
     connect(NTPServerTriangle, &platform::DisclosureTriangle::Action, this, &ClockViewPanel::NTPServerTriangle_Action);
-    NTPServerLabel = ClockLabel(this, QStringLiteral("NTP Server Status (Advanced)"), 36, 372, 175, 20, kClockLT,
-                                Qt::AlignLeft, false, true);
+    NTPServerLabel = MakeLabel(this, QStringLiteral("NTP Server Status (Advanced)"),
+                               {.frame = QRect(36, 372, 175, 20), .locks = kClockLT, .pixelSize = 11});
     NTPServerLabel->installEventFilter(this);
     FollowNTPServerListMinimum();
     hide();

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "controls/Labels.h"
 #include "live/MonitorDeviceNames.h"
 #include "live/MonitorWindowParts.h"
 #include "live/SingleWindow.h"
@@ -50,14 +51,15 @@ QImage MerrowEllipsisPicture()
 
 void RegisterMerrowPictures()
 {
-    using platform::Pictures::Exists;
+    using platform::Pictures::Existing;
+    using platform::Pictures::Listed;
     using platform::Pictures::Register;
-    if (!Exists(QStringLiteral("Bullet_Arrow_Down")))
-        Register(QStringLiteral("Bullet_Arrow_Down"), [] { return MerrowArrowPicture(true); });
-    if (!Exists(QStringLiteral("Bullet_Arrow_Up")))
-        Register(QStringLiteral("Bullet_Arrow_Up"), [] { return MerrowArrowPicture(false); });
-    if (!Exists(QStringLiteral("Bullet_Elipsis")))
-        Register(QStringLiteral("Bullet_Elipsis"), MerrowEllipsisPicture);
+    const Listed pictures[] = {
+        {"Bullet_Arrow_Down", [] { return MerrowArrowPicture(true); }},
+        {"Bullet_Arrow_Up", [] { return MerrowArrowPicture(false); }},
+        {"Bullet_Elipsis", MerrowEllipsisPicture},
+    };
+    Register(pictures, Existing::Keep);
 }
 
 platform::TextField *MerrowField(QWidget *parent, const QString &placeholder)
@@ -92,7 +94,6 @@ bool MerrowMonitorWindow::Exists()
 
 MerrowMonitorWindow::MerrowMonitorWindow() : QWidget(nullptr, Qt::Window)
 {
-    using MonitorParts::Label;
     using MonitorParts::Place;
     using platform::Anchors;
     using platform::CheckBox;
@@ -102,11 +103,11 @@ MerrowMonitorWindow::MerrowMonitorWindow() : QWidget(nullptr, Qt::Window)
     RegisterMerrowPictures();
     MonitorParts::SetUpWindow(this, QStringLiteral("Merrow Network Monitor"), {540, 400}, {540, 200});
 
-    mLabel2 = Place(Label(this, QStringLiteral("Filters:"), true), 147, 12, 64, 20, LT);
+    mLabel2 = MakeLabel(this, QStringLiteral("Filters:"), {.frame = QRect(147, 12, 64, 20), .locks = LT, .bold = true});
     mClearButton = Place(new PushButton(QStringLiteral("Clear"), this), 435, 68, 92, 20, RT);
     mEventList = Place(new MerrowEventList(this), 12, 127, 516, 244,
                        Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
-    mLabel1 = Place(Label(this, QStringLiteral("Show:"), true), 12, 12, 64, 20, LT);
+    mLabel1 = MakeLabel(this, QStringLiteral("Show:"), {.frame = QRect(12, 12, 64, 20), .locks = LT, .bold = true});
     mFilterPress = Place(new CheckBox(QStringLiteral("Press Events"), this), 24, 35, 120, 20, LT);
     mFilterHold = Place(new CheckBox(QStringLiteral("Hold Events"), this), 24, 55, 120, 20, LT);
     mFilterRelease = Place(new CheckBox(QStringLiteral("Release Events"), this), 24, 78, 120, 20, LT);
@@ -122,10 +123,11 @@ MerrowMonitorWindow::MerrowMonitorWindow() : QWidget(nullptr, Qt::Window)
     mFilterButton = Place(new CheckBox(QStringLiteral("Button:"), this), 159, 95, 80, 20, LT);
     mButtonField = Place(MerrowField(this, QStringLiteral("1…1024")), 242, 96, 60, 18, LT);
     mShowAllButton = Place(new PushButton(QStringLiteral("Show All"), this), 435, 96, 92, 20, RT);
-    mEventLabel = Place(Label(this, QStringLiteral("Showing x of y Events"), false), 12, 374, 220, 20,
-                        Anchors::Left | Anchors::Bottom);
-    mLimitLabel = Place(Label(this, QStringLiteral("Reached Limit of xxxx Events"), true), 203, 12, 225, 20,
-                        Anchors::Left | Anchors::Top | Anchors::Right);
+    mEventLabel = MakeLabel(this, QStringLiteral("Showing x of y Events"),
+                            {.frame = QRect(12, 374, 220, 20), .locks = Anchors::Left | Anchors::Bottom});
+    mLimitLabel = MakeLabel(
+        this, QStringLiteral("Reached Limit of xxxx Events"),
+        {.frame = QRect(203, 12, 225, 20), .locks = Anchors::Left | Anchors::Top | Anchors::Right, .bold = true});
     mProgressIndicator = Place(new platform::ProgressWheel(this), 412, 14, 16, 16, RT);
 
     for (CheckBox *kind : {mFilterPress, mFilterHold, mFilterRelease, mFilterIndicator})
@@ -151,9 +153,9 @@ MerrowMonitorWindow::MerrowMonitorWindow() : QWidget(nullptr, Qt::Window)
     };
 
     setTabOrder(mEventList, mFilterPress);
-    QWidget *order[] = {mFilterPress, mFilterHold, mFilterRelease, mFilterIndicator, mFilterSource, mFilterHubID,
-                        mFilterStation, mFilterButton, mSourceField, mHubIDField, mStationField, mButtonField,
-                        mStartButton, mMarkButton, mClearButton, mShowAllButton};
+    QWidget *order[] = {mFilterPress,   mFilterHold,   mFilterRelease, mFilterIndicator, mFilterSource, mFilterHubID,
+                        mFilterStation, mFilterButton, mSourceField,   mHubIDField,      mStationField, mButtonField,
+                        mStartButton,   mMarkButton,   mClearButton,   mShowAllButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 

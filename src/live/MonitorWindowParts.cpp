@@ -1,24 +1,12 @@
 #include "live/MonitorWindowParts.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QWidget>
 
 #include "platform/Graphics.h"
 #include "platform/ListBox.h"
 
 namespace MonitorParts {
-
-QLabel *Label(QWidget *parent, const QString &text, bool bold)
-{
-    auto *label = new QLabel(text, parent);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
 
 void SetUpWindow(QWidget *window, const QString &title, QSize size, QSize minimum)
 {

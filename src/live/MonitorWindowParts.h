@@ -5,7 +5,6 @@
 
 #include "platform/Anchors.h"
 
-class QLabel;
 class QWidget;
 namespace platform {
 class Graphics;
@@ -23,7 +22,6 @@ template <typename Control> Control *Place(Control *control, int x, int y, int w
     return control;
 }
 
-QLabel *Label(QWidget *parent, const QString &text, bool bold);
 // A tool window that deletes itself on closing and grows as large as the user likes.
 void SetUpWindow(QWidget *window, const QString &title, QSize size, QSize minimum);
 // Rows of one height under a heading band that neither sorts nor selects.

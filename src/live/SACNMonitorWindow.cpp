@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "controls/BorderBox.h"
+#include "controls/Labels.h"
 #include "controls/UniverseVisualizer.h"
 #include "core/StringConversions.h"
 #include "live/MonitorDeviceNames.h"
@@ -41,31 +42,39 @@ bool SACNMonitorWindow::Exists()
 
 SACNMonitorWindow::SACNMonitorWindow() : QWidget(nullptr, Qt::Window)
 {
-    using MonitorParts::Label;
     using MonitorParts::Place;
     using platform::Anchors;
     constexpr int LT = Anchors::Left | Anchors::Top;
     MonitorParts::SetUpWindow(this, QStringLiteral("sACN Network Monitor"), {600, 350}, {600, 350});
 
     mUniverseList = Place(new platform::ListBox(this), 12, 36, 100, 137, LT | Anchors::Bottom);
-    mLabel1 = Place(Label(this, QStringLiteral("Network:"), true), 12, 12, 72, 20, LT);
+    mLabel1 = MakeLabel(this, QStringLiteral("Network:"), {.frame = QRect(12, 12, 72, 20), .locks = LT, .bold = true});
     mProgressIndicator = Place(new platform::ProgressWheel(this), 572, 12, 16, 16, Anchors::Right | Anchors::Top);
     mPlacard1 = Place(new BorderBox(this), 12, 185, 576, 153, Anchors::Left | Anchors::Right | Anchors::Bottom);
     // The box's contents are placed within it: they move with the box.
     constexpr int boxX = 12;
     constexpr int boxY = 185;
-    mLabel2 = Place(Label(mPlacard1, QStringLiteral("Source Display:"), true), 20 - boxX, 187 - boxY, 240, 20, LT);
+    mLabel2 = MakeLabel(mPlacard1, QStringLiteral("Source Display:"),
+                        {.frame = QRect(20 - boxX, 187 - boxY, 240, 20), .locks = LT, .bold = true});
     mVisualizer = Place(new UniverseVisualizer(mPlacard1), 42 - boxX, 215 - boxY, 516, 39, LT);
-    mLabel3 = Place(Label(mPlacard1, QStringLiteral("View As:"), false), 346 - boxX, 262 - boxY, 64, 20, LT);
-    mLabel4 = Place(Label(mPlacard1, QStringLiteral("Channels:"), false), 42 - boxX, 262 - boxY, 120, 20, LT);
-    mLabel5 = Place(Label(mPlacard1, QStringLiteral("Start Codes:"), false), 42 - boxX, 284 - boxY, 120, 20, LT);
+    mLabel3 =
+        MakeLabel(mPlacard1, QStringLiteral("View As:"), {.frame = QRect(346 - boxX, 262 - boxY, 64, 20), .locks = LT});
+    mLabel4 = MakeLabel(mPlacard1, QStringLiteral("Channels:"),
+                        {.frame = QRect(42 - boxX, 262 - boxY, 120, 20), .locks = LT});
+    mLabel5 = MakeLabel(mPlacard1, QStringLiteral("Start Codes:"),
+                        {.frame = QRect(42 - boxX, 284 - boxY, 120, 20), .locks = LT});
     mPopupMenu1 = Place(new platform::PopupMenu(mPlacard1), 409 - boxX, 263 - boxY, 149, 20, LT);
-    mLabel6 = Place(Label(mPlacard1, QStringLiteral("Update Rate:"), false), 42 - boxX, 306 - boxY, 120, 20, LT);
-    mChannelsField = Place(Label(mPlacard1, QStringLiteral("0"), false), 174 - boxX, 262 - boxY, 120, 20, LT);
-    mStartCodesField = Place(Label(mPlacard1, QStringLiteral("0"), false), 174 - boxX, 284 - boxY, 120, 20, LT);
-    mUpdateRateField = Place(Label(mPlacard1, QStringLiteral("0"), false), 174 - boxX, 306 - boxY, 120, 20, LT);
+    mLabel6 = MakeLabel(mPlacard1, QStringLiteral("Update Rate:"),
+                        {.frame = QRect(42 - boxX, 306 - boxY, 120, 20), .locks = LT});
+    mChannelsField =
+        MakeLabel(mPlacard1, QStringLiteral("0"), {.frame = QRect(174 - boxX, 262 - boxY, 120, 20), .locks = LT});
+    mStartCodesField =
+        MakeLabel(mPlacard1, QStringLiteral("0"), {.frame = QRect(174 - boxX, 284 - boxY, 120, 20), .locks = LT});
+    mUpdateRateField =
+        MakeLabel(mPlacard1, QStringLiteral("0"), {.frame = QRect(174 - boxX, 306 - boxY, 120, 20), .locks = LT});
     mSourceList = Place(new platform::ListBox(this), 124, 36, 464, 137, LT | Anchors::Bottom);
-    mSourceLabel = Place(Label(this, QStringLiteral("sACN Universe n:"), true), 124, 12, 200, 20, LT);
+    mSourceLabel = MakeLabel(this, QStringLiteral("sACN Universe n:"),
+                             {.frame = QRect(124, 12, 200, 20), .locks = LT, .bold = true});
     mVisualizer->setFocusPolicy(Qt::NoFocus);
 
     mUniverseList->SetColumnCount(1);
@@ -86,7 +95,8 @@ SACNMonitorWindow::SACNMonitorWindow() : QWidget(nullptr, Qt::Window)
     setTabOrder(mUniverseList, mPopupMenu1);
     setTabOrder(mPopupMenu1, mSourceList);
 
-    // What the controls' open handlers do: sorted universes, no universe, bars, no source.
+    // What the controls' open handlers do: sorted universes, no universe, bars,
+    // no source.
     mUniverseList->SetSortedColumn(0);
     mUniverseList->SetColumnSortDirection(0, platform::ListBox::SortAscending);
     mSourceLabel->setText(QStringLiteral("No sACN Universe Selected"));

@@ -106,18 +106,21 @@ void Register()
     if (done)
         return;
     done = true;
-    using platform::Pictures::Register;
-    Register(QStringLiteral("Nav_Live_Status"), [] {
-        return platform::Pictures::SignTile(QColor(0x2E, 0x8B, 0x57), QStringLiteral("S"), {});
-    });
-    Register(QStringLiteral("Chevron_Gray"), [] { return StatusChevronPicture(QColor(0xA0, 0xA0, 0xA0)); });
-    Register(QStringLiteral("Chevron_Normal"), [] { return StatusChevronPicture(QColor(0x30, 0x30, 0x30)); });
-    Register(QStringLiteral("SMPTE_Play"), [] { return StatusTransportPicture(0); });
-    Register(QStringLiteral("SMPTE_Stop"), [] { return StatusTransportPicture(1); });
-    Register(QStringLiteral("SMPTE_Clear"), [] { return StatusTransportPicture(2); });
-    const char *astro[5] = {"Astro_Sunrise", "Astro_Sunset", "Astro_Sun", "Astro_Moon", "Astro_Globe"};
-    for (int sign = 0; sign < 5; ++sign)
-        Register(QString::fromLatin1(astro[sign]), [sign] { return StatusAstroPicture(sign); });
+    const platform::Pictures::Listed pictures[] = {
+        {"Nav_Live_Status",
+         [] { return platform::Pictures::SignTile(QColor(0x2E, 0x8B, 0x57), QStringLiteral("S"), {}); }},
+        {"Chevron_Gray", [] { return StatusChevronPicture(QColor(0xA0, 0xA0, 0xA0)); }},
+        {"Chevron_Normal", [] { return StatusChevronPicture(QColor(0x30, 0x30, 0x30)); }},
+        {"SMPTE_Play", [] { return StatusTransportPicture(0); }},
+        {"SMPTE_Stop", [] { return StatusTransportPicture(1); }},
+        {"SMPTE_Clear", [] { return StatusTransportPicture(2); }},
+        {"Astro_Sunrise", [] { return StatusAstroPicture(0); }},
+        {"Astro_Sunset", [] { return StatusAstroPicture(1); }},
+        {"Astro_Sun", [] { return StatusAstroPicture(2); }},
+        {"Astro_Moon", [] { return StatusAstroPicture(3); }},
+        {"Astro_Globe", [] { return StatusAstroPicture(4); }},
+    };
+    platform::Pictures::Register(pictures);
 }
 
 } // namespace StatusPictures

@@ -4,29 +4,18 @@
 
 #include "controls/LCDView.h"
 #include "controls/LEDIndicator.h"
+#include "controls/Labels.h"
 #include "device/Brevant.h"
 #include "live/LeastSize.h"
 
 namespace {
-
-QLabel *FrontPanelLabel(QWidget *parent, const QString &text, int x, int y, bool bold)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(x, y, 123, 20);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
 
 } // namespace
 
 StatusViewPanel::StatusViewPanel(QWidget *parent) : QVEditorPanel(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    LCDDisplayLabel = FrontPanelLabel(this, QStringLiteral("LCD Display:"), 12, 8, true);
+    LCDDisplayLabel = MakeLabel(this, QStringLiteral("LCD Display:"), {.frame = QRect(12, 8, 123, 20), .bold = true});
     LCDDisplay = new LCDView(this);
     LCDDisplay->setObjectName(QStringLiteral("LCDDisplay"));
     LCDDisplay->size = 2;
@@ -34,7 +23,8 @@ StatusViewPanel::StatusViewPanel(QWidget *parent) : QVEditorPanel(parent)
     LCDDisplay->setGeometry(QRect(QPoint(12, 31), LCDView::PictureSize(LCDDisplay->size)));
     LCDDisplay->backlightColor = QColor(0xF2, 0xFA, 0xFF);
     const int indicatorsTop = LCDDisplay->geometry().bottom() + 1 + 12;
-    IndicatorLabel = FrontPanelLabel(this, QStringLiteral("Indicators:"), 12, indicatorsTop, true);
+    IndicatorLabel =
+        MakeLabel(this, QStringLiteral("Indicators:"), {.frame = QRect(12, indicatorsTop, 123, 20), .bold = true});
 
     static const char *const names[8] = {"Power",       "SD Memory Card", "RS-232 Port", "RS-485 Port",
                                          "DMX Port A", "DMX Port B",     "DMX Port C",  "DMX Port D"};
@@ -46,7 +36,7 @@ StatusViewPanel::StatusViewPanel(QWidget *parent) : QVEditorPanel(parent)
         LEDs[i]->onColor = QColor(0x66, 0x66, 0x66);
         LEDs[i]->offColor = Qt::black;
         LEDs[i]->flashType = 0;
-        LEDLabels[i] = FrontPanelLabel(this, QString::fromLatin1(names[i]), x + 32, y, false);
+        LEDLabels[i] = MakeLabel(this, QString::fromLatin1(names[i]), {.frame = QRect(x + 32, y, 123, 20)});
     }
     // Less than this cuts the picture or the lamps: whoever shows the view scrolls it instead.
     const QSize least(LCDDisplay->geometry().right() + 1 + 12, LEDLabels[3]->geometry().bottom() + 1 + 12);

@@ -7,6 +7,7 @@
 
 #include "controls/LCDView.h"
 #include "controls/LEDIndicator.h"
+#include "controls/Labels.h"
 #include "controls/SegmentedBarGraph.h"
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
@@ -37,13 +38,6 @@ const std::array<double, 256> &TimecodeDBFSTable()
         return t;
     }();
     return table;
-}
-
-QLabel *TimecodeLabelAt(QWidget *parent, const QString &text, int x, int y, int w, int h)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(x, y, w, h);
-    return label;
 }
 
 } // namespace
@@ -85,11 +79,11 @@ TimecodeViewPanel::TimecodeViewPanel(QWidget *parent)
     TimecodeDisplay->size = 3;
     TimecodeDisplay->backlightColor = QColor(0xF2, 0xFA, 0xFF);
 
-    TimecodeLabel = TimecodeLabelAt(this, QStringLiteral("Timecode:"), 12, 8, 123, 20);
+    TimecodeLabel = MakeLabel(this, QStringLiteral("Timecode:"), {.frame = QRect(12, 8, 123, 20)});
     QFont bold = TimecodeLabel->font();
     bold.setBold(true);
     TimecodeLabel->setFont(bold);
-    AudioLabel = TimecodeLabelAt(this, QStringLiteral("No Signal"), 374, 119, 74, 20);
+    AudioLabel = MakeLabel(this, QStringLiteral("No Signal"), {.frame = QRect(374, 119, 74, 20)});
     AudioLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     AudioMeter = new SegmentedBarGraph(this);
@@ -101,7 +95,7 @@ TimecodeViewPanel::TimecodeViewPanel(QWidget *parent)
     AudioMeter->onColor = kTimecodeGreen;
     AudioMeter->offColor = QColor(0x22, 0x22, 0x22);
 
-    SourceLabel = TimecodeLabelAt(this, QStringLiteral("Source:"), 12, 87, 123, 20);
+    SourceLabel = MakeLabel(this, QStringLiteral("Source:"), {.frame = QRect(12, 87, 123, 20)});
     SourceLabel->setFont(bold);
     SourceLED = new LEDIndicator(this);
     SourceLED->setGeometry(208, 119, 20, 20);
@@ -126,7 +120,7 @@ TimecodeViewPanel::TimecodeViewPanel(QWidget *parent)
         t.button->setGeometry(t.x, 31, 44, 44);
         const QString command = QString::fromLatin1(t.command);
         connect(t.button, &platform::BevelButton::Action, this, [this, command] { SendCommand(command); });
-        t.label = TimecodeLabelAt(this, QString::fromLatin1(t.caption), t.x, 75, 44, 16);
+        t.label = MakeLabel(this, QString::fromLatin1(t.caption), {.frame = QRect(t.x, 75, 44, 16)});
         t.label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         QFont small = t.label->font();
         small.setPixelSize(10);

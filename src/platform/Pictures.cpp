@@ -229,6 +229,28 @@ void Register(const QString &name, std::function<QImage()> maker)
         entry.maker = std::move(maker);
 }
 
+void Register(std::span<const Listed> table, Existing existing)
+{
+    for (const Listed &row : table) {
+        const QString name = QString::fromLatin1(row.name);
+        if (existing == Existing::Keep && Exists(name))
+            continue;
+        Register(name, row.maker);
+    }
+}
+
+void Register(std::span<const SignTileRow> table, const TileShape &shape, Existing existing)
+{
+    for (const SignTileRow &row : table) {
+        const QString name = QString::fromLatin1(row.name);
+        if (existing == Existing::Keep && Exists(name))
+            continue;
+        const QColor colour = row.colour;
+        const QString sign = QString::fromUtf8(row.sign);
+        Register(name, [colour, sign, shape] { return SignTile(colour, sign, shape); });
+    }
+}
+
 QImage Blank(int w, int h)
 {
     QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);

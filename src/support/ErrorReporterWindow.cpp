@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "controls/Labels.h"
 #include "controls/SuperPushButton.h"
 #include "platform/Anchors.h"
 #include "platform/Keys.h"
@@ -28,20 +29,6 @@ QList<ErrorReporterWindow *> &Windows()
 {
     static QList<ErrorReporterWindow *> windows;
     return windows;
-}
-
-QLabel *MakeLabel(QWidget *parent, const QString &text, const QRect &place, bool bold, int points, bool multiLine)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(bold);
-    if (points > 0)
-        font.setPointSize(points);
-    label->setFont(font);
-    label->setWordWrap(multiLine);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(place);
-    return label;
 }
 
 void SetTextColor(platform::TextArea *area, const QColor &color)
@@ -105,13 +92,18 @@ void ErrorReporterWindow::Layout()
 void ErrorReporterWindow::CreateControls()
 {
     using platform::Anchors;
-    mLabel4 = MakeLabel(this, QStringLiteral("Brevant Studio has encountered a program error."), {20, 20, 587, 20}, true,
-                        0, true);
+    mLabel4 = MakeLabel(
+        this, QStringLiteral("Brevant Studio has encountered a program error."),
+        {.frame = QRect(20, 20, 587, 20), .bold = true, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true});
     mLabel8 = MakeLabel(this,
-                        QStringLiteral("The error log appears below.  Choose 'Submit Report' to send this report "
-                                       "directly to us or you can copy this text and email it to us manually."),
-                        {20, 52, 587, 41}, false, 0, true);
-    mLabel5 = MakeLabel(this, QStringLiteral("Error Log:"), {20, 105, 120, 20}, true, 12, false);
+                        QStringLiteral("The error log appears below.  Choose "
+                                       "'Submit Report' to send this report "
+                                       "directly to us or you can copy this "
+                                       "text and email it to us manually."),
+                        {.frame = QRect(20, 52, 587, 41), .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true});
+    mLabel5 = MakeLabel(
+        this, QStringLiteral("Error Log:"),
+        {.frame = QRect(20, 105, 120, 20), .bold = true, .pointSize = 12, .alignment = Qt::AlignLeft | Qt::AlignTop});
 
     mErrorLogField = new platform::TextArea(this);
     mErrorLogField->setObjectName(QStringLiteral("ErrorLogField"));
@@ -121,11 +113,15 @@ void ErrorReporterWindow::CreateControls()
     mErrorLogField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mErrorLogField->setGeometry(20, 128, 587, 121);
 
-    mLabel6 = MakeLabel(this, QStringLiteral("Submit Report:"), {20, 261, 200, 20}, true, 12, false);
-    mLabel7 = MakeLabel(this,
-                        QStringLiteral("Please include the following optional information to help us diagnose the "
-                                       "problem."),
-                        {20, 293, 587, 20}, false, 0, true);
+    mLabel6 = MakeLabel(
+        this, QStringLiteral("Submit Report:"),
+        {.frame = QRect(20, 261, 200, 20), .bold = true, .pointSize = 12, .alignment = Qt::AlignLeft | Qt::AlignTop});
+    mLabel7 =
+        MakeLabel(this,
+                  QStringLiteral("Please include the following optional "
+                                 "information to help us diagnose the "
+                                 "problem."),
+                  {.frame = QRect(20, 293, 587, 20), .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true});
 
     mNameField = new platform::TextField(this);
     mNameField->setPlaceholderText(QStringLiteral("Your Name (optional)"));

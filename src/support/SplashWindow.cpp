@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "controls/Labels.h"
 #include "core/DebugExtensions.h"
 #include "core/FileExtensions.h"
 #include "platform/Clock.h"
@@ -30,25 +31,6 @@ bool gStartupDone = false;
 bool gStartupWaiting = false;
 // Counts the resets, so a wait begun before one is no longer this start-up's.
 int gStartupRun = 0;
-
-// Sizes are in pixels, as the window's layout was drawn.
-QLabel *MakeLabel(QWidget *parent, const QRect &place, bool bold, int pixels, const QColor &color)
-{
-    auto *label = new QLabel(parent);
-    label->setGeometry(place);
-    QFont font = label->font();
-    font.setBold(bold);
-    font.setPixelSize(pixels);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Clicks on the labels are clicks on the window.
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
 
 // The system's face is wider than the one the layout was drawn for: a wrapped text that would be
 // clipped at the box's bottom is set smaller until it fits.
@@ -107,14 +89,36 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindow
     mPreReleaseBanner->setGeometry(493, 0, 107, 107);
     mPreReleaseBanner->setAttribute(Qt::WA_TransparentForMouseEvents);
     mPreReleaseBanner->hide();
-    mVersionLabel = MakeLabel(this, {10, 338, 180, 62}, false, 11, grey);
+    mVersionLabel = MakeLabel(this, {},
+                              {.frame = QRect(10, 338, 180, 62),
+                               .pixelSize = 11,
+                               .alignment = Qt::AlignLeft | Qt::AlignTop,
+                               .color = grey,
+                               .seeThrough = true});
     mVersionLabel->setWordWrap(true);
     mVersionLabel->setText(VersionTemplate());
-    mProjectLabel = MakeLabel(this, {384, 338, 216, 14}, true, 11, grey);
+    mProjectLabel = MakeLabel(this, {},
+                              {.frame = QRect(384, 338, 216, 14),
+                               .bold = true,
+                               .pixelSize = 11,
+                               .alignment = Qt::AlignLeft | Qt::AlignTop,
+                               .color = grey,
+                               .seeThrough = true});
     mProjectLabel->setText(QStringLiteral("Featured Project:"));
-    mProjectCaption = MakeLabel(this, {384, 352, 216, 48}, false, 11, grey);
+    mProjectCaption = MakeLabel(this, {},
+                                {.frame = QRect(384, 352, 216, 48),
+                                 .pixelSize = 11,
+                                 .alignment = Qt::AlignLeft | Qt::AlignTop,
+                                 .color = grey,
+                                 .seeThrough = true});
     mProjectCaption->setWordWrap(true);
-    mDeveloperLabel = MakeLabel(this, {50, 150, 500, 100}, true, 48, QColor(0xFB, 0x01, 0x06));
+    mDeveloperLabel = MakeLabel(this, {},
+                                {.frame = QRect(50, 150, 500, 100),
+                                 .bold = true,
+                                 .pixelSize = 48,
+                                 .alignment = Qt::AlignLeft | Qt::AlignTop,
+                                 .color = QColor(0xFB, 0x01, 0x06),
+                                 .seeThrough = true});
     mDeveloperLabel->setAlignment(Qt::AlignCenter);
     mDeveloperLabel->setText(QStringLiteral("DEVELOPER BUILD"));
     // The system's bold face is wider than the one the layout was drawn for: shrink it to fit.

@@ -130,16 +130,22 @@ void Register()
     if (done)
         return;
     done = true;
+    using platform::Pictures::Existing;
+    using platform::Pictures::Exists;
+    using platform::Pictures::Listed;
+    using platform::Pictures::Register;
     // A picture some other part of the program already provides is left as it is.
-    auto add = [](const QString &name, std::function<QImage()> maker) {
-        if (!platform::Pictures::Exists(name))
-            platform::Pictures::Register(name, std::move(maker));
+    const Listed pictures[] = {
+        {"Check_24", Check24},
+        {"App_Icon_64", AppIcon64},
+        {"PreRelease", PreRelease},
     };
-    add(QStringLiteral("Check_24"), Check24);
-    add(QStringLiteral("App_Icon_64"), AppIcon64);
-    add(QStringLiteral("PreRelease"), PreRelease);
-    for (int n = 1; n <= 23; ++n)
-        add(QStringLiteral("Splash_%1").arg(n), [n] { return Splash(n); });
+    Register(pictures, Existing::Keep);
+    for (int n = 1; n <= 23; ++n) {
+        const QString name = QStringLiteral("Splash_%1").arg(n);
+        if (!Exists(name))
+            Register(name, [n] { return Splash(n); });
+    }
 }
 
 } // namespace SupportPictures

@@ -31,6 +31,51 @@ TEST(Pictures, ANamedPictureIsMadeOnceAndKept)
     EXPECT_FALSE(Pictures::Exists(QStringLiteral("No_Such_Picture")));
 }
 
+namespace {
+QImage Filled(int width, QColor colour)
+{
+    QImage image(width, 1, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+} // namespace
+
+TEST(Pictures, ATableTakesOverANameNotYetMadeOrGivesWayToItAsItSays)
+{
+    Pictures::Register(QStringLiteral("Test_Table_Replaced"), [] { return Filled(1, Qt::red); });
+    Pictures::Register(QStringLiteral("Test_Table_Kept"), [] { return Filled(1, Qt::red); });
+    Pictures::Register(QStringLiteral("Test_Table_Made"), [] { return Filled(1, Qt::red); });
+    ASSERT_EQ(Pictures::Named(QStringLiteral("Test_Table_Made")).width(), 1);
+
+    const Pictures::Listed replacing[] = {{"Test_Table_Replaced", [] { return Filled(2, Qt::green); }},
+                                          {"Test_Table_Made", [] { return Filled(2, Qt::green); }},
+                                          {"Test_Table_New", [] { return Filled(2, Qt::green); }}};
+    Pictures::Register(replacing);
+    const Pictures::Listed keeping[] = {{"Test_Table_Kept", [] { return Filled(3, Qt::blue); }},
+                                        {"Test_Table_New_Kept", [] { return Filled(3, Qt::blue); }}};
+    Pictures::Register(keeping, Pictures::Existing::Keep);
+
+    EXPECT_EQ(Pictures::Named(QStringLiteral("Test_Table_Replaced")).width(), 2);
+    // A picture already made stays what it is, whatever a table says later.
+    EXPECT_EQ(Pictures::Named(QStringLiteral("Test_Table_Made")).width(), 1);
+    EXPECT_EQ(Pictures::Named(QStringLiteral("Test_Table_New")).width(), 2);
+    EXPECT_EQ(Pictures::Named(QStringLiteral("Test_Table_Kept")).width(), 1);
+    EXPECT_EQ(Pictures::Named(QStringLiteral("Test_Table_New_Kept")).width(), 3);
+}
+
+TEST(Pictures, ATableOfLetteredTilesMakesEachTileInTheTablesShape)
+{
+    const Pictures::SignTileRow tiles[] = {{"Test_Tile_Arrow", QColor(0x3A, 0x6E, 0xA5), "\u2192"},
+                                           {"Test_Tile_A", QColor(0x2E, 0x8B, 0x57), "A"}};
+    const Pictures::TileShape shape{.side = 20, .inset = 1, .radius = 4, .fontPixels = 12};
+    Pictures::Register(tiles, shape);
+    for (const Pictures::SignTileRow &tile : tiles) {
+        SCOPED_TRACE(tile.name);
+        const QImage expected = Pictures::SignTile(tile.colour, QString::fromUtf8(tile.sign), shape);
+        EXPECT_EQ(Pictures::Named(QString::fromLatin1(tile.name)), expected);
+    }
+}
+
 TEST(Pictures, TheShippedPicturesExistInTheirSizes)
 {
     EXPECT_EQ(Pictures::Named(QStringLiteral("LCD_5x8")).size(), QSize(160, 64));

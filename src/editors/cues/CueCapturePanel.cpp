@@ -8,6 +8,7 @@
 #include "controls/BarGraph.h"
 #include "controls/CenteredControlHelper.h"
 #include "controls/LCDView.h"
+#include "controls/Labels.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
 #include "core/WindowExtensions.h"
@@ -36,18 +37,6 @@ constexpr int kCaptureStreamPage = 1;
 constexpr int kCaptureSourceGroup = 100;
 const QColor kCaptureBackground(0xF0, 0xF0, 0xF0);
 const QColor kCaptureWarningColour(0xCD, 0x6A, 0x06);
-
-QLabel *CaptureLabel(const QString &name, const QString &text, bool bold = false, int pixelSize = 0)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setBold(bold);
-    if (pixelSize > 0)
-        font.setPixelSize(pixelSize);
-    label->setFont(font);
-    return label;
-}
 
 template <typename Control>
 Control *CaptureNamed(Control *control, const QString &name, int tabIndex)
@@ -93,7 +82,8 @@ void CueCapturePanel::BuildControls()
     mPanel->AddPage(QStringLiteral("Stream"));
     mPanel->SetValue(kCaptureSnapshotPage);
 
-    mOfflineLabel = CaptureLabel(QStringLiteral("OfflineLabel"), QStringLiteral("Capture is only available to active shows."));
+    mOfflineLabel = MakeLabel(nullptr, QStringLiteral("Capture is only available to active shows."),
+                              {.name = QStringLiteral("OfflineLabel")});
     mOfflineLabel->setParent(this);
     WindowExtensions::SetTabIndex(mOfflineLabel, 4);
     mOfflineLabel->setGeometry(0, 98, 454, 20);
@@ -101,8 +91,8 @@ void CueCapturePanel::BuildControls()
     Anchors::Lock(mOfflineLabel, Anchors::Left | Anchors::Right | Anchors::Top);
     mOfflineLabel->hide();
 
-    mSaveWarningLabel = CaptureLabel(QStringLiteral("SaveWarningLabel"),
-                                     QStringLiteral("You must save changes before capturing."), true);
+    mSaveWarningLabel = MakeLabel(nullptr, QStringLiteral("You must save changes before capturing."),
+                                  {.name = QStringLiteral("SaveWarningLabel"), .bold = true});
     mSaveWarningLabel->setParent(this);
     WindowExtensions::SetTabIndex(mSaveWarningLabel, 5);
     mSaveWarningLabel->setGeometry(20, 267, 407, 20);
@@ -123,7 +113,8 @@ void CueCapturePanel::BuildSnapshotPage()
     const auto place = [this](QWidget *control, int x, int y, int w, int h) {
         mPanel->Place(control, kCaptureSnapshotPage, QRect(x, y, w, h));
     };
-    mChannelsLabel = CaptureNamed(CaptureLabel({}, QStringLiteral("Capture:"), true), QStringLiteral("ChannelsLabel"), 1);
+    mChannelsLabel = CaptureNamed(MakeLabel(nullptr, QStringLiteral("Capture:"), {.bold = true}),
+                                  QStringLiteral("ChannelsLabel"), 1);
     place(mChannelsLabel, 60, 46, 64, 20);
     mChannelsPopup = CaptureNamed(new SuperPopupMenu, QStringLiteral("ChannelsPopup"), 2);
     mChannelsPopup->itemList = QStringLiteral("0|All Channels\r3|Active Channels\r1|Selected Channels\r"
@@ -132,18 +123,20 @@ void CueCapturePanel::BuildSnapshotPage()
     mChannelsPopup->BuildMenu(mChannelsPopup->itemList);
     place(mChannelsPopup, 136, 47, 208, 20);
     mChannelsCaption = CaptureNamed(
-        CaptureLabel({}, QStringLiteral("Only the currently selected channels will be captured"), false, 11),
+        MakeLabel(nullptr, QStringLiteral("Only the currently selected channels will be captured"), {.pixelSize = 11}),
         QStringLiteral("ChannelsCaption"), 3);
     mChannelsCaption->setWordWrap(true);
     mChannelsCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(mChannelsCaption, 136, 73, 254, 32);
 
-    mSourceLabel = CaptureNamed(CaptureLabel({}, QStringLiteral("Source:"), true), QStringLiteral("SourceLabel"), 101);
+    mSourceLabel =
+        CaptureNamed(MakeLabel(nullptr, QStringLiteral("Source:"), {.bold = true}), QStringLiteral("SourceLabel"), 101);
     place(mSourceLabel, 60, 119, 64, 20);
     mSourcePopup = CaptureNamed(new SuperPopupMenu, QStringLiteral("SourcePopup"), 102);
     place(mSourcePopup, 136, 120, 208, 20);
-    mSourceCaption = CaptureNamed(CaptureLabel({}, QStringLiteral("The Brevant's output will be captured"), false, 11),
-                                  QStringLiteral("SourceCaption"), 103);
+    mSourceCaption =
+        CaptureNamed(MakeLabel(nullptr, QStringLiteral("The Brevant's output will be captured"), {.pixelSize = 11}),
+                     QStringLiteral("SourceCaption"), 103);
     mSourceCaption->setWordWrap(true);
     mSourceCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(mSourceCaption, 136, 150, 254, 32);
@@ -161,7 +154,8 @@ void CueCapturePanel::BuildSnapshotPage()
     mSnapshotProgress = CaptureNamed(new platform::ProgressWheel, QStringLiteral("SnapshotProgress"), 106);
     place(mSnapshotProgress, 325, 208, 16, 16);
     mSnapshotProgress->hide();
-    mSnapshotSuccessLabel = CaptureNamed(CaptureLabel({}, QStringLiteral("Captured")), QStringLiteral("SnapshotSuccessLabel"), 107);
+    mSnapshotSuccessLabel =
+        CaptureNamed(MakeLabel(nullptr, QStringLiteral("Captured")), QStringLiteral("SnapshotSuccessLabel"), 107);
     place(mSnapshotSuccessLabel, 351, 205, 64, 20);
     mSnapshotSuccessLabel->hide();
 
@@ -186,27 +180,33 @@ void CueCapturePanel::BuildStreamPage()
     mRecordLengthField->allowNumbersOnly = true;
     mRecordLengthField->allowDecimals = true;
     place(mRecordLengthField, 212, 163, 72, 22);
-    mRecordLengthLabel = CaptureNamed(CaptureLabel({}, QStringLiteral("Record Length:"), true), QStringLiteral("RecordLengthLabel"), 2);
+    mRecordLengthLabel = CaptureNamed(MakeLabel(nullptr, QStringLiteral("Record Length:"), {.bold = true}),
+                                      QStringLiteral("RecordLengthLabel"), 2);
     place(mRecordLengthLabel, 92, 164, 108, 20);
-    mTriggerChannelLabel = CaptureNamed(CaptureLabel({}, QStringLiteral("Trigger Channel:"), true), QStringLiteral("TriggerChannelLabel"), 3);
+    mTriggerChannelLabel = CaptureNamed(MakeLabel(nullptr, QStringLiteral("Trigger Channel:"), {.bold = true}),
+                                        QStringLiteral("TriggerChannelLabel"), 3);
     place(mTriggerChannelLabel, 92, 196, 108, 20);
     mLCDDisplay = CaptureNamed(new LCDView, QStringLiteral("LCDDisplay"), 4);
     mLCDDisplay->size = 3;
     mLCDDisplay->backlight(255);
     mLCDDisplay->backlightColor = QColor(0xF2, 0xFA, 0xFF);
     place(mLCDDisplay, 60, 78, 217, 44);
-    mAdvancedLabel = CaptureNamed(CaptureLabel({}, QStringLiteral("Advanced Options:")), QStringLiteral("AdvancedLabel"), 5);
+    mAdvancedLabel =
+        CaptureNamed(MakeLabel(nullptr, QStringLiteral("Advanced Options:")), QStringLiteral("AdvancedLabel"), 5);
     place(mAdvancedLabel, 60, 136, 128, 20);
     mRecordButton = CaptureNamed(new platform::BevelButton(QStringLiteral(" Record")), QStringLiteral("RecordButton"), 6);
     mRecordButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     mRecordButton->setFocusPolicy(Qt::StrongFocus);
     CueCapturePictures::SetButtonPicture(mRecordButton, QStringLiteral("Stream_Record"));
     place(mRecordButton, 289, 78, 101, 44);
-    mStatusLabel = CaptureNamed(CaptureLabel({}, QStringLiteral("Status:"), true), QStringLiteral("StatusLabel"), 7);
+    mStatusLabel =
+        CaptureNamed(MakeLabel(nullptr, QStringLiteral("Status:"), {.bold = true}), QStringLiteral("StatusLabel"), 7);
     place(mStatusLabel, 60, 46, 52, 20);
-    mStatusCaption = CaptureNamed(CaptureLabel({}, QStringLiteral("Ready to Record")), QStringLiteral("StatusCaption"), 8);
+    mStatusCaption =
+        CaptureNamed(MakeLabel(nullptr, QStringLiteral("Ready to Record")), QStringLiteral("StatusCaption"), 8);
     place(mStatusCaption, 124, 46, 420, 20);
-    mRecordLengthLabel2 = CaptureNamed(CaptureLabel({}, QStringLiteral("seconds")), QStringLiteral("RecordLengthLabel2"), 9);
+    mRecordLengthLabel2 =
+        CaptureNamed(MakeLabel(nullptr, QStringLiteral("seconds")), QStringLiteral("RecordLengthLabel2"), 9);
     place(mRecordLengthLabel2, 296, 164, 64, 20);
     mRecordTimeGraph = CaptureNamed(new BarGraph, QStringLiteral("RecordTimeGraph"), 10);
     mRecordTimeGraph->SetBarColor(QColor(0xE5, 0x01, 0x1C));

@@ -42,9 +42,12 @@ void Register()
     if (registered)
         return;
     registered = true;
-    platform::Pictures::Register(QStringLiteral("Stream_Record"), [] { return CueRoundPicture(QColor(0xE5, 0x01, 0x1C)); });
-    platform::Pictures::Register(QStringLiteral("Stream_Disabled"), [] { return CueRoundPicture(QColor(0xBB, 0xBB, 0xBB)); });
-    platform::Pictures::Register(QStringLiteral("Stream_Stop"), CueStopPicture);
+    const platform::Pictures::Listed pictures[] = {
+        {"Stream_Record", [] { return CueRoundPicture(QColor(0xE5, 0x01, 0x1C)); }},
+        {"Stream_Disabled", [] { return CueRoundPicture(QColor(0xBB, 0xBB, 0xBB)); }},
+        {"Stream_Stop", CueStopPicture},
+    };
+    platform::Pictures::Register(pictures);
     if (!platform::Pictures::Exists(QStringLiteral("Check_24")))
         SupportPictures::Register();
 }

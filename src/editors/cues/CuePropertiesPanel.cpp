@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "controls/ButtonSprites.h"
+#include "controls/Labels.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -54,14 +55,7 @@ void CuePropertiesRegisterPictures()
 
 QLabel *CuePropertiesLabel(QWidget *parent, const QString &text, QRect geometry, int tabIndex, bool heading = false)
 {
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    if (heading) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPixelSize(14);
-        label->setFont(font);
-    }
+    auto *label = MakeLabel(parent, text, {.frame = geometry, .bold = heading, .pixelSize = heading ? 14 : 0});
     WindowExtensions::SetTabIndex(label, tabIndex);
     return label;
 }

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "controls/Labels.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperSeparator.h"
 #include "controls/SuperTextField.h"
@@ -13,37 +14,37 @@ namespace {
 
 using platform::Anchors;
 
-QLabel *MakeDMXPlaybackLabel(QWidget *parent, const char *name, const QString &text, QRect frame, bool bold)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    QFont font = label->font();
-    font.setBold(bold);
-    label->setFont(font);
-    label->setGeometry(frame);
-    Anchors::Lock(label, Anchors::Left | Anchors::Top);
-    return label;
-}
-
 } // namespace
 
 DMXPlaybackEditorPanel::DMXPlaybackEditorPanel(QWidget *parent) : QVEditorPanel(parent)
 {
     setObjectName(QStringLiteral("DMXPlaybackEditorPanel"));
     resize(420, 158);
-    Label1 = MakeDMXPlaybackLabel(this, "Label1", QStringLiteral("Name:"), QRect(36, 86, 92, 20), false);
+    Label1 = MakeLabel(
+        this, QStringLiteral("Name:"),
+        {.name = QStringLiteral("Label1"), .frame = QRect(36, 86, 92, 20), .locks = Anchors::Left | Anchors::Top});
     NameField = new SuperTextField(this);
     NameField->setObjectName(QStringLiteral("NameField"));
     NameField->setGeometry(140, 85, 268, 22);
     Anchors::Lock(NameField, Anchors::Left | Anchors::Top | Anchors::Right);
-    Label2 = MakeDMXPlaybackLabel(this, "Label2", QStringLiteral("Properties"), QRect(12, 54, 84, 20), true);
-    Label3 = MakeDMXPlaybackLabel(this, "Label3", QStringLiteral("Default Mode:"), QRect(36, 118, 92, 20), false);
+    Label2 = MakeLabel(this, QStringLiteral("Properties"),
+                       {.name = QStringLiteral("Label2"),
+                        .frame = QRect(12, 54, 84, 20),
+                        .locks = Anchors::Left | Anchors::Top,
+                        .bold = true});
+    Label3 = MakeLabel(
+        this, QStringLiteral("Default Mode:"),
+        {.name = QStringLiteral("Label3"), .frame = QRect(36, 118, 92, 20), .locks = Anchors::Left | Anchors::Top});
     ModePopup = new SuperPopupMenu(this);
     ModePopup->setObjectName(QStringLiteral("ModePopup"));
     ModePopup->setGeometry(140, 118, 128, 20);
     ModePopup->itemList = QStringLiteral("0|Merge\r1|Override\r2|Scale\r3|Pin\r5|Mask");
     ModePopup->BuildMenu(ModePopup->itemList);
-    TitleLabel = MakeDMXPlaybackLabel(this, "TitleLabel", QStringLiteral("Playback"), QRect(12, 8, 396, 20), true);
+    TitleLabel = MakeLabel(this, QStringLiteral("Playback"),
+                           {.name = QStringLiteral("TitleLabel"),
+                            .frame = QRect(12, 8, 396, 20),
+                            .locks = Anchors::Left | Anchors::Top,
+                            .bold = true});
     QFont title = TitleLabel->font();
     title.setPixelSize(14);
     TitleLabel->setFont(title);

@@ -6,6 +6,7 @@
 
 #include "controls/BarGraphControl.h"
 #include "controls/BarGraphStrip.h"
+#include "controls/Labels.h"
 #include "controls/SuperSeparator.h"
 #include "editors/dmx/DMXSubPanel.h"
 #include "editors/dmx/DMXUniversesEditorPanel.h"
@@ -14,21 +15,6 @@
 namespace {
 
 using platform::Anchors;
-
-QLabel *MakeDMXResourcesLabel(QWidget *parent, const char *name, const QString &text, int top, bool bold,
-                              int pixelSize = 0)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    QFont font = label->font();
-    font.setBold(bold);
-    if (pixelSize > 0)
-        font.setPixelSize(pixelSize);
-    label->setFont(font);
-    label->setGeometry(12, top, 396, 20);
-    Anchors::Lock(label, Anchors::Left | Anchors::Top | Anchors::Right);
-    return label;
-}
 
 // The segment that shows value on bar: values it has no segment for show at its nearest end.
 int64_t DMXResourcesClampSegment(const BarGraphControl *bar, int64_t value)
@@ -64,23 +50,42 @@ DMXSettingsEditorPanel::DMXSettingsEditorPanel(QWidget *parent) : QVEditorPanel(
     PlaybackLimitForUniverses.assign(size_t(DMXUniversesEditorPanel::kMaxUniverses), kNoLimit);
     UniverseLimitForPlaybacks.assign(size_t(kPlaybacks), kNoLimit);
 
-    TitleLabel = MakeDMXResourcesLabel(this, "TitleLabel", QStringLiteral("Resources"), 8, true, 14);
+    TitleLabel = MakeLabel(this, QStringLiteral("Resources"),
+                           {.name = QStringLiteral("TitleLabel"),
+                            .frame = QRect(12, 8, 396, 20),
+                            .locks = Anchors::Left | Anchors::Top | Anchors::Right,
+                            .bold = true,
+                            .pixelSize = 14});
     auto *separator = new SuperSeparator(this);
     separator->setObjectName(QStringLiteral("SuperSeparator1"));
     separator->setGeometry(12, 40, 396, 2);
     Anchors::Lock(separator, Anchors::Left | Anchors::Top | Anchors::Right);
 
     // Each strip's scroll bar takes a band below its bar; what follows moves down by it.
-    UniverseHeading = MakeDMXResourcesLabel(this, "UniverseHeading", QStringLiteral("DMX Universes"), 54, true);
+    UniverseHeading = MakeLabel(this, QStringLiteral("DMX Universes"),
+                                {.name = QStringLiteral("UniverseHeading"),
+                                 .frame = QRect(12, 54, 396, 20),
+                                 .locks = Anchors::Left | Anchors::Top | Anchors::Right,
+                                 .bold = true});
     UniverseStrip = MakeDMXResourcesStrip(this, "UniverseStrip", DMXUniversesEditorPanel::kMaxUniverses, 78);
     UniverseBarGraph = UniverseStrip->Bar();
     const int band = UniverseStrip->StripHeight() - 48;
-    UniverseCaption = MakeDMXResourcesLabel(this, "UniverseCaption", {}, 130 + band, false);
+    UniverseCaption = MakeLabel(this, {},
+                                {.name = QStringLiteral("UniverseCaption"),
+                                 .frame = QRect(12, 130 + band, 396, 20),
+                                 .locks = Anchors::Left | Anchors::Top | Anchors::Right});
 
-    PlaybackHeading = MakeDMXResourcesLabel(this, "PlaybackHeading", QStringLiteral("Playbacks"), 162 + band, true);
+    PlaybackHeading = MakeLabel(this, QStringLiteral("Playbacks"),
+                                {.name = QStringLiteral("PlaybackHeading"),
+                                 .frame = QRect(12, 162 + band, 396, 20),
+                                 .locks = Anchors::Left | Anchors::Top | Anchors::Right,
+                                 .bold = true});
     PlaybackStrip = MakeDMXResourcesStrip(this, "PlaybackStrip", kPlaybacks, 186 + band);
     PlaybackBarGraph = PlaybackStrip->Bar();
-    PlaybackCaption = MakeDMXResourcesLabel(this, "PlaybackCaption", {}, 238 + 2 * band, false);
+    PlaybackCaption = MakeLabel(this, {},
+                                {.name = QStringLiteral("PlaybackCaption"),
+                                 .frame = QRect(12, 238 + 2 * band, 396, 20),
+                                 .locks = Anchors::Left | Anchors::Top | Anchors::Right});
     resize(width(), height() + 2 * band);
 
     connect(UniverseBarGraph, &BarGraphControl::ValueChanged, this, &DMXSettingsEditorPanel::UniverseBarGraph_ValueChanged);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "controls/Labels.h"
 #include "controls/QVScriptButton.h"
 #include "controls/QVScriptWindow.h"
 #include "controls/SuperCheckbox.h"
@@ -23,21 +24,6 @@ using platform::Anchors;
 
 constexpr int kDMXTrigRowGap = 12;
 constexpr int kDMXTrigDeleteOffset = 24;
-
-QLabel *DMXTrigPaneLabel(QWidget *parent, const char *name, const QString &text, QRect frame, bool heading = false)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(frame);
-    if (heading) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPixelSize(14);
-        label->setFont(font);
-    }
-    Anchors::Lock(label, Anchors::Left | Anchors::Top);
-    return label;
-}
 
 SuperTextField *DMXTrigNumberField(QWidget *parent, const char *name, QRect frame, int64_t pinMin, int64_t pinMax,
                                    bool pinDuringEntry)
@@ -82,24 +68,43 @@ QString DMXTriggersPropertiesPanel::NewRuleText()
 
 void DMXTriggersPropertiesPanel::CreateControls()
 {
-    HeadingLabel1 = DMXTrigPaneLabel(this, "HeadingLabel1", QStringLiteral("Properties"), {12, 8, 100, 20}, true);
-    NumberLabel = DMXTrigPaneLabel(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 80, 20});
+    HeadingLabel1 = MakeLabel(this, QStringLiteral("Properties"),
+                              {.name = QStringLiteral("HeadingLabel1"),
+                               .frame = QRect(12, 8, 100, 20),
+                               .locks = Anchors::Left | Anchors::Top,
+                               .bold = true,
+                               .pixelSize = 14});
+    NumberLabel = MakeLabel(
+        this, QStringLiteral("Number:"),
+        {.name = QStringLiteral("NumberLabel"), .frame = QRect(36, 40, 80, 20), .locks = Anchors::Left | Anchors::Top});
     NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 80, 22));
     NumberField->pinMin = -2147483648LL;
     NumberField->pinMax = 2147483647LL;
     connect(NumberField, &SuperTextField::TextChange, this, &DMXTriggersPropertiesPanel::NumberField_TextChange);
-    NameLabel = DMXTrigPaneLabel(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 80, 20});
+    NameLabel = MakeLabel(
+        this, QStringLiteral("Name:"),
+        {.name = QStringLiteral("NameLabel"), .frame = QRect(36, 72, 80, 20), .locks = Anchors::Left | Anchors::Top});
     NameField = NumberNameFields::MakeNameField(this, QRect(124, 71, 436, 22));
     connect(NameField, &SuperTextField::TextChange, this, &DMXTriggersPropertiesPanel::NameField_TextChange);
     Separator1 = new SuperSeparator(this);
     Separator1->setObjectName(QStringLiteral("Separator1"));
     Separator1->setGeometry(12, 108, 556, 2);
     Anchors::Lock(Separator1, Anchors::Left | Anchors::Top | Anchors::Right);
-    HeadingLabel2 = DMXTrigPaneLabel(this, "HeadingLabel2", QStringLiteral("Trigger"), {12, 122, 100, 20}, true);
-    ChannelLabel = DMXTrigPaneLabel(this, "ChannelLabel", QStringLiteral("Channel:"), {36, 154, 80, 20});
+    HeadingLabel2 = MakeLabel(this, QStringLiteral("Trigger"),
+                              {.name = QStringLiteral("HeadingLabel2"),
+                               .frame = QRect(12, 122, 100, 20),
+                               .locks = Anchors::Left | Anchors::Top,
+                               .bold = true,
+                               .pixelSize = 14});
+    ChannelLabel = MakeLabel(this, QStringLiteral("Channel:"),
+                             {.name = QStringLiteral("ChannelLabel"),
+                              .frame = QRect(36, 154, 80, 20),
+                              .locks = Anchors::Left | Anchors::Top});
     ChannelField = DMXTrigNumberField(this, "ChannelField", {124, 153, 80, 22}, 1, 16384, true);
     connect(ChannelField, &SuperTextField::TextChange, this, &DMXTriggersPropertiesPanel::ChannelField_TextChange);
-    ModeLabel = DMXTrigPaneLabel(this, "ModeLabel", QStringLiteral("Type:"), {36, 186, 80, 20});
+    ModeLabel = MakeLabel(
+        this, QStringLiteral("Type:"),
+        {.name = QStringLiteral("ModeLabel"), .frame = QRect(36, 186, 80, 20), .locks = Anchors::Left | Anchors::Top});
     ModeMenu = new SuperPopupMenu(this);
     ModeMenu->setObjectName(QStringLiteral("ModeMenu"));
     ModeMenu->setGeometry(124, 187, 200, 20);
@@ -112,17 +117,25 @@ void DMXTriggersPropertiesPanel::CreateControls()
     connect(ModeMenu, &SuperPopupMenu::UserChanged, this, &DMXTriggersPropertiesPanel::ModeMenu_UserChanged);
 
     // Enter/Exit Range.
-    RangeLabel = DMXTrigPaneLabel(this, "RangeLabel", QStringLiteral("Range:"), {36, 218, 80, 20});
+    RangeLabel = MakeLabel(
+        this, QStringLiteral("Range:"),
+        {.name = QStringLiteral("RangeLabel"), .frame = QRect(36, 218, 80, 20), .locks = Anchors::Left | Anchors::Top});
     RangeLowField = DMXTrigNumberField(this, "RangeLowField", {124, 217, 56, 22}, 0, 255, true);
     RangeLowField->mText(QStringLiteral("255"));
     connect(RangeLowField, &SuperTextField::TextChange, this, &DMXTriggersPropertiesPanel::RangeLowField_TextChange);
-    RangeThruLabel = DMXTrigPaneLabel(this, "RangeThruLabel", QStringLiteral("thru"), {184, 218, 32, 20});
+    RangeThruLabel = MakeLabel(this, QStringLiteral("thru"),
+                               {.name = QStringLiteral("RangeThruLabel"),
+                                .frame = QRect(184, 218, 32, 20),
+                                .locks = Anchors::Left | Anchors::Top});
     RangeHighField = DMXTrigNumberField(this, "RangeHighField", {224, 217, 56, 22}, 0, 255, true);
-    connect(RangeHighField, &SuperTextField::TextChange, this,
-            &DMXTriggersPropertiesPanel::RangeHighField_TextChange);
-    RulesLabel = DMXTrigPaneLabel(this, "RulesLabel", QStringLiteral("Rules:"), {36, 250, 80, 20});
-    NoRulesLabel = DMXTrigPaneLabel(this, "NoRulesLabel", QStringLiteral("No rules are defined for this DMX Trigger."),
-                                    {124, 250, 288, 20});
+    connect(RangeHighField, &SuperTextField::TextChange, this, &DMXTriggersPropertiesPanel::RangeHighField_TextChange);
+    RulesLabel = MakeLabel(
+        this, QStringLiteral("Rules:"),
+        {.name = QStringLiteral("RulesLabel"), .frame = QRect(36, 250, 80, 20), .locks = Anchors::Left | Anchors::Top});
+    NoRulesLabel = MakeLabel(this, QStringLiteral("No rules are defined for this DMX Trigger."),
+                             {.name = QStringLiteral("NoRulesLabel"),
+                              .frame = QRect(124, 250, 288, 20),
+                              .locks = Anchors::Left | Anchors::Top});
     NoRulesLabel->hide();
     RuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
     RuleAddFirstButton->setObjectName(QStringLiteral("RuleAddFirstButton"));
@@ -138,17 +151,20 @@ void DMXTriggersPropertiesPanel::CreateControls()
     mRuleRows.DeletePressed = [this](int row) { DeleteRule(row); };
     mRuleRows.RuleEdited = [this](int row, bool flag) { RuleViewTemplate_UserChanged(row, flag); };
     mRuleRows.TestScript = [this](const QString &script) { return TestScript ? TestScript(script) : false; };
-    // A rule editor that grows or shrinks moves the rows below it, and the pane, at once.
+    // A rule editor that grows or shrinks moves the rows below it, and the pane,
+    // at once.
     mRuleRows.RowHeightChanged = [this] {
         if (!mBuilding && mRowsMade)
             PlaceRows();
     };
 
     // Submaster Control.
-    SubmasterLabel = DMXTrigPaneLabel(this, "SubmasterLabel", QStringLiteral("Submaster:"), {36, 218, 80, 20});
+    SubmasterLabel = MakeLabel(this, QStringLiteral("Submaster:"),
+                               {.name = QStringLiteral("SubmasterLabel"),
+                                .frame = QRect(36, 218, 80, 20),
+                                .locks = Anchors::Left | Anchors::Top});
     SubmasterField = DMXTrigNumberField(this, "SubmasterField", {124, 217, 56, 22}, 1, 32, true);
-    connect(SubmasterField, &SuperTextField::TextChange, this,
-            &DMXTriggersPropertiesPanel::SubmasterField_TextChange);
+    connect(SubmasterField, &SuperTextField::TextChange, this, &DMXTriggersPropertiesPanel::SubmasterField_TextChange);
     SubmasterInvertCheckbox = new SuperCheckbox(QStringLiteral("Invert Submaster Level"), this);
     SubmasterInvertCheckbox->setObjectName(QStringLiteral("SubmasterInvertCheckbox"));
     SubmasterInvertCheckbox->setGeometry(124, 249, 180, 20);
@@ -157,7 +173,10 @@ void DMXTriggersPropertiesPanel::CreateControls()
             &DMXTriggersPropertiesPanel::SubmasterInvertCheckbox_UserChanged);
 
     // Act on Change.
-    ActionLabel = DMXTrigPaneLabel(this, "ActionLabel", QStringLiteral("Action:"), {36, 218, 80, 20});
+    ActionLabel = MakeLabel(this, QStringLiteral("Action:"),
+                            {.name = QStringLiteral("ActionLabel"),
+                             .frame = QRect(36, 218, 80, 20),
+                             .locks = Anchors::Left | Anchors::Top});
     ActionButton = new QVScriptButton(this);
     ActionButton->setObjectName(QStringLiteral("ActionButton"));
     ActionButton->setGeometry(124, 217, 436, 22);
@@ -166,10 +185,15 @@ void DMXTriggersPropertiesPanel::CreateControls()
     ActionButton->script(QStringLiteral("Channel 1 > 512 @ FL; Button 1 On"));
     Anchors::Lock(ActionButton, Anchors::Left | Anchors::Top | Anchors::Right);
     connect(ActionButton, &QVScriptButton::UserChanged, this, &DMXTriggersPropertiesPanel::ActionButton_UserChanged);
-    DelayLabel = DMXTrigPaneLabel(this, "DelayLabel", QStringLiteral("Delay:"), {36, 250, 80, 20});
+    DelayLabel = MakeLabel(
+        this, QStringLiteral("Delay:"),
+        {.name = QStringLiteral("DelayLabel"), .frame = QRect(36, 250, 80, 20), .locks = Anchors::Left | Anchors::Top});
     DelayField = DMXTrigNumberField(this, "DelayField", {124, 250, 80, 22}, 25, 65535, false);
     connect(DelayField, &SuperTextField::TextChange, this, &DMXTriggersPropertiesPanel::DelayField_TextChange);
-    DelayLabel2 = DMXTrigPaneLabel(this, "DelayLabel2", QStringLiteral("milliseconds"), {212, 250, 156, 20});
+    DelayLabel2 = MakeLabel(this, QStringLiteral("milliseconds"),
+                            {.name = QStringLiteral("DelayLabel2"),
+                             .frame = QRect(212, 250, 156, 20),
+                             .locks = Anchors::Left | Anchors::Top});
 
     setTabOrder(NumberField, NameField);
     setTabOrder(NameField, ModeMenu);

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "controls/Labels.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
@@ -70,14 +71,9 @@ void DMXUniverseDetailsWindow::CreateControls()
         control->setFont(small);
     };
     auto label = [&](const char *name, const char *text, int left, int topY, int width, bool bold = false) {
-        auto *l = new QLabel(QString::fromUtf8(text), this);
-        place(l, name, left, topY, width);
-        if (bold) {
-            QFont f = l->font();
-            f.setBold(true);
-            l->setFont(f);
-        }
-        return l;
+        return MakeLabel(
+            this, QString::fromUtf8(text),
+            {.name = QLatin1String(name), .frame = QRect(left, topY, width, 20), .bold = bold, .pixelSize = 11});
     };
     auto menu = [&](const char *name, const QString &items, int left, int topY, int width) {
         auto *m = new SuperPopupMenu(this);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "controls/Labels.h"
 #include "controls/SuperTextField.h"
 #include "core/StringConversions.h"
 #include "model/GroupResource.h"
@@ -15,36 +16,32 @@ using platform::Anchors;
 
 const QString kGroupNothingPending = QStringLiteral("*");
 
-QLabel *GroupPaneLabel(QWidget *parent, const QString &text, const QRect &frame)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(frame);
-    Anchors::Lock(label, Anchors::Left | Anchors::Top);
-    return label;
-}
-
 } // namespace
 
 GroupPropertiesPanel::GroupPropertiesPanel(QWidget *parent) : QWidget(parent)
 {
     resize(580, 145);
 
-    Label2 = GroupPaneLabel(this, QStringLiteral("Properties"), QRect(12, 8, 100, 20));
+    Label2 = MakeLabel(this, QStringLiteral("Properties"),
+                       {.frame = QRect(12, 8, 100, 20), .locks = Anchors::Left | Anchors::Top});
     QFont heading = Label2->font();
     heading.setBold(true);
     heading.setPixelSize(14);
     Label2->setFont(heading);
 
-    Label3 = GroupPaneLabel(this, QStringLiteral("Number:"), QRect(36, 40, 80, 20));
+    Label3 = MakeLabel(this, QStringLiteral("Number:"),
+                       {.frame = QRect(36, 40, 80, 20), .locks = Anchors::Left | Anchors::Top});
     NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 80, 22));
     NumberField->setMaxLength(5);
     NumberField->pinDuringEntry = true;
     NumberField->pinMin = 0;
     NumberField->pinMax = 99999;
 
-    Label1 = GroupPaneLabel(this, QStringLiteral("Name:"), QRect(36, 72, 80, 20));
+    Label1 = MakeLabel(this, QStringLiteral("Name:"),
+                       {.frame = QRect(36, 72, 80, 20), .locks = Anchors::Left | Anchors::Top});
     NameField = NumberNameFields::MakeNameField(this, QRect(124, 72, 436, 22));
-    Label4 = GroupPaneLabel(this, QStringLiteral("Channels:"), QRect(36, 104, 80, 20));
+    Label4 = MakeLabel(this, QStringLiteral("Channels:"),
+                       {.frame = QRect(36, 104, 80, 20), .locks = Anchors::Left | Anchors::Top});
     ChannelField = new SuperTextField(this);
     ChannelField->setObjectName(QStringLiteral("ChannelField"));
     ChannelField->setGeometry(124, 104, 436, 22);

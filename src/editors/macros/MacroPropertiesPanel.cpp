@@ -9,6 +9,7 @@
 
 #include "controls/KelscriptDisplay.h"
 #include "controls/KelscriptDrawing.h"
+#include "controls/Labels.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextArea.h"
@@ -28,14 +29,6 @@ const QColor kMacroScriptBackground(0xE1, 0xFF, 0xE1);
 const QString kMacroScriptFont = QStringLiteral("Bitstream Vera Sans Mono");
 constexpr int kMacroScriptFontSize = 12;
 
-QLabel *MacroPaneLabel(QWidget *parent, const QString &text, const QRect &frame)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(frame);
-    Anchors::Lock(label, Anchors::Left | Anchors::Top);
-    return label;
-}
-
 void SetMacroAreaBackground(SuperTextArea *area, const QColor &colour)
 {
     QPalette palette = area->palette();
@@ -49,19 +42,23 @@ MacroPropertiesPanel::MacroPropertiesPanel(QWidget *parent) : QWidget(parent)
 {
     resize(kDesignWidth, kDesignHeight);
 
-    Label2 = MacroPaneLabel(this, QStringLiteral("Properties"), QRect(12, 8, 100, 20));
+    Label2 = MakeLabel(this, QStringLiteral("Properties"),
+                       {.frame = QRect(12, 8, 100, 20), .locks = Anchors::Left | Anchors::Top});
     QFont heading = Label2->font();
     heading.setBold(true);
     heading.setPixelSize(14);
     Label2->setFont(heading);
 
-    Label4 = MacroPaneLabel(this, QStringLiteral("Number:"), QRect(36, 40, 60, 20));
+    Label4 = MakeLabel(this, QStringLiteral("Number:"),
+                       {.frame = QRect(36, 40, 60, 20), .locks = Anchors::Left | Anchors::Top});
     NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 80, 22));
 
-    Label1 = MacroPaneLabel(this, QStringLiteral("Name:"), QRect(36, 72, 60, 20));
+    Label1 = MakeLabel(this, QStringLiteral("Name:"),
+                       {.frame = QRect(36, 72, 60, 20), .locks = Anchors::Left | Anchors::Top});
     NameField = NumberNameFields::MakeNameField(this, QRect(124, 72, 436, 22));
 
-    ScriptLabel = MacroPaneLabel(this, QStringLiteral("Script:"), QRect(36, 104, 60, 20));
+    ScriptLabel = MakeLabel(this, QStringLiteral("Script:"),
+                            {.frame = QRect(36, 104, 60, 20), .locks = Anchors::Left | Anchors::Top});
     ActionField = new SuperTextArea(this);
     ActionField->setObjectName(QStringLiteral("ActionField"));
     ActionField->setGeometry(124, 106, 436, 89);

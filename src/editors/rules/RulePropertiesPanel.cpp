@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "controls/Labels.h"
 #include "controls/SuperTextField.h"
 #include "controls/rules/QVRuleView.h"
 #include "core/Logging.h"
@@ -19,20 +20,6 @@ using platform::Anchors;
 
 constexpr int kRulePaneMinHeight = 213;
 
-QLabel *RulePaneLabel(QWidget *parent, const QString &text, const QRect &frame, bool heading = false)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(frame);
-    if (heading) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPixelSize(14);
-        label->setFont(font);
-    }
-    Anchors::Lock(label, Anchors::Left | Anchors::Top);
-    return label;
-}
-
 } // namespace
 
 RulePropertiesPanel::RulePropertiesPanel(EditorWindowLists *editorWindow, QWidget *parent) : QWidget(parent)
@@ -40,14 +27,20 @@ RulePropertiesPanel::RulePropertiesPanel(EditorWindowLists *editorWindow, QWidge
     setObjectName(QStringLiteral("RulePropertiesPanel"));
     resize(580, kRulePaneMinHeight);
 
-    Label2 = RulePaneLabel(this, QStringLiteral("Properties"), QRect(12, 8, 100, 20), true);
-    Label4 = RulePaneLabel(this, QStringLiteral("Number:"), QRect(36, 40, 60, 20));
+    Label2 = MakeLabel(
+        this, QStringLiteral("Properties"),
+        {.frame = QRect(12, 8, 100, 20), .locks = Anchors::Left | Anchors::Top, .bold = true, .pixelSize = 14});
+    Label4 = MakeLabel(this, QStringLiteral("Number:"),
+                       {.frame = QRect(36, 40, 60, 20), .locks = Anchors::Left | Anchors::Top});
     NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 80, 22));
 
-    Label1 = RulePaneLabel(this, QStringLiteral("Name:"), QRect(36, 72, 60, 20));
+    Label1 = MakeLabel(this, QStringLiteral("Name:"),
+                       {.frame = QRect(36, 72, 60, 20), .locks = Anchors::Left | Anchors::Top});
     NameField = NumberNameFields::MakeNameField(this, QRect(124, 72, 436, 22));
 
-    RuleLabel = RulePaneLabel(this, QStringLiteral("Rule"), QRect(12, 104, 100, 20), true);
+    RuleLabel = MakeLabel(
+        this, QStringLiteral("Rule"),
+        {.frame = QRect(12, 104, 100, 20), .locks = Anchors::Left | Anchors::Top, .bold = true, .pixelSize = 14});
     RuleView = new QVRuleView(this);
     RuleView->setObjectName(QStringLiteral("RuleView"));
     RuleView->setGeometry(36, 136, 524, 65);
@@ -56,7 +49,8 @@ RulePropertiesPanel::RulePropertiesPanel(EditorWindowLists *editorWindow, QWidge
     RuleView->TestScript = [this](const QString &script) { return TestScript ? TestScript(script) : false; };
     Anchors::Lock(RuleView, Anchors::Left | Anchors::Top | Anchors::Right);
 
-    BadRuleLabel = RulePaneLabel(this, QStringLiteral("This rule cannot be shown."), QRect(36, 136, 524, 20));
+    BadRuleLabel = MakeLabel(this, QStringLiteral("This rule cannot be shown."),
+                             {.frame = QRect(36, 136, 524, 20), .locks = Anchors::Left | Anchors::Top});
     Anchors::Lock(BadRuleLabel, Anchors::Left | Anchors::Top | Anchors::Right);
     BadRuleLabel->hide();
 

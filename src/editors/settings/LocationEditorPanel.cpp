@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <cmath>
 
+#include "controls/Labels.h"
 #include "controls/ModifierKeyDetector.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
@@ -35,20 +36,6 @@ Control *PlaceLocationControl(Control *control, const char *name, int left, int 
     control->setGeometry(left, top, width, height);
     Anchors::Lock(control, locks);
     return control;
-}
-
-QLabel *LocationLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height,
-                      int pixels = 0, bool centred = false)
-{
-    auto *label = PlaceLocationControl(new QLabel(text, parent), name, left, top, width, height);
-    if (pixels > 0) {
-        QFont font = label->font();
-        font.setPixelSize(pixels);
-        label->setFont(font);
-    }
-    if (centred)
-        label->setAlignment(Qt::AlignCenter);
-    return label;
 }
 
 // A change made here is no choice of the user's.
@@ -90,36 +77,80 @@ LocationEditorPanel::LocationEditorPanel(QWidget *parent) : QVConfigEditorPanel(
     resize(620, 430);
     PaintSettingsBackground(this);
 
-    TitleLabel = LocationLabel(this, "TitleLabel", QStringLiteral("Location Settings"), 36, 8, 572, 20, 14);
-    QFont title = TitleLabel->font();
-    title.setBold(true);
-    TitleLabel->setFont(title);
-    Anchors::Lock(TitleLabel, Anchors::Left | Anchors::Top | Anchors::Right);
-    LocationLabel(this, "Label1", QStringLiteral("Latitude:"), 36, 120, 72, 20, 14);
+    TitleLabel = MakeLabel(this, QStringLiteral("Location Settings"),
+                           {.name = QStringLiteral("TitleLabel"),
+                            .frame = QRect(36, 8, 572, 20),
+                            .locks = Anchors::Left | Anchors::Top | Anchors::Right,
+                            .bold = true,
+                            .pixelSize = 14});
+    MakeLabel(this, QStringLiteral("Latitude:"),
+              {.name = QStringLiteral("Label1"),
+               .frame = QRect(36, 120, 72, 20),
+               .locks = Anchors::Left | Anchors::Top,
+               .pixelSize = 14});
     LatDegreesMenu = PlaceLocationControl(new SuperPopupMenu(this), "LatDegreesMenu", 120, 120, 56, 20);
     LatMinutesMenu = PlaceLocationControl(new SuperPopupMenu(this), "LatMinutesMenu", 188, 120, 56, 20);
     LatSecondsMenu = PlaceLocationControl(new SuperPopupMenu(this), "LatSecondsMenu", 256, 120, 56, 20);
-    LocationLabel(this, "Label7", QStringLiteral("."), 316, 120, 8, 20, 14);
+    MakeLabel(this, QStringLiteral("."),
+              {.name = QStringLiteral("Label7"),
+               .frame = QRect(316, 120, 8, 20),
+               .locks = Anchors::Left | Anchors::Top,
+               .pixelSize = 14});
     LatRemainderField = RemainderField(this, "LatRemainderField", 119);
     LatDirectionMenu = PlaceLocationControl(new SuperPopupMenu(this), "LatDirectionMenu", 378, 120, 175, 20);
     FillLocationMenu(LatDirectionMenu, {QStringLiteral("0|North of the Equator"), QStringLiteral("1|South of the Equator")});
-    LocationLabel(this, "Label4", QStringLiteral("Degrees"), 120, 102, 56, 14, 10, true);
-    LocationLabel(this, "Label5", QStringLiteral("Minutes"), 188, 102, 56, 14, 10, true);
-    LocationLabel(this, "Label6", QStringLiteral("Seconds"), 256, 102, 56, 14, 10, true);
-    LocationLabel(this, "Label2", QStringLiteral("Longitude:"), 36, 154, 72, 20, 14);
+    MakeLabel(this, QStringLiteral("Degrees"),
+              {.name = QStringLiteral("Label4"),
+               .frame = QRect(120, 102, 56, 14),
+               .locks = Anchors::Left | Anchors::Top,
+               .pixelSize = 10,
+               .alignment = Qt::AlignCenter});
+    MakeLabel(this, QStringLiteral("Minutes"),
+              {.name = QStringLiteral("Label5"),
+               .frame = QRect(188, 102, 56, 14),
+               .locks = Anchors::Left | Anchors::Top,
+               .pixelSize = 10,
+               .alignment = Qt::AlignCenter});
+    MakeLabel(this, QStringLiteral("Seconds"),
+              {.name = QStringLiteral("Label6"),
+               .frame = QRect(256, 102, 56, 14),
+               .locks = Anchors::Left | Anchors::Top,
+               .pixelSize = 10,
+               .alignment = Qt::AlignCenter});
+    MakeLabel(this, QStringLiteral("Longitude:"),
+              {.name = QStringLiteral("Label2"),
+               .frame = QRect(36, 154, 72, 20),
+               .locks = Anchors::Left | Anchors::Top,
+               .pixelSize = 14});
     LonDegreesMenu = PlaceLocationControl(new SuperPopupMenu(this), "LonDegreesMenu", 120, 154, 56, 20);
     LonMinutesMenu = PlaceLocationControl(new SuperPopupMenu(this), "LonMinutesMenu", 188, 154, 56, 20);
     LonSecondsMenu = PlaceLocationControl(new SuperPopupMenu(this), "LonSecondsMenu", 256, 154, 56, 20);
-    LocationLabel(this, "Label8", QStringLiteral("."), 316, 154, 8, 20, 14);
+    MakeLabel(this, QStringLiteral("."),
+              {.name = QStringLiteral("Label8"),
+               .frame = QRect(316, 154, 8, 20),
+               .locks = Anchors::Left | Anchors::Top,
+               .pixelSize = 14});
     LonRemainderField = RemainderField(this, "LonRemainderField", 153);
     LonDirectionMenu = PlaceLocationControl(new SuperPopupMenu(this), "LonDirectionMenu", 378, 154, 175, 20);
     FillLocationMenu(LonDirectionMenu, {QStringLiteral("0|East of Greenwich"), QStringLiteral("1|West of Greenwich")});
     PlaceLocationControl(new SuperSeparator(this), "SuperSeparator2", 36, 88, 517, 2);
-    LocationLabel(this, "Label3", QStringLiteral("Decimal:"), 36, 205, 72, 20, 14);
-    LocationLabel(this, "Label9", QStringLiteral("Latitude"), 120, 187, 56, 14, 10);
+    MakeLabel(this, QStringLiteral("Decimal:"),
+              {.name = QStringLiteral("Label3"),
+               .frame = QRect(36, 205, 72, 20),
+               .locks = Anchors::Left | Anchors::Top,
+               .pixelSize = 14});
+    MakeLabel(this, QStringLiteral("Latitude"),
+              {.name = QStringLiteral("Label9"),
+               .frame = QRect(120, 187, 56, 14),
+               .locks = Anchors::Left | Anchors::Top,
+               .pixelSize = 10});
     DecLatField = DecimalField(this, "DecLatField", 120, "33.7489289");
     DecLonField = DecimalField(this, "DecLonField", 256, "-84.3879929");
-    LocationLabel(this, "Label10", QStringLiteral("Longitude"), 256, 187, 56, 14, 10);
+    MakeLabel(this, QStringLiteral("Longitude"),
+              {.name = QStringLiteral("Label10"),
+               .frame = QRect(256, 187, 56, 14),
+               .locks = Anchors::Left | Anchors::Top,
+               .pixelSize = 10});
     PlaceLocationControl(new SuperSeparator(this), "SuperSeparator3", 36, 238, 517, 2);
     constexpr int RB = Anchors::Right | Anchors::Bottom;
     ApplyButton = PlaceLocationControl(new SuperPushButton(QStringLiteral("Apply"), this), "ApplyButton", 528, 398, 80, 20, RB);
@@ -132,21 +163,27 @@ LocationEditorPanel::LocationEditorPanel(QWidget *parent) : QVConfigEditorPanel(
     MapButton = PlaceLocationControl(new SuperPushButton(kAppleMapsCaption, this), "MapButton", 392, 205, 161, 20);
     IconCanvas = PlaceLocationControl(new platform::Canvas(this), "IconCanvas", 12, 10, 16, 16);
     IconCanvas->SetBackdrop(platform::Pictures::Named(QStringLiteral("Nav_Setting_Location")));
-    QLabel *about = LocationLabel(this, "Label11",
-                                  QStringLiteral("Set the geographical location for this Brevant to allow it to "
-                                                 "automatically calculate the sunrise and sunset times for each day."),
-                                  12, 40, 588, 36);
-    about->setWordWrap(true);
-    about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QLabel *astro = LocationLabel(
-        this, "Label12",
-        QStringLiteral("Astronomical times are calculated by Brevant using its system clock, time zone, and daylight "
-                       "savings information.\n\nThe %1 web site can be used to show the Latitude and Longitude for "
-                       "any city, state, country or region in its database:")
-            .arg(MapLinks::TimeZoneSiteName()),
-        12, 252, 588, 91);
-    astro->setWordWrap(true);
-    astro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MakeLabel(this,
+              QStringLiteral("Set the geographical location for this Brevant to allow it to "
+                             "automatically calculate the sunrise and sunset times for each "
+                             "day."),
+              {.name = QStringLiteral("Label11"),
+               .frame = QRect(12, 40, 588, 36),
+               .locks = Anchors::Left | Anchors::Top,
+               .alignment = Qt::AlignLeft | Qt::AlignTop,
+               .wordWrap = true});
+    MakeLabel(this,
+              QStringLiteral("Astronomical times are calculated by Brevant using its "
+                             "system clock, time zone, and daylight "
+                             "savings information.\n\nThe %1 web site can be used to "
+                             "show the Latitude and Longitude for "
+                             "any city, state, country or region in its database:")
+                  .arg(MapLinks::TimeZoneSiteName()),
+              {.name = QStringLiteral("Label12"),
+               .frame = QRect(12, 252, 588, 91),
+               .locks = Anchors::Left | Anchors::Top,
+               .alignment = Qt::AlignLeft | Qt::AlignTop,
+               .wordWrap = true});
     KeyDetector = new ModifierKeyDetector(this);
     KeyDetector->setInterval(100);
     KeyDetector->setSingleShot(false);

@@ -41,39 +41,25 @@ void Register()
     if (registered)
         return;
     registered = true;
-    struct Tile {
-        const char *name;
-        const char *sign;
+    using platform::Pictures::Existing;
+    using platform::Pictures::Listed;
+    using platform::Pictures::Register;
+    using platform::Pictures::SignTileRow;
+    using platform::Pictures::TileShape;
+    const QColor grey(0x70, 0x70, 0x78);
+    const SignTileRow tiles[] = {
+        {"Nav_Setting_Audio", grey, "A"},    {"Nav_Setting_Kelscript", grey, "K"}, {"Nav_Setting_Indicator", grey, "I"},
+        {"Nav_Setting_Timecode", grey, "T"}, {"Nav_Setting_Web", grey, "W"},       {"Nav_Setting_General", grey, "G"},
+        {"Nav_Setting_Model", grey, "H"},    {"Nav_Setting_LCD", grey, "L"},       {"Nav_Setting_Location", grey, "@"},
     };
-    const Tile tiles[] = {
-        {"Nav_Setting_Audio", "A"},     {"Nav_Setting_Kelscript", "K"}, {"Nav_Setting_Indicator", "I"},
-        {"Nav_Setting_Timecode", "T"},  {"Nav_Setting_Web", "W"},       {"Nav_Setting_General", "G"},
-        {"Nav_Setting_Model", "H"},     {"Nav_Setting_LCD", "L"},       {"Nav_Setting_Location", "@"},
+    Register(tiles, TileShape{}, Existing::Keep);
+    const Listed models[] = {
+        {"QV_410_Tiny", [] { return SettingsModelPicture(QStringLiteral("QV-410"), 2); }},
+        {"QV_420_Tiny", [] { return SettingsModelPicture(QStringLiteral("QV-420"), 3); }},
+        {"QV_440_Tiny", [] { return SettingsModelPicture(QStringLiteral("QV-440"), 4); }},
+        {"Unknown_Tiny", [] { return SettingsModelPicture(QStringLiteral("?"), 0); }},
     };
-    for (const Tile &tile : tiles) {
-        const QString name = QString::fromLatin1(tile.name);
-        if (platform::Pictures::Exists(name))
-            continue;
-        const QString sign = QString::fromLatin1(tile.sign);
-        platform::Pictures::Register(name, [sign] {
-            return platform::Pictures::SignTile(QColor(0x70, 0x70, 0x78), sign, platform::Pictures::TileShape{});
-        });
-    }
-    struct Model {
-        const char *name;
-        const char *label;
-        int buttons;
-    };
-    const Model models[] = {
-        {"QV_410_Tiny", "QV-410", 2}, {"QV_420_Tiny", "QV-420", 3}, {"QV_440_Tiny", "QV-440", 4}, {"Unknown_Tiny", "?", 0}};
-    for (const Model &model : models) {
-        const QString name = QString::fromLatin1(model.name);
-        if (platform::Pictures::Exists(name))
-            continue;
-        const QString label = QString::fromLatin1(model.label);
-        const int buttons = model.buttons;
-        platform::Pictures::Register(name, [label, buttons] { return SettingsModelPicture(label, buttons); });
-    }
+    Register(models, Existing::Keep);
 }
 
 } // namespace SettingsPictures

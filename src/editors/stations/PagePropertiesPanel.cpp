@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 
+#include "controls/Labels.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -50,13 +51,23 @@ QString PagePropertiesPanel::NewRuleText()
 
 void PagePropertiesPanel::CreateControls()
 {
-    TitleLabel = StationPanelParts::Label(this, "TitleLabel", QStringLiteral("Page"), {12, 8, 332, 20},
-                                          StationPanelParts::kHeadingPixelSize, true);
-    NameLabel = StationPanelParts::Label(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 96, 20});
+    TitleLabel = MakeLabel(this, QStringLiteral("Page"),
+                           {.name = QStringLiteral("TitleLabel"),
+                            .frame = QRect(12, 8, 332, 20),
+                            .locks = Anchors::Left | Anchors::Top | Anchors::Right,
+                            .bold = true,
+                            .pixelSize = StationPanelParts::kHeadingPixelSize});
+    NameLabel = MakeLabel(
+        this, QStringLiteral("Name:"),
+        {.name = QStringLiteral("NameLabel"), .frame = QRect(36, 72, 96, 20), .locks = Anchors::Left | Anchors::Top});
     NameField = NumberNameFields::MakeNameField(this, QRect(124, 71, 220, 22));
     connect(NameField, &SuperTextField::TextChange, this, &PagePropertiesPanel::NameField_TextChange);
-    RulesLabel = StationPanelParts::Label(this, "RulesLabel", QStringLiteral("Rules"), {12, 168, 64, 20},
-                                          StationPanelParts::kHeadingPixelSize);
+    RulesLabel = MakeLabel(this, QStringLiteral("Rules"),
+                           {.name = QStringLiteral("RulesLabel"),
+                            .frame = QRect(12, 168, 64, 20),
+                            .locks = Anchors::Left | Anchors::Top,
+                            .bold = true,
+                            .pixelSize = StationPanelParts::kHeadingPixelSize});
 
     mRuleRows.ownerName = QStringLiteral("page");
     mRuleRows.MakeTemplates({36, 200, 284, 65}, {328, 200, 16, 16}, {328, 224, 16, 16});
@@ -66,8 +77,10 @@ void PagePropertiesPanel::CreateControls()
     mRuleRows.AddPressed = [this](int row) { AddRule(row); };
     mRuleRows.DeletePressed = [this](int row) { DeleteRule(row); };
 
-    NoRulesLabel = StationPanelParts::Label(this, "NoRulesLabel", QStringLiteral("No rules are defined for this Page."),
-                             {36, 200, 288, 20});
+    NoRulesLabel = MakeLabel(this, QStringLiteral("No rules are defined for this Page."),
+                             {.name = QStringLiteral("NoRulesLabel"),
+                              .frame = QRect(36, 200, 288, 20),
+                              .locks = Anchors::Left | Anchors::Top});
     NoRulesLabel->hide();
 
     RuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
@@ -83,9 +96,15 @@ void PagePropertiesPanel::CreateControls()
     NumberField->pinMin = 1;
     NumberField->pinMax = 999;
     connect(NumberField, &SuperTextField::TextChange, this, &PagePropertiesPanel::NumberField_TextChange);
-    NumberLabel = StationPanelParts::Label(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 72, 20});
-    SecurityLabel = StationPanelParts::Label(this, "SecurityLabel", QStringLiteral("Security"), {12, 104, 332, 20},
-                                             StationPanelParts::kHeadingPixelSize, true);
+    NumberLabel = MakeLabel(
+        this, QStringLiteral("Number:"),
+        {.name = QStringLiteral("NumberLabel"), .frame = QRect(36, 40, 72, 20), .locks = Anchors::Left | Anchors::Top});
+    SecurityLabel = MakeLabel(this, QStringLiteral("Security"),
+                              {.name = QStringLiteral("SecurityLabel"),
+                               .frame = QRect(12, 104, 332, 20),
+                               .locks = Anchors::Left | Anchors::Top | Anchors::Right,
+                               .bold = true,
+                               .pixelSize = StationPanelParts::kHeadingPixelSize});
     PINCheckBox = new SuperCheckbox(QStringLiteral("Require PIN to View Page"), this);
     PINCheckBox->setObjectName(QStringLiteral("PINCheckBox"));
     PINCheckBox->setGeometry(36, 136, 180, 20);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "controls/Labels.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
@@ -20,14 +21,6 @@ QString PortRows(std::initializer_list<const char *> lines)
     for (const char *line : lines)
         rows << QString::fromUtf8(line);
     return rows.join(QChar(13));
-}
-
-QLabel *PortLabel(QWidget *parent, const char *name, const QString &text, QRect frame)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(frame);
-    return label;
 }
 
 SuperPopupMenu *PortMenu(QWidget *parent, const char *name, QRect frame, const QString &items)
@@ -56,28 +49,33 @@ PortPropertiesPanel::PortPropertiesPanel(QWidget *parent) : StationObjectPanel(p
     resize(400, 272);
     setFocusPolicy(Qt::NoFocus);
 
-    Label1 = PortLabel(this, "Label1", QStringLiteral("Name:"), {36, 40, 96, 20});
+    Label1 =
+        MakeLabel(this, QStringLiteral("Name:"), {.name = QStringLiteral("Label1"), .frame = QRect(36, 40, 96, 20)});
     NameField = NumberNameFields::MakeNameField(this, QRect(144, 39, 244, 22));
-    TitleLabel = PortLabel(this, "TitleLabel", QStringLiteral("Port"), {12, 8, 376, 20});
+    TitleLabel =
+        MakeLabel(this, QStringLiteral("Port"), {.name = QStringLiteral("TitleLabel"), .frame = QRect(12, 8, 376, 20)});
     QFont heading = TitleLabel->font();
     heading.setBold(true);
     heading.setPixelSize(14);
     TitleLabel->setFont(heading);
     Anchors::Lock(TitleLabel, Anchors::Left | Anchors::Top | Anchors::Right);
-    Label2 = PortLabel(this, "Label2", QStringLiteral("Baud Rate:"), {36, 104, 96, 20});
+    Label2 = MakeLabel(this, QStringLiteral("Baud Rate:"),
+                       {.name = QStringLiteral("Label2"), .frame = QRect(36, 104, 96, 20)});
     BaudMenu = PortMenu(this, "BaudMenu", {144, 103, 180, 20},
                         PortRows({"300|300 bps", "600|600 bps", "1200|1,200 bps", "2400|2,400 bps", "4800|4,800 bps",
                                   "9600|9,600 bps", "14400|14,400 bps", "19200|19,200 bps", "28800|28,800 bps",
                                   "31250|31,250 bps", "38400|38,400 bps", "57600|57,600 bps", "115200|115,200 bps",
                                   "230400|230,400 bps", "250000|250,000 bps"}));
-    Label3 = PortLabel(this, "Label3", QStringLiteral("Data Format:"), {36, 136, 96, 20});
+    Label3 = MakeLabel(this, QStringLiteral("Data Format:"),
+                       {.name = QStringLiteral("Label3"), .frame = QRect(36, 136, 96, 20)});
     FormatMenu = PortMenu(this, "FormatMenu", {144, 135, 180, 20},
                           PortRows({"0|8-N-1 (Default)", "1|8-N-2", "2|8-E-1", "3|8-E-2", "4|8-O-1", "5|8-O-2", "-",
                                     "6|7-N-1", "7|7-N-2", "8|7-E-1", "9|7-E-2", "10|7-O-1", "11|7-O-2", "-",
                                     "12|9-N-1"}));
     EchoCheckbox = PortCheck(this, "EchoCheckbox", QStringLiteral("Echo Received Characters"), {144, 168, 244, 20});
     ReplyCheckbox = PortCheck(this, "ReplyCheckbox", QStringLiteral("Reply with Kelscript result"), {144, 192, 244, 20});
-    Label4 = PortLabel(this, "Label4", QStringLiteral("Protocol:"), {36, 72, 96, 20});
+    Label4 = MakeLabel(this, QStringLiteral("Protocol:"),
+                       {.name = QStringLiteral("Label4"), .frame = QRect(36, 72, 96, 20)});
     ProtocolMenu = PortMenu(this, "ProtocolMenu", {144, 71, 180, 20},
                             PortRows({"0|None", "-", "1|Kelscript in [Brackets]", "2|Kelscript with CR/LF", "-",
                                       "3|Merrow Hub Protocol"}));

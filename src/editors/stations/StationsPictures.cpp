@@ -13,28 +13,18 @@ void Register()
     if (registered)
         return;
     registered = true;
-    struct Tile {
-        const char *name;
-        QColor colour;
-        const char *sign;
-    };
+    using platform::Pictures::Existing;
+    using platform::Pictures::Register;
+    using platform::Pictures::SignTileRow;
+    using platform::Pictures::TileShape;
     // Station rows in blue, the station's objects each in a colour of its own.
-    const Tile tiles[] = {
+    const SignTileRow tiles[] = {
         {"Nav_Station_Settings", QColor(0x3A, 0x6E, 0xA5), "S"}, {"Nav_Station_Page", QColor(0x3A, 0x6E, 0xA5), "P"},
         {"Nav_Station_Layout", QColor(0x3A, 0x6E, 0xA5), "L"},   {"Nav_Trigger_Button", QColor(0x2E, 0x8B, 0x57), "B"},
         {"Nav_Trigger_Contact", QColor(0xC0, 0x7A, 0x12), "C"},  {"Nav_Trigger_Output", QColor(0x8E, 0x44, 0xAD), "O"},
         {"Nav_Trigger_Port", QColor(0x7F, 0x8C, 0x8D), "R"},
     };
-    for (const Tile &tile : tiles) {
-        const QString name = QString::fromLatin1(tile.name);
-        if (platform::Pictures::Exists(name))
-            continue;
-        const QColor colour = tile.colour;
-        const QString sign = QString::fromLatin1(tile.sign);
-        platform::Pictures::Register(name, [colour, sign] {
-            return platform::Pictures::SignTile(colour, sign, platform::Pictures::TileShape{});
-        });
-    }
+    Register(tiles, TileShape{}, Existing::Keep);
 }
 
 } // namespace StationsPictures

@@ -6,6 +6,7 @@
 
 #include "controls/CollapseGroup.h"
 #include "controls/ColorPropertyButton.h"
+#include "controls/Labels.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
@@ -87,8 +88,15 @@ bool TriggerPropertiesPanel::IsValueNeededForFunction(uint8_t fn)
 
 void TriggerPropertiesPanel::CreateControls()
 {
-    TitleLabel = StationPanelParts::Label(this, "TitleLabel", QStringLiteral("Button"), {12, 8, 340, 20}, StationPanelParts::kHeadingPixelSize, true);
-    NameLabel = StationPanelParts::Label(this, "NameLabel", QStringLiteral("Name:"), {36, 72, 96, 20});
+    TitleLabel = MakeLabel(this, QStringLiteral("Button"),
+                           {.name = QStringLiteral("TitleLabel"),
+                            .frame = QRect(12, 8, 340, 20),
+                            .locks = Anchors::Left | Anchors::Top | Anchors::Right,
+                            .bold = true,
+                            .pixelSize = StationPanelParts::kHeadingPixelSize});
+    NameLabel = MakeLabel(
+        this, QStringLiteral("Name:"),
+        {.name = QStringLiteral("NameLabel"), .frame = QRect(36, 72, 96, 20), .locks = Anchors::Left | Anchors::Top});
     NameField = NumberNameFields::MakeNameField(this, QRect(144, 71, 142, 22));
     connect(NameField, &SuperTextField::TextChange, this, &TriggerPropertiesPanel::NameField_TextChange);
 
@@ -98,7 +106,10 @@ void TriggerPropertiesPanel::CreateControls()
     mRuleRows.TestScript = [this](const QString &script) { return AnswerTestScript(script); };
     mRuleRows.AddPressed = [this](int row) { RuleAddButtonTemplate_Action(row); };
     mRuleRows.DeletePressed = [this](int row) { DeleteRule(row); };
-    NoRulesLabel = StationPanelParts::Label(this, "NoRulesLabel", QStringLiteral("No rules are defined."), {36, 232, 288, 20});
+    NoRulesLabel = MakeLabel(this, QStringLiteral("No rules are defined."),
+                             {.name = QStringLiteral("NoRulesLabel"),
+                              .frame = QRect(36, 232, 288, 20),
+                              .locks = Anchors::Left | Anchors::Top});
     NoRulesLabel->hide();
 
     RuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
@@ -109,7 +120,10 @@ void TriggerPropertiesPanel::CreateControls()
     RuleAddFirstButton->hide();
     connect(RuleAddFirstButton, &SuperPushButton::Action, this, [this] { AddRule(0); });
 
-    IndicatorLabel = StationPanelParts::Label(this, "IndicatorLabel", QStringLiteral("Indicators:"), {36, 104, 96, 20});
+    IndicatorLabel = MakeLabel(this, QStringLiteral("Indicators:"),
+                               {.name = QStringLiteral("IndicatorLabel"),
+                                .frame = QRect(36, 104, 96, 20),
+                                .locks = Anchors::Left | Anchors::Top});
     IndicatorColors = StationPanelParts::IndicatorColors(this, {144, 105, 208, 20});
     connect(IndicatorColors, &ColorPropertyButton::UserChanged, this,
             &TriggerPropertiesPanel::IndicatorColors_UserChanged);
@@ -128,7 +142,12 @@ void TriggerPropertiesPanel::CreateControls()
     TestButton->MouseDown = [this](int x, int y) { return TestButton_MouseDown(x, y); };
     TestButton->MouseUp = [this](int x, int y) { return TestButton_MouseUp(x, y); };
 
-    ActionLabel = StationPanelParts::Label(this, "ActionLabel", QStringLiteral("Action"), {12, 136, 64, 20}, StationPanelParts::kHeadingPixelSize);
+    ActionLabel = MakeLabel(this, QStringLiteral("Action"),
+                            {.name = QStringLiteral("ActionLabel"),
+                             .frame = QRect(12, 136, 64, 20),
+                             .locks = Anchors::Left | Anchors::Top,
+                             .bold = true,
+                             .pixelSize = StationPanelParts::kHeadingPixelSize});
     ActionView = new QVRuleView(this);
     ActionView->setObjectName(QStringLiteral("ActionView"));
     ActionView->setGeometry(36, 168, 292, kActionViewHeight);
@@ -136,7 +155,9 @@ void TriggerPropertiesPanel::CreateControls()
     Anchors::Lock(ActionView, Anchors::Left | Anchors::Top | Anchors::Right);
     connect(ActionView, &QVRuleView::UserChanged, this, &TriggerPropertiesPanel::ActionView_UserChanged);
 
-    NumberLabel = StationPanelParts::Label(this, "NumberLabel", QStringLiteral("Number:"), {36, 40, 96, 20});
+    NumberLabel = MakeLabel(
+        this, QStringLiteral("Number:"),
+        {.name = QStringLiteral("NumberLabel"), .frame = QRect(36, 40, 96, 20), .locks = Anchors::Left | Anchors::Top});
     NumberField = NumberNameFields::MakeNumberField(this, QRect(144, 39, 80, 22));
     connect(NumberField, &SuperTextField::TextChange, this, &TriggerPropertiesPanel::NumberField_TextChange);
     NumberGroup = new CollapseGroup(this);

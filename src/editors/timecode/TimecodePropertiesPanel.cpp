@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "controls/Labels.h"
 #include "controls/QVScriptButton.h"
 #include "controls/QVScriptWindow.h"
 #include "controls/SuperTextField.h"
@@ -16,14 +17,6 @@ namespace {
 
 using platform::Anchors;
 
-QLabel *TimecodePaneLabel(QWidget *parent, const QString &text, const QRect &frame)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(frame);
-    Anchors::Lock(label, Anchors::Left | Anchors::Top);
-    return label;
-}
-
 } // namespace
 
 TimecodePropertiesPanel::TimecodePropertiesPanel(QWidget *parent) : QWidget(parent)
@@ -32,17 +25,21 @@ TimecodePropertiesPanel::TimecodePropertiesPanel(QWidget *parent) : QWidget(pare
     resize(580, 165);
     setFocusPolicy(Qt::NoFocus);
 
-    HeadingLabel = TimecodePaneLabel(this, QStringLiteral("Properties"), QRect(12, 8, 100, 20));
+    HeadingLabel = MakeLabel(this, QStringLiteral("Properties"),
+                             {.frame = QRect(12, 8, 100, 20), .locks = Anchors::Left | Anchors::Top});
     QFont heading = HeadingLabel->font();
     heading.setBold(true);
     heading.setPixelSize(14);
     HeadingLabel->setFont(heading);
 
-    NameLabel = TimecodePaneLabel(this, QStringLiteral("Name:"), QRect(36, 72, 80, 20));
+    NameLabel = MakeLabel(this, QStringLiteral("Name:"),
+                          {.frame = QRect(36, 72, 80, 20), .locks = Anchors::Left | Anchors::Top});
     NameField = NumberNameFields::MakeNameField(this, QRect(124, 71, 436, 22));
 
-    TimeLabel = TimecodePaneLabel(this, QStringLiteral("Timecode:"), QRect(36, 40, 80, 20));
-    ActionLabel = TimecodePaneLabel(this, QStringLiteral("Action:"), QRect(36, 104, 80, 20));
+    TimeLabel = MakeLabel(this, QStringLiteral("Timecode:"),
+                          {.frame = QRect(36, 40, 80, 20), .locks = Anchors::Left | Anchors::Top});
+    ActionLabel = MakeLabel(this, QStringLiteral("Action:"),
+                            {.frame = QRect(36, 104, 80, 20), .locks = Anchors::Left | Anchors::Top});
 
     ActionButton = new QVScriptButton(this);
     ActionButton->setObjectName(QStringLiteral("ActionButton"));

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "controls/Labels.h"
 #include "controls/SuperPopupMenu.h"
 #include "model/TimerResource.h"
 #include "platform/Anchors.h"
@@ -50,17 +51,6 @@ void TimerPane::paintEvent(QPaintEvent *)
 void TimerPane::RaiseDataChanged()
 {
     emit DataChanged(this, mTimer);
-}
-
-QLabel *TimerPaneLabel(QWidget *parent, const char *name, const QString &text, const QRect &frame)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(frame);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setFocusPolicy(Qt::NoFocus);
-    platform::Anchors::Lock(label, platform::Anchors::Left | platform::Anchors::Top);
-    return label;
 }
 
 void TimerPaneHeading(QLabel *label)

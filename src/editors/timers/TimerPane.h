@@ -44,8 +44,6 @@ protected:
     void RaiseDataChanged();
 };
 
-// A fixed caption that takes neither focus nor text selection.
-QLabel *TimerPaneLabel(QWidget *parent, const char *name, const QString &text, const QRect &frame);
 // A pane's bold heading.
 void TimerPaneHeading(QLabel *label);
 // A popup menu of rows ("id|text", "-" for a line, or bare text counted by position).

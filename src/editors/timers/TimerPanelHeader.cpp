@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "controls/Labels.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperSeparator.h"
 #include "controls/SuperTextField.h"
@@ -12,14 +13,6 @@
 namespace {
 
 using platform::Anchors;
-
-QLabel *TimerHeaderLabel(QWidget *parent, const QString &text, const QRect &frame)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(frame);
-    Anchors::Lock(label, Anchors::Left | Anchors::Top);
-    return label;
-}
 
 } // namespace
 
@@ -33,10 +26,12 @@ TimerPanelHeader::~TimerPanelHeader() = default;
 
 void TimerPanelHeader::CreateControls()
 {
-    Label2 = TimerHeaderLabel(this, QStringLiteral("Properties"), QRect(12, 8, 100, 20));
+    Label2 = MakeLabel(this, QStringLiteral("Properties"),
+                       {.frame = QRect(12, 8, 100, 20), .locks = Anchors::Left | Anchors::Top});
     TimerPaneHeading(Label2);
 
-    Label3 = TimerHeaderLabel(this, QStringLiteral("Number:"), QRect(36, 40, 80, 20));
+    Label3 = MakeLabel(this, QStringLiteral("Number:"),
+                       {.frame = QRect(36, 40, 80, 20), .locks = Anchors::Left | Anchors::Top});
     NumberField = new SuperTextField(this);
     NumberField->setObjectName(QStringLiteral("NumberField"));
     NumberField->setGeometry(128, 39, 80, 22);
@@ -44,7 +39,8 @@ void TimerPanelHeader::CreateControls()
     NumberField->selectAllOnFocus = true;
     Anchors::Lock(NumberField, Anchors::Left | Anchors::Top);
 
-    Label1 = TimerHeaderLabel(this, QStringLiteral("Name:"), QRect(36, 72, 80, 20));
+    Label1 = MakeLabel(this, QStringLiteral("Name:"),
+                       {.frame = QRect(36, 72, 80, 20), .locks = Anchors::Left | Anchors::Top});
     NameField = new SuperTextField(this);
     NameField->setObjectName(QStringLiteral("NameField"));
     NameField->setGeometry(128, 71, 200, 22);

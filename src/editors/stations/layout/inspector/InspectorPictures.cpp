@@ -88,22 +88,25 @@ QImage InspectorEditIcon()
 
 void Register()
 {
+    using platform::Pictures::Existing;
     using platform::Pictures::Exists;
+    using platform::Pictures::Listed;
     using platform::Pictures::Register;
-    if (!Exists(QStringLiteral("Font_Bold_Sprite"))) {
-        Register(QStringLiteral("Font_Bold_Sprite"), [] { return InspectorFontStyleSprite(QStringLiteral("B"), false, false); });
-        Register(QStringLiteral("Font_Bold_Selected_Sprite"),
-                 [] { return InspectorFontStyleSprite(QStringLiteral("B"), false, true); });
-        Register(QStringLiteral("Font_Italic_Sprite"), [] { return InspectorFontStyleSprite(QStringLiteral("I"), true, false); });
-        Register(QStringLiteral("Font_Italic_Selected_Sprite"),
-                 [] { return InspectorFontStyleSprite(QStringLiteral("I"), true, true); });
-    }
-    if (!Exists(QStringLiteral("delete")))
-        Register(QStringLiteral("delete"), InspectorDeleteIcon);
-    if (!Exists(QStringLiteral("edit")))
-        Register(QStringLiteral("edit"), InspectorEditIcon);
-    if (!Exists(QStringLiteral("Link_Sprite")))
-        Register(QStringLiteral("Link_Sprite"), InspectorLinkSprite);
+    // The four font sprites come and go together: one of them there means all are.
+    const Listed fontSprites[] = {
+        {"Font_Bold_Sprite", [] { return InspectorFontStyleSprite(QStringLiteral("B"), false, false); }},
+        {"Font_Bold_Selected_Sprite", [] { return InspectorFontStyleSprite(QStringLiteral("B"), false, true); }},
+        {"Font_Italic_Sprite", [] { return InspectorFontStyleSprite(QStringLiteral("I"), true, false); }},
+        {"Font_Italic_Selected_Sprite", [] { return InspectorFontStyleSprite(QStringLiteral("I"), true, true); }},
+    };
+    if (!Exists(QStringLiteral("Font_Bold_Sprite")))
+        Register(fontSprites);
+    const Listed icons[] = {
+        {"delete", InspectorDeleteIcon},
+        {"edit", InspectorEditIcon},
+        {"Link_Sprite", InspectorLinkSprite},
+    };
+    Register(icons, Existing::Keep);
 }
 
 } // namespace InspectorPictures
