@@ -11,7 +11,7 @@
 namespace AdminControls {
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &bounds,
-                  const LabelStyle &style)
+                  const AdminLabelStyle &style)
 {
     return ::MakeLabel(parent, text,
                        {.name = name,

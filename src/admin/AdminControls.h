@@ -11,8 +11,8 @@ class SuperTextField;
 // Building blocks of the administration windows, which lay out their controls by hand.
 namespace AdminControls {
 
-struct LabelStyle {
-    LabelStyle(bool isBold = false, bool isUnderlined = false, bool isCentred = false, int size = 0,
+struct AdminLabelStyle {
+    AdminLabelStyle(bool isBold = false, bool isUnderlined = false, bool isCentred = false, int size = 0,
                QString textColor = {})
         : bold(isBold), underline(isUnderlined), centred(isCentred), pixelSize(size), color(std::move(textColor))
     {
@@ -25,7 +25,7 @@ struct LabelStyle {
 };
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &bounds,
-                  const LabelStyle &style = {});
+                  const AdminLabelStyle &style = {});
 // A plain text field holding at most limit characters.
 SuperTextField *MakeField(QWidget *parent, const QString &name, const QRect &bounds, int limit);
 // The DHCP choice: id 0 "Using DHCP", id 1 "Manually"; its rows are built when the window opens.

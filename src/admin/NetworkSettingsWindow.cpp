@@ -21,7 +21,7 @@
 #include "support/DeferredNotice.h"
 
 namespace {
-using AdminControls::LabelStyle;
+using AdminControls::AdminLabelStyle;
 using AdminControls::MakeField;
 using AdminControls::MakeLabel;
 
@@ -64,10 +64,10 @@ NetworkSettingsWindow::~NetworkSettingsWindow() = default;
 
 void NetworkSettingsWindow::CreateControls()
 {
-    const LabelStyle heading{true};
-    const LabelStyle column{true, true, true, 10};
-    const LabelStyle caption{false, false, true, 10};
-    const LabelStyle mac{false, false, true, 10, QStringLiteral("#4C4C4C")};
+    const AdminLabelStyle heading{true};
+    const AdminLabelStyle column{true, true, true, 10};
+    const AdminLabelStyle caption{false, false, true, 10};
+    const AdminLabelStyle mac{false, false, true, 10, QStringLiteral("#4C4C4C")};
     const int a = kNetworkColumnA, b = kNetworkColumnB, w = kNetworkColumnWidth;
 
     mIPLabel = MakeLabel(this, "IPLabel", "IP Address:", {36, 228, 108, 20});

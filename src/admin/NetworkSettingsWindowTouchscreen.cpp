@@ -31,7 +31,7 @@ void NetworkSettingsWindowTouchscreen::CreateControls()
 {
     using AdminControls::MakeField;
     using AdminControls::MakeLabel;
-    const AdminControls::LabelStyle heading{true};
+    const AdminControls::AdminLabelStyle heading{true};
     MakeLabel(this, "IPLabel", "IP Address:", {36, 138, 108, 20});
     MakeLabel(this, "SubnetLabel", "Subnet Mask:", {36, 170, 108, 20});
     MakeLabel(this, "GatewayLabel", "Gateway:", {36, 202, 108, 20});

@@ -135,7 +135,7 @@ SuperPopupMenu *TimeSettingsWindow::MakeDatePopup(const QString &name, const QSt
 void TimeSettingsWindow::CreateControls()
 {
     using AdminControls::MakeLabel;
-    const AdminControls::LabelStyle heading{true};
+    const AdminControls::AdminLabelStyle heading{true};
     mNTPServersField = new SuperTextArea(this);
     mNTPServersField->setObjectName(QStringLiteral("NTPServersField"));
     mNTPServersField->setGeometry(172, 212, 276, 72);
@@ -168,7 +168,7 @@ void TimeSettingsWindow::CreateControls()
     mCancelButton->setAutoDefault(false);
     // Beside the buttons, so that it moves with them as the groups fold.
     mStatusLabel = MakeLabel(this, "StatusLabel", "", {20, 424, 244, 36},
-                             AdminControls::LabelStyle{false, false, false, 10});
+                             AdminControls::AdminLabelStyle{false, false, false, 10});
     mStatusLabel->setWordWrap(true);
     MakeLabel(this, "CurrentTimeLabel", "Current Time & Date", {20, 116, 428, 20}, heading);
     MakeLabel(this, "DateAndTimeLabel", "Set Time & Date:", {52, 148, 100, 20});
