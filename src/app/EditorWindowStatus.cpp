@@ -80,7 +80,7 @@ void EditorWindow::HandleIdentifyStop(IdentifyWindow *dialog)
         Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|0", App::Discovery());
 }
 
-bool EditorWindow::_BrevantIdentify_Action()
+bool EditorWindow::BrevantIdentify_Action()
 {
     HandleIdentify();
     return true;

@@ -20,10 +20,10 @@ public:
 
     // Edit menu commands, registered by the window for "EditClear", "EditCopy", "EditCut" and
     // "EditPaste"; each answers its event's result, or false when the owner does not handle it.
-    virtual bool _EditClear_Action();
-    virtual bool _EditCopy_Action();
-    virtual bool _EditCut_Action();
-    virtual bool _EditPaste_Action();
+    virtual bool EditClear_Action();
+    virtual bool EditCopy_Action();
+    virtual bool EditCut_Action();
+    virtual bool EditPaste_Action();
 
     // The owner's Edit command handlers: true when handled.
     std::function<bool()> EditClear;

@@ -257,7 +257,7 @@ void NumberedRecordPage::ConnectControls()
     connect(Splitter, &SmartSplitter::UserMoved, this, &NumberedRecordPage::Splitter_UserMoved);
 
     // File > New while the page is in front.
-    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -274,7 +274,7 @@ void NumberedRecordPage::Event_EnableMenuItems()
                                           QStringLiteral("New %1\u2026").arg(mKind.recordName));
 }
 
-bool NumberedRecordPage::_FileNew_Action()
+bool NumberedRecordPage::FileNew_Action()
 {
     DoNewRecord();
     return true;

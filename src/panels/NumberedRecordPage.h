@@ -188,7 +188,7 @@ private:
     platform::MenuItem SettingsButton_BuildMenu();
     void SettingsButton_MenuAction(const platform::MenuItem &item);
     void Splitter_UserMoved();
-    bool _FileNew_Action();
+    bool FileNew_Action();
     void Event_EnableMenuItems();
 
     QString RecordTitle(int64_t number) const;

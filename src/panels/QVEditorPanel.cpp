@@ -107,11 +107,11 @@ void QVEditorPanel::Visible(bool visible)
     if (!isHidden() == visible)
         return;
     Event_VisibilityChanged(visible);
-    _NotifyChildren(visible);
+    NotifyChildren(visible);
     setVisible(visible);
 }
 
-void QVEditorPanel::_NotifyChildren(bool visible)
+void QVEditorPanel::NotifyChildren(bool visible)
 {
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *canvas = qobject_cast<QVCanvas *>(OwnControls().at(i)))

@@ -83,7 +83,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void _NotifyChildren(bool visible);
+    void NotifyChildren(bool visible);
     QList<QWidget *> OwnControls();
 
     QPointer<Brevant> _brevant;

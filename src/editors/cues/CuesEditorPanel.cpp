@@ -43,11 +43,11 @@ CuesEditorPanel::~CuesEditorPanel()
 
 void CuesEditorPanel::AddMenuHandlers()
 {
-    platform::MenuDispatcher::Register(this, kCuesPanelFileNew, [this] { return _FileNew_Action(); });
+    platform::MenuDispatcher::Register(this, kCuesPanelFileNew, [this] { return FileNew_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
 }
 
-bool CuesEditorPanel::_FileNew_Action()
+bool CuesEditorPanel::FileNew_Action()
 {
     DoNewCue();
     return true;

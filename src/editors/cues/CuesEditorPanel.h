@@ -135,7 +135,7 @@ public:
     void ContentSizeChangedHandler(QWidget *contentsPanel);
 
     // The menu item "FileNew".
-    bool _FileNew_Action();
+    bool FileNew_Action();
 
     // Editing and storing (CuesEditorStoring.cpp).
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;

@@ -203,7 +203,7 @@ void StationsEditorPanel::BindControls()
     connect(ResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
     connect(ResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
 
-    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -219,7 +219,7 @@ void StationsEditorPanel::Event_EnableMenuItems()
     platform::MenuModel::Shared().SetText(QStringLiteral("FileNew"), QStringLiteral("New Station\u2026"));
 }
 
-bool StationsEditorPanel::_FileNew_Action()
+bool StationsEditorPanel::FileNew_Action()
 {
     DoNewStation();
     return true;

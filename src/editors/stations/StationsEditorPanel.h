@@ -213,7 +213,7 @@ private:
     void BindControls();
     void ApplyButton_Action();
     void RevertButton_Action();
-    bool _FileNew_Action();
+    bool FileNew_Action();
     void Event_EnableMenuItems();
 
     // The menus and their buttons (StationsEditorMenus.cpp).

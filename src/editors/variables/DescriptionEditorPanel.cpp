@@ -60,13 +60,13 @@ DescriptionEditorPanel::DescriptionEditorPanel(QWidget *parent) : QVConfigEditor
     white.setColor(QPalette::Base, Qt::white);
     DescriptionField->setPalette(white);
     platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditClear"),
-                                       [this] { return DescriptionField->_EditClear_Action(); });
+                                       [this] { return DescriptionField->EditClear_Action(); });
     platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditCopy"),
-                                       [this] { return DescriptionField->_EditCopy_Action(); });
+                                       [this] { return DescriptionField->EditCopy_Action(); });
     platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditCut"),
-                                       [this] { return DescriptionField->_EditCut_Action(); });
+                                       [this] { return DescriptionField->EditCut_Action(); });
     platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditPaste"),
-                                       [this] { return DescriptionField->_EditPaste_Action(); });
+                                       [this] { return DescriptionField->EditPaste_Action(); });
 
     RevertButton = PlaceNamedControl(new SuperPushButton(QStringLiteral("Revert"), this), "RevertButton", 377,
                                      371, 80, 20, RB);

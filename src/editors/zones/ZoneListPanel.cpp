@@ -146,7 +146,7 @@ void ZoneListPanel::CreateControls()
     connect(mNewButton, &SuperSpriteButton::Action, this, &ZoneListPanel::DoNewZone);
     connect(mDeleteButton, &SuperSpriteButton::Action, this, &ZoneListPanel::DeleteSelectedZone);
 
-    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -351,7 +351,7 @@ void ZoneListPanel::Event_EnableMenuItems()
     platform::MenuModel::Shared().SetText(QStringLiteral("FileNew"), QStringLiteral("New Zone\u2026"));
 }
 
-bool ZoneListPanel::_FileNew_Action()
+bool ZoneListPanel::FileNew_Action()
 {
     DoNewZone();
     return true;
