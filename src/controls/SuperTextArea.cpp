@@ -4,7 +4,7 @@
 
 SuperTextArea::SuperTextArea(QWidget *parent) : platform::TextArea(parent) {}
 
-void SuperTextArea::mText(const QString &value)
+void SuperTextArea::SetTextQuietly(const QString &value)
 {
     ++mDisableTextChange;
     ++mDisableSelChange;

@@ -14,8 +14,8 @@ public:
     bool allowAutomaticTextSubstitution() const { return mAllowAutomaticTextSubstitution; }
     // Qt's text area makes no automatic substitutions, so there is nothing to switch: only stored.
     void allowAutomaticTextSubstitution(bool value) { mAllowAutomaticTextSubstitution = value; }
-    QString mText() const { return Text(); }
-    void mText(const QString &value);
+    // Sets the text without raising TextChange or SelChange; an equal text (ignoring case) is left as it is.
+    void SetTextQuietly(const QString &value);
     QString EOL() const { return QStringLiteral("\n"); }
 
     // Edit menu commands, registered by the window for "EditClear", "EditCopy", "EditCut" and

@@ -485,7 +485,7 @@ bool NumberedRecordPage::TestScriptHandler(const QString &script)
     return device->TestKelscript(script);
 }
 
-bool NumberedRecordPage::mLiveColumnVisible() const
+bool NumberedRecordPage::LiveColumnVisible() const
 {
     return mKind.liveColumn && !ObjectList->ColumnWidths().startsWith(u'0');
 }
@@ -497,7 +497,7 @@ void NumberedRecordPage::SystemStatusChanged(Brevant::SystemStatus, bool isActiv
 
 void NumberedRecordPage::ShowLiveColumn(bool visible)
 {
-    if (!mKind.liveColumn || visible == mLiveColumnVisible())
+    if (!mKind.liveColumn || visible == LiveColumnVisible())
         return;
     QStringList widths = ObjectList->ColumnWidths().split(u',');
     if (visible) {

@@ -76,7 +76,7 @@ public:
     QString mViewPath;
     // The width entry of the live column while it is hidden.
     QString mLiveColumnWidth;
-    bool mLiveColumnVisible() const;
+    bool LiveColumnVisible() const;
 
     platform::Canvas *IconCanvas = nullptr;
     QLabel *TitleLabel = nullptr;

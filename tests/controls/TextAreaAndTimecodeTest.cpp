@@ -49,9 +49,9 @@ TEST_F(SuperTextAreaTest, CodeSetsTextWithoutEventsAndTheCaretComesBack)
     area->SetSelStart(5);
     QSignalSpy text(area, &platform::TextArea::TextChange);
     QSignalSpy sel(area, &platform::TextArea::SelChange);
-    area->mText(QStringLiteral("hello there, world"));
+    area->SetTextQuietly(QStringLiteral("hello there, world"));
     EXPECT_EQ(area->SelStart(), 5);
-    area->mText(QStringLiteral("HELLO THERE, WORLD"));
+    area->SetTextQuietly(QStringLiteral("HELLO THERE, WORLD"));
     EXPECT_EQ(area->Text(), QStringLiteral("hello there, world"));
     EXPECT_EQ(text.count(), 0);
     EXPECT_EQ(sel.count(), 0);
@@ -83,7 +83,7 @@ TEST_F(SuperTextAreaTest, EditCommandsGoToTheOwnerOrToTheToolkit)
     int pastes = 0;
     area->EditPaste = [&] {
         ++pastes;
-        area->mText(QStringLiteral("macro text"));
+        area->SetTextQuietly(QStringLiteral("macro text"));
         return true;
     };
     QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);

@@ -89,7 +89,7 @@ TEST_F(DMXEditorPanelTest, APickWhileTouchedStoresBeforeTheNextPanelAndTheListFo
     // The rebuild ran inside the list's own event: the row picked stays picked.
     EXPECT_EQ(page->UniverseListBox->Cell(page->UniverseListBox->selectedRow(), 0), "  1 - A");
     ASSERT_TRUE(Shown<DMXPlaybackEditorPanel>());
-    EXPECT_EQ(Shown<DMXPlaybackEditorPanel>()->NameField->mText(), "A");
+    EXPECT_EQ(Shown<DMXPlaybackEditorPanel>()->NameField->Text(), "A");
 }
 
 TEST_F(DMXEditorPanelTest, MaskStoresFiveAndAnUnlistedModeIsKept)
@@ -121,7 +121,7 @@ TEST_F(DMXEditorPanelTest, RevertShowsTheStoredTreeAgain)
     page->RevertButton->click();
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->ApplyButton->isEnabled());
-    EXPECT_EQ(playback->NameField->mText(), "A");
+    EXPECT_EQ(playback->NameField->Text(), "A");
 }
 
 TEST_F(DMXEditorPanelTest, MarksFollowTheStoredFlagsAndRepaintOnlyOnAChange)

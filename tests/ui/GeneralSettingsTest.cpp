@@ -204,7 +204,7 @@ TEST_F(GeneralSettingsTest, SectionsReadTheirKeysAndWriteThemBack)
             auto *kelscript = Choose<KelscriptSettingsPanel>(general, c.row);
             ASSERT_TRUE(kelscript);
             section = kelscript;
-            shown = kelscript->mViewUDP();
+            shown = kelscript->ViewUDP();
             EXPECT_EQ(kelscript->UDPIPField->isEnabled(), kelscript->UDPIPRadio->selected());
         } else if (QLatin1String(c.row) == "Timecode") {
             auto *timecode = Choose<TimecodeSettingsPanel>(general, c.row);
@@ -217,7 +217,7 @@ TEST_F(GeneralSettingsTest, SectionsReadTheirKeysAndWriteThemBack)
             auto *web = Choose<WebSettingsPanel>(general, c.row);
             ASSERT_TRUE(web);
             section = web;
-            shown = web->mViewCORS();
+            shown = web->ViewCORS();
         }
         EXPECT_EQ(shown, QString::fromLatin1(c.shown));
         EXPECT_EQ(general->touched(), c.touched);

@@ -175,7 +175,7 @@ public:
     void RefreshCueStackInfo();
     void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
     void ShowLiveColumn(bool show);
-    bool mLiveColumnVisible() const;
+    bool LiveColumnVisible() const;
     void DoPlayCueInRow(int row, int playback);
     void DoPlayPresetInRow(int row, int level);
     const CueStackInfo &cueStackInfo() const { return mCSI; }

@@ -114,7 +114,7 @@ void DMXTriggersPropertiesPanel::CreateControls()
     // Enter/Exit Range.
     RangeLabel = DMXTrigPaneLabel(this, "RangeLabel", QStringLiteral("Range:"), {36, 218, 80, 20});
     RangeLowField = DMXTrigNumberField(this, "RangeLowField", {124, 217, 56, 22}, 0, 255, true);
-    RangeLowField->mText(QStringLiteral("255"));
+    RangeLowField->SetTextQuietly(QStringLiteral("255"));
     connect(RangeLowField, &SuperTextField::TextChange, this, &DMXTriggersPropertiesPanel::RangeLowField_TextChange);
     RangeThruLabel = DMXTrigPaneLabel(this, "RangeThruLabel", QStringLiteral("thru"), {184, 218, 32, 20});
     RangeHighField = DMXTrigNumberField(this, "RangeHighField", {224, 217, 56, 22}, 0, 255, true);
@@ -372,7 +372,7 @@ void DMXTriggersPropertiesPanel::NameField_TextChange()
 {
     if (!mDMXTrig)
         return;
-    mDMXTrig->name = NameField->mText();
+    mDMXTrig->name = NameField->Text();
     RaiseDataChanged(true);
 }
 

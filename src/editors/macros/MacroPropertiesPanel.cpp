@@ -134,7 +134,7 @@ void MacroPropertiesPanel::ClearFields()
 {
     NumberNameFields::Clear({NumberField, NameField});
     ActionField->setEnabled(false);
-    ActionField->mText(QString());
+    ActionField->SetTextQuietly(QString());
     SetMacroAreaBackground(ActionField, Qt::white);
     TestButton->setEnabled(false);
     ShowInLCDCheckbox->setEnabled(false);
@@ -168,8 +168,8 @@ void MacroPropertiesPanel::PopulateUIWithData(const std::shared_ptr<MacroResourc
     // Letter case matters in a script: the area's own setter takes a text that differs only in case
     // for the same one.
     if (ActionField->Text() != macro->action) {
-        ActionField->mText(QString());
-        ActionField->mText(macro->action);
+        ActionField->SetTextQuietly(QString());
+        ActionField->SetTextQuietly(macro->action);
     }
     SetMacroAreaBackground(ActionField, kMacroScriptBackground);
     TestButton->setEnabled(TestScript && TestScript(QString()));

@@ -281,7 +281,7 @@ void StationsEditorPanel::Event_TouchedChanged(bool value)
 
 void StationsEditorPanel::ApplyButton_Action()
 {
-    DoApply(mCurrentRowData(), false);
+    DoApply(CurrentRowData(), false);
 }
 
 void StationsEditorPanel::RevertButton_Action()

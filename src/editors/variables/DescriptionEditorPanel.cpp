@@ -91,7 +91,7 @@ void DescriptionEditorPanel::CopyToFields(const QVariant &, bool)
     // A value that is no text (a number, a group) shows as nothing.
     const LibConfig::Value value = config->GetValue(kDescriptionKey, false);
     const bool quoted = value.IsText() && value.Text().startsWith('"');
-    DescriptionField->mText(quoted ? config->GetStringValue(kDescriptionKey, QString()) : QString());
+    DescriptionField->SetTextQuietly(quoted ? config->GetStringValue(kDescriptionKey, QString()) : QString());
     AllowEditing();
 }
 
@@ -101,7 +101,7 @@ void DescriptionEditorPanel::CopyFromFields(const QVariant &)
         qCWarning(lcUi) << "Can't CopyFromFields with a nil config";
         return;
     }
-    Took(config->SetStringValue(kDescriptionKey, DescriptionField->mText()), kDescriptionKey);
+    Took(config->SetStringValue(kDescriptionKey, DescriptionField->Text()), kDescriptionKey);
 }
 
 void DescriptionEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &userData)
