@@ -526,7 +526,7 @@ TEST(DMXEditorPanelOnADevice, APickWhileTouchedPutsTheFileBeforeTheNextPanel)
     device->model = -1;
     auto *editor = new EditorWindow(device, "shows/Demo", std::make_shared<QVShowConfig>(device.get(), "shows/Demo"));
     auto *page = new DMXEditorPanel;
-    page->editorWindow(editor);
+    page->host(editor);
     page->brevant(device.get());
     page->resize(620, 403);
     page->show();

@@ -66,7 +66,7 @@ template <class Panel> struct StationPanelProbe {
     explicit StationPanelProbe(Brevant *device = nullptr)
     {
         page.brevant(device);
-        page.editorWindow(&host);
+        page.host(&host);
         page.resize(420, 700);
         panel = new Panel(&page);
         QObject::connect(panel, &StationObjectPanel::DataChanged, panel,

@@ -322,7 +322,7 @@ TEST_F(ZoneListTest, ThePresetsPageLeadsToTheZoneList)
 {
     // The page as the window would host it.
     auto *page = new PresetsListPanel(window->Content());
-    page->editorWindow(window);
+    page->host(window);
     struct Case {
         int width;
         int left;

@@ -183,7 +183,7 @@ void GeneralEditorPanel::CopyToFields(const QVariant &data, bool refresh)
 void GeneralEditorPanel::Event_PanelDidBecomeActive_General()
 {
     ScrollView->brevant = brevant();
-    ScrollView->editorWindow = editorWindow();
+    ScrollView->editorWindow = host();
     ScrollView->parentPanel = this;
     ScrollView->NotifyPanelDidBecomeActive();
 }

@@ -344,7 +344,7 @@ void LCDDisplayEditorPanel::Event_PanelDidBecomeActive_LCD()
 {
     if (Brevant *device = brevant()) {
         mRegistered = true;
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(editorWindow()));
+        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
     }
     if (config) {
         mOriginalBrightness = LCDPercentFromLevel(config->GetIntValue(QStringLiteral("lcd,backlight"), 255));

@@ -570,7 +570,7 @@ void StationsEditorPanel::RefreshPagesCallback()
 
 void StationsEditorPanel::CheckStationWebFolder(int64_t number)
 {
-    if (number <= 0 || mNewResource != -1 || !editorWindow())
+    if (number <= 0 || mNewResource != -1 || !host())
         return;
     const QString folder = QStringLiteral("stations/%1/html/").arg(number);
     auto *reply = RequestReply::For(this, QStringLiteral("the probe of ") + folder);
@@ -580,7 +580,7 @@ void StationsEditorPanel::CheckStationWebFolder(int64_t number)
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
         RepairStationWebFolder(errorCode, path);
     };
-    if (!reply->TakenOrDropped(editorWindow()->RequestLoadFile(folder, reply, QVariant())))
+    if (!reply->TakenOrDropped(host()->RequestLoadFile(folder, reply, QVariant())))
         qCWarning(lcUi) << "the web folder of station" << number << "could not be asked for";
 }
 

@@ -192,7 +192,7 @@ void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)
     else
         PageCopyToFields(QVariant::fromValue(record->res), false);
     touched(false);
-    if (editorWindow() && !record->unstored)
+    if (host() && !record->unstored)
         RereadSelectedRecord(record);
     mLastRowData = CurrentRowData();
     EnableResourceButtons();

@@ -271,7 +271,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                                                                 : QStringLiteral("-Buttons"));
         if (buttons > 0) {
             addRows(buttons, buttonFolder, trigger(0));
-        } else if (editorWindow()) {
+        } else if (host()) {
             // Buttons not fixed in number: the files of the folder are the buttons.
             mButtonListingFolder = buttonFolder;
             auto *reply = RequestReply::For(this, QStringLiteral("the listing of ") + buttonFolder);
@@ -283,7 +283,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
                 ButtonListingFailed(path, errorCode);
             };
-            if (!reply->TakenOrDropped(editorWindow()->GetDirectoryListingFromPath(buttonFolder, reply, QVariant())))
+            if (!reply->TakenOrDropped(host()->GetDirectoryListingFromPath(buttonFolder, reply, QVariant())))
                 qCWarning(lcUi) << "the buttons of" << buttonFolder << "could not be listed";
         }
     }
@@ -443,7 +443,7 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
         // A panel edits one station for its life: another station's layout gets a panel of its own.
         ClosePanelsExcept(layoutPanel && station && layoutPanel->station() == station->resID ? layoutPanel : nullptr);
         if (!layoutPanel && station) {
-            layoutPanel = new LayoutEditorPanel(editorWindow(), brevant(), station->resID, page, station->style(),
+            layoutPanel = new LayoutEditorPanel(host(), brevant(), station->resID, page, station->style(),
                                                 station->viewportWidth(), station->viewportHeight());
             connect(layoutPanel, &LayoutEditorPanel::Touched, this, &StationsEditorPanel::LayoutTouchedHandler);
             connect(layoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);

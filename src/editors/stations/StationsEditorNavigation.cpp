@@ -135,7 +135,7 @@ void StationsEditorPanel::NavigationList_UserChanged()
             PageCopyToFields(QVariant::fromValue(record->res), false);
         touched(false);
         // Read again, into a copy: edits typed before the answer comes are not read over.
-        if (record && record->res && editorWindow() && !record->unstored)
+        if (record && record->res && host() && !record->unstored)
             RereadSelectedRecord(record);
     } else {
         const QString text = NavigationList->Cell(NavigationList->selectedRow(), 0);

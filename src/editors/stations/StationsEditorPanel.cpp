@@ -58,7 +58,7 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
 {
     setObjectName(QStringLiteral("StationsEditorPanel"));
     resize(620, 430);
-    mFileQueue = new StationFileQueue([this]() -> EditorWindowRequests * { return editorWindow(); }, this);
+    mFileQueue = new StationFileQueue([this]() -> EditorWindowRequests * { return host(); }, this);
     CreateControls();
     BindControls();
     hide();
@@ -247,7 +247,7 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
     mLastTriggerSeed = -1;
     if (Brevant *device = brevant()) {
         mRegistered = true;
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(editorWindow()));
+        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
     }
 }
 

@@ -62,7 +62,7 @@ std::shared_ptr<Resource> StationsEditorPanel::SavedCopy(const std::shared_ptr<R
 
 void StationsEditorPanel::ReloadStations()
 {
-    QObject *window = dynamic_cast<QObject *>(editorWindow());
+    QObject *window = dynamic_cast<QObject *>(host());
     SendReload(brevant(), QStringLiteral("LOAD STATIONS"), window ? window : this);
 }
 
@@ -124,7 +124,7 @@ void StationsEditorPanel::DeleteSelectedStation()
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
     };
-    if (!reply->TakenOrDropped(editorWindow() && editorWindow()->RequestDeletePath(folder, reply, QVariant())))
+    if (!reply->TakenOrDropped(host() && host()->RequestDeletePath(folder, reply, QVariant())))
         DeferredNotice::Tell(this, QStringLiteral("\"%1\" could not be deleted.").arg(folder),
                              QStringLiteral("The device did not take the request."));
 }
@@ -387,7 +387,7 @@ void StationsEditorPanel::RereadSelectedRecord(const QVResourceListRowDataPtr &r
         if (mSelectObject && StationsSamePath(path, mSelectObject->Path()))
             SelectedReadFailed(mSelectRecord.lock(), errorCode);
     };
-    if (!reply->TakenOrDropped(editorWindow()->RequestLoadResource(mSelectObject, reply, QVariant())))
+    if (!reply->TakenOrDropped(host()->RequestLoadResource(mSelectObject, reply, QVariant())))
         SelectedReadFailed(record, DeviceCodes::NotStarted);
 }
 

@@ -273,7 +273,7 @@ void VariablesEditorPanel::PanelDidBecomeActive_Variables()
 {
     if (Brevant *device = brevant()) {
         mObserved = device;
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(editorWindow()));
+        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
     }
     StartPolling();
 }
