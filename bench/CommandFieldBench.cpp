@@ -23,7 +23,7 @@ void CommandFieldRepaint(benchmark::State &state)
     field.brevant = device.get();
     // A line being typed, so the footer parses and draws too.
     QGuiApplication::clipboard()->setText(QStringLiteral("Channel 1 > 5 At 50"));
-    field._EditPaste_Action();
+    field.EditPaste_Action();
     QImage image(field.size(), QImage::Format_RGB32);
     for (auto _ : state) {
         image = field.Render();

@@ -61,7 +61,7 @@ void BM_StationsListAThousandButtonFiles(benchmark::State &state)
     project.localFile = QDir(StationsBenchShow());
     StationsBenchHost host(project);
     StationsEditorPanel page;
-    page.editorWindow(&host);
+    page.host(&host);
     page.NavigationList->fileRequests(&host);
     page.StationMenu->fileRequests(&host);
     auto station = std::make_shared<StationResource>(1);

@@ -149,25 +149,25 @@ void NetworkSettingsWindow::Constructor()
     if (!mBrevant)
         return;
     Brevant &d = *mBrevant;
-    mDeviceNameField->mText(d.deviceName);
+    mDeviceNameField->SetTextQuietly(d.deviceName);
     if (d.phyCount != 2) {
         mModePopup->DeleteAllRows();
         mModePopup->AddRow(QStringLiteral("Single LAN"), 0);
-        mInitialModeValue = 0;
+        mInitialMode = 0;
         mModePopup->setEnabled(false);
     } else {
         // A count other than 1 or 2 is no mode the pop-up has: such a device opens as one LAN.
-        mInitialModeValue = d.interfaceCount == 2 ? 1 : 0;
+        mInitialMode = d.interfaceCount == 2 ? 1 : 0;
     }
-    mModePopup->SetListIndex(int(mInitialModeValue));
+    mModePopup->SetListIndex(int(mInitialMode));
     mDHCPPopupA->itemIndex(d.dhcpA ? 0 : 1);
-    mIPFieldA->mText(d.ipAddressA);
-    mSubnetFieldA->mText(d.subnetMaskA);
-    mGatewayField->mText(d.gateway);
+    mIPFieldA->SetTextQuietly(d.ipAddressA);
+    mSubnetFieldA->SetTextQuietly(d.subnetMaskA);
+    mGatewayField->SetTextQuietly(d.gateway);
     if (d.interfaceCount == 2) {
         mDHCPPopupB->itemIndex(d.dhcpB ? 0 : 1);
-        mIPFieldB->mText(d.ipAddressB);
-        mSubnetFieldB->mText(d.subnetMaskB);
+        mIPFieldB->SetTextQuietly(d.ipAddressB);
+        mSubnetFieldB->SetTextQuietly(d.subnetMaskB);
     }
     mMACAddressA->setText(MacText(d.macAddressA));
     mMACAddressB->setText(MacText(d.macAddressB));
@@ -205,7 +205,7 @@ void NetworkSettingsWindow::UpdateControls()
 void NetworkSettingsWindow::ModePopup_Change()
 {
     UpdateControls();
-    const bool changed = mModePopup->ListIndex() != mInitialModeValue;
+    const bool changed = mModePopup->ListIndex() != mInitialMode;
     mModeChangeWarningIcon->SetShow(changed);
     mOKButton->setText(changed ? QStringLiteral("Reboot") : QStringLiteral("OK"));
     if (mModePopup->ListIndex() == 1 && mIPFieldB->Text().isEmpty()) {

@@ -32,7 +32,7 @@ public:
     DiscoveryEndpoint discovery;
 
     Brevant *brevant() const { return mBrevant.get(); }
-    int64_t mInitialMode() const { return mInitialModeValue; }
+    int64_t InitialMode() const { return mInitialMode; }
 
     QLabel *IPLabel() const { return mIPLabel; }
     QLabel *SubnetLabel() const { return mSubnetLabel; }
@@ -88,7 +88,7 @@ private:
     void CancelButton_Action();
 
     std::shared_ptr<Brevant> mBrevant;
-    int64_t mInitialModeValue = 0;
+    int64_t mInitialMode = 0;
     bool mSending = false;
     bool mClosed = false;
 

@@ -96,14 +96,14 @@ void NetworkSettingsWindowTouchscreen::Constructor()
 {
     if (mBrevant) {
         const Brevant &d = *mBrevant;
-        mDeviceNameField->mText(d.deviceName);
+        mDeviceNameField->SetTextQuietly(d.deviceName);
         mDHCPPopup->itemIndex(d.dhcpA ? 0 : 1);
-        mIPField->mText(d.ipAddressA);
-        mSubnetField->mText(d.subnetMaskA);
-        mGatewayField->mText(d.gateway);
+        mIPField->SetTextQuietly(d.ipAddressA);
+        mSubnetField->SetTextQuietly(d.subnetMaskA);
+        mGatewayField->SetTextQuietly(d.gateway);
         mMACAddress->setText(d.macAddressA.isEmpty() ? QStringLiteral("(MAC Unknown)") : d.macAddressA);
-        mBrevantField->mText(d.ipAddressB);
-        mStationField->mText(QString::number(d.tag));
+        mBrevantField->SetTextQuietly(d.ipAddressB);
+        mStationField->SetTextQuietly(QString::number(d.tag));
     }
     UpdateControls();
 }

@@ -214,17 +214,17 @@ void App::FinishStartup()
 void App::AddMenuHandlers()
 {
     using platform::MenuDispatcher::Register;
-    Register(this, QStringLiteral("AboutMenuItem"), [this] { return _AboutMenuItem_Action(); });
-    Register(this, QStringLiteral("DiagnosticsMerrow"), [this] { return _DiagnosticsMerrow_Action(); });
-    Register(this, QStringLiteral("DiagnosticsSACN"), [this] { return _DiagnosticsSACN_Action(); });
-    Register(this, QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
-    Register(this, QStringLiteral("HelpCheckUpdates"), [this] { return _HelpCheckUpdates_Action(); });
-    Register(this, QStringLiteral("HelpLegalNotices"), [this] { return _HelpLegalNotices_Action(); });
-    Register(this, QStringLiteral("HelpPreferences"), [this] { return _HelpPreferences_Action(); });
-    Register(this, QStringLiteral("HelpReleaseNotes"), [this] { return _HelpReleaseNotes_Action(); });
-    Register(this, QStringLiteral("HelpShowNetworkInfo"), [this] { return _HelpShowNetworkInfo_Action(); });
-    Register(this, QStringLiteral("HelpSupport"), [this] { return _HelpSupport_Action(); });
-    Register(this, QStringLiteral("HelpUsersManual"), [this] { return _HelpUsersManual_Action(); });
+    Register(this, QStringLiteral("AboutMenuItem"), [this] { return AboutMenuItem_Action(); });
+    Register(this, QStringLiteral("DiagnosticsMerrow"), [this] { return DiagnosticsMerrow_Action(); });
+    Register(this, QStringLiteral("DiagnosticsSACN"), [this] { return DiagnosticsSACN_Action(); });
+    Register(this, QStringLiteral("FileOpen"), [this] { return FileOpen_Action(); });
+    Register(this, QStringLiteral("HelpCheckUpdates"), [this] { return HelpCheckUpdates_Action(); });
+    Register(this, QStringLiteral("HelpLegalNotices"), [this] { return HelpLegalNotices_Action(); });
+    Register(this, QStringLiteral("HelpPreferences"), [this] { return HelpPreferences_Action(); });
+    Register(this, QStringLiteral("HelpReleaseNotes"), [this] { return HelpReleaseNotes_Action(); });
+    Register(this, QStringLiteral("HelpShowNetworkInfo"), [this] { return HelpShowNetworkInfo_Action(); });
+    Register(this, QStringLiteral("HelpSupport"), [this] { return HelpSupport_Action(); });
+    Register(this, QStringLiteral("HelpUsersManual"), [this] { return HelpUsersManual_Action(); });
     // The framework's quit item.
     Register(this, QStringLiteral("FileQuit"), [this] {
         QuitApplication();
@@ -232,7 +232,7 @@ void App::AddMenuHandlers()
     });
 }
 
-bool App::_AboutMenuItem_Action()
+bool App::AboutMenuItem_Action()
 {
     SplashWindow *splash = SplashWindow::Instance();
     splash->show();
@@ -254,7 +254,7 @@ void InstallMonitorDeviceNames()
 }
 } // namespace
 
-bool App::_DiagnosticsMerrow_Action()
+bool App::DiagnosticsMerrow_Action()
 {
     InstallMonitorDeviceNames();
     QWidget *window = MerrowMonitorWindow::Instance();
@@ -263,7 +263,7 @@ bool App::_DiagnosticsMerrow_Action()
     return true;
 }
 
-bool App::_DiagnosticsSACN_Action()
+bool App::DiagnosticsSACN_Action()
 {
     InstallMonitorDeviceNames();
     QWidget *window = SACNMonitorWindow::Instance();
@@ -272,7 +272,7 @@ bool App::_DiagnosticsSACN_Action()
     return true;
 }
 
-bool App::_FileOpen_Action()
+bool App::FileOpen_Action()
 {
     const QString folder = platform::Ui::Current().ChooseFolder(QStringLiteral("Open Show"), QString());
     if (folder.isEmpty())
@@ -281,13 +281,13 @@ bool App::_FileOpen_Action()
     return true;
 }
 
-bool App::_HelpCheckUpdates_Action()
+bool App::HelpCheckUpdates_Action()
 {
     new VersionChecker(true);
     return true;
 }
 
-bool App::_HelpLegalNotices_Action()
+bool App::HelpLegalNotices_Action()
 {
     LegalWindow *window = LegalWindow::Instance();
     window->show();
@@ -295,7 +295,7 @@ bool App::_HelpLegalNotices_Action()
     return true;
 }
 
-bool App::_HelpPreferences_Action()
+bool App::HelpPreferences_Action()
 {
     PreferencesWindow *window = PreferencesWindow::Instance();
     window->show();
@@ -303,25 +303,25 @@ bool App::_HelpPreferences_Action()
     return true;
 }
 
-bool App::_HelpReleaseNotes_Action()
+bool App::HelpReleaseNotes_Action()
 {
     platform::Ui::Current().OpenUrl(QUrl("http://" + DocumentationServer() + "/qv2/1.0/en/topic/release-notes"));
     return true;
 }
 
-bool App::_HelpShowNetworkInfo_Action()
+bool App::HelpShowNetworkInfo_Action()
 {
     HandleShowNetworkInfo();
     return true;
 }
 
-bool App::_HelpSupport_Action()
+bool App::HelpSupport_Action()
 {
     platform::Ui::Current().OpenUrl(QUrl("http://" + WebServer() + "/support/"));
     return true;
 }
 
-bool App::_HelpUsersManual_Action()
+bool App::HelpUsersManual_Action()
 {
     platform::Ui::Current().OpenUrl(QUrl("http://" + DocumentationServer() + "/qv2/"));
     return true;

@@ -84,17 +84,17 @@ public:
 
     // The application's menu handlers, bound by item name.
     void AddMenuHandlers();
-    bool _AboutMenuItem_Action();
-    bool _DiagnosticsMerrow_Action();
-    bool _DiagnosticsSACN_Action();
-    bool _FileOpen_Action();
-    bool _HelpCheckUpdates_Action();
-    bool _HelpLegalNotices_Action();
-    bool _HelpPreferences_Action();
-    bool _HelpReleaseNotes_Action();
-    bool _HelpShowNetworkInfo_Action();
-    bool _HelpSupport_Action();
-    bool _HelpUsersManual_Action();
+    bool AboutMenuItem_Action();
+    bool DiagnosticsMerrow_Action();
+    bool DiagnosticsSACN_Action();
+    bool FileOpen_Action();
+    bool HelpCheckUpdates_Action();
+    bool HelpLegalNotices_Action();
+    bool HelpPreferences_Action();
+    bool HelpReleaseNotes_Action();
+    bool HelpShowNetworkInfo_Action();
+    bool HelpSupport_Action();
+    bool HelpUsersManual_Action();
 
     // The open-show flow: card checks, reuse, subnet, firmware, then show.cfg and the editor window.
     void InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QString &showPath);

@@ -258,13 +258,13 @@ void EditorWindow::CommandField_CommandSubmitted(const QString &command)
         mBrevant->RefreshContextAfterDelay(100);
 }
 
-bool EditorWindow::_EditCommandLine_Action()
+bool EditorWindow::EditCommandLine_Action()
 {
     mCommandField->setFocus();
     return true;
 }
 
-bool EditorWindow::_FileClose_Action()
+bool EditorWindow::FileClose_Action()
 {
     close();
     return true;

@@ -182,10 +182,10 @@ public:
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
 
     // Menu handlers, registered under their items' names.
-    bool _FileClose_Action();
-    bool _EditCommandLine_Action();
-    bool _BrevantIdentify_Action();
-    bool _BrevantUpdateFirmware_Action();
+    bool FileClose_Action();
+    bool EditCommandLine_Action();
+    bool BrevantIdentify_Action();
+    bool BrevantUpdateFirmware_Action();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -10,10 +10,10 @@
 void EditorWindow::AddMenuHandlers()
 {
     using platform::MenuDispatcher::Register;
-    Register(this, QStringLiteral("BrevantIdentify"), [this] { return _BrevantIdentify_Action(); });
-    Register(this, QStringLiteral("BrevantUpdateFirmware"), [this] { return _BrevantUpdateFirmware_Action(); });
-    Register(this, QStringLiteral("EditCommandLine"), [this] { return _EditCommandLine_Action(); });
-    Register(this, QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    Register(this, QStringLiteral("BrevantIdentify"), [this] { return BrevantIdentify_Action(); });
+    Register(this, QStringLiteral("BrevantUpdateFirmware"), [this] { return BrevantUpdateFirmware_Action(); });
+    Register(this, QStringLiteral("EditCommandLine"), [this] { return EditCommandLine_Action(); });
+    Register(this, QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -28,7 +28,7 @@ void EditorWindow::Event_EnableMenuItems()
     menus.SetChecked(QStringLiteral("EditCommandLine"), CommandFieldHasFocus());
 }
 
-bool EditorWindow::_BrevantUpdateFirmware_Action()
+bool EditorWindow::BrevantUpdateFirmware_Action()
 {
     if (!mBrevant)
         return true;

@@ -79,7 +79,7 @@ void EditorWindow::HandleIdentifyStop(IdentifyWindow *dialog)
         Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|0", App::Discovery());
 }
 
-bool EditorWindow::_BrevantIdentify_Action()
+bool EditorWindow::BrevantIdentify_Action()
 {
     HandleIdentify();
     return true;

@@ -27,7 +27,7 @@ LegalWindow::LegalWindow() : mView(new platform::HTMLView(this))
     mView->CancelLoad = [](const QString &url) { return HTMLView_CancelLoad(url); };
     mView->NewWindow = [this] { return mView; };
     setMenuBar(platform::MenuModel::Shared().BuildMenuBar(this));
-    platform::MenuDispatcher::Register(this, QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
     Event_Open();
 }
 
@@ -66,7 +66,7 @@ bool LegalWindow::HTMLView_CancelLoad(const QString &url)
     return true;
 }
 
-bool LegalWindow::_FileClose_Action()
+bool LegalWindow::FileClose_Action()
 {
     close();
     return true;

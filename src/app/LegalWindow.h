@@ -23,7 +23,7 @@ public:
 private:
     LegalWindow();
     void Event_Open();
-    bool _FileClose_Action();
+    bool FileClose_Action();
 
     platform::HTMLView *mView;
 };

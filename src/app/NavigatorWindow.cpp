@@ -190,9 +190,9 @@ void NavigatorWindow::BindEvents()
     using platform::MenuDispatcher::Register;
     // Each list's own edit actions, before its events.
     for (SuperListBox *list : {static_cast<SuperListBox *>(mDeviceList), static_cast<SuperListBox *>(mProjectList)}) {
-        Register(list, QStringLiteral("EditCut"), [list] { return list->_EditCut_Action(); });
-        Register(list, QStringLiteral("EditCopy"), [list] { return list->_EditCopy_Action(); });
-        Register(list, QStringLiteral("EditPaste"), [list] { return list->_EditPaste_Action(); });
+        Register(list, QStringLiteral("EditCut"), [list] { return list->EditCut_Action(); });
+        Register(list, QStringLiteral("EditCopy"), [list] { return list->EditCopy_Action(); });
+        Register(list, QStringLiteral("EditPaste"), [list] { return list->EditPaste_Action(); });
     }
 
     connect(mDeviceList, &platform::ListBox::DoubleClick, this, &NavigatorWindow::DoEditSelectedDevices);

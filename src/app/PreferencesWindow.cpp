@@ -72,7 +72,7 @@ PreferencesWindow::PreferencesWindow()
     connect(mUpdatesCheckbox, &SuperCheckbox::UserChanged, this, &PreferencesWindow::UpdatesCheckbox_UserChanged);
     connect(mUpdatesTypeMenu, &SuperPopupMenu::UserChanged, this, &PreferencesWindow::UpdatesTypeMenu_UserChanged);
     connect(mCheckNowButton, &SuperPushButton::Action, this, &PreferencesWindow::CheckNowButton_Action);
-    platform::MenuDispatcher::Register(this, QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
 }
 
 PreferencesWindow *PreferencesWindow::Instance()
@@ -158,7 +158,7 @@ void PreferencesWindow::Event_Close()
         PreferencesModule::Preferences->Save(); // a failure is reported by the save at quit
 }
 
-bool PreferencesWindow::_FileClose_Action()
+bool PreferencesWindow::FileClose_Action()
 {
     close();
     return true;

@@ -44,7 +44,7 @@ private:
     void UpdatesCheckbox_UserChanged();
     void UpdatesTypeMenu_UserChanged();
     void CheckNowButton_Action();
-    bool _FileClose_Action();
+    bool FileClose_Action();
 
     PreferencesToolbar *mToolbar;
     QStackedWidget *mPanel;

@@ -91,10 +91,10 @@ QVCommandField::QVCommandField(QWidget *parent) : QVCanvas(parent)
     mTimer.start();
 
     using platform::MenuDispatcher::Register;
-    Register(this, kEditClear, [this] { return _EditClear_Action(); });
-    Register(this, kEditCopy, [this] { return _EditCopy_Action(); });
-    Register(this, kEditCut, [this] { return _EditCut_Action(); });
-    Register(this, kEditPaste, [this] { return _EditPaste_Action(); });
+    Register(this, kEditClear, [this] { return EditClear_Action(); });
+    Register(this, kEditCopy, [this] { return EditCopy_Action(); });
+    Register(this, kEditCut, [this] { return EditCut_Action(); });
+    Register(this, kEditPaste, [this] { return EditPaste_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -333,21 +333,21 @@ void QVCommandField::HTTP_ReceiveResponse(const QByteArray &text, qint64, const 
     // The line has scrolled out of the display: the reply has nowhere to go.
 }
 
-bool QVCommandField::_EditClear_Action()
+bool QVCommandField::EditClear_Action()
 {
     mCommandLine[0].Clear();
     mCaratPosition = 0;
     return true;
 }
 
-bool QVCommandField::_EditCopy_Action()
+bool QVCommandField::EditCopy_Action()
 {
     if (!mCommandLine[0].command.isEmpty())
         QGuiApplication::clipboard()->setText(mCommandLine[0].command);
     return true;
 }
 
-bool QVCommandField::_EditCut_Action()
+bool QVCommandField::EditCut_Action()
 {
     if (!mCommandLine[0].command.isEmpty()) {
         QGuiApplication::clipboard()->setText(mCommandLine[0].command);
@@ -357,7 +357,7 @@ bool QVCommandField::_EditCut_Action()
     return true;
 }
 
-bool QVCommandField::_EditPaste_Action()
+bool QVCommandField::EditPaste_Action()
 {
     if (ClipboardHasText())
         InsertText(QGuiApplication::clipboard()->text());

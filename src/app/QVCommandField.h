@@ -53,10 +53,10 @@ public:
                               qint64 errorCode) override;
 
     // The Edit menu items "EditClear", "EditCopy", "EditCut" and "EditPaste" while the field has the focus.
-    bool _EditClear_Action();
-    bool _EditCopy_Action();
-    bool _EditCut_Action();
-    bool _EditPaste_Action();
+    bool EditClear_Action();
+    bool EditCopy_Action();
+    bool EditCut_Action();
+    bool EditPaste_Action();
 
     // What the field shows: record 0 is the line being edited, 1 to 15 the lines sent, newest first.
     const CommandLine &Line(int index) const { return mCommandLine.at(size_t(index)); }

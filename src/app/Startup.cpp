@@ -11,53 +11,53 @@
 
 namespace Startup {
 
-void _EarlyStartup()
+void EarlyStartup()
 {
     // Qt 6 draws at high resolution by itself; the HTML views need shared GL contexts before the
     // application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    _InitFileTypes();
+    InitFileTypes();
 }
 
-void _InitFileTypes()
+void InitFileTypes()
 {
     // The navigator's lists and the file browser share the one set.
-    AnyDropTypes::_Initialize();
+    AnyDropTypes::Initialize();
 }
 
-std::unique_ptr<App> _NewAppInstance(int &argc, char **argv)
+std::unique_ptr<App> NewAppInstance(int &argc, char **argv)
 {
     auto app = std::make_unique<App>(argc, argv);
     MainMenuBar::Instance();
     AppPictures::Register();
     // Rule views and script buttons edit their scripts in the program's script window.
     QVScriptWindow::InstallAsScriptEditor();
-    _ApplicationAddMenuHandlers(*app);
+    ApplicationAddMenuHandlers(*app);
     return app;
 }
 
-void _ApplicationAddMenuHandlers(App &app)
+void ApplicationAddMenuHandlers(App &app)
 {
     app.AddMenuHandlers();
 }
 
-void _LateStartup()
+void LateStartup()
 {
-    _MakeDefaultView();
+    MakeDefaultView();
 }
 
-void _MakeDefaultView()
+void MakeDefaultView()
 {
     SplashWindow::Instance();
 }
 
-int _Main(int &argc, char **argv)
+int Main(int &argc, char **argv)
 {
-    _EarlyStartup();
-    const std::unique_ptr<App> app = _NewAppInstance(argc, argv);
+    EarlyStartup();
+    const std::unique_ptr<App> app = NewAppInstance(argc, argv);
     app->QuitOnTerminationSignals();
     app->Event_Open();
-    _LateStartup();
+    LateStartup();
     return app->exec();
 }
 

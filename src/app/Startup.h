@@ -7,15 +7,15 @@ class App;
 namespace Startup {
 
 // The whole run: early start-up, the application's Open, the splash, the event loop.
-int _Main(int &argc, char **argv);
+int Main(int &argc, char **argv);
 // Before the application exists: drawing and drop types.
-void _EarlyStartup();
-void _InitFileTypes();
+void EarlyStartup();
+void InitFileTypes();
 // Makes the application object with its version data and menu bar and binds its menu handlers.
-std::unique_ptr<App> _NewAppInstance(int &argc, char **argv);
-void _ApplicationAddMenuHandlers(App &app);
+std::unique_ptr<App> NewAppInstance(int &argc, char **argv);
+void ApplicationAddMenuHandlers(App &app);
 // After the application's Open: the splash window.
-void _LateStartup();
-void _MakeDefaultView();
+void LateStartup();
+void MakeDefaultView();
 
 } // namespace Startup

@@ -14,9 +14,9 @@ ButtonBarGroup::ButtonBarGroup(QWidget *parent) : QWidget(parent)
     mCanvas->setFocusPolicy(Qt::NoFocus);
 }
 
-void ButtonBarGroup::SetmEnabled(bool enabled)
+void ButtonBarGroup::SetEnabled(bool enabled)
 {
-    mEna = enabled;
+    mEnabled = enabled;
     mCanvas->update();
 }
 

@@ -25,9 +25,9 @@ public:
     int64_t ItemWidth = 28;
     int64_t Margin = 5;
 
-    bool mEnabled() const { return mEna; }
+    bool Enabled() const { return mEnabled; }
     // Always invalidates the canvas, also when the value stays.
-    void SetmEnabled(bool enabled);
+    void SetEnabled(bool enabled);
 
     ButtonBarGroupCanvas *GroupCanvas() const { return mCanvas; }
 
@@ -51,6 +51,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    bool mEna = true;
+    bool mEnabled = true;
     ButtonBarGroupCanvas *mCanvas = nullptr;
 };

@@ -20,7 +20,7 @@ int ButtonBarGroupCanvas::HitTest(int x) const
 bool ButtonBarGroupCanvas::MouseDown(int x, int)
 {
     ButtonBarGroup *group = ParentGroup;
-    if (!group || !group->mEnabled())
+    if (!group || !group->Enabled())
         return true;
     const int index = HitTest(x);
     if (index < 0)
@@ -63,7 +63,7 @@ bool ButtonBarGroupCanvas::MouseDown(int x, int)
 void ButtonBarGroupCanvas::MouseUp(int x, int)
 {
     ButtonBarGroup *group = ParentGroup;
-    if (!group || !group->mEnabled())
+    if (!group || !group->Enabled())
         return;
     const int index = HitTest(x);
     if (index < 0)
@@ -80,7 +80,7 @@ void ButtonBarGroupCanvas::MouseUp(int x, int)
 void ButtonBarGroupCanvas::MouseExit()
 {
     ButtonBarGroup *group = ParentGroup;
-    if (!group || !group->mEnabled() || group->Mode != ButtonBarGroupMode::Momentary)
+    if (!group || !group->Enabled() || group->Mode != ButtonBarGroupMode::Momentary)
         return;
     for (auto &action : group->Actions)
         action->Down = false;
@@ -104,7 +104,7 @@ void ButtonBarGroupCanvas::Paint(platform::Graphics &g)
     const double margin = double(group->Margin);
     const int n = int(group->Actions.size());
     const double arc = h / 4.0;
-    g.SetTransparency(group->mEnabled() ? 0 : 80);
+    g.SetTransparency(group->Enabled() ? 0 : 80);
     g.SetDrawingColor(QColor(0x70, 0x70, 0x70));
     for (int i = 0; i < n; ++i) {
         const ButtonBarAction &action = *group->Actions[i];

@@ -190,7 +190,7 @@ void QVDateWindow::SetControlValues()
         mBoxes.at(k)->SetValue(BitTest(mDate, first + k));
     if (mDateType == 0) {
         ++mDisablePopupChanges;
-        mFrequencyPopupMenu->SetListIndex(RowOfOrdinal(mDate_Byte1()));
+        mFrequencyPopupMenu->SetListIndex(RowOfOrdinal(Date_Byte1()));
         --mDisablePopupChanges;
     }
 }
@@ -240,7 +240,7 @@ void QVDateWindow::FrequencyPopupMenu_Change()
 {
     if (mDisablePopupChanges > 0)
         return;
-    mDate_Byte1(OrdinalOfRow(mFrequencyPopupMenu->ListIndex()));
+    Date_Byte1(OrdinalOfRow(mFrequencyPopupMenu->ListIndex()));
 }
 
 void QVDateWindow::OKButton_Action()

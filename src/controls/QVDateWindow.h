@@ -28,8 +28,8 @@ public:
 
     uint32_t mDate = 0;
     int64_t mDateType = 0;
-    uint8_t mDate_Byte1() const { return uint8_t((mDate >> 8) & 0xFF); }
-    void mDate_Byte1(uint8_t value) { mDate = (mDate & ~0xFF00u) | (uint32_t(value) << 8); }
+    uint8_t Date_Byte1() const { return uint8_t((mDate >> 8) & 0xFF); }
+    void Date_Byte1(uint8_t value) { mDate = (mDate & ~0xFF00u) | (uint32_t(value) << 8); }
 
     SuperPushButton *OKButton() const { return mOKButton; }
     SuperPushButton *CancelButton() const { return mCancelButton; }

@@ -352,17 +352,17 @@ void SuperListBox::Event_Open()
     hoverDeadZone = QPoint(0, 0);
 }
 
-bool SuperListBox::_EditCopy_Action()
+bool SuperListBox::EditCopy_Action()
 {
     return HandleEditCopy && HandleEditCopy();
 }
 
-bool SuperListBox::_EditCut_Action()
+bool SuperListBox::EditCut_Action()
 {
     return HandleEditCut && HandleEditCut();
 }
 
-bool SuperListBox::_EditPaste_Action()
+bool SuperListBox::EditPaste_Action()
 {
     return HandleEditPaste && HandleEditPaste();
 }

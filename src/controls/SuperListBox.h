@@ -63,9 +63,9 @@ public:
     virtual void ButtonRemove(int row);
 
     // Edit menu handlers for "EditCopy", "EditCut" and "EditPaste": true when the owner handled it.
-    bool _EditCopy_Action();
-    bool _EditCut_Action();
-    bool _EditPaste_Action();
+    bool EditCopy_Action();
+    bool EditCut_Action();
+    bool EditPaste_Action();
 
     // Events with a result, raised only when set. The list's CellTextPaint is also raised for each
     // cell of a dragged row's picture, with dragImage true.

@@ -4,7 +4,7 @@
 
 SuperTextArea::SuperTextArea(QWidget *parent) : platform::TextArea(parent) {}
 
-void SuperTextArea::mText(const QString &value)
+void SuperTextArea::SetTextQuietly(const QString &value)
 {
     ++mDisableTextChange;
     ++mDisableSelChange;
@@ -18,22 +18,22 @@ void SuperTextArea::mText(const QString &value)
     --mDisableTextChange;
 }
 
-bool SuperTextArea::_EditClear_Action()
+bool SuperTextArea::EditClear_Action()
 {
     return EditClear ? EditClear() : false;
 }
 
-bool SuperTextArea::_EditCopy_Action()
+bool SuperTextArea::EditCopy_Action()
 {
     return EditCopy ? EditCopy() : false;
 }
 
-bool SuperTextArea::_EditCut_Action()
+bool SuperTextArea::EditCut_Action()
 {
     return EditCut ? EditCut() : false;
 }
 
-bool SuperTextArea::_EditPaste_Action()
+bool SuperTextArea::EditPaste_Action()
 {
     return EditPaste ? EditPaste() : false;
 }

@@ -14,16 +14,16 @@ public:
     bool allowAutomaticTextSubstitution() const { return mAllowAutomaticTextSubstitution; }
     // Qt's text area makes no automatic substitutions, so there is nothing to switch: only stored.
     void allowAutomaticTextSubstitution(bool value) { mAllowAutomaticTextSubstitution = value; }
-    QString mText() const { return Text(); }
-    void mText(const QString &value);
+    // Sets the text without raising TextChange or SelChange; an equal text (ignoring case) is left as it is.
+    void SetTextQuietly(const QString &value);
     QString EOL() const { return QStringLiteral("\n"); }
 
     // Edit menu commands, registered by the window for "EditClear", "EditCopy", "EditCut" and
     // "EditPaste"; each answers its event's result, or false when the owner does not handle it.
-    virtual bool _EditClear_Action();
-    virtual bool _EditCopy_Action();
-    virtual bool _EditCut_Action();
-    virtual bool _EditPaste_Action();
+    virtual bool EditClear_Action();
+    virtual bool EditCopy_Action();
+    virtual bool EditCut_Action();
+    virtual bool EditPaste_Action();
 
     // The owner's Edit command handlers: true when handled.
     std::function<bool()> EditClear;

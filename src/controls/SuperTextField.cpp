@@ -60,10 +60,10 @@ int64_t SuperTextField::numericValue() const
 
 void SuperTextField::numericValue(int64_t value)
 {
-    mText(allowHexadecimal ? HexText(value) : QString::number(value));
+    SetTextQuietly(allowHexadecimal ? HexText(value) : QString::number(value));
 }
 
-void SuperTextField::mText(const QString &value)
+void SuperTextField::SetTextQuietly(const QString &value)
 {
     ++mDisableTextChange;
     ++mDisableSelChange;
@@ -93,10 +93,10 @@ bool SuperTextField::ShouldCommitText(const QString &text)
 void SuperTextField::SetTextWithUncommittedOverride(const QString &text)
 {
     if (mHasUncommittedText) {
-        mText(mUncommittedText);
+        SetTextQuietly(mUncommittedText);
         SetTextColor(QColor(255, 0, 0));
     } else {
-        mText(text);
+        SetTextQuietly(text);
         SetTextColor(QColor(0, 0, 0));
     }
 }
@@ -135,7 +135,7 @@ void SuperTextField::Event_LostFocus()
     mHandleMouseDown = false;
     if (mHasUncommittedText) {
         mHasUncommittedText = false;
-        mText(mLastCommittedText);
+        SetTextQuietly(mLastCommittedText);
         SetTextColor(QColor(0, 0, 0));
     }
     emit LostFocus();

@@ -75,7 +75,7 @@ void TimecodeTextField::Event_Open()
     ShowText(StringConversions::LTCString(mTimecode));
 }
 
-bool TimecodeTextField::_EditPaste_Action()
+bool TimecodeTextField::EditPaste_Action()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QString pasted = data && data->hasText() ? data->text() : QString();

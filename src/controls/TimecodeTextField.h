@@ -15,7 +15,7 @@ public:
     void timecode(uint32_t value);
 
     // The Edit menu's Paste while the field has the focus; the window registers it for "EditPaste".
-    virtual bool _EditPaste_Action();
+    virtual bool EditPaste_Action();
 
 signals:
     void UserChanged();

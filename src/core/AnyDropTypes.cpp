@@ -8,7 +8,7 @@ namespace {
 QList<FileType> gAnyDropTypes;
 } // namespace
 
-void _Initialize()
+void Initialize()
 {
     gAnyDropTypes = {FileType{QStringLiteral("special/any"), QStringLiteral("????"), QStringLiteral("????"), {}}};
 }

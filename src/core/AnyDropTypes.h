@@ -11,8 +11,8 @@ namespace AnyDropTypes {
 using FileType = platform::FileType;
 
 // Made once at start-up, before any window opens.
-void _Initialize();
-// "special/any"; empty before _Initialize.
+void Initialize();
+// "special/any"; empty before Initialize.
 FileType Any();
 // The names of all types, each followed by ";".
 QString All();

@@ -147,7 +147,7 @@ void StatusEditorPanel::Event_PanelDidBecomeActive()
         mObserved = device;
         device->SystemStatusObserverAdd(this, window());
     }
-    const PageHost *host = editorWindow();
+    const PageHost *host = this->host();
     ShowPanelByName(host ? host->LastStatusPanelName() : QString());
     // Where each view row lies in the window, for those who drive the program from outside; once
     // the page has its place.
@@ -184,7 +184,7 @@ void StatusEditorPanel::ShowPanelByName(const QString &name)
     const int row = SourceListBox->FindRowByName(name);
     if (row >= 0)
         SourceListBox->setSelectedRow(row);
-    if (PageHost *host = editorWindow())
+    if (PageHost *host = this->host())
         host->SetLastStatusPanelName(name);
     ShowPanel(panel, QVariant());
 }

@@ -82,7 +82,7 @@ void CueZonePanel::PanelDidOpen()
     mPlaybackMenu->setEnabled(false);
     mPlaybackMenu->itemIndex(-1);
     mChannelsField->setEnabled(false);
-    mChannelsField->mText(QString());
+    mChannelsField->SetTextQuietly(QString());
 
     mZone = std::make_shared<ZoneResource>(-1);
     mZone->resID = 0;
@@ -150,7 +150,7 @@ void CueZonePanel::PopulateUIWithData(const std::shared_ptr<ZoneResource> &zone)
     mPlaybackMenu->setEnabled(true);
     mPlaybackMenu->itemIndex(zone->playbackIndex);
     mChannelsField->setEnabled(true);
-    mChannelsField->mText(StringConversions::GroupString(zone->mask, 1));
+    mChannelsField->SetTextQuietly(StringConversions::GroupString(zone->mask, 1));
     UpdateTouched();
 }
 
@@ -158,7 +158,7 @@ void CueZonePanel::ChannelsField_TextChange()
 {
     if (!mZone)
         return;
-    mZone->mask = StringConversions::GroupFromString(mChannelsField->mText());
+    mZone->mask = StringConversions::GroupFromString(mChannelsField->Text());
     UpdateTouched();
 }
 

@@ -43,7 +43,7 @@ public:
 
     int64_t contentHeight() const { return height(); }
     QString zoneName() const { return stackName; }
-    PageHost *editorWindow() const { return mEditorWindow; }
+    PageHost *host() const { return mEditorWindow; }
     bool touched() const { return mTouched; }
     // The working copy and the copy as last read or stored.
     std::shared_ptr<ZoneResource> zone() const { return mZone; }

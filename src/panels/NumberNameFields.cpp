@@ -36,7 +36,7 @@ void ShowNumber(SuperTextField *field, const Resource &record, bool force)
     const int64_t number = record.newResID >= 0 ? record.newResID : record.resID;
     if (!force && TypedNumber(field) == number)
         return;
-    field->mText(QString::number(number));
+    field->SetTextQuietly(QString::number(number));
     field->StoreTextChanges();
 }
 
@@ -51,15 +51,15 @@ void ShowExactText(SuperTextField *field, const QString &text)
     if (field->Text() == text)
         return;
     if (platform::SameText(field->Text(), text))
-        field->mText(QString());
-    field->mText(text);
+        field->SetTextQuietly(QString());
+    field->SetTextQuietly(text);
 }
 
 void Clear(std::initializer_list<SuperTextField *> fields)
 {
     for (SuperTextField *field : fields) {
         field->setEnabled(false);
-        field->mText(QString());
+        field->SetTextQuietly(QString());
     }
 }
 

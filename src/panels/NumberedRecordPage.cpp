@@ -257,7 +257,7 @@ void NumberedRecordPage::ConnectControls()
     connect(Splitter, &SmartSplitter::UserMoved, this, &NumberedRecordPage::Splitter_UserMoved);
 
     // File > New while the page is in front.
-    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -274,7 +274,7 @@ void NumberedRecordPage::Event_EnableMenuItems()
                                           QStringLiteral("New %1\u2026").arg(mKind.recordName));
 }
 
-bool NumberedRecordPage::_FileNew_Action()
+bool NumberedRecordPage::FileNew_Action()
 {
     DoNewRecord();
     return true;
@@ -334,7 +334,7 @@ void NumberedRecordPage::RegisterForStatus()
         return;
     if (Brevant *device = brevant()) {
         mRegistered = true;
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(editorWindow()));
+        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
     }
 }
 
@@ -485,7 +485,7 @@ bool NumberedRecordPage::TestScriptHandler(const QString &script)
     return device->TestKelscript(script);
 }
 
-bool NumberedRecordPage::mLiveColumnVisible() const
+bool NumberedRecordPage::LiveColumnVisible() const
 {
     return mKind.liveColumn && !ObjectList->ColumnWidths().startsWith(u'0');
 }
@@ -497,7 +497,7 @@ void NumberedRecordPage::SystemStatusChanged(Brevant::SystemStatus, bool isActiv
 
 void NumberedRecordPage::ShowLiveColumn(bool visible)
 {
-    if (!mKind.liveColumn || visible == mLiveColumnVisible())
+    if (!mKind.liveColumn || visible == LiveColumnVisible())
         return;
     QStringList widths = ObjectList->ColumnWidths().split(u',');
     if (visible) {
@@ -545,7 +545,7 @@ void NumberedRecordPage::ObjectList_UserChanged()
     // Read again, so that the pane shows the file as it is now; a record that exists only here is not.
     const bool onlyHere = record->res && record->res->resID == mNewResource;
     // Read into a copy: edits typed before the answer comes must not be read over.
-    if (record->res && !onlyHere && editorWindow() && !record->unstored) {
+    if (record->res && !onlyHere && host() && !record->unstored) {
         mSelectRecord = record;
         mSelectObject = record->res->Clone();
         auto *reply = RequestReply::For(this, QStringLiteral("the read of ") + mSelectObject->Path());
@@ -553,7 +553,7 @@ void NumberedRecordPage::ObjectList_UserChanged()
             TakeSelectedRead(data.value<std::shared_ptr<Resource>>());
         };
         reply->failed = [this](qint64 errorCode, const QString &) { SelectedReadFailed(errorCode); };
-        if (!reply->TakenOrDropped(editorWindow()->RequestLoadResource(mSelectObject, reply, QVariant())))
+        if (!reply->TakenOrDropped(host()->RequestLoadResource(mSelectObject, reply, QVariant())))
             qCWarning(lcUi) << "the record of row" << row << "could not be asked for:" << record->res->Path();
     }
     DeleteButton->setEnabled(true);
@@ -761,7 +761,7 @@ void NumberedRecordPage::FILE_ReceiveACK(const QString &path, qint64 ackType, co
         if (SameNumberedRecordPath(path, mViewPath))
             PageClearFields();
         if (mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty()) {
-            QObject *window = dynamic_cast<QObject *>(editorWindow());
+            QObject *window = dynamic_cast<QObject *>(host());
             SendReload(brevant(), mKind.reloadCommand, window ? window : this);
         }
         ObjectList->RefreshListing(-1);
@@ -840,19 +840,19 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
     ClearNumberedPageFocus(this);
 
     QPointer<NumberedRecordPage> page(this);
-    auto *store = new ObjectStore(editorWindow(), RecordTitle(res->resID), this);
+    auto *store = new ObjectStore(host(), RecordTitle(res->resID), this);
     store->row(stored);
     FollowWithReload(store);
     // The old file goes only once the new one is there: a failed store loses nothing.
     const bool renumbered = target >= 0 && !wasPending;
     store->stored = [page, renumbered, oldPath] {
-        if (renumbered && page->editorWindow()) {
+        if (renumbered && page->host()) {
             auto *reply = RequestReply::For(page, QStringLiteral("the deletion of the old file ") + oldPath);
             reply->acknowledged = [page](const QString &path, qint64 ackType) {
                 page->FILE_ReceiveACK(path, ackType, QVariant());
             };
             reply->failed = [page](qint64 errorCode, const QString &path) { page->OldFileDeleteFailed(errorCode, path); };
-            if (reply->TakenOrDropped(page->editorWindow()->RequestDeletePath(oldPath, reply, QVariant())))
+            if (reply->TakenOrDropped(page->host()->RequestDeletePath(oldPath, reply, QVariant())))
                 return;
         }
         page->ObjectList->RefreshListing(-1);
@@ -959,7 +959,7 @@ void NumberedRecordPage::DeleteSelectedRecord()
     reply->failed = [this](qint64 errorCode, const QString &path) {
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
     };
-    if (!reply->TakenOrDropped(editorWindow() && editorWindow()->RequestDeletePath(res->Path(), reply, QVariant())))
+    if (!reply->TakenOrDropped(host() && host()->RequestDeletePath(res->Path(), reply, QVariant())))
         DeferredNotice::Tell(this, QStringLiteral("\"%1\" could not be deleted.").arg(res->Path()),
                              QStringLiteral("The device did not take the request."));
 }
@@ -1000,7 +1000,7 @@ void NumberedRecordPage::DuplicateHandler(int64_t sourceID, int64_t targetID)
     copy->resID = targetID;
     copy->newResID = -1;
     QPointer<NumberedRecordPage> page(this);
-    auto *store = new ObjectStore(editorWindow(), RecordTitle(targetID), this);
+    auto *store = new ObjectStore(host(), RecordTitle(targetID), this);
     FollowWithReload(store);
     // Named only with the listing that can hold the copy: one ending before it is stored would
     // take the choice with it.

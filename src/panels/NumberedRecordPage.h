@@ -76,7 +76,7 @@ public:
     QString mViewPath;
     // The width entry of the live column while it is hidden.
     QString mLiveColumnWidth;
-    bool mLiveColumnVisible() const;
+    bool LiveColumnVisible() const;
 
     platform::Canvas *IconCanvas = nullptr;
     QLabel *TitleLabel = nullptr;
@@ -188,7 +188,7 @@ private:
     platform::MenuItem SettingsButton_BuildMenu();
     void SettingsButton_MenuAction(const platform::MenuItem &item);
     void Splitter_UserMoved();
-    bool _FileNew_Action();
+    bool FileNew_Action();
     void Event_EnableMenuItems();
 
     QString RecordTitle(int64_t number) const;

@@ -33,8 +33,8 @@ void FillLinks(QVEditorPanel *panel, Brevant *device, PageHost *window, QVEditor
 {
     if (!panel->brevant() && device)
         panel->brevant(device);
-    if (!panel->editorWindow() && window)
-        panel->editorWindow(window);
+    if (!panel->host() && window)
+        panel->host(window);
     if (!panel->parentPanel && parentPanel)
         panel->parentPanel = parentPanel;
 }

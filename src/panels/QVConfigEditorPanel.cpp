@@ -44,7 +44,7 @@ void QVConfigEditorPanel::Event_PanelDidBecomeActive()
 
 void QVConfigEditorPanel::LoadConfig()
 {
-    PageHost *window = editorWindow();
+    PageHost *window = host();
     if (window && window->RequestLoadFile(path, this, {}))
         return;
     // Nothing was asked for: the fields keep what they show.
@@ -81,7 +81,7 @@ void QVConfigEditorPanel::ApplyChanges()
                 .arg(path, mReadError));
         return;
     }
-    PageHost *window = editorWindow();
+    PageHost *window = host();
     const std::shared_ptr<LibConfig::Config> beforeFields = config->Clone();
     mRefusals.clear();
     CopyFromFields({});
@@ -169,7 +169,7 @@ void QVConfigEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &err
         qCInfo(lcUi) << "the settings file" << errorPath << "was not read: error" << errorCode;
         return;
     }
-    DeferredNotice::TellFailure(NoticeContext(editorWindow(), this),
+    DeferredNotice::TellFailure(NoticeContext(host(), this),
                                 QStringLiteral("The settings file \"%1\" could not be read.").arg(path), errorCode);
 }
 

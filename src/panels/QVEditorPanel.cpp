@@ -59,9 +59,9 @@ Brevant *QVEditorPanel::brevant() const
     return _brevant;
 }
 
-PageHost *QVEditorPanel::editorWindow() const
+PageHost *QVEditorPanel::host() const
 {
-    return mEditorWindow;
+    return mHost;
 }
 
 QList<QWidget *> QVEditorPanel::OwnControls()
@@ -81,15 +81,15 @@ void QVEditorPanel::brevant(Brevant *device)
             controller->brevant(_brevant);
 }
 
-void QVEditorPanel::editorWindow(PageHost *window)
+void QVEditorPanel::host(PageHost *window)
 {
-    mEditorWindow = window;
+    mHost = window;
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *canvas = qobject_cast<QVCanvas *>(OwnControls().at(i)))
             canvas->editorWindow = window;
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *controller = dynamic_cast<QVController *>(OwnControls().at(i)))
-            controller->editorWindow(mEditorWindow);
+            controller->editorWindow(mHost);
 }
 
 void QVEditorPanel::touched(bool value)
@@ -107,11 +107,11 @@ void QVEditorPanel::Visible(bool visible)
     if (!isHidden() == visible)
         return;
     Event_VisibilityChanged(visible);
-    _NotifyChildren(visible);
+    NotifyChildren(visible);
     setVisible(visible);
 }
 
-void QVEditorPanel::_NotifyChildren(bool visible)
+void QVEditorPanel::NotifyChildren(bool visible)
 {
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *canvas = qobject_cast<QVCanvas *>(OwnControls().at(i)))

@@ -23,8 +23,10 @@ public:
     // Stores the device and hands it on to every canvas (as a field) and then every controller
     // among the panel's own controls; nil too, and on every call.
     void brevant(Brevant *device);
-    PageHost *editorWindow() const;
-    void editorWindow(PageHost *window);
+    // The editor window that shows the panel, seen through the narrow interface pages use.
+    PageHost *host() const;
+    // Stores it and hands it on, like the device, to every canvas and then every controller.
+    void host(PageHost *window);
     bool touched() const { return _touched; }
     // TouchedChanged only on a change.
     void touched(bool value);
@@ -83,11 +85,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void _NotifyChildren(bool visible);
+    void NotifyChildren(bool visible);
     QList<QWidget *> OwnControls();
 
     QPointer<Brevant> _brevant;
-    PageHostPointer mEditorWindow;
+    PageHostPointer mHost;
     bool _touched = false;
     QPointer<QAbstractButton> mDefaultButton;
     QPointer<QAbstractButton> mCancelButton;

@@ -14,9 +14,9 @@ QVResourceListBox::QVResourceListBox(QWidget *parent) : SuperListBox(parent)
     HandleEditCopy = [this] { return Event_HandleEditCopy(); };
     HandleEditCut = [this] { return Event_HandleEditCut(); };
     HandleEditPaste = [this] { return Event_HandleEditPaste(); };
-    platform::MenuDispatcher::Register(this, QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
-    platform::MenuDispatcher::Register(this, QStringLiteral("EditCut"), [this] { return _EditCut_Action(); });
-    platform::MenuDispatcher::Register(this, QStringLiteral("EditPaste"), [this] { return _EditPaste_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("EditCopy"), [this] { return EditCopy_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("EditCut"), [this] { return EditCut_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("EditPaste"), [this] { return EditPaste_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
     SetUpListing();
 }

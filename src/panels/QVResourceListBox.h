@@ -136,7 +136,7 @@ private:
     bool CanList() const;
     void ListingFailed();
     bool CopyResource(bool cut);
-    void _PasteResource(const std::shared_ptr<Resource> &res);
+    void PasteOneResource(const std::shared_ptr<Resource> &res);
     void DeleteUnvisitedRows(const QString &category);
     void UnvisitAllRows();
     QString DirectoryFor(const QString &category) const;

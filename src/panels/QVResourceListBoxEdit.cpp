@@ -94,12 +94,12 @@ bool QVResourceListBox::Event_HandleEditPaste()
         return false;
     for (const auto &entry : bundle->res) {
         if (entry)
-            _PasteResource(entry);
+            PasteOneResource(entry);
     }
     return true;
 }
 
-void QVResourceListBox::_PasteResource(const std::shared_ptr<Resource> &res)
+void QVResourceListBox::PasteOneResource(const std::shared_ptr<Resource> &res)
 {
     if (PasteResource && PasteResource(res))
         return;

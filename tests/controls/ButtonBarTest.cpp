@@ -213,7 +213,7 @@ TEST_F(BarTest, DisabledGroupsIgnoreTheMouseAndDrawFaint)
 {
     ButtonBarGroup *group = AddShown(3, ButtonBarGroupMode::Latching);
     group->Actions[1]->Down = true;
-    group->SetmEnabled(false);
+    group->SetEnabled(false);
     Recorder recorder(bar);
     Press(group, At(0));
     Release(group, At(0));

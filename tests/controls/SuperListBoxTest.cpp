@@ -472,16 +472,16 @@ TEST(SuperListBoxOpen, OpenComesBeforeTheDeadZoneExists)
 TEST(SuperListBoxEdit, EditCommandsGoToTheOwnerOrAreLeft)
 {
     SuperListBox list;
-    EXPECT_FALSE(list._EditCopy_Action());
-    EXPECT_FALSE(list._EditCut_Action());
-    EXPECT_FALSE(list._EditPaste_Action());
+    EXPECT_FALSE(list.EditCopy_Action());
+    EXPECT_FALSE(list.EditCut_Action());
+    EXPECT_FALSE(list.EditPaste_Action());
     QStringList asked;
     list.HandleEditCopy = [&] { return asked.append("copy"), true; };
     list.HandleEditCut = [&] { return asked.append("cut"), false; };
     list.HandleEditPaste = [&] { return asked.append("paste"), true; };
-    EXPECT_TRUE(list._EditCopy_Action());
-    EXPECT_FALSE(list._EditCut_Action());
-    EXPECT_TRUE(list._EditPaste_Action());
+    EXPECT_TRUE(list.EditCopy_Action());
+    EXPECT_FALSE(list.EditCut_Action());
+    EXPECT_TRUE(list.EditPaste_Action());
     EXPECT_EQ(asked, (QStringList{"copy", "cut", "paste"}));
 }
 

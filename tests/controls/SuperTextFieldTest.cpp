@@ -34,7 +34,7 @@ TEST_F(SuperTextFieldTest, CodeChangesRaiseNoEventsButTypingDoes)
 {
     QSignalSpy text(field, &platform::TextField::TextChange);
     QSignalSpy sel(field, &platform::TextField::SelChange);
-    field->mText(QStringLiteral("hello"));
+    field->SetTextQuietly(QStringLiteral("hello"));
     field->numericValue(42);
     EXPECT_EQ(field->Text(), QStringLiteral("42"));
     EXPECT_EQ(text.count(), 0);
@@ -52,7 +52,7 @@ TEST_F(SuperTextFieldTest, OwnerCorrectionInsideHandlerRaisesNoSecondEvent)
     int events = 0;
     QObject::connect(field, &platform::TextField::TextChange, field, [&] {
         ++events;
-        field->mText(field->Text().toUpper() + QStringLiteral("!"));
+        field->SetTextQuietly(field->Text().toUpper() + QStringLiteral("!"));
     });
     Type(QStringLiteral("a"));
     EXPECT_EQ(field->Text(), QStringLiteral("A!"));
@@ -61,8 +61,8 @@ TEST_F(SuperTextFieldTest, OwnerCorrectionInsideHandlerRaisesNoSecondEvent)
 
 TEST_F(SuperTextFieldTest, SetterIgnoresLetterCase)
 {
-    field->mText(QStringLiteral("Name"));
-    field->mText(QStringLiteral("NAME"));
+    field->SetTextQuietly(QStringLiteral("Name"));
+    field->SetTextQuietly(QStringLiteral("NAME"));
     EXPECT_EQ(field->Text(), QStringLiteral("Name"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(SuperTextFieldTest, PinningDuringEntryPutsInTheBoundWithTheCaretBehindIt)
     EXPECT_EQ(ui.beeps, 2);
     EXPECT_EQ(field->cursorPosition(), 3);
 
-    field->mText(QString());
+    field->SetTextQuietly(QString());
     Type(QStringLiteral("0"));
     EXPECT_EQ(field->Text(), QStringLiteral("1"));
 }
@@ -176,7 +176,7 @@ TEST_F(SuperTextFieldTest, NumericValueReadsTheLeadingNumberAndPins)
         field->allowHexadecimal = c.hex;
         field->pinMin = c.min;
         field->pinMax = c.max;
-        field->mText(QString::fromLatin1(c.text));
+        field->SetTextQuietly(QString::fromLatin1(c.text));
         EXPECT_EQ(field->numericValue(), c.value) << c.text;
     }
     field->allowHexadecimal = true;
@@ -188,7 +188,7 @@ TEST_F(SuperTextFieldTest, SetterLeavesTheLastGoodTextForTheNextRefusal)
 {
     field->allowNumbersOnly = true;
     Type(QStringLiteral("5"));
-    field->mText(QStringLiteral("77"));
+    field->SetTextQuietly(QStringLiteral("77"));
     field->setCursorPosition(2);
     Type(QStringLiteral("x"));
     EXPECT_EQ(field->Text(), QStringLiteral("5"));
@@ -200,7 +200,7 @@ TEST_F(SuperTextFieldTest, UncommittedEntryIsPutBackInBlackWhenFocusLeaves)
     QObject::connect(field, &platform::TextField::TextChange, field, [this] {
         field->ShouldCommitText(QString::number(field->Text().toInt()).rightJustified(2, QLatin1Char('0')));
     });
-    field->mText(QStringLiteral("10"));
+    field->SetTextQuietly(QStringLiteral("10"));
     other->setFocus();
     field->setFocus();
     ASSERT_TRUE(waitUntil([this] { return field->hasFocus(); }));
@@ -232,7 +232,7 @@ TEST_F(SuperTextFieldTest, CommittedEntryStays)
 TEST_F(SuperTextFieldTest, SelectAllOnFocusKeepsTheSelectionOfTheFirstClick)
 {
     other->selectAllOnFocus = true;
-    other->mText(QStringLiteral("12345"));
+    other->SetTextQuietly(QStringLiteral("12345"));
     QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(5, 10));
     EXPECT_TRUE(other->hasFocus());
     EXPECT_EQ(other->SelLength(), 5);

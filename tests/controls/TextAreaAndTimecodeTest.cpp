@@ -49,9 +49,9 @@ TEST_F(SuperTextAreaTest, CodeSetsTextWithoutEventsAndTheCaretComesBack)
     area->SetSelStart(5);
     QSignalSpy text(area, &platform::TextArea::TextChange);
     QSignalSpy sel(area, &platform::TextArea::SelChange);
-    area->mText(QStringLiteral("hello there, world"));
+    area->SetTextQuietly(QStringLiteral("hello there, world"));
     EXPECT_EQ(area->SelStart(), 5);
-    area->mText(QStringLiteral("HELLO THERE, WORLD"));
+    area->SetTextQuietly(QStringLiteral("HELLO THERE, WORLD"));
     EXPECT_EQ(area->Text(), QStringLiteral("hello there, world"));
     EXPECT_EQ(text.count(), 0);
     EXPECT_EQ(sel.count(), 0);
@@ -65,16 +65,16 @@ TEST_F(SuperTextAreaTest, EditCommandsGoToTheOwnerOrToTheToolkit)
         QString name = QString::fromLatin1(item);
         platform::MenuDispatcher::Register(area, name, [this, name] {
             if (name == QLatin1String("EditPaste"))
-                return area->_EditPaste_Action();
+                return area->EditPaste_Action();
             if (name == QLatin1String("EditCopy"))
-                return area->_EditCopy_Action();
+                return area->EditCopy_Action();
             if (name == QLatin1String("EditCut"))
-                return area->_EditCut_Action();
-            return area->_EditClear_Action();
+                return area->EditCut_Action();
+            return area->EditClear_Action();
         });
     }
     ShowAndFocus();
-    EXPECT_FALSE(area->_EditClear_Action());
+    EXPECT_FALSE(area->EditClear_Action());
 
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
     QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
@@ -83,7 +83,7 @@ TEST_F(SuperTextAreaTest, EditCommandsGoToTheOwnerOrToTheToolkit)
     int pastes = 0;
     area->EditPaste = [&] {
         ++pastes;
-        area->mText(QStringLiteral("macro text"));
+        area->SetTextQuietly(QStringLiteral("macro text"));
         return true;
     };
     QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
@@ -97,7 +97,7 @@ protected:
     {
         field = new TimecodeTextField(window.get());
         field->setGeometry(10, 10, 120, 22);
-        platform::MenuDispatcher::Register(field, QStringLiteral("EditPaste"), [this] { return field->_EditPaste_Action(); });
+        platform::MenuDispatcher::Register(field, QStringLiteral("EditPaste"), [this] { return field->EditPaste_Action(); });
         window.Show();
         field->setFocus();
         ASSERT_TRUE(waitUntil([this] { return field->hasFocus(); }));
@@ -198,11 +198,11 @@ TEST_F(TimecodeTextFieldTest, PasteTypesTheClipboardThroughTheEditMenu)
     EXPECT_EQ(user.count(), 1);
 
     QApplication::clipboard()->setText(QStringLiteral("ab"));
-    EXPECT_TRUE(field->_EditPaste_Action());
+    EXPECT_TRUE(field->EditPaste_Action());
     EXPECT_EQ(ui.beeps, 1);
     EXPECT_EQ(field->Text(), QStringLiteral("12:34:00:00"));
     QApplication::clipboard()->clear();
-    EXPECT_TRUE(field->_EditPaste_Action());
+    EXPECT_TRUE(field->EditPaste_Action());
     EXPECT_EQ(ui.beeps, 2);
 }
 

@@ -55,7 +55,7 @@ protected:
     {
         auto *page = new StatusEditorPanel(window.get());
         page->brevant(device.get());
-        page->editorWindow(&host);
+        page->host(&host);
         page->Visible(true);
         page->NotifyPanelDidBecomeActive();
         return page;

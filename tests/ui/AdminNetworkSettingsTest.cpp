@@ -300,7 +300,7 @@ TEST_F(NetworkSettingsWindowTest, OddPortAndInterfaceCountsOpenAsOneLan)
         auto odd = Controller();
         odd->interfaceCount = count;
         w = Open(odd);
-        EXPECT_EQ(w->mInitialMode(), 0) << count;
+        EXPECT_EQ(w->InitialMode(), 0) << count;
         EXPECT_EQ(w->ModePopup()->ListIndex(), 0) << count;
         EXPECT_EQ(w->OKButton()->text(), "OK") << count;
         delete window.data();

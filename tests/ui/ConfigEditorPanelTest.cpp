@@ -89,7 +89,7 @@ protected:
         WriteAll(show + "show.cfg", "a = 1;\nname = \"x\";\n");
         editor = new CountingEditorWindow(project, show, std::make_shared<QVShowConfig>(project.get(), show));
         page = new NumberPage("/show.cfg");
-        page->editorWindow(editor);
+        page->host(editor);
         page->brevant(project.get());
     }
     void TearDown() override
@@ -224,7 +224,7 @@ protected:
     std::unique_ptr<NumberPage> Page(const QString &file)
     {
         auto page = std::make_unique<NumberPage>(file);
-        page->editorWindow(editor);
+        page->host(editor);
         page->brevant(device.get());
         return page;
     }
@@ -276,7 +276,7 @@ TEST_F(ConfigPanelOnADevice, AReplyForAClosedPanelIsDropped)
     fake.Script("/sdcard/shows/Demo/show.cfg", QByteArray("a = 1;\n"));
     FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/show.cfg");
     auto *page = new NumberPage("/show.cfg");
-    page->editorWindow(editor);
+    page->host(editor);
     page->brevant(device.get());
     page->NotifyPanelDidBecomeActive();
     page->close();

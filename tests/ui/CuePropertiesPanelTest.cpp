@@ -456,7 +456,7 @@ TEST_F(CuePropertiesPanelTest, PresetForm)
     EXPECT_EQ(cue->newResID, -1);
 
     // A preset leaves the follow and link fields as they were.
-    panel->FollowField->mText(QStringLiteral("kept"));
+    panel->FollowField->SetTextQuietly(QStringLiteral("kept"));
     Show(CuePanelRecord(8, CueResource::kPreset));
     EXPECT_EQ(panel->FollowField->Text(), QStringLiteral("kept"));
 

@@ -149,7 +149,7 @@ TEST_F(CueZonePanelTest, TypedChannelsAreStoredAsAMaskAndTheFieldKeepsTheText)
     ZoneTabHost host;
     Open(host, Record(QByteArray(), 0));
     EXPECT_TRUE(tab->ChannelsField()->isEnabled());
-    EXPECT_EQ(tab->ChannelsField()->mText(), "");
+    EXPECT_EQ(tab->ChannelsField()->Text(), "");
     EXPECT_EQ(LastOverride(), std::make_pair(false, false));
 
     Type("3,1,2");
@@ -162,7 +162,7 @@ TEST_F(CueZonePanelTest, TypedChannelsAreStoredAsAMaskAndTheFieldKeepsTheText)
     EXPECT_EQ(host.stores[0].path, "presets/Stage/0.zone");
     EXPECT_EQ(host.stores[0].bytes.size(), 2084);
     EXPECT_EQ(Channels(host.stores[0].bytes), "1-3");
-    EXPECT_EQ(tab->ChannelsField()->mText(), "3,1,2") << "shown as typed until the next opening";
+    EXPECT_EQ(tab->ChannelsField()->Text(), "3,1,2") << "shown as typed until the next opening";
     EXPECT_FALSE(tab->touched());
     EXPECT_EQ(LastOverride(), std::make_pair(false, false));
     ASSERT_EQ(updates.size(), 1);
@@ -188,12 +188,12 @@ TEST_F(CueZonePanelTest, RevertShowsTheLoadedZoneAndStoresNothing)
 {
     ZoneTabHost host("dmx = { playbackCount = 4; };\n");
     Open(host, Record(CueTabTesting::Mask({1, 2, 3, 5}), 1));
-    EXPECT_EQ(tab->ChannelsField()->mText(), "1-3, 5");
+    EXPECT_EQ(tab->ChannelsField()->Text(), "1-3, 5");
     Type("7");
     tab->PlaybackMenu()->SetListIndex(3);
     ASSERT_TRUE(tab->touched());
     tab->DoRevert();
-    EXPECT_EQ(tab->ChannelsField()->mText(), "1-3, 5");
+    EXPECT_EQ(tab->ChannelsField()->Text(), "1-3, 5");
     EXPECT_EQ(tab->PlaybackMenu()->itemIndex(), 1);
     EXPECT_FALSE(tab->touched());
     EXPECT_EQ(LastOverride(), std::make_pair(false, false));
@@ -243,7 +243,7 @@ TEST_F(CueZonePanelTest, ARefusedOrFailedStoreKeepsTheEditsPendingAndIsTold)
     EXPECT_TRUE(tab->touched()) << "the device did not take it";
     EXPECT_EQ(LastOverride(), std::make_pair(true, false));
     tab->DoRevert();
-    EXPECT_EQ(tab->ChannelsField()->mText(), "") << "back to what the device holds";
+    EXPECT_EQ(tab->ChannelsField()->Text(), "") << "back to what the device holds";
 }
 
 TEST_F(CueZonePanelTest, AZoneWithoutItsRecordIsOfferedBlankAndApplyWritesIt)

@@ -89,7 +89,7 @@ TEST_F(DMXEditorPanelTest, APickWhileTouchedStoresBeforeTheNextPanelAndTheListFo
     // The rebuild ran inside the list's own event: the row picked stays picked.
     EXPECT_EQ(page->UniverseListBox->Cell(page->UniverseListBox->selectedRow(), 0), "  1 - A");
     ASSERT_TRUE(Shown<DMXPlaybackEditorPanel>());
-    EXPECT_EQ(Shown<DMXPlaybackEditorPanel>()->NameField->mText(), "A");
+    EXPECT_EQ(Shown<DMXPlaybackEditorPanel>()->NameField->Text(), "A");
 }
 
 TEST_F(DMXEditorPanelTest, MaskStoresFiveAndAnUnlistedModeIsKept)
@@ -121,7 +121,7 @@ TEST_F(DMXEditorPanelTest, RevertShowsTheStoredTreeAgain)
     page->RevertButton->click();
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->ApplyButton->isEnabled());
-    EXPECT_EQ(playback->NameField->mText(), "A");
+    EXPECT_EQ(playback->NameField->Text(), "A");
 }
 
 TEST_F(DMXEditorPanelTest, MarksFollowTheStoredFlagsAndRepaintOnlyOnAChange)
@@ -526,7 +526,7 @@ TEST(DMXEditorPanelOnADevice, APickWhileTouchedPutsTheFileBeforeTheNextPanel)
     device->model = -1;
     auto *editor = new EditorWindow(device, "shows/Demo", std::make_shared<QVShowConfig>(device.get(), "shows/Demo"));
     auto *page = new DMXEditorPanel;
-    page->editorWindow(editor);
+    page->host(editor);
     page->brevant(device.get());
     page->resize(620, 403);
     page->show();

@@ -71,7 +71,7 @@ protected:
         editor = new EditorWindow(project, show, config);
         editor->UpdateShowConfig(showConfig);
         page = new DMXEditorPanel;
-        page->editorWindow(editor);
+        page->host(editor);
         page->brevant(project.get());
         page->resize(620, 403);
         page->show();

@@ -108,7 +108,7 @@ TEST_F(DMXTriggersEditorTest, TheListShowsEveryTriggerFileWithItsSortKeysAndSumm
     EXPECT_EQ(page->ObjectList->Heading(0), "Number");
     EXPECT_EQ(page->ObjectList->Heading(2), "Details");
     page->ShowLiveColumn(true);
-    EXPECT_FALSE(page->mLiveColumnVisible());
+    EXPECT_FALSE(page->LiveColumnVisible());
     EXPECT_EQ(page->ObjectList->ColumnWidths(), "74,40%");
     EXPECT_GE(Row(page, 2), 0);
     struct Case {

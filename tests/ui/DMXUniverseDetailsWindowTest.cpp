@@ -85,7 +85,7 @@ TEST_F(DMXUniverseDetailsTest, AValueTheTreeRefusesKeepsTheEntryAndTheWindow)
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->isVisible());
         if (!c.name.isEmpty()) {
-            EXPECT_EQ(window->NameField->mText(), c.name);
+            EXPECT_EQ(window->NameField->Text(), c.name);
         }
         // Losing activation to the message applies nothing again; Cancel closes.
         window->Deactivate();
@@ -180,7 +180,7 @@ TEST_F(DMXUniverseDetailsTest, ArtNetDirectedBroadcastReplacesAnOlderModeOverAUn
 {
     Open(DMXDetailsEntry("rx_protocol = 0; tx_protocol = 4; tx_mode = 1; tx_ip = \"10.0.0.5\";"));
     EXPECT_EQ(window->TxModeMenu->itemIndex(), 1);
-    EXPECT_EQ(window->TxAddressField->mText(), "(local subnet).255");
+    EXPECT_EQ(window->TxAddressField->Text(), "(local subnet).255");
     EXPECT_FALSE(window->TxAddressField->isEnabled());
     window->DoApply();
     EXPECT_EQ(tree->GetStringValue("dmx,universes,0,tx_ip", {}), "255.255.255.254");
@@ -206,12 +206,12 @@ TEST_F(DMXUniverseDetailsTest, ArtNetNetSubNetAndUniverseMakeThePortAddress)
 TEST_F(DMXUniverseDetailsTest, AKinetV2RangeIsStoredInOrder)
 {
     Open(DMXDetailsEntry("rx_protocol = 0; tx_protocol = 3; tx_port = 5; tx_flags = 2;"));
-    EXPECT_EQ(window->TxChannelsField1->mText(), "1");
-    EXPECT_EQ(window->TxChannelsField2->mText(), "512");
+    EXPECT_EQ(window->TxChannelsField1->Text(), "1");
+    EXPECT_EQ(window->TxChannelsField2->Text(), "512");
     EXPECT_FALSE(window->TxChromasicCheckbox->selected());
     EXPECT_TRUE(window->TxSyncCheckbox->selected());
-    window->TxChannelsField1->mText("400");
-    window->TxChannelsField2->mText("10");
+    window->TxChannelsField1->SetTextQuietly("400");
+    window->TxChannelsField2->SetTextQuietly("10");
     window->DoApply();
     EXPECT_EQ(tree->GetIntValue("dmx,universes,0,tx_offset", -1), 9);
     EXPECT_EQ(tree->GetIntValue("dmx,universes,0,tx_count", -1), 391);
@@ -224,8 +224,8 @@ TEST_F(DMXUniverseDetailsTest, AnExtraOutputShowsItsParentAndWritesOnlyItsOwnKey
     Open("dmx = { universeCount = 4; universes = ( { name = \"Parent\"; channels = 100; }, { channels = 0; }, "
          "{ channels = 0; }, { channels = 0; rx_protocol = 3; rx_universe = 4; tx_protocol = 0; } ); };\n",
          3);
-    EXPECT_EQ(window->NameField->mText(), "Parent");
-    EXPECT_EQ(window->ChannelsField->mText(), "100");
+    EXPECT_EQ(window->NameField->Text(), "Parent");
+    EXPECT_EQ(window->ChannelsField->Text(), "100");
     EXPECT_FALSE(window->NameField->isEnabled());
     EXPECT_FALSE(window->ChannelsField->isEnabled());
     EXPECT_TRUE(window->RxProtocolMenu->isHidden());
@@ -280,12 +280,12 @@ TEST_F(DMXUniverseDetailsTest, ReactionsKeepThePriorityRangeAndTheAnyBoxes)
     EXPECT_EQ(window->RxPriorityMenu2->itemIndex(), 180);
     Choose(window->RxPriorityMenu2, 50);
     EXPECT_EQ(window->RxPriorityMenu1->itemIndex(), 50);
-    EXPECT_EQ(window->TxUniverseField->mText(), "8");
+    EXPECT_EQ(window->TxUniverseField->Text(), "8");
     QTest::mouseClick(window->TxUniverseAnyCheckbox, Qt::LeftButton, {}, QPoint(5, 10));
-    EXPECT_EQ(window->TxUniverseField->mText(), "");
+    EXPECT_EQ(window->TxUniverseField->Text(), "");
     EXPECT_FALSE(window->TxUniverseField->isEnabled());
     QTest::mouseClick(window->TxUniverseAnyCheckbox, Qt::LeftButton, {}, QPoint(5, 10));
-    EXPECT_EQ(window->TxUniverseField->mText(), "1");
+    EXPECT_EQ(window->TxUniverseField->Text(), "1");
     EXPECT_TRUE(window->TxUniverseField->isEnabled());
     const int height = window->height();
     Choose(window->TxProtocolMenu, 4);
@@ -311,7 +311,7 @@ TEST_F(DMXUniverseDetailsTest, OKReturnAndDeactivationApplyOnceCancelAndEscapeNe
         QStringList events;
         QObject::connect(window, &DMXUniverseDetailsWindow::Changed, [&] { events << "Changed"; });
         QObject::connect(window, &DMXUniverseDetailsWindow::Closing, [&] { events << "Closing"; });
-        window->NameField->mText("Edited");
+        window->NameField->SetTextQuietly("Edited");
         const QString how = c.how;
         if (how == "ok")
             window->OKButton->click();
@@ -368,7 +368,7 @@ TEST_F(DMXUniverseDetailsTest, ChoosingFromItsMenusKeepsTheWindowOpenForTheField
     EXPECT_EQ(closing.count(), 0);
     EXPECT_EQ(Entry(), "name = \"N\";\nchannels = 512;\nrx_protocol = 0;\ntx_protocol = 0;\n") << "nothing applied yet";
 
-    window->TxUniverseField->mText("12");
+    window->TxUniverseField->SetTextQuietly("12");
     window->OKButton->click();
     EXPECT_EQ(Entry(), "name = \"N\";\nchannels = 512;\nrx_protocol = 3;\ntx_protocol = 1;\nrx_universe = -1;\n"
                        "rx_port = 5;\ntx_universe = 12;\ntx_priority = 120;\n");
@@ -384,7 +384,7 @@ TEST_F(DMXUniverseDetailsTest, AnotherWindowTakingActivationAppliesAndCloses)
     QStringList events;
     QObject::connect(window, &DMXUniverseDetailsWindow::Changed, [&] { events << "Changed"; });
     QObject::connect(window, &DMXUniverseDetailsWindow::Closing, [&] { events << "Closing"; });
-    window->NameField->mText("Edited");
+    window->NameField->SetTextQuietly("Edited");
 
     QWidget other;
     other.resize(100, 100);
@@ -404,13 +404,13 @@ TEST_F(DMXUniverseDetailsTest, TheWindowIsTitledAfterWhatItEdits)
 TEST_F(DMXUniverseDetailsTest, ChannelsAreClampedWhenShownAndStoredAsTyped)
 {
     Open("dmx = { universeCount = 1; universes = ( { channels = 600; } ); };\n");
-    EXPECT_EQ(window->ChannelsField->mText(), "512");
+    EXPECT_EQ(window->ChannelsField->Text(), "512");
     window->ChannelsField->setFocus();
     window->ChannelsField->selectAll();
     QTest::keyClicks(window->ChannelsField, "999");
-    EXPECT_EQ(window->ChannelsField->mText(), "512");
+    EXPECT_EQ(window->ChannelsField->Text(), "512");
     EXPECT_GE(ScriptedUi::Instance().beeps, 1);
-    window->ChannelsField->mText("");
+    window->ChannelsField->SetTextQuietly("");
     window->DoApply();
     EXPECT_EQ(tree->GetIntValue("dmx,universes,0,channels", -1), 1);
 }

@@ -251,7 +251,7 @@ TEST_F(DMXUniversesTest, AnAppliedDetailsWindowRepaintsAndTouchesThePage)
     patch->DoEditSelectedRow();
     QPointer<DMXUniverseDetailsWindow> window = patch->DetailsWindow();
     ASSERT_TRUE(window);
-    window->NameField->mText("Renamed");
+    window->NameField->SetTextQuietly("Renamed");
     // Leaving the panel applies the open window first, then stores the page.
     Pick("  Resources");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -29,7 +29,7 @@ protected:
 TEST_F(DescriptionPage, EveryAwkwardCharacterComesBackThroughLibconfigAndTheDeviceReloadsOnce)
 {
     auto *page = Open<DescriptionEditorPanel>(QByteArray(), "name = \"Demo\";\ndmx = { universeCount = 2; };\n");
-    EXPECT_EQ(page->DescriptionField->mText(), "");
+    EXPECT_EQ(page->DescriptionField->Text(), "");
     EXPECT_FALSE(page->ApplyButton->isEnabled());
     const QString text = QStringLiteral("C:\\shows\\\"Big\" night\n\ttabbed line\nlast");
     Typed(page, text);
@@ -46,7 +46,7 @@ TEST_F(DescriptionPage, EveryAwkwardCharacterComesBackThroughLibconfigAndTheDevi
     // A new page reads it back unchanged; an empty text keeps the key.
     delete page;
     auto *again = Open<DescriptionEditorPanel>(QByteArray(), StoredFile("show.cfg"));
-    EXPECT_EQ(again->DescriptionField->mText(), text);
+    EXPECT_EQ(again->DescriptionField->Text(), text);
     Typed(again, QString());
     again->ApplyChanges();
     EXPECT_EQ(StoredDescription(), "s:");
@@ -55,7 +55,7 @@ TEST_F(DescriptionPage, EveryAwkwardCharacterComesBackThroughLibconfigAndTheDevi
 TEST_F(DescriptionPage, ACarriageReturnInTheFileIsShownAndStoredAsALineBreak)
 {
     auto *page = Open<DescriptionEditorPanel>(QByteArray(), "description = \"one\\x0Dtwo\";\n");
-    EXPECT_EQ(page->DescriptionField->mText(), "one\ntwo");
+    EXPECT_EQ(page->DescriptionField->Text(), "one\ntwo");
     page->DescriptionField->moveCursor(QTextCursor::End);
     page->DescriptionField->insertPlainText("!");
     page->ApplyChanges();
@@ -65,7 +65,7 @@ TEST_F(DescriptionPage, ACarriageReturnInTheFileIsShownAndStoredAsALineBreak)
 TEST_F(DescriptionPage, LeavingAppliesWhatWasTypedAndOnlyThat)
 {
     auto *page = Open<DescriptionEditorPanel>(QByteArray(), "description = 5;\nname = \"Demo\";\n");
-    EXPECT_EQ(page->DescriptionField->mText(), "") << "a number is no description";
+    EXPECT_EQ(page->DescriptionField->Text(), "") << "a number is no description";
     const QByteArray before = StoredFile("show.cfg");
     page->NotifyPanelWillBecomeInactive();
     EXPECT_EQ(StoredFile("show.cfg"), before) << "nothing typed, nothing stored";
@@ -82,7 +82,7 @@ TEST_F(DescriptionPage, RevertShowsTheStoredTextAgainAndSendsNothing)
     const QByteArray before = StoredFile("show.cfg");
     Typed(page, "changed");
     QTest::mouseClick(page->RevertButton, Qt::LeftButton);
-    EXPECT_EQ(page->DescriptionField->mText(), "kept");
+    EXPECT_EQ(page->DescriptionField->Text(), "kept");
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->RevertButton->isEnabled());
     EXPECT_EQ(StoredFile("show.cfg"), before);
@@ -96,10 +96,10 @@ TEST_F(DescriptionPage, NothingCanBeTypedUntilTheFileIsHere)
     EXPECT_TRUE(page->DescriptionField->isReadOnly());
     page->DescriptionField->setFocus();
     QTest::keyClicks(page->DescriptionField, "lost?");
-    EXPECT_EQ(page->DescriptionField->mText(), "");
+    EXPECT_EQ(page->DescriptionField->Text(), "");
     EXPECT_FALSE(page->touched());
     editor->DeliverHeldLoads();
-    EXPECT_EQ(page->DescriptionField->mText(), "from the file");
+    EXPECT_EQ(page->DescriptionField->Text(), "from the file");
     EXPECT_FALSE(page->DescriptionField->isReadOnly());
 }
 

@@ -47,7 +47,7 @@ protected:
         pageDevice = device ? device : project->device;
         auto *opened = new Page;
         page = opened;
-        opened->editorWindow(window);
+        opened->host(window);
         opened->brevant(pageDevice.get());
         opened->Visible(true);
         opened->NotifyPanelDidBecomeActive();

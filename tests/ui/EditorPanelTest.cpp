@@ -110,7 +110,7 @@ TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedCon
     EXPECT_EQ(nested->brevant(), nullptr);
     EXPECT_EQ(nestedCanvas->brevant.data(), nullptr);
 
-    panel->editorWindow(&editor);
+    panel->host(&editor);
     EXPECT_EQ(canvas->editorWindow.data(), &editor);
     EXPECT_EQ(both->editorWindow(), &editor);
     EXPECT_EQ(list->editorWindow(), &editor);

@@ -188,7 +188,7 @@ protected:
     // The Stations page showing station, with every row of it read and no file work under way.
     bool StationsSettled(StationsEditorPanel *stations, int64_t station) const
     {
-        if (stations->mCurrentStationID() != station || stations->mCheckingRows || stations->mFileQueue->Busy() ||
+        if (stations->CurrentStationID() != station || stations->mCheckingRows || stations->mFileQueue->Busy() ||
             device->BusyWebDAVSockets() != 0)
             return false;
         QVResourceListBox *list = stations->NavigationList;
@@ -710,7 +710,7 @@ TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButto
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
     ASSERT_TRUE(waitUntil([&] {
-        return stations->triggerPanel && stations->triggerPanel->NameField->mText() == "Bell" &&
+        return stations->triggerPanel && stations->triggerPanel->NameField->Text() == "Bell" &&
                device->BusyWebDAVSockets() == 0;
     }));
     list->setFocus();
@@ -724,7 +724,7 @@ TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButto
     EXPECT_EQ(ui.LastMessage(), "Button 3 already exists.");
     ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/stations/2/3.button") == source; }, 15000));
     ASSERT_TRUE(stations->triggerPanel);
-    EXPECT_EQ(stations->triggerPanel->NameField->mText(), "Bell");
+    EXPECT_EQ(stations->triggerPanel->NameField->Text(), "Bell");
     EXPECT_EQ(server.ReadFile("shows/Demo/stations/1/3.button"), source);
 }
 
@@ -808,7 +808,7 @@ TEST_F(EditorWindowEndToEndTest, AButtonNamedGivenARuleAndTestedIsStoredOnTheCar
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
     ASSERT_TRUE(waitUntil([&] {
-        return stations->triggerPanel && stations->triggerPanel->NameField->mText() == "Start" &&
+        return stations->triggerPanel && stations->triggerPanel->NameField->Text() == "Start" &&
                device->BusyWebDAVSockets() == 0;
     }));
     TriggerPropertiesPanel *panel = stations->triggerPanel;

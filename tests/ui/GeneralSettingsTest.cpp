@@ -12,8 +12,8 @@
 #include "controls/SuperTextField.h"
 #include "editors/settings/AudioEditorPanel.h"
 #include "editors/settings/GeneralEditorPanel.h"
+#include "editors/settings/IndicatorsSettingsPanel.h"
 #include "editors/settings/KelscriptSettingsPanel.h"
-#include "editors/settings/StationEditorPanel.h"
 #include "editors/settings/TimecodeSettingsPanel.h"
 #include "editors/settings/WebSettingsPanel.h"
 #include "libconfig/LibconfigOracle.h"
@@ -204,7 +204,7 @@ TEST_F(GeneralSettingsTest, SectionsReadTheirKeysAndWriteThemBack)
             auto *kelscript = Choose<KelscriptSettingsPanel>(general, c.row);
             ASSERT_TRUE(kelscript);
             section = kelscript;
-            shown = kelscript->mViewUDP();
+            shown = kelscript->ViewUDP();
             EXPECT_EQ(kelscript->UDPIPField->isEnabled(), kelscript->UDPIPRadio->selected());
         } else if (QLatin1String(c.row) == "Timecode") {
             auto *timecode = Choose<TimecodeSettingsPanel>(general, c.row);
@@ -217,7 +217,7 @@ TEST_F(GeneralSettingsTest, SectionsReadTheirKeysAndWriteThemBack)
             auto *web = Choose<WebSettingsPanel>(general, c.row);
             ASSERT_TRUE(web);
             section = web;
-            shown = web->mViewCORS();
+            shown = web->ViewCORS();
         }
         EXPECT_EQ(shown, QString::fromLatin1(c.shown));
         EXPECT_EQ(general->touched(), c.touched);
@@ -442,7 +442,7 @@ QColor IndicatorValue(uint32_t value)
 TEST_F(GeneralSettingsTest, IndicatorsLoadDefaultsWriteThemAllAndKeepTheFlashByte)
 {
     GeneralEditorPanel *general = OpenGeneral("station = { onColor = \"FFFFFF\"; user2 = \"123456FF\"; };\n");
-    auto *indicators = Choose<StationEditorPanel>(general, "Indicators");
+    auto *indicators = Choose<IndicatorsSettingsPanel>(general, "Indicators");
     ASSERT_TRUE(indicators);
     EXPECT_EQ(platform::ColorValue(indicators->Indicator(2)->propertyColors[0]), 0x0100FFFFu);
     EXPECT_EQ(platform::ColorValue(indicators->Indicator(1)->propertyColors[0]), 0xFF123456u);
@@ -471,7 +471,7 @@ TEST_F(GeneralSettingsTest, IndicatorsLoadDefaultsWriteThemAllAndKeepTheFlashByt
 TEST_F(GeneralSettingsTest, IndicatorPicksAreSentOnceAndRevertSendsOnlyChangedMembersInOrder)
 {
     GeneralEditorPanel *general = OpenGeneral("name = \"x\";\n");
-    auto *indicators = Choose<StationEditorPanel>(general, "Indicators");
+    auto *indicators = Choose<IndicatorsSettingsPanel>(general, "Indicators");
     ASSERT_TRUE(indicators);
     auto pick = [&](int index, uint32_t value) {
         indicators->Indicator(index)->propertyColors[0] = IndicatorValue(value);
@@ -506,7 +506,7 @@ TEST_F(GeneralSettingsTest, IndicatorPicksAreSentOnceAndRevertSendsOnlyChangedMe
 TEST_F(GeneralSettingsTest, OfflineIndicatorsAndAudioSendNothingYetFollowTouched)
 {
     GeneralEditorPanel *general = OpenGeneral("name = \"x\";\n", true);
-    auto *indicators = Choose<StationEditorPanel>(general, "Indicators");
+    auto *indicators = Choose<IndicatorsSettingsPanel>(general, "Indicators");
     ASSERT_TRUE(indicators);
     indicators->Indicator(1)->propertyColors[0] = IndicatorValue(0x00000001);
     emit indicators->Indicator(1)->UserChanged();
@@ -524,12 +524,12 @@ TEST_F(GeneralSettingsTest, OfflineIndicatorsAndAudioSendNothingYetFollowTouched
 TEST_F(GeneralSettingsTest, OffColourIsEveryButtonsDarkStepAndTheTimerRunsOnlyWhileActive)
 {
     GeneralEditorPanel *general = OpenGeneral("station = { offColor = \"102030\"; };\n", true);
-    auto *indicators = Choose<StationEditorPanel>(general, "Indicators");
+    auto *indicators = Choose<IndicatorsSettingsPanel>(general, "Indicators");
     ASSERT_TRUE(indicators);
     ASSERT_TRUE(indicators->mTimer);
     EXPECT_TRUE(indicators->mTimer->isActive());
     EXPECT_EQ(indicators->mTimer->interval(), 125);
-    for (int i = 0; i < StationEditorPanel::kIndicatorCount; ++i)
+    for (int i = 0; i < IndicatorsSettingsPanel::kIndicatorCount; ++i)
         EXPECT_EQ(platform::ColorValue(indicators->Indicator(i)->offColor), 0x00102030u) << i;
 
     // Slow (pattern 1) on User 3: step by hand and watch its swatch go dark and light.
@@ -549,7 +549,7 @@ TEST_F(GeneralSettingsTest, OffColourIsEveryButtonsDarkStepAndTheTimerRunsOnlyWh
     EXPECT_FALSE(indicators->mTimer);
     general->NotifyPanelDidBecomeActive();
     ASSERT_TRUE(indicators->mTimer);
-    QPointer<StationEditorPanel> left = indicators;
+    QPointer<IndicatorsSettingsPanel> left = indicators;
     Choose<WebSettingsPanel>(general, "Web");
     EXPECT_TRUE(!left || !left->mTimer);
 }

@@ -558,7 +558,7 @@ TEST_F(GroupsEditorTest, TheTriangleSelectsTheGroupOnTheDevice)
     GroupsEditorPanel *page = ShowGroups(window);
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
-    ASSERT_TRUE(page->mLiveColumnVisible());
+    ASSERT_TRUE(page->LiveColumnVisible());
     QWidget *viewport = page->ObjectList->viewport();
     const auto sent = [&](const QByteArray &target) { return fake.Targets().count(target); };
 

@@ -903,7 +903,7 @@ TEST_F(LayoutEditorPanelTest, TheGridButtonsFollowTheModeAndKeepTheirPreferences
     Click(panel->MainButtonBar, 0, 1);
     EXPECT_FALSE(Down(panel->MainButtonBar, 1, 1)) << "running shows no grid";
     EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("LayoutGridShow", 0), 1) << "but keeps the preference";
-    EXPECT_FALSE(panel->MainButtonBar->Groups.at(1)->mEnabled());
+    EXPECT_FALSE(panel->MainButtonBar->Groups.at(1)->Enabled());
     Click(panel->MainButtonBar, 0, 0);
     Click(panel->MainButtonBar, 1, 1);
     EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("LayoutGridShow", 1), 0);
@@ -919,14 +919,14 @@ TEST_F(LayoutEditorPanelTest, AFixedButtonStationEditsOnlyByRunAndEdit)
     Open(QStringLiteral("Tavel"));
     Click(panel->MainButtonBar, 0, 0);
     for (int group = 1; group < 5; ++group)
-        EXPECT_FALSE(panel->MainButtonBar->Groups.at(group)->mEnabled()) << group;
-    EXPECT_FALSE(panel->InspectorButtonBar->Groups.first()->mEnabled());
-    EXPECT_TRUE(panel->MainButtonBar->Groups.first()->mEnabled());
+        EXPECT_FALSE(panel->MainButtonBar->Groups.at(group)->Enabled()) << group;
+    EXPECT_FALSE(panel->InspectorButtonBar->Groups.first()->Enabled());
+    EXPECT_TRUE(panel->MainButtonBar->Groups.first()->Enabled());
     // The page editor can still show the sheet; its buttons follow but stay off.
     panel->WebsocketDataReceivedHandler(R"({"command":"inspect","properties":[]})");
     EXPECT_EQ(Mode(), LayoutEditorPanel::Inspector);
     EXPECT_TRUE(Down(panel->InspectorButtonBar, 0, 0));
-    EXPECT_FALSE(panel->InspectorButtonBar->Groups.first()->mEnabled());
+    EXPECT_FALSE(panel->InspectorButtonBar->Groups.first()->Enabled());
 }
 
 // ---------------------------------------------------------------- the object palette

@@ -167,7 +167,7 @@ TEST_F(MacrosEditorTest, TheRunMarkRunsItsMacroOnlyForTheActiveShow)
     MacrosEditorPanel *page = ShowMacros(window);
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
-    ASSERT_TRUE(page->mLiveColumnVisible());
+    ASSERT_TRUE(page->LiveColumnVisible());
     QWidget *viewport = page->ObjectList->viewport();
 
     // Below the last row the run column keeps the list's own background.
@@ -200,7 +200,7 @@ TEST_F(MacrosEditorTest, TheRunMarkRunsItsMacroOnlyForTheActiveShow)
     fields[7] = "200";
     fields[11] = "shows/Other/";
     ASSERT_TRUE(device->UpdateFromPingResponse(fields, 1));
-    ASSERT_TRUE(waitUntil([&] { return !page->mLiveColumnVisible(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return !page->LiveColumnVisible(); }, 8000));
     EXPECT_EQ(page->ObjectList->ColumnWidths(), "0,72,25%");
     const int beeps = ScriptedUi::Instance().beeps;
     page->DoExecuteMacroInRow(row);

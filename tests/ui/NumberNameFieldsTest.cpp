@@ -48,7 +48,7 @@ TEST(NumberNameFieldsTest, ADigitsFieldReadsItsNumber)
     };
     SuperTextField field;
     for (const Case &c : cases) {
-        field.mText(QString::fromLatin1(c.text));
+        field.SetTextQuietly(QString::fromLatin1(c.text));
         EXPECT_EQ(NumberNameFields::TypedNumber(&field), c.number) << c.text;
     }
 }
@@ -64,7 +64,7 @@ TEST(NumberNameFieldsTest, TypingTheRecordsOwnNumberLeavesNothingPending)
     for (const Case &c : cases) {
         MacroResource record(5);
         record.newResID = 9;
-        field.mText(QString::fromLatin1(c.typed));
+        field.SetTextQuietly(QString::fromLatin1(c.typed));
         NumberNameFields::TakeNumber(record, &field);
         EXPECT_EQ(record.newResID, c.pending) << c.typed;
         EXPECT_EQ(record.resID, 5);
@@ -83,7 +83,7 @@ TEST(NumberNameFieldsTest, TheNumberShownIsThePendingOneAndUnforcedKeepsWhatWasT
     NumberNameFields::ShowNumber(&field, record);
     EXPECT_EQ(field.Text(), "30");
 
-    field.mText(QStringLiteral("030"));
+    field.SetTextQuietly(QStringLiteral("030"));
     NumberNameFields::ShowNumber(&field, record, false);
     EXPECT_EQ(field.Text(), "030") << "the same number as typed stays";
     NumberNameFields::ShowNumber(&field, record, true);
@@ -120,8 +120,8 @@ TEST(NumberNameFieldsTest, ClearedFieldsAreEmptyAndDisabled)
     EXPECT_EQ(name->objectName(), "NameField");
     EXPECT_TRUE(number->allowNumbersOnly);
     EXPECT_FALSE(name->allowNumbersOnly);
-    number->mText(QStringLiteral("4"));
-    name->mText(QStringLiteral("Four"));
+    number->SetTextQuietly(QStringLiteral("4"));
+    name->SetTextQuietly(QStringLiteral("Four"));
     NumberNameFields::Clear({number, name});
     for (SuperTextField *field : {number, name}) {
         EXPECT_FALSE(field->isEnabled());

@@ -206,7 +206,7 @@ TEST_F(ResourceListEdit, CopyOrCutOfARowStillLoadingBeepsAndLeavesEverythingAlon
 
     // No selection: a beep too.
     list->setSelectedRow(-1);
-    EXPECT_TRUE(list->_EditCopy_Action());
+    EXPECT_TRUE(list->EditCopy_Action());
     EXPECT_EQ(ui.beeps, 3);
 }
 
@@ -370,7 +370,7 @@ TEST_F(ResourceListEdit, PasteStoresOnlyObjectsOfTheListsClass)
 TEST_F(ResourceListEdit, PasteWithoutABundleIsNotHandled)
 {
     QGuiApplication::clipboard()->setText("plain text");
-    EXPECT_FALSE(list->_EditPaste_Action());
+    EXPECT_FALSE(list->EditPaste_Action());
     EXPECT_TRUE(owner->requests.isEmpty());
 }
 

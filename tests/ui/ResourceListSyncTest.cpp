@@ -261,9 +261,9 @@ TEST_F(WebDAVListEditor, FollowsTheServersFilesAndCopiesCutsAndPastesThere)
 
     // Copy 2, Paste, "Paste as New": the next free number holds 2's bytes.
     list()->SelectRowWithID(2);
-    EXPECT_TRUE(list()->_EditCopy_Action());
+    EXPECT_TRUE(list()->EditCopy_Action());
     ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Alternate);
-    EXPECT_TRUE(list()->_EditPaste_Action());
+    EXPECT_TRUE(list()->EditPaste_Action());
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/macros/6.macro"); }));
     ASSERT_TRUE(waitUntil([&] { return device.BusyWebDAVSockets() == 0; }));
     EXPECT_EQ(server.ReadFile("shows/Demo/macros/6.macro"), server.ReadFile("shows/Demo/macros/2.macro"));
@@ -271,7 +271,7 @@ TEST_F(WebDAVListEditor, FollowsTheServersFilesAndCopiesCutsAndPastesThere)
 
     // Cut 5: its file goes, then, with the listing that follows, its row.
     list()->SelectRowWithID(5);
-    EXPECT_TRUE(list()->_EditCut_Action());
+    EXPECT_TRUE(list()->EditCut_Action());
     ASSERT_TRUE(waitUntil([&] { return !server.Exists("shows/Demo/macros/5.macro"); }));
     ASSERT_TRUE(waitUntil([&] { return list()->RowWithID(5, "", 0) < 0; }));
     ASSERT_TRUE(waitUntil([&] { return !AnyDirty(); }));

@@ -48,7 +48,7 @@ protected:
         live->ipAddress = fake.Address();
         auto *opened = new Page;
         page = opened;
-        opened->editorWindow(editor);
+        opened->host(editor);
         opened->brevant(offline ? project->device.get() : live.get());
         opened->Visible(true);
         // Focus moves, and the field edits that follow them, need an active window.

@@ -245,7 +245,7 @@ TEST_F(StartupTest, TheSplashHandsOverToTheNavigatorEvenWhenUsedAsTheAboutBox)
     SupportSettings::Timing().splashMs = 200;
     SplashWindow::ResetStartup();
     TheApp().Event_Open();
-    Startup::_LateStartup();
+    Startup::LateStartup();
     SupportSettings::Timing().splashMs = saved;
     ASSERT_TRUE(SplashWindow::Exists());
     EXPECT_FALSE(NavigatorWindow::Exists());

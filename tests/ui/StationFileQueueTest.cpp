@@ -160,7 +160,7 @@ protected:
         window->activateWindow();
         window->SelectItemByName("Stations", "TRIGGERS");
         auto *page = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
-        if (!page || !waitUntil([&] { return page->mCurrentStationID() == 0 && !page->mCheckingRows; }, 15000))
+        if (!page || !waitUntil([&] { return page->CurrentStationID() == 0 && !page->mCheckingRows; }, 15000))
             return nullptr;
         return page;
     }

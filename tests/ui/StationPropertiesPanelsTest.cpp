@@ -66,7 +66,7 @@ template <class Panel> struct StationPanelProbe {
     explicit StationPanelProbe(Brevant *device = nullptr)
     {
         page.brevant(device);
-        page.editorWindow(&host);
+        page.host(&host);
         page.resize(420, 700);
         panel = new Panel(&page);
         QObject::connect(panel, &StationObjectPanel::DataChanged, panel,
@@ -225,8 +225,8 @@ TEST_F(StationPropertiesPanelsTest, EachKindOfStationShowsItsOwnRows)
             EXPECT_EQ(p->ButtonsMenu->itemIndex(), c.buttonChosen);
         }
         if (c.address) {
-            EXPECT_EQ(p->AddressField->mText(), "5");
-            EXPECT_EQ(p->HubIDField->mText(), "2");
+            EXPECT_EQ(p->AddressField->Text(), "5");
+            EXPECT_EQ(p->HubIDField->Text(), "2");
         }
         EXPECT_EQ(p->NumberField->isEnabled(), station->resID != 0);
         EXPECT_FALSE(p->LocalAddressWarningIcon->isVisibleTo(p)) << "no conflict is known";
@@ -369,10 +369,10 @@ TEST_F(StationPropertiesPanelsTest, TypedFieldsStoreTheirNumbersAndRefuseLetters
     EXPECT_EQ(station->newResID, 7);
     QTest::keyClicks(p->NumberField, "x");
     EXPECT_EQ(ui.beeps, 1) << "a letter is refused";
-    EXPECT_EQ(p->NumberField->mText(), "7");
+    EXPECT_EQ(p->NumberField->Text(), "7");
     Retype(p->NumberField, "3");
     EXPECT_EQ(station->newResID, -1) << "typing the stored number back leaves nothing pending";
-    EXPECT_EQ(p->NumberField->mText(), "3");
+    EXPECT_EQ(p->NumberField->Text(), "3");
 
     Retype(p->ViewportWidthField, "99999");
     EXPECT_EQ(station->viewportWidth(), 9999);
@@ -380,7 +380,7 @@ TEST_F(StationPropertiesPanelsTest, TypedFieldsStoreTheirNumbersAndRefuseLetters
     p->ViewportHeightField->selectAll();
     QTest::keyClicks(p->ViewportHeightField, "0");
     EXPECT_EQ(station->viewportHeight(), 1);
-    EXPECT_EQ(p->ViewportHeightField->mText(), "1");
+    EXPECT_EQ(p->ViewportHeightField->Text(), "1");
     EXPECT_GE(ui.beeps, 3) << "pinned entries beep";
     QTest::keyClicks(p->ViewportHeightField, "q");
     EXPECT_EQ(station->viewportHeight(), 1);
@@ -531,7 +531,7 @@ TEST_F(StationPropertiesPanelsTest, OnlyTheVeryRecordHeldUnchangedKeepsTheDispla
     EXPECT_TRUE(restored->name("Door"));
     probe.Show(restored);
     EXPECT_EQ(p->record, restored);
-    EXPECT_EQ(p->NameField->mText(), "Door");
+    EXPECT_EQ(p->NameField->Text(), "Door");
     Retype(p->NameField, "Gate");
     EXPECT_EQ(restored->name(), "Gate") << "later edits reach the record the row holds";
     EXPECT_EQ(shown->name(), "DOOR");
@@ -545,7 +545,7 @@ TEST_F(StationPropertiesPanelsTest, OnlyTheVeryRecordHeldUnchangedKeepsTheDispla
     // The same object read again with new content is shown again.
     EXPECT_TRUE(copy->name("Read Again"));
     probe.Show(copy);
-    EXPECT_EQ(p->NameField->mText(), "Read Again");
+    EXPECT_EQ(p->NameField->Text(), "Read Again");
 
     // Output and port panels alike.
     StationPanelProbe<OutputPropertiesPanel> outputs;
@@ -556,7 +556,7 @@ TEST_F(StationPropertiesPanelsTest, OnlyTheVeryRecordHeldUnchangedKeepsTheDispla
     second->name = "FAN";
     outputs.Show(second);
     EXPECT_EQ(outputs.panel->record, second);
-    EXPECT_EQ(outputs.panel->NameField->mText(), "FAN");
+    EXPECT_EQ(outputs.panel->NameField->Text(), "FAN");
 }
 
 // ---------------------------------------------------------------- output and port
@@ -767,7 +767,7 @@ TEST_F(StationPropertiesPanelsTest, APagesNumberAndPinFollowWhatIsTyped)
     QTest::mouseClick(p->PINCheckBox, Qt::LeftButton, {}, QPoint(6, 10));
     EXPECT_EQ(page->pin, "");
     EXPECT_FALSE(p->PINField->isEnabled());
-    EXPECT_EQ(p->PINField->mText(), "");
+    EXPECT_EQ(p->PINField->Text(), "");
     // Handing the page in again forgets the override.
     QTest::mouseClick(p->PINCheckBox, Qt::LeftButton, {}, QPoint(6, 10));
     probe.Show(page);
@@ -1220,7 +1220,7 @@ TEST_F(ViewportChooserTest, TheStationPanelsChooseButtonFillsBothViewportFields)
     EXPECT_EQ(station->viewportWidth(), 512);
     EXPECT_EQ(station->viewportHeight(), 384);
     EXPECT_EQ(probe.changes, 2) << "one edit for each field";
-    EXPECT_EQ(probe.panel->ViewportWidthField->mText(), "512");
+    EXPECT_EQ(probe.panel->ViewportWidthField->Text(), "512");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(waitUntil([&] { return !probe.panel->OpenChooser; }));
 }

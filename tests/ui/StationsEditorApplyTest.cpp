@@ -56,7 +56,7 @@ protected:
             page->StationMenu->SetListIndex(row);
             emit page->StationMenu->UserChanged();
         }
-        return waitUntil([&] { return page->mCurrentStationID() == station && Quiet(); }, 15000);
+        return waitUntil([&] { return page->CurrentStationID() == station && Quiet(); }, 15000);
     }
 
     // The station shown, edited as its panel would and reported.
@@ -161,9 +161,9 @@ TEST_F(StationsApplyTest, AFixedStationWithPagesChangesItsButtonsInEveryPageFold
     ASSERT_TRUE(OpenOnDevice());
     ASSERT_TRUE(Choose(1));
     page->AddPagesHandler();
-    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }, 15000));
     page->DoNewPage();
-    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 2 && Quiet(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 2 && Quiet(); }, 15000));
     ASSERT_TRUE(server.Exists("shows/Demo/stations/1/p2/8.button"));
     ASSERT_TRUE(Choose(2));
     ASSERT_TRUE(Choose(1));
@@ -280,7 +280,7 @@ TEST_F(StationsApplyTest, ARenumberedStationMovesItsFolderFirst)
                                          "PUT stations/7/html/0.layout", "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}));
     EXPECT_TRUE(server.Exists("shows/Demo/stations/7/6.button"));
     EXPECT_FALSE(server.Exists("shows/Demo/stations/2"));
-    EXPECT_EQ(page->mCurrentStationID(), 7);
+    EXPECT_EQ(page->CurrentStationID(), 7);
     EXPECT_EQ(station->resID, 7);
     EXPECT_EQ(station->directory, "stations/7/");
     EXPECT_EQ(page->StationMenu->currentText(), "7: Booth");
@@ -322,13 +322,13 @@ protected:
         EXPECT_EQ(stored.viewportWidth(), c.driver == 4 ? 640 : 228) << "the style's viewport";
         EXPECT_EQ(page->mNewResource, -1);
         EXPECT_EQ(page->ApplyButton->text(), "Apply");
-        EXPECT_EQ(page->mCurrentStationID(), number);
+        EXPECT_EQ(page->CurrentStationID(), number);
         EXPECT_FALSE(page->touched());
         if (c.driver == 4) {
             PageResource first(1);
             first.StringValue(server.ReadFile(QStringLiteral("shows/Demo/stations/%1/p1/0.page").arg(number)));
             EXPECT_EQ(first.name, "Untitled");
-            EXPECT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && !page->PageMenu->isHidden(); }));
+            EXPECT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && !page->PageMenu->isHidden(); }));
         }
     }
 };
@@ -496,7 +496,7 @@ TEST_F(StationsApplyTest, RefusedStationChangesQueueNothingAndSayWhy)
         EXPECT_FALSE(page->touched());
         EXPECT_EQ(record->res->newResID, -1);
         EXPECT_EQ(record->res->resID, c.station) << "the number the device still has";
-        EXPECT_EQ(page->mCurrentStationID(), c.station);
+        EXPECT_EQ(page->CurrentStationID(), c.station);
         EXPECT_EQ(record->res->directory, QStringLiteral("stations/%1/").arg(c.station));
         if (c.editsUndone) {
             EXPECT_TRUE(record->res->IsEqualTo(record->resCopy.get()));
@@ -574,7 +574,7 @@ TEST_F(StationsApplyTest, PageNumbersAreCheckedBeforeTheRange)
             EXPECT_TRUE(ProjectHas("stations/3/p999/1.button"));
             EXPECT_TRUE(ProjectHas("stations/3/html/999.layout"));
             EXPECT_FALSE(ProjectHas("stations/3/p1"));
-            EXPECT_EQ(page->mCurrentPageID(), 999);
+            EXPECT_EQ(page->CurrentPageID(), 999);
             PageResource stored(999);
             stored.StringValue(ReadProjectFile("stations/3/p999/0.page"));
             EXPECT_EQ(stored.name, "Renamed");
@@ -677,12 +677,12 @@ TEST_F(StationsApplyTest, NewWhileEditsArePendingStoresThemThenMakesTheNextStati
         } else {
             QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
         }
-        const int64_t edited = page->mCurrentStationID();
+        const int64_t edited = page->CurrentStationID();
         EditStation([](StationResource &s) { EXPECT_TRUE(s.name(QStringLiteral("Stage Door"))); });
         QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
         ASSERT_TRUE(waitUntil([&] { return page->mNewResource == c.offered; }));
         EXPECT_EQ(StoredStation(edited).name(), "Stage Door");
-        EXPECT_EQ(page->mCurrentStationID(), c.offered);
+        EXPECT_EQ(page->CurrentStationID(), c.offered);
         EXPECT_FALSE(ProjectHas(QStringLiteral("stations/%1").arg(c.offered))) << "the next one waits for Save";
         EXPECT_EQ(page->ApplyButton->text(), "Save");
         CloseEditorWindows();
@@ -758,7 +758,7 @@ TEST_F(StationsApplyTest, ANewPageTakesTheNumberAfterTheHighest)
     EXPECT_EQ(ReadProjectFile("stations/3/html/5.layout"), "{ \"background\":\"#69c\", \"controls\":[] }\n")
         << "a blank page";
     EXPECT_FALSE(ProjectHas("stations/3/p5/1.button")) << "a touch-screen station's buttons are its own to add";
-    EXPECT_EQ(page->mCurrentPageID(), 5);
+    EXPECT_EQ(page->CurrentPageID(), 5);
     EXPECT_EQ(page->PageMenu->currentText(), "5: Untitled");
     ASSERT_TRUE(page->pagePanel);
     EXPECT_EQ(page->pagePanel->record->resID, 5);
@@ -775,7 +775,7 @@ TEST_F(StationsApplyTest, AStationGoesPagedAndBackWithItsButtonsAndLayout)
     ASSERT_TRUE(page->stationPanel);
     ASSERT_TRUE(page->stationPanel->PagesAddButton->isVisible());
     QTest::mouseClick(page->stationPanel->PagesAddButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
     for (int n = 1; n <= 8; ++n) {
         EXPECT_TRUE(ProjectHas(QStringLiteral("stations/1/p1/%1.button").arg(n))) << n;
         EXPECT_FALSE(ProjectHas(QStringLiteral("stations/1/%1.button").arg(n))) << n;
@@ -816,7 +816,7 @@ TEST_F(StationsApplyTest, UnpagingKeepsThePageFolderWhenAButtonDidNotMove)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(1));
     page->AddPagesHandler();
-    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
     // Button 3's place in the station folder is taken by a folder: it cannot move back.
     QDir().mkpath(project.dir.filePath("stations/1/3.button/keep"));
     ScriptedUi::Instance().modifiers = Qt::AltModifier;
@@ -840,13 +840,13 @@ TEST_F(StationsApplyTest, DeletingOneOfSeveralPagesShowsTheFirstAtOnce)
     ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 2 && Quiet(); }));
     page->PageMenu->SelectRowWithID(2);
     emit page->PageMenu->UserChanged();
-    ASSERT_EQ(page->mCurrentPageID(), 2);
+    ASSERT_EQ(page->CurrentPageID(), 2);
     ScriptedUi &ui = ScriptedUi::Instance();
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     QTest::mouseClick(page->PageDeleteButton, Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(ui.LastMessage(), "Do you want to delete Page 2 (Lobby)?");
     EXPECT_EQ(page->PageMenu->PageCount(), 1);
-    EXPECT_EQ(page->mCurrentPageID(), 1);
+    EXPECT_EQ(page->CurrentPageID(), 1);
     ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
     EXPECT_FALSE(ProjectHas("stations/3/p2"));
     EXPECT_FALSE(ProjectHas("stations/3/html/2.layout"));
@@ -933,7 +933,7 @@ TEST_F(StationsButtonsTest, ButtonFilesListedInAnyOrderGiveRowsInNumberOrder)
     QDir().mkpath(project.dir.filePath("stations/3/p1/9.button.d"));
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(3));
-    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
     EXPECT_EQ(ButtonRows(), QList<int64_t>({1, 2, 10}));
     ASSERT_TRUE(ShowLayout());
     EXPECT_EQ(page->layoutPanel->nextButtonID(), 11);
@@ -966,7 +966,7 @@ TEST_F(StationsButtonsTest, GoingToAButtonFromAChangedLayoutWaitsForTheSave)
     WriteButton("2.button");
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(3));
-    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
     ASSERT_TRUE(ShowLayout());
     QPointer<LayoutEditorPanel> layout = page->layoutPanel;
 
@@ -1004,7 +1004,7 @@ TEST_F(StationsButtonsTest, TheListsAddAndDeleteButtonsGoThroughTheQueue)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(3));
-    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
     QTest::mouseClick(page->ResourceAddButton, Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1, 2}) && Quiet(); }));
     EXPECT_TRUE(ProjectHas("stations/3/p1/2.button"));
@@ -1021,7 +1021,7 @@ TEST_F(StationsButtonsTest, TheShownPanelsHeightIsFollowedAndItsCommandLinesGoTo
 {
     ASSERT_TRUE(OpenOnDevice());
     ASSERT_TRUE(Choose(3));
-    ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 1 && Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
     const int settings = page->NavigationList->FindRowByName("Page Settings");
     ASSERT_GE(settings, 0);
     page->NavigationList->setSelectedRow(settings);

@@ -115,7 +115,7 @@ protected:
             return false;
         if (page->StationMenu->ListIndex() != row)
             Pick(page->StationMenu, row);
-        return waitUntil([&] { return page->mCurrentStationID() == station && Quiet(); }, 15000);
+        return waitUntil([&] { return page->CurrentStationID() == station && Quiet(); }, 15000);
     }
 
     // Opens the menu as the user does, then picks the row.
@@ -194,14 +194,14 @@ TEST_F(StationsEditorTest, RevertRestoresTheShownRecordAndAsksOnlyItsOwnPanelToU
         const int row = c.section < 0 ? Row("Page Settings") : Row(c.section, c.item);
         ASSERT_GE(row, 0);
         Click(row);
-        QVResourceListRowDataPtr record = page->mCurrentRowData();
+        QVResourceListRowDataPtr record = page->CurrentRowData();
         ASSERT_TRUE(record && record->resCopy) << "the shown record was read";
         StationObjectPanel *panel = nullptr;
         for (StationObjectPanel *open : std::initializer_list<StationObjectPanel *>{
                  page->stationPanel, page->pagePanel, page->triggerPanel, page->outputPanel, page->portPanel})
             panel = open ? open : panel;
         ASSERT_TRUE(panel);
-        const QString saved = panel->NameField->mText();
+        const QString saved = panel->NameField->Text();
         const int revertsBefore = panel->revertCount;
         Retype(panel->NameField, "Edited");
         ASSERT_TRUE(page->touched());
@@ -214,7 +214,7 @@ TEST_F(StationsEditorTest, RevertRestoresTheShownRecordAndAsksOnlyItsOwnPanelToU
         EXPECT_FALSE(page->touched());
         EXPECT_FALSE(page->ApplyButton->isEnabled());
         EXPECT_FALSE(page->RevertButton->isEnabled());
-        EXPECT_EQ(panel->NameField->mText(), saved);
+        EXPECT_EQ(panel->NameField->Text(), saved);
         EXPECT_TRUE(record->res->IsEqualTo(record->resCopy.get())) << "the row holds its saved copy again";
         EXPECT_EQ(panel->record, record->res) << "the panel shows the restored record";
         // Only the station and trigger panels have anything of their own to undo on the device.
@@ -248,7 +248,7 @@ TEST_F(StationsEditorTest, ApplyStoresTheEditedStationAndALeftPageKeepsItsEdits)
     ASSERT_EQ(CurrentPage(window), page);
     EXPECT_TRUE(page->touched());
     EXPECT_TRUE(page->ApplyButton->isEnabled());
-    EXPECT_EQ(page->stationPanel->NameField->mText(), "Front Door");
+    EXPECT_EQ(page->stationPanel->NameField->Text(), "Front Door");
     StationResource onDisk(1);
     onDisk.StringValue(ReadProjectFile("stations/1/station.cfg"));
     EXPECT_EQ(onDisk.name(), "Lobby");
@@ -285,7 +285,7 @@ TEST_F(StationsEditorTest, CancellingANewStationDropsItsOwnRowAndGoesBack)
         ASSERT_TRUE(Choose(2));
         Press(page->StationAddButton);
         ASSERT_EQ(page->mNewResource, 4);
-        EXPECT_EQ(page->mCurrentStationID(), 4);
+        EXPECT_EQ(page->CurrentStationID(), 4);
         EXPECT_EQ(page->StationMenu->currentText(), "4: Untitled Station");
         EXPECT_EQ(page->ApplyButton->text(), "Save");
         EXPECT_EQ(page->RevertButton->text(), "Cancel");
@@ -302,7 +302,7 @@ TEST_F(StationsEditorTest, CancellingANewStationDropsItsOwnRowAndGoesBack)
         if (c.chosenAfterNew >= 0) {
             EXPECT_GE(page->StationMenu->RowWithID(c.chosenAfterNew, {}, 0), 0) << "the chosen station stays";
         }
-        EXPECT_EQ(page->mCurrentStationID(), c.shownAfter);
+        EXPECT_EQ(page->CurrentStationID(), c.shownAfter);
         ASSERT_TRUE(page->stationPanel);
         EXPECT_EQ(page->stationPanel->record->resID, c.shownAfter);
         EXPECT_FALSE(page->touched());
@@ -365,20 +365,20 @@ TEST_F(StationsEditorTest, AShowWithoutStationsGetsItsFirstStation)
         // A device's card gets the folder the show lacks; an offline project lists it as empty.
         ASSERT_TRUE(waitUntil([&] { return (!onDevice || stored("stations")) && Quiet(); }, 15000));
         EXPECT_EQ(page->StationMenu->ListCount(), 0);
-        EXPECT_EQ(page->mCurrentStationID(), -1);
+        EXPECT_EQ(page->CurrentStationID(), -1);
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
 
         // "+" with no station chosen makes station 1; Cancel goes back to the empty page.
         Press(page->StationAddButton);
         ASSERT_EQ(page->mNewResource, 1);
-        EXPECT_EQ(page->mCurrentStationID(), 1);
+        EXPECT_EQ(page->CurrentStationID(), 1);
         EXPECT_EQ(page->StationMenu->currentText(), "1: Untitled Station");
         ASSERT_TRUE(page->stationPanel);
         EXPECT_EQ(page->RevertButton->text(), "Cancel");
         QTest::mouseClick(page->RevertButton, Qt::LeftButton);
         EXPECT_EQ(page->mNewResource, -1);
         EXPECT_EQ(page->StationMenu->ListCount(), 0);
-        EXPECT_EQ(page->mCurrentStationID(), -1);
+        EXPECT_EQ(page->CurrentStationID(), -1);
         EXPECT_FALSE(page->stationPanel);
         EXPECT_EQ(page->NavigationList->ListCount(), 0);
         EXPECT_FALSE(page->touched());
@@ -711,7 +711,7 @@ TEST_F(StationsEditorTest, ARowThatCouldNotBeReadAgainIsAppliedOnlyWhenTheUserSa
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
     EXPECT_EQ(nameOnDisk(), "Newer") << "not written over";
     EXPECT_TRUE(page->touched());
-    EXPECT_EQ(page->triggerPanel->NameField->mText(), "Doors") << "the edit is kept";
+    EXPECT_EQ(page->triggerPanel->NameField->Text(), "Doors") << "the edit is kept";
 
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
@@ -725,7 +725,7 @@ TEST_F(StationsEditorTest, AButtonListingThatFailsIsToldOnceOverTheWindow)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(3));
-    const QString folder = QStringLiteral("stations/3/p%1/").arg(page->mCurrentPageID());
+    const QString folder = QStringLiteral("stations/3/p%1/").arg(page->CurrentPageID());
     ScriptedUi &ui = ScriptedUi::Instance();
     const qsizetype told = ui.CountOf("message");
     // A folder that is not there holds no buttons; a listing of another station says nothing of this one.
@@ -748,7 +748,7 @@ TEST_F(StationsEditorTest, AChangedLayoutIsSavedBeforeTheChosenRowOpens)
     QPointer<LayoutEditorPanel> layout = page->layoutPanel;
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->station(), 1);
-    EXPECT_EQ(page->mCurrentRowData(), nullptr);
+    EXPECT_EQ(page->CurrentRowData(), nullptr);
     emit layout->Touched(true);
     ASSERT_TRUE(page->touched());
 
@@ -902,7 +902,7 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
         if (c.station == 7) {
             ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 2 && Quiet(); }));
             Pick(page->PageMenu, int(page->PageMenu->RowWithID(2)));
-            ASSERT_TRUE(waitUntil([&] { return page->mCurrentPageID() == 2 && Row(1, 0) >= 0 && Quiet(); }));
+            ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 2 && Row(1, 0) >= 0 && Quiet(); }));
         }
         ResourceBundle bundle;
         bundle.AddResource(c.pasted, c.pasted->resID, c.pasted->resType);
@@ -933,7 +933,7 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
                 record += Bytes({0, 0, 0, 0xFF});
             record += Zeros(14) + Bytes({1, 0}) + trigger->name.toUtf8() + Zeros(1 + 1 + 7);
             ASSERT_TRUE(waitUntil([&] { return ReadProjectFile(c.stored) == record; }));
-            const QVResourceListRowDataPtr shown = page->mCurrentRowData();
+            const QVResourceListRowDataPtr shown = page->CurrentRowData();
             ASSERT_TRUE(shown && shown->res);
             EXPECT_EQ(shown->res->StringValue(), c.pasted->StringValue()) << "the pasted row is chosen and shown";
             EXPECT_TRUE(QString(c.stored).endsWith(u'/' + shown->res->FileName())) << "under its final number";
@@ -951,7 +951,7 @@ TEST_F(StationsEditorTest, APasteWithNoStationChosenOnlyBeeps)
 {
     ASSERT_TRUE(Open());
     page->StationMenu->itemIndex(-1);
-    ASSERT_EQ(page->mCurrentStationID(), -1);
+    ASSERT_EQ(page->CurrentStationID(), -1);
     ResourceBundle bundle;
     bundle.AddResource(Button(2, "Two"), 2, 0);
     bundle.CopyToClipboard();

@@ -56,7 +56,7 @@ protected:
         window->activateWindow();
         window->SelectItemByName("Stations", "TRIGGERS");
         page = qobject_cast<StationsEditorPanel *>(EditorWindowTesting::CurrentPage(window));
-        if (!page || !waitUntil([&] { return page->mCurrentStationID() == 0 && Quiet(); }, 15000))
+        if (!page || !waitUntil([&] { return page->CurrentStationID() == 0 && Quiet(); }, 15000))
             return nullptr;
         return page;
     }

@@ -282,7 +282,7 @@ StorePage Stations()
     p.storePath = QStringLiteral("stations/1/station.cfg");
     p.reload = QStringLiteral("LOAD STATIONS");
     const auto settled = [](StationsEditorPanel *page, int64_t station) {
-        return page->mCurrentStationID() == station && !page->mCheckingRows && !page->mFileQueue->Busy() &&
+        return page->CurrentStationID() == station && !page->mCheckingRows && !page->mFileQueue->Busy() &&
                page->StationMenu->SelectedRowData() && page->StationMenu->SelectedRowData()->res &&
                !page->StationMenu->SelectedRowData()->dirty;
     };

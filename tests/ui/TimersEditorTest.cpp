@@ -190,7 +190,7 @@ TEST_F(TimersEditorTest, TheRunColumnFollowsTheDeviceAndRunsOnlyForTheActiveShow
     TimersEditorPanel *page = ShowTimers(window);
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
-    ASSERT_TRUE(page->mLiveColumnVisible());
+    ASSERT_TRUE(page->LiveColumnVisible());
     QWidget *viewport = page->ObjectList->viewport();
     ScriptedUi &ui = ScriptedUi::Instance();
 
@@ -228,7 +228,7 @@ TEST_F(TimersEditorTest, TheRunColumnFollowsTheDeviceAndRunsOnlyForTheActiveShow
     fields[7] = "200";
     fields[11] = "shows/Other/";
     ASSERT_TRUE(device->UpdateFromPingResponse(fields, 1));
-    ASSERT_TRUE(waitUntil([&] { return !page->mLiveColumnVisible(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return !page->LiveColumnVisible(); }, 8000));
     EXPECT_EQ(page->ObjectList->ColumnWidths(), "0,72,30%");
     EXPECT_EQ(page->mLiveColumnWidth, "44");
     const int beeps = ui.beeps;

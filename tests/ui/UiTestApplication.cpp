@@ -5,6 +5,6 @@
 // The ui tests run under the program's own application object, made by the program's own start-up.
 std::unique_ptr<platform::Application> MakeTestApplication(int &argc, char **argv)
 {
-    Startup::_EarlyStartup();
-    return Startup::_NewAppInstance(argc, argv);
+    Startup::EarlyStartup();
+    return Startup::NewAppInstance(argc, argv);
 }

@@ -239,7 +239,7 @@ TEST_F(VariablesFile, NewVariableInTheFileMenuIsEnabledAndTheSettingsButtonIsNot
     EXPECT_FALSE(page->SettingsButton->isEnabled());
     EXPECT_FALSE(page->DeleteButton->isEnabled());
     EXPECT_EQ(page->List->Heading(2), "Current Value");
-    EXPECT_TRUE(page->mLiveColumnVisible());
+    EXPECT_TRUE(page->LiveColumnVisible());
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST_F(VariablesLive, TheColumnFollowsWhetherTheDeviceRunsThisShowAndTakesItsRow
 
     page->SystemStatusChanged(EditorWindowTesting::Status(), false);
     EXPECT_EQ(page->List->ColumnWidths(), "*, *, 0, 80");
-    EXPECT_FALSE(page->mLiveColumnVisible());
+    EXPECT_FALSE(page->LiveColumnVisible());
     EXPECT_EQ(Rows(page), QStringList({"Counter|12|12|-", "lamp|on|(none)|x", "scene|5|3|-"}));
     // Hidden, replies are not applied.
     Deliver(page, LiveReply("lamp\0" "dim\0"));
@@ -169,7 +169,7 @@ TEST_F(VariablesLive, AStatusHeldByTheDeviceHidesTheColumnBeforeAnyReply)
     live->HTTP_ReceiveResponse(EditorWindowTesting::Status().StringValue(), DeviceCodes::Request::SystemStatus, {}, 0);
     ASSERT_EQ(live->SystemStatusCache().signature(), Brevant::SystemStatus::kQV);
     auto *page = Open<VariablesEditorPanel>(kTwoVariables);
-    EXPECT_FALSE(page->mLiveColumnVisible());
+    EXPECT_FALSE(page->LiveColumnVisible());
 }
 
 TEST_F(VariablesLive, AnErrorPageLeavesTheValuesAnEmptyPageReportsNoneAndThePollGoesOn)

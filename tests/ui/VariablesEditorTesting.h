@@ -101,7 +101,7 @@ protected:
             MakeDevice();
         auto *made = new Page;
         page = made;
-        made->editorWindow(editor);
+        made->host(editor);
         made->brevant(live.get());
         made->Visible(true);
         made->activateWindow();

@@ -292,7 +292,7 @@ TEST_F(ZoneListTest, ADoubleClickOpensTheZonesSettingsWhichStoreOnLeaving)
     ASSERT_TRUE(waitUntil([&] { return presets->zonePanel() != nullptr; }));
     CueZonePanel *tab = presets->zonePanel();
     ASSERT_TRUE(waitUntil([&] { return tab->ChannelsField()->isEnabled(); }, 15000));
-    EXPECT_EQ(tab->ChannelsField()->mText(), "1-8");
+    EXPECT_EQ(tab->ChannelsField()->Text(), "1-8");
     EXPECT_EQ(tab->PlaybackMenu()->ListCount(), kPlaybacks);
     EXPECT_EQ(tab->PlaybackMenu()->itemIndex(), 1);
 
@@ -322,7 +322,7 @@ TEST_F(ZoneListTest, ThePresetsPageLeadsToTheZoneList)
 {
     // The page as the window would host it.
     auto *page = new PresetsListPanel(window->Content());
-    page->editorWindow(window);
+    page->host(window);
     struct Case {
         int width;
         int left;

@@ -189,21 +189,21 @@ void CuePropertiesPanel::Invalidate(bool)
 void CuePropertiesPanel::ClearFields()
 {
     NumberField->setEnabled(false);
-    NumberField->mText(QString());
+    NumberField->SetTextQuietly(QString());
     NameField->setEnabled(false);
-    NameField->mText(QString());
+    NameField->SetTextQuietly(QString());
     FadeLabel->setText(QStringLiteral("Fade:"));
     FadeField->setEnabled(false);
-    FadeField->mText(QString());
+    FadeField->SetTextQuietly(QString());
     FadeField->setPlaceholderText(QString());
     FadeField->show();
     FadeMoreButton->setEnabled(false);
     FadeMoreButton->show();
     FollowField->setEnabled(false);
-    FollowField->mText(QString());
+    FollowField->SetTextQuietly(QString());
     FollowField->setPlaceholderText(QString());
     LinkField->setEnabled(false);
-    LinkField->mText(QString());
+    LinkField->SetTextQuietly(QString());
     LinkField->setPlaceholderText(QString());
     ModePopupMenu->hide();
     LayoutRules(nullptr);
@@ -258,7 +258,7 @@ void CuePropertiesPanel::PopulateUIWithData(const std::shared_ptr<CueResource> &
     }
 
     NameField->setEnabled(true);
-    NameField->mText(shown->name);
+    NameField->SetTextQuietly(shown->name);
 
     switch (shown->type) {
     case CueResource::kCue:
@@ -273,7 +273,7 @@ void CuePropertiesPanel::PopulateUIWithData(const std::shared_ptr<CueResource> &
                 fadeText.clear();
             FadeField->SetTextColor(kCuePropertiesBlack);
         }
-        FadeField->mText(fadeText);
+        FadeField->SetTextQuietly(fadeText);
         FadeField->show();
         FadeField->setPlaceholderText(QStringLiteral("None"));
         FadeField->setEnabled(true);

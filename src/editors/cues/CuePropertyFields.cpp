@@ -27,7 +27,7 @@ void CueFieldsLeadingPoint(SuperTextField *field)
 {
     if (field->Text() != QStringLiteral(".") || field->SelStart() != 1 || field->SelLength() != 0)
         return;
-    field->mText(QStringLiteral("0."));
+    field->SetTextQuietly(QStringLiteral("0."));
     field->SetSelStart(2);
     field->SetSelLength(0);
     field->StoreTextChanges();

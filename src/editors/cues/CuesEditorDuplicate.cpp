@@ -69,7 +69,7 @@ void CuesEditorPanel::DuplicateHandler(DuplicateWindow *dialog, int64_t sourceNu
 
 void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, int64_t sourceNumber, int64_t newNumber)
 {
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     if (!host || !host->RequestCopyFile(from, to, this, QVariant::fromValue(qint64(newNumber))))
         DeferredNotice::TellFailure(this,
                                     RecordName(sourceNumber) + QStringLiteral(" could not be copied to ") +

@@ -54,7 +54,7 @@ void CuesEditorPanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 reques
         return;
     if (requestType == DeviceCodes::Request::CueStackInfo)
         mPollOutstanding = false;
-    if (!mLiveColumnVisible())
+    if (!LiveColumnVisible())
         return;
     if (errorCode != 0) {
         mPollErrors.Failed(errorCode,
@@ -115,14 +115,14 @@ void CuesEditorPanel::SystemStatusChanged(Brevant::SystemStatus status, bool isA
     ShowLiveColumn(isActive);
 }
 
-bool CuesEditorPanel::mLiveColumnVisible() const
+bool CuesEditorPanel::LiveColumnVisible() const
 {
     return !ObjectList()->ColumnWidths().startsWith(QLatin1Char('0'));
 }
 
 void CuesEditorPanel::ShowLiveColumn(bool show)
 {
-    if (show == mLiveColumnVisible())
+    if (show == LiveColumnVisible())
         return;
     QStringList widths = ObjectList()->ColumnWidths().split(QLatin1Char(','));
     if (show) {

@@ -63,7 +63,7 @@ void CuesEditorPanel::DeleteSelectedCue()
     }
 
     // The row stays until the device acknowledges the delete.
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + record->Path());
     reply->acknowledged = [this](const QString &path, qint64 ackType) { FILE_ReceiveACK(path, ackType, QVariant()); };
     reply->failed = [this](qint64 errorCode, const QString &path) {

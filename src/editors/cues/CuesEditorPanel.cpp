@@ -43,11 +43,11 @@ CuesEditorPanel::~CuesEditorPanel()
 
 void CuesEditorPanel::AddMenuHandlers()
 {
-    platform::MenuDispatcher::Register(this, kCuesPanelFileNew, [this] { return _FileNew_Action(); });
+    platform::MenuDispatcher::Register(this, kCuesPanelFileNew, [this] { return FileNew_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
 }
 
-bool CuesEditorPanel::_FileNew_Action()
+bool CuesEditorPanel::FileNew_Action()
 {
     DoNewCue();
     return true;
@@ -78,7 +78,7 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
     mStackName = data.isNull() || !data.isValid() ? QString() : data.toString();
     if (mZonePanel)
         mZonePanel->stackName = mStackName;
-    PageHost *window = editorWindow();
+    PageHost *window = host();
     if (TakeZoneSettingsRequest())
         ShowTabPanel(kZoneSettingsTab);
     else
@@ -125,7 +125,7 @@ void CuesEditorPanel::Event_PanelDidResume()
 // The zone list's request is for a zone's presets page; a cue page leaves it for that page.
 bool CuesEditorPanel::TakeZoneSettingsRequest()
 {
-    PageHost *window = editorWindow();
+    PageHost *window = host();
     return !mCueIdiom && window && window->TakeSelectZoneSettings();
 }
 

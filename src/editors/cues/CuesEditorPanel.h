@@ -135,7 +135,7 @@ public:
     void ContentSizeChangedHandler(QWidget *contentsPanel);
 
     // The menu item "FileNew".
-    bool _FileNew_Action();
+    bool FileNew_Action();
 
     // Editing and storing (CuesEditorStoring.cpp).
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
@@ -175,7 +175,7 @@ public:
     void RefreshCueStackInfo();
     void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
     void ShowLiveColumn(bool show);
-    bool mLiveColumnVisible() const;
+    bool LiveColumnVisible() const;
     void DoPlayCueInRow(int row, int playback);
     void DoPlayPresetInRow(int row, int level);
     const CueStackInfo &cueStackInfo() const { return mCSI; }

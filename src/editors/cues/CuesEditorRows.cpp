@@ -268,7 +268,7 @@ void CuesEditorPanel::ObjectList_UserChanged()
         return;
     }
     touched(false);
-    PageHost *window = editorWindow();
+    PageHost *window = host();
     const std::shared_ptr<Resource> copy = rowRecord->res ? rowRecord->res->Clone() : nullptr;
     if (!window || !copy)
         return;
@@ -290,7 +290,7 @@ void CuesEditorPanel::ObjectList_HoverAction(int row)
 
 void CuesEditorPanel::ObjectList_HoverContextualAction(int row, int x, int y)
 {
-    PageHost *window = editorWindow();
+    PageHost *window = host();
     QVShowConfig *config = window ? window->config() : nullptr;
     if (!config) {
         platform::Ui::Current().Beep();

@@ -54,7 +54,7 @@ QString CuesEditorPanel::CueStackKindWord() const
 
 std::optional<platform::MenuItem> CuesEditorPanel::SettingsButton_BuildMenu()
 {
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     const QString name = host && host->IsCueStackSelected() ? host->SelectedItemName() : QString();
     const auto row = [](int tag, const QString &text, bool enabled) {
         platform::MenuItem item(QString::number(tag), text);
@@ -90,7 +90,7 @@ void CuesEditorPanel::SettingsButton_MenuAction(const platform::MenuItem &item)
     const int tag = item.name.toInt(&isTag);
     if (!isTag)
         return;
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     switch (tag) {
     case kCueStackMenuDuplicate:
         DuplicateShowDialog();
@@ -127,7 +127,7 @@ void CuesEditorPanel::AddNewCueStackShowDialog()
 
 void CuesEditorPanel::IfCueStackNameIsFree(const QString &name, std::function<void()> proceed)
 {
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     if (!host)
         return;
     // The device's folder decides, not the navigation list, which may be half relisted: another
@@ -177,9 +177,9 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
         return;
     QPointer<CuesEditorPanel> self(this);
     IfCueStackNameIsFree(name, [self, name] {
-        if (!self || !self->editorWindow())
+        if (!self || !self->host())
             return;
-        PageHost *host = self->editorWindow();
+        PageHost *host = self->host();
         const QString folder = self->CueStackFolderPrefix() + name + QLatin1Char('/');
         auto *request = RequestReply::For(CueStackRequestOwner(host, self), QStringLiteral("the creation of ") + folder);
         PageHostPointer hostLink(host);
@@ -212,7 +212,7 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
 
 void CuesEditorPanel::CreateEmptyZone(const QString &folder)
 {
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     if (!host)
         return;
     auto zone = std::make_shared<ZoneResource>(0);
@@ -270,7 +270,7 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
         });
         return;
     }
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     if (!host)
         return;
     const QString from = CueStackFolderPrefix() + oldName + QLatin1Char('/');
@@ -318,7 +318,7 @@ void CuesEditorPanel::DeleteCueStackShowDialog(const QString &name)
 void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const QString &name)
 {
     Q_UNUSED(dialog)
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     // The folder that goes is the one this page lists: never the default list's own folder, and
     // only the stack the user confirmed.
     if (!host || mStackName.isEmpty() || !platform::SameText(name, mStackName)) {

@@ -280,7 +280,7 @@ void CuesEditorPanel::DoApply(int row)
     list->RefreshRowWithResource(record, false);
     list->selectIDAfterRefresh = target;
 
-    auto *store = new ObjectStore(editorWindow(), RecordName(target), this);
+    auto *store = new ObjectStore(host(), RecordName(target), this);
     store->row(used);
     const std::weak_ptr<QVResourceListRowData> weakRow = used;
     store->stored = [this, record, weakRow] {
@@ -431,7 +431,7 @@ void CuesEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const
     QVResourceListBox *list = ObjectList();
     if (!list)
         return;
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     const auto markZone = [this, host] {
         if (!mCueIdiom && host)
             host->MarkZoneDirty(mStackName);

@@ -44,7 +44,7 @@ void CuesEditorPanel::ShowTabPanel(int index)
 
     if (index == kGeneralTab) {
         if (!mPropertiesPanel) {
-            mPropertiesPanel = new CuePropertiesPanel(mCueIdiom, editorWindow());
+            mPropertiesPanel = new CuePropertiesPanel(mCueIdiom, host());
             connect(mPropertiesPanel, &CuePropertiesPanel::DataChanged, this,
                     [this](CuePropertiesPanel *sender, const std::shared_ptr<Resource> &changed, bool refresh) {
                         DataChangedHandler(sender, changed, refresh);
@@ -79,7 +79,7 @@ void CuesEditorPanel::ShowTabPanel(int index)
 
     if (index == kCaptureTab) {
         if (!mCapturePanel) {
-            mCapturePanel = new CueCapturePanel(mCueIdiom, brevant(), mStackName, editorWindow());
+            mCapturePanel = new CueCapturePanel(mCueIdiom, brevant(), mStackName, host());
             mScrollView->EmbedPanel(mCapturePanel, 0, 0, true);
             mScrollView->contentHeight(mCapturePanel->contentHeight());
         }
@@ -91,7 +91,7 @@ void CuesEditorPanel::ShowTabPanel(int index)
 
     if (index == kZoneSettingsTab) {
         if (!mZonePanel) {
-            mZonePanel = new CueZonePanel(editorWindow(), mStackName);
+            mZonePanel = new CueZonePanel(host(), mStackName);
             connect(mZonePanel, &CueZonePanel::OverrideTouched, this, &CuesEditorPanel::OverrideTouchedHandler);
             connect(mZonePanel, &CueZonePanel::ZoneUpdated, this, &CuesEditorPanel::ZoneUpdatedHandler);
             mZonePanel->stackName = mStackName;

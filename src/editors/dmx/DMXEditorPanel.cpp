@@ -139,7 +139,7 @@ void DMXEditorPanel::UniverseListBox_UserChanged()
         mResizePanel = true;
     } else if (section == 0 && item == 2) {
         panel = new DMXPortsEditorPanel;
-        panel->editorWindow(editorWindow());
+        panel->host(host());
     } else if (section == 1) {
         panel = new DMXPlaybackEditorPanel;
         panelData = QVariant::fromValue<qint64>(item);
@@ -207,12 +207,12 @@ void DMXEditorPanel::CopyFromFields(const QVariant &)
 
 void DMXEditorPanel::PageBecameActive()
 {
-    if (!mRegistered && editorWindow()) {
+    if (!mRegistered && host()) {
         mRegistered = true;
-        editorWindow()->WarningsChangedObserverAdd(this);
+        host()->WarningsChangedObserverAdd(this);
     }
     ScrollView->brevant = brevant();
-    ScrollView->editorWindow = editorWindow();
+    ScrollView->editorWindow = host();
     ScrollView->parentPanel = this;
     ScrollView->NotifyPanelDidBecomeActive();
 }
@@ -227,8 +227,8 @@ void DMXEditorPanel::Event_PanelWillBecomeInactive()
 
 void DMXEditorPanel::Unregister()
 {
-    if (mRegistered && editorWindow())
-        editorWindow()->WarningsChangedObserverRemove(this);
+    if (mRegistered && host())
+        host()->WarningsChangedObserverRemove(this);
     mRegistered = false;
 }
 

@@ -74,7 +74,7 @@ void DMXPlaybackEditorPanel::CopyToFields(const QVariant &, bool)
     if (!tree)
         return;
     TitleLabel->setText(QStringLiteral("Playback %1").arg(data.toLongLong() + 1));
-    NameField->mText(tree->GetStringValue(propertyPath() + QStringLiteral("name"), {}));
+    NameField->SetTextQuietly(tree->GetStringValue(propertyPath() + QStringLiteral("name"), {}));
     ModePopup->itemIndex(tree->GetIntValue(propertyPath() + QStringLiteral("mode"), -1));
 }
 
@@ -86,7 +86,7 @@ void DMXPlaybackEditorPanel::NameField_TextChange()
     // A refused name keeps the page's tree as it was; the field keeps what the user typed.
     LibConfig::Change change(*tree);
     const QString key = propertyPath() + QStringLiteral("name");
-    change.Took(change.tree().SetStringValue(key, NameField->mText()), key);
+    change.Took(change.tree().SetStringValue(key, NameField->Text()), key);
     if (DMXSubPanel::Commit(this, change))
         DMXSubPanel::Touch(this);
 }

@@ -246,7 +246,7 @@ void DMXPortsEditorPanel::UpdateUIState()
         }
     }
     // The count the device holds, not the page's unapplied edits.
-    PageHost *window = editorWindow();
+    PageHost *window = host();
     QVShowConfig *shown = window ? window->config() : nullptr;
     const int64_t universes = shown ? shown->Universes() : 0;
     bool universe = false;

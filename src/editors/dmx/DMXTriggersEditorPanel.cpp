@@ -61,7 +61,7 @@ void DMXTriggersEditorPanel::MakePanes()
     if (propertiesPanel)
         return;
     propertiesPanel = new DMXTriggersPropertiesPanel;
-    propertiesPanel->editorWindow = dynamic_cast<EditorWindowLists *>(editorWindow());
+    propertiesPanel->editorWindow = dynamic_cast<EditorWindowLists *>(host());
     propertiesPanel->TestScript = [this](const QString &script) { return TestScriptHandler(script); };
     connect(propertiesPanel, &DMXTriggersPropertiesPanel::DataChanged, this,
             [this](const std::shared_ptr<Resource> &trig, bool) { DataChangedHandler(trig); });

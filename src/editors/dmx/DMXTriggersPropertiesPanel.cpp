@@ -121,7 +121,7 @@ void DMXTriggersPropertiesPanel::CreateControls()
         this, QStringLiteral("Range:"),
         {.name = QStringLiteral("RangeLabel"), .frame = QRect(36, 218, 80, 20), .locks = Anchors::Left | Anchors::Top});
     RangeLowField = DMXTrigNumberField(this, "RangeLowField", {124, 217, 56, 22}, 0, 255, true);
-    RangeLowField->mText(QStringLiteral("255"));
+    RangeLowField->SetTextQuietly(QStringLiteral("255"));
     connect(RangeLowField, &SuperTextField::TextChange, this, &DMXTriggersPropertiesPanel::RangeLowField_TextChange);
     RangeThruLabel = MakeLabel(this, QStringLiteral("thru"),
                                {.name = QStringLiteral("RangeThruLabel"),
@@ -396,7 +396,7 @@ void DMXTriggersPropertiesPanel::NameField_TextChange()
 {
     if (!mDMXTrig)
         return;
-    mDMXTrig->name = NameField->mText();
+    mDMXTrig->name = NameField->Text();
     RaiseDataChanged(true);
 }
 

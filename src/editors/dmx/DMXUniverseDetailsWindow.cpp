@@ -367,14 +367,14 @@ void DMXUniverseDetailsWindow::TxModeMenu_UserChanged()
 void DMXUniverseDetailsWindow::RxUniverseAnyCheckbox_UserChanged()
 {
     const bool any = RxUniverseAnyCheckbox->selected();
-    RxUniverseField->mText(any ? QString() : QStringLiteral("1"));
+    RxUniverseField->SetTextQuietly(any ? QString() : QStringLiteral("1"));
     RxUniverseField->setEnabled(!any);
 }
 
 void DMXUniverseDetailsWindow::TxUniverseAnyCheckbox_UserChanged()
 {
     const bool any = TxUniverseAnyCheckbox->selected();
-    TxUniverseField->mText(any ? QString() : QStringLiteral("1"));
+    TxUniverseField->SetTextQuietly(any ? QString() : QStringLiteral("1"));
     TxUniverseField->setEnabled(!any);
 }
 
@@ -421,11 +421,11 @@ void DetailsKinetUniverse(SuperTextField *field, SuperCheckbox *any, int64_t uni
     field->pinMin = 0;
     field->pinMax = 2147483647;
     if (universe == -1) {
-        field->mText(QString());
+        field->SetTextQuietly(QString());
         field->setEnabled(false);
         any->selected(true);
     } else {
-        field->mText(QString::number(Pin(universe, 0, 2147483647)));
+        field->SetTextQuietly(QString::number(Pin(universe, 0, 2147483647)));
         any->selected(false);
     }
 }
@@ -455,7 +455,7 @@ void DMXUniverseDetailsWindow::DisplayRxProtocol(int64_t protocol)
     case 1:
         RxUniverseField->pinMin = 1;
         RxUniverseField->pinMax = 63999;
-        RxUniverseField->mText(QString::number(Pin(universe, 1, 63999)));
+        RxUniverseField->SetTextQuietly(QString::number(Pin(universe, 1, 63999)));
         RxPriorityMenu1->itemIndex(ReadInt("rx_priority_low", 0));
         RxPriorityMenu2->itemIndex(ReadInt("rx_priority_high", 200));
         ShowDetailsRow(1, {RxUniverseLabel, RxUniverseField});
@@ -509,23 +509,23 @@ void DMXUniverseDetailsWindow::DisplayTxProtocol(int64_t protocol)
     case 1:
         TxUniverseField->pinMin = 1;
         TxUniverseField->pinMax = 63999;
-        TxUniverseField->mText(QString::number(Pin(universe, 1, 63999)));
+        TxUniverseField->SetTextQuietly(QString::number(Pin(universe, 1, 63999)));
         TxPriorityMenu->itemIndex(Pin(priority < 0 ? 150 : priority, 0, 200));
         ShowDetailsRow(1, {TxUniverseLabel, TxUniverseField});
         ShowDetailsRow(2, {TxPriorityLabel, TxPriorityMenu});
         break;
     case 2:
         DetailsKinetUniverse(TxUniverseField, TxUniverseAnyCheckbox, universe);
-        TxAddressField->mText(StringConversions::IPToString(address));
+        TxAddressField->SetTextQuietly(StringConversions::IPToString(address));
         ShowDetailsRow(1, {TxUniverseLabel, TxUniverseField, TxUniverseAnyCheckbox});
         ShowDetailsRow(2, {TxAddressLabel, TxAddressField});
         break;
     case 3: {
-        TxChannelsField1->mText(QString::number(offset + 1));
-        const int64_t channels = int64_t(ChannelsField->mText().toDouble());
-        TxChannelsField2->mText(QString::number(std::min(offset + count, channels)));
+        TxChannelsField1->SetTextQuietly(QString::number(offset + 1));
+        const int64_t channels = int64_t(ChannelsField->Text().toDouble());
+        TxChannelsField2->SetTextQuietly(QString::number(std::min(offset + count, channels)));
         DetailsKinetUniverse(TxUniverseField, TxUniverseAnyCheckbox, universe);
-        TxAddressField->mText(StringConversions::IPToString(address));
+        TxAddressField->SetTextQuietly(StringConversions::IPToString(address));
         TxPortMenu->itemIndex(Pin(port, 1, 16) - 1);
         TxChromasicCheckbox->selected((flags & 1) != 0);
         TxSyncCheckbox->selected((flags & 2) != 0);
@@ -545,15 +545,15 @@ void DMXUniverseDetailsWindow::DisplayTxProtocol(int64_t protocol)
             address = 0xFFFFFFFEu;
         if (address == 0xFFFFFFFFu) {
             TxModeMenu->itemIndex(0);
-            TxAddressField->mText(QStringLiteral("255.255.255.255"));
+            TxAddressField->SetTextQuietly(QStringLiteral("255.255.255.255"));
             TxAddressField->setEnabled(false);
         } else if (address == 0xFFFFFFFEu) {
             TxModeMenu->itemIndex(1);
-            TxAddressField->mText(QStringLiteral("(local subnet).255"));
+            TxAddressField->SetTextQuietly(QStringLiteral("(local subnet).255"));
             TxAddressField->setEnabled(false);
         } else {
             TxModeMenu->itemIndex(2);
-            TxAddressField->mText(StringConversions::IPToString(address));
+            TxAddressField->SetTextQuietly(StringConversions::IPToString(address));
         }
         ShowDetailsRow(1, {TxArtAddrLabel, TxArtNetMenu, TxArtSubMenu, TxArtUnivMenu});
         ShowDetailsRow(2, {TxModeLabel, TxModeMenu});
@@ -572,17 +572,17 @@ void DMXUniverseDetailsWindow::PopulateUIFromConfig()
     if (channels < 0 || channels > 512)
         channels = 512;
     if (channels > 0) {
-        NameField->mText(ReadString("name"));
-        ChannelsField->mText(QString::number(channels));
+        NameField->SetTextQuietly(ReadString("name"));
+        ChannelsField->SetTextQuietly(QString::number(channels));
         DisplayRxProtocol(ReadInt("rx_protocol", -1));
     } else {
         const QString parent = FindParentPath(mPath);
-        NameField->mText(mConfig ? mConfig->GetStringValue(parent + QStringLiteral("name"), {}) : QString());
+        NameField->SetTextQuietly(mConfig ? mConfig->GetStringValue(parent + QStringLiteral("name"), {}) : QString());
         NameField->setEnabled(false);
         int64_t parentChannels = mConfig ? mConfig->GetIntValue(parent + QStringLiteral("channels"), -1) : -1;
         if (parentChannels < 0 || parentChannels > 512)
             parentChannels = 512;
-        ChannelsField->mText(QString::number(parentChannels));
+        ChannelsField->SetTextQuietly(QString::number(parentChannels));
         ChannelsField->setEnabled(false);
         DisplayRxProtocol(0);
         RxLabel->setVisible(false);
@@ -630,7 +630,7 @@ bool DMXUniverseDetailsWindow::DoApply()
 void DMXUniverseDetailsWindow::WriteValues()
 {
     if (NameField->isEnabled())
-        WriteText("name", NameField->mText());
+        WriteText("name", NameField->Text());
     if (ChannelsField->isEnabled())
         WriteInt("channels", ChannelsField->numericValue());
 
@@ -674,7 +674,7 @@ void DMXUniverseDetailsWindow::WriteValues()
     if (DetailsKnownProtocol(tx)) {
         const int64_t txUniverse = TxUniverseAnyCheckbox->selected() ? -1 : TxUniverseField->numericValue();
         const QString address =
-            StringConversions::IPToString(StringConversions::StringToIP(TxAddressField->mText()));
+            StringConversions::IPToString(StringConversions::StringToIP(TxAddressField->Text()));
         switch (tx) {
         case 0:
             Remove({"tx_flags", "tx_ip", "tx_port", "tx_priority", "tx_universe"});

@@ -74,7 +74,7 @@ void GroupPropertiesPanel::CopyFromFields(const QVariant &)
         return;
     mGroup->mask(StringConversions::GroupFromString(mEditedGroup));
     mEditedGroup = kGroupNothingPending;
-    ChannelField->mText(StringConversions::GroupString(mGroup->mask(), 1));
+    ChannelField->SetTextQuietly(StringConversions::GroupString(mGroup->mask(), 1));
     mGroup->externalChanges = false;
 }
 

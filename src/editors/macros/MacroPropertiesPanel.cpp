@@ -96,13 +96,13 @@ MacroPropertiesPanel::MacroPropertiesPanel(QWidget *parent) : QWidget(parent)
     // The area's own Edit handlers; of their events only the paste is the pane's.
     ActionField->EditPaste = [this] { return ActionField_EditPaste(); };
     platform::MenuDispatcher::Register(ActionField, QStringLiteral("EditClear"),
-                                       [this] { return ActionField->_EditClear_Action(); });
+                                       [this] { return ActionField->EditClear_Action(); });
     platform::MenuDispatcher::Register(ActionField, QStringLiteral("EditCopy"),
-                                       [this] { return ActionField->_EditCopy_Action(); });
+                                       [this] { return ActionField->EditCopy_Action(); });
     platform::MenuDispatcher::Register(ActionField, QStringLiteral("EditCut"),
-                                       [this] { return ActionField->_EditCut_Action(); });
+                                       [this] { return ActionField->EditCut_Action(); });
     platform::MenuDispatcher::Register(ActionField, QStringLiteral("EditPaste"),
-                                       [this] { return ActionField->_EditPaste_Action(); });
+                                       [this] { return ActionField->EditPaste_Action(); });
     connect(ShowInLCDCheckbox, &SuperCheckbox::UserChanged, this,
             &MacroPropertiesPanel::ShowInLCDCheckbox_UserChanged);
     connect(TestButton, &SuperPushButton::Action, this, &MacroPropertiesPanel::TestButton_Action);
@@ -131,7 +131,7 @@ void MacroPropertiesPanel::ClearFields()
 {
     NumberNameFields::Clear({NumberField, NameField});
     ActionField->setEnabled(false);
-    ActionField->mText(QString());
+    ActionField->SetTextQuietly(QString());
     SetMacroAreaBackground(ActionField, Qt::white);
     TestButton->setEnabled(false);
     ShowInLCDCheckbox->setEnabled(false);
@@ -165,8 +165,8 @@ void MacroPropertiesPanel::PopulateUIWithData(const std::shared_ptr<MacroResourc
     // Letter case matters in a script: the area's own setter takes a text that differs only in case
     // for the same one.
     if (ActionField->Text() != macro->action) {
-        ActionField->mText(QString());
-        ActionField->mText(macro->action);
+        ActionField->SetTextQuietly(QString());
+        ActionField->SetTextQuietly(macro->action);
     }
     SetMacroAreaBackground(ActionField, kMacroScriptBackground);
     TestButton->setEnabled(TestScript && TestScript(QString()));

@@ -53,7 +53,7 @@ void RulesEditorPanel::MakePanes()
 {
     if (propertiesPanel)
         return;
-    propertiesPanel = new RulePropertiesPanel(dynamic_cast<EditorWindowLists *>(editorWindow()));
+    propertiesPanel = new RulePropertiesPanel(dynamic_cast<EditorWindowLists *>(host()));
     connect(propertiesPanel, &RulePropertiesPanel::DataChanged, this, &RulesEditorPanel::DataChangedHandler);
     connect(propertiesPanel, &RulePropertiesPanel::SizeChanged, this,
             [this] { ScrollView->contentHeight(propertiesPanel->height()); });

@@ -39,7 +39,7 @@ AudioEditorPanel::AudioEditorPanel(QWidget *parent) : SettingsSectionPanel(paren
 
     connect(VolumeSlider, &platform::Slider::ValueChanged, this, [this] { SetVolume(VolumeSlider->Value()); });
     connect(VolumeField, &SuperTextField::TextChange, this, [this] {
-        SetVolume(platform::LeadingInteger(VolumeField->mText()));
+        SetVolume(platform::LeadingInteger(VolumeField->Text()));
     });
 }
 
@@ -47,7 +47,7 @@ void AudioEditorPanel::SetVolume(int64_t volume)
 {
     const int64_t v = BrevantUIHelpers::Pin(volume, 0, 100);
     VolumeSlider->SetValue(static_cast<int>(v));
-    VolumeField->mText(QString::number(v));
+    VolumeField->SetTextQuietly(QString::number(v));
     if (Brevant *device = brevant())
         LogIfNotSent(device->RequestSetAudioVolume(v, nullptr, 0), QStringLiteral("Audio volume"));
     PageTouched(v != mOriginalVolume);

@@ -8,10 +8,10 @@
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "editors/settings/AudioEditorPanel.h"
+#include "editors/settings/IndicatorsSettingsPanel.h"
 #include "editors/settings/KelscriptSettingsPanel.h"
 #include "editors/settings/SettingsPictures.h"
 #include "editors/settings/SettingsSectionPanel.h"
-#include "editors/settings/StationEditorPanel.h"
 #include "editors/settings/TimecodeSettingsPanel.h"
 #include "editors/settings/WebSettingsPanel.h"
 #include "panels/ApplyRevertDelegate.h"
@@ -40,7 +40,7 @@ template <typename Section> QVEditorPanel *MakeGeneralSection()
 const GeneralSectionRow kGeneralSections[] = {
     {"Audio", "Nav_Setting_Audio", &MakeGeneralSection<AudioEditorPanel>},
     {"Kelscript", "Nav_Setting_Kelscript", &MakeGeneralSection<KelscriptSettingsPanel>},
-    {"Indicators", "Nav_Setting_Indicator", &MakeGeneralSection<StationEditorPanel>},
+    {"Indicators", "Nav_Setting_Indicator", &MakeGeneralSection<IndicatorsSettingsPanel>},
     {"Timecode", "Nav_Setting_Timecode", &MakeGeneralSection<TimecodeSettingsPanel>},
     {"Web", "Nav_Setting_Web", &MakeGeneralSection<WebSettingsPanel>},
 };
@@ -183,7 +183,7 @@ void GeneralEditorPanel::CopyToFields(const QVariant &data, bool refresh)
 void GeneralEditorPanel::Event_PanelDidBecomeActive_General()
 {
     ScrollView->brevant = brevant();
-    ScrollView->editorWindow = editorWindow();
+    ScrollView->editorWindow = host();
     ScrollView->parentPanel = this;
     ScrollView->NotifyPanelDidBecomeActive();
 }

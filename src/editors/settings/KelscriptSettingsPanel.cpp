@@ -52,17 +52,17 @@ KelscriptSettingsPanel::KelscriptSettingsPanel(QWidget *parent) : SettingsSectio
         UpdateTouched();
     });
     connect(UDPIPField, &SuperTextField::TextChange, this, &KelscriptSettingsPanel::UpdateTouched);
-    connect(UDPIPField, &SuperTextField::LostFocus, this, [this] { mViewUDP(mViewUDP()); });
+    connect(UDPIPField, &SuperTextField::LostFocus, this, [this] { ViewUDP(ViewUDP()); });
 }
 
 void KelscriptSettingsPanel::PickWord()
 {
-    UDPIPField->mText(QString());
+    UDPIPField->SetTextQuietly(QString());
     UDPIPField->setEnabled(false);
     UpdateTouched();
 }
 
-QString KelscriptSettingsPanel::mViewUDP() const
+QString KelscriptSettingsPanel::ViewUDP() const
 {
     if (UDPDisabledRadio->selected())
         return QString();
@@ -70,10 +70,10 @@ QString KelscriptSettingsPanel::mViewUDP() const
         return QStringLiteral("any");
     if (UDPLocalRadio->selected())
         return QStringLiteral("local");
-    return StringConversions::IPToString(StringConversions::StringToIP(UDPIPField->mText()));
+    return StringConversions::IPToString(StringConversions::StringToIP(UDPIPField->Text()));
 }
 
-void KelscriptSettingsPanel::mViewUDP(const QString &value)
+void KelscriptSettingsPanel::ViewUDP(const QString &value)
 {
     if (value.isEmpty()) {
         UDPDisabledRadio->selected(true);
@@ -87,13 +87,13 @@ void KelscriptSettingsPanel::mViewUDP(const QString &value)
     } else {
         UDPIPRadio->selected(true);
         UDPIPField->setEnabled(true);
-        UDPIPField->mText(value);
+        UDPIPField->SetTextQuietly(value);
     }
 }
 
 void KelscriptSettingsPanel::UpdateTouched()
 {
-    PageTouched(!platform::SameText(mViewUDP(), mOriginalKelscriptUDP));
+    PageTouched(!platform::SameText(ViewUDP(), mOriginalKelscriptUDP));
 }
 
 void KelscriptSettingsPanel::CopyToFields(const QVariant &, bool)
@@ -102,22 +102,22 @@ void KelscriptSettingsPanel::CopyToFields(const QVariant &, bool)
     if (!tree)
         return;
     mOriginalKelscriptUDP = tree->GetStringValue(kKelscriptUDPKey, QStringLiteral("any"));
-    mViewUDP(mOriginalKelscriptUDP);
+    ViewUDP(mOriginalKelscriptUDP);
     UpdateTouched();
 }
 
 void KelscriptSettingsPanel::CopyFromFields(const QVariant &)
 {
     if (LibConfig::Config *tree = ConfigToStore())
-        Took(tree->SetStringValue(kKelscriptUDPKey, mViewUDP()), kKelscriptUDPKey);
+        Took(tree->SetStringValue(kKelscriptUDPKey, ViewUDP()), kKelscriptUDPKey);
 }
 
 void KelscriptSettingsPanel::DoApply()
 {
-    mOriginalKelscriptUDP = mViewUDP();
+    mOriginalKelscriptUDP = ViewUDP();
 }
 
 void KelscriptSettingsPanel::DoRevert()
 {
-    mViewUDP(mOriginalKelscriptUDP);
+    ViewUDP(mOriginalKelscriptUDP);
 }

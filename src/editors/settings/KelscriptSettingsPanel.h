@@ -23,8 +23,8 @@ public:
 
     QString mOriginalKelscriptUDP;
     // The value the controls stand for: "", "any", "local" or an address in its four-number form.
-    QString mViewUDP() const;
-    void mViewUDP(const QString &value);
+    QString ViewUDP() const;
+    void ViewUDP(const QString &value);
     void UpdateTouched();
 
     void CopyToFields(const QVariant &data, bool refresh) override;

@@ -153,7 +153,7 @@ LCDDisplayEditorPanel::LCDDisplayEditorPanel(QWidget *parent) : QVConfigEditorPa
     connect(BrightnessSlider, &platform::Slider::ValueChanged, this,
             [this] { SetBrightness(BrightnessSlider->Value()); });
     connect(BrightnessField, &SuperTextField::TextChange, this,
-            [this] { SetBrightness(static_cast<int64_t>(platform::LeadingNumber(BrightnessField->mText()))); });
+            [this] { SetBrightness(static_cast<int64_t>(platform::LeadingNumber(BrightnessField->Text()))); });
     connect(this, &QVConfigEditorPanel::PanelDidBecomeActive, this,
             &LCDDisplayEditorPanel::Event_PanelDidBecomeActive_LCD);
     hide();
@@ -313,7 +313,7 @@ void LCDDisplayEditorPanel::SetBrightness(int64_t percent)
 {
     const int64_t p = BrevantUIHelpers::Pin(percent, 0, 100);
     BrightnessSlider->SetValue(int(p));
-    BrightnessField->mText(QString::number(p));
+    BrightnessField->SetTextQuietly(QString::number(p));
     const int64_t level = LCDLevelFromPercent(p);
     LCDSample->backlight(int(level));
     if (Brevant *device = brevant())
@@ -344,7 +344,7 @@ void LCDDisplayEditorPanel::Event_PanelDidBecomeActive_LCD()
 {
     if (Brevant *device = brevant()) {
         mRegistered = true;
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(editorWindow()));
+        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
     }
     if (config) {
         mOriginalBrightness = LCDPercentFromLevel(config->GetIntValue(QStringLiteral("lcd,backlight"), 255));

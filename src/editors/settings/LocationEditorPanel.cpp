@@ -53,7 +53,7 @@ SuperTextField *RemainderField(QWidget *parent, const char *name, int top)
     auto *field = PlaceLocationControl(new SuperTextField(parent), name, 324, top, 42, 22);
     field->allowNumbersOnly = true;
     field->setMaxLength(4);
-    field->mText(QStringLiteral("8888"));
+    field->SetTextQuietly(QStringLiteral("8888"));
     return field;
 }
 
@@ -63,7 +63,7 @@ SuperTextField *DecimalField(QWidget *parent, const char *name, int left, const 
     field->allowNumbersOnly = true;
     field->allowDecimals = true;
     field->allowNegatives = true;
-    field->mText(QString::fromLatin1(text));
+    field->SetTextQuietly(QString::fromLatin1(text));
     return field;
 }
 
@@ -198,14 +198,14 @@ LocationEditorPanel::LocationEditorPanel(QWidget *parent) : QVConfigEditorPanel(
     connect(LatRemainderField, &SuperTextField::TextChange, this, &LocationEditorPanel::UserChangedDMS);
     connect(LonRemainderField, &SuperTextField::TextChange, this, &LocationEditorPanel::UserChangedDMS);
     connect(DecLatField, &SuperTextField::TextChange, this, [this] {
-        const double value = platform::LeadingNumber(DecLatField->mText());
+        const double value = platform::LeadingNumber(DecLatField->Text());
         if (std::isfinite(value))
             latitude = value;
         UpdateDMS(latitude, longitude);
         touched(true);
     });
     connect(DecLonField, &SuperTextField::TextChange, this, [this] {
-        const double value = platform::LeadingNumber(DecLonField->mText());
+        const double value = platform::LeadingNumber(DecLonField->Text());
         if (std::isfinite(value))
             longitude = value;
         UpdateDMS(latitude, longitude);
@@ -294,7 +294,7 @@ void LocationEditorPanel::ShowDMS(double value, SuperPopupMenu *degrees, SuperPo
     degrees->itemIndex(dms.degrees);
     minutes->itemIndex(dms.minutes);
     seconds->itemIndex(dms.seconds);
-    remainder->mText(QStringLiteral("%1").arg(dms.remainder, 4, 10, QLatin1Char('0')));
+    remainder->SetTextQuietly(QStringLiteral("%1").arg(dms.remainder, 4, 10, QLatin1Char('0')));
     direction->itemIndex(dms.direction);
 }
 
@@ -313,7 +313,7 @@ double LocationEditorPanel::CoordinateFromDMS(SuperPopupMenu *degrees, SuperPopu
     const int64_t d = degrees->itemIndex() >= 0 ? degrees->itemIndex() : now.degrees;
     const int64_t m = minutes->itemIndex() >= 0 ? minutes->itemIndex() : now.minutes;
     const int64_t s = seconds->itemIndex() >= 0 ? seconds->itemIndex() : now.seconds;
-    const double secondsValue = platform::LeadingNumber(QString::number(s) + QLatin1Char('.') + remainder->mText());
+    const double secondsValue = platform::LeadingNumber(QString::number(s) + QLatin1Char('.') + remainder->Text());
     double value = (double(m) / 60 + double(d)) + secondsValue / 3600;
     const int64_t south = direction->itemIndex() >= 0 ? direction->itemIndex() : now.direction;
     if (south == 1)
@@ -325,10 +325,10 @@ void LocationEditorPanel::UserChangedDMS()
 {
     latitude = CoordinateFromDMS(LatDegreesMenu, LatMinutesMenu, LatSecondsMenu, LatRemainderField, LatDirectionMenu,
                                  latitude);
-    DecLatField->mText(platform::NumberText(latitude));
+    DecLatField->SetTextQuietly(platform::NumberText(latitude));
     longitude = CoordinateFromDMS(LonDegreesMenu, LonMinutesMenu, LonSecondsMenu, LonRemainderField, LonDirectionMenu,
                                   longitude);
-    DecLonField->mText(platform::NumberText(longitude));
+    DecLonField->SetTextQuietly(platform::NumberText(longitude));
     touched(true);
 }
 
@@ -344,8 +344,8 @@ void LocationEditorPanel::CopyToFields(const QVariant &, bool)
     latitude = read("astro,latitude");
     longitude = read("astro,longitude");
     UpdateDMS(latitude, longitude);
-    DecLatField->mText(platform::NumberText(latitude));
-    DecLonField->mText(platform::NumberText(longitude));
+    DecLatField->SetTextQuietly(platform::NumberText(latitude));
+    DecLonField->SetTextQuietly(platform::NumberText(longitude));
 }
 
 void LocationEditorPanel::CopyFromFields(const QVariant &)

@@ -55,7 +55,7 @@ void TimecodeSettingsPanel::SetPlaybackSkip(int64_t skip, int64_t seconds, bool 
     const int64_t clamped = BrevantUIHelpers::Pin(seconds, 0, kTimecodeMaxSkipSeconds);
     PlaybackSkipCheckbox->selected(flag != 0);
     PlaybackSkipField->setEnabled(flag != 0);
-    PlaybackSkipField->mText(QString::number(clamped));
+    PlaybackSkipField->SetTextQuietly(QString::number(clamped));
     if (send) {
         if (Brevant *device = brevant()) {
             const QString command =

@@ -54,19 +54,19 @@ WebSettingsPanel::WebSettingsPanel(QWidget *parent) : SettingsSectionPanel(paren
         UpdateTouched();
     });
     connect(CORSOriginField, &SuperTextField::TextChange, this, &WebSettingsPanel::CORSOriginField_TextChange);
-    connect(CORSOriginField, &SuperTextField::LostFocus, this, [this] { mViewCORS(mViewCORS()); });
+    connect(CORSOriginField, &SuperTextField::LostFocus, this, [this] { ViewCORS(ViewCORS()); });
 }
 
 void WebSettingsPanel::PickFixed()
 {
-    CORSOriginField->mText(QString());
+    CORSOriginField->SetTextQuietly(QString());
     CORSOriginField->setEnabled(false);
     UpdateTouched();
 }
 
 void WebSettingsPanel::CORSOriginField_TextChange()
 {
-    const QString text = CORSOriginField->mText();
+    const QString text = CORSOriginField->Text();
     QString kept;
     kept.reserve(text.size());
     for (QChar c : text) {
@@ -75,23 +75,23 @@ void WebSettingsPanel::CORSOriginField_TextChange()
     }
     if (kept.size() != text.size()) {
         const int cursor = CORSOriginField->cursorPosition() - int(text.size() - kept.size());
-        CORSOriginField->mText(kept);
+        CORSOriginField->SetTextQuietly(kept);
         CORSOriginField->setCursorPosition(std::max(0, cursor));
         platform::Ui::Current().Beep();
     }
     UpdateTouched();
 }
 
-QString WebSettingsPanel::mViewCORS() const
+QString WebSettingsPanel::ViewCORS() const
 {
     if (CORSDisabledRadio->selected())
         return QString();
     if (CORSAllRadio->selected())
         return QStringLiteral("*");
-    return CORSOriginField->mText();
+    return CORSOriginField->Text();
 }
 
-void WebSettingsPanel::mViewCORS(const QString &value)
+void WebSettingsPanel::ViewCORS(const QString &value)
 {
     if (value.isEmpty()) {
         CORSDisabledRadio->selected(true);
@@ -102,13 +102,13 @@ void WebSettingsPanel::mViewCORS(const QString &value)
     } else {
         CORSOriginRadio->selected(true);
         CORSOriginField->setEnabled(true);
-        CORSOriginField->mText(value);
+        CORSOriginField->SetTextQuietly(value);
     }
 }
 
 void WebSettingsPanel::UpdateTouched()
 {
-    PageTouched(!platform::SameText(mViewCORS(), mOriginalCORS));
+    PageTouched(!platform::SameText(ViewCORS(), mOriginalCORS));
 }
 
 void WebSettingsPanel::CopyToFields(const QVariant &, bool)
@@ -117,22 +117,22 @@ void WebSettingsPanel::CopyToFields(const QVariant &, bool)
     if (!tree)
         return;
     mOriginalCORS = tree->GetStringValue(kWebCORSKey, QString());
-    mViewCORS(mOriginalCORS);
+    ViewCORS(mOriginalCORS);
     UpdateTouched();
 }
 
 void WebSettingsPanel::CopyFromFields(const QVariant &)
 {
     if (LibConfig::Config *tree = ConfigToStore())
-        Took(tree->SetStringValue(kWebCORSKey, mViewCORS()), kWebCORSKey);
+        Took(tree->SetStringValue(kWebCORSKey, ViewCORS()), kWebCORSKey);
 }
 
 void WebSettingsPanel::DoApply()
 {
-    mOriginalCORS = mViewCORS();
+    mOriginalCORS = ViewCORS();
 }
 
 void WebSettingsPanel::DoRevert()
 {
-    mViewCORS(mOriginalCORS);
+    ViewCORS(mOriginalCORS);
 }

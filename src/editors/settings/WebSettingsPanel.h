@@ -21,8 +21,8 @@ public:
     SuperTextField *CORSOriginField = nullptr;
 
     QString mOriginalCORS;
-    QString mViewCORS() const;
-    void mViewCORS(const QString &value);
+    QString ViewCORS() const;
+    void ViewCORS(const QString &value);
 
     void CopyToFields(const QVariant &data, bool refresh) override;
     void CopyFromFields(const QVariant &data) override;

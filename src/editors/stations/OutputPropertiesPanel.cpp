@@ -54,6 +54,6 @@ void OutputPropertiesPanel::NameField_TextChange()
 {
     if (!mOutput)
         return;
-    mOutput->name = NameField->mText();
+    mOutput->name = NameField->Text();
     emit DataChanged(mOutput, true);
 }

@@ -167,11 +167,11 @@ void PagePropertiesPanel::PopulateUIWithData()
     if (!page.pin.isEmpty() || mPINEnableOverride) {
         PINCheckBox->selected(true);
         PINField->setEnabled(true);
-        PINField->mText(page.pin);
+        PINField->SetTextQuietly(page.pin);
     } else {
         PINCheckBox->selected(false);
         PINField->setEnabled(false);
-        PINField->mText(QString());
+        PINField->SetTextQuietly(QString());
     }
 
     if (mRowsMade && page.rules == mShownRules) {
@@ -237,7 +237,7 @@ void PagePropertiesPanel::NameField_TextChange()
 {
     if (!mPage)
         return;
-    mPage->name = NameField->mText();
+    mPage->name = NameField->Text();
     emit DataChanged(mPage, true);
 }
 
@@ -259,7 +259,7 @@ void PagePropertiesPanel::PINCheckBox_UserChanged()
         mPINEnableOverride = true;
     } else {
         mPage->pin.clear();
-        PINField->mText(QString());
+        PINField->SetTextQuietly(QString());
         PINField->setEnabled(false);
         mPINEnableOverride = false;
     }
@@ -270,7 +270,7 @@ void PagePropertiesPanel::PINField_TextChange()
 {
     if (!mPage)
         return;
-    const QString text = PINField->mText();
+    const QString text = PINField->Text();
     mPage->pin = text;
     if (text.isEmpty()) {
         PINCheckBox->selected(false);

@@ -88,7 +88,7 @@ PortPropertiesPanel::PortPropertiesPanel(QWidget *parent) : StationObjectPanel(p
     connect(NameField, &SuperTextField::TextChange, this, [this] {
         if (!mPort)
             return;
-        mPort->name = NameField->mText();
+        mPort->name = NameField->Text();
         Changed();
     });
     connect(BaudMenu, &SuperPopupMenu::UserChanged, this, [this] {

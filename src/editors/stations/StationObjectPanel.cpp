@@ -62,5 +62,5 @@ Brevant *StationObjectPanel::Device() const
 PageHost *StationObjectPanel::Host() const
 {
     QVEditorPanel *page = HostPage();
-    return page ? page->editorWindow() : nullptr;
+    return page ? page->host() : nullptr;
 }

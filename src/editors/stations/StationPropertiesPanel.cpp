@@ -119,7 +119,7 @@ SuperPushButton *StationButton(QWidget *parent, const char *name, const QString 
 // Writes the number a digits-only field spells; an empty field is 0, too many digits the largest.
 int64_t StationFieldNumber(const SuperTextField *field)
 {
-    const QString text = field->mText();
+    const QString text = field->Text();
     if (text.isEmpty())
         return 0;
     bool ok = false;
@@ -464,8 +464,8 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
             ButtonsMenu->itemIndex(s.buttons());
         }
         if (addressed) {
-            AddressField->mText(QString::number(s.station()));
-            HubIDField->mText(QString::number(s.hubID()));
+            AddressField->SetTextQuietly(QString::number(s.station()));
+            HubIDField->SetTextQuietly(QString::number(s.hubID()));
         }
     }
 
@@ -607,7 +607,7 @@ void StationPropertiesPanel::NameField_TextChange()
 {
     if (!mStation)
         return;
-    if (TookText(mStation->name(NameField->mText()), QStringLiteral("name")))
+    if (TookText(mStation->name(NameField->Text()), QStringLiteral("name")))
         Changed();
 }
 
@@ -720,7 +720,7 @@ void StationPropertiesPanel::PasswordKeyField_TextChange()
 {
     if (!mStation)
         return;
-    if (TookText(mStation->password(PasswordKeyField->mText()), QStringLiteral("password")))
+    if (TookText(mStation->password(PasswordKeyField->Text()), QStringLiteral("password")))
         Changed();
 }
 
@@ -734,7 +734,7 @@ void StationPropertiesPanel::PasswordNameField_TextChange()
 {
     if (!mStation)
         return;
-    if (TookText(mStation->userName(PasswordNameField->mText()), QStringLiteral("userName")))
+    if (TookText(mStation->userName(PasswordNameField->Text()), QStringLiteral("userName")))
         Changed();
 }
 

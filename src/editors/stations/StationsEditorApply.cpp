@@ -293,7 +293,7 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
         QueueStep([](StationsEditorPanel &page) { page.NewStationAfterApply(); });
     if (renumbered) {
         QueueStep([st](StationsEditorPanel &page) {
-            if (page.mCurrentStation() == st)
+            if (page.CurrentStation() == st)
                 page.PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(st)), true);
         });
     }
@@ -364,7 +364,7 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
     if (paged) {
         QueueStep([st](StationsEditorPanel &self) {
             // The new station's first page is shown once it is stored.
-            if (self.mCurrentStation() != st)
+            if (self.CurrentStation() != st)
                 return;
             self.DisplayPagesUI(true);
             self.PageMenu->path = st->directory;
@@ -402,8 +402,8 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
         touched(!(rowData->resCopy && rowData->res->IsEqualTo(rowData->resCopy.get())));
         return false;
     }
-    const QString station = mStationPath();
-    AddQueue(FileQueueItem::MoveItem(mPagePath(), station + QStringLiteral("p%1/").arg(n), nullptr));
+    const QString station = StationPath();
+    AddQueue(FileQueueItem::MoveItem(PagePath(), station + QStringLiteral("p%1/").arg(n), nullptr));
     AddQueue(FileQueueItem::MoveItem(station + QStringLiteral("html/%1.layout").arg(pg->resID),
                                      station + QStringLiteral("html/%1.layout").arg(n), nullptr));
     pg->resID = n;
@@ -414,7 +414,7 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
     PageMenu->SetRowTag(PageMenu->ListIndex(), n);
     PageMenu->itemIndex(n);
     PageMenu->RefreshRowWithResource(pg, false);
-    BuildNavigationList(mCurrentStation(), true);
+    BuildNavigationList(CurrentStation(), true);
     return true;
 }
 
@@ -499,7 +499,7 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
         // A station that was never stored stays new: saved again, it is made again from its folders.
         if (wasNew && rowData && std::dynamic_pointer_cast<StationResource>(rowData->res))
             mNewResource = rowData->res->resID;
-        if (rowData && rowData->res && rowData == mCurrentRowData()) {
+        if (rowData && rowData->res && rowData == CurrentRowData()) {
             touched(false);
             touched(true);
         }
@@ -531,7 +531,7 @@ void StationsEditorPanel::NewStationAfterApply()
 
 void StationsEditorPanel::BuildNavigationListCallback()
 {
-    BuildNavigationList(mCurrentStation(), true);
+    BuildNavigationList(CurrentStation(), true);
     EnableResourceButtons();
     if (!mCheckingRows)
         CheckForDirtyRows();
@@ -549,11 +549,11 @@ void StationsEditorPanel::ReloadStationsCallback()
 
 void StationsEditorPanel::RefreshPagesCallback()
 {
-    const auto station = mCurrentStation();
+    const auto station = CurrentStation();
     const bool paged = station && station->hasPages();
     DisplayPagesUI(paged);
     if (paged) {
-        PageMenu->path = mStationPath();
+        PageMenu->path = StationPath();
         PageMenu->RefreshListing(-1);
     } else {
         PageMenu->RemoveAllRows();
@@ -570,7 +570,7 @@ void StationsEditorPanel::RefreshPagesCallback()
 
 void StationsEditorPanel::CheckStationWebFolder(int64_t number)
 {
-    if (number <= 0 || mNewResource != -1 || !editorWindow())
+    if (number <= 0 || mNewResource != -1 || !host())
         return;
     const QString folder = QStringLiteral("stations/%1/html/").arg(number);
     auto *reply = RequestReply::For(this, QStringLiteral("the probe of ") + folder);
@@ -580,7 +580,7 @@ void StationsEditorPanel::CheckStationWebFolder(int64_t number)
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
         RepairStationWebFolder(errorCode, path);
     };
-    if (!reply->TakenOrDropped(editorWindow()->RequestLoadFile(folder, reply, QVariant())))
+    if (!reply->TakenOrDropped(host()->RequestLoadFile(folder, reply, QVariant())))
         qCWarning(lcUi) << "the web folder of station" << number << "could not be asked for";
 }
 

@@ -50,13 +50,13 @@ int StationsButtonRow(QVResourceListBox &list, int64_t id)
 void StationsEditorPanel::EnumerateButtonResourcesCallback()
 {
     // The page's folder is listed again: the button rows follow its files.
-    BuildNavigationList(mCurrentStation(), true);
+    BuildNavigationList(CurrentStation(), true);
     EnableResourceButtons();
 }
 
 void StationsEditorPanel::DoResourceAdd()
 {
-    if (!mIsVariableButtonStation()) {
+    if (!IsVariableButtonStation()) {
         platform::Ui::Current().Beep();
         return;
     }
@@ -73,7 +73,7 @@ void StationsEditorPanel::DoResourceAdd()
     }
     const int64_t number = highest + 1;
     const QString category = StationsCategory();
-    auto button = StationsButtonRecord(number, mPagePath());
+    auto button = StationsButtonRecord(number, PagePath());
     InsertNavigationRow(at, button, category);
     mHighestButtonID = std::max(mHighestButtonID, number);
     if (layoutPanel)
@@ -110,11 +110,11 @@ void StationsEditorPanel::DoResourceAdd()
 
 void StationsEditorPanel::DoResourceDelete()
 {
-    if (!mIsVariableButtonStation()) {
+    if (!IsVariableButtonStation()) {
         platform::Ui::Current().Beep();
         return;
     }
-    const QVResourceListRowDataPtr record = mCurrentRowData();
+    const QVResourceListRowDataPtr record = CurrentRowData();
     const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
     const int row = button ? NavigationList->RowWithResource(button) : -1;
     if (!button || button->resType != 0 || row < 0) {
@@ -139,11 +139,11 @@ void StationsEditorPanel::DoResourceDelete()
 
 void StationsEditorPanel::AddButtonResourceHandler(int64_t buttonID)
 {
-    if (!mIsVariableButtonStation() || buttonID <= 0) {
+    if (!IsVariableButtonStation() || buttonID <= 0) {
         qCWarning(lcUi) << "Trying to add button to fixed button station";
         return;
     }
-    AddQueue(FileQueueItem::StoreResource(StationsButtonRecord(buttonID, mPagePath()), nullptr));
+    AddQueue(FileQueueItem::StoreResource(StationsButtonRecord(buttonID, PagePath()), nullptr));
     QueueStep([](StationsEditorPanel &page) { page.EnumerateButtonResourcesCallback(); });
     QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
     ProcessFileQueue();
@@ -151,11 +151,11 @@ void StationsEditorPanel::AddButtonResourceHandler(int64_t buttonID)
 
 void StationsEditorPanel::DeleteButtonResourceHandler(int64_t buttonID)
 {
-    if (!mIsVariableButtonStation() || buttonID <= 0) {
+    if (!IsVariableButtonStation() || buttonID <= 0) {
         qCWarning(lcUi) << "Trying to delete button from fixed button station";
         return;
     }
-    AddQueue(FileQueueItem::DeleteItem(mPagePath() + QStringLiteral("%1.button").arg(buttonID), nullptr));
+    AddQueue(FileQueueItem::DeleteItem(PagePath() + QStringLiteral("%1.button").arg(buttonID), nullptr));
     QueueStep([](StationsEditorPanel &page) { page.EnumerateButtonResourcesCallback(); });
     QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
     ProcessFileQueue();
@@ -192,8 +192,8 @@ void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)
     else
         PageCopyToFields(QVariant::fromValue(record->res), false);
     touched(false);
-    if (editorWindow() && !record->unstored)
+    if (host() && !record->unstored)
         RereadSelectedRecord(record);
-    mLastRowData = mCurrentRowData();
+    mLastRowData = CurrentRowData();
     EnableResourceButtons();
 }

@@ -39,33 +39,33 @@ QVariant StationsResourceVariant(const std::shared_ptr<Resource> &res)
 
 // ---------------------------------------------------------------- computed properties
 
-int64_t StationsEditorPanel::mCurrentStationID() const
+int64_t StationsEditorPanel::CurrentStationID() const
 {
     return StationMenu->itemIndex();
 }
 
-std::shared_ptr<StationResource> StationsEditorPanel::mCurrentStation() const
+std::shared_ptr<StationResource> StationsEditorPanel::CurrentStation() const
 {
-    const int64_t number = mCurrentStationID();
+    const int64_t number = CurrentStationID();
     if (number < 0)
         return nullptr;
     return std::dynamic_pointer_cast<StationResource>(StationMenu->GetResourceByID(number));
 }
 
-int64_t StationsEditorPanel::mCurrentPageID() const
+int64_t StationsEditorPanel::CurrentPageID() const
 {
     return PageMenu->isHidden() ? -1 : PageMenu->itemIndex();
 }
 
-std::shared_ptr<PageResource> StationsEditorPanel::mCurrentPage() const
+std::shared_ptr<PageResource> StationsEditorPanel::CurrentPage() const
 {
-    const int64_t number = mCurrentPageID();
+    const int64_t number = CurrentPageID();
     if (number < 0)
         return nullptr;
     return std::dynamic_pointer_cast<PageResource>(PageMenu->GetResourceByID(number));
 }
 
-QVResourceListRowDataPtr StationsEditorPanel::mCurrentRowData() const
+QVResourceListRowDataPtr StationsEditorPanel::CurrentRowData() const
 {
     if (stationPanel)
         return StationMenu->SelectedRowData();
@@ -76,22 +76,22 @@ QVResourceListRowDataPtr StationsEditorPanel::mCurrentRowData() const
     return nullptr;
 }
 
-bool StationsEditorPanel::mIsVariableButtonStation() const
+bool StationsEditorPanel::IsVariableButtonStation() const
 {
-    const auto station = mCurrentStation();
+    const auto station = CurrentStation();
     return station && station->buttons() == -1;
 }
 
-QString StationsEditorPanel::mStationPath() const
+QString StationsEditorPanel::StationPath() const
 {
-    const int64_t number = mCurrentStationID();
+    const int64_t number = CurrentStationID();
     return number < 0 ? QString() : QStringLiteral("stations/%1/").arg(number);
 }
 
-QString StationsEditorPanel::mPagePath() const
+QString StationsEditorPanel::PagePath() const
 {
-    const int64_t page = mCurrentPageID();
-    return page < 0 ? mStationPath() : mStationPath() + QStringLiteral("p%1/").arg(page);
+    const int64_t page = CurrentPageID();
+    return page < 0 ? StationPath() : StationPath() + QStringLiteral("p%1/").arg(page);
 }
 
 bool StationsEditorPanel::IsUnsaved(const std::shared_ptr<Resource> &res) const
@@ -125,7 +125,7 @@ void StationsEditorPanel::ShowStation(int64_t number)
         PageMenu->RefreshListing(-1);
     NavigationList->setSelectedRow(1);
     PageCopyToFields(StationsResourceVariant(station), false);
-    mLastRowData = mCurrentRowData();
+    mLastRowData = CurrentRowData();
     StationDeleteButton->setEnabled(number != 0);
     EnableResourceButtons();
     CheckForDirtyRows();
@@ -150,10 +150,10 @@ void StationsEditorPanel::ChangeNavigationToPage(int64_t number)
     int item = -1;
     NavigationList->GetSectionedSelection(section, item);
     const int64_t buttonsBefore = mButtonsSection;
-    const auto station = mCurrentStation();
+    const auto station = CurrentStation();
     BuildNavigationList(station, true);
     if (pagePanel)
-        PageCopyToFields(StationsResourceVariant(mCurrentPage()), false);
+        PageCopyToFields(StationsResourceVariant(CurrentPage()), false);
     if (layoutPanel && station)
         layoutPanel->ShowPage(number, station->viewportWidth(), station->viewportHeight());
     if (triggerPanel && section >= 0 && section == buttonsBefore && mButtonsSection >= 0) {
@@ -213,7 +213,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
 
     const QString category = QString::number(station->resID);
     const QString stationFolder = QStringLiteral("stations/%1/").arg(station->resID);
-    const int64_t page = mCurrentPageID();
+    const int64_t page = CurrentPageID();
     const QString buttonFolder = station->hasPages() && page >= 0 ? stationFolder + QStringLiteral("p%1/").arg(page)
                                                                    : stationFolder;
     NavigationList->AddRow(QStringLiteral("-Station"));
@@ -271,7 +271,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                                                                 : QStringLiteral("-Buttons"));
         if (buttons > 0) {
             addRows(buttons, buttonFolder, trigger(0));
-        } else if (editorWindow()) {
+        } else if (host()) {
             // Buttons not fixed in number: the files of the folder are the buttons.
             mButtonListingFolder = buttonFolder;
             auto *reply = RequestReply::For(this, QStringLiteral("the listing of ") + buttonFolder);
@@ -283,7 +283,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
                 ButtonListingFailed(path, errorCode);
             };
-            if (!reply->TakenOrDropped(editorWindow()->GetDirectoryListingFromPath(buttonFolder, reply, QVariant())))
+            if (!reply->TakenOrDropped(host()->GetDirectoryListingFromPath(buttonFolder, reply, QVariant())))
                 qCWarning(lcUi) << "the buttons of" << buttonFolder << "could not be listed";
         }
     }
@@ -438,12 +438,12 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
     if (data.typeId() == QMetaType::QString) {
         if (data.toString() != QLatin1String("Layout"))
             return;
-        const auto station = mCurrentStation();
-        const int64_t page = std::max<int64_t>(0, mCurrentPageID());
+        const auto station = CurrentStation();
+        const int64_t page = std::max<int64_t>(0, CurrentPageID());
         // A panel edits one station for its life: another station's layout gets a panel of its own.
         ClosePanelsExcept(layoutPanel && station && layoutPanel->station() == station->resID ? layoutPanel : nullptr);
         if (!layoutPanel && station) {
-            layoutPanel = new LayoutEditorPanel(editorWindow(), brevant(), station->resID, page, station->style(),
+            layoutPanel = new LayoutEditorPanel(host(), brevant(), station->resID, page, station->style(),
                                                 station->viewportWidth(), station->viewportHeight());
             connect(layoutPanel, &LayoutEditorPanel::Touched, this, &StationsEditorPanel::LayoutTouchedHandler);
             connect(layoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);
@@ -459,7 +459,7 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
         } else if (layoutPanel && station) {
             layoutPanel->ShowPage(page, station->viewportWidth(), station->viewportHeight());
         }
-        mViewPath = mStationPath() + QStringLiteral("html/%1.layout").arg(page);
+        mViewPath = StationPath() + QStringLiteral("html/%1.layout").arg(page);
         return;
     }
     const auto res = data.value<std::shared_ptr<Resource>>();

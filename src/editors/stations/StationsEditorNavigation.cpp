@@ -135,18 +135,18 @@ void StationsEditorPanel::NavigationList_UserChanged()
             PageCopyToFields(QVariant::fromValue(record->res), false);
         touched(false);
         // Read again, into a copy: edits typed before the answer comes are not read over.
-        if (record && record->res && editorWindow() && !record->unstored)
+        if (record && record->res && host() && !record->unstored)
             RereadSelectedRecord(record);
     } else {
         const QString text = NavigationList->Cell(NavigationList->selectedRow(), 0);
         if (text == QLatin1String("Station Settings"))
-            PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(mCurrentStation())), false);
+            PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(CurrentStation())), false);
         else if (text == QLatin1String("Page Settings"))
-            PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(mCurrentPage())), false);
+            PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(CurrentPage())), false);
         else if (text == QLatin1String("Layout"))
             PageCopyToFields(QStringLiteral("Layout"), false);
     }
-    mLastRowData = mCurrentRowData();
+    mLastRowData = CurrentRowData();
     EnableResourceButtons();
 }
 
@@ -161,7 +161,7 @@ bool StationsEditorPanel::NavigationList_EnableMenuItems()
         copy = true;
         const QVResourceListRowDataPtr record = NavigationList->rowData(NavigationList->selectedRow());
         const bool button = record && std::dynamic_pointer_cast<TriggerResource>(record->res) && record->res->resType == 0;
-        cut = button && mIsVariableButtonStation();
+        cut = button && IsVariableButtonStation();
     }
     platform::MenuModel &menu = platform::MenuModel::Shared();
     menu.SetEnabled(QStringLiteral("EditCut"), cut);
@@ -173,7 +173,7 @@ bool StationsEditorPanel::NavigationList_HandleEditCut()
 {
     // A cut button's row goes with its file here: the list's own cut would list the stations folder.
     const QVResourceListRowDataPtr record = NavigationList->rowData(NavigationList->selectedRow());
-    if (!record || !record->res || record->loading || !mIsVariableButtonStation() ||
+    if (!record || !record->res || record->loading || !IsVariableButtonStation() ||
         !std::dynamic_pointer_cast<TriggerResource>(record->res) || record->res->resType != 0) {
         platform::Ui::Current().Beep();
         return true;

@@ -43,7 +43,7 @@ void StationsEditorPanel::UpdatePageDeleteEnable()
         return;
     }
     // A touch-screen station keeps at least one page.
-    const auto station = mCurrentStation();
+    const auto station = CurrentStation();
     PageDeleteButton->setEnabled(station && station->driverID() != 4);
 }
 
@@ -55,7 +55,7 @@ void StationsEditorPanel::UndirtyStation()
 
 void StationsEditorPanel::DoNewPage()
 {
-    const auto station = mCurrentStation();
+    const auto station = CurrentStation();
     if (!station) {
         platform::Ui::Current().Beep();
         return;
@@ -100,7 +100,7 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
         return;
     }
     // The station may have been left meanwhile: the page joins its menu only while it is shown.
-    if (StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(pageRecord->directory)) != mStationPath())
+    if (StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(pageRecord->directory)) != StationPath())
         return;
     const int64_t number = pageRecord->resID;
     PageMenu->AddResourceWithID(number, pageRecord, QString(), 0, QDateTime());
@@ -124,12 +124,12 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
 
 void StationsEditorPanel::AddPagesHandler()
 {
-    const auto station = mCurrentStation();
+    const auto station = CurrentStation();
     if (!station || station->hasPages()) {
         platform::Ui::Current().Beep();
         return;
     }
-    const QString folder = mStationPath();
+    const QString folder = StationPath();
     const QString firstPage = folder + QStringLiteral("p1/");
     auto pageRecord = std::make_shared<PageResource>(1);
     pageRecord->name = QStringLiteral("Untitled");
@@ -160,8 +160,8 @@ void StationsEditorPanel::AddPagesHandler()
 
 void StationsEditorPanel::DeleteSelectedPage()
 {
-    const auto pageRecord = mCurrentPage();
-    const auto station = mCurrentStation();
+    const auto pageRecord = CurrentPage();
+    const auto station = CurrentStation();
     if (!pageRecord || !station)
         return;
     const int64_t number = pageRecord->resID;
@@ -179,8 +179,8 @@ void StationsEditorPanel::DeleteSelectedPage()
         if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
             return;
     }
-    const QString folder = mStationPath();
-    const QString pageFolder = mPagePath();
+    const QString folder = StationPath();
+    const QString pageFolder = PagePath();
     if (!last) {
         AddQueue(FileQueueItem::DeleteItem(pageFolder, nullptr));
         AddQueue(FileQueueItem::DeleteItem(StringExtensions::PathDir(station->Path()) +
@@ -194,7 +194,7 @@ void StationsEditorPanel::DeleteSelectedPage()
         PageMenu->DeleteRow(PageMenu->RowWithID(number));
         if (PageMenu->PageCount() > 0)
             PageMenu->SelectRowWithID(PageMenu->rowData(0)->resID);
-        ChangeNavigationToPage(mCurrentPageID());
+        ChangeNavigationToPage(CurrentPageID());
         UpdatePageDeleteEnable();
         return;
     }
@@ -218,7 +218,7 @@ void StationsEditorPanel::DeleteSelectedPage()
             return;
         // Still paged on the device.
         station->hasPages(true);
-        if (page.mCurrentStation() == station)
+        if (page.CurrentStation() == station)
             page.UndirtyStation();
         StationsPagesTellFailures(page, *page.mFileQueue,
                                   QStringLiteral("The station could not be turned back to one without pages (\"%1\")."));

@@ -58,7 +58,7 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
 {
     setObjectName(QStringLiteral("StationsEditorPanel"));
     resize(620, 430);
-    mFileQueue = new StationFileQueue([this]() -> EditorWindowRequests * { return editorWindow(); }, this);
+    mFileQueue = new StationFileQueue([this]() -> EditorWindowRequests * { return host(); }, this);
     CreateControls();
     BindControls();
     hide();
@@ -203,7 +203,7 @@ void StationsEditorPanel::BindControls()
     connect(ResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
     connect(ResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
 
-    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -219,7 +219,7 @@ void StationsEditorPanel::Event_EnableMenuItems()
     platform::MenuModel::Shared().SetText(QStringLiteral("FileNew"), QStringLiteral("New Station\u2026"));
 }
 
-bool StationsEditorPanel::_FileNew_Action()
+bool StationsEditorPanel::FileNew_Action()
 {
     DoNewStation();
     return true;
@@ -247,7 +247,7 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
     mLastTriggerSeed = -1;
     if (Brevant *device = brevant()) {
         mRegistered = true;
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(editorWindow()));
+        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
     }
 }
 
@@ -281,7 +281,7 @@ void StationsEditorPanel::Event_TouchedChanged(bool value)
 
 void StationsEditorPanel::ApplyButton_Action()
 {
-    DoApply(mCurrentRowData(), false);
+    DoApply(CurrentRowData(), false);
 }
 
 void StationsEditorPanel::RevertButton_Action()

@@ -98,14 +98,14 @@ public:
     void ProcessFileQueue();
 
     // Computed from the menus.
-    int64_t mCurrentStationID() const;
-    std::shared_ptr<StationResource> mCurrentStation() const;
-    int64_t mCurrentPageID() const;
-    std::shared_ptr<PageResource> mCurrentPage() const;
-    QVResourceListRowDataPtr mCurrentRowData() const;
-    bool mIsVariableButtonStation() const;
-    QString mStationPath() const;
-    QString mPagePath() const;
+    int64_t CurrentStationID() const;
+    std::shared_ptr<StationResource> CurrentStation() const;
+    int64_t CurrentPageID() const;
+    std::shared_ptr<PageResource> CurrentPage() const;
+    QVResourceListRowDataPtr CurrentRowData() const;
+    bool IsVariableButtonStation() const;
+    QString StationPath() const;
+    QString PagePath() const;
 
     platform::Canvas *IconCanvas = nullptr;
     QLabel *TitleLabel = nullptr;
@@ -213,7 +213,7 @@ private:
     void BindControls();
     void ApplyButton_Action();
     void RevertButton_Action();
-    bool _FileNew_Action();
+    bool FileNew_Action();
     void Event_EnableMenuItems();
 
     // The menus and their buttons (StationsEditorMenus.cpp).
@@ -265,7 +265,7 @@ private:
     void ClearFieldFocus();
     // A station shown has its web folder; one found missing gets it, with a blank layout.
     void CheckStationWebFolder(int64_t number);
-    QString StationsCategory() const { return QString::number(mCurrentStationID()); }
+    QString StationsCategory() const { return QString::number(CurrentStationID()); }
     int64_t SectionOfRecord(const std::shared_ptr<Resource> &res) const;
 
     bool mRegistered = false;

@@ -35,19 +35,19 @@ platform::MessageAnswer StationsPasteAsk(QWidget *parent, const QString &message
 
 bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Resource> &res)
 {
-    const auto station = mCurrentStation();
+    const auto station = CurrentStation();
     // Without a chosen station there is nowhere to paste, and no capacity to check.
     if (!res || !station) {
         platform::Ui::Current().Beep();
         return true;
     }
-    const QString category = QString::number(mCurrentStationID());
+    const QString category = QString::number(CurrentStationID());
     const int existing = NavigationList->RowWithResourceItem(res, category);
 
     StationsPasteKind kind;
     const QString className = res->ClassName();
     if (className == QLatin1String("TriggerResource") && res->resType == 0) {
-        kind = {QStringLiteral("Button"), station->buttons(), mIsVariableButtonStation()};
+        kind = {QStringLiteral("Button"), station->buttons(), IsVariableButtonStation()};
     } else if (className == QLatin1String("TriggerResource")) {
         kind = {QStringLiteral("Contact"), station->contacts(), false};
     } else if (className == QLatin1String("OutputResource")) {
@@ -95,7 +95,7 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
         platform::Ui::Current().Beep();
         return true;
     }
-    auto *request = new ObjectStore(editorWindow(), kind.word + u' ' + res->IDString(), this);
+    auto *request = new ObjectStore(host(), kind.word + u' ' + res->IDString(), this);
     const QVResourceListRowDataPtr record = NavigationList->rowData(row);
     request->row(record);
     // The saved copy keeps the record's kind: a contact's copy must compare equal to the contact.
@@ -105,7 +105,7 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
     NavigationList->RefreshRowWithResource(res, false);
     NavigationList->setSelectedRow(NavigationList->RowWithResourceItem(res, category));
     PageCopyToFields(QVariant::fromValue(res), false);
-    mLastRowData = mCurrentRowData();
+    mLastRowData = CurrentRowData();
     EnableResourceButtons();
     return true;
 }

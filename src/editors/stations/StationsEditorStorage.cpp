@@ -62,18 +62,18 @@ std::shared_ptr<Resource> StationsEditorPanel::SavedCopy(const std::shared_ptr<R
 
 void StationsEditorPanel::ReloadStations()
 {
-    QObject *window = dynamic_cast<QObject *>(editorWindow());
+    QObject *window = dynamic_cast<QObject *>(host());
     SendReload(brevant(), QStringLiteral("LOAD STATIONS"), window ? window : this);
 }
 
 void StationsEditorPanel::DoNewStation()
 {
     if (touched()) {
-        DoApply(mCurrentRowData(), true);
+        DoApply(CurrentRowData(), true);
         return;
     }
     // With no station chosen (a show without stations) Cancel goes back to the empty page.
-    mRevertStationID = mCurrentStationID();
+    mRevertStationID = CurrentStationID();
     const int64_t number = std::max<int64_t>(1, StationMenu->HighestID() + 1);
     auto station = std::make_shared<StationResource>(number);
     // Fixed texts without a NUL character: always taken.
@@ -97,7 +97,7 @@ void StationsEditorPanel::DoNewStation()
 
 void StationsEditorPanel::DeleteSelectedStation()
 {
-    const auto station = mCurrentStation();
+    const auto station = CurrentStation();
     if (!station) {
         platform::Ui::Current().Beep();
         return;
@@ -124,7 +124,7 @@ void StationsEditorPanel::DeleteSelectedStation()
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
     };
-    if (!reply->TakenOrDropped(editorWindow() && editorWindow()->RequestDeletePath(folder, reply, QVariant())))
+    if (!reply->TakenOrDropped(host() && host()->RequestDeletePath(folder, reply, QVariant())))
         DeferredNotice::Tell(this, QStringLiteral("\"%1\" could not be deleted.").arg(folder),
                              QStringLiteral("The device did not take the request."));
 }
@@ -147,7 +147,7 @@ void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource> &res, 
     if (!res)
         return;
     const bool button = std::dynamic_pointer_cast<TriggerResource>(res) && res->resType == 0;
-    res->directory = button ? mPagePath() : mStationPath();
+    res->directory = button ? PagePath() : StationPath();
     int row = NavigationList->RowWithResourceItem(res, category);
     if (row < 0) {
         const int64_t section = SectionOfRecord(res);
@@ -192,21 +192,21 @@ void StationsEditorPanel::DisplayPagesUI(bool show)
         UpdatePageDeleteEnable();
     }
     const int top = show ? PageMenu->y() + 32 : PageMenu->y();
-    const int bottom = mIsVariableButtonStation() ? ResourceAddButton->y() + 1
+    const int bottom = IsVariableButtonStation() ? ResourceAddButton->y() + 1
                                                   : ResourceAddButton->y() + ResourceAddButton->height();
     NavigationList->setGeometry(NavigationList->x(), top, NavigationList->width(), bottom - top);
 }
 
 void StationsEditorPanel::EnableResourceButtons()
 {
-    const bool variable = mIsVariableButtonStation();
+    const bool variable = IsVariableButtonStation();
     ResourceAddButton->setVisible(variable);
     ResourceDeleteButton->setVisible(variable);
     ResourceListCaption->setVisible(variable);
     const int bottom = variable ? ResourceAddButton->y() + 1 : ResourceAddButton->y() + ResourceAddButton->height();
     NavigationList->setGeometry(NavigationList->x(), NavigationList->y(), NavigationList->width(),
                                 bottom - NavigationList->y());
-    const QVResourceListRowDataPtr shown = mCurrentRowData();
+    const QVResourceListRowDataPtr shown = CurrentRowData();
     ResourceDeleteButton->setEnabled(shown && std::dynamic_pointer_cast<TriggerResource>(shown->res) &&
                                      shown->res->resType == 0);
 }
@@ -358,7 +358,7 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVa
         ShowStation(0);
         return;
     }
-    if (record && station && station == mCurrentStation()) {
+    if (record && station && station == CurrentStation()) {
         // The station's counts are known now: its list is built for them.
         DisplayPagesUI(station->hasPages());
         BuildNavigationList(station, true);
@@ -387,7 +387,7 @@ void StationsEditorPanel::RereadSelectedRecord(const QVResourceListRowDataPtr &r
         if (mSelectObject && StationsSamePath(path, mSelectObject->Path()))
             SelectedReadFailed(mSelectRecord.lock(), errorCode);
     };
-    if (!reply->TakenOrDropped(editorWindow()->RequestLoadResource(mSelectObject, reply, QVariant())))
+    if (!reply->TakenOrDropped(host()->RequestLoadResource(mSelectObject, reply, QVariant())))
         SelectedReadFailed(record, DeviceCodes::NotStarted);
 }
 
@@ -434,7 +434,7 @@ void StationsEditorPanel::ButtonListingFailed(const QString &folder, qint64 erro
     DeferredNotice::TellFailure(this,
                                 QStringLiteral("The buttons of station %1 could not be listed; some may be "
                                                "missing from the list.")
-                                    .arg(mCurrentStationID()),
+                                    .arg(CurrentStationID()),
                                 errorCode);
 }
 

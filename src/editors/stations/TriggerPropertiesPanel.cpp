@@ -210,9 +210,9 @@ void TriggerPropertiesPanel::TakeHostState()
     if (!page || !mTrigger)
         return;
     resID = mTrigger->resID;
-    stationID = page->mCurrentStationID();
-    pageID = page->mCurrentPageID();
-    const auto station = page->mCurrentStation();
+    stationID = page->CurrentStationID();
+    pageID = page->CurrentPageID();
+    const auto station = page->CurrentStation();
     allowButtonRenumber = station && station->buttons() == -1;
 }
 
@@ -366,7 +366,7 @@ void TriggerPropertiesPanel::NameField_TextChange()
 {
     if (!mTrigger)
         return;
-    mTrigger->name = NameField->mText();
+    mTrigger->name = NameField->Text();
     emit DataChanged(mTrigger, true);
 }
 

@@ -61,7 +61,7 @@ TimecodePropertiesPanel::TimecodePropertiesPanel(QWidget *parent) : QWidget(pare
     connect(ActionButton, &QVScriptButton::UserChanged, this, &TimecodePropertiesPanel::ActionButton_UserChanged);
     connect(TimeField, &TimecodeTextField::UserChanged, this, &TimecodePropertiesPanel::TimeField_UserChanged);
     platform::MenuDispatcher::Register(TimeField, QStringLiteral("EditPaste"),
-                                       [this] { return TimeField->_EditPaste_Action(); });
+                                       [this] { return TimeField->EditPaste_Action(); });
 }
 
 TimecodePropertiesPanel::~TimecodePropertiesPanel() = default;

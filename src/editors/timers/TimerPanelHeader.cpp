@@ -70,9 +70,9 @@ void TimerPanelHeader::CreateControls()
 void TimerPanelHeader::ClearFields()
 {
     NumberField->setEnabled(false);
-    NumberField->mText(QString());
+    NumberField->SetTextQuietly(QString());
     NameField->setEnabled(false);
-    NameField->mText(QString());
+    NameField->SetTextQuietly(QString());
     EnabledCheckbox->setEnabled(false);
     EnabledCheckbox->selected(false);
 }
@@ -89,14 +89,14 @@ void TimerPanelHeader::PopulateUIWithData(const std::shared_ptr<TimerResource> &
         return;
     }
     NumberField->setEnabled(true);
-    NumberField->mText(QString::number(timer->newResID >= 0 ? timer->newResID : timer->resID));
+    NumberField->SetTextQuietly(QString::number(timer->newResID >= 0 ? timer->newResID : timer->resID));
     // What a refused key falls back to.
     NumberField->StoreTextChanges();
     NameField->setEnabled(true);
     // The field's own setter takes a text that differs only in letter case for the same one.
     if (NameField->Text() != timer->name) {
-        NameField->mText(QString());
-        NameField->mText(timer->name);
+        NameField->SetTextQuietly(QString());
+        NameField->SetTextQuietly(timer->name);
     }
     EnabledCheckbox->setEnabled(true);
     EnabledCheckbox->selected(timer->enabled != 0);

@@ -43,7 +43,7 @@ SuperTextField *TimerTimeField(QWidget *parent, const char *name, const QRect &f
         field->pinDuringEntry = true;
         field->selectAllOnFocus = true;
         // Set quietly: the numbers-only rule would refuse the point.
-        field->mText(QStringLiteral("88.88"));
+        field->SetTextQuietly(QStringLiteral("88.88"));
         break;
     case TimerTimeFieldKind::Repeat:
         field->setAlignment(Qt::AlignLeft);

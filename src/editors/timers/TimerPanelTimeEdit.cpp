@@ -49,7 +49,7 @@ bool TimerEditClockPart(SuperTextField *field, TimerEditPart part, bool duration
     if (part != TimerEditPart::Hour && field->Text().size() != 2) {
         // Typing at the end of a full field shifts its digits left.
         const QString padded = (QStringLiteral("00") + field->Text()).right(2);
-        field->mText(padded);
+        field->SetTextQuietly(padded);
         field->SetSelStart(2);
         field->SetSelLength(0);
         field->StoreTextChanges();

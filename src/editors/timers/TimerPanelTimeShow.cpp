@@ -62,7 +62,7 @@ void TimerShowClockFields(SuperTextField *hour, SuperTextField *minute, SuperTex
 
 void TimerShowQuietText(SuperTextField *field, const QString &text)
 {
-    field->mText(text);
+    field->SetTextQuietly(text);
     field->StoreTextChanges();
 }
 

@@ -60,13 +60,13 @@ DescriptionEditorPanel::DescriptionEditorPanel(QWidget *parent) : QVConfigEditor
     white.setColor(QPalette::Base, Qt::white);
     DescriptionField->setPalette(white);
     platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditClear"),
-                                       [this] { return DescriptionField->_EditClear_Action(); });
+                                       [this] { return DescriptionField->EditClear_Action(); });
     platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditCopy"),
-                                       [this] { return DescriptionField->_EditCopy_Action(); });
+                                       [this] { return DescriptionField->EditCopy_Action(); });
     platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditCut"),
-                                       [this] { return DescriptionField->_EditCut_Action(); });
+                                       [this] { return DescriptionField->EditCut_Action(); });
     platform::MenuDispatcher::Register(DescriptionField, QStringLiteral("EditPaste"),
-                                       [this] { return DescriptionField->_EditPaste_Action(); });
+                                       [this] { return DescriptionField->EditPaste_Action(); });
 
     RevertButton = PlaceNamedControl(new SuperPushButton(QStringLiteral("Revert"), this), "RevertButton", 377,
                                      371, 80, 20, RB);
@@ -91,7 +91,7 @@ void DescriptionEditorPanel::CopyToFields(const QVariant &, bool)
     // A value that is no text (a number, a group) shows as nothing.
     const LibConfig::Value value = config->GetValue(kDescriptionKey, false);
     const bool quoted = value.IsText() && value.Text().startsWith('"');
-    DescriptionField->mText(quoted ? config->GetStringValue(kDescriptionKey, QString()) : QString());
+    DescriptionField->SetTextQuietly(quoted ? config->GetStringValue(kDescriptionKey, QString()) : QString());
     AllowEditing();
 }
 
@@ -101,7 +101,7 @@ void DescriptionEditorPanel::CopyFromFields(const QVariant &)
         qCWarning(lcUi) << "Can't CopyFromFields with a nil config";
         return;
     }
-    Took(config->SetStringValue(kDescriptionKey, DescriptionField->mText()), kDescriptionKey);
+    Took(config->SetStringValue(kDescriptionKey, DescriptionField->Text()), kDescriptionKey);
 }
 
 void DescriptionEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &userData)

@@ -135,7 +135,7 @@ bool VariablesEditorPanel::ListboxKeyDownHandler(const QString &key)
         return false;
     const char16_t code = key.at(0).unicode();
     if (code == platform::Keys::Tab) {
-        const int last = mLiveColumnVisible() ? kCurrentColumn : kDefaultColumn;
+        const int last = LiveColumnVisible() ? kCurrentColumn : kDefaultColumn;
         const int count = List->ListCount();
         int row = mLastRow;
         int column = mLastColumn;

@@ -20,7 +20,7 @@ QString VariableNameKey(const QString &name)
 
 } // namespace
 
-bool VariablesEditorPanel::mLiveColumnVisible() const
+bool VariablesEditorPanel::LiveColumnVisible() const
 {
     const QStringList widths = List->ColumnWidths().split(u',');
     return widths.size() > kCurrentColumn && widths.at(kCurrentColumn).trimmed() == QLatin1String("*");
@@ -28,7 +28,7 @@ bool VariablesEditorPanel::mLiveColumnVisible() const
 
 void VariablesEditorPanel::ShowLiveColumn(bool visible)
 {
-    if (visible == mLiveColumnVisible())
+    if (visible == LiveColumnVisible())
         return;
     QStringList widths = List->ColumnWidths().split(u',');
     while (widths.size() <= kCurrentColumn)
@@ -93,7 +93,7 @@ void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray &content, qint6
                                                 qint64 errorCode)
 {
     mRequestOutstanding = false;
-    if (mClosed || !mLiveColumnVisible())
+    if (mClosed || !LiveColumnVisible())
         return;
     if (errorCode != 0) {
         mPollErrors.Failed(errorCode,

@@ -75,7 +75,7 @@ public:
     // The live poll; runs while the page is active.
     QTimer *mTimer = nullptr;
 
-    bool mLiveColumnVisible() const;
+    bool LiveColumnVisible() const;
     // Whether the page may be edited: the file has arrived, or is known to be missing.
     bool editable() const { return mLoadState == LoadState::Loaded || mLoadState == LoadState::Missing; }
 

@@ -63,7 +63,7 @@ PresetsListPanel::PresetsListPanel(QWidget *parent) : QVEditorPanel(parent)
 void PresetsListPanel::ZonesLink_Action()
 {
     // The section is "RESOURCES"; the window compares names without regard to case.
-    if (PageHost *window = editorWindow())
+    if (PageHost *window = host())
         (void)window->SelectItemByName(QStringLiteral("Zones"), QStringLiteral("Resources"));
 }
 

@@ -58,7 +58,7 @@ ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
 
     // The listing of presets/ and those of the zones' folders, each with its own handlers.
     QPointer<ZoneListPanel> self(this);
-    const auto requests = [self]() -> EditorWindowRequests * { return self ? self->editorWindow() : nullptr; };
+    const auto requests = [self]() -> EditorWindowRequests * { return self ? self->host() : nullptr; };
     mListing = new FolderListing(this);
     mListing->fileRequests = requests;
     // A show without presets/ gets one, and is then listed again.
@@ -146,7 +146,7 @@ void ZoneListPanel::CreateControls()
     connect(mNewButton, &SuperSpriteButton::Action, this, &ZoneListPanel::DoNewZone);
     connect(mDeleteButton, &SuperSpriteButton::Action, this, &ZoneListPanel::DeleteSelectedZone);
 
-    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -177,7 +177,7 @@ void ZoneListPanel::AddZone(const QString &path, const QString &name)
     record->path = path;
     record->visited = record->dirtyDirectory = record->dirtyConfig = record->loading = true;
     mObjectList->SetRowTag(mObjectList->LastIndex(), QVariant::fromValue(record));
-    if (PageHost *host = editorWindow())
+    if (PageHost *host = this->host())
         host->RefreshCueStacks();
 }
 
@@ -241,7 +241,7 @@ void ZoneListPanel::RemoveUnvisitedZones()
 
 void ZoneListPanel::RefreshDirtyZones()
 {
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     if (!host)
         return;
     for (int row = 0; row < mObjectList->ListCount(); ++row) {
@@ -351,7 +351,7 @@ void ZoneListPanel::Event_EnableMenuItems()
     platform::MenuModel::Shared().SetText(QStringLiteral("FileNew"), QStringLiteral("New Zone\u2026"));
 }
 
-bool ZoneListPanel::_FileNew_Action()
+bool ZoneListPanel::FileNew_Action()
 {
     DoNewZone();
     return true;
@@ -412,7 +412,7 @@ bool ZoneListPanel::ObjectList_CellTextPaint(platform::Graphics &g, int row, int
 void ZoneListPanel::ObjectList_DoubleClick()
 {
     const ZoneListRowDataPtr record = RowRecord(mObjectList->selectedRow());
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     if (!record || !host)
         return;
     // The zone's presets page opens on the zone's settings.
@@ -435,7 +435,7 @@ void ZoneListPanel::DoNewZone()
 void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QString &name)
 {
     Q_UNUSED(dialog)
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     if (name.isEmpty() || !host)
         return;
     // An offline project creates a folder that exists without a word, and the empty record would
@@ -465,7 +465,7 @@ void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QStrin
 
 void ZoneListPanel::CreateEmptyZone(const QString &folderPath)
 {
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     if (!host)
         return;
     auto zone = std::make_shared<ZoneResource>(-1);
@@ -486,7 +486,7 @@ void ZoneListPanel::DeleteSelectedZone()
 {
     const int row = mObjectList->selectedRow();
     const ZoneListRowDataPtr record = RowRecord(row);
-    PageHost *host = editorWindow();
+    PageHost *host = this->host();
     if (!record || !host)
         return;
     const QString name = mObjectList->Cell(row, 0);

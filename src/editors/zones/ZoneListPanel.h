@@ -75,7 +75,7 @@ protected:
     void Event_PanelDidResume() override;
     bool Event_PanelWillBeSuspended() override { return true; }
     void Event_EnableMenuItems();
-    bool _FileNew_Action();
+    bool FileNew_Action();
 
 private:
     void CreateControls();

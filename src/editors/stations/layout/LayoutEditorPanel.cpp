@@ -75,7 +75,7 @@ LayoutEditorPanel::LayoutEditorPanel(PageHost *window, Brevant *device, int64_t 
     resize(944, 404);
     setFocusPolicy(Qt::StrongFocus);
     MakeControls();
-    editorWindow(window);
+    host(window);
     brevant(device);
     mStation = station;
     mPage = page;

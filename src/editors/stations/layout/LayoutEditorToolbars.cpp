@@ -183,9 +183,9 @@ void LayoutEditorPanel::ToolbarEnableEdit(bool enable)
     const bool fixedButtons = mStyle.compare(QLatin1String("Marlowen"), Qt::CaseInsensitive) == 0 ||
                               mStyle.compare(QLatin1String("Tavel"), Qt::CaseInsensitive) == 0;
     for (qsizetype group = 1; group < MainButtonBar->Groups.size(); ++group)
-        MainButtonBar->Groups.at(group)->SetmEnabled(enable && !fixedButtons);
+        MainButtonBar->Groups.at(group)->SetEnabled(enable && !fixedButtons);
     if (!InspectorButtonBar->Groups.isEmpty())
-        InspectorButtonBar->Groups.first()->SetmEnabled(!fixedButtons);
+        InspectorButtonBar->Groups.first()->SetEnabled(!fixedButtons);
 }
 
 void LayoutEditorPanel::ToolbarInspectorMode(bool inspector)

@@ -389,7 +389,7 @@ QLabel *LayoutInspector::AddNameLabel(const Item &item, int64_t left, int64_t to
         field->allowNegatives = true;
     }
     const std::optional<QVariant> value = RowValue(item, ValueKind::TextOrNumber);
-    field->mText(value ? Helpers::TextValue(*value) : fallback);
+    field->SetTextQuietly(value ? Helpers::TextValue(*value) : fallback);
     field->dictionary(item);
     field->show();
     return field;

@@ -1,4 +1,4 @@
-#include "editors/settings/StationEditorPanel.h"
+#include "editors/settings/IndicatorsSettingsPanel.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -24,7 +24,7 @@ struct IndicatorMember {
 };
 
 // By member index.
-const IndicatorMember kIndicatorMembers[StationEditorPanel::kIndicatorCount] = {
+const IndicatorMember kIndicatorMembers[IndicatorsSettingsPanel::kIndicatorCount] = {
     {"User 1", "station,user1", "00FF00", 148, 40},      {"User 2", "station,user2", "FF0000", 148, 70},
     {"User 3", "station,user3", "00FFFF01", 148, 100},   {"User 4", "station,user4", "FF00FF03", 148, 130},
     {"On", "station,onColor", "FFFFFF", 36, 40},         {"Off", "station,offColor", "00003F", 36, 70},
@@ -45,9 +45,9 @@ bool SameIndicatorValue(const QColor &a, const QColor &b)
 
 } // namespace
 
-StationEditorPanel::StationEditorPanel(QWidget *parent) : SettingsSectionPanel(parent)
+IndicatorsSettingsPanel::IndicatorsSettingsPanel(QWidget *parent) : SettingsSectionPanel(parent)
 {
-    setObjectName(QStringLiteral("StationEditorPanel"));
+    setObjectName(QStringLiteral("IndicatorsSettingsPanel"));
     SectionLabel = MakeHeading(QStringLiteral("Default Indicator Colors:"), QRect(12, 10, 172, 20));
     for (int i = 0; i < kIndicatorCount; ++i) {
         auto *button = new ColorPropertyButton(this);
@@ -68,24 +68,24 @@ StationEditorPanel::StationEditorPanel(QWidget *parent) : SettingsSectionPanel(p
         InitColorControl(Indicator(i), QString::fromLatin1(kIndicatorMembers[i].caption));
 }
 
-StationEditorPanel::~StationEditorPanel()
+IndicatorsSettingsPanel::~IndicatorsSettingsPanel()
 {
     StopTimer();
 }
 
-ColorPropertyButton *StationEditorPanel::Indicator(int index) const
+ColorPropertyButton *IndicatorsSettingsPanel::Indicator(int index) const
 {
     return index >= 0 && index < mIndicators.size() ? mIndicators[index] : nullptr;
 }
 
-void StationEditorPanel::InitColorControl(ColorPropertyButton *button, const QString &caption)
+void IndicatorsSettingsPanel::InitColorControl(ColorPropertyButton *button, const QString &caption)
 {
     button->propertyIndices = {0};
     button->propertyNames.append(caption);
     button->propertyColors.append(IndicatorDefaultMarker());
 }
 
-void StationEditorPanel::Indicator_UserChanged(int index)
+void IndicatorsSettingsPanel::Indicator_UserChanged(int index)
 {
     ColorPropertyButton *button = Indicator(index);
     if (!button || button->propertyColors.isEmpty())
@@ -105,7 +105,7 @@ void StationEditorPanel::Indicator_UserChanged(int index)
     UpdateOffColors();
 }
 
-void StationEditorPanel::UpdateOffColors()
+void IndicatorsSettingsPanel::UpdateOffColors()
 {
     const QColor off = Indicator(kIndicatorOffMember)->propertyColors.value(0);
     if (SameIndicatorValue(Indicator(0)->offColor, off))
@@ -114,13 +114,13 @@ void StationEditorPanel::UpdateOffColors()
         button->offColor = off;
 }
 
-void StationEditorPanel::TimerAction()
+void IndicatorsSettingsPanel::TimerAction()
 {
     for (ColorPropertyButton *button : mIndicators)
         button->IndicatorUpdateAction();
 }
 
-void StationEditorPanel::CopyToFields(const QVariant &, bool)
+void IndicatorsSettingsPanel::CopyToFields(const QVariant &, bool)
 {
     LibConfig::Config *tree = PageConfig();
     if (!tree)
@@ -139,7 +139,7 @@ void StationEditorPanel::CopyToFields(const QVariant &, bool)
     UpdateOffColors();
 }
 
-void StationEditorPanel::CopyFromFields(const QVariant &)
+void IndicatorsSettingsPanel::CopyFromFields(const QVariant &)
 {
     LibConfig::Config *tree = ConfigToStore();
     if (!tree)
@@ -151,13 +151,13 @@ void StationEditorPanel::CopyFromFields(const QVariant &)
 }
 
 // What is applied becomes what Revert returns to and touched is judged against.
-void StationEditorPanel::DoApply()
+void IndicatorsSettingsPanel::DoApply()
 {
     for (int i = 0; i < kIndicatorCount; ++i)
         mOriginalColor[size_t(i)] = Indicator(i)->propertyColors.value(0);
 }
 
-void StationEditorPanel::DoRevert()
+void IndicatorsSettingsPanel::DoRevert()
 {
     for (int i = 0; i < kIndicatorCount; ++i) {
         const size_t member = size_t(i);
@@ -172,28 +172,28 @@ void StationEditorPanel::DoRevert()
     }
 }
 
-void StationEditorPanel::Event_PanelDidBecomeActive()
+void IndicatorsSettingsPanel::Event_PanelDidBecomeActive()
 {
     StopTimer();
     mTimer = new QTimer(this);
     mTimer->setInterval(125);
     mTimer->setSingleShot(false);
-    connect(mTimer, &QTimer::timeout, this, &StationEditorPanel::TimerAction);
+    connect(mTimer, &QTimer::timeout, this, &IndicatorsSettingsPanel::TimerAction);
     mTimer->start();
 }
 
-void StationEditorPanel::Event_PanelWillBecomeInactive()
+void IndicatorsSettingsPanel::Event_PanelWillBecomeInactive()
 {
     StopTimer();
 }
 
-void StationEditorPanel::closeEvent(QCloseEvent *event)
+void IndicatorsSettingsPanel::closeEvent(QCloseEvent *event)
 {
     StopTimer();
     SettingsSectionPanel::closeEvent(event);
 }
 
-void StationEditorPanel::StopTimer()
+void IndicatorsSettingsPanel::StopTimer()
 {
     if (!mTimer)
         return;

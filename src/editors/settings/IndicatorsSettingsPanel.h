@@ -13,13 +13,13 @@ class QTimer;
 // The "Indicators" section: the show's default station indicator colours, eight states with their
 // flash patterns. A pick is sent to the device at once; Revert sends back what the device was given
 // since the last load; one 125 ms timer steps every button's flash preview while the section is active.
-class StationEditorPanel : public SettingsSectionPanel {
+class IndicatorsSettingsPanel : public SettingsSectionPanel {
     Q_OBJECT
 public:
     static constexpr int kIndicatorCount = 8;
 
-    explicit StationEditorPanel(QWidget *parent = nullptr);
-    ~StationEditorPanel() override;
+    explicit IndicatorsSettingsPanel(QWidget *parent = nullptr);
+    ~IndicatorsSettingsPanel() override;
 
     QLabel *SectionLabel = nullptr;
     // The member of the control set with that index, or none.
