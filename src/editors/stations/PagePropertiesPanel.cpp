@@ -51,15 +51,8 @@ QString PagePropertiesPanel::NewRuleText()
 
 void PagePropertiesPanel::CreateControls()
 {
-    TitleLabel = MakeLabel(this, QStringLiteral("Page"),
-                           {.name = QStringLiteral("TitleLabel"),
-                            .frame = QRect(12, 8, 332, 20),
-                            .locks = Anchors::Left | Anchors::Top | Anchors::Right,
-                            .bold = true,
-                            .pixelSize = StationPanelParts::kHeadingPixelSize});
-    NameLabel = MakeLabel(
-        this, QStringLiteral("Name:"),
-        {.name = QStringLiteral("NameLabel"), .frame = QRect(36, 72, 96, 20), .locks = Anchors::Left | Anchors::Top});
+    TitleLabel = StationPanelParts::Heading(this, "TitleLabel", QStringLiteral("Page"), QRect(12, 8, 332, 20));
+    NameLabel = StationPanelParts::Caption(this, "NameLabel", QStringLiteral("Name:"), QRect(36, 72, 96, 20));
     NameField = NumberNameFields::MakeNameField(this, QRect(124, 71, 220, 22));
     connect(NameField, &SuperTextField::TextChange, this, &PagePropertiesPanel::NameField_TextChange);
     RulesLabel = MakeLabel(this, QStringLiteral("Rules"),
@@ -77,10 +70,9 @@ void PagePropertiesPanel::CreateControls()
     mRuleRows.AddPressed = [this](int row) { AddRule(row); };
     mRuleRows.DeletePressed = [this](int row) { DeleteRule(row); };
 
-    NoRulesLabel = MakeLabel(this, QStringLiteral("No rules are defined for this Page."),
-                             {.name = QStringLiteral("NoRulesLabel"),
-                              .frame = QRect(36, 200, 288, 20),
-                              .locks = Anchors::Left | Anchors::Top});
+    NoRulesLabel = StationPanelParts::Caption(this, "NoRulesLabel",
+                                              QStringLiteral("No rules are defined for this Page."),
+                                              QRect(36, 200, 288, 20));
     NoRulesLabel->hide();
 
     RuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
@@ -96,15 +88,9 @@ void PagePropertiesPanel::CreateControls()
     NumberField->pinMin = 1;
     NumberField->pinMax = 999;
     connect(NumberField, &SuperTextField::TextChange, this, &PagePropertiesPanel::NumberField_TextChange);
-    NumberLabel = MakeLabel(
-        this, QStringLiteral("Number:"),
-        {.name = QStringLiteral("NumberLabel"), .frame = QRect(36, 40, 72, 20), .locks = Anchors::Left | Anchors::Top});
-    SecurityLabel = MakeLabel(this, QStringLiteral("Security"),
-                              {.name = QStringLiteral("SecurityLabel"),
-                               .frame = QRect(12, 104, 332, 20),
-                               .locks = Anchors::Left | Anchors::Top | Anchors::Right,
-                               .bold = true,
-                               .pixelSize = StationPanelParts::kHeadingPixelSize});
+    NumberLabel = StationPanelParts::Caption(this, "NumberLabel", QStringLiteral("Number:"), QRect(36, 40, 72, 20));
+    SecurityLabel = StationPanelParts::Heading(this, "SecurityLabel", QStringLiteral("Security"),
+                                               QRect(12, 104, 332, 20));
     PINCheckBox = new SuperCheckbox(QStringLiteral("Require PIN to View Page"), this);
     PINCheckBox->setObjectName(QStringLiteral("PINCheckBox"));
     PINCheckBox->setGeometry(36, 136, 180, 20);

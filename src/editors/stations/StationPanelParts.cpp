@@ -1,10 +1,29 @@
 #include "editors/stations/StationPanelParts.h"
 
 #include "controls/ColorPropertyButton.h"
+#include "controls/Labels.h"
 #include "platform/Anchors.h"
 #include "platform/Colors.h"
 
 namespace StationPanelParts {
+
+QLabel *Heading(QWidget *parent, const char *name, const QString &text, QRect frame)
+{
+    using platform::Anchors;
+    return MakeLabel(parent, text,
+                     {.name = QString::fromLatin1(name),
+                      .frame = frame,
+                      .locks = Anchors::Left | Anchors::Top | Anchors::Right,
+                      .bold = true,
+                      .pixelSize = kHeadingPixelSize});
+}
+
+QLabel *Caption(QWidget *parent, const char *name, const QString &text, QRect frame)
+{
+    using platform::Anchors;
+    return MakeLabel(parent, text,
+                     {.name = QString::fromLatin1(name), .frame = frame, .locks = Anchors::Left | Anchors::Top});
+}
 
 ColorPropertyButton *IndicatorColors(QWidget *parent, QRect frame)
 {

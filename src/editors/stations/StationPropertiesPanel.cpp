@@ -9,7 +9,6 @@
 
 #include "controls/CollapseGroup.h"
 #include "controls/ColorPropertyButton.h"
-#include "controls/Labels.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
@@ -168,32 +167,17 @@ void StationPropertiesPanel::CreateControls()
     if (!platform::Pictures::Exists(QStringLiteral("Link_Sprite")))
         platform::Pictures::Register(QStringLiteral("Link_Sprite"), StationLinkSprite);
 
-    HeadingLabel1 = MakeLabel(this, QStringLiteral("Station"),
-                              {.name = QStringLiteral("HeadingLabel1"),
-                               .frame = QRect(12, 8, 332, 20),
-                               .locks = Anchors::Left | Anchors::Top | Anchors::Right,
-                               .bold = true,
-                               .pixelSize = StationPanelParts::kHeadingPixelSize});
-    NameLabel = MakeLabel(
-        this, QStringLiteral("Name:"),
-        {.name = QStringLiteral("NameLabel"), .frame = QRect(36, 72, 72, 20), .locks = Anchors::Left | Anchors::Top});
-    NumberLabel = MakeLabel(
-        this, QStringLiteral("Number:"),
-        {.name = QStringLiteral("NumberLabel"), .frame = QRect(36, 40, 72, 20), .locks = Anchors::Left | Anchors::Top});
+    HeadingLabel1 = StationPanelParts::Heading(this, "HeadingLabel1", QStringLiteral("Station"), QRect(12, 8, 332, 20));
+    NameLabel = StationPanelParts::Caption(this, "NameLabel", QStringLiteral("Name:"), QRect(36, 72, 72, 20));
+    NumberLabel = StationPanelParts::Caption(this, "NumberLabel", QStringLiteral("Number:"), QRect(36, 40, 72, 20));
     NameField = NumberNameFields::MakeNameField(this, QRect(124, 71, 220, 22));
     connect(NameField, &SuperTextField::TextChange, this, &StationPropertiesPanel::NameField_TextChange);
     NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 48, 22));
     connect(NumberField, &SuperTextField::TextChange, this, &StationPropertiesPanel::NumberField_TextChange);
-    AddressLabel = MakeLabel(this, QStringLiteral("Address:"),
-                             {.name = QStringLiteral("AddressLabel"),
-                              .frame = QRect(36, 200, 72, 20),
-                              .locks = Anchors::Left | Anchors::Top});
+    AddressLabel = StationPanelParts::Caption(this, "AddressLabel", QStringLiteral("Address:"), QRect(36, 200, 72, 20));
     AddressField = StationField(this, "AddressField", {124, 199, 48, 22}, true);
     connect(AddressField, &SuperTextField::TextChange, this, &StationPropertiesPanel::AddressField_TextChange);
-    HubIDLabel = MakeLabel(this, QStringLiteral("Hub ID:"),
-                           {.name = QStringLiteral("HubIDLabel"),
-                            .frame = QRect(216, 200, 60, 20),
-                            .locks = Anchors::Left | Anchors::Top});
+    HubIDLabel = StationPanelParts::Caption(this, "HubIDLabel", QStringLiteral("Hub ID:"), QRect(216, 200, 60, 20));
     HubIDField = StationField(this, "HubIDField", {288, 199, 48, 22}, true);
     connect(HubIDField, &SuperTextField::TextChange, this, &StationPropertiesPanel::HubIDField_TextChange);
 
@@ -218,45 +202,28 @@ void StationPropertiesPanel::CreateControls()
     WarningList->setFocusPolicy(Qt::NoFocus);
     Anchors::Lock(WarningList, Anchors::Left | Anchors::Top);
 
-    TypeLabel = MakeLabel(
-        this, QStringLiteral("Type:"),
-        {.name = QStringLiteral("TypeLabel"), .frame = QRect(36, 104, 72, 20), .locks = Anchors::Left | Anchors::Top});
+    TypeLabel = StationPanelParts::Caption(this, "TypeLabel", QStringLiteral("Type:"), QRect(36, 104, 72, 20));
     TypeMenu = StationMenu(this, "TypeMenu", {124, 103, 212, 20},
                            StationRows({"1|Marlowen Button Station", "2|Tavel Button Station", "-",
                                         "3|Tessel Touchscreen", "5|Custom Touchscreen", "-", "4|KRX-214 Interface"}));
     connect(TypeMenu, &SuperPopupMenu::UserChanged, this, &StationPropertiesPanel::TypeMenu_UserChanged);
-    ButtonsLabel = MakeLabel(this, QStringLiteral("Buttons:"),
-                             {.name = QStringLiteral("ButtonsLabel"),
-                              .frame = QRect(36, 168, 72, 20),
-                              .locks = Anchors::Left | Anchors::Top});
+    ButtonsLabel = StationPanelParts::Caption(this, "ButtonsLabel", QStringLiteral("Buttons:"), QRect(36, 168, 72, 20));
     ButtonsMenu = StationMenu(this, "ButtonsMenu", {124, 167, 64, 20}, {});
     connect(ButtonsMenu, &SuperPopupMenu::UserChanged, this, &StationPropertiesPanel::ButtonsMenu_UserChanged);
     ButtonsGroup = StationBand(this, "ButtonsGroup", 161, 32);
     AddressGroup = StationBand(this, "AddressGroup", 193, 32);
-    HeadingLabel2 = MakeLabel(this, QStringLiteral("Appearance"),
-                              {.name = QStringLiteral("HeadingLabel2"),
-                               .frame = QRect(12, 232, 332, 20),
-                               .locks = Anchors::Left | Anchors::Top | Anchors::Right,
-                               .bold = true,
-                               .pixelSize = StationPanelParts::kHeadingPixelSize});
+    HeadingLabel2 = StationPanelParts::Heading(this, "HeadingLabel2", QStringLiteral("Appearance"),
+                                               QRect(12, 232, 332, 20));
     ZoneMenu = StationMenu(this, "ZoneMenu", {124, 263, 150, 20}, {});
     connect(ZoneMenu, &SuperPopupMenu::UserChanged, this, &StationPropertiesPanel::ZoneMenu_UserChanged);
-    ZoneLabel = MakeLabel(
-        this, QStringLiteral("Zone:"),
-        {.name = QStringLiteral("ZoneLabel"), .frame = QRect(36, 264, 72, 20), .locks = Anchors::Left | Anchors::Top});
-    IndicatorLabel = MakeLabel(this, QStringLiteral("Indicators:"),
-                               {.name = QStringLiteral("IndicatorLabel"),
-                                .frame = QRect(36, 296, 72, 20),
-                                .locks = Anchors::Left | Anchors::Top});
+    ZoneLabel = StationPanelParts::Caption(this, "ZoneLabel", QStringLiteral("Zone:"), QRect(36, 264, 72, 20));
+    IndicatorLabel = StationPanelParts::Caption(this, "IndicatorLabel", QStringLiteral("Indicators:"),
+                                                QRect(36, 296, 72, 20));
     WebAccessCheckBox = StationCheck(this, "WebAccessCheckBox", QStringLiteral("Enabled"), {36, 489, 120, 20});
     connect(WebAccessCheckBox, &SuperCheckbox::UserChanged, this,
             &StationPropertiesPanel::WebAccessCheckBox_UserChanged);
-    HeadingLabel4 = MakeLabel(this, QStringLiteral("Web Access"),
-                              {.name = QStringLiteral("HeadingLabel4"),
-                               .frame = QRect(12, 456, 332, 20),
-                               .locks = Anchors::Left | Anchors::Top | Anchors::Right,
-                               .bold = true,
-                               .pixelSize = StationPanelParts::kHeadingPixelSize});
+    HeadingLabel4 = StationPanelParts::Heading(this, "HeadingLabel4", QStringLiteral("Web Access"),
+                                               QRect(12, 456, 332, 20));
     PasswordKeyField = StationField(this, "PasswordKeyField", {252, 520, 84, 22}, false);
     connect(PasswordKeyField, &SuperTextField::TextChange, this, &StationPropertiesPanel::PasswordKeyField_TextChange);
 
@@ -278,9 +245,7 @@ void StationPropertiesPanel::CreateControls()
     connect(URLLabel, &platform::ClickableLabel::MouseDown, this, [this](int, int) { OpenWebAddress(); });
 
     PasswordGroup = StationBand(this, "PasswordGroup", 513, 32);
-    PagesLabel = MakeLabel(
-        this, QStringLiteral("Pages:"),
-        {.name = QStringLiteral("PagesLabel"), .frame = QRect(36, 328, 82, 20), .locks = Anchors::Left | Anchors::Top});
+    PagesLabel = StationPanelParts::Caption(this, "PagesLabel", QStringLiteral("Pages:"), QRect(36, 328, 82, 20));
     PagesAddButton = StationButton(this, "PagesAddButton", QStringLiteral("Add"), {124, 328, 72, 20});
     connect(PagesAddButton, &SuperPushButton::Action, this, &StationPropertiesPanel::PagesAddButton_Action);
     PagesGroup = StationBand(this, "PagesGroup", 321, 32);
@@ -289,10 +254,7 @@ void StationPropertiesPanel::CreateControls()
             &StationPropertiesPanel::PasswordNameField_TextChange);
     PasswordCheckBox = StationCheck(this, "PasswordCheckBox", QStringLiteral("User/Password"), {36, 521, 120, 20});
     connect(PasswordCheckBox, &SuperCheckbox::UserChanged, this, &StationPropertiesPanel::PasswordCheckBox_UserChanged);
-    PasswordLabel = MakeLabel(this, QStringLiteral("/"),
-                              {.name = QStringLiteral("PasswordLabel"),
-                               .frame = QRect(241, 521, 10, 20),
-                               .locks = Anchors::Left | Anchors::Top});
+    PasswordLabel = StationPanelParts::Caption(this, "PasswordLabel", QStringLiteral("/"), QRect(241, 521, 10, 20));
     PasswordLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
     URLLinkButton = new SuperSpriteButton(this);
@@ -303,28 +265,17 @@ void StationPropertiesPanel::CreateControls()
     Anchors::Lock(URLLinkButton, Anchors::Left | Anchors::Top);
     connect(URLLinkButton, &SuperSpriteButton::Action, this, &StationPropertiesPanel::OpenWebAddress);
 
-    ColorLabel = MakeLabel(
-        this, QStringLiteral("Color:"),
-        {.name = QStringLiteral("ColorLabel"), .frame = QRect(36, 136, 72, 20), .locks = Anchors::Left | Anchors::Top});
+    ColorLabel = StationPanelParts::Caption(this, "ColorLabel", QStringLiteral("Color:"), QRect(36, 136, 72, 20));
     ColorMenu = StationMenu(this, "ColorMenu", {124, 135, 212, 20},
                             StationRows({"0|White", "1|Black", "2|Ivory", "3|Almond"}));
     connect(ColorMenu, &SuperPopupMenu::UserChanged, this, &StationPropertiesPanel::ColorMenu_UserChanged);
     ColorGroup = StationBand(this, "ColorGroup", 129, 32);
-    HeadingLabel3 = MakeLabel(this, QStringLiteral("Page Layout"),
-                              {.name = QStringLiteral("HeadingLabel3"),
-                               .frame = QRect(12, 360, 332, 20),
-                               .locks = Anchors::Left | Anchors::Top | Anchors::Right,
-                               .bold = true,
-                               .pixelSize = StationPanelParts::kHeadingPixelSize});
-    ViewportLabel1 = MakeLabel(this, QStringLiteral("Viewport:"),
-                               {.name = QStringLiteral("ViewportLabel1"),
-                                .frame = QRect(36, 392, 82, 20),
-                                .locks = Anchors::Left | Anchors::Top});
+    HeadingLabel3 = StationPanelParts::Heading(this, "HeadingLabel3", QStringLiteral("Page Layout"),
+                                               QRect(12, 360, 332, 20));
+    ViewportLabel1 = StationPanelParts::Caption(this, "ViewportLabel1", QStringLiteral("Viewport:"),
+                                                QRect(36, 392, 82, 20));
     ViewportWidthField = StationField(this, "ViewportWidthField", {124, 391, 42, 22}, true);
-    ViewportLabel2 = MakeLabel(this, QStringLiteral("x"),
-                               {.name = QStringLiteral("ViewportLabel2"),
-                                .frame = QRect(171, 392, 10, 20),
-                                .locks = Anchors::Left | Anchors::Top});
+    ViewportLabel2 = StationPanelParts::Caption(this, "ViewportLabel2", QStringLiteral("x"), QRect(171, 392, 10, 20));
     ViewportHeightField = StationField(this, "ViewportHeightField", {184, 391, 42, 22}, true);
     for (SuperTextField *field : {ViewportWidthField, ViewportHeightField}) {
         field->pinDuringEntry = true;
@@ -336,10 +287,8 @@ void StationPropertiesPanel::CreateControls()
     connect(ViewportHeightField, &SuperTextField::TextChange, this,
             &StationPropertiesPanel::ViewportHeightField_TextChange);
     LayoutGroup = StationBand(this, "LayoutGroup", 353, 96);
-    ViewportScaleLabel = MakeLabel(this, QStringLiteral("Scale:"),
-                                   {.name = QStringLiteral("ViewportScaleLabel"),
-                                    .frame = QRect(36, 424, 82, 20),
-                                    .locks = Anchors::Left | Anchors::Top});
+    ViewportScaleLabel = StationPanelParts::Caption(this, "ViewportScaleLabel", QStringLiteral("Scale:"),
+                                                    QRect(36, 424, 82, 20));
     ViewportScaleMenu = StationMenu(this, "ViewportScaleMenu", {124, 423, 212, 20},
                                     StationRows({"0|Do Not Scale", "-", "2|Fit from Center of Screen",
                                                  "3|Fill from Center of Screen", "4|Fit from Top Left of Screen",

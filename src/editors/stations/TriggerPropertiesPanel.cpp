@@ -88,15 +88,8 @@ bool TriggerPropertiesPanel::IsValueNeededForFunction(uint8_t fn)
 
 void TriggerPropertiesPanel::CreateControls()
 {
-    TitleLabel = MakeLabel(this, QStringLiteral("Button"),
-                           {.name = QStringLiteral("TitleLabel"),
-                            .frame = QRect(12, 8, 340, 20),
-                            .locks = Anchors::Left | Anchors::Top | Anchors::Right,
-                            .bold = true,
-                            .pixelSize = StationPanelParts::kHeadingPixelSize});
-    NameLabel = MakeLabel(
-        this, QStringLiteral("Name:"),
-        {.name = QStringLiteral("NameLabel"), .frame = QRect(36, 72, 96, 20), .locks = Anchors::Left | Anchors::Top});
+    TitleLabel = StationPanelParts::Heading(this, "TitleLabel", QStringLiteral("Button"), QRect(12, 8, 340, 20));
+    NameLabel = StationPanelParts::Caption(this, "NameLabel", QStringLiteral("Name:"), QRect(36, 72, 96, 20));
     NameField = NumberNameFields::MakeNameField(this, QRect(144, 71, 142, 22));
     connect(NameField, &SuperTextField::TextChange, this, &TriggerPropertiesPanel::NameField_TextChange);
 
@@ -106,10 +99,8 @@ void TriggerPropertiesPanel::CreateControls()
     mRuleRows.TestScript = [this](const QString &script) { return AnswerTestScript(script); };
     mRuleRows.AddPressed = [this](int row) { RuleAddButtonTemplate_Action(row); };
     mRuleRows.DeletePressed = [this](int row) { DeleteRule(row); };
-    NoRulesLabel = MakeLabel(this, QStringLiteral("No rules are defined."),
-                             {.name = QStringLiteral("NoRulesLabel"),
-                              .frame = QRect(36, 232, 288, 20),
-                              .locks = Anchors::Left | Anchors::Top});
+    NoRulesLabel = StationPanelParts::Caption(this, "NoRulesLabel", QStringLiteral("No rules are defined."),
+                                              QRect(36, 232, 288, 20));
     NoRulesLabel->hide();
 
     RuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
@@ -120,10 +111,8 @@ void TriggerPropertiesPanel::CreateControls()
     RuleAddFirstButton->hide();
     connect(RuleAddFirstButton, &SuperPushButton::Action, this, [this] { AddRule(0); });
 
-    IndicatorLabel = MakeLabel(this, QStringLiteral("Indicators:"),
-                               {.name = QStringLiteral("IndicatorLabel"),
-                                .frame = QRect(36, 104, 96, 20),
-                                .locks = Anchors::Left | Anchors::Top});
+    IndicatorLabel = StationPanelParts::Caption(this, "IndicatorLabel", QStringLiteral("Indicators:"),
+                                                QRect(36, 104, 96, 20));
     IndicatorColors = StationPanelParts::IndicatorColors(this, {144, 105, 208, 20});
     connect(IndicatorColors, &ColorPropertyButton::UserChanged, this,
             &TriggerPropertiesPanel::IndicatorColors_UserChanged);
@@ -155,9 +144,7 @@ void TriggerPropertiesPanel::CreateControls()
     Anchors::Lock(ActionView, Anchors::Left | Anchors::Top | Anchors::Right);
     connect(ActionView, &QVRuleView::UserChanged, this, &TriggerPropertiesPanel::ActionView_UserChanged);
 
-    NumberLabel = MakeLabel(
-        this, QStringLiteral("Number:"),
-        {.name = QStringLiteral("NumberLabel"), .frame = QRect(36, 40, 96, 20), .locks = Anchors::Left | Anchors::Top});
+    NumberLabel = StationPanelParts::Caption(this, "NumberLabel", QStringLiteral("Number:"), QRect(36, 40, 96, 20));
     NumberField = NumberNameFields::MakeNumberField(this, QRect(144, 39, 80, 22));
     connect(NumberField, &SuperTextField::TextChange, this, &TriggerPropertiesPanel::NumberField_TextChange);
     NumberGroup = new CollapseGroup(this);
