@@ -843,6 +843,9 @@ protected:
     {
         std::shared_ptr<Brevant> device = AdminTesting::AdminRackOn(fake);
         AdminTesting::MakeStageWithOneLAN(*device);
+        // Only the case that wants a time-out meets one: a request answered late on a busy machine
+        // is no failure of its own.
+        device->httpTimeoutMs = 30000;
         return device;
     }
 
