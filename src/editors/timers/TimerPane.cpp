@@ -61,6 +61,15 @@ void TimerPaneHeading(QLabel *label)
     label->setFont(heading);
 }
 
+QLabel *TimerPaneLabel(QWidget *parent, const char *name, const QString &text, const QRect &frame)
+{
+    return MakeLabel(parent, text,
+                     {.name = QString::fromLatin1(name),
+                      .frame = frame,
+                      .locks = platform::Anchors::Left | platform::Anchors::Top,
+                      .inert = true});
+}
+
 SuperPopupMenu *TimerPaneMenu(QWidget *parent, const char *name, const QRect &frame, const QStringList &rows)
 {
     auto *menu = new SuperPopupMenu(parent);

@@ -44,6 +44,8 @@ protected:
     void RaiseDataChanged();
 };
 
+// A pane's caption: kept at its place, taking neither selection nor focus.
+QLabel *TimerPaneLabel(QWidget *parent, const char *name, const QString &text, const QRect &frame);
 // A pane's bold heading.
 void TimerPaneHeading(QLabel *label);
 // A popup menu of rows ("id|text", "-" for a line, or bare text counted by position).

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "controls/Labels.h"
 #include "controls/QVDateButton.h"
 #include "controls/QVDateWindow.h"
 #include "controls/SuperPopupMenu.h"
@@ -97,59 +96,27 @@ TimerPanelDate::~TimerPanelDate() = default;
 
 void TimerPanelDate::CreateControls()
 {
-    Label1 = MakeLabel(this, QStringLiteral("Active Days"),
-                       {.name = QStringLiteral("Label1"),
-                        .frame = QRect(12, 8, 100, 20),
-                        .locks = Anchors::Left | Anchors::Top,
-                        .inert = true});
+    Label1 = TimerPaneLabel(this, "Label1", QStringLiteral("Active Days"), QRect(12, 8, 100, 20));
     TimerPaneHeading(Label1);
-    DaysLabel = MakeLabel(this, QStringLiteral("Type:"),
-                          {.name = QStringLiteral("DaysLabel"),
-                           .frame = QRect(36, 40, 40, 20),
-                           .locks = Anchors::Left | Anchors::Top,
-                           .inert = true});
+    DaysLabel = TimerPaneLabel(this, "DaysLabel", QStringLiteral("Type:"), QRect(36, 40, 40, 20));
     DaysMenu = TimerPaneMenu(this, "DaysMenu", QRect(116, 40, 220, 20),
                              {QStringLiteral("0|Every Day"), QStringLiteral("2|Only Specific Days"),
                               QStringLiteral("1|Days Between Two Dates")});
-    Day1Label = MakeLabel(this, QStringLiteral("Start Day:"),
-                          {.name = QStringLiteral("Day1Label"),
-                           .frame = QRect(36, 72, 80, 20),
-                           .locks = Anchors::Left | Anchors::Top,
-                           .inert = true});
+    Day1Label = TimerPaneLabel(this, "Day1Label", QStringLiteral("Start Day:"), QRect(36, 72, 80, 20));
     Day1MonthMenu = TimerPaneMenu(this, "Day1MonthMenu", QRect(116, 72, 100, 20), TimerDateMonthRows());
     Day1DayMenu = TimerPaneMenu(this, "Day1DayMenu", QRect(224, 71, 58, 20), TimerDateDayRows());
     Day1YearMenu = TimerPaneMenu(this, "Day1YearMenu", QRect(290, 71, 64, 20), TimerDateYearRows());
-    Day2Label = MakeLabel(this, QStringLiteral("End Day:"),
-                          {.name = QStringLiteral("Day2Label"),
-                           .frame = QRect(36, 104, 80, 20),
-                           .locks = Anchors::Left | Anchors::Top,
-                           .inert = true});
+    Day2Label = TimerPaneLabel(this, "Day2Label", QStringLiteral("End Day:"), QRect(36, 104, 80, 20));
     Day2MonthMenu = TimerPaneMenu(this, "Day2MonthMenu", QRect(116, 104, 100, 20), TimerDateMonthRows());
     Day2DayMenu = TimerPaneMenu(this, "Day2DayMenu", QRect(224, 104, 58, 20), TimerDateDayRows());
     Day2YearMenu = TimerPaneMenu(this, "Day2YearMenu", QRect(290, 104, 64, 20), TimerDateYearRows());
-    DOTW_Label = MakeLabel(this, QStringLiteral("Weekdays:"),
-                           {.name = QStringLiteral("DOTW_Label"),
-                            .frame = QRect(36, 72, 68, 20),
-                            .locks = Anchors::Left | Anchors::Top,
-                            .inert = true});
+    DOTW_Label = TimerPaneLabel(this, "DOTW_Label", QStringLiteral("Weekdays:"), QRect(36, 72, 68, 20));
     DOTW_Picker = TimerDatePicker(this, "DOTW_Picker", 0, QRect(116, 72, 456, 20));
-    Month_Label = MakeLabel(this, QStringLiteral("Months:"),
-                            {.name = QStringLiteral("Month_Label"),
-                             .frame = QRect(36, 100, 68, 20),
-                             .locks = Anchors::Left | Anchors::Top,
-                             .inert = true});
+    Month_Label = TimerPaneLabel(this, "Month_Label", QStringLiteral("Months:"), QRect(36, 100, 68, 20));
     Month_Picker = TimerDatePicker(this, "Month_Picker", 1, QRect(116, 100, 456, 20));
-    Day_Label = MakeLabel(this, QStringLiteral("Days:"),
-                          {.name = QStringLiteral("Day_Label"),
-                           .frame = QRect(36, 128, 68, 20),
-                           .locks = Anchors::Left | Anchors::Top,
-                           .inert = true});
+    Day_Label = TimerPaneLabel(this, "Day_Label", QStringLiteral("Days:"), QRect(36, 128, 68, 20));
     Day_Picker = TimerDatePicker(this, "Day_Picker", 2, QRect(116, 128, 456, 20));
-    Year_Label = MakeLabel(this, QStringLiteral("Years:"),
-                           {.name = QStringLiteral("Year_Label"),
-                            .frame = QRect(36, 156, 68, 20),
-                            .locks = Anchors::Left | Anchors::Top,
-                            .inert = true});
+    Year_Label = TimerPaneLabel(this, "Year_Label", QStringLiteral("Years:"), QRect(36, 156, 68, 20));
     Year_Picker = TimerDatePicker(this, "Year_Picker", 3, QRect(116, 156, 456, 20));
 
     setTabOrder(DaysMenu, Day1MonthMenu);

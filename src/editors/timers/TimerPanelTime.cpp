@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "controls/CollapseGroup.h"
-#include "controls/Labels.h"
 #include "controls/QVHourlyScheduleButton.h"
 #include "controls/QVHourlyScheduleWindow.h"
 #include "controls/QVScriptButton.h"
@@ -120,83 +119,35 @@ void TimerPanelTime::CreateControls()
     Time1RadioGroup = TimerTimeRadioGroup(this, "Time1RadioGroup", QRect(342, 73, 108, 22));
     Time1RadioAM = TimerTimeRadio(Time1RadioGroup, "Time1RadioAM", QStringLiteral("AM"), 0, 0, false);
     Time1RadioPM = TimerTimeRadio(Time1RadioGroup, "Time1RadioPM", QStringLiteral("PM"), 48, 1, true);
-    Time1OffsetLabel = MakeLabel(this, QStringLiteral("minutes"),
-                                 {.name = QStringLiteral("Time1OffsetLabel"),
-                                  .frame = QRect(286, 73, 54, 20),
-                                  .locks = Anchors::Left | Anchors::Top,
-                                  .inert = true});
+    Time1OffsetLabel = TimerPaneLabel(this, "Time1OffsetLabel", QStringLiteral("minutes"), QRect(286, 73, 54, 20));
     Time1OffsetField = TimerTimeField(this, "Time1OffsetField", QRect(228, 73, 46, 22), Kind::Offset);
-    Time2OffsetLabel = MakeLabel(this, QStringLiteral("minutes"),
-                                 {.name = QStringLiteral("Time2OffsetLabel"),
-                                  .frame = QRect(286, 137, 54, 20),
-                                  .locks = Anchors::Left | Anchors::Top,
-                                  .inert = true});
+    Time2OffsetLabel = TimerPaneLabel(this, "Time2OffsetLabel", QStringLiteral("minutes"), QRect(286, 137, 54, 20));
     Time2OffsetField = TimerTimeField(this, "Time2OffsetField", QRect(228, 136, 46, 22), Kind::Offset);
-    Time1Label = MakeLabel(this, QStringLiteral("On:"),
-                           {.name = QStringLiteral("Time1Label"),
-                            .frame = QRect(36, 72, 60, 20),
-                            .locks = Anchors::Left | Anchors::Top,
-                            .inert = true});
-    Time1ActionLabel = MakeLabel(this, QStringLiteral("Action:"),
-                                 {.name = QStringLiteral("Time1ActionLabel"),
-                                  .frame = QRect(36, 104, 60, 20),
-                                  .locks = Anchors::Left | Anchors::Top,
-                                  .inert = true});
+    Time1Label = TimerPaneLabel(this, "Time1Label", QStringLiteral("On:"), QRect(36, 72, 60, 20));
+    Time1ActionLabel = TimerPaneLabel(this, "Time1ActionLabel", QStringLiteral("Action:"), QRect(36, 104, 60, 20));
     Time2Menu = TimerPaneMenu(this, "Time2Menu", QRect(116, 136, 100, 20),
                               {QStringLiteral("At"), QStringLiteral("After"), QStringLiteral("-"),
                                QStringLiteral("Sunset"), QStringLiteral("Sunset +"), QStringLiteral("Sunset -"),
                                QStringLiteral("-"), QStringLiteral("Sunrise"), QStringLiteral("Sunrise +"),
                                QStringLiteral("Sunrise -")});
-    Time2Label = MakeLabel(this, QStringLiteral("Off:"),
-                           {.name = QStringLiteral("Time2Label"),
-                            .frame = QRect(36, 136, 60, 20),
-                            .locks = Anchors::Left | Anchors::Top,
-                            .inert = true});
-    Time2ColonLabel1 = MakeLabel(this, QStringLiteral(":"),
-                                 {.name = QStringLiteral("Time2ColonLabel1"),
-                                  .frame = QRect(258, 137, 6, 20),
-                                  .locks = Anchors::Left | Anchors::Top,
-                                  .inert = true});
+    Time2Label = TimerPaneLabel(this, "Time2Label", QStringLiteral("Off:"), QRect(36, 136, 60, 20));
+    Time2ColonLabel1 = TimerPaneLabel(this, "Time2ColonLabel1", QStringLiteral(":"), QRect(258, 137, 6, 20));
     Time2HourField = TimerTimeField(this, "Time2HourField", QRect(228, 136, 26, 22), Kind::Clock);
     Time2MinuteField = TimerTimeField(this, "Time2MinuteField", QRect(266, 136, 26, 22), Kind::Clock);
     Time2SecondField = TimerTimeField(this, "Time2SecondField", QRect(304, 136, 26, 22), Kind::Clock);
-    Time2ColonLabel2 = MakeLabel(this, QStringLiteral(":"),
-                                 {.name = QStringLiteral("Time2ColonLabel2"),
-                                  .frame = QRect(295, 136, 6, 20),
-                                  .locks = Anchors::Left | Anchors::Top,
-                                  .inert = true});
-    Time2ActionLabel = MakeLabel(this, QStringLiteral("Action:"),
-                                 {.name = QStringLiteral("Time2ActionLabel"),
-                                  .frame = QRect(36, 232, 60, 20),
-                                  .locks = Anchors::Left | Anchors::Top,
-                                  .inert = true});
+    Time2ColonLabel2 = TimerPaneLabel(this, "Time2ColonLabel2", QStringLiteral(":"), QRect(295, 136, 6, 20));
+    Time2ActionLabel = TimerPaneLabel(this, "Time2ActionLabel", QStringLiteral("Action:"), QRect(36, 232, 60, 20));
     Time1Menu = TimerPaneMenu(this, "Time1Menu", QRect(116, 72, 100, 20),
                               {QStringLiteral("At"), QStringLiteral("-"), QStringLiteral("Sunset"),
                                QStringLiteral("Sunset +"), QStringLiteral("Sunset -"), QStringLiteral("-"),
                                QStringLiteral("Sunrise"), QStringLiteral("Sunrise +"), QStringLiteral("Sunrise -")});
-    Time1ColonLabel1 = MakeLabel(this, QStringLiteral(":"),
-                                 {.name = QStringLiteral("Time1ColonLabel1"),
-                                  .frame = QRect(258, 73, 6, 20),
-                                  .locks = Anchors::Left | Anchors::Top,
-                                  .inert = true});
+    Time1ColonLabel1 = TimerPaneLabel(this, "Time1ColonLabel1", QStringLiteral(":"), QRect(258, 73, 6, 20));
     Time1HourField = TimerTimeField(this, "Time1HourField", QRect(228, 72, 26, 22), Kind::Clock);
     Time1MinuteField = TimerTimeField(this, "Time1MinuteField", QRect(266, 72, 26, 22), Kind::Clock);
     Time1SecondField = TimerTimeField(this, "Time1SecondField", QRect(304, 72, 26, 22), Kind::Clock);
-    Time1ColonLabel2 = MakeLabel(this, QStringLiteral(":"),
-                                 {.name = QStringLiteral("Time1ColonLabel2"),
-                                  .frame = QRect(295, 72, 6, 20),
-                                  .locks = Anchors::Left | Anchors::Top,
-                                  .inert = true});
-    Time2HMSLabel = MakeLabel(this, QStringLiteral("(hh:mm:ss)"),
-                              {.name = QStringLiteral("Time2HMSLabel"),
-                               .frame = QRect(342, 137, 80, 20),
-                               .locks = Anchors::Left | Anchors::Top,
-                               .inert = true});
-    TypeLabel = MakeLabel(this, QStringLiteral("Type:"),
-                          {.name = QStringLiteral("TypeLabel"),
-                           .frame = QRect(36, 40, 60, 20),
-                           .locks = Anchors::Left | Anchors::Top,
-                           .inert = true});
+    Time1ColonLabel2 = TimerPaneLabel(this, "Time1ColonLabel2", QStringLiteral(":"), QRect(295, 72, 6, 20));
+    Time2HMSLabel = TimerPaneLabel(this, "Time2HMSLabel", QStringLiteral("(hh:mm:ss)"), QRect(342, 137, 80, 20));
+    TypeLabel = TimerPaneLabel(this, "TypeLabel", QStringLiteral("Type:"), QRect(36, 40, 60, 20));
     TypeMenu = TimerPaneMenu(this, "TypeMenu", QRect(116, 40, 220, 20),
                              {QStringLiteral("0|Single Action"), QStringLiteral("2|Repeating Action"),
                               QStringLiteral("3|Hourly Schedule"), QStringLiteral("1|On/Off Timer")});
@@ -205,11 +156,7 @@ void TimerPanelTime::CreateControls()
     Time2RadioPM = TimerTimeRadio(Time2RadioGroup, "Time2RadioPM", QStringLiteral("PM"), 48, 1, true);
     Time1Action = TimerTimeScript(this, "Time1Action", QRect(116, 104, 456, 20));
     Time2Action = TimerTimeScript(this, "Time2Action", QRect(116, 232, 456, 20));
-    HeaderLabel = MakeLabel(this, QStringLiteral("Time of Day"),
-                            {.name = QStringLiteral("HeaderLabel"),
-                             .frame = QRect(12, 8, 100, 20),
-                             .locks = Anchors::Left | Anchors::Top,
-                             .inert = true});
+    HeaderLabel = TimerPaneLabel(this, "HeaderLabel", QStringLiteral("Time of Day"), QRect(12, 8, 100, 20));
     TimerPaneHeading(HeaderLabel);
     FooterSeparator = new SuperSeparator(this);
     FooterSeparator->setObjectName(QStringLiteral("FooterSeparator"));
@@ -217,31 +164,17 @@ void TimerPanelTime::CreateControls()
     FooterSeparator->setFocusPolicy(Qt::NoFocus);
     Anchors::Lock(FooterSeparator, Anchors::Left | Anchors::Top | Anchors::Right);
     RepeatSecondsField = TimerTimeField(this, "RepeatSecondsField", QRect(157, 168, 42, 22), Kind::Repeat);
-    RepeatSecondsCaption = MakeLabel(this, QStringLiteral("Seconds"),
-                                     {.name = QStringLiteral("RepeatSecondsCaption"),
-                                      .frame = QRect(206, 169, 54, 20),
-                                      .locks = Anchors::Left | Anchors::Top,
-                                      .inert = true});
-    RepeatSecondsLabel = MakeLabel(this, QStringLiteral("Repeat:"),
-                                   {.name = QStringLiteral("RepeatSecondsLabel"),
-                                    .frame = QRect(36, 168, 60, 20),
-                                    .locks = Anchors::Left | Anchors::Top,
-                                    .inert = true});
-    RepeatSecondsCaption1 = MakeLabel(this, QStringLiteral("Every"),
-                                      {.name = QStringLiteral("RepeatSecondsCaption1"),
-                                       .frame = QRect(116, 168, 40, 20),
-                                       .locks = Anchors::Left | Anchors::Top,
-                                       .inert = true});
+    RepeatSecondsCaption = TimerPaneLabel(this, "RepeatSecondsCaption", QStringLiteral("Seconds"),
+                                          QRect(206, 169, 54, 20));
+    RepeatSecondsLabel = TimerPaneLabel(this, "RepeatSecondsLabel", QStringLiteral("Repeat:"), QRect(36, 168, 60, 20));
+    RepeatSecondsCaption1 = TimerPaneLabel(this, "RepeatSecondsCaption1", QStringLiteral("Every"),
+                                           QRect(116, 168, 40, 20));
     Time1ActionGroup = TimerTimeBand(this, "Time1ActionGroup", 97);
     Time2Group = TimerTimeBand(this, "Time2Group", 129);
     RepeatSecondsGroup = TimerTimeBand(this, "RepeatSecondsGroup", 161);
     Time2ActionGroup = TimerTimeBand(this, "Time2ActionGroup", 225);
     HourlyScheduleGroup = TimerTimeBand(this, "HourlyScheduleGroup", 193);
-    ScheduleLabel = MakeLabel(this, QStringLiteral("Schedule:"),
-                              {.name = QStringLiteral("ScheduleLabel"),
-                               .frame = QRect(36, 200, 64, 20),
-                               .locks = Anchors::Left | Anchors::Top,
-                               .inert = true});
+    ScheduleLabel = TimerPaneLabel(this, "ScheduleLabel", QStringLiteral("Schedule:"), QRect(36, 200, 64, 20));
     HourlyScheduleButton = new QVHourlyScheduleButton(this);
     HourlyScheduleButton->setObjectName(QStringLiteral("HourlyScheduleButton"));
     HourlyScheduleButton->setGeometry(116, 200, 456, 20);
