@@ -20,6 +20,19 @@ const QStringList &SkipList()
     return skip;
 }
 
+// The program's own start-up frames, by name whatever their parameters: the entry that every stack
+// starts from and the event loops it runs.
+const QStringList &StartupNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Startup.Main"),
+        QStringLiteral("QCoreApplication.exec"),
+        QStringLiteral("QGuiApplication.exec"),
+        QStringLiteral("QApplication.exec"),
+    };
+    return names;
+}
+
 QString &At(QStringList &list, qsizetype index)
 {
     if (index < 0 || index >= list.size())
@@ -108,7 +121,7 @@ QString CleanMangledFunction(const QString &p)
             return {};
     }
     const QStringList sections = p.split(QLatin1Char('%'));
-    if (sections.size() < 3)
+    if (sections.size() < 3 || StartupNames().contains(sections[0]))
         return {};
     try {
         QString name = sections[0];

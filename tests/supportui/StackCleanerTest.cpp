@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/RuntimeException.h"
 #include "support/StackCleaner.h"
 
 namespace {
@@ -108,4 +109,17 @@ TEST(StackCleaner, CleanStackNumbersByDistanceFromTheLastEntryAndLeavesOutTheRes
     };
     EXPECT_EQ(StackCleaner::CleanStack(stack), expected);
     EXPECT_TRUE(StackCleaner::CleanStack({}).isEmpty());
+}
+
+TEST(StackCleaner, TheProgramsOwnStartUpFramesAreLeftOut)
+{
+    // As the program names the frames of a captured stack.
+    const QStringList stack = {
+        platform::CompiledName(QStringLiteral("Owner::Member(QString const&)")),
+        platform::CompiledName(QStringLiteral("QCoreApplication::exec()")),
+        platform::CompiledName(QStringLiteral("QApplication::exec()")),
+        platform::CompiledName(QStringLiteral("Startup::Main(int&, char**)")),
+        QStringLiteral("./brevant-studio(main+0x1d) [0x55d0c0a1b2c3]"),
+    };
+    EXPECT_EQ(StackCleaner::CleanStack(stack), QStringList{QStringLiteral("(4)  Sub Owner.Member(string)")});
 }
