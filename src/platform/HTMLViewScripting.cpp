@@ -1,6 +1,7 @@
 #include <QWebEngineProfile>
 
 #include "platform/HTMLView.h"
+#include "platform/Logging.h"
 
 namespace platform {
 
@@ -9,10 +10,19 @@ void HTMLView::UsePage(HTMLPage *page)
     HTMLPage *old = mPage;
     mPage = page;
     setPage(page);
-    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool) {
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
+        // A page that did not load leaves its view blank: the log says which.
+        if (!ok)
+            qCWarning(lcPlatform).noquote() << "A page did not load:" << page->url().toString();
         if (DocumentComplete && page == mPage)
             DocumentComplete(page->url().toString());
     });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [page](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    qCWarning(lcPlatform).noquote() << "The process drawing" << page->url().toString() << "ended,"
+                                                    << "status" << int(status) << "exit code" << exitCode;
+            });
     if (old)
         old->deleteLater();
 }

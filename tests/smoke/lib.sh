@@ -47,6 +47,12 @@ wait_for_new_request() {
     wait_for "$step_tenths" more_requests_than_marked "$1" || fail "$2"
 }
 
+# log_count TEXT, then wait_log TEXT COUNT MESSAGE: fails unless the program's log holds the text more
+# than COUNT times.
+log_count() { grep -c -- "$1" "$home/out.log" || true; }
+log_grew() { [ "$(log_count "$1")" -gt "$2" ]; }
+wait_log() { wait_for "$step_tenths" log_grew "$1" "$2" || fail "$3"; }
+
 # ---- windows and keys
 
 x() { DISPLAY=$display "$@"; }

@@ -255,8 +255,15 @@ press End Return
 wait_for "$step_tenths" layout_row_said || fail "choosing station 3 never listed its Layout row"
 layout_at=$(grep "station navigation row Layout at " "$home/out.log" | tail -n1 | sed 's/.* at //')
 mark_requests "GET /sdcard/shows/$show/stations/3/html/1\\.layout"
+editor_loads_before=$(log_count "the page editor of station 3 loads its page")
+editor_pages_before=$(log_count "the page editor of station 3 has its page")
 x xdotool mousemove --window "$editor_wid" "${layout_at%,*}" "${layout_at#*,}" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 ||
     fail "could not click the Layout row"
+# Each stage in turn, so that a failure names the one that never came.
+wait_log "the page editor of station 3 loads its page" "$editor_loads_before" \
+    "clicking the Layout row never made the page editor load its page"
+wait_log "the page editor of station 3 has its page" "$editor_pages_before" \
+    "the page editor's page never finished loading"
 wait_for_new_request "GET /sdcard/shows/$show/stations/3/html/1\\.layout" \
     "the page editor never asked for station 3's page layout"
 echo "the page editor of station 3 reads its page's layout through the program's server"
@@ -275,9 +282,6 @@ bare_up() { [ -n "$(window_id "$bare_editor")" ]; }
 open_navigator_row 0
 wait_for "$step_tenths" bare_up || fail "opening the device's row gave no editor window of \"$bare\""
 echo "the device's row opens its new active show \"$bare\""
-log_count() { grep -c -- "$1" "$home/out.log" || true; }
-log_grew() { [ "$(log_count "$1")" -gt "$2" ]; }
-wait_log() { wait_for "$step_tenths" log_grew "$1" "$2" || fail "$3"; }
 listed_empty=$(log_count "station menu lists 0 stations")
 mark_requests "MKCOL /sdcard/shows/$bare/stations/?"
 # The new window has chosen nothing yet, while the log's last choice is the other window's: a first

@@ -19,6 +19,7 @@
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperSeparator.h"
 #include "core/FileExtensions.h"
+#include "core/Logging.h"
 #include "device/Brevant.h"
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/stations/layout/LibraryView.h"
@@ -288,12 +289,15 @@ void LayoutEditorPanel::LoadEditor()
     // this panel is still pressed: the view stays hidden until the button comes up.
     if (QGuiApplication::mouseButtons() != Qt::NoButton) {
         if (!mEditorLoadTimer->isActive()) {
+            qCInfo(lcUi) << "the page editor waits for the mouse buttons" << QGuiApplication::mouseButtons()
+                         << "to come up";
             mEditorLoadTimer->setInterval(kLayoutButtonsUpPollMs);
             mEditorLoadTimer->start();
         }
         return;
     }
     mEditorLoadTimer->stop();
+    qCInfo(lcUi).noquote() << QStringLiteral("the page editor of station %1 loads its page").arg(mStation);
     // A click or key that reaches the view before the page editor has drawn its page finds nothing
     // to take it and is lost: until the page editor tells of its first frame, it waits here.
     if (!mFirstFrameShown && !mHoldingInput) {
@@ -388,6 +392,7 @@ void LayoutEditorPanel::RunScript(const QString &statement)
 
 void LayoutEditorPanel::StationView_DocumentComplete()
 {
+    qCInfo(lcUi).noquote() << QStringLiteral("the page editor of station %1 has its page").arg(mStation);
     RunScript(LoadResourcesCall());
     RunScript(EditPageCall());
 }
