@@ -259,11 +259,13 @@ editor_loads_before=$(log_count "the page editor of station 3 loads its page")
 editor_pages_before=$(log_count "the page editor of station 3 has its page")
 x xdotool mousemove --window "$editor_wid" "${layout_at%,*}" "${layout_at#*,}" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 ||
     fail "could not click the Layout row"
-# Each stage in turn, so that a failure names the one that never came.
-wait_log "the page editor of station 3 loads its page" "$editor_loads_before" \
-    "clicking the Layout row never made the page editor load its page"
-wait_log "the page editor of station 3 has its page" "$editor_pages_before" \
-    "the page editor's page never finished loading"
+# Each stage in turn, so that a failure names the one that never came. The browser engine's first
+# start is the heaviest step of the walk: on a busy machine it may take minutes.
+engine_tenths=$((step_tenths * 3))
+wait_for "$engine_tenths" log_grew "the page editor of station 3 loads its page" "$editor_loads_before" ||
+    fail "clicking the Layout row never made the page editor load its page"
+wait_for "$engine_tenths" log_grew "the page editor of station 3 has its page" "$editor_pages_before" ||
+    fail "the page editor's page never finished loading"
 wait_for_new_request "GET /sdcard/shows/$show/stations/3/html/1\\.layout" \
     "the page editor never asked for station 3's page layout"
 echo "the page editor of station 3 reads its page's layout through the program's server"
