@@ -94,7 +94,7 @@ void ErrorReporterWindow::ReachabilityDone(bool passed)
         QStringLiteral("The report could not be submitted.") + kEOL + kEOL +
         QStringLiteral("Check your Internet connection, try again later, or email us your report manually to '") +
         SupportSettings::SupportAddress() + QStringLiteral("'.");
-    DeferredNotice::Ask(this, dialog);
+    DeferredNotice::Ask(this, dialog, this);
 }
 
 void ErrorReporterWindow::LookUp(int service)

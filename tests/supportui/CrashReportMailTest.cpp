@@ -244,6 +244,7 @@ TEST(CrashReportMail, WithoutTheWebServerNothingIsSent)
         ui.Reset();
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 10000));
         EXPECT_TRUE(ui.LastMessage().startsWith("The report could not be submitted.\n\n"));
+        EXPECT_EQ(ui.messageWindows.last().data(), window) << "shown over the report's window";
         EXPECT_EQ(window->State(), ErrorReporterWindow::SubmitState::Idle);
         EXPECT_EQ(Smtp::Running(), 0);
         EXPECT_TRUE(scene.smtp.Messages().isEmpty());

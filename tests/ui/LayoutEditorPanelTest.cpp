@@ -694,6 +694,7 @@ TEST_F(LayoutEditorPanelTest, ValuesOfTheWrongKindAreToldOncePerPageAndNothingIs
     EXPECT_TRUE(told.contains("page 3.2")) << told.toStdString();
     const QString explained = ScriptedUi::Instance().messages.last().explanation;
     EXPECT_TRUE(explained.startsWith("Font, X:")) << explained.toStdString();
+    EXPECT_EQ(ScriptedUi::Instance().messageWindows.last().data(), panel->window()) << "shown over the page's window";
     // The sheet shows the rest; choosing the same object again tells nothing new.
     auto *sheet = qobject_cast<LayoutInspector::LayoutInspector *>(panel->InspectorPanel);
     ASSERT_NE(sheet, nullptr);

@@ -44,5 +44,5 @@ void LayoutEditorPanel::RebuildInspector(const QString &data)
     dialog.explanation = QStringLiteral("%1: shown as empty or as the default. The layout file keeps them as they "
                                         "are unless you edit them.")
                              .arg(names);
-    DeferredNotice::Ask(this, dialog);
+    DeferredNotice::Ask(this, dialog, window());
 }
