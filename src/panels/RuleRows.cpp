@@ -105,13 +105,35 @@ void RuleRows::MakeTemplates(QRect viewFrame, QRect addFrame, QRect deleteFrame)
     view->cueIdiom = false;
     Anchors::Lock(view, Anchors::Left | Anchors::Top | Anchors::Right);
     view->hide();
-    Views.Add(0, view);
-    DeleteButtons.Add(0, RuleRowsTemplateButton(mOwner, "RuleDeleteButtonTemplate", "Row_Delete_Sprite", deleteFrame));
-    AddButtons.Add(0, RuleRowsTemplateButton(mOwner, "RuleAddButtonTemplate", "Row_Add_Sprite", addFrame));
+    SuperSpriteButton *remove =
+        RuleRowsTemplateButton(mOwner, "RuleDeleteButtonTemplate", "Row_Delete_Sprite", deleteFrame);
+    AdoptTemplates(view, RuleRowsTemplateButton(mOwner, "RuleAddButtonTemplate", "Row_Add_Sprite", addFrame), remove);
 }
+
+void RuleRows::AdoptTemplates(QVRuleView *view, SuperSpriteButton *add, SuperSpriteButton *remove)
+{
+    Views.Add(0, view);
+    AddButtons.Add(0, add);
+    DeleteButtons.Add(0, remove);
+}
+
+namespace {
+
+template <typename Control> void RuleRowsCutOff(const platform::ControlSet<Control> &set, QObject *owner)
+{
+    for (int index : set.Indexes())
+        if (index >= 1)
+            QObject::disconnect(set(index), nullptr, owner, nullptr);
+}
+
+} // namespace
 
 void RuleRows::Close()
 {
+    // What a closed row still raises (its own handler may be running) concerns no row any more.
+    RuleRowsCutOff(Views, mOwner);
+    RuleRowsCutOff(AddButtons, mOwner);
+    RuleRowsCutOff(DeleteButtons, mOwner);
     // A view still raising its event goes once that has returned.
     Views.CloseFrom(1);
     Unreadable.CloseFrom(1);
