@@ -49,6 +49,14 @@ SuperSpriteButton *RuleRowsTemplateButton(QWidget *owner, const char *name, cons
     return button;
 }
 
+// Members of a set from 1 up no longer reach the owner's handlers.
+template <typename Control> void RuleRowsCutOff(const platform::ControlSet<Control> &set, QObject *owner)
+{
+    for (int index : set.Indexes())
+        if (index >= 1)
+            QObject::disconnect(set(index), nullptr, owner, nullptr);
+}
+
 } // namespace
 
 RuleRows::RuleRows(QWidget *owner) : mOwner(owner)
@@ -116,17 +124,6 @@ void RuleRows::AdoptTemplates(QVRuleView *view, SuperSpriteButton *add, SuperSpr
     AddButtons.Add(0, add);
     DeleteButtons.Add(0, remove);
 }
-
-namespace {
-
-template <typename Control> void RuleRowsCutOff(const platform::ControlSet<Control> &set, QObject *owner)
-{
-    for (int index : set.Indexes())
-        if (index >= 1)
-            QObject::disconnect(set(index), nullptr, owner, nullptr);
-}
-
-} // namespace
 
 void RuleRows::Close()
 {
