@@ -151,7 +151,7 @@ void FolderListing::FILE_ReceiveError(qint64 errorCode, const QString &path, con
                 pending.forwardTo->FILE_ReceiveError(errorCode, path, QVariant());
             return;
         }
-        if (const QVResourceListRowDataPtr record = pending.record.lock())
+        if (const QVResourceListRowDataPtr record = pending.read.Row())
             FailLoad(record, errorCode, false);
         LoadNextDirtyRow(nullptr);
         return;
@@ -192,9 +192,7 @@ bool FolderListing::LoadNextDirtyRow(QVWebDAVListener *listener)
     EditorWindowRequests *requests = Requests();
     Pending pending;
     pending.step = Step::Loading;
-    pending.record = record;
-    pending.object = record->res;
-    pending.askedRecord = record->res->StringValue();
+    pending.read = RowRead(record);
     pending.forwardTo = listener;
     pending.forwardOwner = dynamic_cast<QObject *>(listener);
     const qint64 ticket = Remember(pending);
@@ -252,18 +250,5 @@ void FolderListing::FILE_ReceiveObjectData(const QVariant &data, const QVariant 
 
 QVResourceListRowDataPtr FolderListing::TakeLoad(const Pending &pending, const std::shared_ptr<Resource> &fresh) const
 {
-    const QVResourceListRowDataPtr record = pending.record.lock();
-    const std::shared_ptr<Resource> res = pending.object.lock();
-    if (!record || !res || !fresh || record->res != res)
-        return nullptr;
-    if (record->unstored || (isUnsaved && isUnsaved(res)) || res->StringValue() != pending.askedRecord) {
-        qCInfo(lcUi) << "a read of" << res->Path() << "was overtaken by an edit and is dropped";
-        return nullptr;
-    }
-    // The row keeps its object, which panes and stores hold: only its record is read.
-    if (fresh->valid)
-        res->StringValue(fresh->StringValue());
-    else
-        res->valid = false;
-    return record;
+    return pending.read.Take(fresh, isUnsaved) == RowRead::Outcome::Taken ? pending.read.Row() : nullptr;
 }

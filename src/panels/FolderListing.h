@@ -10,6 +10,7 @@
 
 #include "device/QVWebDAVListener.h"
 #include "panels/QVResourceListRowData.h"
+#include "panels/RowRead.h"
 
 class EditorWindowRequests;
 class Resource;
@@ -91,9 +92,7 @@ private:
         Step step = Step::Listing;
         QString folder;
         QVariant userData;
-        std::weak_ptr<QVResourceListRowData> record;
-        std::weak_ptr<Resource> object; // the row's object when its load was asked for
-        QByteArray askedRecord; // that object's record then
+        RowRead read; // the row of a load, and what it held when the load was asked for
         QVWebDAVListener *forwardTo = nullptr; // the listener the load was asked for, if any
         QPointer<QObject> forwardOwner;
         bool createdFolder = false;

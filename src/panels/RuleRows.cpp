@@ -49,6 +49,14 @@ SuperSpriteButton *RuleRowsTemplateButton(QWidget *owner, const char *name, cons
     return button;
 }
 
+// Members of a set from 1 up no longer reach the owner's handlers.
+template <typename Control> void RuleRowsCutOff(const platform::ControlSet<Control> &set, QObject *owner)
+{
+    for (int index : set.Indexes())
+        if (index >= 1)
+            QObject::disconnect(set(index), nullptr, owner, nullptr);
+}
+
 } // namespace
 
 RuleRows::RuleRows(QWidget *owner) : mOwner(owner)
@@ -105,13 +113,24 @@ void RuleRows::MakeTemplates(QRect viewFrame, QRect addFrame, QRect deleteFrame)
     view->cueIdiom = false;
     Anchors::Lock(view, Anchors::Left | Anchors::Top | Anchors::Right);
     view->hide();
+    SuperSpriteButton *remove =
+        RuleRowsTemplateButton(mOwner, "RuleDeleteButtonTemplate", "Row_Delete_Sprite", deleteFrame);
+    AdoptTemplates(view, RuleRowsTemplateButton(mOwner, "RuleAddButtonTemplate", "Row_Add_Sprite", addFrame), remove);
+}
+
+void RuleRows::AdoptTemplates(QVRuleView *view, SuperSpriteButton *add, SuperSpriteButton *remove)
+{
     Views.Add(0, view);
-    DeleteButtons.Add(0, RuleRowsTemplateButton(mOwner, "RuleDeleteButtonTemplate", "Row_Delete_Sprite", deleteFrame));
-    AddButtons.Add(0, RuleRowsTemplateButton(mOwner, "RuleAddButtonTemplate", "Row_Add_Sprite", addFrame));
+    AddButtons.Add(0, add);
+    DeleteButtons.Add(0, remove);
 }
 
 void RuleRows::Close()
 {
+    // What a closed row still raises (its own handler may be running) concerns no row any more.
+    RuleRowsCutOff(Views, mOwner);
+    RuleRowsCutOff(AddButtons, mOwner);
+    RuleRowsCutOff(DeleteButtons, mOwner);
     // A view still raising its event goes once that has returned.
     Views.CloseFrom(1);
     Unreadable.CloseFrom(1);

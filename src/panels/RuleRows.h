@@ -14,7 +14,8 @@ class SuperSpriteButton;
 // The rows of a rule list: row n (from 1) is a rule editor, or the text of a rule the rule model
 // cannot read, with an add and a delete button beside it; member 0 of each set is a hidden template.
 // Rows are made anew from the rule texts and closed with deleteLater, so a row's own button may close
-// its row. The owner keeps the rule texts; the rows only show them and report edits.
+// its row; a closed row reports nothing more. The owner keeps the rule texts; the rows only show them
+// and report edits.
 class RuleRows {
 public:
     explicit RuleRows(QWidget *owner);
@@ -24,6 +25,8 @@ public:
 
     // Makes the three hidden templates at their design frames (the buttons locked top and right).
     void MakeTemplates(QRect viewFrame, QRect addFrame, QRect deleteFrame);
+    // Takes templates the owner made itself (hidden, placed and locked) as member 0 of each set.
+    void AdoptTemplates(QVRuleView *view, SuperSpriteButton *add, SuperSpriteButton *remove);
 
     platform::ControlSet<QVRuleView> Views;
     platform::ControlSet<SuperSpriteButton> AddButtons;
@@ -42,10 +45,10 @@ public:
 
     // More than this many rules are refused with a beep; 0 sets no limit.
     int maxRules = 0;
-    // Says whose rules a warning is about ("page", "trigger").
+    // Says whose rules a warning is about ("page", "trigger", "cue").
     QString ownerName;
 
-    // Closes every row; the templates stay.
+    // Closes every row, cut off from the owner's handlers; the templates stay.
     void Close();
     // Closes every row and makes one a rule text, each shown and standing at its template's place.
     void Build(const QStringList &rules, EditorWindowLists *lists);

@@ -691,6 +691,32 @@ TEST_F(CuePropertiesPanelTest, AStoredRuleTheModelRefusesIsShownAndKept)
     EXPECT_EQ(cue->rules, (QStringList{kShortRule, kLongRule}));
 }
 
+// A record stores 255 rules: a 256th would be lost on the way to the device, so it is refused.
+TEST_F(CuePropertiesPanelTest, TheTwoHundredFiftySixthRuleIsRefusedWithABeep)
+{
+    Make(true);
+    QStringList rules;
+    for (int i = 0; i < CuePropertiesPanel::kMaxRules; ++i)
+        rules << kShortRule;
+    Show(CuePanelRecord(100, CueResource::kCue, rules));
+    ASSERT_EQ(panel->RuleRowCount(), 255);
+    const int beeps = ui.beeps;
+    QTest::mouseClick(panel->RuleAddButtonTemplate(1), Qt::LeftButton);
+    EXPECT_EQ(ui.beeps, beeps + 1);
+    EXPECT_EQ(cue->rules, rules);
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_EQ(panel->RuleRowCount(), 255);
+
+    // With one deleted there is room again.
+    ui.modifiers = Qt::AltModifier;
+    QTest::mouseClick(panel->RuleDeleteButtonTemplate(255), Qt::LeftButton);
+    QTest::mouseClick(panel->RuleAddButtonTemplate(1), Qt::LeftButton);
+    EXPECT_EQ(ui.beeps, beeps + 1);
+    ASSERT_EQ(cue->rules.size(), 255);
+    EXPECT_EQ(cue->rules[1], kStartingRule);
+    EXPECT_EQ(changes, (QList<bool>{true, true}));
+}
+
 TEST_F(CuePropertiesPanelTest, ScriptTestsGoToTheHost)
 {
     Make(true);

@@ -267,6 +267,44 @@ TEST_P(CuesEditorStoringTest, EditsMadeBeforeTheRowsNewReadComesBackStay)
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
+// A revert while the chosen row's new read is on its way puts a copy of the record last read into
+// the row: the read was asked for an object the row no longer holds and is not written into the
+// copy, and the row is read again, so it ends as the device has it.
+TEST_P(CuesEditorStoringTest, ARevertWhileTheRowsNewReadIsOnItsWayEndsWithTheDevicesRecord)
+{
+    Choose(250);
+    // Changed behind the page's back: only a read brings it.
+    std::optional<CueResource> outside = ReadCue("cues/Main/1.00.cue");
+    ASSERT_TRUE(outside);
+    outside->name = "Outside";
+    {
+        QFile file(FilePath("cues/Main/1.00.cue"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(outside->StringValue()), outside->StringValue().size());
+    }
+    const int row = list->RowWithID(100, {}, 0);
+    ASSERT_GE(row, 0);
+    Select(row);
+    ASSERT_FALSE(Settled()) << "the new read is on its way";
+    const std::shared_ptr<Resource> asked = list->rowData(row)->res;
+    Edit([](CueResource &cue) { cue.name = "Typed"; });
+    ASSERT_TRUE(page->RevertButton()->isEnabled());
+    page->RevertButton()->click();
+    const std::shared_ptr<Resource> reverted = list->rowData(row)->res;
+    ASSERT_NE(reverted, asked);
+    EXPECT_EQ(std::static_pointer_cast<CueResource>(reverted)->name, "Cue 1");
+
+    ASSERT_TRUE(Settle());
+    const int now = list->RowWithID(100, {}, 0);
+    ASSERT_GE(now, 0);
+    EXPECT_EQ(list->rowData(now)->res, reverted) << "the row keeps the object the pane holds";
+    EXPECT_EQ(page->shownCue(), reverted);
+    EXPECT_EQ(page->shownCue()->name, "Outside");
+    EXPECT_EQ(list->Cell(now, 2), "Outside");
+    EXPECT_FALSE(page->touched());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
 TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
 {
     const struct {

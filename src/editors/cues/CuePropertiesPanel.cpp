@@ -93,7 +93,8 @@ CuePropertiesPanel::CuePropertiesPanel(bool cueIdiom, PageHost *editorWindow, QW
     setFocusPolicy(Qt::NoFocus);
     MakeControls();
 
-    mRules.View(0)->cueIdiom = mCueIdiom;
+    RuleViewTemplate(0)->cueIdiom = mCueIdiom;
+    WireRuleRows();
     if (mCueIdiom) {
         NoRulesLabel->setText(QStringLiteral("No rules are defined for this cue."));
     } else {
@@ -128,7 +129,7 @@ void CuePropertiesPanel::MakeControls()
     auto *addTemplate = CuePropertiesSpriteButton(this, QStringLiteral("Row_Add_Sprite"), QRect(544, 226, 16, 16), 105);
     addTemplate->hide();
     Anchors::Lock(addTemplate, Anchors::Top | Anchors::Right);
-    mRules.SetTemplates(viewTemplate, addTemplate, deleteTemplate);
+    mRuleRows.AdoptTemplates(viewTemplate, addTemplate, deleteTemplate);
 
     RuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
     RuleAddFirstButton->setGeometry(56, 251, 80, 20);
@@ -229,7 +230,7 @@ void CuePropertiesPanel::FocusPanel()
     NumberField->setFocus(Qt::OtherFocusReason);
 }
 
-bool CuePropertiesPanel::TestScriptHandler(QVRuleView *, const QString &script)
+bool CuePropertiesPanel::TestScriptHandler(const QString &script)
 {
     return TestScript ? TestScript(script) : false;
 }

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "core/FadeTimes.h"
-#include "editors/cues/CueRulesList.h"
 #include "panels/PageHost.h"
+#include "panels/RuleRows.h"
 #include "model/Resource.h"
 #include "panels/ResourceViewDelegate.h"
 
@@ -27,7 +27,7 @@ class SuperTextField;
 // reported through DataChanged; the page decides what is touched and stores it on Apply.
 //
 // Split by concern: CuePropertiesPanel.cpp (controls, hand-over, filling), CuePropertyFields.cpp
-// (what each field accepts) and CueRulesList.cpp (the rule rows).
+// (what each field accepts) and CuePropertyRules.cpp (the rule rows).
 class CuePropertiesPanel : public QWidget, public ResourceViewDelegate {
     Q_OBJECT
 public:
@@ -54,7 +54,7 @@ public:
 
     // Raised when a rule row asks to try a script on the device; without a handler the answer is false.
     std::function<bool(const QString &script)> TestScript;
-    bool TestScriptHandler(QVRuleView *row, const QString &script);
+    bool TestScriptHandler(const QString &script);
 
     // The record shown, for the page and the tests; none while nothing is shown.
     const std::shared_ptr<CueResource> &cue() const { return mCue; }
@@ -62,12 +62,14 @@ public:
 
     // Members of the three rule-row sets; index 0 is the hidden template, none for a missing index
     // (and no rule view for a row whose stored text could not be read).
-    QVRuleView *RuleViewTemplate(int64_t index) const { return mRules.View(index); }
-    SuperSpriteButton *RuleAddButtonTemplate(int64_t index) const { return mRules.AddButton(index); }
-    SuperSpriteButton *RuleDeleteButtonTemplate(int64_t index) const { return mRules.DeleteButton(index); }
+    QVRuleView *RuleViewTemplate(int64_t index) const;
+    SuperSpriteButton *RuleAddButtonTemplate(int64_t index) const;
+    SuperSpriteButton *RuleDeleteButtonTemplate(int64_t index) const;
     // The row's text for a stored rule the rule model refused, shown in place of its rule view.
-    QLabel *UnreadableRuleLabel(int64_t index) const { return mRules.UnreadableLabel(index); }
-    int64_t RuleRowCount() const { return mRules.RowCount(); }
+    QLabel *UnreadableRuleLabel(int64_t index) const;
+    int64_t RuleRowCount() const { return mRuleRows.RowCount(); }
+    // A record holds at most this many rules: one more is refused with a beep.
+    static constexpr int kMaxRules = 255;
 
     // The controls, in their creation order.
     QLabel *RulesLabel = nullptr;
@@ -91,10 +93,9 @@ public:
     int64_t LayoutControlsAndReturnHeight();
 
     // The rule-row handlers, by row (1 for the first rule).
-    void RuleViewTemplate_SizeChanged(QVRuleView *view);
-    void RuleViewTemplate_UserChanged(QVRuleView *view, bool relayout);
-    void RuleDeleteButtonTemplate_Action(SuperSpriteButton *button);
-    void RuleAddButtonTemplate_Action(SuperSpriteButton *button);
+    void RuleViewTemplate_UserChanged(int index, bool relayout);
+    void RuleDeleteButtonTemplate_Action(int index);
+    void RuleAddButtonTemplate_Action(int index);
     void RuleAddFirstButton_Action();
     // The field handlers.
     void NameField_TextChange();
@@ -118,6 +119,7 @@ protected:
 
 private:
     void MakeControls();
+    void WireRuleRows();
     void PopulateUIWithData(const std::shared_ptr<CueResource> &cue);
     // rules: none clears the rows only; an empty list shows the no-rules text and "Add Rule".
     void LayoutRules(const QStringList *rules);
@@ -129,5 +131,5 @@ private:
     bool mCueIdiom = false;
     QString mEditedFadeTimes;
     PageHostPointer mEditorWindow;
-    CueRulesList mRules;
+    RuleRows mRuleRows{this};
 };

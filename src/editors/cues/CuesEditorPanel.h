@@ -18,6 +18,7 @@
 #include "editors/cues/CueStackInfo.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListRowData.h"
+#include "panels/RowRead.h"
 #include "platform/ControlSet.h"
 
 class CueCapturePanel;
@@ -248,12 +249,10 @@ private:
     QString mStackName;
     QString mViewPath;
     std::shared_ptr<CueResource> mCue;
-    // The re-read of the row chosen last: into a copy, taken only while the row still holds what it
-    // held when it was asked for.
+    // The re-read of the row chosen last: into a copy, taken only while the read is still wanted.
     struct SelectRead {
-        std::weak_ptr<QVResourceListRowData> record;
+        RowRead read;
         std::shared_ptr<Resource> copy;
-        QByteArray asked;
     };
     SelectRead mSelectRead;
     int64_t mNewResource = -1;

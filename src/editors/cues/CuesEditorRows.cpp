@@ -273,7 +273,7 @@ void CuesEditorPanel::ObjectList_UserChanged()
     if (!window || !copy)
         return;
     copy->resType = rowRecord->res->resType;
-    mSelectRead = {rowRecord, copy, rowRecord->res->StringValue()};
+    mSelectRead = {RowRead(rowRecord), copy};
     if (!window->RequestLoadResource(copy, this, {}))
         qCInfo(lcUi) << "row" << row << "shows its record as last read: no connection took the new read";
 }

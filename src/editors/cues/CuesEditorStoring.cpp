@@ -1,6 +1,7 @@
 // Editing and storing: the record of a row reaching the tabs, the touched state, Apply and Revert,
 // and what follows the device's acknowledgements of the page's own file requests.
 #include <QPalette>
+#include <utility>
 
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -328,21 +329,26 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVarian
     if (!object)
         return;
     if (object == mSelectRead.copy) {
-        const QVResourceListRowDataPtr record = mSelectRead.record.lock();
-        const QByteArray asked = mSelectRead.asked;
-        mSelectRead = {};
-        const bool typedOver = record && list->IsSelectedRecord(record) && touched();
-        if (!record || !record->res || record->unstored || ObjectList_IsResourceUnsaved(record->res) || typedOver ||
-            record->res->StringValue() != asked) {
-            qCInfo(lcUi) << "the new read of" << object->Path() << "was overtaken by an edit and is dropped";
+        const RowRead read = std::exchange(mSelectRead, {}).read;
+        const QVResourceListRowDataPtr record = read.Row();
+        // What is typed into the record shown is an edit too, stored or not.
+        const auto unsaved = [this, list, &record](const std::shared_ptr<Resource> &res) {
+            return ObjectList_IsResourceUnsaved(res) || (list->IsSelectedRecord(record) && touched());
+        };
+        switch (read.Take(object, unsaved)) {
+        case RowRead::Outcome::Taken:
+            // The row keeps its object, which the pane and any store hold: only its record was read.
+            object = record->res;
+            break;
+        case RowRead::Outcome::Replaced:
+            // What the row holds now was never read: it is, once the chain comes to it.
+            record->dirty = true;
+            RequestNextRecord();
+            return;
+        case RowRead::Outcome::Gone:
+        case RowRead::Outcome::Edited:
             return;
         }
-        // The row keeps its object, which the pane and any store hold: only its record is read.
-        if (object->valid)
-            record->res->StringValue(object->StringValue());
-        else
-            record->res->valid = false;
-        object = record->res;
     }
     const int row = list->RowWithResource(object);
     if (row < 0) {
