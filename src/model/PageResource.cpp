@@ -3,10 +3,6 @@
 #include "model/ResourceExtensions.h"
 #include "platform/Bytes.h"
 
-namespace {
-constexpr int kMaxRules = 255;
-}
-
 PageResource::PageResource(int64_t id) : Resource(id)
 {
 }

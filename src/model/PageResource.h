@@ -13,6 +13,8 @@ public:
     static constexpr qsizetype kPinOffset = 8;
     static constexpr qsizetype kPinSize = 8;
     static constexpr qsizetype kRuleCount = 31;
+    // The rule count is one byte: rules past it would be lost on store.
+    static constexpr int kMaxRules = 255;
 
     explicit PageResource(int64_t id = -1);
 

@@ -12,7 +12,6 @@
 
 namespace {
 using TriggerBlock = TriggerResource::TriggerMemoryBlock;
-constexpr int kMaxRules = 255;
 constexpr int kEmptyStringsAfterParameter = 7;
 
 // The parameter goes into the header as a number only when the whole text is one (so a command

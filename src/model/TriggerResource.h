@@ -10,6 +10,8 @@
 class TriggerResource : public Resource {
 public:
     QString ClassName() const override { return QStringLiteral("TriggerResource"); }
+    // The record keeps its rule count in one byte: rules past it would be lost on store.
+    static constexpr int kMaxRules = 255;
     // The 64-byte header, TriggerMemoryBlock.
     struct TriggerMemoryBlock {
         static constexpr qsizetype kSize = 64;

@@ -891,6 +891,43 @@ TEST_F(StationPropertiesPanelsTest, ATriggersRuleRowsAddSetsAndKeepUnreadableRul
     EXPECT_EQ(probe.changes, before + 1);
 }
 
+// A page's and a trigger's record count their rules in one byte: a 256th rule is refused with a
+// beep instead of being lost when stored.
+TEST_F(StationPropertiesPanelsTest, TheTwoHundredFiftySixthRuleOfAPageOrTriggerIsRefusedWithABeep)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    {
+        StationPanelProbe<PagePropertiesPanel> probe;
+        auto page = std::make_shared<PageResource>(5);
+        const QStringList full(255, PagePropertiesPanel::NewRuleText());
+        page->rules = full;
+        probe.Show(page);
+        const int beeps = ui.beeps;
+        QTest::mouseClick(probe.panel->RuleAddButtonTemplate(1), Qt::LeftButton, {}, QPoint(8, 8));
+        EXPECT_EQ(ui.beeps, beeps + 1);
+        EXPECT_EQ(page->rules, full);
+        EXPECT_EQ(probe.changes, 0);
+        ui.modifiers = Qt::AltModifier;
+        QTest::mouseClick(probe.panel->RuleDeleteButtonTemplate(255), Qt::LeftButton, {}, QPoint(8, 8));
+        ui.modifiers = {};
+        QTest::mouseClick(probe.panel->RuleAddButtonTemplate(1), Qt::LeftButton, {}, QPoint(8, 8));
+        EXPECT_EQ(ui.beeps, beeps + 1) << "with one deleted there is room again";
+        EXPECT_EQ(page->rules.size(), 255);
+    }
+    {
+        StationPanelProbe<TriggerPropertiesPanel> probe;
+        const QStringList full(255, TriggerPropertiesPanel::NewRuleText(111));
+        auto button = MakeTrigger(1, 0, 0, full);
+        probe.Show(button);
+        const int beeps = ui.beeps;
+        ui.popupAnswers.enqueue(0); // "Add Rule"
+        QTest::mouseClick(probe.panel->RuleAddButtonTemplate(1), Qt::LeftButton, {}, QPoint(8, 8));
+        EXPECT_EQ(ui.beeps, beeps + 1);
+        EXPECT_EQ(button->rules, full);
+        EXPECT_EQ(probe.changes, 0);
+    }
+}
+
 TEST_F(StationPropertiesPanelsTest, TheTestButtonPressesAndAlwaysReleasesOnTheDevice)
 {
     auto device = OnlineDevice();

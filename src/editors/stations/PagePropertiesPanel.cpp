@@ -63,6 +63,7 @@ void PagePropertiesPanel::CreateControls()
                             .pixelSize = StationPanelParts::kHeadingPixelSize});
 
     mRuleRows.ownerName = QStringLiteral("page");
+    mRuleRows.maxRules = PageResource::kMaxRules;
     mRuleRows.MakeTemplates({36, 200, 284, 65}, {328, 200, 16, 16}, {328, 224, 16, 16});
     // A row's own height change moves nothing: rows are placed by a showing only.
     mRuleRows.RuleEdited = [this](int index, bool relayout) { RuleViewTemplate_UserChanged(index, relayout); };

@@ -94,6 +94,7 @@ void TriggerPropertiesPanel::CreateControls()
     connect(NameField, &SuperTextField::TextChange, this, &TriggerPropertiesPanel::NameField_TextChange);
 
     mRuleRows.ownerName = QStringLiteral("trigger");
+    mRuleRows.maxRules = TriggerResource::kMaxRules;
     mRuleRows.MakeTemplates({36, 232, 292, 65}, {336, 232, 16, 16}, {336, 256, 16, 16});
     mRuleRows.RuleEdited = [this](int index, bool relayout) { RuleViewTemplate_UserChanged(index, relayout); };
     mRuleRows.TestScript = [this](const QString &script) { return AnswerTestScript(script); };
