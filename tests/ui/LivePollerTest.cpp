@@ -73,6 +73,38 @@ TEST(LivePollerTest, ADeviceThatAnswersInsideTheCallLeavesNothingOutstanding)
     EXPECT_FALSE(poller.Outstanding());
 }
 
+TEST(LivePollerTest, AnIgnoredReplyOnlyClearsTheWayAndARestartAsksAtOnce)
+{
+    int sends = 0;
+    LivePoller poller([&] { return ++sends, true; });
+    poller.SetPeriods({1, 5, 600000});
+    poller.Start();
+    ASSERT_TRUE(waitUntil([&] { return sends == 1; }));
+    poller.Tick();
+    ASSERT_TRUE(poller.IsStale());
+    // A reply the view does not show: the next tick may send, but nothing is confirmed.
+    poller.ReplyIgnored();
+    EXPECT_FALSE(poller.Outstanding());
+    EXPECT_TRUE(poller.IsStale());
+    EXPECT_EQ(poller.PendingPeriod(), 600000);
+    EXPECT_FALSE(poller.LastGoodReply().isValid());
+    poller.Tick();
+    EXPECT_EQ(sends, 2);
+    // A request asked for now while one is on its way follows the reply, ignored or not.
+    poller.PollNow();
+    EXPECT_EQ(sends, 2);
+    poller.ReplyIgnored();
+    ASSERT_TRUE(waitUntil([&] { return sends == 3; }));
+
+    // Restarting while the retry is far off brings the next poll to the first period.
+    poller.ReplyArrived(false);
+    ASSERT_EQ(poller.PendingPeriod(), 600000);
+    poller.Restart();
+    EXPECT_EQ(poller.PendingPeriod(), 1);
+    ASSERT_TRUE(waitUntil([&] { return sends == 4; }));
+    poller.Stop();
+}
+
 // Hands each outcome to the poller, as a live view does, and keeps it.
 class PollListener : public QObject, public QVHTTPListener {
 public:
