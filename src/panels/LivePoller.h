@@ -6,8 +6,8 @@
 
 #include "core/RepeatingFailureLog.h"
 
-// The poll periods of the live views: the first poll after showing, the next after a good reply, and
-// the retry while replies fail or do not come.
+// The poll periods of the live views and live columns: the first poll after showing, the next after
+// a good reply, and the retry while replies fail or do not come.
 struct LivePollPeriods {
     int firstMs = 1;
     int afterReplyMs = 50;
@@ -17,9 +17,9 @@ struct LivePollPeriods {
     static LivePollPeriods &Defaults();
 };
 
-// The poll cycle of one live view or live column: one single-shot timer that every tick re-arms for the retry
-// period, and at most one request on its way. A tick that finds its last request unanswered sends
-// nothing, so a slow device never gets a pile of them.
+// The poll cycle of one live view or live column: one single-shot timer that every tick re-arms for
+// the retry period, and at most one request on its way. A tick that finds its last request
+// unanswered sends nothing, so a slow device never gets a pile of them, and marks the data stale.
 class LivePoller : public QObject {
     Q_OBJECT
 public:

@@ -301,6 +301,7 @@ private:
 
     // Live state.
     void SendPlayCommand(const std::optional<QString> &command);
+    // The live column's poll, and its mark while the device does not confirm what it shows.
     bool SendPoll();
     LivePoller mPoller{[this] { return SendPoll(); }};
     StaleColumnMark *mLiveMark = nullptr;

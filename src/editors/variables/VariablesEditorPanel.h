@@ -141,6 +141,7 @@ private:
     bool mConfigFresh = false;
     // The values the last Update could not write into config; Apply stores nothing while there are any.
     QStringList mRefusedPaths;
+    // The Current Value column's poll, and its mark while the device does not confirm the values.
     bool SendPoll();
     LivePoller mPoller{[this] { return SendPoll(); }};
     StaleColumnMark *mLiveMark = nullptr;
