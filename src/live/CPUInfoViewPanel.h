@@ -3,7 +3,7 @@
 
 #include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
-#include "live/LivePoller.h"
+#include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
 
 class BarGraph;

@@ -39,35 +39,6 @@ void DrawIndicator(platform::Graphics &g, int x, int y, int w, int h, const QCol
     g.SetDrawingColor(remembered);
 }
 
-QColor StaleDim()
-{
-    return QColor(0, 0, 0, 160);
-}
-
-QString StaleText(const QDateTime &lastGoodReply)
-{
-    if (!lastGoodReply.isValid())
-        return QStringLiteral("No reply from the device");
-    return QStringLiteral("No reply since ") + lastGoodReply.toString(QStringLiteral("HH:mm:ss"));
-}
-
-void DrawStaleMarker(platform::Graphics &g, int width, int height, const QDateTime &lastGoodReply)
-{
-    const QColor remembered = g.DrawingColor();
-    const bool bold = g.Bold();
-    g.SetDrawingColor(StaleDim());
-    g.FillRect(0, 0, width, height);
-    g.SetBold(true);
-    const QString text = StaleText(lastGoodReply);
-    const int w = int(g.TextWidth(text)) + 16;
-    g.SetDrawingColor(QColor(0x44, 0, 0));
-    g.FillRoundRect(width - w - 8, 4, w, 18, 18, 18);
-    g.SetDrawingColor(QColor(0xFF, 0x40, 0x40));
-    g.DrawText(text, width - w, 17);
-    g.SetBold(bold);
-    g.SetDrawingColor(remembered);
-}
-
 void RegisterPictures()
 {
     static bool done = false;

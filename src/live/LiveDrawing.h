@@ -1,6 +1,5 @@
 #pragma once
 #include <QColor>
-#include <QDateTime>
 #include <QString>
 
 #include "platform/Graphics.h"
@@ -16,12 +15,6 @@ void DrawPanelString(platform::Graphics &g, const QString &text, int x, int &y);
 void DrawBar(platform::Graphics &g, int x, int y, int w, int h, float fraction, const QColor &fill);
 // A filled oval in c; the current colour stays.
 void DrawIndicator(platform::Graphics &g, int x, int y, int w, int h, const QColor &c);
-// A draw-over for a picture the device stopped confirming: the whole area dimmed and, at its top
-// right, when the last good reply came.
-void DrawStaleMarker(platform::Graphics &g, int width, int height, const QDateTime &lastGoodReply);
-QString StaleText(const QDateTime &lastGoodReply);
-// The colour of the dimming.
-QColor StaleDim();
 // Pictures the views draw, made once.
 void RegisterPictures();
 

@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 #include <cstdint>
 
-#include "live/LivePoller.h"
+#include "panels/LivePoller.h"
 
 class Brevant;
 class QVHTTPListener;

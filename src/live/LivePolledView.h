@@ -2,7 +2,7 @@
 #include <QPointer>
 
 #include "device/QVHTTPListener.h"
-#include "live/LivePoller.h"
+#include "panels/LivePoller.h"
 #include "panels/QVCanvas.h"
 
 class Brevant;

@@ -7,6 +7,7 @@
 #include "live/LiveDrawing.h"
 #include "live/QVPlaybackView.h"
 #include "panels/PageHost.h"
+#include "panels/StaleMark.h"
 #include "platform/Numbers.h"
 #include "platform/Pictures.h"
 
@@ -72,7 +73,7 @@ void QVPlaybackView::Paint(Graphics &g)
     y += 16;
     DrawOutputs(*g.Clip(0, y, W, GetOutputHeight()));
     if (mPoller.IsStale())
-        LiveDrawing::DrawStaleMarker(g, W, height(), mPoller.LastGoodReply());
+        StaleMark::Draw(g, 0, 0, W, height(), mPoller.LastGoodReply());
 }
 
 void QVPlaybackView::DrawBar(Graphics &g, int x, int y, int w, int h, float fraction, const QColor &fill)

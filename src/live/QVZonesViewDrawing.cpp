@@ -2,6 +2,7 @@
 #include "core/GraphicsExtensions.h"
 #include "live/LiveDrawing.h"
 #include "live/QVZonesView.h"
+#include "panels/StaleMark.h"
 
 using platform::Graphics;
 
@@ -37,7 +38,7 @@ void QVZonesView::Paint(Graphics &g)
     }
     ApplyHeight(top + 4);
     if (mPoller.IsStale())
-        LiveDrawing::DrawStaleMarker(g, width(), height(), mPoller.LastGoodReply());
+        StaleMark::Draw(g, 0, 0, width(), height(), mPoller.LastGoodReply());
 }
 
 void QVZonesView::DrawEmpty(Graphics &g)

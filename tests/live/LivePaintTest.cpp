@@ -1,10 +1,10 @@
 #include "LiveTesting.h"
 #include "Pixels.h"
 #include "core/BrevantUIHelpers.h"
-#include "live/LiveDrawing.h"
 #include "live/QVPlaybackView.h"
 #include "live/QVZonesView.h"
 #include "live/StageView.h"
+#include "panels/StaleMark.h"
 
 namespace {
 
@@ -200,7 +200,7 @@ TEST_F(PlaybackPaintTest, APictureTheDeviceStoppedConfirmingIsMarked)
     const QImage stale = view.Render();
     EXPECT_LT(qGray(stale.pixel(6, 40)), qGray(live.pixel(6, 40))) << "dimmed";
     EXPECT_GT(CountNear(stale, QRect(300, 4, 300, 18), 0xFF4040, 40), 10) << "when the last good reply came";
-    EXPECT_TRUE(LiveDrawing::StaleText(view.Poller().LastGoodReply()).startsWith("No reply since "));
+    EXPECT_TRUE(StaleMark::Text(view.Poller().LastGoodReply()).startsWith("No reply since "));
     view.HTTP_ReceiveResponse(FadeEngine({}), 18, {}, 0);
     EXPECT_EQ(view.Render(), live);
 }

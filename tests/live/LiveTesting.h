@@ -10,8 +10,8 @@
 #include "PageHostStub.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
-#include "live/LivePoller.h"
 #include "panels/ConfigChangedObserver.h"
+#include "panels/LivePoller.h"
 #include "panels/PageHost.h"
 #include "platform/Bytes.h"
 

@@ -1,10 +1,11 @@
 // The live column of the cue list page against a fake device: what the replies write into the rows,
 // when the page asks, what the change counter reloads, and the commands that play a row.
 #include <QTest>
-#include <QTimer>
 
 #include "CuesOnDevice.h"
+#include "LiveColumnPixels.h"
 #include "PostedCalls.h"
+#include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "device/TransportCodes.h"
 
@@ -106,7 +107,7 @@ TEST_F(CuesEditorLiveTest, HiddenColumnDropsRepliesButThePollGoesOn)
     EXPECT_EQ(page->ObjectList()->ColumnWidths().section(',', 1), widths.section(',', 1));
     Reply("/get.cgi?req=csi", CueStackReplies::CueStack({{100, 2}}), kMainPoll);
     EXPECT_EQ(LiveText(page, 100), "") << "replies while hidden change nothing";
-    EXPECT_EQ(page->refreshTimer()->interval(), CuesEditorPanel::LivePollPeriods::Defaults().retryMs);
+    EXPECT_EQ(page->Poller().PendingPeriod(), LivePollPeriods::Defaults().retryMs);
 
     // Hiding again keeps the saved width; showing brings it back and polls at once.
     page->ShowLiveColumn(false);
@@ -122,16 +123,16 @@ TEST_F(CuesEditorLiveTest, OneRequestAtATimeAndNoneOnceSuspended)
     CuesEditorPanel *page = Show("Main", "Cues", 2);
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return CountOf(kMainPoll) == 1; }, 15000));
-    // Several retry periods pass with the first request unanswered: the ticks ask nothing more.
-    int ticks = 0;
-    QObject::connect(page->refreshTimer(), &QTimer::timeout, page, [&] { ++ticks; });
-    ASSERT_TRUE(waitUntil([&] { return ticks >= 4; }, 15000));
+    // Ticks that find the first request unanswered ask nothing more.
+    ASSERT_TRUE(waitUntil([&] { return page->Poller().IsStale(); }, 15000));
+    for (int tick = 0; tick < 3; ++tick)
+        page->Poller().Tick();
     EXPECT_EQ(CountOf(kMainPoll), 1);
     EXPECT_EQ(fake.peakInFlight.value(kMainPoll), 1);
 
     // Suspended: the poll stops and the device drops the request still on its way.
     window->SelectItemByName("Intro", "Cues");
-    EXPECT_FALSE(page->refreshTimer()->isActive());
+    EXPECT_FALSE(page->Poller().IsRunning());
     EXPECT_TRUE(waitUntil([&] { return fake.inFlight.value(kMainPoll) == 0; }, 15000));
 
     // Resumed with a device that answers: the poll starts again, 50 ms after each reply.
@@ -140,6 +141,51 @@ TEST_F(CuesEditorLiveTest, OneRequestAtATimeAndNoneOnceSuspended)
     ASSERT_EQ(EditorWindowTesting::CurrentPage(window), page);
     EXPECT_TRUE(waitUntil([&] { return CountOf(kMainPoll) >= 4; }, 15000));
     EXPECT_LE(fake.peakInFlight.value(kMainPoll), 1);
+}
+
+TEST_F(CuesEditorLiveTest, AHeldReplyMarksTheColumnStaleUntilItArrives)
+{
+    using namespace LiveColumnPixels;
+    fake.Script("/get.cgi?req=csi", CueStackReplies::CueStack({{100, 2}}));
+    CuesEditorPanel *page = Show("Main", "Cues", 2);
+    ASSERT_TRUE(page);
+    QVResourceListBox *list = page->ObjectList();
+    ASSERT_TRUE(waitUntil([&] { return LiveText(page, 100) == "2"; }, 15000));
+    ASSERT_TRUE(HasEmptyLine(list));
+    EXPECT_FALSE(page->Poller().IsStale());
+    EXPECT_EQ(Read(list, 0).middle, kWhite);
+
+    // The reply is made as the request comes, and kept.
+    fake.Script("/get.cgi?req=csi", CueStackReplies::CueStack({{100, 3}}));
+    FakeDevice::Held held = fake.Hold("/get.cgi?req=csi");
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }, 15000));
+    const int asked = CountOf(kMainPoll);
+    page->Poller().Tick();
+    page->Poller().Tick();
+    EXPECT_EQ(CountOf(kMainPoll), asked) << "nothing is sent while the reply is held";
+    EXPECT_TRUE(page->Poller().IsStale());
+    const Sample stale = Read(list, 0);
+    EXPECT_NEAR(qRed(stale.middle), kDimmedWhiteGrey, 2) << "the live column is dimmed";
+    EXPECT_EQ(stale.leftEdge, kMarkRed);
+    EXPECT_EQ(Read(list, 2).middle, kWhite) << "the other columns are not";
+
+    EXPECT_EQ(LiveText(page, 100), "2");
+    held.Release();
+    ASSERT_TRUE(waitUntil([&] { return LiveText(page, 100) == "3"; }, 15000));
+    EXPECT_FALSE(page->Poller().IsStale());
+    EXPECT_EQ(Read(list, 0).middle, kWhite);
+    EXPECT_LE(fake.peakInFlight.value(kMainPoll), 1);
+}
+
+TEST_F(CuesEditorLiveTest, AnOfflineProjectLeavesTheColumnUnmarked)
+{
+    // The device of an offline project answers every request at once with NoDevice.
+    CuesEditorPanel *page = Show("Main", "Cues", 2);
+    ASSERT_TRUE(page);
+    page->HTTP_ReceiveResponse({}, DeviceCodes::Request::CueStackInfo, {}, DeviceCodes::NoDevice);
+    EXPECT_FALSE(page->Poller().IsStale());
+    page->HTTP_ReceiveResponse({}, DeviceCodes::Request::CueStackInfo, {}, 110);
+    EXPECT_TRUE(page->Poller().IsStale()) << "a device that fails does make the column stale";
 }
 
 TEST_F(CuesEditorLiveTest, TheChangeCounterRelistsFromItsSecondValueOn)

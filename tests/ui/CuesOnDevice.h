@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         ScriptedUi::Instance().Reset();
-        savedPeriods = CuesEditorPanel::LivePollPeriods::Defaults();
-        CuesEditorPanel::LivePollPeriods::Defaults() = {1, 5, 150};
+        savedPeriods = LivePollPeriods::Defaults();
+        LivePollPeriods::Defaults() = {1, 5, 150};
         ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
         QString error;
         ASSERT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
@@ -52,7 +52,7 @@ protected:
     {
         EditorWindowTesting::CloseEditorWindows();
         device.reset();
-        CuesEditorPanel::LivePollPeriods::Defaults() = savedPeriods;
+        LivePollPeriods::Defaults() = savedPeriods;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -97,7 +97,7 @@ protected:
         return commands;
     }
 
-    CuesEditorPanel::LivePollPeriods savedPeriods;
+    LivePollPeriods savedPeriods;
     WebDAVServer server;
     FakeDevice fake;
     std::shared_ptr<Brevant> device;

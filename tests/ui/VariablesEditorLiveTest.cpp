@@ -1,9 +1,9 @@
 // The Variables page's live values: the device's reply matched to the rows, the column shown only for
-// the show the device runs, and the poll's timing, which the tests read from the timer.
-#include <QTimer>
+// the show the device runs, the poll's timing, and the mark of values the device stopped confirming.
 #include <optional>
 
 #include "EditorWindowTesting.h"
+#include "LiveColumnPixels.h"
 #include "VariablesEditorTesting.h"
 #include "device/DeviceCodes.h"
 
@@ -89,35 +89,35 @@ TEST_F(VariablesLive, RepliesAreDroppedWhileACellIsEditedAndWhenTheyCarryAnError
 
 TEST_F(VariablesLive, ThePollAsksAtOnceThenEveryTwoSecondsOrASecondAfterAGoodReply)
 {
-    VariablesEditorPanel::Periods() = {};
+    VariablesEditorPanel::Periods() = VariablesEditorPanel::kPollPeriods;
     fake.Script("/get.cgi?req=var", kWorkedReply);
     std::optional<FakeDevice::Held> held = fake.Hold("/get.cgi?req=var");
     auto *page = Make<VariablesEditorPanel>(kTwoVariables);
-    EXPECT_FALSE(page->mTimer->isActive());
+    EXPECT_FALSE(page->Poller().IsRunning());
     page->NotifyPanelDidBecomeActive();
-    EXPECT_TRUE(page->mTimer->isActive());
-    EXPECT_EQ(page->mTimer->interval(), 1);
+    EXPECT_TRUE(page->Poller().IsRunning());
+    EXPECT_EQ(page->Poller().PendingPeriod(), 1);
     ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1; }));
-    EXPECT_EQ(page->mTimer->interval(), 2000);
+    EXPECT_EQ(page->Poller().PendingPeriod(), 2000);
     held->Release();
     ASSERT_TRUE(waitUntil([&] { return page->List->ListCount() == 4; }));
-    EXPECT_EQ(page->mTimer->interval(), 1000);
-    EXPECT_TRUE(page->mTimer->isActive());
+    EXPECT_EQ(page->Poller().PendingPeriod(), 1000);
+    EXPECT_TRUE(page->Poller().IsRunning());
     Deliver(page, {}, 110);
-    EXPECT_EQ(page->mTimer->interval(), 1000) << "an error leaves the next request where it was";
+    EXPECT_EQ(page->Poller().PendingPeriod(), 1000) << "an error leaves the next request where it was";
 
     // Leaving the page stops the poll and drops what is under way.
     fake.Script("/get.cgi?req=var", LiveReply("late\0" "1\0"));
     held = fake.Hold("/get.cgi?req=var");
-    page->RefreshTimerHandler();
+    page->Poller().Tick();
     EXPECT_EQ(live->BusyHTTPSockets(), 1);
     page->NotifyPanelWillBecomeInactive();
-    EXPECT_FALSE(page->mTimer->isActive());
+    EXPECT_FALSE(page->Poller().IsRunning());
     EXPECT_EQ(live->BusyHTTPSockets(), 0);
     const int requests = int(fake.Targets().count("/get.cgi?req=var&id=*"));
     // Coming back asks at once.
     page->NotifyPanelDidBecomeActive();
-    EXPECT_EQ(page->mTimer->interval(), 1);
+    EXPECT_EQ(page->Poller().PendingPeriod(), 1);
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().count("/get.cgi?req=var&id=*") > requests; }));
 }
 
@@ -126,12 +126,55 @@ TEST_F(VariablesLive, OnlyOneRequestIsEverUnderWay)
     fake.Script("/get.cgi?req=var", FakeDevice::Reply::Silent());
     auto *page = Open<VariablesEditorPanel>(kTwoVariables);
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().count("/get.cgi?req=var&id=*") == 1; }));
-    page->RefreshTimerHandler();
-    page->RefreshTimerHandler();
+    page->Poller().Tick();
+    page->Poller().Tick();
     EXPECT_EQ(live->BusyHTTPSockets(), 1);
+    EXPECT_EQ(fake.Targets().count("/get.cgi?req=var&id=*"), 1) << "the unanswered request is waited for";
+    EXPECT_TRUE(page->Poller().IsStale());
     page->ShowLiveColumn(false);
     page->ShowLiveColumn(true);
-    EXPECT_EQ(page->mTimer->interval(), 1);
+    EXPECT_EQ(page->Poller().PendingPeriod(), 1);
+}
+
+TEST_F(VariablesLive, AHeldReplyMarksTheColumnStaleUntilItArrives)
+{
+    using namespace LiveColumnPixels;
+    const QByteArray poll = "/get.cgi?req=var&id=*";
+    fake.Script("/get.cgi?req=var", kWorkedReply);
+    auto *page = Open<VariablesEditorPanel>(kTwoVariables);
+    ASSERT_TRUE(waitUntil([&] { return page->List->ListCount() == 4; }));
+    ASSERT_TRUE(HasEmptyLine(page->List));
+    EXPECT_EQ(Read(page->List, VariablesEditorPanel::kCurrentColumn).middle, kWhite);
+
+    // The reply is made as the request comes, and kept.
+    fake.Script("/get.cgi?req=var", LiveReply("counter\0" "13\0"));
+    std::optional<FakeDevice::Held> held = fake.Hold("/get.cgi?req=var");
+    page->Poller().Tick();
+    ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1; }));
+    const qsizetype asked = fake.Targets().count(poll);
+    page->Poller().Tick();
+    page->Poller().Tick();
+    EXPECT_EQ(fake.Targets().count(poll), asked) << "nothing is sent while the reply is held";
+    EXPECT_TRUE(page->Poller().IsStale());
+    const Sample stale = Read(page->List, VariablesEditorPanel::kCurrentColumn);
+    EXPECT_NEAR(qRed(stale.middle), kDimmedWhiteGrey, 2) << "the live column is dimmed";
+    EXPECT_EQ(stale.leftEdge, kMarkRed);
+    EXPECT_EQ(Read(page->List, VariablesEditorPanel::kDefaultColumn).middle, kWhite) << "the file's columns are not";
+
+    EXPECT_EQ(page->List->Cell(page->RowForVariable("counter"), 2), "12");
+    held->Release();
+    ASSERT_TRUE(waitUntil([&] { return page->List->Cell(page->RowForVariable("counter"), 2) == "13"; }));
+    EXPECT_FALSE(page->Poller().IsStale());
+    EXPECT_EQ(Read(page->List, VariablesEditorPanel::kCurrentColumn).middle, kWhite);
+
+    // Held again and the page left: the poll stops and the reply is dropped, not shown.
+    held = fake.Hold("/get.cgi?req=var");
+    page->Poller().Tick();
+    ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1; }));
+    page->NotifyPanelWillBecomeInactive();
+    EXPECT_FALSE(page->Poller().IsRunning());
+    EXPECT_EQ(live->BusyHTTPSockets(), 0);
+    held->Release();
 }
 
 TEST_F(VariablesLive, TheColumnFollowsWhetherTheDeviceRunsThisShowAndTakesItsRowsAlongWhenHidden)
@@ -153,13 +196,13 @@ TEST_F(VariablesLive, TheColumnFollowsWhetherTheDeviceRunsThisShowAndTakesItsRow
     // Hidden, replies are not applied.
     Deliver(page, LiveReply("lamp\0" "dim\0"));
     EXPECT_EQ(page->List->Cell(page->RowForVariable("lamp"), 2), "");
-    page->mTimer->stop();
+    page->Poller().Stop();
     page->SystemStatusChanged(EditorWindowTesting::Status(), false);
-    EXPECT_FALSE(page->mTimer->isActive()) << "a report that changes nothing restarts nothing";
+    EXPECT_FALSE(page->Poller().IsRunning()) << "a report that changes nothing restarts nothing";
     page->SystemStatusChanged(EditorWindowTesting::Status(), true);
     EXPECT_EQ(page->List->ColumnWidths(), "*, *, *, 80");
-    EXPECT_TRUE(page->mTimer->isActive());
-    EXPECT_EQ(page->mTimer->interval(), 1);
+    EXPECT_TRUE(page->Poller().IsRunning());
+    EXPECT_EQ(page->Poller().PendingPeriod(), 1);
 }
 
 TEST_F(VariablesLive, AStatusHeldByTheDeviceHidesTheColumnBeforeAnyReply)
@@ -175,7 +218,7 @@ TEST_F(VariablesLive, AStatusHeldByTheDeviceHidesTheColumnBeforeAnyReply)
 TEST_F(VariablesLive, AnErrorPageLeavesTheValuesAnEmptyPageReportsNoneAndThePollGoesOn)
 {
     // The retry as long as the device's time-out: a request is given up only once it has timed out.
-    VariablesEditorPanel::Periods() = {1, 2000, 5};
+    VariablesEditorPanel::Periods() = {1, 5, 2000};
     const QByteArray poll = "/get.cgi?req=var&id=*";
     fake.Script("/get.cgi?req=var", kWorkedReply);
     auto *page = Open<VariablesEditorPanel>(kTwoVariables);

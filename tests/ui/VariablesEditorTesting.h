@@ -159,7 +159,7 @@ protected:
         return waitUntil([&] { return Commands().contains(command); }, 10000);
     }
 
-    VariablesEditorPanel::PollPeriods savedPeriods;
+    LivePollPeriods savedPeriods;
     FakeDevice fake;
     std::unique_ptr<EditorWindowTesting::Project> project;
     std::shared_ptr<Brevant> live;

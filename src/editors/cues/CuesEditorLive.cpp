@@ -1,8 +1,6 @@
 // What the device plays of the stack or zone shown: the poll, the live column and the play commands.
 #include "editors/cues/CuesEditorPanel.h"
 
-#include <QTimer>
-
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
@@ -10,40 +8,23 @@
 #include "panels/QVResourceListBox.h"
 #include "platform/Ui.h"
 
-CuesEditorPanel::LivePollPeriods &CuesEditorPanel::LivePollPeriods::Defaults()
-{
-    static LivePollPeriods periods;
-    return periods;
-}
-
 void CuesEditorPanel::StartPolling()
 {
-    mTimer->start(mPollPeriods.firstMs);
+    mPoller.Restart();
 }
 
 void CuesEditorPanel::StopPolling()
 {
-    mTimer->stop();
-    mPollOutstanding = false;
+    mPoller.Stop();
     if (Brevant *device = brevant())
         device->DequeueRequestsForListener(this);
 }
 
-void CuesEditorPanel::RefreshTimerHandler()
+bool CuesEditorPanel::SendPoll()
 {
-    // Re-armed before the request: an unreachable device answers inside the call.
-    mTimer->start(mPollPeriods.retryMs);
-    // One request at a time: the retry period and the device's time-out are the same length, and a
-    // tick that asked again would only queue another request behind the unanswered one.
-    if (mPollOutstanding)
-        return;
     Brevant *device = brevant();
-    if (!device)
-        return;
-    mPollOutstanding = true;
-    // Answered: the reply handler has already run; NotSent: the next tick asks again.
-    if (device->RequestCueStackInfo(this, mStackName, mCueIdiom, QVariant()) != RequestSent::Sent)
-        mPollOutstanding = false;
+    // Answered: the reply handler has already run.
+    return device && device->RequestCueStackInfo(this, mStackName, mCueIdiom, QVariant()) == RequestSent::Sent;
 }
 
 void CuesEditorPanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
@@ -52,32 +33,35 @@ void CuesEditorPanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 reques
     Q_UNUSED(userData)
     if (!ObjectList())
         return;
-    if (requestType == DeviceCodes::Request::CueStackInfo)
-        mPollOutstanding = false;
-    if (!LiveColumnVisible())
-        return;
-    if (errorCode != 0) {
-        mPollErrors.Failed(errorCode,
-                           QStringLiteral("Received error %1 in CuesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
-        return;
-    }
-    mPollErrors.Succeeded();
     if (requestType != DeviceCodes::Request::CueStackInfo) {
         qCWarning(lcUi) << "Unexpected HTTP result type in CuesEditorPanel:" << requestType;
         return;
     }
+    // While the column is hidden the poll goes on at its slow pace and nothing it shows is old.
+    if (!LiveColumnVisible()) {
+        mPoller.ReplyIgnored();
+        return;
+    }
+    if (errorCode != 0) {
+        mPollErrors.Failed(errorCode,
+                           QStringLiteral("Received error %1 in CuesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
+        // An offline project has no device whose data could be old.
+        if (errorCode == DeviceCodes::NoDevice)
+            mPoller.ReplyIgnored();
+        else
+            mPoller.ReplyArrived(false);
+        return;
+    }
+    mPollErrors.Succeeded();
     if (const std::optional<CueStackInfo> info = CueStackInfo::Decode(text)) {
         mBadReplies.Succeeded();
         mCSI = *info;
         RefreshCueStackInfo();
+        mPoller.ReplyArrived(true);
     } else {
         mBadReplies.Failed(0, QStringLiteral("CSI Response Bad: ") + QString::fromLatin1(text.left(16).toHex(' ')));
+        mPoller.ReplyArrived(false);
     }
-    // Setting the period restarts an armed countdown; a stopped poll stays stopped.
-    if (mTimer->isActive())
-        mTimer->start(mPollPeriods.afterReplyMs);
-    else
-        mTimer->setInterval(mPollPeriods.afterReplyMs);
 }
 
 void CuesEditorPanel::RefreshCueStackInfo()
@@ -127,7 +111,7 @@ void CuesEditorPanel::ShowLiveColumn(bool show)
     QStringList widths = ObjectList()->ColumnWidths().split(QLatin1Char(','));
     if (show) {
         widths[0] = mLiveColumnWidth;
-        mTimer->start(mPollPeriods.firstMs);
+        mPoller.Restart();
     } else {
         mLiveColumnWidth = widths[0];
         widths[0] = QStringLiteral("0");

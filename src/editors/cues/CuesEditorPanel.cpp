@@ -2,7 +2,6 @@
 #include "editors/cues/CuesEditorPanel.h"
 
 #include <QPaintEvent>
-#include <QTimer>
 
 #include "controls/SmartSplitter.h"
 #include "controls/SuperPushButton.h"
@@ -15,6 +14,7 @@
 #include "panels/CueZonePanel.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RequestReply.h"
+#include "panels/StaleMark.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
 
@@ -28,11 +28,9 @@ const QString kCuesPanelFileNew = QStringLiteral("FileNew");
 CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel(parent), mCueIdiom(cueIdiom)
 {
     setObjectName(QStringLiteral("CuesEditorPanel"));
-    mTimer = new QTimer(this);
-    mTimer->setInterval(1);
-    mTimer->setSingleShot(true);
-    connect(mTimer, &QTimer::timeout, this, &CuesEditorPanel::RefreshTimerHandler);
     Layout();
+    // The live column is the list's first.
+    mLiveMark = new StaleColumnMark(mObjectList, 0, &mPoller);
     AddMenuHandlers();
 }
 

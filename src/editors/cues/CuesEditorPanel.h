@@ -16,6 +16,7 @@
 #include "device/QVWebDAVListener.h"
 #include "device/SystemStatusObserver.h"
 #include "editors/cues/CueStackInfo.h"
+#include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListRowData.h"
 #include "panels/RowRead.h"
@@ -31,12 +32,12 @@ class DuplicateWindow;
 class ListControlFillerBar;
 class QLabel;
 class NewCueStackWindow;
-class QTimer;
 class QVResourceListBox;
 class RenameCueStackWindow;
 class Resource;
 class ScrollContainer;
 class SmartSplitter;
+class StaleColumnMark;
 class SuperPushButton;
 class SuperSpriteButton;
 class ZoneResource;
@@ -112,7 +113,8 @@ public:
     CueContentsPanel *contentsPanel() const { return mContentsPanel; }
     CueCapturePanel *capturePanel() const { return mCapturePanel; }
     CueZonePanel *zonePanel() const { return mZonePanel; }
-    QTimer *refreshTimer() const { return mTimer; }
+    // The live column's poll.
+    LivePoller &Poller() { return mPoller; }
 
     // The host's field operations do nothing here: the page shows what its list selects, and the
     // host hands it only the stack's name.
@@ -170,7 +172,6 @@ public:
     // Live state (CuesEditorLive.cpp).
     void StartPolling();
     void StopPolling();
-    void RefreshTimerHandler();
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
     void RefreshCueStackInfo();
@@ -180,16 +181,6 @@ public:
     void DoPlayCueInRow(int row, int playback);
     void DoPlayPresetInRow(int row, int level);
     const CueStackInfo &cueStackInfo() const { return mCSI; }
-    // The periods of the live poll: the first request, the next after a handled reply, and the
-    // retry. New pages take the defaults; tests shorten them.
-    struct LivePollPeriods {
-        int firstMs = 1;
-        int afterReplyMs = 50;
-        int retryMs = 2000;
-        static LivePollPeriods &Defaults();
-    };
-    // A poll request is on its way and unanswered.
-    bool pollOutstanding() const { return mPollOutstanding; }
 
     // Duplicating (CuesEditorDuplicate.cpp).
     void DuplicateShowDialog();
@@ -263,7 +254,6 @@ private:
     CueContentsPanel *mContentsPanel = nullptr;
     CueCapturePanel *mCapturePanel = nullptr;
     CueZonePanel *mZonePanel = nullptr;
-    QTimer *mTimer = nullptr;
     CueStackInfo mCSI;
     int64_t mLastCueSeed = 0;
     QString mLiveColumnWidth;
@@ -310,8 +300,10 @@ private:
 
     // Live state.
     void SendPlayCommand(const std::optional<QString> &command);
-    LivePollPeriods mPollPeriods = LivePollPeriods::Defaults();
-    bool mPollOutstanding = false;
+    // The live column's poll, and its mark while the device does not confirm what it shows.
+    bool SendPoll();
+    LivePoller mPoller{[this] { return SendPoll(); }};
+    StaleColumnMark *mLiveMark = nullptr;
     // The poll asks about twenty times a second: its failures are logged as they start and end.
     RepeatingFailureLog mPollErrors{QStringLiteral("CuesEditorPanel's poll"),
                                     [](const QString &line) { qCInfo(lcUi).noquote() << line; }};

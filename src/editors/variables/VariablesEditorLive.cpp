@@ -2,7 +2,6 @@
 // show the device runs, and the poll that fills it.
 #include <QHash>
 #include <algorithm>
-#include <QTimer>
 
 #include "controls/SuperListBox.h"
 #include "core/Logging.h"
@@ -37,7 +36,7 @@ void VariablesEditorPanel::ShowLiveColumn(bool visible)
         width = width.trimmed();
     if (visible) {
         widths[kCurrentColumn] = QStringLiteral("*");
-        mTimer->start(Periods().first);
+        mPoller.Restart();
     } else {
         widths[kCurrentColumn] = QStringLiteral("0");
         for (int row = List->ListCount() - 1; row >= 0; --row) {
@@ -60,53 +59,46 @@ void VariablesEditorPanel::SystemStatusChanged(Brevant::SystemStatus, bool isAct
 
 void VariablesEditorPanel::StartPolling()
 {
-    mTimer->start(Periods().first);
+    mPoller.Restart();
 }
 
 void VariablesEditorPanel::StopPolling()
 {
-    mTimer->stop();
-    mRequestOutstanding = false;
+    mPoller.Stop();
     if (Brevant *device = brevant())
         device->DequeueRequestsForListener(this);
     if (mObserved && mObserved != brevant())
         mObserved->DequeueRequestsForListener(this);
 }
 
-void VariablesEditorPanel::RefreshTimerHandler()
+bool VariablesEditorPanel::SendPoll()
 {
-    mTimer->start(Periods().afterRequest);
     Brevant *device = brevant();
-    if (!device)
-        return;
-    // The tick can come before the last request's time-out: that request is given up, so only one
-    // is ever under way and no stale answer follows a fresh one.
-    if (mRequestOutstanding)
-        device->DequeueRequestsForListener(this);
-    // Set before asking: a refused request is answered inside the call, which clears it.
-    mRequestOutstanding = true;
-    if (device->RequestVariables(this, {}) != RequestSent::Sent)
-        mRequestOutstanding = false;
+    // Answered: the reply handler has already run.
+    return device && device->RequestVariables(this, {}) == RequestSent::Sent;
 }
 
 void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &,
                                                 qint64 errorCode)
 {
-    mRequestOutstanding = false;
-    if (mClosed || !LiveColumnVisible())
+    if (mClosed || !LiveColumnVisible()) {
+        mPoller.ReplyIgnored();
         return;
+    }
     if (errorCode != 0) {
         mPollErrors.Failed(errorCode,
                            QStringLiteral("Received error %1 in VariablesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
+        mPoller.ReplyArrived(false);
         return;
     }
     mPollErrors.Succeeded();
     if (requestType != DeviceCodes::Request::Variables) {
         qCInfo(lcUi) << "Unexpected HTTP result type in VariablesEditorPanel";
+        mPoller.ReplyIgnored();
         return;
     }
     PopulateLiveValues(content);
-    mTimer->start(Periods().afterReply);
+    mPoller.ReplyArrived(true);
 }
 
 int VariablesEditorPanel::RowForVariable(const QString &name) const

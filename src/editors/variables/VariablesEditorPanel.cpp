@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QTimer>
 
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperListBox.h"
@@ -17,6 +16,7 @@
 #include "panels/DeviceCommand.h"
 #include "panels/NamedControls.h"
 #include "panels/PageHost.h"
+#include "panels/StaleMark.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
 #include "platform/MenuDispatcher.h"
@@ -31,9 +31,9 @@ using platform::Anchors;
 
 } // namespace
 
-VariablesEditorPanel::PollPeriods &VariablesEditorPanel::Periods()
+LivePollPeriods &VariablesEditorPanel::Periods()
 {
-    static PollPeriods periods;
+    static LivePollPeriods periods = kPollPeriods;
     return periods;
 }
 
@@ -41,10 +41,7 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget *parent) : QVConfigEditorPane
 {
     setObjectName(QStringLiteral("VariablesEditorPanel"));
     path = QStringLiteral("/variables.cfg");
-    mTimer = new QTimer(this);
-    mTimer->setSingleShot(true);
-    mTimer->setInterval(Periods().first);
-    connect(mTimer, &QTimer::timeout, this, &VariablesEditorPanel::RefreshTimerHandler);
+    mPoller.SetPeriods(Periods());
 
     VariablesPictures::Register();
     resize(561, 403);
@@ -102,6 +99,7 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget *parent) : QVConfigEditorPane
         }
         return false;
     };
+    mLiveMark = new StaleColumnMark(List, kCurrentColumn, &mPoller);
     List->CellKeyDown = [this](int, int, const QString &key) { return ListboxKeyDownHandler(key); };
     List->CellTextPaint = [this](platform::Graphics &g, int row, int column, int, int, bool) {
         return List_CellTextPaint(g, row, column);

@@ -9,11 +9,12 @@
 #include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/LivePoller.h"
 #include "panels/QVConfigEditorPanel.h"
 
 class ListControlFillerBar;
 class QLabel;
-class QTimer;
+class StaleColumnMark;
 class SuperListBox;
 class SuperPushButton;
 class SuperSpriteButton;
@@ -45,14 +46,11 @@ public:
     static constexpr int kNoneMarker = -1;
     static constexpr int kLiveOnlyRow = 1;
 
-    // The poll's delays in milliseconds: the first request after activation or showing the column,
-    // the next one after a request, and the next one after a good reply. Tests shorten them.
-    struct PollPeriods {
-        int first = 1;
-        int afterRequest = 2000;
-        int afterReply = 1000;
-    };
-    static PollPeriods &Periods();
+    // The poll's periods: the first request after activation or showing the column, the next a
+    // second after a good reply, else two seconds after the last request.
+    static constexpr LivePollPeriods kPollPeriods{1, 1000, 2000};
+    // The periods new pages take; tests shorten them.
+    static LivePollPeriods &Periods();
 
     explicit VariablesEditorPanel(QWidget *parent = nullptr);
     ~VariablesEditorPanel() override;
@@ -73,7 +71,7 @@ public:
     int mLastColumn = 0;
     int mLastRow = 0;
     // The live poll; runs while the page is active.
-    QTimer *mTimer = nullptr;
+    LivePoller &Poller() { return mPoller; }
 
     bool LiveColumnVisible() const;
     // Whether the page may be edited: the file has arrived, or is known to be missing.
@@ -106,7 +104,6 @@ public:
     void ShowLiveColumn(bool visible);
     void StartPolling();
     void StopPolling();
-    void RefreshTimerHandler();
     void PopulateLiveValues(const QByteArray &content);
     int RowForVariable(const QString &name) const;
 
@@ -144,8 +141,10 @@ private:
     bool mConfigFresh = false;
     // The values the last Update could not write into config; Apply stores nothing while there are any.
     QStringList mRefusedPaths;
-    // A variables request is under way; a tick that comes first replaces it rather than add one.
-    bool mRequestOutstanding = false;
+    // The Current Value column's poll, and its mark while the device does not confirm the values.
+    bool SendPoll();
+    LivePoller mPoller{[this] { return SendPoll(); }};
+    StaleColumnMark *mLiveMark = nullptr;
     // The page polls every second or faster: its failures are logged as they start and end.
     RepeatingFailureLog mPollErrors{QStringLiteral("VariablesEditorPanel's poll"),
                                     [](const QString &line) { qCInfo(lcUi).noquote() << line; }};

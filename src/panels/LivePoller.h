@@ -6,8 +6,8 @@
 
 #include "core/RepeatingFailureLog.h"
 
-// The poll periods of the live views: the first poll after showing, the next after a good reply, and
-// the retry while replies fail or do not come.
+// The poll periods of the live views and live columns: the first poll after showing, the next after
+// a good reply, and the retry while replies fail or do not come.
 struct LivePollPeriods {
     int firstMs = 1;
     int afterReplyMs = 50;
@@ -17,9 +17,9 @@ struct LivePollPeriods {
     static LivePollPeriods &Defaults();
 };
 
-// The poll cycle of one live view: one single-shot timer that every tick re-arms for the retry
-// period, and at most one request on its way. A tick that finds its last request unanswered sends
-// nothing, so a slow device never gets a pile of them.
+// The poll cycle of one live view or live column: one single-shot timer that every tick re-arms for
+// the retry period, and at most one request on its way. A tick that finds its last request
+// unanswered sends nothing, so a slow device never gets a pile of them, and marks the data stale.
 class LivePoller : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +31,8 @@ public:
 
     // Starting arms the timer with the period it last had (the first period at the start).
     void Start();
+    // Arms the timer for the first period, also while it runs: for a view that is shown again.
+    void Restart();
     // Stopping forgets the request on its way: the caller has its device drop it.
     void Stop();
     bool IsRunning() const { return mTimer.isActive(); }
@@ -39,12 +41,17 @@ public:
 
     // A reply arrived: good ones move the next poll to the after-reply period.
     void ReplyArrived(bool good);
+    // A reply arrived that the view does not show: only the way is clear for the next request.
+    void ReplyIgnored();
     // Logs a failed reply through write, once when failures start or change kind (kind: the error
     // code, say); the good reply that ends them writes one more line there. view names the view.
     void LogFailure(const QString &view, qint64 kind, const QString &line, std::function<void(const QString &)> write);
     // Asks now, outside the period: at once when nothing is on its way, else as soon as the reply
     // on its way arrives, so that a change the device announced is never read by an older request.
     void PollNow();
+    // What the timer does when it fires: sends, or marks the data stale when the last request is
+    // still unanswered.
+    void Tick();
 
     bool Outstanding() const { return mOutstanding; }
     // True while what the view shows is older than its last poll: a reply failed, or a poll found no
@@ -57,7 +64,6 @@ signals:
     void StaleChanged();
 
 private:
-    void TimerAction();
     void SetStale(bool stale);
 
     std::function<bool()> mSend;

@@ -1,4 +1,4 @@
-#include "live/LivePoller.h"
+#include "panels/LivePoller.h"
 
 #include <utility>
 
@@ -13,7 +13,7 @@ LivePoller::LivePoller(std::function<bool()> send, QObject *parent)
 {
     mTimer.setSingleShot(true);
     mTimer.setInterval(mPeriods.firstMs);
-    connect(&mTimer, &QTimer::timeout, this, &LivePoller::TimerAction);
+    connect(&mTimer, &QTimer::timeout, this, &LivePoller::Tick);
 }
 
 void LivePoller::SetPeriods(const LivePollPeriods &periods)
@@ -27,6 +27,11 @@ void LivePoller::Start()
 {
     if (!mTimer.isActive())
         mTimer.start();
+}
+
+void LivePoller::Restart()
+{
+    mTimer.start(mPeriods.firstMs);
 }
 
 void LivePoller::Stop()
@@ -44,10 +49,10 @@ void LivePoller::PollNow()
         mPollWanted = true;
         return;
     }
-    TimerAction();
+    Tick();
 }
 
-void LivePoller::TimerAction()
+void LivePoller::Tick()
 {
     mTimer.start(mPeriods.retryMs);
     if (mOutstanding) {
@@ -86,6 +91,13 @@ void LivePoller::ReplyArrived(bool good)
             mTimer.setInterval(mPeriods.afterReplyMs);
     }
     SetStale(!good);
+    if (std::exchange(mPollWanted, false) && mTimer.isActive())
+        mTimer.start(0);
+}
+
+void LivePoller::ReplyIgnored()
+{
+    mOutstanding = false;
     if (std::exchange(mPollWanted, false) && mTimer.isActive())
         mTimer.start(0);
 }
