@@ -128,6 +128,6 @@ private:
     std::shared_ptr<CueResource> mCue;
     bool mCueIdiom = false;
     QString mEditedFadeTimes;
-    PageHostPointer mEditorWindow;
+    PageHostPointer mHost;
     CueRulesList mRules;
 };

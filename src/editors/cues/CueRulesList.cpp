@@ -5,8 +5,8 @@
 
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
-#include "controls/rules/EditorWindowLists.h"
 #include "controls/rules/QVRuleView.h"
+#include "controls/rules/StackAndZoneLists.h"
 #include "core/Logging.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "model/CueResource.h"
@@ -201,7 +201,7 @@ void CuePropertiesPanel::LayoutRules(const QStringList *rules)
         if (rule) {
             QVRule *shown = rule.release();
             QVRuleView *view = mRules.MakeView(shown);
-            view->editorWindow = dynamic_cast<EditorWindowLists *>(mEditorWindow.data());
+            view->editorWindow = dynamic_cast<StackAndZoneLists *>(mHost.data());
             view->TestScript = [this, view](const QString &script) { return TestScriptHandler(view, script); };
             view->cueIdiom = viewTemplate->cueIdiom;
             view->setRule(shown);
