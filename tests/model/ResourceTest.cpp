@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "RecordBytes.h"
-#include "ScriptedUi.h"
 #include "core/DebugExtensions.h"
 #include "model/Resource.h"
 #include "model/ResourceExtensions.h"
 
-using platform::MessageAnswer;
 using namespace ResourceExtensions;
 
 namespace {
