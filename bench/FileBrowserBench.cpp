@@ -6,7 +6,7 @@
 
 #include "ListingOnlyRequests.h"
 #include "device/Brevant.h"
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 #include "panels/QVFileBrowserListBox.h"
 
 // The device file browser filled from an offline project's folder of 2,000 files: the whole

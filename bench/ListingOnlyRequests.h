@@ -4,11 +4,11 @@
 
 #include "RefusingFileRequests.h"
 #include "device/Brevant.h"
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 
 // The file requests of a show for benchmarks that time listings only: a listing goes to the device,
 // a load is taken and never answered, and every change is refused.
-class ListingOnlyRequests : public QObject, public RefusingFileRequests<EditorWindowRequests> {
+class ListingOnlyRequests : public QObject, public RefusingFileRequests<ShowFileRequests> {
 public:
     ListingOnlyRequests(Brevant &device, QString show) : mDevice(device), mShow(std::move(show)) {}
     QString showPath() const override { return mShow; }

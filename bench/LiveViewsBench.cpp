@@ -41,7 +41,7 @@ struct StageFixture {
     StageFixture()
     {
         device.context.maskBuf.fill('\xff');
-        device.activeEditorWindow = &window;
+        device.activeHost = &window;
         view.brevant = &device;
         view.resize(1280, 960);
         view.HTTP_ReceiveResponse(base, 5, qint64(0), 0);

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "ListingOnlyRequests.h"
-#include "device/Brevant.h"
-#include "device/EditorWindowRequests.h"
 #include "core/StringExtensions.h"
+#include "device/Brevant.h"
+#include "device/ShowFileRequests.h"
 #include "model/CueResource.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Text.h"

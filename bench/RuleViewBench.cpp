@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QKeyEvent>
 
-#include "controls/rules/EditorWindowLists.h"
 #include "controls/rules/QVRuleView.h"
+#include "controls/rules/StackAndZoneLists.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,7 @@ QString Phrase(QString text)
     return text.replace(QLatin1Char('|'), QChar(31));
 }
 
-class Lists : public EditorWindowLists {
+class Lists : public StackAndZoneLists {
 public:
     QStringList stackList() const override { return {"Main", "Second", "Third"}; }
     QStringList zoneList() const override { return {"Stage", "House"}; }

@@ -4,8 +4,10 @@
 # A file may include its own folder and the layers below it, never a layer above or beside it; a page
 # (src/editors/<page>/) never includes another page, as what two pages share lives in src/panels. A
 # project header is included by "layer/File.h" from src, never by <...> nor by a path that climbs
-# with "..", so no include slips past the order. Each offending include is printed as file:line; the
-# script then fails. Usage: check-layers.sh [tree]
+# with "..", so no include slips past the order. Below support nothing shows a window or makes a
+# sound: core, model and device include no widget header (QtWidgets) and not platform/Ui.h, and never
+# name EditorWindow, as what they ask of a window goes through an interface named for the requests.
+# Each offending line is printed as file:line; the script then fails. Usage: check-layers.sh [tree]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
@@ -29,6 +31,27 @@ BEGIN {
     rank["app"] = 7; rank["main.cpp"] = 8
     while ((getline line < headers) > 0)
         header[line] = 1
+    quiet["core"] = 1; quiet["model"] = 1; quiet["device"] = 1
+    n = split("QAbstractButton QAbstractItemDelegate QAbstractItemView QAbstractScrollArea QAbstractSlider " \
+              "QAbstractSpinBox QApplication QBoxLayout QButtonGroup QCheckBox QColorDialog QColumnView " \
+              "QComboBox QCommandLinkButton QCompleter QDateEdit QDateTimeEdit QDial QDialog QDialogButtonBox " \
+              "QDockWidget QDoubleSpinBox QErrorMessage QFileDialog QFocusFrame QFontComboBox QFontDialog " \
+              "QFormLayout QFrame QGraphicsEffect QGraphicsItem QGraphicsProxyWidget QGraphicsScene " \
+              "QGraphicsView QGridLayout QGroupBox QHBoxLayout QHeaderView QInputDialog QItemDelegate " \
+              "QKeySequenceEdit QLCDNumber QLabel QLayout QLineEdit QListView QListWidget QMainWindow " \
+              "QMdiArea QMenu QMenuBar QMessageBox QOpenGLWidget QPlainTextEdit QProgressBar QProgressDialog " \
+              "QPushButton QRadioButton QRubberBand QScrollArea QScrollBar QSizeGrip QSizePolicy QSlider " \
+              "QSpacerItem QSpinBox QSplashScreen QSplitter QStackedLayout QStackedWidget QStatusBar QStyle " \
+              "QStyleFactory QStyleOption QStylePainter QStyledItemDelegate QSystemTrayIcon QTabBar " \
+              "QTabWidget QTableView QTableWidget QTextBrowser QTextEdit QTimeEdit QToolBar QToolBox " \
+              "QToolButton QToolTip QTreeView QTreeWidget QUndoView QVBoxLayout QWebEngineView QWhatsThis " \
+              "QWidget QWidgetAction QWizard QWizardPage", names, " ")
+    for (i = 1; i <= n; ++i)
+        widgetHeader[names[i]] = 1
+}
+# A widget header: one of the widget classes, or anything of the widget modules.
+function widgets(target) {
+    return (target in widgetHeader) || target ~ /^Qt(Widgets|WebEngineWidgets|OpenGLWidgets)([\/]|$)/
 }
 FILENAME != current {
     current = FILENAME
@@ -41,6 +64,21 @@ FILENAME != current {
     if (!known) {
         printf "%s: lies in no layer (add its folder to tools/check-layers.sh)\n", FILENAME
         bad = 1
+    }
+}
+# The lowest layers report and leave showing and sounding to the layers above.
+known && (layer in quiet) && /EditorWindow/ {
+    printf "%s:%d: %s names EditorWindow; name the interface for the requests it makes instead\n", FILENAME, FNR, layer
+    bad = 1
+}
+known && (layer in quiet) && /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
+    if (match($0, /[<"][^>"]*[>"]/)) {
+        target = substr($0, RSTART + 1, RLENGTH - 2)
+        if (target == "platform/Ui.h" || (substr($0, RSTART, 1) == "<" && widgets(target))) {
+            printf "%s:%d: %s includes %s: below support nothing shows a window or makes a sound\n", \
+                FILENAME, FNR, layer, target
+            bad = 1
+        }
     }
 }
 # Project headers go by quotes: one reached by <...> would dodge the order below.

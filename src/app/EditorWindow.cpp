@@ -53,7 +53,7 @@ EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showP
     if (mBrevant && mBrevant->online) {
         isShowActive(platform::SameText(mShowPath, mBrevant->activeShowPath));
         if (mIsShowActive)
-            mBrevant->activeEditorWindow = this;
+            mBrevant->activeHost = this;
     } else {
         isShowActive(false);
     }
@@ -171,14 +171,14 @@ void EditorWindow::isShowActive(bool value)
         mEditorPanel->resize(mEditorPanel->width(), mCommandField->y() - mOriginalCommandLineTopMargin);
         mCommandField->show();
         if (mBrevant)
-            mBrevant->activeEditorWindow = this;
+            mBrevant->activeHost = this;
     } else {
         if (mIsLiveViewShowing)
             mEditorPanel->ShowPanel(nullptr, {});
         mCommandField->hide();
         mEditorPanel->resize(mEditorPanel->width(), mContent->height());
-        if (mBrevant && mBrevant->activeEditorWindow == this)
-            mBrevant->activeEditorWindow = nullptr;
+        if (mBrevant && mBrevant->activeHost == this)
+            mBrevant->activeHost = nullptr;
     }
     UpdateWindowTitle();
     BuildSourceList();
@@ -294,7 +294,7 @@ void EditorWindow::CloseWindow()
         return;
     mClosed = true;
     if (mBrevant)
-        mBrevant->NotifyEditorWindowClosed(this);
+        mBrevant->NotifyHostClosed(this);
     if (App *app = App::Instance())
         app->HandleEditorWindowClosed(this);
     if (mBrevant) {

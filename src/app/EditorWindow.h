@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "controls/NQSourceListItem.h"
-#include "controls/rules/EditorWindowLists.h"
+#include "controls/rules/StackAndZoneLists.h"
 #include "device/Brevant.h"
 #include "device/QVWebDAVListener.h"
 #include "device/SystemStatusObserver.h"
@@ -44,7 +44,7 @@ class Config;
 // EditorWindowMenus.cpp.
 class EditorWindow : public QMainWindow,
                      public PageHost,
-                     public EditorWindowLists,
+                     public StackAndZoneLists,
                      public QVWebDAVListener,
                      public SystemStatusObserver,
                      public WarningsChangedObserver {

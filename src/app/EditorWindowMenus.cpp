@@ -24,7 +24,7 @@ void EditorWindow::Event_EnableMenuItems()
     menus.SetEnabled(QStringLiteral("FileClose"), true);
     menus.SetEnabled(QStringLiteral("BrevantIdentify"), online);
     menus.SetEnabled(QStringLiteral("BrevantUpdateFirmware"), online);
-    menus.SetEnabled(QStringLiteral("EditCommandLine"), online && mBrevant->activeEditorWindow == this);
+    menus.SetEnabled(QStringLiteral("EditCommandLine"), online && mBrevant->activeHost == this);
     menus.SetChecked(QStringLiteral("EditCommandLine"), CommandFieldHasFocus());
 }
 

@@ -92,7 +92,7 @@ void EditorWindow::SourceList_SelectedItem(const NQSourceListItem::Ptr &item)
     }
     try {
         DisplayPanelForSourceListItem(item);
-    } catch (const BrevantExceptions::CloseEditorWindow &) {
+    } catch (const BrevantExceptions::ShowNoLongerAvailable &) {
         CloseWindow();
     }
 }

@@ -2,7 +2,7 @@
 #include <QChar>
 #include <QString>
 
-#include "core/AnyDropTypes.h"
+#include "support/AnyDropTypes.h"
 
 // The file types through which the navigator's lists accept dropped files and folders of any kind;
 // each list's ShouldAcceptDrag then decides what it takes.

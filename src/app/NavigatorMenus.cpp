@@ -5,7 +5,6 @@
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
 #include "core/BrevantDeviceExtensions.h"
-#include "core/BrevantUIHelpers.h"
 #include "core/DebugExtensions.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
@@ -14,6 +13,7 @@
 #include "platform/MenuModel.h"
 #include "platform/Text.h"
 #include "platform/Toolbar.h"
+#include "platform/WindowExtensions.h"
 
 namespace {
 enum DeviceMenuTag {
@@ -249,7 +249,7 @@ void NavigatorWindow::WindowToolbar_Action(platform::ToolItem *item)
 bool NavigatorWindow::DeviceList_ConstructContextualMenu(platform::ContextualMenu &menu)
 {
     if (!FocusedControl())
-        BrevantUIHelpers::BringAppFrontmost();
+        WindowExtensions::BringAppFrontmost();
     menu.Append(QStringLiteral("Set Active Show"), kTagSetActive, MenuEnableSetActive(), MenuCheckedSetActive());
     menu.Append(QStringLiteral("New Show\u2026"), kTagNewShow, MenuEnableNewShow());
     menu.Append(QStringLiteral("Rename Show\u2026"), kTagRenameShow, MenuEnableRenameShow());

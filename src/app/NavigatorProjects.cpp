@@ -10,13 +10,13 @@
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
-#include "core/BrevantUIHelpers.h"
 #include "core/FileExtensions.h"
 #include "core/PreferencesModule.h"
 #include "core/StringExtensions.h"
 #include "platform/ContextualMenu.h"
 #include "platform/DragItem.h"
 #include "platform/Ui.h"
+#include "platform/WindowExtensions.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ bool NavigatorWindow::ProjectList_DragRow(platform::DragItem &drag, int row)
 bool NavigatorWindow::ProjectList_ConstructContextualMenu(platform::ContextualMenu &menu)
 {
     if (!FocusedControl())
-        BrevantUIHelpers::BringAppFrontmost();
+        WindowExtensions::BringAppFrontmost();
     menu.Append(QStringLiteral("New Show\u2026"), kProjectTagNewShow, MenuEnableNewShow());
     menu.Append(QStringLiteral("Rename Show\u2026"), kProjectTagRenameShow, MenuEnableRenameShow());
     menu.Append(QStringLiteral("Remove From List"), kProjectTagRemoveFromList, MenuEnableRemoveShow());

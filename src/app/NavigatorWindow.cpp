@@ -19,7 +19,6 @@
 #include "controls/RoundedRectLabel.h"
 #include "controls/SmartSplitter.h"
 #include "core/PreferencesModule.h"
-#include "core/WindowExtensions.h"
 #include "device/Brevant.h"
 #include "platform/Anchors.h"
 #include "platform/ContextualMenu.h"
@@ -27,6 +26,7 @@
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
 #include "platform/WindowControls.h"
+#include "platform/WindowExtensions.h"
 
 namespace {
 QPointer<NavigatorWindow> gNavigatorWindow;

@@ -19,7 +19,7 @@ const QString kRemoteDevices = QStringLiteral("RemoteDevices");
 
 void TellEditorWindow(Brevant *device, bool online)
 {
-    if (auto *window = qobject_cast<EditorWindow *>(device->activeEditorWindow.data()))
+    if (auto *window = qobject_cast<EditorWindow *>(device->activeHost.data()))
         window->HandleOnlineStatus(online);
 }
 } // namespace

@@ -6,7 +6,8 @@
 #include "app/AppPictures.h"
 #include "app/MainMenuBar.h"
 #include "controls/QVScriptWindow.h"
-#include "core/AnyDropTypes.h"
+#include "support/AnyDropTypes.h"
+#include "support/AssertionQuestion.h"
 #include "support/SplashWindow.h"
 
 namespace Startup {
@@ -28,6 +29,8 @@ void InitFileTypes()
 std::unique_ptr<App> NewAppInstance(int &argc, char **argv)
 {
     auto app = std::make_unique<App>(argc, argv);
+    // A failed assertion asks the user whether to go on, now that a window can ask.
+    AssertionQuestion::Install();
     MainMenuBar::Instance();
     AppPictures::Register();
     // Rule views and script buttons edit their scripts in the program's script window.

@@ -1,6 +1,6 @@
 #include "controls/CollapseGroup.h"
 
-#include "core/RectControlExtensions.h"
+#include "platform/RectControlExtensions.h"
 
 CollapseGroup::CollapseGroup(QWidget *parent) : platform::Canvas(parent) {}
 

@@ -4,9 +4,7 @@
 #include "platform/Colors.h"
 #include "platform/Graphics.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
-#include <QWidget>
 
 #include <cmath>
 
@@ -139,23 +137,6 @@ int64_t Pin(int64_t value, int64_t low, int64_t high)
     if (value > high)
         return high;
     return value;
-}
-
-void BringAppFrontmost()
-{
-    QWidget *window = QApplication::activeWindow();
-    if (!window) {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *candidate : windows)
-            if (candidate->isVisible() && candidate->isWindow()) {
-                window = candidate;
-                break;
-            }
-    }
-    if (window) {
-        window->raise();
-        window->activateWindow();
-    }
 }
 
 int64_t DrawRoundButton(platform::Graphics &g, const QString &caption, int64_t x, int64_t y, int64_t width,

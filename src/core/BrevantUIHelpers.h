@@ -65,8 +65,6 @@ QString MakeSingleLineKelscript(const QString &script);
 // low when value < low, else high when value > high, else value.
 int64_t Pin(int64_t value, int64_t low, int64_t high);
 
-// Brings the application in front of the others.
-void BringAppFrontmost();
 // A rounded button face (half-circle ends) with its caption and, with arrow, a small down arrow
 // 6 pixels in from the right end of width. With fit, the face is only as wide as the caption needs.
 // Answers the face's width.

@@ -1,7 +1,6 @@
 #include "core/DebugExtensions.h"
 
 #include "core/Logging.h"
-#include "platform/Ui.h"
 
 namespace DebugExtensions {
 
@@ -10,6 +9,12 @@ std::function<void(const QString &)> &LineSink()
 {
     static std::function<void(const QString &)> sink;
     return sink;
+}
+
+AssertionQuestion &InstalledQuestion()
+{
+    static AssertionQuestion question;
+    return question;
 }
 } // namespace
 
@@ -35,15 +40,17 @@ void Assert(bool condition, const QString &message)
         text += QStringLiteral("\n\n") + message;
     Log(text);
 
-    platform::MessageDialog dialog;
-    dialog.message = text + QStringLiteral("\n\nShould I continue?");
-    dialog.icon = platform::MessageDialog::Icon::Caution;
-    dialog.actionText = QStringLiteral("Yes");
-    dialog.cancelText = QStringLiteral("No");
-    // Return answers No: going on past a broken invariant must be a deliberate choice.
-    dialog.cancelIsDefault = true;
-    if (platform::Ui::Current().ShowMessage(dialog) != platform::MessageAnswer::Action)
+    // A copy: the question may install another while it asks.
+    const AssertionQuestion question = InstalledQuestion();
+    if (!question || !question(text))
         throw AssertionError(message);
+}
+
+AssertionQuestion SetAssertionQuestion(AssertionQuestion question)
+{
+    AssertionQuestion previous = std::move(InstalledQuestion());
+    InstalledQuestion() = std::move(question);
+    return previous;
 }
 
 void Assert(const QString &message)

@@ -21,7 +21,14 @@ void Log(const QString &text);
 // switched on. Empty: nowhere else.
 void SetLineSink(std::function<void(const QString &)> sink);
 
-// When condition is false: logs, asks "Should I continue?" and throws AssertionError on No.
+// Who decides whether to go on past a failed assertion: given the logged text, true goes on. The
+// program asks the user; unset, nobody is asked and the assertion raises, as declining would.
+// Answers the one it replaces.
+using AssertionQuestion = std::function<bool(const QString &text)>;
+AssertionQuestion SetAssertionQuestion(AssertionQuestion question);
+
+// When condition is false: logs, then raises AssertionError unless the installed question answers
+// to go on.
 void Assert(bool condition, const QString &message);
 // An assertion that always fails.
 void Assert(const QString &message);

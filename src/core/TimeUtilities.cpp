@@ -1,7 +1,6 @@
 #include "core/TimeUtilities.h"
 
 #include "platform/Numbers.h"
-#include "platform/Ui.h"
 
 #include <cmath>
 
@@ -27,18 +26,20 @@ void Convert24Hto12H(int64_t &hour, bool &pm)
     }
 }
 
-void ConvertHMSToSeconds(int64_t &result, int64_t hour, int64_t minute, int64_t second)
+int ConvertHMSToSeconds(int64_t &result, int64_t hour, int64_t minute, int64_t second)
 {
-    auto clamp = [](int64_t &value, int64_t high) {
+    int clamped = 0;
+    auto clamp = [&clamped](int64_t &value, int64_t high) {
         if (value < 0 || value > high) {
             value = std::clamp<int64_t>(value, 0, high);
-            platform::Ui::Current().Beep();
+            ++clamped;
         }
     };
     clamp(second, 59);
     clamp(minute, 59);
     clamp(hour, 23);
     result = 3600 * hour + 60 * minute + second;
+    return clamped;
 }
 
 void ConvertSecondsToHMS(int64_t seconds, int64_t &hour, int64_t &minute, int64_t &second)

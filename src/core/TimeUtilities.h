@@ -7,8 +7,9 @@ namespace TimeUtilities {
 
 void Convert12Hto24H(int64_t &hour, bool pm);
 void Convert24Hto12H(int64_t &hour, bool &pm);
-// Clamps each part into range, beeping once for every part that had to be clamped.
-void ConvertHMSToSeconds(int64_t &result, int64_t hour, int64_t minute, int64_t second);
+// Clamps each part into range; answers how many parts had to be clamped, for the caller to alert
+// once for each.
+[[nodiscard]] int ConvertHMSToSeconds(int64_t &result, int64_t hour, int64_t minute, int64_t second);
 void ConvertSecondsToHMS(int64_t seconds, int64_t &hour, int64_t &minute, int64_t &second);
 // "Friday, November 8, 2019"; dayOfWeek 0 is Sunday.
 QString DateString(int64_t day, int64_t month, int64_t year, int64_t dayOfWeek);

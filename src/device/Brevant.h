@@ -205,9 +205,18 @@ public:
 
     // The live windows a device opens at most once each.
     enum class MonitorWindow { CPUInfo, FrontPanel, Playbacks, Stage, SystemClock, SystemLog, Timecode, Variables, Zones };
-    // Makes the window (a QWidget) of a kind, titled title, with its panel given the device, visible and
-    // activated. The window classes live above the device layer, which installs one at start.
-    using MonitorWindowFactory = std::function<QObject *(MonitorWindow kind, Brevant *device, const QString &title)>;
+    // Makes the monitor windows and puts them in front of the user or away. The window classes live
+    // above the device layer, which installs one at start; a window is brought forward and closed by
+    // the factory that made it.
+    struct MonitorWindowFactory {
+        // The window of a kind, titled title, with its panel given the device, visible and activated.
+        std::function<QObject *(MonitorWindow kind, Brevant *device, const QString &title)> make;
+        // Shows, raises and activates a window it made.
+        std::function<void(QObject *window)> bringForward;
+        // Closes a window it made.
+        std::function<void(QObject *window)> close;
+        explicit operator bool() const { return bool(make); }
+    };
     // Answers the factory it replaced; an empty factory leaves devices without monitor windows.
     static MonitorWindowFactory InstallMonitorWindowFactory(MonitorWindowFactory factory);
 
@@ -218,8 +227,10 @@ public:
     // owner to let go deletes it from the event loop, never from inside one of its own callbacks.
     static std::shared_ptr<Brevant> MakeShared();
 
+    // The window whose pages edit the show the device runs (they reach it as their host); none when no
+    // window edits it.
+    QPointer<QObject> activeHost;
     // Identity, from discovery, the remembered remote devices or the project list.
-    QPointer<QObject> activeEditorWindow;
     QString activeShowPath;
     qint64 authFailCount = 0;
     QString deviceName;
@@ -333,10 +344,12 @@ public:
                               const QVariant &userData = {}, qint64 usr = -1);
     // One datagram to the devices' multicast group and port through every network interface.
     static void SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndpoint &to);
-    // Runs a line on the device while a window edits its running show. True when the line went out
-    // (or is empty and could); the device logs a line that could not be sent, as the test buttons
-    // have no listener.
-    bool TestKelscript(const QString &text);
+    // How a test line fared: Sent (or empty, and could be), Lost (the device logs why, as the test
+    // buttons have no listener), or Refused: no window edits the running show, so nothing was sent and
+    // the caller tells the user.
+    enum class ScriptTest { Sent, Lost, Refused };
+    // Runs a line on the device while a window edits its running show.
+    [[nodiscard]] ScriptTest TestKelscript(const QString &text);
     // NotSent for an image that can't be read or no free connection; an offline project answers the
     // listener at once.
     RequestSent UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
@@ -381,7 +394,8 @@ public:
     void DelegateCloseVariablesWindow(QObject *) { mMonitorWindows[int(MonitorWindow::Variables)] = nullptr; }
     void DelegateCloseZonesWindow(QObject *) { mMonitorWindows[int(MonitorWindow::Zones)] = nullptr; }
     QObject *MonitorWindowOf(MonitorWindow kind) const { return mMonitorWindows[int(kind)]; }
-    void NotifyEditorWindowClosed(QObject *w);
+    // A page host closed: its status observers go, and it no longer edits the running show.
+    void NotifyHostClosed(QObject *w);
 
     // WebDAV socket pool.
     void ReleaseWebDAVSocket(QVWebDAVSocket *socket);
@@ -426,7 +440,7 @@ public:
 
 signals:
     void StatusChanged();
-    // The offline project's show folder has gone: the editor window showing it must close.
+    // The offline project's show folder has gone: the window showing it must close.
     void ShowFolderGone(const QString &showPath);
     // One of the HTTP connections has been given back: a request no connection took can go now.
     void HTTPConnectionFreed();
@@ -478,6 +492,8 @@ private:
     QList<quint64> mStatusObserverPairIds;
     quint64 mLastStatusObserverPairId = 0;
     std::array<QPointer<QObject>, 9> mMonitorWindows{};
+    // The factory that made each window, which brings it forward and closes it.
+    std::array<MonitorWindowFactory, 9> mMonitorWindowMakers{};
     OfflineProject *mOffline = nullptr;
     QHash<qint64, PendingStore> mPendingStores;
     qint64 mLastStoreTicket = 0;

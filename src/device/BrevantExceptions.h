@@ -3,8 +3,8 @@
 
 namespace BrevantExceptions {
 
-// Raised when an offline show folder can no longer be used: the editor window showing it closes.
-class CloseEditorWindow : public std::exception {
+// Raised when an offline show folder can no longer be used: the window showing it closes.
+class ShowNoLongerAvailable : public std::exception {
 public:
     const char *what() const noexcept override { return "The show file is no longer available."; }
 };

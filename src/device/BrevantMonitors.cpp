@@ -1,9 +1,8 @@
 // The live windows a device opens at most once each. The window classes live above the device
-// layer; the device knows them only as widgets made by the installed factory.
+// layer; the device knows them only as objects the installed factory makes, shows and closes.
 #include "device/Brevant.h"
 
 #include <QEvent>
-#include <QWidget>
 
 #include "core/Logging.h"
 
@@ -25,10 +24,9 @@ Brevant::MonitorWindowFactory Brevant::InstallMonitorWindowFactory(MonitorWindow
 void Brevant::ShowMonitorWindow(MonitorWindow kind)
 {
     QPointer<QObject> &window = mMonitorWindows[int(kind)];
-    if (auto *widget = qobject_cast<QWidget *>(window)) {
-        widget->show();
-        widget->raise();
-        widget->activateWindow();
+    if (window) {
+        if (const auto &bringForward = mMonitorWindowMakers[int(kind)].bringForward)
+            bringForward(window);
         return;
     }
     // A copy: the factory may install another while it makes the window.
@@ -39,19 +37,21 @@ void Brevant::ShowMonitorWindow(MonitorWindow kind)
     }
     static const char *const titles[] = {"CPU Info", "Front Panel", "Playbacks", "Stage", "System Clock",
                                          "System Log", "Timecode", "Variables", "Zones"};
-    window = factory(kind, this, QString::fromLatin1(titles[int(kind)]) + QStringLiteral(" (") + deviceName + u')');
-    if (window)
+    window = factory.make(kind, this, QString::fromLatin1(titles[int(kind)]) + QStringLiteral(" (") + deviceName + u')');
+    if (window) {
+        mMonitorWindowMakers[int(kind)] = factory;
         window->installEventFilter(this);
+    }
 }
 
 void Brevant::CloseMonitorWindows()
 {
     // A monitor window shows one device: it goes with it.
-    for (auto &window : mMonitorWindows) {
-        if (window) {
+    for (size_t i = 0; i < mMonitorWindows.size(); ++i) {
+        if (QObject *window = mMonitorWindows[i]) {
             window->removeEventFilter(this);
-            if (auto *widget = qobject_cast<QWidget *>(window))
-                widget->close();
+            if (const auto &close = mMonitorWindowMakers[i].close)
+                close(window);
         }
     }
 }

@@ -20,7 +20,7 @@ void Brevant::PruneStatusObservers()
 
 bool Brevant::IsActiveWindow(const QObject *window) const
 {
-    return window && window == activeEditorWindow;
+    return window && window == activeHost;
 }
 
 void Brevant::SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *window)
@@ -65,12 +65,12 @@ void Brevant::SystemStatusObserversNotify(SystemStatus status)
     }
 }
 
-void Brevant::NotifyEditorWindowClosed(QObject *w)
+void Brevant::NotifyHostClosed(QObject *w)
 {
     for (qsizetype i = systemStatusObserverWindows.size() - 1; i >= 0; --i) {
         if (systemStatusObserverWindows[i] == w)
             RemoveStatusObserverPair(i);
     }
-    if (activeEditorWindow == w)
-        activeEditorWindow = nullptr;
+    if (activeHost == w)
+        activeHost = nullptr;
 }

@@ -17,7 +17,6 @@
 #include "device/QVHTTPSocket.h"
 #include "platform/Colors.h"
 #include "platform/SocketErrors.h"
-#include "platform/Ui.h"
 
 namespace R = DeviceCodes::Request;
 
@@ -181,27 +180,25 @@ void Brevant::SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndp
     }
 }
 
-bool Brevant::TestKelscript(const QString &text)
+Brevant::ScriptTest Brevant::TestKelscript(const QString &text)
 {
-    if (activeEditorWindow) {
+    if (activeHost) {
         if (text.isEmpty())
-            return true;
+            return ScriptTest::Sent;
         // Without a listener the device logs a refusal or a failed reply itself; a line that found no
         // free connection is logged here.
         switch (SendKelscript(text, nullptr, QVariant(), -1)) {
         case RequestSent::Sent:
-            return true;
+            return ScriptTest::Sent;
         case RequestSent::Answered:
-            return false;
+            return ScriptTest::Lost;
         case RequestSent::NotSent:
             qCWarning(lcDevice).noquote() << "Test of" << text << "on" << ipAddress << "not sent";
-            return false;
+            return ScriptTest::Lost;
         }
-        return false;
+        return ScriptTest::Lost;
     }
-    if (!text.isEmpty())
-        platform::Ui::Current().Beep();
-    return false;
+    return text.isEmpty() ? ScriptTest::Lost : ScriptTest::Refused;
 }
 
 RequestSent Brevant::UpdateFirmware(const QString &imageFile, QVHTTPListener *listener)

@@ -1,13 +1,13 @@
 #include "device/FileQueueCallback.h"
 
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 
 QString FileQueueCallback::Description() const
 {
     return QStringLiteral("Callback");
 }
 
-bool FileQueueCallback::Execute(EditorWindowRequests *window)
+bool FileQueueCallback::Execute(ShowFileRequests *window)
 {
     (void)window;
     if (callback)

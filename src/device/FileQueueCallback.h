@@ -11,5 +11,5 @@ public:
     QVariant userData;
 
     QString Description() const override;
-    bool Execute(EditorWindowRequests *window) override;
+    bool Execute(ShowFileRequests *window) override;
 };

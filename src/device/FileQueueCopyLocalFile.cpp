@@ -6,7 +6,7 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
 
 QString FileQueueCopyLocalFile::Description() const
@@ -16,7 +16,7 @@ QString FileQueueCopyLocalFile::Description() const
 
 // Only the file's kind and size are looked at here; its bytes are read as the request sends them,
 // so a large file never holds the window that runs the queue.
-bool FileQueueCopyLocalFile::Execute(EditorWindowRequests *window)
+bool FileQueueCopyLocalFile::Execute(ShowFileRequests *window)
 {
     auto file = std::make_unique<QFile>(srcFile);
     const QFileInfo info(srcFile);

@@ -12,5 +12,5 @@ public:
     QString srcFile;
 
     QString Description() const override;
-    bool Execute(EditorWindowRequests *window) override;
+    bool Execute(ShowFileRequests *window) override;
 };

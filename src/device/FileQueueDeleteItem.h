@@ -10,5 +10,5 @@ public:
     QString path;
 
     QString Description() const override;
-    bool Execute(EditorWindowRequests *window) override;
+    bool Execute(ShowFileRequests *window) override;
 };

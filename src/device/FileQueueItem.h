@@ -9,10 +9,10 @@
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 
-class EditorWindowRequests;
+class ShowFileRequests;
 class Resource;
 
-// One deferred file operation, or one step of the caller's own, run later against an editor window.
+// One deferred file operation, or one step of the caller's own, run later through the show's file requests.
 // The reply goes to the item's listener. A request the device cannot start is reported to that
 // listener as an error (code kNotStarted), so a queue waiting for each reply never waits for ever.
 class FileQueueItem {
@@ -25,7 +25,7 @@ public:
     ListenerPointer<QVWebDAVListener> listener;
 
     virtual QString Description() const { return {}; }
-    virtual bool Execute(EditorWindowRequests *window)
+    virtual bool Execute(ShowFileRequests *window)
     {
         (void)window;
         return false;

@@ -11,5 +11,5 @@ public:
     QString srcPath;
 
     QString Description() const override;
-    bool Execute(EditorWindowRequests *window) override;
+    bool Execute(ShowFileRequests *window) override;
 };

@@ -1,13 +1,13 @@
 #include "device/FileQueueStoreFile.h"
 
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 
 QString FileQueueStoreFile::Description() const
 {
     return QStringLiteral("Store ") + dstPath;
 }
 
-bool FileQueueStoreFile::Execute(EditorWindowRequests *window)
+bool FileQueueStoreFile::Execute(ShowFileRequests *window)
 {
     // What is stored is what the block holds when the item runs.
     const QByteArray bytes = data ? *data : QByteArray();

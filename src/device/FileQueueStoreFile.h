@@ -11,5 +11,5 @@ public:
     QString dstPath;
 
     QString Description() const override;
-    bool Execute(EditorWindowRequests *window) override;
+    bool Execute(ShowFileRequests *window) override;
 };

@@ -13,12 +13,12 @@ LiveContainer::~LiveContainer() = default;
 
 PageHost *LiveContainer::editorWindow() const
 {
-    return mEditorWindow;
+    return mHost;
 }
 
 void LiveContainer::editorWindow(PageHost *window)
 {
-    mEditorWindow = window;
+    mHost = window;
 }
 
 void LiveContainer::SetView(QVCanvas *view)

@@ -46,7 +46,7 @@ protected:
 
 private:
     QPointer<Brevant> mBrevant;
-    PageHostPointer mEditorWindow;
+    PageHostPointer mHost;
     QVCanvas *mView = nullptr;
     bool mOpened = false;
     bool mClosed = false;

@@ -47,7 +47,20 @@ QWidget *Make(Brevant::MonitorWindow kind, Brevant *device, const QString &title
 
 Brevant::MonitorWindowFactory Install()
 {
-    return Brevant::InstallMonitorWindowFactory(&Make);
+    Brevant::MonitorWindowFactory factory;
+    factory.make = &Make;
+    factory.bringForward = [](QObject *window) {
+        if (auto *widget = qobject_cast<QWidget *>(window)) {
+            widget->show();
+            widget->raise();
+            widget->activateWindow();
+        }
+    };
+    factory.close = [](QObject *window) {
+        if (auto *widget = qobject_cast<QWidget *>(window))
+            widget->close();
+    };
+    return Brevant::InstallMonitorWindowFactory(std::move(factory));
 }
 
 } // namespace MonitorWindows

@@ -18,10 +18,10 @@ StageContainer::~StageContainer()
 void StageContainer::Event_Open()
 {
     LiveContainer::Event_Open();
-    if (!brevant() || !brevant()->activeEditorWindow)
+    if (!brevant() || !brevant()->activeHost)
         return;
-    if (PageHost *window = PageHost::From(brevant()->activeEditorWindow)) {
-        mObservedWindow = brevant()->activeEditorWindow;
+    if (PageHost *window = PageHost::From(brevant()->activeHost)) {
+        mObservedWindow = brevant()->activeHost;
         window->ConfigChangedObserverAdd(mStageView);
     }
 }

@@ -101,7 +101,7 @@ QVShowConfig *StageEditorPanel::ActiveShowConfig() const
 {
     if (!brevant())
         return nullptr;
-    PageHost *window = PageHost::From(brevant()->activeEditorWindow);
+    PageHost *window = PageHost::From(brevant()->activeHost);
     return window ? window->config() : nullptr;
 }
 

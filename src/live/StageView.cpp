@@ -78,7 +78,7 @@ QVShowConfig *StageView::ActiveConfig() const
 {
     if (!brevant)
         return nullptr;
-    PageHost *window = PageHost::From(brevant->activeEditorWindow);
+    PageHost *window = PageHost::From(brevant->activeHost);
     return window ? window->config() : nullptr;
 }
 

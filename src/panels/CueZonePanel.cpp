@@ -34,7 +34,7 @@ std::shared_ptr<ZoneResource> CueZoneClone(const std::shared_ptr<ZoneResource> &
 } // namespace
 
 CueZonePanel::CueZonePanel(PageHost *editorWindow, const QString &zoneName, QWidget *parent)
-    : QWidget(parent), stackName(zoneName), mEditorWindow(editorWindow)
+    : QWidget(parent), stackName(zoneName), mHost(editorWindow)
 {
     setObjectName(QStringLiteral("CueZonePanel"));
     resize(580, 114);
@@ -90,7 +90,7 @@ void CueZonePanel::PanelDidOpen()
 
     // The playback rows: row n - 1 stands for playback n, the value the record holds.
     qint64 playbacks = -1;
-    if (PageHost *host = mEditorWindow.data()) {
+    if (PageHost *host = mHost.data()) {
         if (QVShowConfig *config = host->config())
             playbacks = config->Playbacks();
     }
@@ -102,7 +102,7 @@ void CueZonePanel::PanelDidOpen()
 
     UpdateTouched();
 
-    PageHost *host = mEditorWindow.data();
+    PageHost *host = mHost.data();
     if (!host || !host->RequestLoadResource(mZone, this, QVariant())) {
         qCWarning(lcUi).noquote() << "the record of zone" << stackName << "could not be asked for";
         DeferredNotice::TellFailure(this, QStringLiteral("The settings of the zone \"%1\" could not be read.").arg(stackName),
@@ -177,7 +177,7 @@ void CueZonePanel::UpdateTouched()
 {
     mTouched = mZone && mOriginalZone && mZone->StringValue() != mOriginalZone->StringValue();
     if (mTouched) {
-        if (PageHost *host = mEditorWindow.data())
+        if (PageHost *host = mHost.data())
             host->MarkZoneDirty(stackName);
     }
     emit OverrideTouched(this, mTouched, false);
@@ -185,7 +185,7 @@ void CueZonePanel::UpdateTouched()
 
 bool CueZonePanel::StoreZone()
 {
-    PageHost *host = mEditorWindow.data();
+    PageHost *host = mHost.data();
     const std::shared_ptr<ZoneResource> previous = mOriginalZone;
     const int64_t generation = ++mStoreGeneration;
     mOriginalZone = CueZoneClone(mZone);

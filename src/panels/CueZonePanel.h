@@ -43,7 +43,7 @@ public:
 
     int64_t contentHeight() const { return height(); }
     QString zoneName() const { return stackName; }
-    PageHost *host() const { return mEditorWindow; }
+    PageHost *host() const { return mHost; }
     bool touched() const { return mTouched; }
     // The working copy and the copy as last read or stored.
     std::shared_ptr<ZoneResource> zone() const { return mZone; }
@@ -75,7 +75,7 @@ private:
     void PlaybackMenu_UserChanged();
     Brevant *Device() const;
 
-    PageHostPointer mEditorWindow;
+    PageHostPointer mHost;
     QLabel *mNumberLabel1 = nullptr;
     QLabel *mNumberLabel = nullptr;
     SuperPopupMenu *mPlaybackMenu = nullptr;

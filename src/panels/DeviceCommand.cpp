@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/DeviceErrorText.h"
+#include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
 DeviceCommand::DeviceCommand(Brevant &device, Issue issue, const Failure &failure, Retry retry)
@@ -99,4 +100,18 @@ void DeviceCommand::Finish()
     if (mDevice)
         disconnect(mDevice, &Brevant::HTTPConnectionFreed, this, &DeviceCommand::TryAgain);
     deleteLater();
+}
+
+bool DeviceCommand::TestScript(Brevant &device, const QString &script)
+{
+    switch (device.TestKelscript(script)) {
+    case Brevant::ScriptTest::Sent:
+        return true;
+    case Brevant::ScriptTest::Lost:
+        return false;
+    case Brevant::ScriptTest::Refused:
+        platform::Ui::Current().Beep();
+        return false;
+    }
+    return false;
 }

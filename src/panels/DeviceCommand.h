@@ -40,6 +40,10 @@ public:
     static bool ShowStationColor(Brevant *device, qint64 station, qint64 button, const QString &key, uint32_t colour,
                                  const Failure &failure);
 
+    // A script's test line run on device while a window edits its running show; when none does, an
+    // alert. True when the line went out, or is empty and could.
+    static bool TestScript(Brevant &device, const QString &script);
+
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
 

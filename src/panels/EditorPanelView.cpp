@@ -1,11 +1,11 @@
 #include "panels/EditorPanelView.h"
 
-#include "core/WindowExtensions.h"
 #include "device/Brevant.h"
 #include "panels/PageHost.h"
 #include "panels/PanelHosting.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Pictures.h"
+#include "platform/WindowExtensions.h"
 
 EditorPanelView::EditorPanelView(QWidget *parent) : platform::Canvas(parent)
 {

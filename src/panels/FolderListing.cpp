@@ -2,7 +2,7 @@
 
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 #include "model/Resource.h"
 #include "support/DeferredNotice.h"
 
@@ -17,7 +17,7 @@ qint64 FolderListing::Remember(const Pending &pending)
     return ticket;
 }
 
-EditorWindowRequests *FolderListing::Requests() const
+ShowFileRequests *FolderListing::Requests() const
 {
     return fileRequests ? fileRequests() : nullptr;
 }
@@ -66,7 +66,7 @@ bool FolderListing::StartListing(Pending pending)
     pending.step = Step::Listing;
     // An offline project answers inside the call: the ticket is in place before it is asked.
     const qint64 ticket = Remember(pending);
-    EditorWindowRequests *requests = Requests();
+    ShowFileRequests *requests = Requests();
     if (requests && requests->GetDirectoryListingFromPath(pending.folder, this, ticket))
         return true;
     mPending.remove(ticket);
@@ -133,7 +133,7 @@ void FolderListing::FILE_ReceiveError(qint64 errorCode, const QString &path, con
         if (errorCode == DeviceCodes::NotFound && pending.createIfMissing && !pending.createdFolder) {
             pending.step = Step::CreatingFolder;
             const qint64 next = Remember(pending);
-            EditorWindowRequests *requests = Requests();
+            ShowFileRequests *requests = Requests();
             if (requests && requests->RequestCreateDirectory(pending.folder, this, next))
                 return;
             mPending.remove(next);
@@ -189,7 +189,7 @@ bool FolderListing::LoadNextDirtyRow(QVWebDAVListener *listener)
     }
     if (loading)
         loading(true);
-    EditorWindowRequests *requests = Requests();
+    ShowFileRequests *requests = Requests();
     Pending pending;
     pending.step = Step::Loading;
     pending.read = RowRead(record);

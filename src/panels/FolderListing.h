@@ -12,7 +12,7 @@
 #include "panels/QVResourceListRowData.h"
 #include "panels/RowRead.h"
 
-class EditorWindowRequests;
+class ShowFileRequests;
 class Resource;
 
 // Lists one folder of a show and has the changed rows of its owner loaded one at a time: the part
@@ -29,7 +29,7 @@ public:
 
     // Where the requests go, asked afresh for each: the owner's editor window, or any other owner of
     // the show's files; none (or null) and nothing is taken.
-    std::function<EditorWindowRequests *()> fileRequests;
+    std::function<ShowFileRequests *()> fileRequests;
 
     // A listed folder the device does not have is created, then listed again.
     bool createMissingFolder = false;
@@ -107,7 +107,7 @@ private:
     QVResourceListRowDataPtr NextDirtyRow() const;
     qint64 Remember(const Pending &pending);
 
-    EditorWindowRequests *Requests() const;
+    ShowFileRequests *Requests() const;
 
     QHash<qint64, Pending> mPending;
     qint64 mLastTicket = 0;

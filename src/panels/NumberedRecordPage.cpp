@@ -21,6 +21,7 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "model/Resource.h"
+#include "panels/DeviceCommand.h"
 #include "panels/DuplicateWindow.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
@@ -482,7 +483,7 @@ bool NumberedRecordPage::TestScriptHandler(const QString &script)
             platform::Ui::Current().Beep();
         return false;
     }
-    return device->TestKelscript(script);
+    return DeviceCommand::TestScript(*device, script);
 }
 
 bool NumberedRecordPage::LiveColumnVisible() const

@@ -6,8 +6,8 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
-#include "device/EditorWindowRequests.h"
 #include "device/QVHTTPListener.h"
+#include "device/ShowFileRequests.h"
 #include "model/Resource.h"
 #include "support/DeferredNotice.h"
 
@@ -60,7 +60,7 @@ void SendReload(Brevant *device, const QString &command, QObject *context)
     listener->deleteLater();
 }
 
-ObjectStore::ObjectStore(EditorWindowRequests *requests, const QString &what, QObject *panel)
+ObjectStore::ObjectStore(ShowFileRequests *requests, const QString &what, QObject *panel)
     : QObject(dynamic_cast<QObject *>(requests) ? dynamic_cast<QObject *>(requests) : panel), mWhat(what),
       mPanel(panel)
 {
@@ -88,7 +88,7 @@ bool ObjectStore::StoreResource(const std::shared_ptr<Resource> &res)
     if (mOldFileToDelete)
         mOldPath = res->Path();
     Begin();
-    EditorWindowRequests *requests = mRequests.Get();
+    ShowFileRequests *requests = mRequests.Get();
     // An offline project answers inside the call: the outcome may be in before it returns.
     return Started(requests && res && requests->RequestStoreResource(res, this, QVariant()));
 }
@@ -96,7 +96,7 @@ bool ObjectStore::StoreResource(const std::shared_ptr<Resource> &res)
 bool ObjectStore::StoreFile(const QString &path, const QByteArray &data)
 {
     Begin();
-    EditorWindowRequests *requests = mRequests.Get();
+    ShowFileRequests *requests = mRequests.Get();
     return Started(requests && requests->RequestStoreFile(path, data, this, QVariant()));
 }
 

@@ -11,7 +11,7 @@
 #include "panels/QVResourceListRowData.h"
 
 class Brevant;
-class EditorWindowRequests;
+class ShowFileRequests;
 class Resource;
 
 // Makes the device take up what was just stored or deleted on it ("LOAD TIMERS"); an offline project,
@@ -31,7 +31,7 @@ class ObjectStore : public QObject, public QVWebDAVListener {
 public:
     // what: how the user is told what was not stored ("Macro 3", "The settings file \"/show.cfg\"").
     // panel: the panel whose own updates follow the outcome while it lives.
-    ObjectStore(EditorWindowRequests *requests, const QString &what, QObject *panel);
+    ObjectStore(ShowFileRequests *requests, const QString &what, QObject *panel);
     ~ObjectStore() override;
 
     // The row the object belongs to: marked unstored from the start until the device acknowledges.

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "device/EditorWindowRequests.h"
 #include "device/ListenerPointer.h"
+#include "device/ShowFileRequests.h"
 
 class ConfigChangedObserver;
 class QVShowConfig;
@@ -15,7 +15,7 @@ class WarningsChangedObserver;
 // What a page, a live view or a list asks of the window that shows it: the show's files, its
 // configuration, the command line and the observer lists. The editor window implements it; pages
 // never see the window itself, so a change to the window rebuilds none of them.
-class PageHost : public EditorWindowRequests {
+class PageHost : public ShowFileRequests {
 public:
     // The show's configuration, or none while none is loaded.
     virtual QVShowConfig *config() const = 0;

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/AnyDropTypes.h"
+#include "support/AnyDropTypes.h"
 
 // The file types the device file browser takes from a drop: any file or folder.
 namespace QVFileBrowserDropTypes = AnyDropTypes;

@@ -13,7 +13,7 @@
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/PageHost.h"
@@ -119,21 +119,21 @@ void QVFileBrowserListBox::brevant(Brevant *device)
 
 PageHost *QVFileBrowserListBox::editorWindow() const
 {
-    return mEditorWindow.data();
+    return mHost.data();
 }
 
 void QVFileBrowserListBox::editorWindow(PageHost *window)
 {
-    mEditorWindow = window;
+    mHost = window;
     fileRequests(window);
 }
 
-EditorWindowRequests *QVFileBrowserListBox::fileRequests() const
+ShowFileRequests *QVFileBrowserListBox::fileRequests() const
 {
     return mRequests.Get();
 }
 
-void QVFileBrowserListBox::fileRequests(EditorWindowRequests *requests)
+void QVFileBrowserListBox::fileRequests(ShowFileRequests *requests)
 {
     mRequests.Set(requests);
 }
@@ -411,7 +411,7 @@ void QVFileBrowserListBox::DoDelete()
     }
     // The row goes when the listing that follows the acknowledgement no longer has it.
     const QString folder = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(entry));
-    EditorWindowRequests *requests = fileRequests();
+    ShowFileRequests *requests = fileRequests();
     auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + entry);
     // Its folder is listed again, and the entry's row goes.
     reply->acknowledged = [this, folder](const QString &, qint64 ackType) {
@@ -481,7 +481,7 @@ bool QVFileBrowserListBox::Event_DragOver(int x, int y, const platform::DragItem
 
 void QVFileBrowserListBox::Event_DropObject(const platform::DragItem &drag, Qt::DropAction)
 {
-    EditorWindowRequests *requests = fileRequests();
+    ShowFileRequests *requests = fileRequests();
     const QString showPath = requests ? requests->showPath() : QString();
     const QString folder = mDragOverRow >= 0 ? StringExtensions::PathDir(rowData(int(mDragOverRow))->path) : path;
     QStringList files;
@@ -512,7 +512,7 @@ void QVFileBrowserListBox::DoUploadFiles(const QString &destination, const QStri
 
 QString QVFileBrowserListBox::WithoutShowPath(const QString &itemPath) const
 {
-    EditorWindowRequests *requests = fileRequests();
+    ShowFileRequests *requests = fileRequests();
     const QString showPath = requests ? requests->showPath() : QString();
     QString rest = itemPath;
     const qsizetype at = showPath.isEmpty() ? -1 : platform::IndexOfText(rest, showPath);

@@ -12,7 +12,7 @@
 #include "panels/QVController.h"
 #include "panels/QVFileBrowserRowData.h"
 
-class EditorWindowRequests;
+class ShowFileRequests;
 class FolderListing;
 class UploadFileWindow;
 
@@ -36,8 +36,8 @@ public:
     PageHost *editorWindow() const override;
     void editorWindow(PageHost *window) override;
     // Where the file requests go: the editor window, or any other owner of the show's files.
-    EditorWindowRequests *fileRequests() const;
-    void fileRequests(EditorWindowRequests *requests);
+    ShowFileRequests *fileRequests() const;
+    void fileRequests(ShowFileRequests *requests);
 
     virtual void AddItemWithPath(const QString &itemPath, const QDateTime &modified, int64_t size, bool isFolder);
     virtual void DoDelete();
@@ -88,7 +88,7 @@ private:
     const QVFileBrowserRowData *RecordAt(int row) const;
 
     QPointer<Brevant> mBrevant;
-    PageHostPointer mEditorWindow;
+    PageHostPointer mHost;
     FileRequestsLink mRequests;
     // Lists the root and the open folders; a child of the list.
     FolderListing *mListing = nullptr;

@@ -3,7 +3,7 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 #include "model/PageResource.h"
 #include "panels/FolderListing.h"
 #include "panels/PageHost.h"
@@ -56,21 +56,21 @@ void QVPageMenu::brevant(Brevant *device)
 
 PageHost *QVPageMenu::editorWindow() const
 {
-    return mEditorWindow.data();
+    return mHost.data();
 }
 
 void QVPageMenu::editorWindow(PageHost *window)
 {
-    mEditorWindow = window;
+    mHost = window;
     fileRequests(window);
 }
 
-EditorWindowRequests *QVPageMenu::fileRequests() const
+ShowFileRequests *QVPageMenu::fileRequests() const
 {
     return mRequests.Get();
 }
 
-void QVPageMenu::fileRequests(EditorWindowRequests *requests)
+void QVPageMenu::fileRequests(ShowFileRequests *requests)
 {
     mRequests.Set(requests);
 }

@@ -13,7 +13,7 @@
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
 
-class EditorWindowRequests;
+class ShowFileRequests;
 class FolderListing;
 class Resource;
 
@@ -42,8 +42,8 @@ public:
     PageHost *editorWindow() const override;
     void editorWindow(PageHost *window) override;
     // Where the file requests go: the editor window, or any other owner of the show's files.
-    EditorWindowRequests *fileRequests() const;
-    void fileRequests(EditorWindowRequests *requests);
+    ShowFileRequests *fileRequests() const;
+    void fileRequests(ShowFileRequests *requests);
 
     virtual void AddResourceWithID(int64_t id, const std::shared_ptr<Resource> &res, const QString &category,
                                    int64_t unused = 0, const QDateTime &lastModified = {});
@@ -97,7 +97,7 @@ private:
     int MenuRow(int64_t row) const { return int(row + rowOffset()); }
 
     QPointer<Brevant> mBrevant;
-    PageHostPointer mEditorWindow;
+    PageHostPointer mHost;
     FileRequestsLink mRequests;
     mutable QList<RowData> mRowData;
     // Lists the folder and loads the dirty pages; a child of the menu.

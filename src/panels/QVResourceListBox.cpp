@@ -35,12 +35,12 @@ void QVResourceListBox::brevant(Brevant *device)
 
 PageHost *QVResourceListBox::editorWindow() const
 {
-    return mEditorWindow;
+    return mHost;
 }
 
 void QVResourceListBox::editorWindow(PageHost *window)
 {
-    mEditorWindow = window;
+    mHost = window;
     mRequests = window;
 }
 

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "controls/SuperListBox.h"
-#include "device/EditorWindowRequests.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "device/ShowFileRequests.h"
 #include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
@@ -38,8 +38,8 @@ public:
     void editorWindow(PageHost *window) override;
     // Where the list's file requests go: the editor window, or any other owner of the forwarders
     // (a QObject, so that the list notices when it goes).
-    EditorWindowRequests *fileRequests() const { return mRequests.get(); }
-    void fileRequests(EditorWindowRequests *requests) { mRequests = requests; }
+    ShowFileRequests *fileRequests() const { return mRequests.get(); }
+    void fileRequests(ShowFileRequests *requests) { mRequests = requests; }
 
     // The show folder the list mirrors, relative to the show and ending with "/".
     QString path;
@@ -150,8 +150,8 @@ private:
                         int64_t resType, const QDateTime &modified, bool listed);
 
     QPointer<Brevant> mBrevant;
-    PageHostPointer mEditorWindow;
-    ListenerPointer<EditorWindowRequests> mRequests;
+    PageHostPointer mHost;
+    ListenerPointer<ShowFileRequests> mRequests;
     // Lists the folder and loads the dirty rows; a child of the list.
     FolderListing *mListing = nullptr;
     bool mDoNoRefreshOnExpand = false;

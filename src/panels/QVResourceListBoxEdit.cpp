@@ -1,5 +1,5 @@
 #include "device/DeviceCodes.h"
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 #include "model/CueResource.h"
 #include "model/Resource.h"
 #include "panels/ObjectStore.h"
@@ -72,7 +72,7 @@ bool QVResourceListBox::CopyResource(bool cut)
     bundle.CopyToClipboard();
     if (cut) {
         // The row goes when the delete's acknowledgement has the folder listed again.
-        EditorWindowRequests *window = fileRequests();
+        ShowFileRequests *window = fileRequests();
         auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + res->Path());
         reply->acknowledged = [this](const QString &, qint64 ackType) {
             if (ackType == DeviceCodes::Ack::Deleted)

@@ -3,7 +3,7 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 #include "model/Resource.h"
 #include "panels/FolderListing.h"
 #include "panels/QVResourceListBox.h"

@@ -3,7 +3,7 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 #include "model/StationResource.h"
 #include "panels/FolderListing.h"
 #include "panels/PageHost.h"
@@ -63,12 +63,12 @@ void QVStationMenu::brevant(Brevant *device)
 
 PageHost *QVStationMenu::editorWindow() const
 {
-    return mEditorWindow;
+    return mHost;
 }
 
 void QVStationMenu::editorWindow(PageHost *window)
 {
-    mEditorWindow = window;
+    mHost = window;
     mRequests = window;
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "controls/SuperPopupMenu.h"
-#include "device/EditorWindowRequests.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "device/ShowFileRequests.h"
 #include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
@@ -31,8 +31,8 @@ public:
     PageHost *editorWindow() const override;
     void editorWindow(PageHost *window) override;
     // Where the file requests go: the editor window, or any other QObject owner of the forwarders.
-    EditorWindowRequests *fileRequests() const { return mRequests.get(); }
-    void fileRequests(EditorWindowRequests *requests) { mRequests = requests; }
+    ShowFileRequests *fileRequests() const { return mRequests.get(); }
+    void fileRequests(ShowFileRequests *requests) { mRequests = requests; }
 
     QString path;
     int64_t selectIDAfterRefresh = -1;
@@ -79,8 +79,8 @@ private:
     void UnvisitAllRows();
 
     QPointer<Brevant> mBrevant;
-    PageHostPointer mEditorWindow;
-    ListenerPointer<EditorWindowRequests> mRequests;
+    PageHostPointer mHost;
+    ListenerPointer<ShowFileRequests> mRequests;
     // Lists the folder and loads the dirty rows; a child of the menu.
     FolderListing *mListing = nullptr;
 };

@@ -138,7 +138,7 @@ void RuleRows::Close()
     DeleteButtons.CloseFrom(1);
 }
 
-void RuleRows::Build(const QStringList &rules, EditorWindowLists *lists)
+void RuleRows::Build(const QStringList &rules, StackAndZoneLists *lists)
 {
     Close();
     for (int i = 0; i < rules.size(); ++i) {

@@ -6,7 +6,7 @@
 
 #include "platform/ControlSet.h"
 
-class EditorWindowLists;
+class StackAndZoneLists;
 class QLabel;
 class QVRuleView;
 class SuperSpriteButton;
@@ -51,7 +51,7 @@ public:
     // Closes every row, cut off from the owner's handlers; the templates stay.
     void Close();
     // Closes every row and makes one a rule text, each shown and standing at its template's place.
-    void Build(const QStringList &rules, EditorWindowLists *lists);
+    void Build(const QStringList &rules, StackAndZoneLists *lists);
     // Places the rows from y down, gap pixels apart, each delete button deleteOffset below its row's top;
     // the y below the last row and its gap.
     int Place(int y, int gap = 12, int deleteOffset = 24) const;

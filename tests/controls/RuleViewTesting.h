@@ -4,8 +4,8 @@
 #include <QString>
 #include <cmath>
 
-#include "controls/rules/EditorWindowLists.h"
 #include "controls/rules/QVRuleView.h"
+#include "controls/rules/StackAndZoneLists.h"
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
 
@@ -101,7 +101,7 @@ private:
     const platform::Clock *mPrevious = nullptr;
 };
 
-class FakeLists : public EditorWindowLists {
+class FakeLists : public StackAndZoneLists {
 public:
     QStringList stacks;
     QStringList zones;

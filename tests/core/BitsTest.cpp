@@ -7,8 +7,8 @@
 #include "core/BinaryExtensions.h"
 #include "core/IntegerExtensions.h"
 #include "core/MemoryBlockExtensions.h"
-#include "core/RectControlExtensions.h"
 #include "core/libc.h"
+#include "platform/RectControlExtensions.h"
 
 using namespace MemoryBlockExtensions;
 

@@ -5,34 +5,64 @@
 #include "core/DebugExtensions.h"
 #include "core/Logging.h"
 
-using platform::MessageAnswer;
+namespace {
 
-TEST(DebugExtensionsTest, TrueConditionShowsNothing)
+// Installs a question for one test and puts back the one before.
+class QuestionGuard {
+public:
+    explicit QuestionGuard(DebugExtensions::AssertionQuestion question)
+        : mPrevious(DebugExtensions::SetAssertionQuestion(std::move(question)))
+    {
+    }
+    ~QuestionGuard() { DebugExtensions::SetAssertionQuestion(std::move(mPrevious)); }
+
+private:
+    DebugExtensions::AssertionQuestion mPrevious;
+};
+
+} // namespace
+
+TEST(DebugExtensionsTest, TrueConditionAsksNothing)
 {
+    int asked = 0;
+    QuestionGuard guard([&asked](const QString &) { return ++asked, true; });
     DebugExtensions::Assert(true, QStringLiteral("never shown"));
-    EXPECT_EQ(ScriptedUi::Instance().CountOf(QStringLiteral("message")), 0);
+    EXPECT_EQ(asked, 0);
 }
 
-TEST(DebugExtensionsTest, FailedAssertionAsksWithCautionAndNoAsDefault)
+// The core layer shows nothing itself: the installed question decides, and without one the
+// assertion raises as if the user declined.
+TEST(DebugExtensionsTest, TheInstalledQuestionDecidesWhetherToGoOn)
 {
-    auto &ui = ScriptedUi::Instance();
-    ui.messageAnswers.enqueue(MessageAnswer::Action);
-    EXPECT_NO_THROW(DebugExtensions::Assert(false, QStringLiteral("Resource subclasses must implement FileExtension()")));
-    ASSERT_EQ(ui.messages.size(), 1);
-    const auto &box = ui.messages.first();
-    EXPECT_EQ(box.message, QStringLiteral("Assertion Failed\n\nResource subclasses must implement FileExtension()\n\n"
-                                          "Should I continue?"));
-    EXPECT_EQ(box.icon, platform::MessageDialog::Icon::Caution);
-    EXPECT_EQ(box.actionText, QStringLiteral("Yes"));
-    EXPECT_EQ(box.cancelText, QStringLiteral("No"));
-    EXPECT_TRUE(box.cancelIsDefault);
-    EXPECT_TRUE(box.explanation.isEmpty());
+    struct Case {
+        bool installed;
+        bool answer;
+        bool raises;
+    };
+    const Case cases[] = {{true, true, false}, {true, false, true}, {false, false, true}};
+    for (const Case &c : cases) {
+        QStringList asked;
+        QuestionGuard guard(c.installed ? DebugExtensions::AssertionQuestion([&](const QString &text) {
+            asked.append(text);
+            return c.answer;
+        })
+                                        : DebugExtensions::AssertionQuestion());
+        bool raised = false;
+        try {
+            DebugExtensions::Assert(false, QStringLiteral("Resource subclasses must implement FileExtension()"));
+        } catch (const DebugExtensions::AssertionError &) {
+            raised = true;
+        }
+        EXPECT_EQ(raised, c.raises) << c.installed << c.answer;
+        EXPECT_EQ(asked, c.installed ? QStringList{"Assertion Failed\n\nResource subclasses must implement FileExtension()"}
+                                     : QStringList());
+    }
+    EXPECT_EQ(ScriptedUi::Instance().calls.size(), 0) << "nothing shown by the core layer";
 }
 
-TEST(DebugExtensionsTest, AnsweringNoRaisesTheCallersMessage)
+TEST(DebugExtensionsTest, DecliningRaisesTheCallersMessage)
 {
-    auto &ui = ScriptedUi::Instance();
-    ui.messageAnswers.enqueue(MessageAnswer::Cancel);
+    QuestionGuard guard([](const QString &) { return false; });
     try {
         DebugExtensions::Assert(QStringLiteral("Resource subclasses must implement NewInstance()"));
         FAIL() << "no error raised";
@@ -45,15 +75,30 @@ TEST(DebugExtensionsTest, AnsweringNoRaisesTheCallersMessage)
 
 TEST(DebugExtensionsTest, EmptyMessageReadsAssertionFailedAlone)
 {
-    auto &ui = ScriptedUi::Instance();
-    // No queued answer: the scripted box answers with its default, as Return would.
+    QString asked;
+    QuestionGuard guard([&asked](const QString &text) { return asked = text, false; });
     try {
         DebugExtensions::Assert(false, QString());
         FAIL() << "no error raised";
     } catch (const DebugExtensions::AssertionError &error) {
         EXPECT_TRUE(error.Message.isEmpty());
     }
-    EXPECT_EQ(ui.LastMessage(), QStringLiteral("Assertion Failed\n\nShould I continue?"));
+    EXPECT_EQ(asked, QStringLiteral("Assertion Failed"));
+}
+
+// A question may install another while it asks; the one asked is the one installed at the failure.
+TEST(DebugExtensionsTest, AQuestionReplacedWhileAskingIsWhole)
+{
+    int secondAsked = 0;
+    DebugExtensions::AssertionQuestion second = [&secondAsked](const QString &) { return ++secondAsked, true; };
+    QuestionGuard guard([&second](const QString &) {
+        DebugExtensions::SetAssertionQuestion(second);
+        return true;
+    });
+    EXPECT_NO_THROW(DebugExtensions::Assert(false, QStringLiteral("first")));
+    EXPECT_EQ(secondAsked, 0);
+    EXPECT_NO_THROW(DebugExtensions::Assert(false, QStringLiteral("second")));
+    EXPECT_EQ(secondAsked, 1);
 }
 
 // Diagnostic lines are real warnings of the core category, which a user can switch off at run time.
@@ -81,8 +126,10 @@ TEST(DebugExtensionsTest, LogWritesToTheCoreCategory)
 TEST(DebugExtensionsTest, FailedAssertionIsLoggedBeforeItAsks)
 {
     LogCapture log;
-    ScriptedUi::Instance().messageAnswers.enqueue(MessageAnswer::Action);
+    qsizetype loggedWhenAsked = -1;
+    QuestionGuard guard([&](const QString &) { return loggedWhenAsked = log.In("brevant.core").size(), true; });
     DebugExtensions::Assert(false, QStringLiteral("zone out of range"));
+    EXPECT_EQ(loggedWhenAsked, 1);
     ASSERT_EQ(log.In("brevant.core").size(), 1);
     EXPECT_EQ(log.In("brevant.core").first().text, "Assertion Failed\n\nzone out of range");
 }

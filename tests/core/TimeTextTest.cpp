@@ -143,22 +143,20 @@ TEST(TimeUtilities, TwelveAndTwentyFourHourClocks)
     EXPECT_EQ(hour, 0);
 }
 
-TEST(TimeUtilities, HMSToSecondsClampsWithAnAlertPerPart)
+TEST(TimeUtilities, HMSToSecondsClampsAndCountsEachClampedPart)
 {
-    ScriptedUi &ui = ScriptedUi::Instance();
-    int64_t result = -1;
-    ConvertHMSToSeconds(result, 25, 61, -3);
-    EXPECT_EQ(result, 86340);
-    EXPECT_EQ(ui.beeps, 3);
-
-    ui.beeps = 0;
-    ConvertHMSToSeconds(result, 1, 2, 3);
-    EXPECT_EQ(result, 3723);
-    EXPECT_EQ(ui.beeps, 0);
-
-    ConvertHMSToSeconds(result, 23, 59, 60);
-    EXPECT_EQ(result, 86399);
-    EXPECT_EQ(ui.beeps, 1);
+    const std::tuple<int64_t, int64_t, int64_t, int64_t, int> cases[] = {
+        {25, 61, -3, 86340, 3},
+        {1, 2, 3, 3723, 0},
+        {23, 59, 60, 86399, 1},
+        {-1, 0, 0, 0, 1},
+    };
+    for (const auto &[h, m, s, seconds, clamped] : cases) {
+        int64_t result = -1;
+        EXPECT_EQ(ConvertHMSToSeconds(result, h, m, s), clamped) << h << ":" << m << ":" << s;
+        EXPECT_EQ(result, seconds) << h << ":" << m << ":" << s;
+    }
+    EXPECT_EQ(ScriptedUi::Instance().beeps, 0) << "the caller alerts, not the conversion";
 }
 
 TEST(TimeUtilities, SecondsToHMS)

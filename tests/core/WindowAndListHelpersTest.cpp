@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ListBoxExtensions.h"
-#include "core/WindowExtensions.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
+#include "platform/WindowExtensions.h"
 
 using namespace WindowExtensions;
 

@@ -76,7 +76,7 @@ TEST_F(DevicePolling, AStatusRecordReachesObserversByteForByteAndSpeedsThePollsU
     auto device = Device(100);
     RecordingObserver observer, active;
     QObject window, editor;
-    device->activeEditorWindow = &editor;
+    device->activeHost = &editor;
     device->SystemStatusObserverAdd(&observer, &window);
     device->SystemStatusObserverAdd(&active, &editor);
     EXPECT_TRUE(observer.seen.isEmpty()) << "nothing cached yet";
@@ -96,9 +96,9 @@ TEST_F(DevicePolling, AStatusRecordReachesObserversByteForByteAndSpeedsThePollsU
     device->SystemStatusObserverAdd(&late, nullptr);
     ASSERT_EQ(late.seen.size(), 1);
     EXPECT_EQ(late.seen[0].first, record);
-    device->NotifyEditorWindowClosed(&editor);
+    device->NotifyHostClosed(&editor);
     EXPECT_EQ(device->systemStatusObservers.size(), 2);
-    EXPECT_TRUE(device->activeEditorWindow.isNull());
+    EXPECT_TRUE(device->activeHost.isNull());
 }
 
 TEST_F(DevicePolling, TheOlderLayoutIsConvertedAndOtherLengthsAreDropped)

@@ -10,15 +10,15 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
-#include "device/EditorWindowRequests.h"
 #include "device/FileQueueItem.h"
+#include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 
 namespace {
 
 // The forwarders of an editor window over one show of one device.
-class ShowWindow : public EditorWindowRequests {
+class ShowWindow : public ShowFileRequests {
 public:
     ShowWindow(Brevant &device, QString showPath) : mDevice(device), mShow(std::move(showPath)) {}
     bool GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
@@ -50,6 +50,8 @@ public:
     {
         return mDevice.RequestStoreLocalFile(mShow, p, std::move(s), n, l, u);
     }
+    QString showPath() const override { return {}; }
+    bool RequestLoadFile(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
     bool RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {
         return mDevice.RequestStoreResource(mShow, r, l, u);
@@ -64,7 +66,7 @@ private:
 class Runner : public RecordingListener {
 public:
     QQueue<std::shared_ptr<FileQueueItem>> items;
-    EditorWindowRequests *window = nullptr;
+    ShowFileRequests *window = nullptr;
     int depth = 0;
     int maxDepth = 0;
     Runner() { onCall = [this](const Call &) { Next(); }; }

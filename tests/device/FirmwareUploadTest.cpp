@@ -202,26 +202,26 @@ TEST_F(FirmwareUpload, TestCommandsGoOnlyToTheRunningShow)
 {
     auto &ui = ScriptedUi::Instance();
     fake.Script("/exe.cgi", QByteArray("ok"));
+    using Outcome = Brevant::ScriptTest;
     struct Case {
         bool active;
         QString text;
-        bool result;
-        int beeps;
+        Outcome outcome;
         QByteArray sent;
     };
     const QList<Case> cases{
-        {true, "", true, 0, ""},
-        {true, "GO 1 & 2", true, 0, "/exe.cgi?usr=-1&cmd=GO+1+%26+2"},
-        {false, "", false, 0, ""},
-        {false, "GO 1", false, 1, ""},
+        {true, "", Outcome::Sent, ""},
+        {true, "GO 1 & 2", Outcome::Sent, "/exe.cgi?usr=-1&cmd=GO+1+%26+2"},
+        {false, "", Outcome::Lost, ""},
+        {false, "GO 1", Outcome::Refused, ""},
     };
     QObject editor;
     for (const Case &c : cases) {
         fake.requests.clear();
-        device.activeEditorWindow = c.active ? &editor : nullptr;
+        device.activeHost = c.active ? &editor : nullptr;
         const int beeps = ui.beeps;
-        EXPECT_EQ(device.TestKelscript(c.text), c.result) << c.text.toStdString();
-        EXPECT_EQ(ui.beeps - beeps, c.beeps) << c.text.toStdString();
+        EXPECT_EQ(device.TestKelscript(c.text), c.outcome) << c.text.toStdString();
+        EXPECT_EQ(ui.beeps, beeps) << "the device alerts nobody: " << c.text.toStdString();
         if (c.sent.isEmpty()) {
             EXPECT_EQ(device.BusyHTTPSockets(), 0) << c.text.toStdString();
             // A request sent after it is the marker: it arrives alone.

@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "LogCapture.h"
 #include "device/Brevant.h"
@@ -43,7 +44,8 @@ protected:
     // A factory that records each call and makes a plain widget, closed after the test.
     Brevant::MonitorWindowFactory Recording()
     {
-        return [this](Kind kind, Brevant *owner, const QString &title) -> QObject * {
+        Brevant::MonitorWindowFactory factory;
+        factory.make = [this](Kind kind, Brevant *owner, const QString &title) -> QObject * {
             made.append({kind, owner, title});
             auto *window = new QWidget;
             window->setAttribute(Qt::WA_DeleteOnClose);
@@ -52,11 +54,24 @@ protected:
             windows.append(window);
             return window;
         };
+        factory.bringForward = [this](QObject *window) {
+            broughtForward.append(window);
+            if (auto *widget = qobject_cast<QWidget *>(window))
+                widget->show();
+        };
+        factory.close = [this](QObject *window) {
+            closed.append(window);
+            if (auto *widget = qobject_cast<QWidget *>(window))
+                widget->close();
+        };
+        return factory;
     }
 
     Brevant device;
     Brevant::MonitorWindowFactory previous;
     QList<MadeWindow> made;
+    QList<QObject *> broughtForward;
+    QList<QObject *> closed;
     QList<QPointer<QWidget>> windows;
 };
 
@@ -86,6 +101,7 @@ TEST_F(MonitorWindowFactoryTest, TheInstalledFactoryMakesEachKindOnceForItsDevic
     window->hide();
     device.ShowTimecodeWindow();
     EXPECT_EQ(made.size(), 1);
+    EXPECT_EQ(broughtForward, QList<QObject *>{window.data()});
     EXPECT_TRUE(window->isVisible());
 
     // Another kind is a window of its own.
@@ -98,10 +114,12 @@ TEST_F(MonitorWindowFactoryTest, TheInstalledFactoryMakesEachKindOnceForItsDevic
 TEST_F(MonitorWindowFactoryTest, InstallingAnswersTheFactoryItReplaces)
 {
     int firstCalls = 0;
-    Brevant::InstallMonitorWindowFactory([&firstCalls](Kind, Brevant *, const QString &) -> QObject * {
+    Brevant::MonitorWindowFactory first;
+    first.make = [&firstCalls](Kind, Brevant *, const QString &) -> QObject * {
         ++firstCalls;
         return nullptr;
-    });
+    };
+    Brevant::InstallMonitorWindowFactory(first);
     Brevant::MonitorWindowFactory replaced = Brevant::InstallMonitorWindowFactory(Recording());
     ASSERT_TRUE(replaced);
     device.ShowZonesWindow();
@@ -116,6 +134,27 @@ TEST_F(MonitorWindowFactoryTest, InstallingAnswersTheFactoryItReplaces)
     EXPECT_EQ(firstCalls, 1);
     EXPECT_EQ(made.size(), 1);
     EXPECT_EQ(device.MonitorWindowOf(Kind::Zones), nullptr) << "a factory that makes nothing leaves no window";
+}
+
+// The device closes the windows it opened when it goes, each through the factory that made it, even
+// after another factory was installed.
+TEST_F(MonitorWindowFactoryTest, AGoingDeviceClosesItsWindowsThroughTheirMaker)
+{
+    Brevant::InstallMonitorWindowFactory(Recording());
+    auto owner = std::make_unique<Brevant>();
+    owner->model = -1;
+    owner->ShowZonesWindow();
+    owner->ShowStageWindow();
+    ASSERT_EQ(made.size(), 2);
+    QPointer<QObject> zones = owner->MonitorWindowOf(Kind::Zones);
+    QPointer<QObject> stage = owner->MonitorWindowOf(Kind::Stage);
+    Brevant::InstallMonitorWindowFactory({});
+    owner.reset();
+    EXPECT_EQ(closed.size(), 2);
+    EXPECT_TRUE(closed.contains(zones.data()) && closed.contains(stage.data()));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(zones) << "closed, and deleted on close";
+    EXPECT_FALSE(stage);
 }
 
 } // namespace

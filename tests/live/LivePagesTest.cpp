@@ -80,7 +80,7 @@ TEST_F(LivePagesTest, ZonesPageStartsAt1600ThenTakesTheViewsHeight)
 TEST_F(LivePagesTest, StagePageStartsAt1600AndAsksForTheOutputFirst)
 {
     FakeEditorWindow window("dmx = { playbackCount = 3; universeCount = 1; universes = ( { channels = 40; } ); };");
-    device->activeEditorWindow = &window;
+    device->activeHost = &window;
     fake.Script("/get.cgi?req=po", QByteArray(80, '\0'));
     StageEditorPanel page;
     page.brevant(device.get());
@@ -102,7 +102,7 @@ TEST_F(LivePagesTest, StageViewHeightOfTheTwoUniverseExample)
 {
     FakeEditorWindow window("dmx = { universeCount = 2; universes = ( { channels = 3; name = \"Front\"; }, "
                             "{ channels = 2; name = \"Back\"; } ); };");
-    device->activeEditorWindow = &window;
+    device->activeHost = &window;
     StageView view;
     view.brevant = device.get();
     view.resize(100, 300);
@@ -179,13 +179,13 @@ TEST_F(LivePagesTest, TheStageViewLeavesTheWindowItJoined)
     Silence();
     FakeEditorWindow first("dmx = { universeCount = 1; };");
     FakeEditorWindow second("dmx = { universeCount = 1; };");
-    device->activeEditorWindow = &first;
+    device->activeHost = &first;
     auto page = std::make_unique<StageEditorPanel>();
     page->brevant(device.get());
     page->show();
     page->NotifyPanelDidBecomeActive();
     ASSERT_EQ(first.observers.size(), 1);
-    device->activeEditorWindow = &second; // another window opens the device's show meanwhile
+    device->activeHost = &second; // another window opens the device's show meanwhile
     page.reset();
     EXPECT_TRUE(first.observers.isEmpty());
     EXPECT_TRUE(second.observers.isEmpty());
@@ -195,7 +195,7 @@ TEST_F(LivePagesTest, AConfigurationChangeReachesTheViewUntilThePageCloses)
 {
     Silence();
     FakeEditorWindow window("dmx = { universeCount = 1; universes = ( { channels = 10; } ); };");
-    device->activeEditorWindow = &window;
+    device->activeHost = &window;
     StageEditorPanel page;
     page.brevant(device.get());
     page.show();

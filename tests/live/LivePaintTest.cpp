@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         device.context.maskBuf.fill('\xff');
-        device.activeEditorWindow = &window;
+        device.activeHost = &window;
         view.brevant = &device;
         view.resize(100, 300);
     }

@@ -327,7 +327,7 @@ TEST(StageRecordsTest, ChannelListFromTheActiveEditorWindow)
     Brevant device;
     FakeEditorWindow window("dmx = { universeCount = 4; universes = ( { channels = 512; name = \"A\"; }, "
                             "{ channels = 0; name = \"B\"; }, { channels = 100; name = \"C\"; }, { name = \"D\"; } ); };");
-    device.activeEditorWindow = &window;
+    device.activeHost = &window;
     StageView view;
     view.brevant = &device;
     view.RefreshChannelList();
@@ -343,7 +343,7 @@ TEST(StageRecordsTest, ChannelListFromTheActiveEditorWindow)
     view.ConfigChanged({});
     EXPECT_EQ(view.mPatchedChannels, -1);
     EXPECT_TRUE(view.mChannelList.isEmpty());
-    device.activeEditorWindow = nullptr;
+    device.activeHost = nullptr;
     view.RefreshChannelList();
     EXPECT_EQ(view.mPatchedChannels, -1) << "no window to rebuild from";
 }

@@ -43,7 +43,7 @@ protected:
     void Open(const QByteArray &config)
     {
         window = std::make_unique<FakeEditorWindow>(config);
-        device->activeEditorWindow = window.get();
+        device->activeHost = window.get();
         page = std::make_unique<StageEditorPanel>();
         page->brevant(device.get());
         page->show();

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "RecordBytes.h"
-#include "ScriptedUi.h"
 #include "core/DebugExtensions.h"
 #include "model/Resource.h"
 #include "model/ResourceExtensions.h"
 
-using platform::MessageAnswer;
 using namespace ResourceExtensions;
 
 namespace {
@@ -96,18 +94,26 @@ TEST(ResourceTest, IsEqualToComparesRecordsAndBaseFieldsButNotFolder)
 
 TEST(ResourceTest, BaseWithoutKindAssertsAndClonesToNothing)
 {
-    auto &ui = ScriptedUi::Instance();
+    // The program's question answered by script: go on twice, then decline.
+    QStringList asked;
+    QList<bool> answers{true, true, false};
+    DebugExtensions::AssertionQuestion previous =
+        DebugExtensions::SetAssertionQuestion([&](const QString &text) {
+            asked.append(text);
+            return !answers.isEmpty() && answers.takeFirst();
+        });
     Resource bare(3);
-    ui.messageAnswers.enqueue(MessageAnswer::Action);
     EXPECT_EQ(bare.FileName(), QStringLiteral("3"));
-    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("Resource subclasses must implement FileExtension()")));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.last().contains(QStringLiteral("Resource subclasses must implement FileExtension()")));
 
-    ui.messageAnswers.enqueue(MessageAnswer::Action);
     EXPECT_EQ(bare.Clone(), nullptr);
-    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("Resource subclasses must implement NewInstance()")));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked.last().contains(QStringLiteral("Resource subclasses must implement NewInstance()")));
 
-    ui.messageAnswers.enqueue(MessageAnswer::Cancel);
     EXPECT_THROW(bare.NewInstance(), DebugExtensions::AssertionError);
+    EXPECT_EQ(asked.size(), 3);
+    DebugExtensions::SetAssertionQuestion(std::move(previous));
 }
 
 TEST(ResourceTest, SharedObjectsTravelInVariants)

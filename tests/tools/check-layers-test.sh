@@ -41,6 +41,24 @@ cases=(
     "src/editors/stations/layout/Layout.cpp|editors/stations/StationsEditorPanel.h|pass"
     "src/editors/stations/Stations.cpp|editors/stations/layout/LayoutEditorPanel.h|pass"
     "src/editors/cues/Cues.cpp|panels/CueZonePanel.h|pass"
+    "src/core/Beep.cpp|platform/Ui.h|fail"
+    "src/model/Cue.cpp|platform/Ui.h|fail"
+    "src/device/Ask.cpp|platform/Ui.h|fail"
+    "src/model/Cue.cpp|<QWidget>|fail"
+    "src/device/Ask.cpp|<QMessageBox>|fail"
+    "src/core/Start.cpp|<QApplication>|fail"
+    "src/device/Ask.cpp|<QDialog>|fail"
+    "src/model/Cue.cpp|<QtWidgets/QLabel>|fail"
+    "src/core/Text.cpp|<QtWidgets>|fail"
+    "src/device/Queue.cpp|device/EditorWindowRequests.h|fail"
+    "src/controls/Button.cpp|platform/Ui.h|pass"
+    "src/support/Notice.cpp|platform/Ui.h|pass"
+    "src/controls/Button.cpp|<QWidget>|pass"
+    "src/platform/Ui.cpp|<QMessageBox>|pass"
+    "src/device/Socket.cpp|<QTcpSocket>|pass"
+    "src/model/Cue.cpp|<QColor>|pass"
+    "src/core/Text.cpp|<QWidgetList.h>|pass"
+    "src/device/Queue.cpp|device/ShowFileRequests.h|pass"
 )
 
 for entry in "${cases[@]}"; do
@@ -90,6 +108,27 @@ if [ $? -eq 0 ] || ! grep -q '^src/panels/Late.cpp:3: ' <<<"$output"; then
     echo "$output"
     failures=$((failures + 1))
 fi
+
+# Core, model and device never name the editor window, in code or in a comment; the layers above may.
+for entry in "src/device/Queue.h|fail" "src/model/Cue.cpp|fail" "src/core/Text.h|fail" "src/panels/Page.h|pass"; do
+    IFS='|' read -r file expected <<<"$entry"
+    tree="$work/named"
+    rm -rf "$tree"
+    mkdir -p "$tree/src/$(dirname "${file#src/}")"
+    printf '#pragma once\n\n// Asked of the EditorWindow.\nclass EditorWindow;\n' >"$tree/$file"
+    output=$("$check" "$tree" 2>&1)
+    status=$?
+    if [ "$expected" = pass ] && [ "$status" -ne 0 ]; then
+        echo "FAILED: $file naming EditorWindow was refused"
+        echo "$output"
+        failures=$((failures + 1))
+    elif [ "$expected" = fail ] && { [ "$status" -eq 0 ] || ! grep -q "^$file:3: " <<<"$output" ||
+        ! grep -q "^$file:4: " <<<"$output"; }; then
+        echo "FAILED: $file naming EditorWindow was not reported at lines 3 and 4"
+        echo "$output"
+        failures=$((failures + 1))
+    fi
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures case(s) failed"

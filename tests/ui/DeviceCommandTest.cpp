@@ -127,6 +127,39 @@ TEST_F(DeviceCommandTest, ACommandTheDeviceTookTellsNothingAndSendsTheLineOnce)
     EXPECT_EQ(Messages(), 0);
 }
 
+// A script's test button: the line goes out only while a window edits the running show; otherwise a
+// line that was typed meets one alert and an empty one none.
+TEST_F(DeviceCommandTest, AScriptTestAlertsOnlyWhenNoWindowRunsTheShow)
+{
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    struct Case {
+        bool active;
+        QString script;
+        bool result;
+        int beeps;
+        int sent;
+    };
+    const Case cases[] = {
+        {true, "GO 4", true, 0, 1},
+        {true, "", true, 0, 0},
+        {false, "GO 4", false, 1, 0},
+        {false, "", false, 0, 0},
+    };
+    auto &ui = ScriptedUi::Instance();
+    QObject editor;
+    int sent = 0;
+    for (const Case &c : cases) {
+        device->activeHost = c.active ? &editor : nullptr;
+        const int beeps = ui.beeps;
+        EXPECT_EQ(DeviceCommand::TestScript(*device, c.script), c.result) << c.script.toStdString();
+        EXPECT_EQ(ui.beeps - beeps, c.beeps) << c.script.toStdString();
+        sent += c.sent;
+        ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
+        EXPECT_EQ(Sent("/exe.cgi?usr=-1&cmd=GO+4"), sent) << c.script.toStdString();
+    }
+    EXPECT_EQ(Messages(), 0);
+}
+
 TEST_F(DeviceCommandTest, AnOfflineProjectOrNoDeviceSendsNothingAndTellsNothing)
 {
     Brevant offline;

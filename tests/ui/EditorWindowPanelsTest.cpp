@@ -233,7 +233,7 @@ TEST_F(EditorWindowPanelsTest, TheStageViewFindsTheWindowThroughTheDeviceAndHear
 {
     auto device = UnreachedDevice("shows/Demo/");
     EditorWindow *window = OpenWindow(device, "shows/Demo/");
-    ASSERT_EQ(device->activeEditorWindow.data(), window);
+    ASSERT_EQ(device->activeHost.data(), window);
     window->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 10; } ); };\n");
     window->SelectItemByName("Stage", "LIVE");
     QPointer<StageEditorPanel> page = qobject_cast<StageEditorPanel *>(CurrentPage(window));

@@ -99,7 +99,7 @@ TEST_F(EditorWindowStatusTest, TheSDCardSheetComesOnceWhileRecordsArriveAndClose
             EXPECT_EQ(ui.messages.size(), 1);
         }
         EXPECT_TRUE(App::Instance()->mEditorWindowList.isEmpty());
-        EXPECT_EQ(device->activeEditorWindow.data(), nullptr);
+        EXPECT_EQ(device->activeHost.data(), nullptr);
     }
 }
 

@@ -31,8 +31,8 @@
 #include "core/FileExtensions.h"
 #include "core/PreferencesModule.h"
 #include "device/Brevant.h"
-#include "device/EditorWindowRequests.h"
 #include "device/QVWebDAVListener.h"
+#include "device/ShowFileRequests.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/stations/layout/LibraryView.h"
@@ -71,7 +71,7 @@ private:
 };
 
 // Layout files as an offline project answers them: inside the call.
-class LayoutFiles : public QObject, public RefusingFileRequests<EditorWindowRequests> {
+class LayoutFiles : public QObject, public RefusingFileRequests<ShowFileRequests> {
 public:
     QMap<QString, QByteArray> files;
     bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
@@ -87,7 +87,7 @@ public:
 // The program's own server on a free loopback port, with the page editor's files of the source tree.
 class LayoutRealServer : public LayoutServerLink {
 public:
-    explicit LayoutRealServer(EditorWindowRequests *files)
+    explicit LayoutRealServer(ShowFileRequests *files)
         : mServer(0, "stations/3/html/", files, nullptr,
                   qEnvironmentVariable("BREVANT_SOURCE_DIR") + "/resources/layouteditor")
     {

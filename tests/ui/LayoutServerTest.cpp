@@ -13,9 +13,9 @@
 #include "SystemPython.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
-#include "device/EditorWindowRequests.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "device/ShowFileRequests.h"
 #include "editors/stations/layout/server/HTTPConnection.h"
 #include "editors/stations/layout/server/HTTPServer.h"
 
@@ -26,7 +26,7 @@ namespace {
 
 // The station's layout files as the editor window would fetch them: answered inside the call, or
 // held until the test answers.
-class LayoutFilesWindow : public QObject, public RefusingFileRequests<EditorWindowRequests> {
+class LayoutFilesWindow : public QObject, public RefusingFileRequests<ShowFileRequests> {
 public:
     QMap<QString, QByteArray> files;
     QStringList asked;
@@ -313,7 +313,7 @@ TEST_F(LayoutServerTest, NoTargetReachesAnythingOutsideItsFolder)
 TEST_F(LayoutServerTest, TheDeviceIsAskedOnlyForTheCheckedName)
 {
     // The editor window of a show on a device, which builds the device's request itself.
-    struct DeviceFiles : RefusingFileRequests<EditorWindowRequests> {
+    struct DeviceFiles : RefusingFileRequests<ShowFileRequests> {
         std::shared_ptr<Brevant> device;
         bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
         {

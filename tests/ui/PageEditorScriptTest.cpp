@@ -7,8 +7,8 @@
 
 #include "RefusingFileRequests.h"
 #include "WaitUntil.h"
-#include "device/EditorWindowRequests.h"
 #include "device/QVWebDAVListener.h"
+#include "device/ShowFileRequests.h"
 #include "editors/stations/layout/server/HTTPServer.h"
 
 using WebServer::HTTPServer;
@@ -16,7 +16,7 @@ using WebServer::HTTPServer;
 namespace {
 
 // Layout files as an offline project answers them: inside the call.
-class PageEditorFiles : public QObject, public RefusingFileRequests<EditorWindowRequests> {
+class PageEditorFiles : public QObject, public RefusingFileRequests<ShowFileRequests> {
 public:
     QMap<QString, QByteArray> files;
     bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override

@@ -180,8 +180,8 @@ TEST_F(PanelHostsTest, AnActivationThatClosesTheWindowReachesTheCallerWithNoClos
     ProbePanel *p1 = Panel("P1");
     view->ShowPanel(p1, {});
     QPointer<ProbePanel> p2 = Panel("P2");
-    p2->onActive = [] { throw BrevantExceptions::CloseEditorWindow(); };
-    EXPECT_THROW(view->ShowPanel(p2, {}), BrevantExceptions::CloseEditorWindow);
+    p2->onActive = [] { throw BrevantExceptions::ShowNoLongerAvailable(); };
+    EXPECT_THROW(view->ShowPanel(p2, {}), BrevantExceptions::ShowNoLongerAvailable);
     EXPECT_EQ(view->CurrentPanel(), nullptr) << "the closed panel is no longer named";
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The next switch must not call the closed panel.

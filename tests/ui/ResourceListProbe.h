@@ -1,4 +1,5 @@
 #pragma once
+#include <QIODevice>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -6,12 +7,12 @@
 #include <memory>
 
 #include "device/Brevant.h"
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 #include "model/Resource.h"
 
 // An owner of a show's file requests, standing where the editor window stands: it hands each
 // request to the device with the show's path in front and writes down what was asked.
-class ProbeOwner : public QObject, public EditorWindowRequests {
+class ProbeOwner : public QObject, public ShowFileRequests {
 public:
     ProbeOwner(Brevant &device, QString showPath) : mDevice(device), mShow(std::move(showPath)) {}
 
@@ -57,6 +58,13 @@ public:
     {
         requests.append("storefile " + p);
         return !refuse.contains("storefile") && mDevice.RequestStoreFile(mShow, p, d, l, u);
+    }
+    QString showPath() const override { return {}; }
+    bool RequestLoadFile(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
+    bool RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
+                               const QVariant &u) override
+    {
+        return StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
     }
     bool RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {

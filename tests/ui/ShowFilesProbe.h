@@ -1,15 +1,16 @@
 #pragma once
+#include <QIODevice>
 #include <QObject>
 #include <QStringList>
 #include <memory>
 
 #include "device/Brevant.h"
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 #include "model/Resource.h"
 
 // An owner of a show's files as an editor window is one: each request gets the show path and goes
 // to the device (an offline project or a WebDAV server), and is written to a log first.
-class ShowFilesProbe : public QObject, public EditorWindowRequests {
+class ShowFilesProbe : public QObject, public ShowFileRequests {
 public:
     ShowFilesProbe(std::shared_ptr<Brevant> device, QString showPath)
         : mDevice(std::move(device)), mShowPath(std::move(showPath))
@@ -67,6 +68,12 @@ public:
     {
         log << "store " + resource->Path();
         return mDevice->RequestStoreResource(mShowPath, resource, listener, userData);
+    }
+
+    bool RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
+                               const QVariant &u) override
+    {
+        return StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
     }
 
 private:

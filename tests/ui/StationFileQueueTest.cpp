@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -15,11 +16,11 @@
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "device/DeviceCodes.h"
-#include "device/EditorWindowRequests.h"
 #include "device/FileQueueItem.h"
 #include "device/ListenerPointer.h"
-#include "device/TransportCodes.h"
 #include "device/QVWebDAVListener.h"
+#include "device/ShowFileRequests.h"
+#include "device/TransportCodes.h"
 #include "editors/stations/FileQueueProgressWindow.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationsEditorPanel.h"
@@ -51,7 +52,7 @@ public:
 };
 
 // A window whose requests wait until the test answers them.
-class HeldRequests : public EditorWindowRequests {
+class HeldRequests : public ShowFileRequests {
 public:
     struct Sent {
         QString what;
@@ -85,6 +86,13 @@ public:
     bool RequestStoreFile(const QString &p, const QByteArray &, QVWebDAVListener *l, const QVariant &u) override
     {
         return Take("store", p, l, u);
+    }
+    QString showPath() const override { return {}; }
+    bool RequestLoadFile(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
+    bool RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
+                               const QVariant &u) override
+    {
+        return StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
     }
     bool RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {

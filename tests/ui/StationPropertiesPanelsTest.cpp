@@ -28,9 +28,8 @@
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "controls/WarningIconCanvas.h"
-#include "controls/rules/EditorWindowLists.h"
 #include "controls/rules/QVRuleView.h"
-#include "model/QVRule.h"
+#include "controls/rules/StackAndZoneLists.h"
 #include "core/PreferencesModule.h"
 #include "core/StringConversions.h"
 #include "device/DeviceErrorText.h"
@@ -40,9 +39,10 @@
 #include "editors/stations/PortPropertiesPanel.h"
 #include "editors/stations/StationPropertiesPanel.h"
 #include "editors/stations/TriggerPropertiesPanel.h"
-#include "platform/BevelButton.h"
 #include "editors/stations/ViewportChooserWindow.h"
+#include "model/QVRule.h"
 #include "panels/QVEditorPanel.h"
+#include "platform/BevelButton.h"
 #include "platform/ClickableLabel.h"
 #include "platform/Colors.h"
 
@@ -51,7 +51,7 @@ namespace {
 using UiTesting::TheApp;
 
 // The window the panels ask for zone names and whether it edits the device's running show.
-class StationPanelsHost : public PageHostStub, public EditorWindowLists {
+class StationPanelsHost : public PageHostStub, public StackAndZoneLists {
 public:
     QStringList zones;
     QString show = QStringLiteral("shows/Demo/");

@@ -11,7 +11,7 @@
 #include "platform/Canvas.h"
 #include "platform/ContextualMenu.h"
 
-class EditorWindowLists;
+class StackAndZoneLists;
 class TriggerResource;
 
 // Edits one rule, or the quick trigger of a station button or contact, as lines of parts that read
@@ -25,8 +25,8 @@ public:
 
     // True for a cue's rules, false for a preset's or anything else's.
     bool cueIdiom = false;
-    // The show's editor window, for the cue-stack and zone names; set before a rule is handed in.
-    EditorWindowLists *editorWindow = nullptr;
+    // Where the cue-stack and zone names come from; set before a rule is handed in.
+    StackAndZoneLists *editorWindow = nullptr;
     // The part that took the pointer until the press ends.
     std::shared_ptr<QVRulePart> trackPart;
 

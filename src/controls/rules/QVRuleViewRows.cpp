@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "controls/rules/EditorWindowLists.h"
 #include "controls/rules/QVRuleView.h"
+#include "controls/rules/StackAndZoneLists.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 

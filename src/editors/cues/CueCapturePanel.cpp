@@ -11,7 +11,6 @@
 #include "controls/Labels.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
-#include "core/WindowExtensions.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
 #include "editors/cues/CueCapturePictures.h"
@@ -27,6 +26,7 @@
 #include "platform/ProgressWheel.h"
 #include "platform/TabPanel.h"
 #include "platform/WindowControls.h"
+#include "platform/WindowExtensions.h"
 
 namespace {
 using platform::Anchors;
@@ -227,7 +227,7 @@ void CueCapturePanel::Construct(Brevant *brevant, const QString &stackName, Page
 {
     // Online only in the window that shows the device's running show: a tab in a window of another
     // show must not capture into the running show's cue of the same number.
-    PageHost *active = brevant ? PageHost::From(brevant->activeEditorWindow.data()) : nullptr;
+    PageHost *active = brevant ? PageHost::From(brevant->activeHost.data()) : nullptr;
     if (!active || active != host) {
         mPanel->hide();
         mOfflineLabel->show();

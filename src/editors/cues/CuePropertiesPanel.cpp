@@ -12,11 +12,11 @@
 #include "controls/SuperTextField.h"
 #include "controls/rules/QVRuleView.h"
 #include "core/StringConversions.h"
-#include "core/WindowExtensions.h"
 #include "model/CueResource.h"
 #include "platform/Anchors.h"
 #include "platform/Numbers.h"
 #include "platform/Pictures.h"
+#include "platform/WindowExtensions.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ SuperSpriteButton *CuePropertiesSpriteButton(QWidget *parent, const QString &pic
 } // namespace
 
 CuePropertiesPanel::CuePropertiesPanel(bool cueIdiom, PageHost *editorWindow, QWidget *parent)
-    : QWidget(parent), mCueIdiom(cueIdiom), mEditorWindow(editorWindow)
+    : QWidget(parent), mCueIdiom(cueIdiom), mHost(editorWindow)
 {
     CuePropertiesRegisterPictures();
     resize(kDesignWidth, kDesignHeight);

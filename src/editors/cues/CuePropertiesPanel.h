@@ -130,6 +130,6 @@ private:
     std::shared_ptr<CueResource> mCue;
     bool mCueIdiom = false;
     QString mEditedFadeTimes;
-    PageHostPointer mEditorWindow;
+    PageHostPointer mHost;
     RuleRows mRuleRows{this};
 };

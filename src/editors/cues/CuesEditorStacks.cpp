@@ -135,7 +135,7 @@ void CuesEditorPanel::IfCueStackNameIsFree(const QString &name, std::function<vo
     // folder that the list cannot tell apart.
     auto *listing = new FolderListing(this);
     PageHostPointer hostLink(host);
-    listing->fileRequests = [hostLink]() -> EditorWindowRequests * { return hostLink.data(); };
+    listing->fileRequests = [hostLink]() -> ShowFileRequests * { return hostLink.data(); };
     listing->createMissingFolder = true;
     auto taken = std::make_shared<bool>(false);
     const QString prefix = CueStackFolderPrefix();

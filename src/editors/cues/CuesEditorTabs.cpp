@@ -8,6 +8,7 @@
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "panels/CueZonePanel.h"
+#include "panels/DeviceCommand.h"
 #include "panels/ScrollContainer.h"
 
 namespace {
@@ -109,7 +110,7 @@ bool CuesEditorPanel::TestScriptHandler(QWidget *sender, const QString &script)
 {
     Q_UNUSED(sender)
     Brevant *device = brevant();
-    return device && device->TestKelscript(script);
+    return device && DeviceCommand::TestScript(*device, script);
 }
 
 void CuesEditorPanel::Invalidate(bool eraseBackground)

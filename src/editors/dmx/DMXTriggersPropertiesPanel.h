@@ -9,7 +9,7 @@
 #include "panels/RuleRows.h"
 
 class DMXTrigResource;
-class EditorWindowLists;
+class StackAndZoneLists;
 class QLabel;
 class QVScriptButton;
 class Resource;
@@ -50,7 +50,7 @@ public:
 
     std::shared_ptr<DMXTrigResource> mDMXTrig;
     // The window's lists, for the rule editors' menus.
-    EditorWindowLists *editorWindow = nullptr;
+    StackAndZoneLists *editorWindow = nullptr;
     // A rule editor's wish to test a command; refused while unanswered.
     std::function<bool(const QString &script)> TestScript;
 

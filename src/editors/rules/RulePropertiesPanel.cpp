@@ -22,7 +22,7 @@ constexpr int kRulePaneMinHeight = 213;
 
 } // namespace
 
-RulePropertiesPanel::RulePropertiesPanel(EditorWindowLists *editorWindow, QWidget *parent) : QWidget(parent)
+RulePropertiesPanel::RulePropertiesPanel(StackAndZoneLists *editorWindow, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("RulePropertiesPanel"));
     resize(580, kRulePaneMinHeight);

@@ -7,7 +7,7 @@
 
 #include "panels/ResourceViewDelegate.h"
 
-class EditorWindowLists;
+class StackAndZoneLists;
 class QLabel;
 class QVRule;
 class QVRuleView;
@@ -21,7 +21,7 @@ class SuperTextField;
 class RulePropertiesPanel : public QWidget, public ResourceViewDelegate {
     Q_OBJECT
 public:
-    explicit RulePropertiesPanel(EditorWindowLists *editorWindow, QWidget *parent = nullptr);
+    explicit RulePropertiesPanel(StackAndZoneLists *editorWindow, QWidget *parent = nullptr);
     ~RulePropertiesPanel() override;
 
     // ResourceViewDelegate.

@@ -1,6 +1,6 @@
 #include "editors/rules/RulesEditorPanel.h"
 
-#include "controls/rules/EditorWindowLists.h"
+#include "controls/rules/StackAndZoneLists.h"
 #include "editors/rules/RulePropertiesPanel.h"
 #include "model/QVRule.h"
 #include "model/RuleResource.h"
@@ -53,7 +53,7 @@ void RulesEditorPanel::MakePanes()
 {
     if (propertiesPanel)
         return;
-    propertiesPanel = new RulePropertiesPanel(dynamic_cast<EditorWindowLists *>(host()));
+    propertiesPanel = new RulePropertiesPanel(dynamic_cast<StackAndZoneLists *>(host()));
     connect(propertiesPanel, &RulePropertiesPanel::DataChanged, this, &RulesEditorPanel::DataChangedHandler);
     connect(propertiesPanel, &RulePropertiesPanel::SizeChanged, this,
             [this] { ScrollView->contentHeight(propertiesPanel->height()); });

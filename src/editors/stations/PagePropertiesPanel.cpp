@@ -8,8 +8,8 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
-#include "controls/rules/EditorWindowLists.h"
 #include "controls/rules/QVRuleView.h"
+#include "controls/rules/StackAndZoneLists.h"
 #include "core/Logging.h"
 #include "editors/stations/StationPanelParts.h"
 #include "editors/stations/StationsEditorPanel.h"
@@ -169,7 +169,7 @@ void PagePropertiesPanel::PopulateUIWithData()
     }
     mShownRules = page.rules;
     mRowsMade = true;
-    mRuleRows.Build(page.rules, dynamic_cast<EditorWindowLists *>(Host()));
+    mRuleRows.Build(page.rules, dynamic_cast<StackAndZoneLists *>(Host()));
     resize(width(), LayoutControlsAndReturnHeight());
     RememberHeldText();
     emit SizeChanged();

@@ -170,7 +170,7 @@ void StationFileQueue::Pump()
         QPointer<Relay> relay = flight->relay;
         const std::shared_ptr<FileQueueItem> running = flight->item;
         mInFlight = std::move(flight);
-        EditorWindowRequests *window = mWindow ? mWindow() : nullptr;
+        ShowFileRequests *window = mWindow ? mWindow() : nullptr;
         if (step || window) {
             running->Execute(window);
         } else if (relay) {

@@ -9,7 +9,7 @@
 
 #include "editors/stations/FileQueueProgressWindow.h"
 
-class EditorWindowRequests;
+class ShowFileRequests;
 class FileQueueItem;
 class QWidget;
 
@@ -25,7 +25,7 @@ public:
         QString path;
     };
     // Where the items send their requests; may give nullptr once the page has no window.
-    using WindowSource = std::function<EditorWindowRequests *()>;
+    using WindowSource = std::function<ShowFileRequests *()>;
 
     explicit StationFileQueue(WindowSource window, QObject *parent = nullptr);
     ~StationFileQueue() override;

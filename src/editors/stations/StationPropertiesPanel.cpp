@@ -16,7 +16,7 @@
 #include "controls/SuperTextField.h"
 #include "controls/WarningIconCanvas.h"
 #include "controls/WarningListCanvas.h"
-#include "controls/rules/EditorWindowLists.h"
+#include "controls/rules/StackAndZoneLists.h"
 #include "core/BrevantUIHelpers.h"
 #include "device/Brevant.h"
 #include "editors/stations/StationsEditorPanel.h"
@@ -375,7 +375,7 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
     NumberNameFields::ShowName(NameField, s.name());
 
     QStringList zones;
-    if (auto *lists = dynamic_cast<EditorWindowLists *>(Host()))
+    if (auto *lists = dynamic_cast<StackAndZoneLists *>(Host()))
         zones = lists->zoneList();
     int64_t zone = 0;
     ZoneMenu->setEnabled(true);

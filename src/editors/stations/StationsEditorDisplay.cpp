@@ -5,18 +5,19 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
-#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/OutputPropertiesPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/PortPropertiesPanel.h"
 #include "editors/stations/StationPropertiesPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/TriggerPropertiesPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "model/OutputResource.h"
 #include "model/PageResource.h"
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "panels/DeviceCommand.h"
 #include "panels/PageHost.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
@@ -560,7 +561,7 @@ bool StationsEditorPanel::TestScriptHandler(const QString &text)
             platform::Ui::Current().Beep();
         return false;
     }
-    return device->TestKelscript(text);
+    return DeviceCommand::TestScript(*device, text);
 }
 
 void StationsEditorPanel::LayoutTouchedHandler(bool value)

@@ -58,7 +58,7 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
 {
     setObjectName(QStringLiteral("StationsEditorPanel"));
     resize(620, 430);
-    mFileQueue = new StationFileQueue([this]() -> EditorWindowRequests * { return host(); }, this);
+    mFileQueue = new StationFileQueue([this]() -> ShowFileRequests * { return host(); }, this);
     CreateControls();
     BindControls();
     hide();

@@ -10,8 +10,8 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
-#include "controls/rules/EditorWindowLists.h"
 #include "controls/rules/QVRuleView.h"
+#include "controls/rules/StackAndZoneLists.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "editors/stations/StationPanelParts.h"
@@ -236,7 +236,7 @@ void TriggerPropertiesPanel::PopulateUIWithData()
     for (int i = 0; i < 8; ++i)
         IndicatorColors->propertyColors[i] = t.colors[i];
     IndicatorColors->update();
-    auto *lists = dynamic_cast<EditorWindowLists *>(Host());
+    auto *lists = dynamic_cast<StackAndZoneLists *>(Host());
     ActionView->editorWindow = lists;
     ActionView->setTrigger(mTrigger);
     // The quick action keeps at least its design height, so the rule area stands where the form puts it.
@@ -335,7 +335,7 @@ bool TriggerPropertiesPanel::AnswerTestScript(const QString &script)
     if (TestScript)
         return TestScript(script);
     Brevant *device = Device();
-    return device && device->TestKelscript(script);
+    return device && DeviceCommand::TestScript(*device, script);
 }
 
 void TriggerPropertiesPanel::ActionView_UserChanged(bool relayout)

@@ -15,10 +15,18 @@
 #include "editors/timers/TimerPanelTime.h"
 #include "model/TimerResource.h"
 #include "platform/Numbers.h"
+#include "platform/Ui.h"
 
 namespace {
 
 enum class TimerEditPart { Hour, Minute, Second };
+
+// stored from a clock time's parts, with one alert for each part that was out of range.
+void TimerEditStoreHMS(int64_t &stored, int64_t hour, int64_t minute, int64_t second)
+{
+    for (int clamped = TimeUtilities::ConvertHMSToSeconds(stored, hour, minute, second); clamped > 0; --clamped)
+        platform::Ui::Current().Beep();
+}
 
 // Seconds in an offset text of minutes, cut toward zero; far past any field's limit it saturates.
 int64_t TimerEditOffsetSeconds(const QString &text)
@@ -74,7 +82,7 @@ bool TimerEditClockPart(SuperTextField *field, TimerEditPart part, bool duration
     }
     if (!duration)
         TimeUtilities::Convert12Hto24H(h, pm);
-    TimeUtilities::ConvertHMSToSeconds(stored, h, m, s);
+    TimerEditStoreHMS(stored, h, m, s);
     return true;
 }
 
@@ -88,7 +96,7 @@ void TimerEditMeridiem(int64_t &stored, bool pm)
     bool wasPM = false;
     TimeUtilities::Convert24Hto12H(h, wasPM);
     TimeUtilities::Convert12Hto24H(h, pm);
-    TimeUtilities::ConvertHMSToSeconds(stored, h, m, s);
+    TimerEditStoreHMS(stored, h, m, s);
 }
 
 // A signed offset row: the magnitude remembered, or fallback when none is, with the row's sign.

@@ -11,11 +11,11 @@
 #include "controls/SuperRadioGroup.h"
 #include "controls/SuperSeparator.h"
 #include "controls/SuperTextField.h"
-#include "core/RectControlExtensions.h"
 #include "core/StringConversions.h"
 #include "core/TimeUtilities.h"
 #include "editors/timers/TimerPanelTime.h"
 #include "model/TimerResource.h"
+#include "platform/RectControlExtensions.h"
 
 namespace {
 

@@ -58,7 +58,7 @@ ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
 
     // The listing of presets/ and those of the zones' folders, each with its own handlers.
     QPointer<ZoneListPanel> self(this);
-    const auto requests = [self]() -> EditorWindowRequests * { return self ? self->host() : nullptr; };
+    const auto requests = [self]() -> ShowFileRequests * { return self ? self->host() : nullptr; };
     mListing = new FolderListing(this);
     mListing->fileRequests = requests;
     // A show without presets/ gets one, and is then listed again.

@@ -94,7 +94,10 @@ bool TimeText(const uint8_t *data, size_t size)
     TimeUtilities::LightString(count);
     int64_t hour = 0, minute = 0, second = 0, total = 0;
     TimeUtilities::ConvertSecondsToHMS(count, hour, minute, second);
-    TimeUtilities::ConvertHMSToSeconds(total, count, count / 7, count / 13);
+    // Whatever the parts, the time lands within one day and at most every part was clamped.
+    const int clamped = TimeUtilities::ConvertHMSToSeconds(total, count, count / 7, count / 13);
+    if (clamped < 0 || clamped > 3 || total < 0 || total >= 86400)
+        return false;
     TimeUtilities::DateString(count % 40, count % 14, count, count % 8);
 
     // A fade text read once writes a text that reads back to the same fades.

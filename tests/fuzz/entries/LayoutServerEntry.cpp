@@ -6,14 +6,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include "FuzzEntries.h"
-#include "device/EditorWindowRequests.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "device/ShowFileRequests.h"
 #include "editors/stations/layout/server/HTTPConnection.h"
 #include "editors/stations/layout/server/HTTPServer.h"
 
@@ -46,7 +47,7 @@ bool PlainLayoutPath(const QString &path)
     return true;
 }
 
-class FuzzWindow : public EditorWindowRequests {
+class FuzzWindow : public ShowFileRequests {
 public:
     LayoutAnswer answer = LayoutAnswer::Inside;
     QStringList asked;
@@ -96,6 +97,12 @@ public:
     bool RequestStoreFile(const QString &, const QByteArray &, QVWebDAVListener *, const QVariant &) override
     {
         return false;
+    }
+    QString showPath() const override { return {}; }
+    bool RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
+                               const QVariant &u) override
+    {
+        return StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
     }
     bool RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
     {

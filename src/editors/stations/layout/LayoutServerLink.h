@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-class EditorWindowRequests;
+class ShowFileRequests;
 
 // What the layout editor panel needs of its local web server: listening, the port it got, the
 // messages to and from the page editor, and closing.
@@ -26,7 +26,7 @@ public:
 
     // The program's server for the station's folder rootDir, reading layouts through editorWindow.
     static std::unique_ptr<LayoutServerLink> MakeHTTPServer(const QByteArray &rootDir,
-                                                             EditorWindowRequests *editorWindow);
+                                                             ShowFileRequests *editorWindow);
 
 signals:
     // One complete message from the page editor.

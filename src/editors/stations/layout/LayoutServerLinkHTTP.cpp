@@ -5,7 +5,7 @@ namespace {
 
 class LayoutHTTPServerLink : public LayoutServerLink {
 public:
-    LayoutHTTPServerLink(const QByteArray &rootDir, EditorWindowRequests *editorWindow)
+    LayoutHTTPServerLink(const QByteArray &rootDir, ShowFileRequests *editorWindow)
         : mServer(WebServer::HTTPServer::kPreferredPort, rootDir, editorWindow)
     {
         connect(&mServer, &WebServer::HTTPServer::WebsocketDataReceived, this,
@@ -28,7 +28,7 @@ private:
 } // namespace
 
 std::unique_ptr<LayoutServerLink> LayoutServerLink::MakeHTTPServer(const QByteArray &rootDir,
-                                                                   EditorWindowRequests *editorWindow)
+                                                                   ShowFileRequests *editorWindow)
 {
     return std::make_unique<LayoutHTTPServerLink>(rootDir, editorWindow);
 }

@@ -5,7 +5,7 @@
 #include <QHash>
 
 #include "core/Logging.h"
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 #include "platform/SocketErrors.h"
 
 namespace WebServer {
@@ -55,9 +55,9 @@ bool HttpIsHexDigit(char c)
 
 } // namespace
 
-HTTPConnection::HTTPConnection(const QByteArray &rootDir, EditorWindowRequests *editorWindow, const QString &editorDir,
+HTTPConnection::HTTPConnection(const QByteArray &rootDir, ShowFileRequests *editorWindow, const QString &editorDir,
                                QObject *parent)
-    : QTcpSocket(parent), mRootDir(rootDir), mEditorWindow(editorWindow), mEditorDir(editorDir)
+    : QTcpSocket(parent), mRootDir(rootDir), mShowFiles(editorWindow), mEditorDir(editorDir)
 {
     connect(this, &QIODevice::readyRead, this, &HTTPConnection::Event_DataAvailable);
     connect(this, &QAbstractSocket::errorOccurred, this, &HTTPConnection::Event_Error);
@@ -257,14 +257,14 @@ void HTTPConnection::ServeLayout(const Target &target)
         WriteResponse(400, "Bad Request", "Error 400. A layout file takes no query.", true);
         return;
     }
-    if (!mEditorWindow) {
+    if (!mShowFiles) {
         WriteResponse(404, "Not Found", notLoaded);
         return;
     }
     mAwaitingLayout = true;
     mLayoutPath = target.mapped;
     // The answer may come inside this call (an offline project) or later (a device).
-    if (!mEditorWindow->RequestLoadFile(QString::fromUtf8(mRootDir) + target.relative, this, QVariant()) &&
+    if (!mShowFiles->RequestLoadFile(QString::fromUtf8(mRootDir) + target.relative, this, QVariant()) &&
         mAwaitingLayout) {
         mAwaitingLayout = false;
         WriteResponse(404, "Not Found", notLoaded);

@@ -8,7 +8,7 @@
 #include "device/QVWebDAVListener.h"
 #include "editors/stations/layout/server/WebsocketFrameReader.h"
 
-class EditorWindowRequests;
+class ShowFileRequests;
 
 namespace WebServer {
 
@@ -45,7 +45,7 @@ public:
     // segments of letters, digits, space, '-', '_' and '.', none starting with '.', ending ".layout".
     static bool IsLayoutName(const QString &relative);
 
-    HTTPConnection(const QByteArray &rootDir, EditorWindowRequests *editorWindow, const QString &editorDir,
+    HTTPConnection(const QByteArray &rootDir, ShowFileRequests *editorWindow, const QString &editorDir,
                    QObject *parent = nullptr);
     ~HTTPConnection() override;
 
@@ -54,7 +54,7 @@ public:
 
     bool isWebsocket = false;
     const QByteArray mRootDir;
-    EditorWindowRequests *const mEditorWindow;
+    ShowFileRequests *const mShowFiles;
     const QString mEditorDir;
 
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;

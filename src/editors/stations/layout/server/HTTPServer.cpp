@@ -8,9 +8,9 @@
 
 namespace WebServer {
 
-HTTPServer::HTTPServer(int64_t port, const QByteArray &rootDir, EditorWindowRequests *editorWindow, QObject *parent,
+HTTPServer::HTTPServer(int64_t port, const QByteArray &rootDir, ShowFileRequests *editorWindow, QObject *parent,
                        const QString &editorDir)
-    : platform::ListeningSocket(parent), rootDir(rootDir), mEditorWindow(editorWindow),
+    : platform::ListeningSocket(parent), rootDir(rootDir), mShowFiles(editorWindow),
       mRequestedPort(quint16(port)), mRetryTimer(new QTimer(this))
 {
     this->port = mRequestedPort;
@@ -78,7 +78,7 @@ void HTTPServer::ConnectionDataReceivedHandler(const QString &data)
 
 QTcpSocket *HTTPServer::Event_AddSocket()
 {
-    auto *connection = new HTTPConnection(rootDir, mEditorWindow, mEditorDir, this);
+    auto *connection = new HTTPConnection(rootDir, mShowFiles, mEditorDir, this);
     connect(connection, &HTTPConnection::DataReceived, this, &HTTPServer::ConnectionDataReceivedHandler);
     return connection;
 }

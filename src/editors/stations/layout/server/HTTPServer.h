@@ -5,7 +5,7 @@
 
 #include "platform/ListeningSocket.h"
 
-class EditorWindowRequests;
+class ShowFileRequests;
 class QTimer;
 
 namespace WebServer {
@@ -25,7 +25,7 @@ public:
     // rootDir: the station's layout folder on the device, ending with "/" ("stations/3/html/").
     // The page editor's files come from the resources folder's "layouteditor", unless editorDir names
     // another folder. Nothing listens until Listen.
-    HTTPServer(int64_t port, const QByteArray &rootDir, EditorWindowRequests *editorWindow,
+    HTTPServer(int64_t port, const QByteArray &rootDir, ShowFileRequests *editorWindow,
                QObject *parent = nullptr, const QString &editorDir = QString());
     ~HTTPServer() override;
 
@@ -40,7 +40,7 @@ public:
     QByteArray rootDir;
     // The static folder, empty when there is none.
     QString mEditorDir;
-    EditorWindowRequests *mEditorWindow = nullptr;
+    ShowFileRequests *mShowFiles = nullptr;
 
 signals:
     // One complete message from the page editor, from any connection.

@@ -1,6 +1,7 @@
-#include "core/WindowExtensions.h"
+#include "platform/WindowExtensions.h"
 
 #include <QVariant>
+#include <QApplication>
 #include <QWidget>
 
 namespace WindowExtensions {
@@ -82,6 +83,23 @@ void TabGroupMoveTo(QWidget *window, int firstTabIndex, int top)
 void TabGroupMoveBelowControl(QWidget *window, int firstTabIndex, const QWidget *control, int gap)
 {
     TabGroupMoveTo(window, firstTabIndex, TopIn(window, control) + control->height() + gap);
+}
+
+void BringAppFrontmost()
+{
+    QWidget *window = QApplication::activeWindow();
+    if (!window) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *candidate : windows)
+            if (candidate->isVisible() && candidate->isWindow()) {
+                window = candidate;
+                break;
+            }
+    }
+    if (window) {
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 } // namespace WindowExtensions

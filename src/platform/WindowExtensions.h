@@ -8,6 +8,8 @@ namespace WindowExtensions {
 
 // Kept for the panel host's calls around swapping a panel in; Qt already batches the redraw.
 void AllowRedraw(QWidget *control, bool allow, bool refresh);
+// Brings the application in front of the others.
+void BringAppFrontmost();
 // Enables or disables the window's close button.
 void SetCloseBox(QWidget *window, bool enabled);
 

@@ -8,23 +8,18 @@ class QIODevice;
 class QVWebDAVListener;
 class Resource;
 
-// The file-request forwarders of an editor window: each adds the window's show path and hands the
-// request to its device. The editor window implements it; queued file operations and the lists that
-// mirror a show folder run against it. Without a device a request does nothing and answers false.
-// False means no connection took the request: its listener hears nothing, and the caller reports it.
-class EditorWindowRequests {
+// The requests for the files of one show that queued file operations and the lists mirroring a show
+// folder make of their host: each adds the show's path and goes to the show's device. Without a device
+// a request does nothing and answers false. False means no connection took the request: its listener
+// hears nothing, and the caller reports it.
+class ShowFileRequests {
 public:
-    virtual ~EditorWindowRequests() = default;
+    virtual ~ShowFileRequests() = default;
     // The show's folder: a path on the device, or the project folder on disk.
-    virtual QString showPath() const { return {}; }
+    virtual QString showPath() const = 0;
     // Reads a file of the show; its bytes come back to the listener as object data.
-    [[nodiscard]] virtual bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
-    {
-        Q_UNUSED(path)
-        Q_UNUSED(listener)
-        Q_UNUSED(userData)
-        return false;
-    }
+    [[nodiscard]] virtual bool RequestLoadFile(const QString &path, QVWebDAVListener *listener,
+                                               const QVariant &userData) = 0;
     // The entries of a folder of the show, then a closing call with an empty path.
     [[nodiscard]] virtual bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                                            const QVariant &userData) = 0;
@@ -40,9 +35,16 @@ public:
     [[nodiscard]] virtual bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                                                 const QVariant &userData) = 0;
     // Stores the first size bytes of an open file of this computer. A device sends them as the
-    // connection takes them; this default reads them whole and stores those bytes.
+    // connection takes them.
     [[nodiscard]] virtual bool RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
-                                                     QVWebDAVListener *listener, const QVariant &userData);
+                                                     QVWebDAVListener *listener, const QVariant &userData) = 0;
     [[nodiscard]] virtual bool RequestStoreResource(const std::shared_ptr<Resource> &resource,
                                                     QVWebDAVListener *listener, const QVariant &userData) = 0;
 };
+
+// RequestStoreLocalFile for requests that store only whole byte arrays: reads the first size bytes
+// and stores them through RequestStoreFile. A short read is told to the listener as
+// TransportCodes::LocalFileUnreadable and stores nothing.
+[[nodiscard]] bool StoreLocalFileWhole(ShowFileRequests &requests, const QString &path,
+                                       std::unique_ptr<QIODevice> source, qint64 size, QVWebDAVListener *listener,
+                                       const QVariant &userData);

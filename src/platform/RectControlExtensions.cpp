@@ -1,4 +1,4 @@
-#include "core/RectControlExtensions.h"
+#include "platform/RectControlExtensions.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "core/AnyDropTypes.h"
+#include "support/AnyDropTypes.h"
 
 #include <QList>
 

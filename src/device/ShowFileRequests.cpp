@@ -1,4 +1,4 @@
-#include "device/EditorWindowRequests.h"
+#include "device/ShowFileRequests.h"
 
 #include <QIODevice>
 
@@ -6,8 +6,8 @@
 #include "device/QVWebDAVListener.h"
 #include "device/TransportCodes.h"
 
-bool EditorWindowRequests::RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
-                                                 QVWebDAVListener *listener, const QVariant &userData)
+bool StoreLocalFileWhole(ShowFileRequests &requests, const QString &path, std::unique_ptr<QIODevice> source,
+                         qint64 size, QVWebDAVListener *listener, const QVariant &userData)
 {
     if (!source)
         return false;
@@ -18,5 +18,5 @@ bool EditorWindowRequests::RequestStoreLocalFile(const QString &path, std::uniqu
             target->FILE_ReceiveError(TransportCodes::LocalFileUnreadable, path, userData);
         return true;
     }
-    return RequestStoreFile(path, bytes, listener, userData);
+    return requests.RequestStoreFile(path, bytes, listener, userData);
 }
