@@ -3,8 +3,8 @@
 
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
-#include "controls/rules/StackAndZoneLists.h"
 #include "controls/rules/QVRuleView.h"
+#include "controls/rules/StackAndZoneLists.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "model/CueResource.h"
 
