@@ -177,6 +177,20 @@ TEST_F(VariablesLive, AHeldReplyMarksTheColumnStaleUntilItArrives)
     held->Release();
 }
 
+// An offline project's device answers every poll at once that there is no device: nothing it shows
+// is old, so the column is never marked.
+TEST_F(VariablesLive, AnOfflineProjectsColumnIsNeverMarkedStale)
+{
+    using namespace LiveColumnPixels;
+    auto *page = Open<VariablesEditorPanel>(kTwoVariables);
+    page->brevant(project->device.get());
+    for (int i = 0; i < 3; ++i)
+        page->Poller().Tick();
+    EXPECT_FALSE(page->Poller().IsStale());
+    EXPECT_FALSE(page->Poller().Outstanding());
+    EXPECT_EQ(Read(page->List, VariablesEditorPanel::kCurrentColumn).middle, kWhite);
+}
+
 TEST_F(VariablesLive, TheColumnFollowsWhetherTheDeviceRunsThisShowAndTakesItsRowsAlongWhenHidden)
 {
     fake.Script("/get.cgi?req=var", kWorkedReply);

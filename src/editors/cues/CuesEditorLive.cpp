@@ -23,8 +23,8 @@ void CuesEditorPanel::StopPolling()
 bool CuesEditorPanel::SendPoll()
 {
     Brevant *device = brevant();
-    // Answered: the reply handler has already run.
-    return device && device->RequestCueStackInfo(this, mStackName, mCueIdiom, QVariant()) == RequestSent::Sent;
+    // Answered: the reply handler has already run and told the poller what became of it.
+    return device && device->RequestCueStackInfo(this, mStackName, mCueIdiom, QVariant()) != RequestSent::NotSent;
 }
 
 void CuesEditorPanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,

@@ -74,8 +74,8 @@ void VariablesEditorPanel::StopPolling()
 bool VariablesEditorPanel::SendPoll()
 {
     Brevant *device = brevant();
-    // Answered: the reply handler has already run.
-    return device && device->RequestVariables(this, {}) == RequestSent::Sent;
+    // Answered: the reply handler has already run and told the poller what became of it.
+    return device && device->RequestVariables(this, {}) != RequestSent::NotSent;
 }
 
 void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &,
@@ -88,7 +88,11 @@ void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray &content, qint6
     if (errorCode != 0) {
         mPollErrors.Failed(errorCode,
                            QStringLiteral("Received error %1 in VariablesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
-        mPoller.ReplyArrived(false);
+        // An offline project has no device whose data could be old.
+        if (errorCode == DeviceCodes::NoDevice)
+            mPoller.ReplyIgnored();
+        else
+            mPoller.ReplyArrived(false);
         return;
     }
     mPollErrors.Succeeded();
