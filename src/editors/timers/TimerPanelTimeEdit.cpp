@@ -21,7 +21,7 @@ namespace {
 
 enum class TimerEditPart { Hour, Minute, Second };
 
-// stored from a clock time's parts, with one alert for each part that was out of range.
+// Stores a clock time from its parts, with one alert for each part that was out of range.
 void TimerEditStoreHMS(int64_t &stored, int64_t hour, int64_t minute, int64_t second)
 {
     for (int clamped = TimeUtilities::ConvertHMSToSeconds(stored, hour, minute, second); clamped > 0; --clamped)
