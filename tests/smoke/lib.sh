@@ -110,3 +110,22 @@ choose_editor_item() {
     done
     fail "the navigation list of \"$title\" has no item \"$target\" (last chosen: $(last_chosen_line))"
 }
+
+# start_walk WINDOW: in a window just opened, which has chosen nothing yet while the log's last choice
+# is another window's, chooses its first item, so that choose_editor_item walks from there.
+start_walk() {
+    local count
+    focus_window "$1"
+    count=$(chosen_count)
+    press ctrl+l shift+Tab Down
+    wait_for "$step_tenths" chosen_more_than "$count" || fail "Down in the navigation list of \"$1\" chose nothing"
+}
+
+# visit_page WINDOW PARENT/NAME PATTERN: chooses the item and waits for a request matching the pattern,
+# the first thing its page asks of the device for what it shows.
+visit_page() {
+    mark_requests "$3"
+    choose_editor_item "$1" "$2"
+    wait_for_new_request "$3" "the page of $2 never asked the device for what it shows"
+    echo "the page of $2 asks the device for what it shows"
+}

@@ -2,7 +2,7 @@
 # The whole program against a fake controller, both as their own processes on loopback: the program
 # must find the device by discovery on its default group and port, poll its status, open the
 # device's active show (the tests' Demo show) in an editor window when the device's row is opened,
-# show each page chosen in the window's navigation list with what the page asks of the device, and
+# show every page of the window's navigation list with what the page asks of the device, and
 # quit on SIGTERM as a desktop session would ask, with exit status 0 and its window size stored.
 # A page adds its step below: choose its item, wait for its request (helpers in lib.sh).
 # Runs inside the tests' private network namespace: the fake takes port 80 and the multicast group,
@@ -80,11 +80,25 @@ wait_for "$step_tenths" editor_up || fail "no editor window titled \"$show (Stag
 echo "the editor window of \"$show\" is up"
 
 # Each page of the editor window: choose its item, wait for what it asks of the device. The items are
-# taken from the top down: choosing "Presets" opens its last zone, so the walk never passes it upward.
+# taken from the top down: choosing "Presets" chooses its last zone, so the walk never passes it upward.
+visit_page "$editor" "LIVE/Stage" "GET /get\\.cgi\\?req=po$"
+visit_page "$editor" "LIVE/Playbacks" "GET /get\\.cgi\\?req=fed$"
+visit_page "$editor" "LIVE/Zones" "GET /get\\.cgi\\?req=zones$"
+visit_page "$editor" "RESOURCES/Cues" "PROPFIND /sdcard/shows/$show/cues/?"
 mark_requests "GET /get\.cgi\?req=csi&name=Main$"
 choose_editor_item "$editor" "Cues/Main"
 wait_for_new_request "GET /get\.cgi\?req=csi&name=Main$" "the cue stack \"Main\" never asked the device what it plays"
 echo "the cue stack Main asks what it plays"
+visit_page "$editor" "RESOURCES/Groups" "PROPFIND /sdcard/shows/$show/groups/?"
+# Choosing "Presets" chooses its last zone, the show's one zone, in its place: one key down from
+# "Zones", and the zone's choice is waited for.
+choose_editor_item "$editor" "RESOURCES/Zones"
+mark_requests "GET /get\\.cgi\\?req=pzi&name=Stage$"
+zone_chosen=$(log_count "chose navigation item Presets/Stage ")
+press ctrl+l shift+Tab Down
+wait_log "chose navigation item Presets/Stage " "$zone_chosen" "choosing Presets never chose its zone \"Stage\""
+wait_for_new_request "GET /get\\.cgi\\?req=pzi&name=Stage$" "the zone \"Stage\" of Presets never asked the device what it holds"
+echo "choosing Presets chooses its zone \"Stage\", which asks the device what it holds"
 
 mark_requests "PROPFIND /sdcard/shows/$show/macros/?"
 choose_editor_item "$editor" "RESOURCES/Macros"
@@ -102,6 +116,8 @@ x xdotool mousemove --window "$editor_wid" "${mark%,*}" "${mark#*,}" sleep 0.3 m
     fail "could not click macro 2's run mark"
 wait_for_new_request "GET /exe\\.cgi\\?usr=-1&cmd=M2" "macro 2's run mark never ran it on the device"
 echo "macro 2's run mark runs it"
+visit_page "$editor" "RESOURCES/Sounds" "PROPFIND /sdcard/shows/$show/audio/?"
+visit_page "$editor" "RESOURCES/Web Pages" "PROPFIND /sdcard/shows/$show/web/?"
 
 mark_requests "GET /sdcard/shows/$show/stations/0/station\\.cfg"
 choose_editor_item "$editor" "TRIGGERS/Stations"
@@ -140,11 +156,16 @@ wait_for "$step_tenths" three_timers_read || fail "the Timers page never read th
     fail "the Timers page read its timers out of order: $(timer_reads)"
 echo "the Timers page reads timers 5, 40 and 300 in turn"
 
+visit_page "$editor" "TRIGGERS/Timecode" "PROPFIND /sdcard/shows/$show/timecode/?"
+visit_page "$editor" "TRIGGERS/Global Rules" "PROPFIND /sdcard/shows/$show/rules/?"
+
 # The DMX Triggers page lists the show's triggers and reads trigger 1.
 mark_requests "GET /sdcard/shows/$show/dmxtriggers/1\\.dmxtrig"
 choose_editor_item "$editor" "TRIGGERS/DMX"
 wait_for_new_request "GET /sdcard/shows/$show/dmxtriggers/1\\.dmxtrig" "the DMX Triggers page never read trigger 1"
 echo "the DMX Triggers page reads trigger 1"
+
+visit_page "$editor" "SETTINGS/Hardware" "GET /sdcard/shows/$show/+show\\.cfg"
 
 # The DMX set-up page loads the show's settings afresh each time it is chosen (its file's path, with
 # its leading "/", follows the show's folder, whose own "/" ends it).
@@ -167,6 +188,10 @@ x xdotool mousemove --window "$editor_wid" "${audio_row%,*}" "${audio_row#*,}" s
     fail "could not click the Audio section"
 wait_for_new_request "GET /set\\.cgi\\?dst=audio&volume=60" "the Audio section never sent the stored volume"
 echo "the General page's Audio section sends the stored volume"
+# The LCD Display page tells the device the stored backlight.
+visit_page "$editor" "SETTINGS/LCD Display" "GET /set\\.cgi\\?dst=lcd&backlight=[0-9]+$"
+visit_page "$editor" "SETTINGS/Location" "GET /sdcard/shows/$show/+show\\.cfg"
+visit_page "$editor" "SETTINGS/Notes" "GET /sdcard/shows/$show/+show\\.cfg"
 
 # The Status page, then its System Log view (the page logs where its rows lie in the window): the log
 # is asked for. The walk up to the live items would pass "Presets", so the show is opened afresh.
@@ -177,6 +202,7 @@ editor_gone() { [ -z "$(window_id "$editor")" ]; }
 wait_for "$step_tenths" editor_gone || fail "the editor window of \"$show\" did not close"
 open_navigator_row 0
 wait_for "$step_tenths" editor_up || fail "the editor window of \"$show\" did not open again"
+start_walk "$editor"
 status_rows_before=$(grep -c "status view row System Log at " "$home/out.log" || true)
 status_rows_said() { [ "$(grep -c "status view row System Log at " "$home/out.log" || true)" -gt "$status_rows_before" ]; }
 choose_editor_item "$editor" "LIVE/Status"
@@ -286,9 +312,7 @@ wait_for "$step_tenths" bare_up || fail "opening the device's row gave no editor
 echo "the device's row opens its new active show \"$bare\""
 listed_empty=$(log_count "station menu lists 0 stations")
 mark_requests "MKCOL /sdcard/shows/$bare/stations/?"
-# The new window has chosen nothing yet, while the log's last choice is the other window's: a first
-# choice from the top makes the walk start in this window.
-choose_editor_item "$bare_editor" "LIVE/Stage"
+start_walk "$bare_editor"
 choose_editor_item "$bare_editor" "TRIGGERS/Stations"
 wait_for_new_request "MKCOL /sdcard/shows/$bare/stations/?" "the Stations page never made the missing stations folder"
 wait_log "station menu lists 0 stations" "$listed_empty" "the Stations page of \"$bare\" never listed its stations"
