@@ -247,13 +247,9 @@ bool OfflineProject::ListDirectory(const QString &showPath, const QString &path,
         emit ShowFolderGone(showPath);
         return true;
     }
-    if (!Exists(info)) {
-        if (target)
-            target->FILE_ReceiveError(DeviceCodes::NotFound, path, userData);
-        return true;
-    }
     // A listed file is reported as the file it is, as a controller's server reports it; anything
-    // else as a folder.
+    // else as a folder. A missing folder lists as an empty one (a controller answers 404): the pages
+    // of a project folder show it empty and leave the user's folder as it is until something is stored.
     if (target && info.isFile())
         target->FILE_ReceiveDirectoryItem(path, info.lastModified().toUTC(), info.size(), false, userData);
     else if (target)
@@ -277,19 +273,14 @@ bool OfflineProject::ListDirectory(const QString &showPath, const QString &path,
 bool OfflineProject::CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                      const QVariant &userData)
 {
-    // One folder at a time, as a WebDAV server makes them: in a folder that exists, under a name
-    // nothing has yet.
-    const QFileInfo info(Full(showPath, path));
-    qint64 failure = 0;
-    if (Exists(info))
-        failure = DeviceCodes::MethodNotAllowed;
-    else if (!info.absoluteDir().exists())
-        failure = DeviceCodes::Conflict;
-    else if (!QDir().mkdir(info.filePath()))
-        failure = DeviceCodes::Forbidden;
-    if (failure)
-        qCWarning(lcOffline) << "could not create the folder" << info.filePath() << "code" << failure;
-    Answer(listener, failure, path, DeviceCodes::Ack::FolderCreated, userData);
+    // The folder and any missing above it; one that exists is acknowledged. (A controller makes one
+    // folder at a time and answers 409 or 405: the transfers of a project folder rely on this.)
+    const QString full = StringExtensions::PathCombine(showPath, path);
+    const QString folder = full.left(full.lastIndexOf(u'/') + 1);
+    const bool ok = folder.isEmpty() || QDir().mkpath(folder);
+    if (!ok)
+        qCWarning(lcOffline) << "could not create the folder" << folder;
+    Answer(listener, ok ? 0 : DeviceCodes::Forbidden, path, DeviceCodes::Ack::FolderCreated, userData);
     return true;
 }
 

@@ -16,7 +16,9 @@ class Resource;
 
 // The file requests of a device without an address, answered on a project folder on this computer
 // with what a controller's WebDAV server would answer: the same acknowledgement types and the same
-// error codes (404 for a missing source, 409 for a store into a missing folder, 403 for a refusal).
+// error codes (404 for a missing source, 409 for a store into a missing folder, 416 for a range after
+// the file's end, 403 for a refusal). Two differ on purpose: a missing folder lists as an empty one,
+// and a new folder is made with any missing above it, an existing one acknowledged.
 // Every request's listener hears exactly once (a listing: its items and its end). Listings, loads
 // of plain files, stores, copies, moves and new folders answer inside the call; deletes and loads
 // of show objects answer later, from the event loop, in the order they were asked.

@@ -66,9 +66,7 @@ protected:
 TEST_F(OfflineProjectFiles, ListsAFolderInsideTheCallEndingWithAnEmptyPath)
 {
     EXPECT_TRUE(project.GetDirectoryListingFromPath(show, "cues/", &listener, 1));
-    ASSERT_EQ(listener.calls.size(), 1) << "a missing folder is not found, as on a controller";
-    EXPECT_EQ(listener.calls[0].kind, "error");
-    EXPECT_EQ(listener.calls[0].code, 404);
+    ASSERT_EQ(listener.calls.size(), 2) << "a missing folder gives its own entry and the end";
     QDir().mkpath(show + "cues/sub");
     Write(show + "cues/1.cue", "abc");
     listener.calls.clear();
@@ -146,7 +144,6 @@ TEST_F(OfflineProjectFiles, LoadsAndStoresInsideTheCall)
 
 TEST_F(OfflineProjectFiles, CreatesCopiesAndMovesInsideTheCall)
 {
-    QDir().mkpath(show + "stations");
     EXPECT_TRUE(project.RequestCreateDirectory(show, "stations/1/", &listener, {}));
     EXPECT_TRUE(QFileInfo(show + "stations/1").isDir());
     Write(show + "a.mac", "A");
