@@ -64,7 +64,7 @@ void UploadShowWindow::Start()
         return;
     }
     // A project folder has no show tree: its paths would land at the top of the local disk.
-    if (!mBrevant || mBrevant->ipAddress.isEmpty()) {
+    if (!mBrevant || mBrevant->IsOffline()) {
         mCancelClose = true;
         UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
         AddProgress(QStringLiteral("ERROR: A show can only be uploaded to a device on the network."));

@@ -373,7 +373,7 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
     if (IsShowLoading(device.get(), showPath))
         return;
     // An offline project (a folder, no address) needs neither the network nor new firmware.
-    if (!device->ipAddress.isEmpty()) {
+    if (!device->IsOffline()) {
         if (!IsBrevantReachable(device.get()))
             return;
         if (StringConversions::VersionStringToNumber(device->firmware) < brevantVersion) {

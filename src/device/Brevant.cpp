@@ -6,10 +6,12 @@
 #include "core/Logging.h"
 #include "core/NetworkUtilities.h"
 #include "device/FirmwareUploadWatch.h"
+#include "device/HTTPRequests.h"
 #include "device/OfflineProject.h"
+#include "device/OfflineRequests.h"
 #include "device/QVHTTPSocket.h"
 #include "device/QVWebDAVSocket.h"
-#include "model/Resource.h"
+#include "device/WebDAVShowFiles.h"
 
 Brevant::Brevant()
     : mContextPollFailures(QStringLiteral("The command context poll"),
@@ -22,6 +24,9 @@ Brevant::Brevant()
     mNetwork->setProxy(QNetworkProxy::NoProxy);
     mOffline = new OfflineProject(this);
     connect(mOffline, &OfflineProject::ShowFolderGone, this, &Brevant::ShowFolderGone);
+    mWebDAVFiles = std::make_unique<WebDAVShowFiles>(*this);
+    mHTTPRequests = std::make_unique<HTTPRequests>(*this);
+    mOfflineRequests = std::make_unique<OfflineRequests>();
     // The first tick comes 25 ms after construction; the replies set the pace from then on.
     mRefreshTimer.setInterval(25);
     mRefreshTimer.setSingleShot(false);
@@ -49,14 +54,8 @@ Brevant::~Brevant()
             socket = nullptr;
         }
     }
-    // Renumbered stores still under way never finish: each object keeps the number its file has,
-    // with the new one pending again, so the next store renumbers it afresh.
-    for (const PendingStore &pending : std::as_const(mPendingStores)) {
-        if (pending.resource && pending.resource->resID != pending.oldID) {
-            pending.resource->newResID = pending.resource->resID;
-            pending.resource->resID = pending.oldID;
-        }
-    }
+    // Renumbered stores still under way never finish (see WebDAVShowFiles).
+    mWebDAVFiles.reset();
 }
 
 std::shared_ptr<Brevant> Brevant::MakeShared()

@@ -26,14 +26,21 @@ class Resource;
 class QVHTTPSocket;
 class OfflineProject;
 class QVWebDAVSocket;
+class HTTPRequests;
+class OfflineRequests;
+class RequestTransport;
+class ShowFiles;
 class SystemStatusObserver;
+class WebDAVShowFiles;
 
 // One controller found on the network, one added by address, or one offline project folder, all
 // behind the same requests: get, set and command requests over HTTP, file requests over WebDAV (or
 // on the project folder), polling of status and command context, and the per-device monitor windows.
+// A device without an address is an offline project: its requests go to the offline transports, its
+// file requests to the project folder.
 // The device never asks the user anything: outcomes go to listeners and observers, and the windows
 // above decide what to show. Shared owners hold it through MakeShared; users hold a QPointer.
-class Brevant : public QObject, public QVHTTPListener, public QVWebDAVListener {
+class Brevant : public QObject, public QVHTTPListener {
     Q_OBJECT
 public:
     static constexpr int kPoolSize = 8;
@@ -276,6 +283,9 @@ public:
     QList<ListenerPointer<SystemStatusObserver>> systemStatusObservers;
     QList<QPointer<QObject>> systemStatusObserverWindows;
 
+    // An offline project: a show folder on this computer, no device behind it.
+    bool IsOffline() const;
+
     bool localNetworkError() const { return mLocalNetworkError; }
     void setLocalNetworkError(bool value);
     uint8_t sdCardStatus() const;
@@ -400,7 +410,7 @@ public:
     // WebDAV socket pool.
     void ReleaseWebDAVSocket(QVWebDAVSocket *socket);
 
-    // File requests: a controller over WebDAV, an offline project (empty ipAddress) on disk. True when
+    // File requests: a controller over WebDAV, an offline project on disk (see ShowFiles). True when
     // the request was taken: its listener will hear. False when no connection was free; the
     // listener hears nothing and the caller reports it.
     [[nodiscard]] bool GetDirectoryListingFromPath(const QString &showPath, const QString &path,
@@ -422,19 +432,12 @@ public:
     [[nodiscard]] bool RequestMoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                                        QVWebDAVListener *listener, const QVariant &userData);
 
-    // QVWebDAVListener: the device listens to the move of a renumbered show object.
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-
     // QVHTTPListener: the replies to the device's own polls.
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
 
     // Renumbered stores of this device waiting for their first step.
-    qsizetype PendingStoreCount() const { return mPendingStores.size(); }
+    qsizetype PendingStoreCount() const;
     // Offline replies waiting for the event loop.
     qsizetype PendingOfflineReplies() const;
 
@@ -451,6 +454,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class HTTPRequests;
+    friend class WebDAVShowFiles;
+
+    // The transports that fit the device as it is now: an address given or cleared switches them.
+    ShowFiles &Files();
+    RequestTransport &Requests();
     // The steps every get, set and command request shares.
     RequestSent SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
                             const QVariant &userData, bool once = false);
@@ -468,17 +477,6 @@ private:
     QVHTTPSocket *NextAvailableHTTPSocket();
     bool IsURLInQueue(const QString &url) const;
 
-    // The state of a renumbered object's store while its first step is on the way.
-    struct PendingStore {
-        std::shared_ptr<Resource> resource;
-        ListenerPointer<QVWebDAVListener> listener;
-        QString showPath;
-        QVariant userData;
-        QString oldPath;
-        int64_t oldID = -1;
-        bool moved = false; // a cue: moved first, written by range after
-    };
-
     std::array<QVHTTPSocket *, kPoolSize> mHTTPSocket{};
     std::array<QVWebDAVSocket *, kPoolSize> mWebDAVSocket{};
     QNetworkAccessManager *mNetwork = nullptr;
@@ -495,6 +493,7 @@ private:
     // The factory that made each window, which brings it forward and closes it.
     std::array<MonitorWindowFactory, 9> mMonitorWindowMakers{};
     OfflineProject *mOffline = nullptr;
-    QHash<qint64, PendingStore> mPendingStores;
-    qint64 mLastStoreTicket = 0;
+    std::unique_ptr<WebDAVShowFiles> mWebDAVFiles;
+    std::unique_ptr<HTTPRequests> mHTTPRequests;
+    std::unique_ptr<OfflineRequests> mOfflineRequests;
 };

@@ -1,77 +1,61 @@
-// File requests: over WebDAV to a controller, or on the project folder of an offline project.
+// File requests, answered by the device's show files: WebDAV on a controller, the project folder of
+// an offline project.
 #include "device/Brevant.h"
 
+#include <QIODevice>
+
+#include "device/HTTPRequests.h"
 #include "device/OfflineProject.h"
-#include "device/QVWebDAVSocket.h"
+#include "device/OfflineRequests.h"
+#include "device/WebDAVShowFiles.h"
+
+bool Brevant::IsOffline() const
+{
+    return ipAddress.isEmpty();
+}
+
+ShowFiles &Brevant::Files()
+{
+    if (IsOffline())
+        return *mOffline;
+    return *mWebDAVFiles;
+}
+
+RequestTransport &Brevant::Requests()
+{
+    if (IsOffline())
+        return *mOfflineRequests;
+    return *mHTTPRequests;
+}
 
 bool Brevant::GetDirectoryListingFromPath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                           const QVariant &userData)
 {
-    if (ipAddress.isEmpty()) {
-        mOffline->ListDirectory(showPath, path, listener, userData);
-        return true;
-    }
-    QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->GetDirectoryListingFromPath(path, listener, userData);
-    return true;
+    return Files().ListDirectory(showPath, path, listener, userData);
 }
 
 bool Brevant::RequestCreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                      const QVariant &userData)
 {
-    if (ipAddress.isEmpty()) {
-        mOffline->CreateDirectory(showPath, path, listener, userData);
-        return true;
-    }
-    QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->CreateDirectory(path, listener, userData);
-    return true;
+    return Files().CreateDirectory(showPath, path, listener, userData);
 }
 
 bool Brevant::RequestDeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                 const QVariant &userData)
 {
-    if (ipAddress.isEmpty()) {
-        mOffline->DeletePath(showPath, path, listener, userData);
-        return true;
-    }
-    QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->DeleteFileAtPath(path, listener, userData);
-    return true;
+    return Files().DeletePath(showPath, path, listener, userData);
 }
 
 bool Brevant::RequestLoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                               const QVariant &userData)
 {
-    if (ipAddress.isEmpty()) {
-        mOffline->LoadFile(showPath, path, listener, userData);
-        return true;
-    }
-    QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->GetDataForObjectAtPath(path, QVariant(), listener, userData);
-    return true;
+    return Files().LoadFile(showPath, path, listener, userData);
 }
 
 bool Brevant::RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
                                QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (ipAddress.isEmpty()) {
-        mOffline->StoreFile(showPath, path, data, listener, userData);
-        return true;
-    }
-    QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->PutDataAtPath(path, data, listener, userData);
-    return true;
+    return Files().StoreFile(showPath, path, data, listener, userData);
 }
 
 bool Brevant::RequestStoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
@@ -79,46 +63,27 @@ bool Brevant::RequestStoreLocalFile(const QString &showPath, const QString &path
 {
     if (!source)
         return false;
-    if (ipAddress.isEmpty()) {
-        mOffline->StoreLocalFile(showPath, path, *source, size, listener, userData);
-        return true;
-    }
-    QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->PutFileAtPath(path, std::move(source), size, listener, userData);
-    return true;
+    return Files().StoreLocalFile(showPath, path, std::move(source), size, listener, userData);
 }
 
 bool Brevant::RequestCopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                               QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (ipAddress.isEmpty()) {
-        mOffline->CopyFile(showPath, fromPath, toPath, listener, userData);
-        return true;
-    }
-    QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->CopyFile(fromPath, toPath, listener, userData);
-    return true;
+    return Files().CopyFile(showPath, fromPath, toPath, listener, userData);
 }
 
 bool Brevant::RequestMoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                               QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (ipAddress.isEmpty()) {
-        mOffline->MoveFile(showPath, fromPath, toPath, listener, userData);
-        return true;
-    }
-    QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->MoveFile(fromPath, toPath, listener, userData);
-    return true;
+    return Files().MoveFile(showPath, fromPath, toPath, listener, userData);
 }
 
 qsizetype Brevant::PendingOfflineReplies() const
 {
     return mOffline->PendingReplies();
+}
+
+qsizetype Brevant::PendingStoreCount() const
+{
+    return mWebDAVFiles->PendingStoreCount();
 }

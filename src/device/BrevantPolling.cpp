@@ -23,7 +23,7 @@ void Brevant::RefreshTimerAction()
     if (mRefreshTimer.interval() < 100)
         mRefreshTimer.setInterval(3000);
     auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
-    if ((app && app->timerSemaphore() > 0) || ipAddress.isEmpty() || model < 100)
+    if ((app && app->timerSemaphore() > 0) || IsOffline() || model < 100)
         return;
     // A poll not sent (the same one still under way, or every connection busy) waits for the next tick.
     if (RequestCommandContext(this, 0) == RequestSent::NotSent)

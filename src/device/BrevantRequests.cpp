@@ -1,9 +1,7 @@
-// Get, set and command requests over HTTP, and the firmware upload. Each asks first whether the
-// device is reachable and answers an unreachable one's listener at once with a time-out.
+// Get, set and command requests and the firmware upload, made here and sent by the device's request
+// transport (HTTP to a controller, none for an offline project).
 #include "device/Brevant.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QNetworkInterface>
 #include <QUdpSocket>
 #include <QUrl>
@@ -13,44 +11,15 @@
 #include "core/URLEncoding.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceHelpers.h"
-#include "device/FirmwareUploadWatch.h"
-#include "device/QVHTTPSocket.h"
+#include "device/RequestTransport.h"
 #include "platform/Colors.h"
-#include "platform/SocketErrors.h"
 
 namespace R = DeviceCodes::Request;
 
 RequestSent Brevant::SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
                                  const QVariant &userData, bool once)
 {
-    // Refused at once: the listener hears why before the call returns.
-    const auto answer = [&](qint64 code) {
-        ListenerPointer<QVHTTPListener> target(listener);
-        if (target)
-            target->HTTP_ReceiveResponse(QByteArray(), requestType, userData, code);
-        return RequestSent::Answered;
-    };
-    if (ipAddress.isEmpty()) {
-        // Expected: the pages of an offline project send their reload commands all the same.
-        qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(path) << "not sent: offline project";
-        return answer(DeviceCodes::NoDevice);
-    }
-    if (!IsReachable()) {
-        qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(path) << "to" << ipAddress
-                                    << "not sent: the device is on no network of this computer";
-        // Without a listener nobody has heard of it: the caller says so.
-        return listener ? answer(platform::SocketErrors::TimedOut) : RequestSent::NotSent;
-    }
-    const QString url = QStringLiteral("http://") + ipAddress + path;
-    if (once && IsURLInQueue(url)) {
-        qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(url) << "not sent: the same one is still under way";
-        return RequestSent::NotSent;
-    }
-    QVHTTPSocket *socket = NextAvailableHTTPSocket();
-    if (!socket)
-        return RequestSent::NotSent;
-    socket->SendGETRequest(url, requestType, listener, userData);
-    return RequestSent::Sent;
+    return Requests().Send(path, requestType, listener, userData, once);
 }
 
 namespace {
@@ -203,29 +172,5 @@ Brevant::ScriptTest Brevant::TestKelscript(const QString &text)
 
 RequestSent Brevant::UpdateFirmware(const QString &imageFile, QVHTTPListener *listener)
 {
-    if (ipAddress.isEmpty()) {
-        qCWarning(lcDevice) << "firmware image" << imageFile << "not sent: an offline project has no device";
-        return RequestSent::NotSent;
-    }
-    QFile file(imageFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcDevice) << "firmware image" << imageFile << "cannot be read:" << file.errorString();
-        return RequestSent::NotSent;
-    }
-    const QByteArray data = file.readAll();
-    // A short read would flash a cut image: refuse it rather than send it.
-    if (file.error() != QFileDevice::NoError || data.size() != file.size()) {
-        qCWarning(lcDevice) << "firmware image" << imageFile << "was read short; nothing sent";
-        return RequestSent::NotSent;
-    }
-    QVHTTPSocket *socket = NextAvailableHTTPSocket();
-    if (!socket)
-        return RequestSent::NotSent;
-    auto *watch = new FirmwareUploadWatch(socket, listener, uploadInactivityMs, this);
-    if (!socket->UploadFormData(QStringLiteral("http://") + ipAddress + QStringLiteral("/cgi-bin/qvupload.cgi"),
-                                QStringLiteral("qvfile"), QFileInfo(imageFile).fileName(), data, watch)) {
-        delete watch;
-        return RequestSent::NotSent;
-    }
-    return RequestSent::Sent;
+    return Requests().UploadFirmware(imageFile, listener);
 }

@@ -1,11 +1,7 @@
-// Show objects stored and loaded at their own paths. A renumbered object takes two steps on a
-// controller; the device itself listens to the first and keeps the store's state until it answers.
+// Show objects stored and loaded at their own paths, by the device's show files.
 #include "device/Brevant.h"
 
-#include "core/Logging.h"
-#include "device/DeviceCodes.h"
-#include "device/OfflineProject.h"
-#include "device/QVWebDAVSocket.h"
+#include "device/ShowFiles.h"
 #include "model/Resource.h"
 
 bool Brevant::RequestStoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
@@ -16,39 +12,7 @@ bool Brevant::RequestStoreResource(const QString &showPath, const std::shared_pt
     // A pending number equal to the current one is no renumbering: the object's only file must stay.
     if (resource->newResID == resource->resID)
         resource->newResID = -1;
-    if (ipAddress.isEmpty()) {
-        mOffline->StoreResource(showPath, resource, listener, userData);
-        return true;
-    }
-
-    QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
-    if (!socket)
-        return false;
-    if (resource->newResID == -1) {
-        socket->PutDataAtPath(resource->Path(), resource->StringValue(), listener, userData, resource->Range());
-        return true;
-    }
-    PendingStore pending;
-    pending.resource = resource;
-    pending.listener = listener;
-    pending.showPath = showPath;
-    pending.userData = userData;
-    pending.oldPath = resource->Path();
-    pending.oldID = resource->resID;
-    resource->resID = resource->newResID;
-    resource->newResID = -1;
-    const qint64 ticket = ++mLastStoreTicket;
-    if (resource->Range()) {
-        // A cue file may hold more than its range: it moves whole, then its range is written.
-        pending.moved = true;
-        mPendingStores.insert(ticket, pending);
-        socket->MoveFile(pending.oldPath, resource->Path(), this, ticket);
-    } else {
-        // The old file goes only once the new one is stored, so a failed store loses nothing.
-        mPendingStores.insert(ticket, pending);
-        socket->PutDataAtPath(resource->Path(), resource->StringValue(), this, ticket);
-    }
-    return true;
+    return Files().StoreResource(showPath, resource, listener, userData);
 }
 
 bool Brevant::RequestLoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
@@ -56,75 +20,5 @@ bool Brevant::RequestLoadResource(const QString &showPath, const std::shared_ptr
 {
     if (!resource)
         return false;
-    if (ipAddress.isEmpty()) {
-        mOffline->LoadResource(showPath, resource, listener, userData);
-        return true;
-    }
-    QVWebDAVSocket *socket = WebDAVSocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->GetDataForObjectAtPath(resource->Path(), QVariant::fromValue(resource), listener, userData,
-                                   resource->Range());
-    return true;
+    return Files().LoadResource(showPath, resource, listener, userData);
 }
-
-// ---- The device as its own listener
-
-void Brevant::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
-{
-    const qint64 ticket = userData.toLongLong();
-    if (!mPendingStores.contains(ticket)) {
-        qCWarning(lcDevice) << "acknowledgement" << ackType << "of" << path << "matches no store under way";
-        return;
-    }
-    PendingStore pending = mPendingStores.take(ticket);
-    QVWebDAVListener *listener = pending.listener.get();
-    if (pending.moved && ackType == DeviceCodes::Ack::Moved) {
-        QVWebDAVSocket *socket = NextAvailableWebDAVSocket(pending.showPath);
-        if (!socket) {
-            qCWarning(lcDevice) << "store of" << pending.resource->Path()
-                                << "stopped after its move: every WebDAV connection is busy";
-            if (listener)
-                listener->FILE_ReceiveError(DeviceCodes::PoolBusy, pending.resource->Path(), pending.userData);
-            return;
-        }
-        socket->PutDataAtPath(pending.resource->Path(), pending.resource->StringValue(), listener, pending.userData,
-                              pending.resource->Range());
-    } else if (!pending.moved && ackType == DeviceCodes::Ack::Stored) {
-        if (listener)
-            listener->FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, pending.userData);
-        // The listener may have let the last owner of this device go; deletion waits for the event loop.
-        QVWebDAVSocket *socket = NextAvailableWebDAVSocket(pending.showPath);
-        if (!socket) {
-            qCWarning(lcDevice) << "old file" << pending.oldPath
-                                << "of a renumbered object left behind: every WebDAV connection is busy";
-            if (pending.listener)
-                pending.listener->FILE_ReceiveError(DeviceCodes::PoolBusy, pending.oldPath, QVariant());
-            return;
-        }
-        socket->DeleteFileAtPath(pending.oldPath, pending.listener.get(), QVariant());
-    } else {
-        qCWarning(lcDevice) << "unexpected acknowledgement" << ackType << "of" << path << "for a renumbered store";
-    }
-}
-
-void Brevant::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
-{
-    const qint64 ticket = userData.toLongLong();
-    if (!mPendingStores.contains(ticket)) {
-        qCWarning(lcDevice) << "error" << errorCode << "of" << path << "matches no store under way";
-        return;
-    }
-    PendingStore pending = mPendingStores.take(ticket);
-    // The first step failed: the object keeps the number its file still has, its new one pending again.
-    if (pending.resource->resID != pending.oldID) {
-        pending.resource->newResID = pending.resource->resID;
-        pending.resource->resID = pending.oldID;
-    }
-    if (pending.listener)
-        pending.listener->FILE_ReceiveError(errorCode, path, pending.userData);
-}
-
-void Brevant::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
-
-void Brevant::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}

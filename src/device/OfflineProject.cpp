@@ -232,23 +232,24 @@ QList<FolderEntry> ReadFolder(const QString &folder)
 
 } // namespace
 
-void OfflineProject::ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+bool OfflineProject::ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                    const QVariant &userData)
 {
     const QString full = Full(showPath, path);
     const QFileInfo info(full);
     ListenerPointer<QVWebDAVListener> target(listener);
-    if (!info.absoluteDir().exists()) {
+    if (!QFileInfo(Full(showPath, QString())).isDir()) {
         // The project folder was renamed, moved or deleted under the open window. The window decides
         // what to tell the user; here nothing may block or throw.
         qCWarning(lcOffline) << "listing of" << path << "refused: the show folder" << showPath << "is gone";
         if (target)
             target->FILE_ReceiveError(DeviceCodes::ShowFolderGone, path, userData);
         emit ShowFolderGone(showPath);
-        return;
+        return true;
     }
     // A listed file is reported as the file it is, as a controller's server reports it; anything
-    // else, even a missing folder, as a folder.
+    // else as a folder. A missing folder lists as an empty one (a controller answers 404): the pages
+    // of a project folder show it empty and leave the user's folder as it is until something is stored.
     if (target && info.isFile())
         target->FILE_ReceiveDirectoryItem(path, info.lastModified().toUTC(), info.size(), false, userData);
     else if (target)
@@ -266,36 +267,46 @@ void OfflineProject::ListDirectory(const QString &showPath, const QString &path,
     }
     if (target)
         target->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+    return true;
 }
 
-void OfflineProject::CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+bool OfflineProject::CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                      const QVariant &userData)
 {
+    // The folder and any missing above it; one that exists is acknowledged. (A controller makes one
+    // folder at a time and answers 409 or 405: the transfers of a project folder rely on this.)
     const QString full = StringExtensions::PathCombine(showPath, path);
     const QString folder = full.left(full.lastIndexOf(u'/') + 1);
     const bool ok = folder.isEmpty() || QDir().mkpath(folder);
     if (!ok)
         qCWarning(lcOffline) << "could not create the folder" << folder;
     Answer(listener, ok ? 0 : DeviceCodes::Forbidden, path, DeviceCodes::Ack::FolderCreated, userData);
+    return true;
 }
 
-void OfflineProject::DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+bool OfflineProject::DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                 const QVariant &userData)
 {
     // Everything deletable goes; a delete that left something behind is reported, not acknowledged.
-    const bool ok = RemoveEntry(Full(showPath, path));
-    if (!ok)
-        qCWarning(lcOffline) << "could not delete all of" << Full(showPath, path);
+    const QString full = Full(showPath, path);
+    qint64 failure = 0;
+    if (!Exists(QFileInfo(full)))
+        failure = DeviceCodes::NotFound;
+    else if (!RemoveEntry(full))
+        failure = DeviceCodes::Forbidden;
+    if (failure)
+        qCWarning(lcOffline) << "could not delete" << full << "code" << failure;
     Reply reply;
-    reply.kind = ok ? Reply::Kind::ACK : Reply::Kind::Error;
-    reply.code = ok ? DeviceCodes::Ack::Deleted : DeviceCodes::Forbidden;
+    reply.kind = failure ? Reply::Kind::Error : Reply::Kind::ACK;
+    reply.code = failure ? failure : DeviceCodes::Ack::Deleted;
     reply.listener = listener;
     reply.path = path;
     reply.userData = userData;
     Queue(std::move(reply));
+    return true;
 }
 
-void OfflineProject::LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+bool OfflineProject::LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                               const QVariant &userData)
 {
     ListenerPointer<QVWebDAVListener> target(listener);
@@ -303,26 +314,27 @@ void OfflineProject::LoadFile(const QString &showPath, const QString &path, QVWe
     if (!info.exists()) {
         if (target)
             target->FILE_ReceiveError(DeviceCodes::NotFound, path, userData);
-        return;
+        return true;
     }
     if (!target)
-        return;
+        return true;
     if (info.isDir()) {
         target->FILE_ReceiveObjectData(QVariant(QByteArray()), userData);
-        return;
+        return true;
     }
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcOffline) << "could not read" << info.filePath() << file.errorString();
         target->FILE_ReceiveError(DeviceCodes::Forbidden, path, userData);
-        return;
+        return true;
     }
     const QByteArray contents = file.readAll();
     file.close();
     target->FILE_ReceiveObjectData(QVariant(contents), userData);
+    return true;
 }
 
-void OfflineProject::StoreFile(const QString &showPath, const QString &path, const QByteArray &data,
+bool OfflineProject::StoreFile(const QString &showPath, const QString &path, const QByteArray &data,
                                QVWebDAVListener *listener, const QVariant &userData)
 {
     const QFileInfo info(StringExtensions::PathCombine(showPath, path));
@@ -338,11 +350,14 @@ void OfflineProject::StoreFile(const QString &showPath, const QString &path, con
     if (failure)
         qCWarning(lcOffline) << "could not store" << info.filePath() << "code" << failure;
     Answer(listener, failure, path, DeviceCodes::Ack::Stored, userData);
+    return true;
 }
 
-void OfflineProject::StoreLocalFile(const QString &showPath, const QString &path, QIODevice &source, qint64 size,
-                                    QVWebDAVListener *listener, const QVariant &userData)
+bool OfflineProject::StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
+                                    qint64 size, QVWebDAVListener *listener, const QVariant &userData)
 {
+    if (!source)
+        return false;
     constexpr qint64 kPiece = 1024 * 1024;
     const QFileInfo info(StringExtensions::PathCombine(showPath, path));
     qint64 failure = 0;
@@ -355,7 +370,7 @@ void OfflineProject::StoreLocalFile(const QString &showPath, const QString &path
             failure = DeviceCodes::Forbidden;
         QByteArray piece(qMin(kPiece, qMax<qint64>(size, 0)), Qt::Uninitialized);
         for (qint64 left = size; left > 0 && !failure;) {
-            const qint64 got = source.read(piece.data(), qMin<qint64>(piece.size(), left));
+            const qint64 got = source->read(piece.data(), qMin<qint64>(piece.size(), left));
             if (got <= 0)
                 failure = TransportCodes::LocalFileUnreadable;
             else if (file.write(piece.constData(), got) != got)
@@ -369,9 +384,10 @@ void OfflineProject::StoreLocalFile(const QString &showPath, const QString &path
     if (failure)
         qCWarning(lcOffline) << "could not store" << info.filePath() << "from a local file, code" << failure;
     Answer(listener, failure, path, DeviceCodes::Ack::Stored, userData);
+    return true;
 }
 
-void OfflineProject::CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+bool OfflineProject::CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                               QVWebDAVListener *listener, const QVariant &userData)
 {
     const QString from = Full(showPath, fromPath);
@@ -388,9 +404,10 @@ void OfflineProject::CopyFile(const QString &showPath, const QString &fromPath, 
     if (failure)
         qCWarning(lcOffline) << "could not copy" << from << "to" << to << "code" << failure;
     Answer(listener, failure, fromPath + u',' + toPath, DeviceCodes::Ack::Copied, userData);
+    return true;
 }
 
-void OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+bool OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                               QVWebDAVListener *listener, const QVariant &userData)
 {
     const QString from = Full(showPath, fromPath);
@@ -410,9 +427,10 @@ void OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, 
     if (failure)
         qCWarning(lcOffline) << "could not move" << from << "to" << to << "code" << failure;
     Answer(listener, failure, fromPath + u',' + toPath, DeviceCodes::Ack::Moved, userData);
+    return true;
 }
 
-void OfflineProject::StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+bool OfflineProject::StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
     ListenerPointer<QVWebDAVListener> target(listener);
@@ -448,15 +466,16 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
         }
         if (target)
             target->FILE_ReceiveError(DeviceCodes::Forbidden, newPath, userData);
-        return;
+        return true;
     }
     if (renumbered && oldFile != newFile)
         QFile::remove(oldFile);
     if (target)
-        target->FILE_ReceiveACK(renumbered ? oldPath + u',' + newPath : newPath, DeviceCodes::Ack::Stored, userData);
+        target->FILE_ReceiveACK(newPath, DeviceCodes::Ack::Stored, userData);
+    return true;
 }
 
-void OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+bool OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                   QVWebDAVListener *listener, const QVariant &userData)
 {
     Reply reply;
@@ -469,13 +488,22 @@ void OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr
         reply.code = file.exists() ? DeviceCodes::Forbidden : DeviceCodes::NotFound;
         qCWarning(lcOffline) << "could not load the show object" << file.fileName() << "code" << reply.code;
         Queue(std::move(reply));
-        return;
+        return true;
     }
     QByteArray record;
     bool read = true;
     if (const auto range = resource->Range()) {
         // The range only, as a controller serves it: a cue's recording stays on the disk.
+        const qint64 size = file.size();
         file.close();
+        if (range->StartPos >= size) {
+            reply.kind = Reply::Kind::Error;
+            reply.code = DeviceCodes::RangeNotSatisfiable;
+            qCWarning(lcOffline) << "the show object" << file.fileName() << "of" << size << "bytes has nothing at"
+                                 << range->StartPos;
+            Queue(std::move(reply));
+            return true;
+        }
         read = ReadRange(file.fileName(), range->StartPos, range->Length, record);
     } else {
         record = file.readAll();
@@ -487,12 +515,13 @@ void OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr
         reply.code = DeviceCodes::Forbidden;
         qCWarning(lcOffline) << "could not read the show object" << file.fileName();
         Queue(std::move(reply));
-        return;
+        return true;
     }
     resource->StringValue(record);
     reply.kind = Reply::Kind::ObjectData;
     reply.data = QVariant::fromValue(resource);
     Queue(std::move(reply));
+    return true;
 }
 
 // ---- Ranges of show object files

@@ -9,45 +9,49 @@
 
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "device/ShowFiles.h"
 
 class QIODevice;
 class Resource;
 
 // The file requests of a device without an address, answered on a project folder on this computer
 // with what a controller's WebDAV server would answer: the same acknowledgement types and the same
-// error codes (404 for a missing source, 409 for a store into a missing folder, 403 for a refusal).
+// error codes (404 for a missing source, 409 for a store into a missing folder, 416 for a range after
+// the file's end, 403 for a refusal). Two differ on purpose: a missing folder lists as an empty one,
+// and a new folder is made with any missing above it, an existing one acknowledged.
 // Every request's listener hears exactly once (a listing: its items and its end). Listings, loads
 // of plain files, stores, copies, moves and new folders answer inside the call; deletes and loads
 // of show objects answer later, from the event loop, in the order they were asked.
-class OfflineProject : public QObject {
+class OfflineProject : public QObject, public ShowFiles {
     Q_OBJECT
 public:
     explicit OfflineProject(QObject *parent = nullptr);
     ~OfflineProject() override;
 
-    void ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
-                       const QVariant &userData);
-    void CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
-                         const QVariant &userData);
-    void DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
-                    const QVariant &userData);
-    void LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener, const QVariant &userData);
-    void StoreFile(const QString &showPath, const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                   const QVariant &userData);
-    // A store whose bytes are the first size bytes of an open file of this computer, copied a piece
-    // at a time, never held whole; a source that ends early or fails is LocalFileUnreadable.
-    void StoreLocalFile(const QString &showPath, const QString &path, QIODevice &source, qint64 size,
-                        QVWebDAVListener *listener, const QVariant &userData);
-    void CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                  QVWebDAVListener *listener, const QVariant &userData);
-    void MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                  QVWebDAVListener *listener, const QVariant &userData);
-    // A renumbered object's file takes its new name; a ranged object (a cue) writes its range only,
-    // in place in a file that holds more (a stream cue's recording), and reads its range only.
-    void StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
-                       QVWebDAVListener *listener, const QVariant &userData);
-    void LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
-                      QVWebDAVListener *listener, const QVariant &userData);
+    // Every request is taken.
+    bool ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                       const QVariant &userData) override;
+    bool CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                         const QVariant &userData) override;
+    bool DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                    const QVariant &userData) override;
+    bool LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                  const QVariant &userData) override;
+    bool StoreFile(const QString &showPath, const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+                   const QVariant &userData) override;
+    // Copied a piece at a time, never held whole.
+    bool StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
+                        QVWebDAVListener *listener, const QVariant &userData) override;
+    bool CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+                  QVWebDAVListener *listener, const QVariant &userData) override;
+    bool MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+                  QVWebDAVListener *listener, const QVariant &userData) override;
+    // A ranged object (a cue) writes its range in place in a file that holds more (a stream cue's
+    // recording), and reads its range only.
+    bool StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                       QVWebDAVListener *listener, const QVariant &userData) override;
+    bool LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                      QVWebDAVListener *listener, const QVariant &userData) override;
 
     // Replies waiting for the event loop.
     qsizetype PendingReplies() const { return qsizetype(mReplies.size()); }

@@ -35,7 +35,7 @@ bool DeviceCommand::Request(Brevant *device, Issue issue, const Failure &failure
 {
     if (!device)
         return false;
-    if (device->ipAddress.isEmpty()) {
+    if (device->IsOffline()) {
         qCInfo(lcUi).noquote() << "not sent, an offline project has no device:" << failure.message;
         return false;
     }

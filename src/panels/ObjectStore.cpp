@@ -48,7 +48,7 @@ private:
 
 void SendReload(Brevant *device, const QString &command, QObject *context)
 {
-    if (!device || device->ipAddress.isEmpty())
+    if (!device || device->IsOffline())
         return;
     auto *listener = new ReloadCommand(command, context);
     const RequestSent sent = device->SendKelscript(command, listener, {}, -1);

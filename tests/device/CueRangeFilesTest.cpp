@@ -213,15 +213,19 @@ TEST_F(CueRangeFiles, OfflineACueIsReadByItsRangeAndMatchesTheControllersRecord)
     }
 }
 
-TEST_F(CueRangeFiles, ARangeBeyondTheEndOfTheFileReadsWhatIsThereOrNothing)
+TEST_F(CueRangeFiles, ARangeOverTheEndOfTheFileReadsWhatIsThereAndOneAfterItIsRefused)
 {
     Write(show + "cues/2.cue", "0123456789");
     auto inside = std::make_shared<RangedObject>(2, ::Range(4, 100));
     ASSERT_TRUE(LoadOffline(inside));
     EXPECT_EQ(inside->record, "456789");
     auto beyond = std::make_shared<RangedObject>(2, ::Range(50, 100));
-    ASSERT_TRUE(LoadOffline(beyond));
-    EXPECT_EQ(beyond->record, "");
+    beyond->record = "untouched";
+    EXPECT_FALSE(LoadOffline(beyond));
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "error");
+    EXPECT_EQ(listener.calls[0].code, DeviceCodes::RangeNotSatisfiable) << "as a controller answers it";
+    EXPECT_EQ(beyond->record, "untouched");
 }
 
 TEST_F(CueRangeFiles, AStoreWritesTheRecordAtItsOffsetInPlaceAndLeavesTheRestOfTheFile)
@@ -332,7 +336,7 @@ TEST_F(CueRangeFiles, ARenumberedCueWhoseStoreFailsPutsBothFilesBack)
     project.StoreResource(show, object, &listener, 5);
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
-    EXPECT_EQ(listener.calls[0].path, "cues/6.cue,cues/7.cue");
+    EXPECT_EQ(listener.calls[0].path, "cues/7.cue") << "acknowledged at its new path, as on a controller";
     EXPECT_FALSE(QFile::exists(show + "cues/6.cue"));
     EXPECT_TRUE(Read(show + "cues/7.cue") == object->record + old.mid(24576));
     EXPECT_EQ(QDir(show + "cues").entryList(QDir::Files | QDir::Hidden).size(), 1);

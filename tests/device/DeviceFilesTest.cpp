@@ -13,6 +13,7 @@
 #include "WebDAVServer.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/WebDAVShowFiles.h"
 #include "model/Resource.h"
 
 namespace {
@@ -306,7 +307,7 @@ TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
     EXPECT_TRUE(project.RequestStoreResource(show, macro, &listener, 2));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].code, 4);
-    EXPECT_EQ(listener.calls[0].path, "macros/3.mac,macros/4.mac");
+    EXPECT_EQ(listener.calls[0].path, "macros/4.mac");
     EXPECT_EQ(macro->resID, 4);
     EXPECT_EQ(macro->newResID, -1);
     EXPECT_FALSE(QFile::exists(show + "macros/3.mac"));
@@ -470,9 +471,10 @@ TEST_F(StoresUnderWay, AreKeptByTheDeviceThatMadeThem)
     ASSERT_TRUE(first->RequestStoreResource(show, Renumbered(), &listener, 1));
     EXPECT_EQ(first->PendingStoreCount(), 1);
     EXPECT_EQ(second->PendingStoreCount(), 0);
-    // An acknowledgement with the same ticket reaching the other device is no store of its own.
-    second->FILE_ReceiveACK("macros/5.mac", 4, qint64(1));
-    second->FILE_ReceiveError(404, "macros/5.mac", qint64(1));
+    // An acknowledgement with the same ticket reaching the other device's files is no store of theirs.
+    WebDAVShowFiles secondFiles(*second);
+    secondFiles.FILE_ReceiveACK("macros/5.mac", 4, qint64(1));
+    secondFiles.FILE_ReceiveError(404, "macros/5.mac", qint64(1));
     EXPECT_EQ(first->PendingStoreCount(), 1);
     EXPECT_TRUE(listener.calls.isEmpty());
 }

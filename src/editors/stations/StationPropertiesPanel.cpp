@@ -450,7 +450,7 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
     PageHost *host = Host();
     const bool showActive = device && host && !device->activeShowPath.isEmpty()
                             && platform::SameText(host->showPath(), device->activeShowPath);
-    const bool linked = device && device->online && !device->ipAddress.isEmpty() && showActive
+    const bool linked = device && device->online && !device->IsOffline() && showActive
                         && WebAccessCheckBox->selected();
     if (linked)
         URLLabel->setText(QStringLiteral("http://") + device->ipAddress + QStringLiteral("/station/")

@@ -1,0 +1,26 @@
+#include "device/OfflineRequests.h"
+
+#include <QByteArray>
+
+#include "core/Logging.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceHelpers.h"
+#include "device/ListenerPointer.h"
+#include "device/QVHTTPListener.h"
+
+RequestSent OfflineRequests::Send(const QString &path, qint64 requestType, QVHTTPListener *listener,
+                                  const QVariant &userData, bool)
+{
+    // Expected: the pages of an offline project send their reload commands all the same.
+    qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(path) << "not sent: offline project";
+    ListenerPointer<QVHTTPListener> target(listener);
+    if (target)
+        target->HTTP_ReceiveResponse(QByteArray(), requestType, userData, DeviceCodes::NoDevice);
+    return RequestSent::Answered;
+}
+
+RequestSent OfflineRequests::UploadFirmware(const QString &imageFile, QVHTTPListener *)
+{
+    qCWarning(lcDevice) << "firmware image" << imageFile << "not sent: an offline project has no device";
+    return RequestSent::NotSent;
+}

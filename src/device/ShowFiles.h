@@ -1,0 +1,51 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QIODevice;
+class QVWebDAVListener;
+class Resource;
+
+// The files of shows, wherever they are kept: a controller's WebDAV tree or an offline project's
+// folder. Every request names a show's folder and a path under it, and answers its listener as a
+// controller's WebDAV server would: the same acknowledgement types, the same error codes (404 for a
+// missing source, 409 for a store into a missing folder, 403 for a refusal), exactly one outcome per
+// request (a listing: its items, then an empty path). True when the request was taken; false when it
+// could not be (no free connection), and then the listener hears nothing and the caller reports it.
+class ShowFiles {
+public:
+    virtual ~ShowFiles() = default;
+
+    // The item at path itself (a file as the file, anything else as a folder), then its entries.
+    virtual bool ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                               const QVariant &userData) = 0;
+    virtual bool CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                                 const QVariant &userData) = 0;
+    // A file, or a folder with everything in it.
+    virtual bool DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                            const QVariant &userData) = 0;
+    // The whole file, as a QByteArray.
+    virtual bool LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                          const QVariant &userData) = 0;
+    // Replaces the whole file with data.
+    virtual bool StoreFile(const QString &showPath, const QString &path, const QByteArray &data,
+                           QVWebDAVListener *listener, const QVariant &userData) = 0;
+    // The same with the first size bytes of an open file of this computer, read as they go; a source
+    // that ends early or fails is TransportCodes::LocalFileUnreadable.
+    virtual bool StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
+                                qint64 size, QVWebDAVListener *listener, const QVariant &userData) = 0;
+    // Acknowledged with "from,to"; an existing destination is replaced.
+    virtual bool CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+                          QVWebDAVListener *listener, const QVariant &userData) = 0;
+    virtual bool MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+                          QVWebDAVListener *listener, const QVariant &userData) = 0;
+    // A show object at its own path. A renumbered one's file takes its new name and the old one goes
+    // only once the new one is stored; a ranged one (a cue) writes and reads its range only, and a
+    // range that starts at or after the file's end is 416.
+    virtual bool StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                               QVWebDAVListener *listener, const QVariant &userData) = 0;
+    virtual bool LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                              QVWebDAVListener *listener, const QVariant &userData) = 0;
+};

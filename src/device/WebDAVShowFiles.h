@@ -1,0 +1,71 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "device/ListenerPointer.h"
+#include "device/QVWebDAVListener.h"
+#include "device/ShowFiles.h"
+
+class Brevant;
+
+// The show files of a controller, over WebDAV through the device's pool of connections. A renumbered
+// show object takes two steps here (a store or move, then the rest); this object listens to the first
+// and keeps the store's state until it answers.
+class WebDAVShowFiles : public QObject, public ShowFiles, public QVWebDAVListener {
+    Q_OBJECT
+public:
+    explicit WebDAVShowFiles(Brevant &device);
+    // Renumbered stores still under way never finish: each object keeps the number its file has, with
+    // the new one pending again, so the next store renumbers it afresh.
+    ~WebDAVShowFiles() override;
+
+    bool ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                       const QVariant &userData) override;
+    bool CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                         const QVariant &userData) override;
+    bool DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                    const QVariant &userData) override;
+    bool LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                  const QVariant &userData) override;
+    bool StoreFile(const QString &showPath, const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+                   const QVariant &userData) override;
+    bool StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
+                        QVWebDAVListener *listener, const QVariant &userData) override;
+    bool CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+                  QVWebDAVListener *listener, const QVariant &userData) override;
+    bool MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+                  QVWebDAVListener *listener, const QVariant &userData) override;
+    bool StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                       QVWebDAVListener *listener, const QVariant &userData) override;
+    bool LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                      QVWebDAVListener *listener, const QVariant &userData) override;
+
+    // Renumbered stores waiting for their first step.
+    qsizetype PendingStoreCount() const { return mPendingStores.size(); }
+
+    // QVWebDAVListener: the first step of a renumbered store.
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
+    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
+                                   const QVariant &userData) override;
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+
+private:
+    // The state of a renumbered object's store while its first step is on the way.
+    struct PendingStore {
+        std::shared_ptr<Resource> resource;
+        ListenerPointer<QVWebDAVListener> listener;
+        QString showPath;
+        QVariant userData;
+        QString oldPath;
+        int64_t oldID = -1;
+        bool moved = false; // a cue: moved first, written by range after
+    };
+
+    Brevant &mDevice;
+    QHash<qint64, PendingStore> mPendingStores;
+    qint64 mLastStoreTicket = 0;
+};

@@ -1,0 +1,472 @@
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "RecordingListener.h"
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
+#include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/OfflineProject.h"
+#include "device/ShowFiles.h"
+#include "device/WebDAVShowFiles.h"
+#include "model/Resource.h"
+
+// The show files of a controller and of an offline project answer every request alike: the same
+// outcome, once, and the same bytes where they are kept. Each test runs against both.
+
+namespace show_files_contract {
+namespace {
+
+// A show object whose record is whatever the test puts in it; with a range it is read and written
+// by that range, as cues are.
+class TestObject : public Resource {
+public:
+    explicit TestObject(int64_t id, std::optional<::Range> range = std::nullopt) : Resource(id), mRange(range)
+    {
+        directory = QStringLiteral("macros/");
+    }
+    QString FileExtension() const override { return QStringLiteral(".mac"); }
+    std::optional<::Range> Range() const override { return mRange; }
+    QByteArray StringValue() const override { return record; }
+    void StringValue(const QByteArray &bytes) override { record = bytes; }
+    QByteArray record;
+
+private:
+    std::optional<::Range> mRange;
+};
+
+// The files of a controller: Apache's WebDAV serving the show "shows/Demo/".
+class WebDAVBackend {
+public:
+    static constexpr const char *kName = "WebDAV";
+    bool Start(QString &why)
+    {
+        if (!server.Start()) {
+            why = server.ErrorText();
+            return false;
+        }
+        server.MakeFolder(QStringLiteral("shows/Demo"));
+        device = std::make_unique<Brevant>();
+        device->ipAddress = server.Address();
+        device->isRemote = true;
+        device->model = -1; // not polled
+        files = std::make_unique<WebDAVShowFiles>(*device);
+        return true;
+    }
+    ShowFiles &Files() { return *files; }
+    QString ShowPath() const { return QStringLiteral("shows/Demo/"); }
+    QString Local(const QString &path) const { return server.SdCard() + QStringLiteral("/shows/Demo/") + path; }
+    bool Idle() const { return device->BusyWebDAVSockets() == 0; }
+
+    WebDAVServer server;
+    std::unique_ptr<Brevant> device;
+    std::unique_ptr<WebDAVShowFiles> files;
+};
+
+// The files of an offline project: a show folder in a temporary folder.
+class OfflineBackend {
+public:
+    static constexpr const char *kName = "Offline";
+    bool Start(QString &why)
+    {
+        if (!dir.isValid() || !QDir().mkpath(ShowPath())) {
+            why = QStringLiteral("no temporary folder");
+            return false;
+        }
+        return true;
+    }
+    ShowFiles &Files() { return project; }
+    QString ShowPath() const { return dir.path() + QStringLiteral("/Demo/"); }
+    QString Local(const QString &path) const { return ShowPath() + path; }
+    bool Idle() const { return project.PendingReplies() == 0; }
+
+    QTemporaryDir dir;
+    OfflineProject project;
+};
+
+// Bytes nobody would write by chance, NULs and high bytes among them.
+QByteArray Pattern(qsizetype size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((i * 37 + seed) & 0xff);
+    return bytes;
+}
+
+template <typename Backend> class ShowFilesContract : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString why;
+        ASSERT_TRUE(backend.Start(why)) << why.toStdString();
+    }
+
+    // Files and folders of the show as the test lays them out, straight on the disk.
+    void Put(const QString &path, const QByteArray &bytes)
+    {
+        const QString local = backend.Local(path);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(local).absolutePath()));
+        QFile file(local);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    void Folder(const QString &path) { ASSERT_TRUE(QDir().mkpath(backend.Local(path))); }
+    QByteArray OnDisk(const QString &path) const
+    {
+        QFile file(backend.Local(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    bool Exists(const QString &path) const { return QFileInfo::exists(backend.Local(path)); }
+
+    // Runs one request to its end: the listener has its outcome (a listing its end) and the files
+    // have nothing more under way, so a second outcome would be in by now.
+    void Run(const std::function<bool(ShowFiles &, QVWebDAVListener *)> &request)
+    {
+        listener.calls.clear();
+        ASSERT_TRUE(request(backend.Files(), &listener)) << "the request was not taken";
+        const auto ended = [&] {
+            return std::any_of(listener.calls.begin(), listener.calls.end(),
+                               [](const auto &c) { return c.kind != "item" || c.path.isEmpty(); });
+        };
+        ASSERT_TRUE(waitUntil([&] { return ended() && backend.Idle(); }));
+    }
+    // The one outcome of a request that is no listing.
+    RecordingListener::Call Outcome()
+    {
+        EXPECT_EQ(listener.calls.size(), 1) << "exactly one outcome";
+        return listener.calls.isEmpty() ? RecordingListener::Call() : listener.calls.first();
+    }
+    // The record a ranged or whole object load delivered, or "<error N>".
+    QByteArray LoadObject(const std::shared_ptr<TestObject> &object)
+    {
+        Run([&](ShowFiles &files, QVWebDAVListener *l) {
+            return files.LoadResource(backend.ShowPath(), object, l, 11);
+        });
+        const RecordingListener::Call outcome = Outcome();
+        if (outcome.kind == "error")
+            return "<error " + QByteArray::number(outcome.code) + ">";
+        EXPECT_EQ(outcome.kind, "data");
+        EXPECT_EQ(outcome.userData, QVariant(11));
+        EXPECT_EQ(outcome.data.value<std::shared_ptr<Resource>>(), object) << "the object asked for comes back";
+        return object->record;
+    }
+
+    Backend backend;
+    RecordingListener listener;
+};
+
+struct BackendNames {
+    template <typename T> static std::string GetName(int) { return T::kName; }
+};
+using Backends = testing::Types<WebDAVBackend, OfflineBackend>;
+TYPED_TEST_SUITE(ShowFilesContract, Backends, BackendNames);
+
+TYPED_TEST(ShowFilesContract, RangeReadsGiveTheBytesOfTheRangeThatTheFileHolds)
+{
+    const QByteArray file = Pattern(100, 3);
+    this->Put("macros/4.mac", file);
+    struct Case {
+        const char *what;
+        qint64 start, length;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"the start", 0, 10, file.left(10)},
+        {"the middle", 40, 17, file.mid(40, 17)},
+        {"the end", 90, 10, file.right(10)},
+        {"the whole file", 0, 100, file},
+        {"over the end", 95, 10, file.right(5)},
+        {"past the end", 100, 10, "<error 416>"},
+        {"far past the end", 500, 10, "<error 416>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto object = std::make_shared<TestObject>(4, ::Range(c.start, c.length));
+        EXPECT_EQ(this->LoadObject(object), c.expected);
+    }
+}
+
+TYPED_TEST(ShowFilesContract, WholeReadsGiveEveryByte)
+{
+    const QByteArray bytes = Pattern(70000, 9);
+    this->Put("audio/a b+c.bin", bytes);
+    this->Put("empty.cfg", QByteArray());
+    this->Put("macros/2.mac", "macro two");
+
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.LoadFile(this->backend.ShowPath(), "audio/a b+c.bin", l, 1);
+    });
+    RecordingListener::Call outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "data") << "error " << outcome.code;
+    EXPECT_EQ(outcome.userData, QVariant(1));
+    EXPECT_EQ(outcome.data.toByteArray(), bytes);
+
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.LoadFile(this->backend.ShowPath(), "empty.cfg", l, 2);
+    });
+    outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "data");
+    EXPECT_TRUE(outcome.data.toByteArray().isEmpty());
+
+    EXPECT_EQ(this->LoadObject(std::make_shared<TestObject>(2)), "macro two");
+}
+
+TYPED_TEST(ShowFilesContract, StoresWriteExactlyTheBytesGiven)
+{
+    const QByteArray first = Pattern(5000, 1);
+    this->Folder("cues");
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.StoreFile(this->backend.ShowPath(), "cues/1.cue", first, l, 5);
+    });
+    RecordingListener::Call outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.code, DeviceCodes::Ack::Stored);
+    EXPECT_EQ(outcome.path, "cues/1.cue");
+    EXPECT_EQ(outcome.userData, QVariant(5));
+    EXPECT_EQ(this->OnDisk("cues/1.cue"), first);
+
+    // A shorter file replaces the longer one whole: nothing of the old one is left behind it.
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.StoreFile(this->backend.ShowPath(), "cues/1.cue", QByteArray("\0ab", 3), l, 6);
+    });
+    outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.code, DeviceCodes::Ack::Stored);
+    EXPECT_EQ(this->OnDisk("cues/1.cue"), QByteArray("\0ab", 3));
+
+    // From a file of this computer: only the first size bytes go.
+    const QByteArray source = Pattern(3000, 2);
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(source);
+    ASSERT_TRUE(buffer->open(QIODevice::ReadOnly));
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.StoreLocalFile(this->backend.ShowPath(), "cues/2.cue", std::move(buffer), 2000, l, 7);
+    });
+    outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.code, DeviceCodes::Ack::Stored);
+    EXPECT_EQ(outcome.path, "cues/2.cue");
+    EXPECT_EQ(this->OnDisk("cues/2.cue"), source.left(2000));
+}
+
+TYPED_TEST(ShowFilesContract, AShowObjectIsStoredAtItsPathAndARangedOneOnlyOverItsRange)
+{
+    this->Folder("macros");
+    auto whole = std::make_shared<TestObject>(7);
+    whole->record = Pattern(300, 4);
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.StoreResource(this->backend.ShowPath(), whole, l, 8);
+    });
+    RecordingListener::Call outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.code, DeviceCodes::Ack::Stored);
+    EXPECT_EQ(outcome.path, "macros/7.mac");
+    EXPECT_EQ(this->OnDisk("macros/7.mac"), whole->record);
+
+    const QByteArray file = Pattern(200, 5);
+    this->Put("macros/8.mac", file);
+    auto ranged = std::make_shared<TestObject>(8, ::Range(50, 20));
+    ranged->record = QByteArray(20, 'R');
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.StoreResource(this->backend.ShowPath(), ranged, l, 9);
+    });
+    outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.code, DeviceCodes::Ack::Stored);
+    EXPECT_EQ(outcome.path, "macros/8.mac");
+    EXPECT_EQ(this->OnDisk("macros/8.mac"), file.left(50) + QByteArray(20, 'R') + file.mid(70));
+
+    // Renumbered: the store is acknowledged at the new path, which holds the record, and the old file
+    // is gone. (A controller's delete of the old file reports to the listener too, without user data.)
+    for (const bool rangedToo : {false, true}) {
+        SCOPED_TRACE(rangedToo ? "ranged" : "whole");
+        auto renumbered = std::make_shared<TestObject>(rangedToo ? 8 : 7, rangedToo ? std::optional(::Range(50, 20))
+                                                                                    : std::nullopt);
+        renumbered->record = rangedToo ? QByteArray(20, 'N') : QByteArray("renumbered");
+        renumbered->newResID = rangedToo ? 18 : 17;
+        const QString oldPath = renumbered->Path();
+        this->listener.calls.clear();
+        ASSERT_TRUE(this->backend.Files().StoreResource(this->backend.ShowPath(), renumbered, &this->listener, 10));
+        ASSERT_TRUE(waitUntil([&] { return !this->Exists(oldPath) && !this->listener.calls.isEmpty()
+                                           && this->backend.Idle(); }));
+        ASSERT_GE(this->listener.calls.size(), 1);
+        EXPECT_EQ(this->listener.calls[0].kind, "ack");
+        EXPECT_EQ(this->listener.calls[0].code, DeviceCodes::Ack::Stored);
+        EXPECT_EQ(this->listener.calls[0].path, renumbered->Path());
+        EXPECT_EQ(this->listener.calls[0].userData, QVariant(10));
+        EXPECT_EQ(renumbered->newResID, -1);
+    }
+    EXPECT_EQ(this->OnDisk("macros/17.mac"), "renumbered");
+    EXPECT_EQ(this->OnDisk("macros/18.mac"), file.left(50) + QByteArray(20, 'N') + file.mid(70))
+        << "a renumbered cue keeps the bytes around its range";
+    EXPECT_FALSE(this->Exists("macros/7.mac"));
+    EXPECT_FALSE(this->Exists("macros/8.mac"));
+}
+
+TYPED_TEST(ShowFilesContract, ListingsGiveTheFolderItsFilesWithTheirSizesAndItsFolders)
+{
+    this->Put("cues/1.cue", Pattern(1234, 6));
+    this->Put("cues/empty.cue", QByteArray());
+    this->Folder("cues/sub");
+    this->Put("cues/sub/deeper.cue", "not listed");
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.ListDirectory(this->backend.ShowPath(), "cues/", l, 12);
+    });
+    const auto &calls = this->listener.calls;
+    ASSERT_EQ(calls.size(), 5) << "the folder, two files, the sub-folder and the end";
+    EXPECT_EQ(calls.first().path, "cues/");
+    EXPECT_TRUE(calls.first().isFolder);
+    QMap<QString, RecordingListener::Call> byPath;
+    for (const auto &c : calls.mid(1, 3))
+        byPath[c.path] = c;
+    EXPECT_EQ(byPath.keys(), (QStringList{"cues/1.cue", "cues/empty.cue", "cues/sub/"}));
+    EXPECT_EQ(byPath["cues/1.cue"].size, 1234);
+    EXPECT_FALSE(byPath["cues/1.cue"].isFolder);
+    EXPECT_TRUE(byPath["cues/1.cue"].date.isValid());
+    EXPECT_EQ(byPath["cues/empty.cue"].size, 0);
+    EXPECT_FALSE(byPath["cues/empty.cue"].isFolder);
+    EXPECT_TRUE(byPath["cues/sub/"].isFolder);
+    for (const auto &c : calls)
+        EXPECT_EQ(c.userData, QVariant(12));
+    EXPECT_EQ(calls.last().path, QString());
+    EXPECT_FALSE(calls.last().isFolder);
+    EXPECT_EQ(calls.last().kind, "item");
+
+    this->Folder("audio");
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.ListDirectory(this->backend.ShowPath(), "audio/", l, 13);
+    });
+    ASSERT_EQ(calls.size(), 2) << "an empty folder: itself and the end";
+    EXPECT_EQ(calls[0].path, "audio/");
+    EXPECT_TRUE(calls[0].isFolder);
+    EXPECT_EQ(calls[1].path, QString());
+}
+
+// What a request that cannot be done answers, and that it changed nothing.
+TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
+{
+    this->Put("macros/1.mac", "one");
+    struct Case {
+        const char *what;
+        std::function<bool(ShowFiles &, const QString &, QVWebDAVListener *)> request;
+        qint64 code;
+        QString path;
+    };
+    const QList<Case> cases = {
+        {"a missing file",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) { return f.LoadFile(s, "macros/2.mac", l, 1); },
+         DeviceCodes::NotFound, "macros/2.mac"},
+        {"a missing show object",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             return f.LoadResource(s, std::make_shared<TestObject>(2, ::Range(0, 4)), l, 1);
+         },
+         DeviceCodes::NotFound, "macros/2.mac"},
+        {"a move of a missing folder",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) { return f.MoveFile(s, "nothing/", "else/", l, 1); },
+         DeviceCodes::NotFound, "nothing/,else/"},
+        {"a copy into a missing folder",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             return f.CopyFile(s, "macros/1.mac", "nothing/1.mac", l, 1);
+         },
+         DeviceCodes::Conflict, "macros/1.mac,nothing/1.mac"},
+        {"a store into a missing folder",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             return f.StoreFile(s, "nothing/x.cfg", "x", l, 1);
+         },
+         DeviceCodes::Conflict, "nothing/x.cfg"},
+        {"a delete of a missing file",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) { return f.DeletePath(s, "macros/2.mac", l, 1); },
+         DeviceCodes::NotFound, "macros/2.mac"},
+        {"a copy of a missing file",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             return f.CopyFile(s, "macros/2.mac", "macros/3.mac", l, 1);
+         },
+         DeviceCodes::NotFound, "macros/2.mac,macros/3.mac"},
+        {"a move of a missing file",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             return f.MoveFile(s, "macros/2.mac", "macros/3.mac", l, 1);
+         },
+         DeviceCodes::NotFound, "macros/2.mac,macros/3.mac"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        this->Run([&](ShowFiles &files, QVWebDAVListener *l) { return c.request(files, this->backend.ShowPath(), l); });
+        const RecordingListener::Call outcome = this->Outcome();
+        EXPECT_EQ(outcome.kind, "error");
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(outcome.path, c.path);
+        EXPECT_EQ(outcome.userData, QVariant(1));
+    }
+    EXPECT_FALSE(this->Exists("nothing"));
+    EXPECT_FALSE(this->Exists("macros/3.mac"));
+    EXPECT_EQ(this->OnDisk("macros/1.mac"), "one");
+}
+
+TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
+{
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.CreateDirectory(this->backend.ShowPath(), "stations/", l, 1);
+    });
+    RecordingListener::Call outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.code, DeviceCodes::Ack::FolderCreated);
+    EXPECT_EQ(outcome.path, "stations/");
+    EXPECT_TRUE(QFileInfo(this->backend.Local("stations")).isDir());
+
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.CreateDirectory(this->backend.ShowPath(), "stations/Front Desk/", l, 2);
+    });
+    outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.code, DeviceCodes::Ack::FolderCreated);
+    EXPECT_EQ(outcome.path, "stations/Front Desk/");
+    EXPECT_TRUE(QFileInfo(this->backend.Local("stations/Front Desk")).isDir());
+
+    const QByteArray bytes = Pattern(900, 8);
+    this->Put("macros/1.mac", bytes);
+    this->Put("macros/2.mac", "old two");
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.CopyFile(this->backend.ShowPath(), "macros/1.mac", "macros/2.mac", l, 3);
+    });
+    outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.code, DeviceCodes::Ack::Copied);
+    EXPECT_EQ(outcome.path, "macros/1.mac,macros/2.mac");
+    EXPECT_EQ(this->OnDisk("macros/2.mac"), bytes) << "the copy replaces what was there";
+    EXPECT_EQ(this->OnDisk("macros/1.mac"), bytes);
+
+    this->Put("macros/3.mac", "old three");
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.MoveFile(this->backend.ShowPath(), "macros/2.mac", "macros/3.mac", l, 4);
+    });
+    outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.code, DeviceCodes::Ack::Moved);
+    EXPECT_EQ(outcome.path, "macros/2.mac,macros/3.mac");
+    EXPECT_FALSE(this->Exists("macros/2.mac"));
+    EXPECT_EQ(this->OnDisk("macros/3.mac"), bytes) << "the move replaces what was there";
+
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.DeletePath(this->backend.ShowPath(), "macros/3.mac", l, 5);
+    });
+    outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.code, DeviceCodes::Ack::Deleted);
+    EXPECT_EQ(outcome.path, "macros/3.mac");
+    EXPECT_FALSE(this->Exists("macros/3.mac"));
+
+    this->Put("cues/a/1.cue", "x");
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.DeletePath(this->backend.ShowPath(), "cues/", l, 6);
+    });
+    outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.code, DeviceCodes::Ack::Deleted);
+    EXPECT_FALSE(this->Exists("cues")) << "a folder goes with everything in it";
+}
+
+} // namespace
+} // namespace show_files_contract
