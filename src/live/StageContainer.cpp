@@ -18,17 +18,17 @@ StageContainer::~StageContainer()
 void StageContainer::Event_Open()
 {
     LiveContainer::Event_Open();
-    if (!brevant() || !brevant()->activeHost)
+    if (!brevant())
         return;
-    if (PageHost *window = PageHost::From(brevant()->activeHost)) {
-        mObservedWindow = brevant()->activeHost;
+    if (PageHost *window = editorWindow()) {
+        mObservedWindow = window;
         window->ConfigChangedObserverAdd(mStageView);
     }
 }
 
 void StageContainer::Event_Close()
 {
-    if (PageHost *window = PageHost::From(mObservedWindow))
+    if (ShowConfiguration *window = mObservedWindow.get())
         window->ConfigChangedObserverRemove(mStageView);
     mObservedWindow = nullptr;
 }
