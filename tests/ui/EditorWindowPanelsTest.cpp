@@ -13,6 +13,7 @@
 #include "editors/macros/MacrosEditorPanel.h"
 #include "editors/zones/ZoneListPanel.h"
 #include "live/StageEditorPanel.h"
+#include "live/StageWindow.h"
 #include "panels/QVFileBrowserListBox.h"
 #include "panels/QVResourceListBox.h"
 
@@ -274,6 +275,32 @@ TEST_F(EditorWindowPanelsTest, ALivePageActsOnItsOwnWindowsShowNotOnAnotherWindo
     first->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 12; } ); };\n");
     view->RefreshChannelList();
     EXPECT_EQ(view->mPatchedChannels, 12);
+}
+
+// A device's monitor window takes its names from the window that edits the show the device runs, as
+// the application finds it among its windows, and from none once no window does.
+TEST_F(EditorWindowPanelsTest, TheStageWindowFollowsTheWindowThatEditsTheRunningShow)
+{
+    auto device = UnreachedDevice("shows/Demo/");
+    EditorWindow *window = OpenWindow(device, "shows/Demo/");
+    window->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 10; } ); };\n");
+    device->ShowStageWindow();
+    QPointer<StageWindow> stage = qobject_cast<StageWindow *>(device->MonitorWindowOf(Brevant::MonitorWindow::Stage));
+    ASSERT_TRUE(stage);
+    QPointer<StageView> view = stage->StagePanel()->View();
+    ASSERT_TRUE(view);
+    view->RefreshChannelList();
+    EXPECT_EQ(view->mPatchedChannels, 10);
+    window->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 20; } ); };\n");
+    EXPECT_EQ(view->mPatchedChannels, -1) << "the view hears the window's changes";
+    view->RefreshChannelList();
+    EXPECT_EQ(view->mPatchedChannels, 20);
+    window->isShowActive(false);
+    view->ConfigChanged({});
+    view->RefreshChannelList();
+    EXPECT_EQ(view->mPatchedChannels, -1) << "no window edits the running show";
+    stage->close();
+    ASSERT_TRUE(waitUntil([&] { return stage.isNull(); }));
 }
 
 TEST_F(EditorWindowPanelsTest, AStackMadeAnewAfterItsDeletionGetsAFreshPage)
