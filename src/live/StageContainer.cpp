@@ -22,13 +22,26 @@ void StageContainer::Event_Open()
         return;
     if (PageHost *window = editorWindow()) {
         mObservedWindow = window;
+        mObservedObject = dynamic_cast<QObject *>(window);
+        mObservedTracked = mObservedObject != nullptr;
         window->ConfigChangedObserverAdd(mStageView);
     }
 }
 
+ShowConfiguration *StageContainer::ObservedWindow() const
+{
+    // A window that is an object is asked through it: while it is being destroyed (its controls and
+    // this container go before the object does) it is no longer a window, and its lists are gone.
+    if (mObservedTracked)
+        return dynamic_cast<ShowConfiguration *>(mObservedObject.data());
+    return mObservedWindow;
+}
+
 void StageContainer::Event_Close()
 {
-    if (ShowConfiguration *window = mObservedWindow.get())
+    if (ShowConfiguration *window = ObservedWindow())
         window->ConfigChangedObserverRemove(mStageView);
     mObservedWindow = nullptr;
+    mObservedObject = nullptr;
+    mObservedTracked = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include "device/ListenerPointer.h"
+#include <QPointer>
+
 #include "live/LiveContainer.h"
 #include "live/StageView.h"
 
@@ -12,7 +13,7 @@ public:
     ~StageContainer() override;
     StageView *GetStageView() const { return mStageView; }
     // The window the view was registered with, if any.
-    ShowConfiguration *ObservedWindow() const { return mObservedWindow.get(); }
+    ShowConfiguration *ObservedWindow() const;
 
 protected:
     void Event_Open() override;
@@ -22,5 +23,7 @@ private:
     StageView *mStageView;
     // Remembered so the view leaves the window it joined, even when a host that follows the running
     // show has moved to another window since.
-    ListenerPointer<ShowConfiguration> mObservedWindow;
+    ShowConfiguration *mObservedWindow = nullptr;
+    QPointer<QObject> mObservedObject;
+    bool mObservedTracked = false;
 };
