@@ -41,8 +41,8 @@ struct StageFixture {
     StageFixture()
     {
         device.context.maskBuf.fill('\xff');
-        device.activeHost = &window;
         view.brevant = &device;
+        view.editorWindow = &window;
         view.resize(1280, 960);
         view.HTTP_ReceiveResponse(base, 5, qint64(0), 0);
         // What a scroll area shows of the grid.

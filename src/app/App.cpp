@@ -55,7 +55,7 @@ App::App(int &argc, char **argv) : platform::Application(argc, argv)
     setOrganizationName(QStringLiteral("Brevant"));
     UnhandledError = [this](std::exception_ptr error) { Event_UnhandledException(error); };
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
-    MonitorWindows::Install();
+    MonitorWindows::Install([](Brevant *device) -> PageHost * { return EditorWindow::RunningShowWindowOf(device); });
 }
 
 App::~App()

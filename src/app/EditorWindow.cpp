@@ -53,7 +53,7 @@ EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showP
     if (mBrevant && mBrevant->online) {
         isShowActive(platform::SameText(mShowPath, mBrevant->activeShowPath));
         if (mIsShowActive)
-            mBrevant->activeHost = this;
+            mBrevant->SetActiveWindow(this);
     } else {
         isShowActive(false);
     }
@@ -74,6 +74,18 @@ EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showP
     }
     // A hidden shield with no stored size takes the window's own.
     mOfflineWindowShield->setGeometry(0, 0, mContent->width(), mContent->height());
+}
+
+EditorWindow *EditorWindow::RunningShowWindowOf(const Brevant *device)
+{
+    if (!device)
+        return nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<EditorWindow *>(widget);
+        if (window && !window->mClosed && window->brevant() == device && device->IsActiveWindow(window))
+            return window;
+    }
+    return nullptr;
 }
 
 EditorWindow::~EditorWindow()
@@ -171,14 +183,14 @@ void EditorWindow::isShowActive(bool value)
         mEditorPanel->resize(mEditorPanel->width(), mCommandField->y() - mOriginalCommandLineTopMargin);
         mCommandField->show();
         if (mBrevant)
-            mBrevant->activeHost = this;
+            mBrevant->SetActiveWindow(this);
     } else {
         if (mIsLiveViewShowing)
             mEditorPanel->ShowPanel(nullptr, {});
         mCommandField->hide();
         mEditorPanel->resize(mEditorPanel->width(), mContent->height());
-        if (mBrevant && mBrevant->activeHost == this)
-            mBrevant->activeHost = nullptr;
+        if (mBrevant)
+            mBrevant->ActiveWindowLeft(this);
     }
     UpdateWindowTitle();
     BuildSourceList();
@@ -222,6 +234,11 @@ void EditorWindow::Event_Resized()
 void EditorWindow::CommandFieldSetFocus()
 {
     mCommandField->setFocus();
+}
+
+bool EditorWindow::EditsRunningShow() const
+{
+    return mBrevant && mBrevant->IsActiveWindow(this);
 }
 
 bool EditorWindow::CommandFieldHasFocus() const

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "controls/NQSourceListItem.h"
-#include "controls/rules/StackAndZoneLists.h"
 #include "device/Brevant.h"
 #include "device/QVWebDAVListener.h"
 #include "device/SystemStatusObserver.h"
@@ -44,7 +43,6 @@ class Config;
 // EditorWindowMenus.cpp.
 class EditorWindow : public QMainWindow,
                      public PageHost,
-                     public StackAndZoneLists,
                      public QVWebDAVListener,
                      public SystemStatusObserver,
                      public WarningsChangedObserver {
@@ -68,6 +66,10 @@ public:
     // A one-shot request of the zone list to the cue list panel.
     bool selectZoneSettings = false;
 
+    // The open window that edits the show device runs, as the device counts it; none when no window
+    // edits it.
+    static EditorWindow *RunningShowWindowOf(const Brevant *device);
+
     Brevant *brevant() const { return mBrevant.get(); }
     const std::shared_ptr<Brevant> &sharedBrevant() const { return mBrevant; }
     QString showPath() const override { return mShowPath; }
@@ -90,6 +92,9 @@ public:
     // The control in which the window's controls are laid out, below the menu bar.
     QWidget *Content() const { return mContent; }
     void CommandFieldSetFocus() override;
+    // Whether the device counts this window as the one editing the show it runs: the last window
+    // that became active, until it stops being active or closes.
+    bool EditsRunningShow() const override;
     // The keyboard focus is in the command line (on it or on a control inside it).
     bool CommandFieldHasFocus() const;
     void DontStealFocusFromCommandLine();

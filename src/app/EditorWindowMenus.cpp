@@ -24,7 +24,7 @@ void EditorWindow::Event_EnableMenuItems()
     menus.SetEnabled(QStringLiteral("FileClose"), true);
     menus.SetEnabled(QStringLiteral("BrevantIdentify"), online);
     menus.SetEnabled(QStringLiteral("BrevantUpdateFirmware"), online);
-    menus.SetEnabled(QStringLiteral("EditCommandLine"), online && mBrevant->activeHost == this);
+    menus.SetEnabled(QStringLiteral("EditCommandLine"), online && EditsRunningShow());
     menus.SetChecked(QStringLiteral("EditCommandLine"), CommandFieldHasFocus());
 }
 

@@ -108,7 +108,7 @@ void NavigatorWindow::HandleUDPPingResponse(const QStringList &fields, qint64 in
             if (selected)
                 mDeviceList->SetSelected(row, true);
             at = row;
-            if (auto *editor = qobject_cast<EditorWindow *>(device->activeHost.data()))
+            if (auto *editor = EditorWindow::RunningShowWindowOf(device))
                 editor->HandleOnlineStatus(true);
         }
         if (data->refreshTimeout == 0)

@@ -19,7 +19,7 @@ const QString kRemoteDevices = QStringLiteral("RemoteDevices");
 
 void TellEditorWindow(Brevant *device, bool online)
 {
-    if (auto *window = qobject_cast<EditorWindow *>(device->activeHost.data()))
+    if (auto *window = EditorWindow::RunningShowWindowOf(device))
         window->HandleOnlineStatus(online);
 }
 } // namespace

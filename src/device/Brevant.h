@@ -234,9 +234,17 @@ public:
     // owner to let go deletes it from the event loop, never from inside one of its own callbacks.
     static std::shared_ptr<Brevant> MakeShared();
 
-    // The window whose pages edit the show the device runs (they reach it as their host); none when no
-    // window edits it.
-    QPointer<QObject> activeHost;
+    // The window that edits the show the device runs, known by identity only: the status observers
+    // registered with it hear that they are active, and scripts are tested only while there is one.
+    void SetActiveWindow(const QObject *window) { mActiveWindow = window; }
+    // Forgets window when it is the active one.
+    void ActiveWindowLeft(const QObject *window)
+    {
+        if (window && mActiveWindow == window)
+            mActiveWindow = nullptr;
+    }
+    bool HasActiveWindow() const { return !mActiveWindow.isNull(); }
+    bool IsActiveWindow(const QObject *window) const;
     // Identity, from discovery, the remembered remote devices or the project list.
     QString activeShowPath;
     qint64 authFailCount = 0;
@@ -467,7 +475,6 @@ private:
     // Drops the pairs whose observer has been destroyed.
     void PruneStatusObservers();
     void RemoveStatusObserverPair(qsizetype index);
-    bool IsActiveWindow(const QObject *window) const;
     void ShowMonitorWindow(MonitorWindow kind);
     void CloseMonitorWindows();
 
@@ -489,6 +496,7 @@ private:
     // One id per observer pair, same index, so that a telling can tell a pair from its twin.
     QList<quint64> mStatusObserverPairIds;
     quint64 mLastStatusObserverPairId = 0;
+    QPointer<const QObject> mActiveWindow;
     std::array<QPointer<QObject>, 9> mMonitorWindows{};
     // The factory that made each window, which brings it forward and closes it.
     std::array<MonitorWindowFactory, 9> mMonitorWindowMakers{};

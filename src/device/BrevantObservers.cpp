@@ -20,7 +20,7 @@ void Brevant::PruneStatusObservers()
 
 bool Brevant::IsActiveWindow(const QObject *window) const
 {
-    return window && window == activeHost;
+    return window && window == mActiveWindow;
 }
 
 void Brevant::SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *window)
@@ -71,6 +71,5 @@ void Brevant::NotifyHostClosed(QObject *w)
         if (systemStatusObserverWindows[i] == w)
             RemoveStatusObserverPair(i);
     }
-    if (activeHost == w)
-        activeHost = nullptr;
+    ActiveWindowLeft(w);
 }

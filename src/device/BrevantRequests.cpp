@@ -151,7 +151,7 @@ void Brevant::SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndp
 
 Brevant::ScriptTest Brevant::TestKelscript(const QString &text)
 {
-    if (activeHost) {
+    if (HasActiveWindow()) {
         if (text.isEmpty())
             return ScriptTest::Sent;
         // Without a listener the device logs a refusal or a failed reply itself; a line that found no

@@ -39,7 +39,7 @@ void LiveContainer::Open()
 void LiveContainer::Event_Open()
 {
     mView->brevant = brevant();
-    mView->editorWindow = editorWindow();
+    mView->editorWindow = mHost;
     mView->Visible(true);
 }
 

@@ -21,6 +21,8 @@ public:
     void brevant(Brevant *device) override { mBrevant = device; }
     PageHost *editorWindow() const override;
     void editorWindow(PageHost *window) override;
+    // Stored only, like the device: the view gets it when the container opens.
+    void hostLink(const PageHostPointer &link) { mHost = link; }
 
     QVCanvas *View() const { return mView; }
 

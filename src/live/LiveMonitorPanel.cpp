@@ -42,6 +42,7 @@ void LiveMonitorPanel::Event_PanelDidBecomeActive()
     LiveContainer *container = MakeContainer();
     panel = container;
     container->brevant(brevant());
+    container->hostLink(hostLink());
     connect(container, &LiveContainer::SizeChanged, this, &LiveMonitorPanel::DoPanelSizeChanged);
     mScrollView->EmbedPanel(container, 0, 0, true);
     container->Open();

@@ -9,6 +9,7 @@
 #include "live/TimecodeWindow.h"
 #include "live/VariablesWindow.h"
 #include "live/ZonesWindow.h"
+#include "panels/PageHost.h"
 
 namespace MonitorWindows {
 
@@ -31,7 +32,8 @@ QVMonitorWindow *NewWindow(Brevant::MonitorWindow kind)
 }
 } // namespace
 
-QWidget *Make(Brevant::MonitorWindow kind, Brevant *device, const QString &title)
+QWidget *Make(Brevant::MonitorWindow kind, Brevant *device, const QString &title,
+              const RunningShowHost &runningShowHost)
 {
     QVMonitorWindow *window = NewWindow(kind);
     if (!window)
@@ -39,16 +41,24 @@ QWidget *Make(Brevant::MonitorWindow kind, Brevant *device, const QString &title
     window->setWindowTitle(title);
     QVEditorPanel *panel = window->Panel();
     panel->brevant(device);
+    if (runningShowHost) {
+        panel->host(PageHostPointer::Following([runningShowHost, guard = QPointer<Brevant>(device)]() -> PageHost * {
+            return guard ? runningShowHost(guard) : nullptr;
+        }));
+    }
     window->show();
     panel->Visible(true);
     panel->NotifyPanelDidBecomeActive();
     return window;
 }
 
-Brevant::MonitorWindowFactory Install()
+Brevant::MonitorWindowFactory Install(RunningShowHost runningShowHost)
 {
     Brevant::MonitorWindowFactory factory;
-    factory.make = &Make;
+    factory.make = [runningShowHost = std::move(runningShowHost)](Brevant::MonitorWindow kind, Brevant *device,
+                                                                 const QString &title) -> QObject * {
+        return Make(kind, device, title, runningShowHost);
+    };
     factory.bringForward = [](QObject *window) {
         if (auto *widget = qobject_cast<QWidget *>(window)) {
             widget->show();

@@ -272,7 +272,7 @@ void QVPlaybackView::DrawPlayback(Graphics &g, int n)
     }
     QString header = QStringLiteral("Playback ") + QString::number(n);
     if (brevant) {
-        if (PageHost *window = PageHost::From(brevant->activeHost)) {
+        if (PageHost *window = editorWindow) {
             if (QVShowConfig *config = window->config()) {
                 const QString name = config->PlaybackName(n);
                 if (!name.isEmpty())

@@ -18,17 +18,30 @@ StageContainer::~StageContainer()
 void StageContainer::Event_Open()
 {
     LiveContainer::Event_Open();
-    if (!brevant() || !brevant()->activeHost)
+    if (!brevant())
         return;
-    if (PageHost *window = PageHost::From(brevant()->activeHost)) {
-        mObservedWindow = brevant()->activeHost;
+    if (PageHost *window = editorWindow()) {
+        mObservedWindow = window;
+        mObservedObject = dynamic_cast<QObject *>(window);
+        mObservedTracked = mObservedObject != nullptr;
         window->ConfigChangedObserverAdd(mStageView);
     }
 }
 
+ShowConfiguration *StageContainer::ObservedWindow() const
+{
+    // A window that is an object is asked through it: while it is being destroyed (its controls and
+    // this container go before the object does) it is no longer a window, and its lists are gone.
+    if (mObservedTracked)
+        return dynamic_cast<ShowConfiguration *>(mObservedObject.data());
+    return mObservedWindow;
+}
+
 void StageContainer::Event_Close()
 {
-    if (PageHost *window = PageHost::From(mObservedWindow))
+    if (ShowConfiguration *window = ObservedWindow())
         window->ConfigChangedObserverRemove(mStageView);
     mObservedWindow = nullptr;
+    mObservedObject = nullptr;
+    mObservedTracked = false;
 }

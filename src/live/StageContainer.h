@@ -4,8 +4,8 @@
 #include "live/LiveContainer.h"
 #include "live/StageView.h"
 
-// The container of the Stage page: one level grid, registered for configuration changes with the
-// editor window of the device's active show.
+// The container of the Stage page: one level grid, registered for configuration changes with its
+// host as the container opens.
 class StageContainer : public LiveContainer {
     Q_OBJECT
 public:
@@ -13,7 +13,7 @@ public:
     ~StageContainer() override;
     StageView *GetStageView() const { return mStageView; }
     // The window the view was registered with, if any.
-    QObject *ObservedWindow() const { return mObservedWindow; }
+    ShowConfiguration *ObservedWindow() const;
 
 protected:
     void Event_Open() override;
@@ -21,7 +21,9 @@ protected:
 
 private:
     StageView *mStageView;
-    // Remembered so the view leaves the window it joined, even when another window has become the
-    // device's active editor window since.
-    QPointer<QObject> mObservedWindow;
+    // Remembered so the view leaves the window it joined, even when a host that follows the running
+    // show has moved to another window since.
+    ShowConfiguration *mObservedWindow = nullptr;
+    QPointer<QObject> mObservedObject;
+    bool mObservedTracked = false;
 };

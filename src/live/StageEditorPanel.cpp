@@ -101,7 +101,7 @@ QVShowConfig *StageEditorPanel::ActiveShowConfig() const
 {
     if (!brevant())
         return nullptr;
-    PageHost *window = PageHost::From(brevant()->activeHost);
+    PageHost *window = host();
     return window ? window->config() : nullptr;
 }
 

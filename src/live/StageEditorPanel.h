@@ -37,7 +37,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The show configuration of the device's active editor window, or none.
+    // The show configuration of the page's host, or none.
     QVShowConfig *ActiveShowConfig() const;
     QLabel *MakeLabel(const QString &text, int x, int y, int w, int h);
 

@@ -78,7 +78,7 @@ QVShowConfig *StageView::ActiveConfig() const
 {
     if (!brevant)
         return nullptr;
-    PageHost *window = PageHost::From(brevant->activeHost);
+    PageHost *window = editorWindow;
     return window ? window->config() : nullptr;
 }
 

@@ -147,8 +147,8 @@ void StatusEditorPanel::Event_PanelDidBecomeActive()
         mObserved = device;
         device->SystemStatusObserverAdd(this, window());
     }
-    const PageHost *host = this->host();
-    ShowPanelByName(host ? host->LastStatusPanelName() : QString());
+    const StatusPageMemory *memory = host();
+    ShowPanelByName(memory ? memory->LastStatusPanelName() : QString());
     // Where each view row lies in the window, for those who drive the program from outside; once
     // the page has its place.
     if (lcUi().isInfoEnabled())
@@ -184,8 +184,8 @@ void StatusEditorPanel::ShowPanelByName(const QString &name)
     const int row = SourceListBox->FindRowByName(name);
     if (row >= 0)
         SourceListBox->setSelectedRow(row);
-    if (PageHost *host = this->host())
-        host->SetLastStatusPanelName(name);
+    if (StatusPageMemory *memory = host())
+        memory->SetLastStatusPanelName(name);
     ShowPanel(panel, QVariant());
 }
 

@@ -81,7 +81,7 @@ void QVEditorPanel::brevant(Brevant *device)
             controller->brevant(_brevant);
 }
 
-void QVEditorPanel::host(PageHost *window)
+void QVEditorPanel::host(const PageHostPointer &window)
 {
     mHost = window;
     for (qsizetype i = 0; i < OwnControls().size(); ++i)

@@ -26,7 +26,10 @@ public:
     // The editor window that shows the panel, seen through the narrow interface pages use.
     PageHost *host() const;
     // Stores it and hands it on, like the device, to every canvas and then every controller.
-    void host(PageHost *window);
+    void host(const PageHostPointer &window);
+    void host(PageHost *window) { host(PageHostPointer(window)); }
+    // The link itself, for a part made later that must follow the same host.
+    const PageHostPointer &hostLink() const { return mHost; }
     bool touched() const { return _touched; }
     // TouchedChanged only on a change.
     void touched(bool value);

@@ -76,7 +76,7 @@ TEST_F(DevicePolling, AStatusRecordReachesObserversByteForByteAndSpeedsThePollsU
     auto device = Device(100);
     RecordingObserver observer, active;
     QObject window, editor;
-    device->activeHost = &editor;
+    device->SetActiveWindow(&editor);
     device->SystemStatusObserverAdd(&observer, &window);
     device->SystemStatusObserverAdd(&active, &editor);
     EXPECT_TRUE(observer.seen.isEmpty()) << "nothing cached yet";
@@ -98,7 +98,7 @@ TEST_F(DevicePolling, AStatusRecordReachesObserversByteForByteAndSpeedsThePollsU
     EXPECT_EQ(late.seen[0].first, record);
     device->NotifyHostClosed(&editor);
     EXPECT_EQ(device->systemStatusObservers.size(), 2);
-    EXPECT_TRUE(device->activeHost.isNull());
+    EXPECT_FALSE(device->HasActiveWindow());
 }
 
 TEST_F(DevicePolling, TheOlderLayoutIsConvertedAndOtherLengthsAreDropped)

@@ -218,7 +218,7 @@ TEST_F(FirmwareUpload, TestCommandsGoOnlyToTheRunningShow)
     QObject editor;
     for (const Case &c : cases) {
         fake.requests.clear();
-        device.activeHost = c.active ? &editor : nullptr;
+        device.SetActiveWindow(c.active ? &editor : nullptr);
         const int beeps = ui.beeps;
         EXPECT_EQ(device.TestKelscript(c.text), c.outcome) << c.text.toStdString();
         EXPECT_EQ(ui.beeps, beeps) << "the device alerts nobody: " << c.text.toStdString();

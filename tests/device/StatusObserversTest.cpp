@@ -59,7 +59,7 @@ protected:
 
 TEST_F(StatusObservers, EveryPairIsToldInOrderWithItsActiveFlag)
 {
-    device.activeHost = &editor;
+    device.SetActiveWindow(&editor);
     Observer a("a", log), b("b", log), c("c", log), d("d", log);
     device.SystemStatusObserverAdd(&a, &monitor);
     device.SystemStatusObserverAdd(&b, &editor);
@@ -71,7 +71,7 @@ TEST_F(StatusObservers, EveryPairIsToldInOrderWithItsActiveFlag)
 
     // The flag follows the device's active editor window at the time of telling.
     log.clear();
-    device.activeHost = &otherEditor;
+    device.SetActiveWindow(&otherEditor);
     Receive(2);
     EXPECT_EQ(log, (QList<Heard>{{"a", 2, false}, {"b", 2, false}, {"c", 2, true}, {"d", 2, false}}));
 }
@@ -79,7 +79,7 @@ TEST_F(StatusObservers, EveryPairIsToldInOrderWithItsActiveFlag)
 TEST_F(StatusObservers, ANewcomerGetsTheCachedStatusOnlyWhenItIsCurrent)
 {
     Observer early("early", log), late("late", log), afterOld("afterOld", log);
-    device.activeHost = &editor;
+    device.SetActiveWindow(&editor);
     device.SystemStatusObserverAdd(&early, &monitor);
     Receive(5);
     device.SystemStatusObserverAdd(&late, &editor);
@@ -166,18 +166,18 @@ TEST_F(StatusObservers, PairsAreCountedAndRemovedOneAtATime)
 TEST_F(StatusObservers, ClosingAnEditorWindowDropsEveryPairRegisteredWithIt)
 {
     Observer a("a", log), b("b", log), c("c", log), d("d", log), e("e", log);
-    device.activeHost = &otherEditor;
+    device.SetActiveWindow(&otherEditor);
     device.SystemStatusObserverAdd(&a, &editor);
     device.SystemStatusObserverAdd(&b, &monitor);
     device.SystemStatusObserverAdd(&c, &editor);
     device.SystemStatusObserverAdd(&d, &otherEditor);
     device.SystemStatusObserverAdd(&e, &editor);
     device.NotifyHostClosed(&editor);
-    EXPECT_EQ(device.activeHost, &otherEditor) << "another window stays active";
+    EXPECT_TRUE(device.IsActiveWindow(&otherEditor)) << "another window stays active";
     Receive(1);
     EXPECT_EQ(log, (QList<Heard>{{"b", 1, false}, {"d", 1, true}}));
     device.NotifyHostClosed(&otherEditor);
-    EXPECT_TRUE(device.activeHost.isNull());
+    EXPECT_FALSE(device.HasActiveWindow());
     EXPECT_EQ(device.systemStatusObservers.size(), 1);
 }
 

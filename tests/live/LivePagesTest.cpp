@@ -80,10 +80,10 @@ TEST_F(LivePagesTest, ZonesPageStartsAt1600ThenTakesTheViewsHeight)
 TEST_F(LivePagesTest, StagePageStartsAt1600AndAsksForTheOutputFirst)
 {
     FakeEditorWindow window("dmx = { playbackCount = 3; universeCount = 1; universes = ( { channels = 40; } ); };");
-    device->activeHost = &window;
     fake.Script("/get.cgi?req=po", QByteArray(80, '\0'));
     StageEditorPanel page;
     page.brevant(device.get());
+    page.host(&window);
     page.show();
     page.NotifyPanelDidBecomeActive();
     EXPECT_EQ(page.ScrollView()->contentHeight(), 1600);
@@ -102,9 +102,9 @@ TEST_F(LivePagesTest, StageViewHeightOfTheTwoUniverseExample)
 {
     FakeEditorWindow window("dmx = { universeCount = 2; universes = ( { channels = 3; name = \"Front\"; }, "
                             "{ channels = 2; name = \"Back\"; } ); };");
-    device->activeHost = &window;
     StageView view;
     view.brevant = device.get();
+    view.editorWindow = &window;
     view.resize(100, 300);
     view.HTTP_ReceiveResponse(QByteArray(10, '\0'), 5, qint64(0), 0);
     EXPECT_EQ(view.height(), 130);
@@ -179,13 +179,14 @@ TEST_F(LivePagesTest, TheStageViewLeavesTheWindowItJoined)
     Silence();
     FakeEditorWindow first("dmx = { universeCount = 1; };");
     FakeEditorWindow second("dmx = { universeCount = 1; };");
-    device->activeHost = &first;
+    PageHost *running = &first;
     auto page = std::make_unique<StageEditorPanel>();
     page->brevant(device.get());
+    page->host(PageHostPointer::Following([&] { return running; }));
     page->show();
     page->NotifyPanelDidBecomeActive();
     ASSERT_EQ(first.observers.size(), 1);
-    device->activeHost = &second; // another window opens the device's show meanwhile
+    running = &second; // another window opens the device's show meanwhile
     page.reset();
     EXPECT_TRUE(first.observers.isEmpty());
     EXPECT_TRUE(second.observers.isEmpty());
@@ -195,9 +196,9 @@ TEST_F(LivePagesTest, AConfigurationChangeReachesTheViewUntilThePageCloses)
 {
     Silence();
     FakeEditorWindow window("dmx = { universeCount = 1; universes = ( { channels = 10; } ); };");
-    device->activeHost = &window;
     StageEditorPanel page;
     page.brevant(device.get());
+    page.host(&window);
     page.show();
     page.NotifyPanelDidBecomeActive();
     StageView *view = page.View();
@@ -252,6 +253,45 @@ TEST_F(LiveWindowsTest, AWindowClosedWhileItsViewWaitsForAReply)
     // The replies let go now meet only closed connections.
     for (FakeDevice::Held &h : held)
         h.Release();
+}
+
+// A monitor window belongs to the device, not to a window: its views follow whichever window edits
+// the show the device runs, asked each time, and leave the one they joined.
+TEST_F(LiveWindowsTest, TheStageWindowFollowsTheWindowOfTheRunningShow)
+{
+    fake.Script("/get.cgi?req=po", QByteArray(20, '\0'));
+    FakeEditorWindow first("dmx = { universeCount = 1; universes = ( { channels = 10; } ); };");
+    FakeEditorWindow second("dmx = { universeCount = 1; universes = ( { channels = 20; } ); };");
+    PageHost *running = &first;
+    Brevant *asked = nullptr;
+    MonitorWindows::Install([&](Brevant *of) {
+        asked = of;
+        return running;
+    });
+    device->ShowStageWindow();
+    auto *window = qobject_cast<StageWindow *>(device->MonitorWindowOf(Brevant::MonitorWindow::Stage));
+    ASSERT_TRUE(window);
+    StageView *view = window->StagePanel()->View();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(asked, device.get());
+    EXPECT_EQ(first.observers, (QList<ConfigChangedObserver *>{view}));
+    view->RefreshChannelList();
+    EXPECT_EQ(view->mPatchedChannels, 10);
+
+    running = &second;
+    view->ConfigChanged({});
+    view->RefreshChannelList();
+    EXPECT_EQ(view->mPatchedChannels, 20);
+    running = nullptr;
+    view->ConfigChanged({});
+    view->RefreshChannelList();
+    EXPECT_EQ(view->mPatchedChannels, -1) << "no window edits the running show";
+
+    QPointer<StageWindow> closing = window;
+    window->close();
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
+    EXPECT_TRUE(first.observers.isEmpty()) << "the view left the window it joined";
+    EXPECT_TRUE(second.observers.isEmpty());
 }
 
 TEST_F(LiveWindowsTest, TheStageWindowHostsTheRealPage)

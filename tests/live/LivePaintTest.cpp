@@ -38,8 +38,8 @@ protected:
     void SetUp() override
     {
         device.context.maskBuf.fill('\xff');
-        device.activeHost = &window;
         view.brevant = &device;
+        view.editorWindow = &window;
         view.resize(100, 300);
     }
     Brevant device;

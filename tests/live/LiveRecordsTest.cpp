@@ -322,14 +322,14 @@ TEST(StageRecordsTest, InputRepliesBecomeLevelsAndFlags)
     EXPECT_EQ(StageView::ParseDMXInputData("\x01\x02\x03\x04\xff"), QByteArray("\x01\x02\x03\x04\xff\1\1\1\1\1", 10));
 }
 
-TEST(StageRecordsTest, ChannelListFromTheActiveEditorWindow)
+TEST(StageRecordsTest, ChannelListFromTheViewsWindow)
 {
     Brevant device;
     FakeEditorWindow window("dmx = { universeCount = 4; universes = ( { channels = 512; name = \"A\"; }, "
                             "{ channels = 0; name = \"B\"; }, { channels = 100; name = \"C\"; }, { name = \"D\"; } ); };");
-    device.activeHost = &window;
     StageView view;
     view.brevant = &device;
+    view.editorWindow = &window;
     view.RefreshChannelList();
     EXPECT_EQ(view.mChannelList, (QList<qint64>{512, 100, 512}));
     EXPECT_EQ(view.mNameList, (QStringList{"A", "C", "D"}));
@@ -343,7 +343,7 @@ TEST(StageRecordsTest, ChannelListFromTheActiveEditorWindow)
     view.ConfigChanged({});
     EXPECT_EQ(view.mPatchedChannels, -1);
     EXPECT_TRUE(view.mChannelList.isEmpty());
-    device.activeHost = nullptr;
+    view.editorWindow = nullptr;
     view.RefreshChannelList();
     EXPECT_EQ(view.mPatchedChannels, -1) << "no window to rebuild from";
 }

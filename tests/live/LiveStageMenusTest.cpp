@@ -43,9 +43,9 @@ protected:
     void Open(const QByteArray &config)
     {
         window = std::make_unique<FakeEditorWindow>(config);
-        device->activeHost = window.get();
         page = std::make_unique<StageEditorPanel>();
         page->brevant(device.get());
+        page->host(window.get());
         page->show();
         page->NotifyPanelDidBecomeActive();
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "RefusingFileRequests.h"
@@ -12,10 +13,27 @@ class PageHostStub : public RefusingFileRequests<PageHost> {
 public:
     QVShowConfig *config() const override { return nullptr; }
     bool RequestLoadFile(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
+    bool RequestCopyFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
+    {
+        return false;
+    }
     void UpdateShowConfig(const QByteArray &) override {}
     void CommandFieldSetFocus() override {}
+    bool EditsRunningShow() const override { return false; }
     void ConfigChangedObserverAdd(ConfigChangedObserver *) override {}
     void ConfigChangedObserverRemove(ConfigChangedObserver *) override {}
     void WarningsChangedObserverAdd(WarningsChangedObserver *) override {}
     void WarningsChangedObserverRemove(WarningsChangedObserver *) override {}
+    bool SelectItemByName(const QString &, const QString &) override { return false; }
+    void RefreshCueStacks() override {}
+    bool IsCueStackSelected() override { return false; }
+    QString SelectedItemName() const override { return {}; }
+    void SelectStackAfterRefresh(const QString &) override {}
+    void MarkZoneDirty(const QString &) override {}
+    bool TakeSelectZoneSettings() override { return false; }
+    void SelectZoneSettingsNext() override {}
+    QStringList stackList() const override { return {}; }
+    QStringList zoneList() const override { return {}; }
+    QString LastStatusPanelName() const override { return {}; }
+    void SetLastStatusPanelName(const QString &) override {}
 };

@@ -63,7 +63,7 @@ protected:
         device->isRemote = true;
         device->model = -1;
         device->httpTimeoutMs = 60000;
-        device->activeHost = &host;
+        host.runsShow = true;
     }
     void TearDown() override
     {
@@ -120,12 +120,13 @@ TEST_F(CueCaptureTest, OnlyTheWindowOfTheRunningShowCaptures)
     HostWindow other;
     struct Case {
         const char *name;
-        QObject *active;
+        HostWindow *active;
         bool online;
     };
     for (const Case &c : {Case{"no active window", nullptr, false}, Case{"another window active", &other, false},
                           Case{"this window active", &host, true}}) {
-        device->activeHost = c.active;
+        host.runsShow = c.active == &host;
+        other.runsShow = c.active == &other;
         Panel &p = Make();
         EXPECT_EQ(Shown(p.OfflineLabel()), !c.online) << c.name;
         EXPECT_EQ(Shown(p.Panel()), c.online) << c.name;
@@ -150,7 +151,7 @@ TEST_F(CueCaptureTest, TheSourceMenuHasOneRowPerPlayback)
                                {"DMX Input", "", "Playback 1", "Playback 2", "Playback 3", "", "DMX Output"}},
                           Case{"dmx = { playbackCount = 0; };\n", none}, Case{"name = \"Demo\";\n", none}}) {
         HostWindow window(c.config);
-        device->activeHost = &window;
+        window.runsShow = true;
         Panel &p = Make(true, "Main", &window);
         QStringList rows;
         QList<int64_t> tags;
@@ -309,13 +310,12 @@ TEST_F(CueCaptureTest, TheMenusStartFromTheCueAndTheLastSource)
 
     // A running show with fewer playbacks falls back to the output.
     HostWindow small("dmx = { playbackCount = 2; };\n");
-    device->activeHost = &small;
+    small.runsShow = true;
     Panel &fewer = Make(true, "Main", &small);
     fewer.CopyToFields(Data(Cue(512, Mask({1}))), false);
     EXPECT_EQ(fewer.SourcePopup()->itemIndex(), 255);
 
     // A stream cue opens on its page with all channels from the output.
-    device->activeHost = &host;
     Panel &stream = Make();
     auto cue = Cue(16, QByteArray(), CueResource::kStream);
     cue->streamDuration = 400;

@@ -65,7 +65,8 @@ inline QVariant Data(const std::shared_ptr<CueResource> &cue)
     return QVariant::fromValue(std::shared_ptr<Resource>(cue));
 }
 
-// A window as the Capture tab sees one: the show configuration and nothing else.
+// A window as the Capture tab sees one: the show configuration and whether it edits the show the
+// device runs.
 class HostWindow : public QObject, public PageHostStub {
 public:
     explicit HostWindow(const QByteArray &configText = "dmx = { channelCount = 512; playbackCount = 3; };\n")
@@ -74,6 +75,9 @@ public:
         mConfig->UpdateConfigData(configText);
     }
     QVShowConfig *config() const override { return mConfig.get(); }
+    bool EditsRunningShow() const override { return runsShow; }
+
+    bool runsShow = false;
 
 private:
     std::unique_ptr<QVShowConfig> mConfig;

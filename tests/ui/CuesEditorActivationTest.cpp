@@ -361,13 +361,13 @@ TEST_F(CuesEditorActivationTest, ARulesScriptIsTriedOnTheDeviceOnlyWhileTheWindo
     ScriptedUi &ui = ScriptedUi::Instance();
     std::function<bool(const QString &)> test = main->propertiesPanel()->TestScript;
     ASSERT_TRUE(test);
-    device->activeHost = nullptr;
+    device->ActiveWindowLeft(window);
     EXPECT_FALSE(test(""));
     EXPECT_EQ(ui.beeps, 0);
     EXPECT_FALSE(test("GO 1"));
     EXPECT_EQ(ui.beeps, 1);
 
-    device->activeHost = window;
+    device->SetActiveWindow(window);
     const auto commands = [&] {
         QList<QByteArray> sent;
         for (const QByteArray &target : fake.Targets())

@@ -149,7 +149,7 @@ TEST_F(DeviceCommandTest, AScriptTestAlertsOnlyWhenNoWindowRunsTheShow)
     QObject editor;
     int sent = 0;
     for (const Case &c : cases) {
-        device->activeHost = c.active ? &editor : nullptr;
+        device->SetActiveWindow(c.active ? &editor : nullptr);
         const int beeps = ui.beeps;
         EXPECT_EQ(DeviceCommand::TestScript(*device, c.script), c.result) << c.script.toStdString();
         EXPECT_EQ(ui.beeps - beeps, c.beeps) << c.script.toStdString();

@@ -13,6 +13,7 @@
 #include "editors/macros/MacrosEditorPanel.h"
 #include "editors/zones/ZoneListPanel.h"
 #include "live/StageEditorPanel.h"
+#include "live/StageWindow.h"
 #include "panels/QVFileBrowserListBox.h"
 #include "panels/QVResourceListBox.h"
 
@@ -229,11 +230,11 @@ TEST_F(EditorWindowPanelsTest, TheDMXSetupPageWatchesWarningsOnlyWhileActive)
     window->UpdateShowConfig("dmx = { universeCount = 1; channelCount = 512; };\n"); // must not reach it
 }
 
-TEST_F(EditorWindowPanelsTest, TheStageViewFindsTheWindowThroughTheDeviceAndHearsItsConfiguration)
+TEST_F(EditorWindowPanelsTest, TheStageViewFindsItsWindowAndHearsItsConfiguration)
 {
     auto device = UnreachedDevice("shows/Demo/");
     EditorWindow *window = OpenWindow(device, "shows/Demo/");
-    ASSERT_EQ(device->activeHost.data(), window);
+    ASSERT_TRUE(window->EditsRunningShow());
     window->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 10; } ); };\n");
     window->SelectItemByName("Stage", "LIVE");
     QPointer<StageEditorPanel> page = qobject_cast<StageEditorPanel *>(CurrentPage(window));
@@ -249,6 +250,57 @@ TEST_F(EditorWindowPanelsTest, TheStageViewFindsTheWindowThroughTheDeviceAndHear
     window->SelectItemByName("Notes", "SETTINGS");
     ASSERT_TRUE(waitUntil([&] { return page.isNull() && view.isNull(); }));
     window->UpdateShowConfig("dmx = { universeCount = 1; };\n"); // must not reach the closed view
+}
+
+// Two windows of one device and show: the live page of the first acts on the first's show, though the
+// second opened later and the device counts it as the window of its running show.
+TEST_F(EditorWindowPanelsTest, ALivePageActsOnItsOwnWindowsShowNotOnAnotherWindowsOfTheDevice)
+{
+    auto device = UnreachedDevice("shows/Demo/");
+    EditorWindow *first = OpenWindow(device, "shows/Demo/");
+    first->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 10; } ); };\n");
+    EditorWindow *second = OpenWindow(device, "shows/Demo/");
+    second->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 30; } ); };\n");
+    ASSERT_TRUE(second->EditsRunningShow());
+    ASSERT_FALSE(first->EditsRunningShow());
+    first->SelectItemByName("Stage", "LIVE");
+    QPointer<StageEditorPanel> page = qobject_cast<StageEditorPanel *>(CurrentPage(first));
+    ASSERT_TRUE(page);
+    QPointer<StageView> view = page->View();
+    ASSERT_TRUE(view);
+    view->HTTP_ReceiveResponse(QByteArray(20, '\0'), 5, qint64(0), 0);
+    EXPECT_EQ(view->mPatchedChannels, 10);
+    second->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 20; } ); };\n");
+    EXPECT_EQ(view->mPatchedChannels, 10) << "the other window's change is not heard";
+    first->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 12; } ); };\n");
+    view->RefreshChannelList();
+    EXPECT_EQ(view->mPatchedChannels, 12);
+}
+
+// A device's monitor window takes its names from the window that edits the show the device runs, as
+// the application finds it among its windows, and from none once no window does.
+TEST_F(EditorWindowPanelsTest, TheStageWindowFollowsTheWindowThatEditsTheRunningShow)
+{
+    auto device = UnreachedDevice("shows/Demo/");
+    EditorWindow *window = OpenWindow(device, "shows/Demo/");
+    window->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 10; } ); };\n");
+    device->ShowStageWindow();
+    QPointer<StageWindow> stage = qobject_cast<StageWindow *>(device->MonitorWindowOf(Brevant::MonitorWindow::Stage));
+    ASSERT_TRUE(stage);
+    QPointer<StageView> view = stage->StagePanel()->View();
+    ASSERT_TRUE(view);
+    view->RefreshChannelList();
+    EXPECT_EQ(view->mPatchedChannels, 10);
+    window->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 20; } ); };\n");
+    EXPECT_EQ(view->mPatchedChannels, -1) << "the view hears the window's changes";
+    view->RefreshChannelList();
+    EXPECT_EQ(view->mPatchedChannels, 20);
+    window->isShowActive(false);
+    view->ConfigChanged({});
+    view->RefreshChannelList();
+    EXPECT_EQ(view->mPatchedChannels, -1) << "no window edits the running show";
+    stage->close();
+    ASSERT_TRUE(waitUntil([&] { return stage.isNull(); }));
 }
 
 TEST_F(EditorWindowPanelsTest, AStackMadeAnewAfterItsDeletionGetsAFreshPage)

@@ -99,7 +99,7 @@ TEST_F(EditorWindowStatusTest, TheSDCardSheetComesOnceWhileRecordsArriveAndClose
             EXPECT_EQ(ui.messages.size(), 1);
         }
         EXPECT_TRUE(App::Instance()->mEditorWindowList.isEmpty());
-        EXPECT_EQ(device->activeHost.data(), nullptr);
+        EXPECT_FALSE(device->HasActiveWindow());
     }
 }
 

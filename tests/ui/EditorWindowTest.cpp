@@ -210,7 +210,7 @@ TEST_F(EditorWindowLayoutTest, OpeningArrangesTheWindowForTheActiveShowAnotherSh
         EXPECT_EQ(window->isShowActive(), c.active);
         EXPECT_EQ(window->windowTitle(), c.title);
         EXPECT_EQ(window->CommandField()->isVisibleTo(window), c.active);
-        EXPECT_EQ(c.device->activeHost.data(), c.active ? window.data() : nullptr);
+        EXPECT_EQ(EditorWindow::RunningShowWindowOf(c.device.get()), c.active ? window.data() : nullptr);
         EXPECT_EQ(Sections(window), c.active ? QStringList({"LIVE", "RESOURCES", "TRIGGERS", "SETTINGS"})
                                              : QStringList({"RESOURCES", "TRIGGERS", "SETTINGS"}));
         // Design layout: the panel area ends 12 pixels above the command line, or fills the height.
@@ -264,11 +264,11 @@ TEST_F(EditorWindowLayoutTest, TwoWindowsHandTheActiveRegistrationOver)
     auto device = UnreachedDevice("shows/One/");
     EditorWindow *one = OpenWindow(device, "shows/One/");
     EditorWindow *two = OpenWindow(device, "shows/Two/");
-    EXPECT_EQ(device->activeHost.data(), one);
+    EXPECT_EQ(EditorWindow::RunningShowWindowOf(device.get()), one);
 
     device->activeShowPath = "shows/Two/";
     device->SystemStatusObserversNotify(Status());
-    EXPECT_EQ(device->activeHost.data(), two);
+    EXPECT_EQ(EditorWindow::RunningShowWindowOf(device.get()), two);
     EXPECT_FALSE(one->isShowActive());
     EXPECT_TRUE(two->isShowActive());
     EXPECT_EQ(one->windowTitle(), "One (Stage Left)");
@@ -276,9 +276,9 @@ TEST_F(EditorWindowLayoutTest, TwoWindowsHandTheActiveRegistrationOver)
 
     // The window that lost it leaves the other's registration alone when it closes.
     one->close();
-    EXPECT_EQ(device->activeHost.data(), two);
+    EXPECT_EQ(EditorWindow::RunningShowWindowOf(device.get()), two);
     two->close();
-    EXPECT_EQ(device->activeHost.data(), nullptr);
+    EXPECT_FALSE(device->HasActiveWindow());
 }
 
 TEST_F(EditorWindowLayoutTest, ALiveViewLeavesWhenTheShowStopsBeingActive)

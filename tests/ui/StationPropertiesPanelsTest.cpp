@@ -29,7 +29,6 @@
 #include "controls/SuperTextField.h"
 #include "controls/WarningIconCanvas.h"
 #include "controls/rules/QVRuleView.h"
-#include "controls/rules/StackAndZoneLists.h"
 #include "core/PreferencesModule.h"
 #include "core/StringConversions.h"
 #include "device/DeviceErrorText.h"
@@ -51,7 +50,7 @@ namespace {
 using UiTesting::TheApp;
 
 // The window the panels ask for zone names and whether it edits the device's running show.
-class StationPanelsHost : public PageHostStub, public StackAndZoneLists {
+class StationPanelsHost : public PageHostStub {
 public:
     QStringList zones;
     QString show = QStringLiteral("shows/Demo/");

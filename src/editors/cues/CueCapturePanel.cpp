@@ -227,8 +227,7 @@ void CueCapturePanel::Construct(Brevant *brevant, const QString &stackName, Page
 {
     // Online only in the window that shows the device's running show: a tab in a window of another
     // show must not capture into the running show's cue of the same number.
-    PageHost *active = brevant ? PageHost::From(brevant->activeHost.data()) : nullptr;
-    if (!active || active != host) {
+    if (!brevant || !host || !host->EditsRunningShow()) {
         mPanel->hide();
         mOfflineLabel->show();
         return;
@@ -239,9 +238,10 @@ void CueCapturePanel::Construct(Brevant *brevant, const QString &stackName, Page
     connect(mStreamInfoTimer.get(), &QTimer::timeout, this, &CueCapturePanel::StreamInfoTimerActionHandler);
 
     mBrevant = brevant;
+    mHost = host;
     mStackName = stackName;
     std::shared_ptr<LibConfig::Config> config;
-    if (QVShowConfig *showConfig = active->config())
+    if (QVShowConfig *showConfig = host->config())
         config = showConfig->config;
     mChannels = config ? config->GetIntValue(QStringLiteral("dmx,channelCount"), -1) : -1;
     mPlaybacks = config ? config->GetIntValue(QStringLiteral("dmx,playbackCount"), -1) : -1;

@@ -13,6 +13,7 @@
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
 #include "device/QVHTTPListener.h"
+#include "panels/PageHost.h"
 #include "panels/ResourceViewDelegate.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
@@ -22,7 +23,6 @@
 class Brevant;
 class CenteredControlHelper;
 class CueResource;
-class PageHost;
 
 // The Capture tab's timer periods; tests shorten them.
 struct CueCapturePeriods {
@@ -75,6 +75,8 @@ public:
     std::shared_ptr<CueResource> mCue;
     bool mCueIdiom = false;
     QPointer<Brevant> mBrevant;
+    // The window the panel sits in, while the panel is online.
+    PageHostPointer mHost;
     int64_t mRecordState = 0;
     QString mStackName;
     std::unique_ptr<QTimer> mStreamInfoTimer;

@@ -218,7 +218,7 @@ void CueCapturePanel::PopulateUIWithData(const std::shared_ptr<CueResource> &cue
         if (CaptureIsDeviceSource(s)) {
             mSourcePopup->itemIndex(s);
         } else {
-            PageHost *active = mBrevant ? PageHost::From(mBrevant->activeHost.data()) : nullptr;
+            PageHost *active = mBrevant && mHost && mHost->EditsRunningShow() ? mHost.data() : nullptr;
             int64_t playbacks = -1;
             if (active && active->config() && active->config()->config)
                 playbacks = active->config()->config->GetIntValue(QStringLiteral("dmx,playbackCount"), -1);

@@ -4,7 +4,6 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/rules/QVRuleView.h"
-#include "controls/rules/StackAndZoneLists.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "model/CueResource.h"
 
@@ -70,7 +69,7 @@ void CuePropertiesPanel::LayoutRules(const QStringList *rules)
     }
     // The record keeps a text the rule model refuses as it is: shown, stored again unchanged, or
     // deleted by hand.
-    mRuleRows.Build(*rules, dynamic_cast<StackAndZoneLists *>(mHost.data()));
+    mRuleRows.Build(*rules, mHost.data());
     const bool empty = rules->isEmpty();
     NoRulesLabel->setVisible(empty);
     RuleAddFirstButton->setVisible(empty);

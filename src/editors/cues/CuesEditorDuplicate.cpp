@@ -69,8 +69,8 @@ void CuesEditorPanel::DuplicateHandler(DuplicateWindow *dialog, int64_t sourceNu
 
 void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, int64_t sourceNumber, int64_t newNumber)
 {
-    PageHost *host = this->host();
-    if (!host || !host->RequestCopyFile(from, to, this, QVariant::fromValue(qint64(newNumber))))
+    ShowFileCopy *files = host();
+    if (!files || !files->RequestCopyFile(from, to, this, QVariant::fromValue(qint64(newNumber))))
         DeferredNotice::TellFailure(this,
                                     RecordName(sourceNumber) + QStringLiteral(" could not be copied to ") +
                                         RecordName(newNumber) + u'.',

@@ -1,9 +1,9 @@
 #include "editors/dmx/DMXTriggersEditorPanel.h"
 
-#include "controls/rules/StackAndZoneLists.h"
 #include "device/Brevant.h"
 #include "editors/dmx/DMXTrigSummary.h"
 #include "editors/dmx/DMXTriggersPropertiesPanel.h"
+#include "panels/PageHost.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
@@ -61,7 +61,7 @@ void DMXTriggersEditorPanel::MakePanes()
     if (propertiesPanel)
         return;
     propertiesPanel = new DMXTriggersPropertiesPanel;
-    propertiesPanel->editorWindow = dynamic_cast<StackAndZoneLists *>(host());
+    propertiesPanel->editorWindow = host();
     propertiesPanel->TestScript = [this](const QString &script) { return TestScriptHandler(script); };
     connect(propertiesPanel, &DMXTriggersPropertiesPanel::DataChanged, this,
             [this](const std::shared_ptr<Resource> &trig, bool) { DataChangedHandler(trig); });

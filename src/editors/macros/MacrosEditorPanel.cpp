@@ -119,7 +119,7 @@ void MacrosEditorPanel::DoExecuteMacroInRow(int row)
         return;
     }
     // Macros run only on the device whose show the window shows.
-    if (!device->activeHost) {
+    if (!device->HasActiveWindow()) {
         platform::Ui::Current().Beep();
         return;
     }

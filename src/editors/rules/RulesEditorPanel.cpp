@@ -1,6 +1,5 @@
 #include "editors/rules/RulesEditorPanel.h"
 
-#include "controls/rules/StackAndZoneLists.h"
 #include "editors/rules/RulePropertiesPanel.h"
 #include "model/QVRule.h"
 #include "model/RuleResource.h"
@@ -53,7 +52,7 @@ void RulesEditorPanel::MakePanes()
 {
     if (propertiesPanel)
         return;
-    propertiesPanel = new RulePropertiesPanel(dynamic_cast<StackAndZoneLists *>(host()));
+    propertiesPanel = new RulePropertiesPanel(host());
     connect(propertiesPanel, &RulePropertiesPanel::DataChanged, this, &RulesEditorPanel::DataChangedHandler);
     connect(propertiesPanel, &RulePropertiesPanel::SizeChanged, this,
             [this] { ScrollView->contentHeight(propertiesPanel->height()); });

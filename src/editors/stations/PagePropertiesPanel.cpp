@@ -9,7 +9,6 @@
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "controls/rules/QVRuleView.h"
-#include "controls/rules/StackAndZoneLists.h"
 #include "core/Logging.h"
 #include "editors/stations/StationPanelParts.h"
 #include "editors/stations/StationsEditorPanel.h"
@@ -169,7 +168,7 @@ void PagePropertiesPanel::PopulateUIWithData()
     }
     mShownRules = page.rules;
     mRowsMade = true;
-    mRuleRows.Build(page.rules, dynamic_cast<StackAndZoneLists *>(Host()));
+    mRuleRows.Build(page.rules, Host());
     resize(width(), LayoutControlsAndReturnHeight());
     RememberHeldText();
     emit SizeChanged();

@@ -375,7 +375,7 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
     NumberNameFields::ShowName(NameField, s.name());
 
     QStringList zones;
-    if (auto *lists = dynamic_cast<StackAndZoneLists *>(Host()))
+    if (const StackAndZoneLists *lists = Host())
         zones = lists->zoneList();
     int64_t zone = 0;
     ZoneMenu->setEnabled(true);

@@ -11,7 +11,6 @@
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "controls/rules/QVRuleView.h"
-#include "controls/rules/StackAndZoneLists.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "editors/stations/StationPanelParts.h"
@@ -236,7 +235,7 @@ void TriggerPropertiesPanel::PopulateUIWithData()
     for (int i = 0; i < 8; ++i)
         IndicatorColors->propertyColors[i] = t.colors[i];
     IndicatorColors->update();
-    auto *lists = dynamic_cast<StackAndZoneLists *>(Host());
+    StackAndZoneLists *lists = Host();
     ActionView->editorWindow = lists;
     ActionView->setTrigger(mTrigger);
     // The quick action keeps at least its design height, so the rule area stands where the form puts it.

@@ -68,7 +68,7 @@ void TimersEditorPanel::DoExecuteTimerInRow(int row)
     if (timer->activateAction.isEmpty())
         return;
     // Actions run only on the device whose show the window shows.
-    if (!device->activeHost) {
+    if (!device->HasActiveWindow()) {
         platform::Ui::Current().Beep();
         return;
     }
