@@ -1,7 +1,6 @@
 #include "editors/dmx/DMXTriggersEditorPanel.h"
 
 #include "controls/rules/StackAndZoneLists.h"
-#include "device/Brevant.h"
 #include "editors/dmx/DMXTrigSummary.h"
 #include "editors/dmx/DMXTriggersPropertiesPanel.h"
 #include "panels/QVResourceListBox.h"

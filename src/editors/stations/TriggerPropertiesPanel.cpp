@@ -13,7 +13,7 @@
 #include "controls/rules/QVRuleView.h"
 #include "controls/rules/StackAndZoneLists.h"
 #include "core/Logging.h"
-#include "device/Brevant.h"
+#include "device/DeviceStatus.h"
 #include "editors/stations/StationPanelParts.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/QVRule.h"
@@ -60,8 +60,8 @@ TriggerPropertiesPanel::TriggerPropertiesPanel(QWidget *parent) : StationObjectP
 TriggerPropertiesPanel::~TriggerPropertiesPanel()
 {
     SendRelease();
-    if (mObserved)
-        mObserved->SystemStatusObserverRemove(this);
+    if (DeviceStatus *observed = mObserved.deviceStatus())
+        observed->SystemStatusObserverRemove(this);
 }
 
 QString TriggerPropertiesPanel::NewRuleText(int64_t code)
@@ -167,10 +167,10 @@ void TriggerPropertiesPanel::showEvent(QShowEvent *event)
     StationObjectPanel::showEvent(event);
     Brevant *device = Device();
     if (device && device != mObserved) {
-        if (mObserved)
-            mObserved->SystemStatusObserverRemove(this);
+        if (DeviceStatus *observed = mObserved.deviceStatus())
+            observed->SystemStatusObserverRemove(this);
         mObserved = device;
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(Host()));
+        mObserved.deviceStatus()->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(Host()));
     }
 }
 
@@ -181,7 +181,7 @@ void TriggerPropertiesPanel::hideEvent(QHideEvent *event)
     StationObjectPanel::hideEvent(event);
 }
 
-void TriggerPropertiesPanel::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)
+void TriggerPropertiesPanel::SystemStatusChanged(SystemStatus status, bool isActive)
 {
     Q_UNUSED(status)
     if (!isActive)
