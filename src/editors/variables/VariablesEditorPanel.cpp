@@ -243,7 +243,7 @@ void VariablesEditorPanel::DoApply()
     const QString nonVolatileList = nonVolatileNames.join(u',');
     DeviceCommand::Request(
         brevant(),
-        // The command lives as long as the device, so the device's face outlives every call.
+        // The command goes with the device, so the face it holds is alive at every call.
         [settings = deviceSettings(), volatileList, nonVolatileList](Brevant &, QVHTTPListener *listener) {
             return settings->RequestSetVariableScope(volatileList, nonVolatileList, listener, 0);
         },
