@@ -14,11 +14,17 @@
 #include <optional>
 
 #include "core/RepeatingFailureLog.h"
+#include "device/CmdContext.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceRequestQueue.h"
+#include "device/DeviceSettings.h"
+#include "device/DeviceStatus.h"
 #include "device/DiscoveryEndpoint.h"
 #include "device/ListenerPointer.h"
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
 #include "device/RequestSent.h"
+#include "device/SystemStatus.h"
 
 class QIODevice;
 class QNetworkAccessManager;
@@ -40,111 +46,22 @@ class WebDAVShowFiles;
 // file requests to the project folder.
 // The device never asks the user anything: outcomes go to listeners and observers, and the windows
 // above decide what to show. Shared owners hold it through MakeShared; users hold a QPointer.
-class Brevant : public QObject, public QVHTTPListener {
+class Brevant : public QObject,
+                public QVHTTPListener,
+                public DeviceStatus,
+                public DeviceCommands,
+                public DeviceSettings,
+                public DeviceRequestQueue {
     Q_OBJECT
 public:
     static constexpr int kPoolSize = 8;
     // A firmware upload ends when the device has said nothing for this long.
     static constexpr int kDefaultUploadInactivityMs = 120000;
 
-    // The status record of a controller (current layout: 256 bytes, "QV" and version 2), kept as
-    // its bytes so that observers get exactly what the device sent.
-    class SystemStatus {
-    public:
-        static constexpr qsizetype kSize = 256;
-        static constexpr qsizetype kSignature = 0, kVersion = 2, kPcbIndicators = 4, kLcdData = 36,
-                                   kChannelBlocks = 116, kUniverseActive = 120, kLogChangeSeed = 136,
-                                   kLogEntryCount = 138, kServicesRunning = 140, kDebugFlags = 144,
-                                   kSdCardStatus = 145, kServicesExpected = 148, kResChangeSeed = 156,
-                                   kModelID = 188, kDmxInputOff = 190, kLcdBacklight = 191;
-        static constexpr uint16_t kQV = 0x5651;
-
-        SystemStatus() : mBytes(kSize, '\0') {}
-        // Bytes of another length are cut or padded with zeros.
-        explicit SystemStatus(const QByteArray &bytes, bool littleEndian = true);
-
-        uint16_t signature() const { return U16(kSignature); }
-        int16_t version() const { return int16_t(U16(kVersion)); }
-        uint8_t pcbIndicators(int index) const;
-        void setPcbIndicators(int index, uint8_t value);
-        void setPcbIndicators(const QByteArray &values);
-        QByteArray lcdData() const;
-        void setLcdData(const QByteArray &text);
-        uint32_t channelBlocks() const { return U32(kChannelBlocks); }
-        QByteArray universeActive() const { return mBytes.mid(kUniverseActive, 16); }
-        void setUniverseActive(const QByteArray &flags);
-        uint16_t logChangeSeed() const { return U16(kLogChangeSeed); }
-        uint16_t logEntryCount() const { return U16(kLogEntryCount); }
-        uint32_t servicesRunning() const { return U32(kServicesRunning); }
-        uint8_t debugFlags() const { return uint8_t(mBytes[kDebugFlags]); }
-        uint8_t sdCardStatus() const { return uint8_t(mBytes[kSdCardStatus]); }
-        uint32_t servicesExpected() const { return U32(kServicesExpected); }
-        uint8_t resChangeSeed(int index) const;
-        void setResChangeSeed(int index, uint8_t value);
-        void setResChangeSeed(const QByteArray &values);
-        uint16_t modelID() const { return U16(kModelID); }
-        uint8_t dmxInputOff() const { return uint8_t(mBytes[kDmxInputOff]); }
-        uint8_t lcdBacklight() const { return uint8_t(mBytes[kLcdBacklight]); }
-        // True while an expected service is not running (0 expected stands for all twelve).
-        bool ServicesMissing() const;
-
-        QByteArray StringValue(bool littleEndian = true) const;
-        void setStringValue(const QByteArray &bytes, bool littleEndian = true);
-        // Sets any field by offset; for building records in tests and converters.
-        void PutAt(qsizetype offset, const QByteArray &bytes);
-
-    private:
-        uint16_t U16(qsizetype offset) const;
-        uint32_t U32(qsizetype offset) const;
-        QByteArray mBytes;
-    };
-
-    // The older status layout without signature, converted into the current one on arrival.
-    class SystemStatusV1 {
-    public:
-        static constexpr qsizetype kSize = 256;
-        static constexpr qsizetype kPcbIndicators = 0, kLcdData = 32, kChannelBlocks = 112, kUniverseFlags = 116,
-                                   kLogChangeSeed = 120, kLogEntryCount = 122, kServicesRunning = 124,
-                                   kDebugFlags = 128, kResChangeSeed = 140, kModelID = 172, kDmxInputOff = 174;
-
-        explicit SystemStatusV1(const QByteArray &bytes, bool littleEndian = true);
-        uint8_t pcbIndicators(int index) const;
-        QByteArray pcbIndicators() const { return mBytes.mid(kPcbIndicators, 32); }
-        uint8_t resChangeSeed(int index) const;
-        QByteArray resChangeSeed() const { return mBytes.mid(kResChangeSeed, 32); }
-        QByteArray lcdData() const;
-        // The same record in the current layout; fields the old one lacks are zero.
-        SystemStatus ToCurrent() const;
-
-    private:
-        QByteArray mBytes;
-    };
-
-    // The device's command context as the views read it.
-    struct CmdContext {
-        static constexpr qsizetype kSize = 4279;
-        static constexpr qsizetype kSelectSize = 2048, kMaskSize = 2048, kStationSize = 128;
-        uint8_t playback = 0;
-        uint8_t targetType = 0;
-        uint8_t selectChannels = 0;
-        float upTime = 0, upDelay = 0, downTime = 0, downDelay = 0;
-        int16_t page = 0;
-        int16_t stationAt = 0;
-        QByteArray stackNameBytes = QByteArray(16, '\0');
-        QByteArray zoneNameBytes = QByteArray(16, '\0');
-        QByteArray selectBuf = QByteArray(kSelectSize, '\0');
-        QByteArray maskBuf = QByteArray(kMaskSize, '\0');
-        QByteArray stationBuf = QByteArray(kStationSize, '\0');
-
-        QString stackName() const;
-        void setStackName(const QString &name);
-        QString zoneName() const;
-        void setZoneName(const QString &name);
-        QByteArray StringValue(bool littleEndian = true) const;
-        void setStringValue(const QByteArray &bytes, bool littleEndian = true);
-        void EndianSwap();
-        bool operator==(const CmdContext &) const = default;
-    };
+    // The status records and the command context, which code reads without the device.
+    using SystemStatus = ::SystemStatus;
+    using SystemStatusV1 = ::SystemStatusV1;
+    using CmdContext = ::CmdContext;
 
     // The head of a version-3 command context reply; three run-length blocks follow it.
     struct ECCStructureV3 {
@@ -286,13 +203,19 @@ public:
 
     // The last decoded command context; all zero until the first good reply.
     CmdContext context;
+
+    // DeviceStatus and DeviceCommands: the fields above, read and written through the faces pages see.
+    bool IsOnline() const override { return online; }
+    bool IsOffline() const override;
+    QString Address() const override { return ipAddress; }
+    QString RunningShowPath() const override { return activeShowPath; }
+    qint64 CaptureSource() const override { return lastCaptureSource; }
+    void SetCaptureSource(qint64 source) override { lastCaptureSource = source; }
+    const CmdContext &CommandContext() const override { return context; }
     // Status observers and the window each was registered with, same index. Read them; change them
     // only through the add, remove and close calls, which keep them in step.
     QList<ListenerPointer<SystemStatusObserver>> systemStatusObservers;
     QList<QPointer<QObject>> systemStatusObserverWindows;
-
-    // An offline project: a show folder on this computer, no device behind it.
-    bool IsOffline() const;
 
     bool localNetworkError() const { return mLocalNetworkError; }
     void setLocalNetworkError(bool value);
@@ -301,17 +224,17 @@ public:
     // Reachability and the HTTP socket pool. A device added by address counts as reachable.
     bool IsReachable() const;
     void ReleaseHTTPSocket(QVHTTPSocket *socket);
-    void DequeueRequestsForListener(QVHTTPListener *listener);
+    void DequeueRequestsForListener(QVHTTPListener *listener) override;
     // Busy slots of each pool, for callers that wait for the device to settle.
     int BusyHTTPSockets() const;
-    int BusyWebDAVSockets() const;
+    int BusyWebDAVSockets() const override;
 
     // Polling of command context and status.
     void RefreshContextAfterDelay(qint64 ms);
     int RefreshPeriod() const { return mRefreshTimer.interval(); }
-    const SystemStatus &SystemStatusCache() const { return mSystemStatusCache; }
-    void SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *window);
-    void SystemStatusObserverRemove(SystemStatusObserver *observer);
+    const SystemStatus &SystemStatusCache() const override { return mSystemStatusCache; }
+    void SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *window) override;
+    void SystemStatusObserverRemove(SystemStatusObserver *observer) override;
     void SystemStatusObserversNotify(SystemStatus status);
     // Decodes one command context reply into context (version 2 or 3).
     void ReceiveCommandContext(const QByteArray &reply);
@@ -325,22 +248,22 @@ public:
     RequestSent RequestPlaybackOutput(QVHTTPListener *listener, qint64 userData);
     RequestSent RequestDMXInput(QVHTTPListener *listener, qint64 userData);
     RequestSent RequestSystemStatus(QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestRecordStreamInfo(QVHTTPListener *listener);
+    RequestSent RequestRecordStreamInfo(QVHTTPListener *listener) override;
     RequestSent RequestTimeInfo(QVHTTPListener *listener, const QVariant &userData = {});
     RequestSent RequestSystemLog(QVHTTPListener *listener, const QVariant &userData = {});
-    RequestSent RequestVariables(QVHTTPListener *listener, const QVariant &userData = {});
+    RequestSent RequestVariables(QVHTTPListener *listener, const QVariant &userData = {}) override;
     RequestSent RequestCPUInfo(QVHTTPListener *listener, qint64 userData);
     RequestSent RequestNetworkInfo(QVHTTPListener *listener, qint64 userData);
     RequestSent RequestSetKeepAlive(qint64 time, QVHTTPListener *listener, qint64 userData);
     RequestSent RequestTimeStatus(QVHTTPListener *listener, const QVariant &userData = {});
     RequestSent RequestFadeEngineData(QVHTTPListener *listener, const QVariant &userData = {});
     RequestSent RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
-                                    const QVariant &userData = {});
+                                    const QVariant &userData = {}) override;
     RequestSent RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
                                        QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData) override;
+    RequestSent RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData) override;
+    RequestSent RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData) override;
     RequestSent RequestZoneData(QVHTTPListener *listener, const QVariant &userData = {});
     RequestSent RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute,
                                      qint64 second, const QString &timezone, QVHTTPListener *listener,
@@ -351,7 +274,7 @@ public:
                               uint32_t subA, bool dhcpA, uint32_t ipB, uint32_t subB, bool dhcpB,
                               QVHTTPListener *listener, qint64 userData);
     RequestSent RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList,
-                                        QVHTTPListener *listener, qint64 userData);
+                                        QVHTTPListener *listener, qint64 userData) override;
     RequestSent RequestSMPTEInfo(QVHTTPListener *listener, const QVariant &userData = {});
     RequestSent RequestSetSDCard(qint64 mode, QVHTTPListener *listener, qint64 userData);
     RequestSent RequestSetPassword(const QString &oldPassword, const QString &newPassword,
@@ -359,7 +282,7 @@ public:
 
     // Commands.
     RequestSent SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
-                              const QVariant &userData = {}, qint64 usr = -1);
+                              const QVariant &userData = {}, qint64 usr = -1) override;
     // One datagram to the devices' multicast group and port through every network interface.
     static void SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndpoint &to);
     // How a test line fared: Sent (or empty, and could be), Lost (the device logs why, as the test

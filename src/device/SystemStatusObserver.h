@@ -1,10 +1,10 @@
 #pragma once
 
-#include "device/Brevant.h"
+#include "device/SystemStatus.h"
 
 // Receives every status record a device decodes. Implementers are QObjects.
 class SystemStatusObserver {
 public:
     virtual ~SystemStatusObserver() = default;
-    virtual void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) = 0;
+    virtual void SystemStatusChanged(SystemStatus status, bool isActive) = 0;
 };

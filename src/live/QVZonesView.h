@@ -40,7 +40,7 @@ public:
 
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
-    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
     int GetZoneHeight(int index) const;
 

@@ -31,7 +31,7 @@ public:
     void ShowPanelByName(const QString &name);
     void ShowPanel(QVEditorPanel *panel, const QVariant &data);
 
-    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
     // The view names in list order.
     static QStringList ViewNames();

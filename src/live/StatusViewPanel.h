@@ -20,7 +20,7 @@ public:
     void DeactivatePanel();
     bool IsActive() const { return !mObserved.isNull(); }
 
-    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
     QLabel *LCDDisplayLabel = nullptr;
     LCDView *LCDDisplay = nullptr;

@@ -29,7 +29,7 @@ public:
     bool IsActive() const { return mPoller.IsRunning(); }
     LivePoller &Poller() { return mPoller; }
 
-    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void SystemStatusChanged(SystemStatus status, bool isActive) override;
     void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
                               qint64 error) override;
 

@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QVariant>
 
+#include "panels/DeviceLink.h"
 #include "panels/PageHost.h"
 #include "panels/ScrollContainer.h"
 
@@ -16,7 +17,8 @@ public:
     explicit EditorPanelScrollContainer(QWidget *parent = nullptr);
     ~EditorPanelScrollContainer() override;
 
-    QPointer<Brevant> brevant;
+    // Held without the device itself, so that the pages embedding one need not see it.
+    DeviceLink brevant;
     PageHostPointer editorWindow;
     QPointer<QVEditorPanel> parentPanel;
 

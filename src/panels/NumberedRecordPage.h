@@ -118,7 +118,7 @@ public:
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
 
     // SystemStatusObserver: the live column shows while the device is there.
-    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
 protected:
     // What each page does its own way.

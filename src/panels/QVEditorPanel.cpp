@@ -59,6 +59,26 @@ Brevant *QVEditorPanel::brevant() const
     return _brevant;
 }
 
+DeviceStatus *QVEditorPanel::deviceStatus() const
+{
+    return _brevant.data();
+}
+
+DeviceCommands *QVEditorPanel::deviceCommands() const
+{
+    return _brevant.data();
+}
+
+DeviceSettings *QVEditorPanel::deviceSettings() const
+{
+    return _brevant.data();
+}
+
+DeviceRequestQueue *QVEditorPanel::deviceRequests() const
+{
+    return _brevant.data();
+}
+
 PageHost *QVEditorPanel::host() const
 {
     return mHost;

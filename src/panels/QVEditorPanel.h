@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "panels/PageDevice.h"
 #include "panels/PageHost.h"
 #include "platform/Openable.h"
 
@@ -13,7 +14,7 @@ class QAbstractButton;
 // (handed on to its child controls), its unsaved-edits flag, and the activation protocol through
 // which a host shows, suspends, resumes and closes it. A panel is created hidden; it is shown only
 // through Visible, so that its live child views hear of it.
-class QVEditorPanel : public QWidget, public platform::Openable {
+class QVEditorPanel : public QWidget, public platform::Openable, public PageDevice {
     Q_OBJECT
 public:
     explicit QVEditorPanel(QWidget *parent = nullptr);
@@ -23,6 +24,11 @@ public:
     // Stores the device and hands it on to every canvas (as a field) and then every controller
     // among the panel's own controls; nil too, and on every call.
     void brevant(Brevant *device);
+    // PageDevice: the faces of the device above.
+    DeviceStatus *deviceStatus() const override;
+    DeviceCommands *deviceCommands() const override;
+    DeviceSettings *deviceSettings() const override;
+    DeviceRequestQueue *deviceRequests() const override;
     // The editor window that shows the panel, seen through the narrow interface pages use.
     PageHost *host() const;
     // Stores it and hands it on, like the device, to every canvas and then every controller.

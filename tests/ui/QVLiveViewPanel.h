@@ -17,7 +17,7 @@ public:
     QVLiveViewPanel(bool observesStatus, Poll poll, int pollPeriodMs, QWidget *parent = nullptr);
     ~QVLiveViewPanel() override;
 
-    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void SystemStatusChanged(SystemStatus status, bool isActive) override;
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
 

@@ -12,6 +12,7 @@
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
 #include "device/Brevant.h"
+#include "device/DeviceCommands.h"
 #include "device/QVShowConfig.h"
 #include "editors/cues/CueCapturePictures.h"
 #include "editors/cues/CueVariant.h"
@@ -379,8 +380,8 @@ void CueCapturePanel::SourcePopup_Change()
 
 void CueCapturePanel::SourcePopup_UserChanged()
 {
-    if (mBrevant)
-        mBrevant->lastCaptureSource = mSourcePopup->itemIndex();
+    if (DeviceCommands *device = mBrevant.deviceCommands())
+        device->SetCaptureSource(mSourcePopup->itemIndex());
 }
 
 void CueCapturePanel::ChannelsPopup_Change()

@@ -13,6 +13,7 @@
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
 #include "device/QVHTTPListener.h"
+#include "panels/DeviceLink.h"
 #include "panels/PageHost.h"
 #include "panels/ResourceViewDelegate.h"
 #include "platform/BevelButton.h"
@@ -74,7 +75,7 @@ public:
     int64_t mPlaybacks = -1;
     std::shared_ptr<CueResource> mCue;
     bool mCueIdiom = false;
-    QPointer<Brevant> mBrevant;
+    DeviceLink mBrevant;
     // The window the panel sits in, while the panel is online.
     PageHostPointer mHost;
     int64_t mRecordState = 0;

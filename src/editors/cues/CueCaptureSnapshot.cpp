@@ -7,6 +7,7 @@
 #include "core/MemoryBlockExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceCommands.h"
 #include "device/DeviceErrorText.h"
 #include "device/QVShowConfig.h"
 #include "editors/cues/CueCapturePanel.h"
@@ -100,12 +101,12 @@ void CueCapturePanel::DoCaptureNormalCue()
     mSnapshotProgress->show();
     auto *reply = RequestReply::For(this, text);
     reply->answered = [this](const QByteArray &answer, qint64 errorCode) { CaptureAnswered(answer, errorCode); };
-    const RequestSent sent = reply->Sent(mBrevant->SendKelscript(text, reply, QVariant(), 0));
+    const RequestSent sent = reply->Sent(mBrevant.deviceCommands()->SendKelscript(text, reply, QVariant(), 0));
     // A refused request has already been answered with its error; one not sent says nothing.
     if (sent == RequestSent::NotSent && HasControls()) {
         mSnapshotProgress->hide();
         if (mBrevant)
-            DeferredNotice::TellNotSent(this, *mBrevant, CaptureFailureMessage());
+            DeferredNotice::TellNotSent(this, *mBrevant.data(), CaptureFailureMessage());
     }
 }
 
@@ -214,7 +215,7 @@ void CueCapturePanel::PopulateUIWithData(const std::shared_ptr<CueResource> &cue
         mPanel->SetValue(0);
         const int64_t n = MemoryBlockExtensions::BitCount(cue->mask);
         mChannelsPopup->itemIndex(n == 0 || n == mChannels ? 0 : 2);
-        const int64_t s = mBrevant ? mBrevant->lastCaptureSource : kCaptureDMXOutput;
+        const int64_t s = mBrevant ? mBrevant.deviceCommands()->CaptureSource() : kCaptureDMXOutput;
         if (CaptureIsDeviceSource(s)) {
             mSourcePopup->itemIndex(s);
         } else {

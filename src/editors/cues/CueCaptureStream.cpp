@@ -6,7 +6,7 @@
 #include "controls/LCDView.h"
 #include "controls/SuperTextField.h"
 #include "core/StringConversions.h"
-#include "device/Brevant.h"
+#include "device/DeviceCommands.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueCapturePictures.h"
 #include "model/CueResource.h"
@@ -98,7 +98,7 @@ void CueCapturePanel::StreamInfoTimerActionHandler()
     if (!mBrevant || mStreamInfoOutstanding)
         return;
     mStreamInfoOutstanding = true;
-    if (mBrevant->RequestRecordStreamInfo(this) != RequestSent::Sent)
+    if (mBrevant.deviceCommands()->RequestRecordStreamInfo(this) != RequestSent::Sent)
         mStreamInfoOutstanding = false;
 }
 

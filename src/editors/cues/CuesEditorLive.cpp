@@ -2,8 +2,9 @@
 #include "editors/cues/CuesEditorPanel.h"
 
 #include "core/Logging.h"
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceRequestQueue.h"
 #include "panels/DeviceCommand.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Ui.h"
@@ -16,13 +17,13 @@ void CuesEditorPanel::StartPolling()
 void CuesEditorPanel::StopPolling()
 {
     mPoller.Stop();
-    if (Brevant *device = brevant())
+    if (DeviceRequestQueue *device = deviceRequests())
         device->DequeueRequestsForListener(this);
 }
 
 bool CuesEditorPanel::SendPoll()
 {
-    Brevant *device = brevant();
+    DeviceCommands *device = deviceCommands();
     // Answered: the reply handler has already run and told the poller what became of it.
     return device && device->RequestCueStackInfo(this, mStackName, mCueIdiom, QVariant()) != RequestSent::NotSent;
 }
@@ -86,7 +87,7 @@ void CuesEditorPanel::RefreshCueStackInfo()
     }
 }
 
-void CuesEditorPanel::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)
+void CuesEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive)
 {
     if (isActive) {
         const int64_t seed = status.resChangeSeed(mCueIdiom ? 0 : 4);

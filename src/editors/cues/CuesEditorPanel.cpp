@@ -7,7 +7,7 @@
 #include "controls/SuperPushButton.h"
 #include "core/Logging.h"
 #include "core/PreferencesModule.h"
-#include "device/Brevant.h"
+#include "device/DeviceStatus.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
@@ -105,7 +105,7 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
             mSplitter->setPosition(position);
     }
     mLastCueSeed = -1;
-    if (Brevant *device = brevant())
+    if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverAdd(this, QWidget::window());
     StartPolling();
 }
@@ -113,7 +113,7 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
 void CuesEditorPanel::Event_PanelDidResume()
 {
     StartPolling();
-    if (Brevant *device = brevant())
+    if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverAdd(this, QWidget::window());
     ShowZoneSettingsTabForIdiom();
     if (TakeZoneSettingsRequest())
@@ -130,7 +130,7 @@ bool CuesEditorPanel::TakeZoneSettingsRequest()
 bool CuesEditorPanel::Event_PanelWillBeSuspended()
 {
     StopPolling();
-    if (Brevant *device = brevant())
+    if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverRemove(this);
     if (mCapturePanel)
         mCapturePanel->HandlePanelSuspended();
@@ -143,7 +143,7 @@ void CuesEditorPanel::Event_PanelWillBecomeInactive()
 {
     if (touched())
         DoApply(mObjectList->selectedRow());
-    if (Brevant *device = brevant())
+    if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverRemove(this);
 }
 

@@ -175,7 +175,7 @@ public:
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
     void RefreshCueStackInfo();
-    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void SystemStatusChanged(SystemStatus status, bool isActive) override;
     void ShowLiveColumn(bool show);
     bool LiveColumnVisible() const;
     void DoPlayCueInRow(int row, int playback);

@@ -10,7 +10,8 @@
 #include "core/Polygons.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
-#include "device/Brevant.h"
+#include "device/CmdContext.h"
+#include "device/DeviceCommands.h"
 #include "device/QVShowConfig.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
@@ -153,8 +154,8 @@ bool CuesEditorPanel::ObjectList_CellTextPaint(platform::Graphics &g, int row, i
         if (row == mObjectList->hoverRow && (!mObjectList->hoverDeadZone || mObjectList->hoverDeadZone->x() == 0)) {
             uint8_t playback = 0;
             if (mCueIdiom) {
-                Brevant *device = brevant();
-                playback = uint8_t((device ? device->context.playback : 0) + 1);
+                DeviceCommands *device = deviceCommands();
+                playback = uint8_t((device ? device->CommandContext().playback : 0) + 1);
             } else {
                 playback = uint8_t(mCSI.zonePlayback);
             }
@@ -281,8 +282,8 @@ void CuesEditorPanel::ObjectList_UserChanged()
 void CuesEditorPanel::ObjectList_HoverAction(int row)
 {
     if (mCueIdiom) {
-        Brevant *device = brevant();
-        DoPlayCueInRow(row, (device ? device->context.playback : 0) + 1);
+        DeviceCommands *device = deviceCommands();
+        DoPlayCueInRow(row, (device ? device->CommandContext().playback : 0) + 1);
     } else {
         DoPlayPresetInRow(row, 100);
     }

@@ -8,10 +8,11 @@
 #include "controls/NewCueStackWindow.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceRequestQueue.h"
 #include "editors/cues/CueStackDialogs.h"
 #include "model/ZoneResource.h"
+#include "panels/DeviceLink.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
@@ -221,7 +222,7 @@ void CuesEditorPanel::CreateEmptyZone(const QString &folder)
                                             .arg(StringExtensions::PathLeaf(folder)),
                                   this);
     PageHostPointer hostLink(host);
-    QPointer<Brevant> device(brevant());
+    DeviceLink device(brevant());
     // The zone shows in the list and on the device only once its record is there.
     store->followUp = [hostLink] {
         if (hostLink.data())
@@ -262,7 +263,7 @@ void CuesEditorPanel::RenameCueStackHandler(RenameCueStackWindow *dialog, const 
 void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const QString &newName)
 {
     // A store under way and the move would race each other on separate connections.
-    if (Brevant *device = brevant(); device && device->BusyWebDAVSockets() > 0) {
+    if (DeviceRequestQueue *device = deviceRequests(); device && device->BusyWebDAVSockets() > 0) {
         QPointer<CuesEditorPanel> self(this);
         QTimer::singleShot(kCueStackStoreWaitMs, this, [self, oldName, newName] {
             if (self)
@@ -277,7 +278,7 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
     const QString to = CueStackFolderPrefix() + newName + QLatin1Char('/');
     auto *request = RequestReply::For(CueStackRequestOwner(host, this), QStringLiteral("the move of ") + from);
     PageHostPointer hostLink(host);
-    QPointer<Brevant> device(brevant());
+    DeviceLink device(brevant());
     const bool cueIdiom = mCueIdiom;
     QPointer<CuesEditorPanel> self(this);
     request->acknowledged = [hostLink, device, cueIdiom, oldName](const QString &path, qint64 ackType) {

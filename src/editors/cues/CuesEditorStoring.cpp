@@ -9,7 +9,6 @@
 #include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueContentsPanel.h"

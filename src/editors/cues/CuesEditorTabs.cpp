@@ -1,6 +1,5 @@
 // The tab panels of the record shown: one exists at a time, made when its tab is shown and closed when
 // another is.
-#include "device/Brevant.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueContentsPanel.h"
 #include "editors/cues/CuePropertiesPanel.h"

@@ -6,7 +6,6 @@
 
 #include "controls/SuperListBox.h"
 #include "controls/SuperPushButton.h"
-#include "device/Brevant.h"
 #include "editors/dmx/DMXPlaybackEditorPanel.h"
 #include "editors/dmx/DMXPortsEditorPanel.h"
 #include "editors/dmx/DMXSettingsEditorPanel.h"

@@ -1,6 +1,5 @@
 #include "editors/dmx/DMXTriggersEditorPanel.h"
 
-#include "device/Brevant.h"
 #include "editors/dmx/DMXTrigSummary.h"
 #include "editors/dmx/DMXTriggersPropertiesPanel.h"
 #include "panels/PageHost.h"

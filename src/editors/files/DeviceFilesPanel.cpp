@@ -6,7 +6,7 @@
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/DebugExtensions.h"
-#include "device/Brevant.h"
+#include "device/DeviceStatus.h"
 #include "panels/NamedControls.h"
 #include "panels/QVFileBrowserListBox.h"
 #include "platform/Anchors.h"
@@ -105,8 +105,8 @@ WebEditorPanel::WebEditorPanel(QWidget *parent)
     ObjectList->ContextualMenuAction = [this](const platform::ContextualMenu::Item &item) {
         if (!item.tag.isValid() || item.tag.toInt() != kOpenInBrowserTag)
             return false;
-        Brevant *device = brevant();
-        const QString address = device ? device->ipAddress : QString();
+        DeviceStatus *device = deviceStatus();
+        const QString address = device ? device->Address() : QString();
         if (address.isEmpty()) {
             DebugExtensions::Log(QStringLiteral("Trying to open web file of offline show"));
             platform::Ui::Current().Beep();

@@ -5,7 +5,6 @@
 #include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
-#include "device/Brevant.h"
 #include "editors/groups/GroupsEditorPanel.h"
 #include "model/GroupResource.h"
 #include "panels/DeviceCommand.h"
@@ -52,7 +51,7 @@ void GroupsEditorPanel::DoSelectGroupInRow(int row, int64_t playback)
                         DeviceCommand::Retry::No, 0);
 }
 
-void GroupsEditorPanel::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)
+void GroupsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive)
 {
     if (isActive) {
         const int64_t seed = status.resChangeSeed(kGroupSeedIndex);

@@ -26,7 +26,7 @@ public:
     void DoSelectGroupInRow(int row, int64_t playback);
 
     // SystemStatusObserver.
-    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
 protected:
     std::shared_ptr<Resource> ShownRecord() const override;

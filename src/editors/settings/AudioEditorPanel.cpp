@@ -2,7 +2,7 @@
 
 #include "controls/SuperTextField.h"
 #include "core/BrevantUIHelpers.h"
-#include "device/Brevant.h"
+#include "device/DeviceSettings.h"
 #include "model/LibConfig.h"
 #include "platform/Anchors.h"
 #include "platform/Numbers.h"
@@ -48,7 +48,7 @@ void AudioEditorPanel::SetVolume(int64_t volume)
     const int64_t v = BrevantUIHelpers::Pin(volume, 0, 100);
     VolumeSlider->SetValue(static_cast<int>(v));
     VolumeField->SetTextQuietly(QString::number(v));
-    if (Brevant *device = brevant())
+    if (DeviceSettings *device = deviceSettings())
         LogIfNotSent(device->RequestSetAudioVolume(v, nullptr, 0), QStringLiteral("Audio volume"));
     PageTouched(v != mOriginalVolume);
 }

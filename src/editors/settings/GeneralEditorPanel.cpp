@@ -6,7 +6,6 @@
 #include "controls/SuperPushButton.h"
 #include "core/DebugExtensions.h"
 #include "core/Logging.h"
-#include "device/Brevant.h"
 #include "editors/settings/AudioEditorPanel.h"
 #include "editors/settings/IndicatorsSettingsPanel.h"
 #include "editors/settings/KelscriptSettingsPanel.h"

@@ -7,7 +7,6 @@
 #include "controls/ColorPropertyButton.h"
 #include "core/BrevantUIHelpers.h"
 #include "core/StringConversions.h"
-#include "device/Brevant.h"
 #include "model/LibConfig.h"
 #include "panels/DeviceCommand.h"
 #include "platform/Anchors.h"

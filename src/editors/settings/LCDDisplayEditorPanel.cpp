@@ -9,7 +9,8 @@
 #include "controls/SuperTextField.h"
 #include "core/BrevantUIHelpers.h"
 #include "core/DebugExtensions.h"
-#include "device/Brevant.h"
+#include "device/DeviceSettings.h"
+#include "device/DeviceStatus.h"
 #include "editors/settings/SettingsPictures.h"
 #include "editors/settings/SettingsSectionPanel.h"
 #include "model/LibConfig.h"
@@ -161,8 +162,8 @@ LCDDisplayEditorPanel::LCDDisplayEditorPanel(QWidget *parent) : QVConfigEditorPa
 
 LCDDisplayEditorPanel::~LCDDisplayEditorPanel()
 {
-    if (mRegistered && brevant())
-        brevant()->SystemStatusObserverRemove(this);
+    if (DeviceStatus *device = deviceStatus(); mRegistered && device)
+        device->SystemStatusObserverRemove(this);
 }
 
 QString LCDDisplayEditorPanel::SampleText(int64_t id)
@@ -280,7 +281,7 @@ void LCDDisplayEditorPanel::CopyFromFields(const QVariant &)
 void LCDDisplayEditorPanel::CornerChanged(int64_t corner)
 {
     const int64_t id = Corner(corner)->itemIndex();
-    if (Brevant *device = brevant())
+    if (DeviceSettings *device = deviceSettings())
         LogIfNotSent(device->RequestSetLCDField(corner, id, nullptr, 0), QStringLiteral("LCD field"));
     UpdateLCDField(corner, id);
     CheckTouched();
@@ -316,7 +317,7 @@ void LCDDisplayEditorPanel::SetBrightness(int64_t percent)
     BrightnessField->SetTextQuietly(QString::number(p));
     const int64_t level = LCDLevelFromPercent(p);
     LCDSample->backlight(int(level));
-    if (Brevant *device = brevant())
+    if (DeviceSettings *device = deviceSettings())
         LogIfNotSent(device->RequestSetLCDBacklight(level, nullptr, 0), QStringLiteral("LCD backlight"));
     CheckTouched();
 }
@@ -334,7 +335,7 @@ void LCDDisplayEditorPanel::DoRevert()
     for (int64_t corner = 1; corner <= 4; ++corner) {
         if (!CornerChangedFromStored(corner))
             continue;
-        if (Brevant *device = brevant())
+        if (DeviceSettings *device = deviceSettings())
             LogIfNotSent(device->RequestSetLCDField(corner, OriginalCorner(corner), nullptr, 0),
                          QStringLiteral("LCD field reset"));
     }
@@ -342,7 +343,7 @@ void LCDDisplayEditorPanel::DoRevert()
 
 void LCDDisplayEditorPanel::Event_PanelDidBecomeActive_LCD()
 {
-    if (Brevant *device = brevant()) {
+    if (DeviceStatus *device = deviceStatus()) {
         mRegistered = true;
         device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
     }
@@ -355,8 +356,8 @@ void LCDDisplayEditorPanel::Event_PanelDidBecomeActive_LCD()
 // Leaving asks nothing and stores nothing: a later visit shows the file as stored.
 void LCDDisplayEditorPanel::Event_PanelWillBecomeInactive()
 {
-    if (mRegistered && brevant())
-        brevant()->SystemStatusObserverRemove(this);
+    if (DeviceStatus *device = deviceStatus(); mRegistered && device)
+        device->SystemStatusObserverRemove(this);
     mRegistered = false;
 }
 
@@ -367,7 +368,7 @@ void LCDDisplayEditorPanel::Event_TouchedChanged(bool value)
     QVConfigEditorPanel::Event_TouchedChanged(value);
 }
 
-void LCDDisplayEditorPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)
+void LCDDisplayEditorPanel::SystemStatusChanged(SystemStatus status, bool)
 {
     if (!LCDSample)
         return;

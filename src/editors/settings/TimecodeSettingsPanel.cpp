@@ -6,7 +6,7 @@
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperTextField.h"
 #include "core/BrevantUIHelpers.h"
-#include "device/Brevant.h"
+#include "device/DeviceCommands.h"
 #include "model/LibConfig.h"
 #include "platform/Anchors.h"
 
@@ -57,7 +57,7 @@ void TimecodeSettingsPanel::SetPlaybackSkip(int64_t skip, int64_t seconds, bool 
     PlaybackSkipField->setEnabled(flag != 0);
     PlaybackSkipField->SetTextQuietly(QString::number(clamped));
     if (send) {
-        if (Brevant *device = brevant()) {
+        if (DeviceCommands *device = deviceCommands()) {
             const QString command =
                 QStringLiteral("\"smpte.skipSeconds\" = %1").arg(flag != 0 ? clamped : int64_t(0));
             LogIfNotSent(device->SendKelscript(command, nullptr, {}, -1), command);

@@ -59,6 +59,12 @@ Brevant *StationObjectPanel::Device() const
     return page ? page->brevant() : nullptr;
 }
 
+DeviceStatus *StationObjectPanel::Status() const
+{
+    QVEditorPanel *page = HostPage();
+    return page ? page->deviceStatus() : nullptr;
+}
+
 PageHost *StationObjectPanel::Host() const
 {
     QVEditorPanel *page = HostPage();

@@ -7,6 +7,7 @@
 #include "panels/ResourceViewDelegate.h"
 
 class Brevant;
+class DeviceStatus;
 class PageHost;
 class QVEditorPanel;
 class SuperTextField;
@@ -50,6 +51,7 @@ protected:
     // panel is not embedded.
     QVEditorPanel *HostPage() const;
     Brevant *Device() const;
+    DeviceStatus *Status() const;
     PageHost *Host() const;
 
     void paintEvent(QPaintEvent *event) override;

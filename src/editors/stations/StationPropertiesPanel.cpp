@@ -1,5 +1,6 @@
 #include "editors/stations/StationPropertiesPanel.h"
 
+#include "device/DeviceStatus.h"
 #include "editors/stations/StationPanelParts.h"
 
 #include <QLabel>
@@ -18,7 +19,6 @@
 #include "controls/WarningListCanvas.h"
 #include "controls/rules/StackAndZoneLists.h"
 #include "core/BrevantUIHelpers.h"
-#include "device/Brevant.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/ViewportChooserWindow.h"
 #include "panels/ConfigRefusal.h"
@@ -446,14 +446,14 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
         PasswordGroup->SetVisibleState(false);
     }
 
-    Brevant *device = Device();
+    DeviceStatus *device = Status();
     PageHost *host = Host();
-    const bool showActive = device && host && !device->activeShowPath.isEmpty()
-                            && platform::SameText(host->showPath(), device->activeShowPath);
-    const bool linked = device && device->online && !device->IsOffline() && showActive
+    const bool showActive = device && host && !device->RunningShowPath().isEmpty()
+                            && platform::SameText(host->showPath(), device->RunningShowPath());
+    const bool linked = device && device->IsOnline() && !device->IsOffline() && showActive
                         && WebAccessCheckBox->selected();
     if (linked)
-        URLLabel->setText(QStringLiteral("http://") + device->ipAddress + QStringLiteral("/station/")
+        URLLabel->setText(QStringLiteral("http://") + device->Address() + QStringLiteral("/station/")
                           + QString::number(s.resID));
     URLLabel->setVisible(linked);
     URLLinkButton->setVisible(linked);

@@ -3,7 +3,6 @@
 #include "controls/SuperPushButton.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/FileQueueItem.h"
 #include "editors/stations/StationFileQueue.h"

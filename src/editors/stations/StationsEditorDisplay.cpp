@@ -4,7 +4,6 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
-#include "device/Brevant.h"
 #include "editors/stations/OutputPropertiesPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/PortPropertiesPanel.h"
@@ -359,7 +358,7 @@ bool StationsEditorPanel::CheckForDirtyRows()
     return false;
 }
 
-void StationsEditorPanel::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)
+void StationsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive)
 {
     if (!isActive)
         return;

@@ -7,7 +7,7 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
-#include "device/Brevant.h"
+#include "device/DeviceStatus.h"
 #include "device/FileQueueItem.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/OutputPropertiesPanel.h"
@@ -66,8 +66,8 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
 
 StationsEditorPanel::~StationsEditorPanel()
 {
-    if (mRegistered && brevant())
-        brevant()->SystemStatusObserverRemove(this);
+    if (DeviceStatus *device = deviceStatus(); mRegistered && device)
+        device->SystemStatusObserverRemove(this);
     // Its progress window goes with the page.
     delete mFileQueue;
 }
@@ -245,7 +245,7 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
     StationMenu->RefreshListing(-1);
     PageClearFields();
     mLastTriggerSeed = -1;
-    if (Brevant *device = brevant()) {
+    if (DeviceStatus *device = deviceStatus()) {
         mRegistered = true;
         device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
     }
@@ -259,7 +259,7 @@ bool StationsEditorPanel::Event_PanelWillBeSuspended()
 
 void StationsEditorPanel::Event_PanelWillBecomeInactive()
 {
-    if (Brevant *device = brevant())
+    if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverRemove(this);
     mRegistered = false;
 }

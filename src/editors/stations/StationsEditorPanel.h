@@ -195,7 +195,7 @@ public:
     // The listing of a variable-button station's buttons failed: the rows shown may be missing some.
     void ButtonListingFailed(const QString &folder, qint64 errorCode);
     // SystemStatusObserver.
-    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
     // Whether the row's record could not be read again when it was chosen, so that the device may
     // hold a newer one than the row: applying it then asks first.

@@ -7,7 +7,6 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "editors/stations/StationObjectPanel.h"

@@ -12,7 +12,7 @@
 #include "controls/SuperTextField.h"
 #include "controls/rules/QVRuleView.h"
 #include "core/Logging.h"
-#include "device/Brevant.h"
+#include "device/DeviceStatus.h"
 #include "editors/stations/StationPanelParts.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/QVRule.h"
@@ -59,8 +59,8 @@ TriggerPropertiesPanel::TriggerPropertiesPanel(QWidget *parent) : StationObjectP
 TriggerPropertiesPanel::~TriggerPropertiesPanel()
 {
     SendRelease();
-    if (mObserved)
-        mObserved->SystemStatusObserverRemove(this);
+    if (DeviceStatus *observed = mObserved.deviceStatus())
+        observed->SystemStatusObserverRemove(this);
 }
 
 QString TriggerPropertiesPanel::NewRuleText(int64_t code)
@@ -166,10 +166,10 @@ void TriggerPropertiesPanel::showEvent(QShowEvent *event)
     StationObjectPanel::showEvent(event);
     Brevant *device = Device();
     if (device && device != mObserved) {
-        if (mObserved)
-            mObserved->SystemStatusObserverRemove(this);
+        if (DeviceStatus *observed = mObserved.deviceStatus())
+            observed->SystemStatusObserverRemove(this);
         mObserved = device;
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(Host()));
+        mObserved.deviceStatus()->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(Host()));
     }
 }
 
@@ -180,7 +180,7 @@ void TriggerPropertiesPanel::hideEvent(QHideEvent *event)
     StationObjectPanel::hideEvent(event);
 }
 
-void TriggerPropertiesPanel::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)
+void TriggerPropertiesPanel::SystemStatusChanged(SystemStatus status, bool isActive)
 {
     Q_UNUSED(status)
     if (!isActive)

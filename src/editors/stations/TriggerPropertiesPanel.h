@@ -10,6 +10,7 @@
 #include "device/SystemStatusObserver.h"
 #include "editors/stations/StationObjectPanel.h"
 #include "model/TriggerResource.h"
+#include "panels/DeviceLink.h"
 #include "panels/RuleRows.h"
 #include "platform/ControlSet.h"
 
@@ -38,7 +39,7 @@ public:
     void DoRevert() override;
 
     // SystemStatusObserver: the Test button shows only while the window edits the running show.
-    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
     static QString GetColorNameForIndex(int64_t index);
     static bool IsValueNeededForFunction(uint8_t fn);
@@ -108,8 +109,8 @@ private:
     void RuleAddButtonTemplate_Action(int index);
 
     // Registered with this device as a status observer.
-    QPointer<Brevant> mObserved;
+    DeviceLink mObserved;
     // The device and command of a press sent, until its release is sent.
-    QPointer<Brevant> mPressDevice;
+    DeviceLink mPressDevice;
     QString mPressSent;
 };

@@ -6,6 +6,8 @@
 #include "controls/SuperListBox.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceRequestQueue.h"
 #include "device/VariableValues.h"
 #include "editors/variables/VariablesEditorPanel.h"
 #include "platform/Text.h"
@@ -52,7 +54,7 @@ void VariablesEditorPanel::ShowLiveColumn(bool visible)
     List->SetColumnWidths(widths.join(QStringLiteral(", ")));
 }
 
-void VariablesEditorPanel::SystemStatusChanged(Brevant::SystemStatus, bool isActive)
+void VariablesEditorPanel::SystemStatusChanged(SystemStatus, bool isActive)
 {
     ShowLiveColumn(isActive);
 }
@@ -65,15 +67,15 @@ void VariablesEditorPanel::StartPolling()
 void VariablesEditorPanel::StopPolling()
 {
     mPoller.Stop();
-    if (Brevant *device = brevant())
+    if (DeviceRequestQueue *device = deviceRequests())
         device->DequeueRequestsForListener(this);
     if (mObserved && mObserved != brevant())
-        mObserved->DequeueRequestsForListener(this);
+        mObserved.deviceRequests()->DequeueRequestsForListener(this);
 }
 
 bool VariablesEditorPanel::SendPoll()
 {
-    Brevant *device = brevant();
+    DeviceCommands *device = deviceCommands();
     // Answered: the reply handler has already run and told the poller what became of it.
     return device && device->RequestVariables(this, {}) != RequestSent::NotSent;
 }

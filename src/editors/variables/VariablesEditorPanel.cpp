@@ -11,6 +11,8 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceSettings.h"
+#include "device/DeviceStatus.h"
 #include "editors/variables/VariablesPictures.h"
 #include "model/LibConfig.h"
 #include "panels/DeviceCommand.h"
@@ -241,8 +243,9 @@ void VariablesEditorPanel::DoApply()
     const QString nonVolatileList = nonVolatileNames.join(u',');
     DeviceCommand::Request(
         brevant(),
-        [volatileList, nonVolatileList](Brevant &device, QVHTTPListener *listener) {
-            return device.RequestSetVariableScope(volatileList, nonVolatileList, listener, 0);
+        // The command goes with the device, so the face it holds is alive at every call.
+        [settings = deviceSettings(), volatileList, nonVolatileList](Brevant &, QVHTTPListener *listener) {
+            return settings->RequestSetVariableScope(volatileList, nonVolatileList, listener, 0);
         },
         {window(), QStringLiteral("The device could not be told which variables keep their values.")});
 }
@@ -269,8 +272,8 @@ bool VariablesEditorPanel::RefuseUntilLoaded()
 
 void VariablesEditorPanel::PanelDidBecomeActive_Variables()
 {
-    if (Brevant *device = brevant()) {
-        mObserved = device;
+    if (DeviceStatus *device = deviceStatus()) {
+        mObserved = brevant();
         device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
     }
     StartPolling();
@@ -291,8 +294,8 @@ void VariablesEditorPanel::closeEvent(QCloseEvent *event)
 
 void VariablesEditorPanel::StopWatching()
 {
-    if (mObserved) {
-        mObserved->SystemStatusObserverRemove(this);
+    if (DeviceStatus *observed = mObserved.deviceStatus()) {
+        observed->SystemStatusObserverRemove(this);
         mObserved = nullptr;
     }
     StopPolling();

@@ -5,10 +5,10 @@
 
 #include "core/Logging.h"
 #include "core/RepeatingFailureLog.h"
-#include "device/Brevant.h"
 #include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/DeviceLink.h"
 #include "panels/LivePoller.h"
 #include "panels/QVConfigEditorPanel.h"
 
@@ -86,7 +86,7 @@ public:
     void RevertConfig() override;
     void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
-    void SystemStatusChanged(Brevant::SystemStatus status, bool isActive) override;
+    void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
     // Rebuilds the file's tree from the rows and works out whether it differs from what was loaded.
     void Update();
@@ -149,7 +149,7 @@ private:
     RepeatingFailureLog mPollErrors{QStringLiteral("VariablesEditorPanel's poll"),
                                     [](const QString &line) { qCInfo(lcUi).noquote() << line; }};
     // The device whose status reports this page hears, to leave it even once the page lost it.
-    QPointer<Brevant> mObserved;
+    DeviceLink mObserved;
     // Marks the cell an editor moves to, to find its row again after the sort that leaving a name makes.
     qint64 mEditTargetSerial = 0;
 };

@@ -13,7 +13,6 @@
 #include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "model/ZoneResource.h"
 #include "panels/DeviceCommand.h"

@@ -10,7 +10,6 @@
 
 #include "core/DebugExtensions.h"
 #include "core/PreferencesModule.h"
-#include "device/Brevant.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/stations/layout/LibraryView.h"

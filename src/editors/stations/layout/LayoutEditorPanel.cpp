@@ -20,7 +20,7 @@
 #include "controls/SuperSeparator.h"
 #include "core/FileExtensions.h"
 #include "core/Logging.h"
-#include "device/Brevant.h"
+#include "device/DeviceStatus.h"
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/stations/layout/LibraryView.h"
 #include "platform/HTMLView.h"
@@ -255,8 +255,8 @@ QString LayoutEditorPanel::EditorURL() const
     if (port == 0)
         return {};
     QString address;
-    if (Brevant *device = brevant())
-        address = device->ipAddress;
+    if (DeviceStatus *device = deviceStatus())
+        address = device->Address();
     if (address.isEmpty())
         address = QStringLiteral("0");
     // The address is a query value: whatever it holds stays inside it.

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+class QObject;
+class SystemStatus;
+class SystemStatusObserver;
+
+// What a page reads of a device's state: whether it answers, where it is, which show it runs, and
+// its status records as they come.
+class DeviceStatus {
+public:
+    // False once the device stopped answering its polls.
+    virtual bool IsOnline() const = 0;
+    // An offline project, kept in a folder of this computer: nothing goes over the network.
+    virtual bool IsOffline() const = 0;
+    // The device's network address; empty for an offline project.
+    virtual QString Address() const = 0;
+    // The path of the show the device runs; empty when none is known.
+    virtual QString RunningShowPath() const = 0;
+    // The last status record; all zero until the first good reply.
+    virtual const SystemStatus &SystemStatusCache() const = 0;
+    // The observer hears every status record until it is removed or window closes.
+    virtual void SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *window) = 0;
+    virtual void SystemStatusObserverRemove(SystemStatusObserver *observer) = 0;
+
+protected:
+    ~DeviceStatus() = default;
+};

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "device/Brevant.h"
+#include "panels/DeviceLink.h"
+#include "panels/QVEditorPanel.h"
+
+namespace {
+
+// The faces a page and a held link give are the device's own, and none once the device is gone: a
+// page that outlives its device must never call into a deleted one.
+TEST(PageDeviceTest, APageAndALinkReachTheDeviceThroughItsFacesUntilItGoes)
+{
+    auto device = std::make_unique<Brevant>();
+    QVEditorPanel page;
+    page.brevant(device.get());
+    DeviceLink link(device.get());
+    const PageDevice *holders[] = {&page, &link};
+
+    for (const PageDevice *holder : holders) {
+        EXPECT_EQ(holder->deviceStatus(), static_cast<DeviceStatus *>(device.get()));
+        EXPECT_EQ(holder->deviceCommands(), static_cast<DeviceCommands *>(device.get()));
+        EXPECT_EQ(holder->deviceSettings(), static_cast<DeviceSettings *>(device.get()));
+        EXPECT_EQ(holder->deviceRequests(), static_cast<DeviceRequestQueue *>(device.get()));
+    }
+    link.deviceCommands()->SetCaptureSource(3);
+    EXPECT_EQ(device->lastCaptureSource, 3);
+    EXPECT_EQ(page.deviceCommands()->CaptureSource(), 3);
+
+    device.reset();
+    EXPECT_EQ(link.data(), nullptr);
+    for (const PageDevice *holder : holders) {
+        EXPECT_EQ(holder->deviceStatus(), nullptr);
+        EXPECT_EQ(holder->deviceCommands(), nullptr);
+        EXPECT_EQ(holder->deviceSettings(), nullptr);
+        EXPECT_EQ(holder->deviceRequests(), nullptr);
+    }
+}
+
+} // namespace
