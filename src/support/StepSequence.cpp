@@ -24,8 +24,15 @@ void StepSequence::Step::Cancelled() const
 
 void StepSequence::Step::SetCanceller(std::function<void()> cancel) const
 {
-    if (Current())
-        mSequence->mCanceller = std::move(cancel);
+    if (!Current())
+        return;
+    // A cancel asked while the step had no way to be cancelled takes the way it now has.
+    if (cancel && mSequence->mCancelAsked) {
+        mSequence->mCanceller = nullptr;
+        cancel();
+        return;
+    }
+    mSequence->mCanceller = std::move(cancel);
 }
 
 bool StepSequence::Step::Current() const

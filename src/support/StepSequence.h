@@ -32,7 +32,8 @@ public:
         void Cancelled() const;
         // How to cancel the step under way at once (stop a retry timer, drop a request whose reply
         // is of no further use); the canceller ends the step, normally through Cancelled. Without
-        // one a cancel waits for the step's own outcome. Passing nullptr takes it back.
+        // one a cancel waits for the step's own outcome; one given after the cancel was asked runs at
+        // once. Passing nullptr takes it back.
         void SetCanceller(std::function<void()> cancel) const;
         // Whether this is still the step under way.
         bool Current() const;

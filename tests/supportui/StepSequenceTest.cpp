@@ -189,6 +189,26 @@ TEST_F(StepSequenceTest, ACancellerTakenBackLeavesTheCancelToTheStepsOutcome)
     EXPECT_EQ(ends.cancelled, 1);
 }
 
+TEST_F(StepSequenceTest, AWayToCancelGivenAfterTheCancelIsTakenAtOnce)
+{
+    // As a request that failed and now waits to be tried again.
+    int cancels = 0;
+    AppendHeld("a");
+    AppendAtOnce("b");
+    sequence->Start();
+    sequence->Cancel();
+    EXPECT_EQ(ends.Total(), 0);
+    const StepSequence::Step a = *held;
+    a.SetCanceller([&cancels, a] {
+        ++cancels;
+        a.Cancelled();
+    });
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(ends.cancelled, 1);
+    EXPECT_EQ(ends.Total(), 1);
+    EXPECT_EQ(started, QStringList({"a"}));
+}
+
 TEST_F(StepSequenceTest, TheOwnerGoneWhileAStepIsHeldRunsNothing)
 {
     AppendHeld("a");
