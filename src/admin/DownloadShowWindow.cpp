@@ -98,7 +98,14 @@ DownloadShowWindow::~DownloadShowWindow()
 void DownloadShowWindow::Start()
 {
     AddProgress("Starting download of \"" + mShowName + "\" to '" + QDir::toNativeSeparators(mDstFolder) + "'.");
-    DownloadDirectory(mShowPath);
+    mRun = new StepSequence(this);
+    mRun->done = [this] { Downloaded(); };
+    mRun->failed = [this](const StepSequence::Failure &failure) {
+        mStopped = true;
+        AddProgress(failure.text);
+    };
+    mRun->Append(mShowPath, DownloadStep(mShowPath, true));
+    mRun->Start();
 }
 
 QString DownloadShowWindow::LocalPath(const QString &devicePath) const
@@ -111,26 +118,32 @@ bool DownloadShowWindow::IsCurrent(quint64 ticket) const
     return !mTerminate && !mStopped && ticket == mTicket;
 }
 
-void DownloadShowWindow::DownloadDirectory(const QString &path)
+StepSequence::Body DownloadShowWindow::DownloadStep(const QString &path, bool listing)
 {
-    mCurrent = path;
-    mListing = true;
-    ResetRetries();
-    Request();
-}
-
-void DownloadShowWindow::DownloadFile(const QString &path)
-{
-    mCurrent = path;
-    mListing = false;
-    ResetRetries();
-    Request();
+    return [this, path, listing](const StepSequence::Step &step) {
+        mCurrent = path;
+        mListing = listing;
+        mStep = step;
+        // Cancel closes the window at once: the reply under way is of no further use.
+        step.SetCanceller([this, step] {
+            CancelRetry();
+            mStep.reset();
+            step.Cancelled();
+        });
+        ResetRetries();
+        Request();
+        UpdateProgressBar(path);
+    };
 }
 
 void DownloadShowWindow::Request()
 {
-    if (mTerminate || mStopped || !mBrevant)
+    if (mTerminate || mStopped)
         return;
+    if (!mBrevant) {
+        Fail(QStringLiteral("Error: the device is no longer available."));
+        return;
+    }
     // Each request answers through its own handlers, which take only the answers of the one under way.
     const quint64 ticket = ++mTicket;
     auto *reply = RequestReply::For(this, (mListing ? "the listing of " : "the download of ") + mCurrent);
@@ -158,11 +171,13 @@ void DownloadShowWindow::Request()
         Fail("Error: no connection to the device was free for '" + mCurrent + "'");
 }
 
+// Stops the download; the run tells it, once, through its failure.
 void DownloadShowWindow::Fail(const QString &text)
 {
-    mStopped = true;
-    AddProgress(text);
-    qCWarning(lcUi).noquote() << "download of" << mShowPath << "stopped:" << text;
+    if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
+        step->Fail(0, mCurrent, text);
+    else
+        qCWarning(lcUi).noquote() << "download of" << mShowPath << "stopped outside a step:" << text;
 }
 
 bool DownloadShowWindow::VisitDirectory(const QString &path)
@@ -182,22 +197,8 @@ void DownloadShowWindow::UpdateProgressBar(const QString &path)
         ProgressIndicator()->setValue(*at);
 }
 
-void DownloadShowWindow::DownloadNextQueueItem()
+void DownloadShowWindow::Downloaded()
 {
-    if (mTerminate || mStopped)
-        return;
-    if (!mFileQueue.isEmpty()) {
-        const QString path = mFileQueue.takeFirst();
-        DownloadFile(path);
-        UpdateProgressBar(path);
-        return;
-    }
-    if (!mDirectoryQueue.isEmpty()) {
-        const QString path = mDirectoryQueue.takeFirst();
-        DownloadDirectory(path);
-        UpdateProgressBar(path);
-        return;
-    }
     mCurrent.clear();
     ProgressIndicator()->setValue(ProgressIndicator()->maximum());
     AddProgress(QStringLiteral("Done"));
@@ -237,7 +238,14 @@ void DownloadShowWindow::ItemListed(const QString &path, bool isFolder)
             ProgressIndicator()->setRange(0, int(mTopLevelItems.size()));
         }
         mListing = false;
-        Post([this] { DownloadNextQueueItem(); });
+        std::deque<std::pair<QString, StepSequence::Body>> files;
+        for (const QString &file : std::exchange(mListedFiles, {}))
+            files.emplace_back(file, DownloadStep(file, false));
+        mRun->PutNext(std::move(files));
+        for (const QString &folder : std::exchange(mListedFolders, {}))
+            mRun->Append(folder, DownloadStep(folder, true));
+        if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
+            Post([step = *step] { step.Done(); });
         return;
     }
     if (platform::SameText(StringExtensions::PathForceTrailingSlash(path), mCurrent)) {
@@ -256,9 +264,9 @@ void DownloadShowWindow::ItemListed(const QString &path, bool isFolder)
         mTopLevelItems.append(item);
     }
     if (isFolder)
-        mDirectoryQueue.append(item);
+        mListedFolders.append(item);
     else if (!ShowTransferPaths::SkipsFile(item))
-        mFileQueue.append(item);
+        mListedFiles.append(item);
 }
 
 void DownloadShowWindow::RequestFailed(qint64 errorCode, const QString &path)
@@ -310,13 +318,16 @@ void DownloadShowWindow::FileWritten(bool ok)
         Fail("Error writing '" + QDir::toNativeSeparators(LocalPath(mCurrent)) + "'");
         return;
     }
-    DownloadNextQueueItem();
+    if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
+        step->Done();
 }
 
 void DownloadShowWindow::reject()
 {
     // Replies still under way find the window gone, or terminated; nothing is written after this.
     mTerminate = true;
+    if (mRun)
+        mRun->Cancel();
     // The file under way is dropped after its current piece; the window's end waits for that.
     if (mWriterCancelled)
         mWriterCancelled->store(true);

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "admin/ShowTransferWindow.h"
+#include "support/StepSequence.h"
 
 class Brevant;
 
@@ -51,10 +53,11 @@ protected:
     void Start() override;
 
 private:
-    void DownloadDirectory(const QString &path);
-    void DownloadFile(const QString &path);
+    // One request of the download as a step of the run: a folder's listing, or a file that is done
+    // once it is on the disk.
+    StepSequence::Body DownloadStep(const QString &path, bool listing);
     void Request();
-    void DownloadNextQueueItem();
+    void Downloaded();
     void UpdateProgressBar(const QString &path);
     bool VisitDirectory(const QString &path);
     void Fail(const QString &text);
@@ -71,8 +74,11 @@ private:
     QString mShowName;
     QString mDstFolder;
     QString mLocalRoot; // where it goes
-    QStringList mDirectoryQueue;
-    QStringList mFileQueue;
+    StepSequence *mRun = nullptr;
+    std::optional<StepSequence::Step> mStep; // the step under way, until its outcome is taken
+    // What the listing under way found: its files go next, its folders after all else.
+    QStringList mListedFiles;
+    QStringList mListedFolders;
     QStringList mTopLevelItems;
     QHash<QString, int> mTopLevelIndex; // where each of them stands, for the bar
     QString mCurrent;

@@ -47,6 +47,12 @@ protected:
     // One more try of the current request after a lost connection; false when the tries are used up.
     bool ScheduleRetry(std::function<void()> request);
     void ResetRetries() { mRetries = 0; }
+    // Drops a retry still waiting for its time.
+    void CancelRetry()
+    {
+        mRetryTimer.stop();
+        mRetry = nullptr;
+    }
     // Closes the window periodMs from now, running beforeClose first; once.
     void StartCloseTimer(int periodMs, std::function<void()> beforeClose);
     void StopCloseTimer() { mCloseTimer.stop(); }

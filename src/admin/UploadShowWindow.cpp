@@ -74,7 +74,19 @@ void UploadShowWindow::Start()
     AddDirectoryToQueue(mSrcFolder);
     mUploadItemCount = mUploadQueue.size() - 1;
     ProgressIndicator()->setRange(0, int(std::max<qint64>(0, mUploadItemCount)));
-    UploadNextQueueItem();
+    mSteps = new StepSequence(this);
+    mSteps->done = [this] { Uploaded(); };
+    mSteps->failed = [this](const StepSequence::Failure &failure) { Stopped(failure); };
+    mSteps->cancelled = [this] { CancelUpload(); };
+    for (const QString &path : std::as_const(mUploadQueue)) {
+        mSteps->Append(path, [this](const StepSequence::Step &step) {
+            ProgressIndicator()->setValue(int(mUploadItemCount - (mUploadQueue.size() - 1)));
+            mCurrentLocal = mUploadQueue.takeFirst();
+            mStep = step;
+            UploadPath();
+        });
+    }
+    mSteps->Start();
 }
 
 void UploadShowWindow::AddDirectoryToQueue(const QString &localPath)
@@ -104,29 +116,20 @@ QString UploadShowWindow::DevicePath(const QString &localPath) const
     return QStringLiteral("shows/") + rest;
 }
 
-void UploadShowWindow::UploadNextQueueItem()
+void UploadShowWindow::Uploaded()
 {
-    if (mClosing)
-        return;
-    if (mCancelling) {
-        CancelUpload();
-        return;
-    }
-    ProgressIndicator()->setValue(int(mUploadItemCount - (mUploadQueue.size() - 1)));
-    if (mUploadQueue.isEmpty()) {
-        ProgressIndicator()->setValue(int(mUploadItemCount));
-        AddProgress(QStringLiteral("Done"));
-        CancelButton()->setEnabled(false);
-        mClosing = true;
-        StartCloseTimer(closeDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });
-        return;
-    }
-    UploadPath(mUploadQueue.takeFirst());
+    ProgressIndicator()->setValue(int(mUploadItemCount));
+    AddProgress(QStringLiteral("Done"));
+    CancelButton()->setEnabled(false);
+    mClosing = true;
+    StartCloseTimer(closeDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });
 }
 
-void UploadShowWindow::UploadPath(const QString &localPath)
+void UploadShowWindow::UploadPath()
 {
-    mCurrentLocal = localPath;
+    if (mStep)
+        mStep->SetCanceller(nullptr);
+    const QString &localPath = mCurrentLocal;
     const QFileInfo info(localPath);
     if (!info.exists()) {
         Stop("Error: File '" + localPath + "' does not exist.");
@@ -140,8 +143,6 @@ void UploadShowWindow::UploadPath(const QString &localPath)
     bool sent = false;
     if (info.isDir()) {
         AddPassingProgress("Creating " + target);
-        // An offline project answers inside the request: the window is waiting before it asks.
-        mWaiting = true;
         sent = mBrevant->RequestCreateDirectory(QString(), target, this, QVariant());
     } else {
         AddPassingProgress("Uploading " + target);
@@ -153,7 +154,6 @@ void UploadShowWindow::UploadPath(const QString &localPath)
             Stop("Error: File '" + localPath + "' could not be read.");
             return;
         }
-        mWaiting = true;
         sent = mBrevant->RequestStoreFile(QString(), target, data, this, QVariant());
     }
     if (!sent)
@@ -162,28 +162,39 @@ void UploadShowWindow::UploadPath(const QString &localPath)
 
 void UploadShowWindow::Stop(const QString &text)
 {
-    mStopped = true;
-    mWaiting = false;
-    AddProgress(text);
-    qCWarning(lcUi).noquote() << "upload of" << mShowName << "stopped:" << text;
-    // Cancel pressed while the failed item was under way closes now that nothing is outstanding.
-    if (mCancelling)
-        CancelUpload();
+    if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
+        step->Fail(0, mCurrentLocal, text);
+    else
+        qCWarning(lcUi).noquote() << "upload of" << mShowName << "stopped outside a step:" << text;
+}
+
+// The one place a stopped upload is told; a cancel asked before the stop closes instead.
+void UploadShowWindow::Stopped(const StepSequence::Failure &failure)
+{
+    if (failure.code == kUploadShowRefused) {
+        // A show of this name is on the device already: it stays as it is.
+        UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
+        AddProgress(QStringLiteral("ERROR: Cannot overwrite existing show file."));
+        mCancelClose = true;
+        return;
+    }
+    AddProgress(failure.text);
 }
 
 void UploadShowWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
 {
-    if (!mWaiting || mClosing)
+    if (!mStep || mClosing)
         return;
     if (ackType != 1 && ackType != 4) {
         qCInfo(lcUi).noquote() << "Received Unknown ACK '" + path + "', " + QString::number(ackType);
         return;
     }
-    mWaiting = false;
+    const StepSequence::Step step = *std::exchange(mStep, std::nullopt);
     ResetRetries();
     if (ackType == 1 && DevicePath(mCurrentLocal) == StringExtensions::PathForceTrailingSlash("shows/" + mShowName))
         mShowFolderMade = true;
-    Post([this] { UploadNextQueueItem(); });
+    // An offline project answers inside the request: the next item never starts inside it.
+    Post([step] { step.Done(); });
 }
 
 void UploadShowWindow::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
@@ -192,28 +203,32 @@ void UploadShowWindow::FILE_ReceiveObjectData(const QVariant &, const QVariant &
 
 void UploadShowWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
 {
-    if (!mWaiting || mClosing)
+    if (!mStep || mClosing)
         return;
-    mWaiting = false;
+    const StepSequence::Step step = *std::exchange(mStep, std::nullopt);
     if (mCancelling) {
-        qCInfo(lcUi).noquote() << "Error" << errorCode << "occurred for" << path;
-        Post([this] { CancelUpload(); });
+        Post([step, errorCode, path] { step.Fail(errorCode, path); });
         return;
     }
     if (errorCode == TransportCodes::LostConnection) {
         qCInfo(lcUi).noquote() << "Trying \"" + path + "\" again";
-        if (ScheduleRetry([this] { UploadPath(mCurrentLocal); }))
+        if (ScheduleRetry([this, step] {
+                mStep = step;
+                UploadPath();
+            })) {
+            // Nothing is under way while the retry waits: a cancel need not wait for it.
+            step.SetCanceller([this, step] {
+                CancelRetry();
+                step.Cancelled();
+            });
             return;
+        }
     }
     if (errorCode == kUploadShowRefused) {
-        // A show of this name is on the device already: it stays as it is.
-        UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
-        AddProgress(QStringLiteral("ERROR: Cannot overwrite existing show file."));
-        mCancelClose = true;
-        mStopped = true;
+        step.Fail(errorCode, path);
         return;
     }
-    Stop("Error " + QString::number(errorCode) + " occurred for '" + path + "'");
+    step.Fail(errorCode, path, "Error " + QString::number(errorCode) + " occurred for '" + path + "'");
 }
 
 void UploadShowWindow::reject()
@@ -230,8 +245,11 @@ void UploadShowWindow::reject()
     mCancelling = true;
     CancelButton()->setEnabled(false);
     AddProgress(QStringLiteral("Cancelling"));
-    // The request under way finishes first; its answer (or the stop that left none) goes on.
-    if (!mWaiting)
+    // The request under way finishes first and the run ends as cancelled; after a stop nothing is
+    // under way.
+    if (mSteps && mSteps->Running())
+        mSteps->Cancel();
+    else
         CancelUpload();
 }
 

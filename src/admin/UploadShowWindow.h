@@ -1,9 +1,11 @@
 #pragma once
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "admin/ShowTransferWindow.h"
 #include "device/QVHTTPListener.h"
+#include "support/StepSequence.h"
 
 class Brevant;
 
@@ -45,8 +47,9 @@ protected:
 
 private:
     void AddDirectoryToQueue(const QString &localPath);
-    void UploadNextQueueItem();
-    void UploadPath(const QString &localPath);
+    void UploadPath();
+    void Uploaded();
+    void Stopped(const StepSequence::Failure &failure);
     void CancelUpload();
     void Stop(const QString &text);
     QString DevicePath(const QString &localPath) const;
@@ -58,10 +61,11 @@ private:
     QStringList mUploadQueue;
     qint64 mUploadItemCount = 0;
     QString mCurrentLocal;
-    bool mWaiting = false;       // a file request is under way
+    StepSequence *mSteps = nullptr;
+    // The step whose request is under way, until its outcome is taken.
+    std::optional<StepSequence::Step> mStep;
     bool mShowFolderMade = false; // the device acknowledged this window's show folder
     bool mCancelClose = false;
     bool mCancelling = false;
-    bool mStopped = false;
     bool mClosing = false;
 };

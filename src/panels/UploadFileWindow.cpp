@@ -32,6 +32,9 @@ UploadFileWindow::UploadFileWindow(Brevant *device, const QString &dstPath, cons
     connect(mCancelButton, &SuperPushButton::Action, this, &UploadFileWindow::reject);
     mRetryTimer.setSingleShot(true);
     connect(&mRetryTimer, &QTimer::timeout, this, &UploadFileWindow::UploadPath);
+    mRun = new StepSequence(this);
+    mRun->done = [this] { Uploaded(); };
+    mRun->failed = [this](const StepSequence::Failure &failure) { mStatus->setText(failure.text); };
     if (!items.isEmpty()) {
         const QString localRoot = QFileInfo(items.first()).absoluteDir().absolutePath();
         for (const QString &item : items) {
@@ -84,36 +87,46 @@ void UploadFileWindow::ShowModal()
 {
     mProgress->setRange(0, int(std::max<qsizetype>(0, mSteps.size() - 1)));
     mStatus->setText("Starting upload of files to '" + (mBrevant ? mBrevant->deviceName : QString()) + "'.");
-    QTimer::singleShot(0, this, &UploadFileWindow::Next);
+    for (qsizetype i = 0; i < mSteps.size(); ++i) {
+        mRun->Append(mSteps[i].devicePath, [this, i](const StepSequence::Step &step) {
+            mCurrent = i;
+            mRetries = 0;
+            mProgress->setValue(int(i));
+            mStep = step;
+            // The reply of a request under way is of no use once the window closes.
+            step.SetCanceller([this, step] {
+                mRetryTimer.stop();
+                mStep.reset();
+                step.Cancelled();
+            });
+            UploadPath();
+        });
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (!mTerminate)
+            mRun->Start();
+    });
     platform::Dialogs::Open(this);
 }
 
-void UploadFileWindow::Next()
+void UploadFileWindow::Uploaded()
 {
-    if (mFailed || mTerminate)
-        return;
-    ++mCurrent;
-    mRetries = 0;
-    if (mCurrent >= mSteps.size()) {
-        mProgress->setValue(mProgress->maximum());
-        mCancelButton->setEnabled(mErrors > 0);
-        if (mErrors > 0) {
-            // What failed stays in view until the user closes the window.
-            mStatus->setText(mFirstError + (mErrors > 1 ? QStringLiteral(" (%1 items failed)").arg(mErrors) : QString()));
-            mCancelButton->setText(QStringLiteral("Close"));
-            return;
-        }
-        mStatus->setText(QStringLiteral("Done"));
-        QTimer::singleShot(closeDelayMs, this, &UploadFileWindow::Finish);
+    mCurrent = mSteps.size();
+    mProgress->setValue(mProgress->maximum());
+    mCancelButton->setEnabled(mErrors > 0);
+    if (mErrors > 0) {
+        // What failed stays in view until the user closes the window.
+        mStatus->setText(mFirstError + (mErrors > 1 ? QStringLiteral(" (%1 items failed)").arg(mErrors) : QString()));
+        mCancelButton->setText(QStringLiteral("Close"));
         return;
     }
-    mProgress->setValue(int(mCurrent));
-    UploadPath();
+    mStatus->setText(QStringLiteral("Done"));
+    QTimer::singleShot(closeDelayMs, this, &UploadFileWindow::Finish);
 }
 
 void UploadFileWindow::UploadPath()
 {
-    if (mFailed || mTerminate || mCurrent < 0 || mCurrent >= mSteps.size())
+    if (!mStep || mTerminate || mCurrent < 0 || mCurrent >= mSteps.size())
         return;
     const Step &step = mSteps[mCurrent];
     if (!mBrevant) {
@@ -147,13 +160,15 @@ void UploadFileWindow::UploadPath()
         Fail(QStringLiteral("No connection to the device is free."));
 }
 
+// The item has ended, stored or told as failed: the next one goes.
 void UploadFileWindow::Advance(const QVariant &userData)
 {
     // A reply for another step than the current one is late or foreign.
-    if (mTerminate || userData.toLongLong() != mCurrent)
+    if (mTerminate || userData.toLongLong() != mCurrent || !mStep)
         return;
+    const StepSequence::Step step = *std::exchange(mStep, std::nullopt);
     // Never inside the previous step: an offline project answers within its request.
-    QTimer::singleShot(0, this, &UploadFileWindow::Next);
+    QTimer::singleShot(0, this, [step] { step.Done(); });
 }
 
 void UploadFileWindow::FILE_ReceiveACK(const QString &, qint64, const QVariant &userData)
@@ -189,11 +204,11 @@ void UploadFileWindow::FILE_ReceiveDirectoryItem(const QString &, const QDateTim
 
 void UploadFileWindow::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
 
+// Stops the upload; the run tells it, once, through its failure.
 void UploadFileWindow::Fail(const QString &text)
 {
-    qCWarning(lcUi).noquote() << "upload stopped:" << text;
-    mFailed = true;
-    mStatus->setText(text);
+    if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
+        step->Fail(0, mSteps[mCurrent].localPath, text);
 }
 
 void UploadFileWindow::Finish()
@@ -207,6 +222,7 @@ void UploadFileWindow::Finish()
 void UploadFileWindow::reject()
 {
     mTerminate = true;
+    mRun->Cancel();
     mRetryTimer.stop();
     QDialog::reject();
 }

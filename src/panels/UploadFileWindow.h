@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <optional>
 
 #include "device/QVWebDAVListener.h"
+#include "support/StepSequence.h"
 
 class Brevant;
 class QLabel;
@@ -66,18 +68,20 @@ private:
     };
     void AddDirectoryToQueue(const QString &localPath, const QString &localRoot);
     void AddFileToQueue(const QString &localPath, const QString &localRoot);
-    void Next();
     void UploadPath();
     void Advance(const QVariant &userData);
     void Fail(const QString &text);
+    void Uploaded();
     void Finish();
 
     QPointer<Brevant> mBrevant;
     QString mDstPath;
     QList<Step> mSteps;
     qsizetype mCurrent = -1;
+    StepSequence *mRun = nullptr;
+    // The step whose request is under way, until its outcome is taken.
+    std::optional<StepSequence::Step> mStep;
     int mRetries = 0;
-    bool mFailed = false;
     bool mTerminate = false;
     QString mFirstError;
     qsizetype mErrors = 0;

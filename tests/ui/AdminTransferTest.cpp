@@ -160,6 +160,18 @@ TEST_F(TransferWindowTest, AMissingShowStopsWithItsErrorAndCancelCloses)
     EXPECT_EQ(SdCardRequests().size(), 1);
 }
 
+TEST_F(TransferWindowTest, WithoutADeviceTheDownloadStopsWithItsReasonInsteadOfWaiting)
+{
+    QPointer<DownloadShowWindow> w = new DownloadShowWindow(nullptr, "shows/Gala/", local.path());
+    platform::Dialogs::Open(w);
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error"); }));
+    EXPECT_EQ(w->ProgressLabel()->text(), "Error: the device is no longer available.");
+    EXPECT_TRUE(w->CancelButton()->isEnabled());
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_TRUE(fake.requests.isEmpty());
+}
+
 TEST_F(TransferWindowTest, ALostConnectionTriesAgainALittleLaterAndAFewTimesOnly)
 {
     ScriptGala();

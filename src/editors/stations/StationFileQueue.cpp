@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
+#include <optional>
 
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
@@ -56,6 +57,7 @@ private:
 
 struct StationFileQueue::InFlight {
     std::shared_ptr<FileQueueItem> item;
+    std::optional<StepSequence::Step> step;
     QPointer<Relay> relay;
     bool isDelete = false;
     bool isNewFolder = false;
@@ -66,8 +68,11 @@ struct StationFileQueue::InFlight {
     bool awaitingOldFile = false;
 };
 
-StationFileQueue::StationFileQueue(WindowSource window, QObject *parent) : QObject(parent), mWindow(std::move(window))
+StationFileQueue::StationFileQueue(WindowSource window, QObject *parent)
+    : QObject(parent), mWindow(std::move(window)), mRun(new StepSequence(this))
 {
+    // Items end as done even when they failed, so a run always ends here.
+    mRun->done = [this] { CloseProgress(); };
 }
 
 StationFileQueue::~StationFileQueue()
@@ -79,19 +84,27 @@ StationFileQueue::~StationFileQueue()
 
 void StationFileQueue::Append(std::shared_ptr<FileQueueItem> item)
 {
-    if (item)
-        mItems.push_back({std::move(item), false});
+    Add(std::move(item), false);
 }
 
 void StationFileQueue::AppendUnlessFailed(std::shared_ptr<FileQueueItem> item)
 {
-    if (item)
-        mItems.push_back({std::move(item), true});
+    Add(std::move(item), true);
+}
+
+void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, bool unlessFailed)
+{
+    if (!item)
+        return;
+    const QString name = item->Description();
+    mRun->Append(name, [this, item = std::move(item), unlessFailed](const StepSequence::Step &step) {
+        Run(item, unlessFailed, step);
+    });
 }
 
 void StationFileQueue::DropWaiting()
 {
-    mItems.clear();
+    mRun->DropWaiting();
 }
 
 void StationFileQueue::OpenProgress(const QString &caption, QWidget *over)
@@ -100,7 +113,7 @@ void StationFileQueue::OpenProgress(const QString &caption, QWidget *over)
     if (fresh)
         mProgress = new FileQueueProgressWindow(over ? over->window() : nullptr);
     mProgress->TitleLabel->setText(caption);
-    mProgressSize = int(mItems.size()) - 1;
+    mProgressSize = Waiting() - 1;
     if (over) {
         const QRect editor = over->window()->geometry();
         const int top = int(editor.top() + editor.height() / 4.0);
@@ -122,68 +135,57 @@ void StationFileQueue::CloseProgress()
 
 void StationFileQueue::Start()
 {
-    if (mInFlight || mPumping)
+    if (mRun->Running())
         return;
     mFailures.clear();
-    Pump();
+    mRun->Start();
 }
 
-// Takes item after item while each finishes at once (steps of the page's own, an offline project's
-// stores); returns when an item waits for its reply or the queue is empty. A reply that arrives
-// while this runs only clears the item, and this loop takes the next one, so a long offline run
-// does not nest one call per item.
-void StationFileQueue::Pump()
+// Items that finish at once (steps of the page's own, an offline project's stores) end inside this,
+// and the run takes the next from its loop, so a long offline run does not nest one call per item.
+void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unlessFailed, const StepSequence::Step &step)
 {
-    if (mPumping)
-        return;
     QPointer<StationFileQueue> alive(this);
-    mPumping = true;
-    while (!mInFlight) {
-        if (mItems.empty()) {
-            CloseProgress();
-            break;
-        }
-        const QueuedItem next = mItems.front();
-        mItems.pop_front();
-        if (mProgress)
-            mProgress->Progress->setValue(mProgressSize - int(mItems.size()));
-        if (next.unlessFailed && !mFailures.isEmpty()) {
-            qCWarning(lcUi).noquote() << "passed over after a failure:" << next.item->Description();
-            continue;
-        }
-        auto flight = std::make_unique<InFlight>();
-        flight->item = next.item;
-        FileQueueItem *item = flight->item.get();
-        const bool step = dynamic_cast<FileQueueCallback *>(item) != nullptr;
-        if (!step) {
-            flight->isDelete = dynamic_cast<FileQueueDeleteItem *>(item) != nullptr;
-            flight->isNewFolder = dynamic_cast<FileQueueCreateDirectory *>(item) != nullptr;
-            if (auto *store = dynamic_cast<FileQueueStoreResource *>(item); store && store->res) {
-                const auto &res = store->res;
-                // A record with a range moves whole instead, and owes one answer.
-                flight->renumbered = res->newResID != -1 && res->newResID != res->resID && !res->Range();
-                flight->oldPath = res->Path();
-            }
-            flight->relay = new Relay(this, item->listener);
-            item->listener = ListenerPointer<QVWebDAVListener>(flight->relay.data());
-        }
-        QPointer<Relay> relay = flight->relay;
-        const std::shared_ptr<FileQueueItem> running = flight->item;
-        mInFlight = std::move(flight);
-        ShowFileRequests *window = mWindow ? mWindow() : nullptr;
-        if (step || window) {
-            running->Execute(window);
-        } else if (relay) {
-            qCWarning(lcUi) << "a queued file operation found no window to send it";
-            relay->FILE_ReceiveError(FileQueueItem::kNotStarted, QString(), QVariant());
-        }
-        if (!alive)
-            return;
-        // A step has done its work once it returns; a request waits for its replies.
-        if (step && mInFlight && mInFlight->item == running)
-            mInFlight.reset();
+    if (mProgress)
+        mProgress->Progress->setValue(mProgressSize - Waiting());
+    if (unlessFailed && !mFailures.isEmpty()) {
+        qCWarning(lcUi).noquote() << "passed over after a failure:" << next->Description();
+        step.Done();
+        return;
     }
-    mPumping = false;
+    auto flight = std::make_unique<InFlight>();
+    flight->item = next;
+    flight->step = step;
+    FileQueueItem *item = flight->item.get();
+    const bool ownStep = dynamic_cast<FileQueueCallback *>(item) != nullptr;
+    if (!ownStep) {
+        flight->isDelete = dynamic_cast<FileQueueDeleteItem *>(item) != nullptr;
+        flight->isNewFolder = dynamic_cast<FileQueueCreateDirectory *>(item) != nullptr;
+        if (auto *store = dynamic_cast<FileQueueStoreResource *>(item); store && store->res) {
+            const auto &res = store->res;
+            // A record with a range moves whole instead, and owes one answer.
+            flight->renumbered = res->newResID != -1 && res->newResID != res->resID && !res->Range();
+            flight->oldPath = res->Path();
+        }
+        flight->relay = new Relay(this, item->listener);
+        item->listener = ListenerPointer<QVWebDAVListener>(flight->relay.data());
+    }
+    QPointer<Relay> relay = flight->relay;
+    mInFlight = std::move(flight);
+    ShowFileRequests *window = mWindow ? mWindow() : nullptr;
+    if (ownStep || window) {
+        next->Execute(window);
+    } else if (relay) {
+        qCWarning(lcUi) << "a queued file operation found no window to send it";
+        relay->FILE_ReceiveError(FileQueueItem::kNotStarted, QString(), QVariant());
+    }
+    if (!alive)
+        return;
+    // A step of the page's own has done its work once it returns; a request waits for its replies.
+    if (ownStep && mInFlight && mInFlight->item == next) {
+        mInFlight.reset();
+        step.Done();
+    }
 }
 
 void StationFileQueue::TakeReply(Relay *relay, bool error, qint64 code, const QString &path)
@@ -210,7 +212,8 @@ void StationFileQueue::TakeReply(Relay *relay, bool error, qint64 code, const QS
     }
     if (!done)
         return;
+    const StepSequence::Step step = *flight.step;
     mInFlight.reset();
     relay->deleteLater();
-    Pump();
+    step.Done();
 }

@@ -3,11 +3,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <deque>
 #include <functional>
 #include <memory>
 
 #include "editors/stations/FileQueueProgressWindow.h"
+#include "support/StepSequence.h"
 
 class ShowFileRequests;
 class FileQueueItem;
@@ -42,8 +42,8 @@ public:
     // Drops the items not yet started; an item under way still finishes.
     void DropWaiting();
 
-    bool Busy() const { return mInFlight != nullptr || !mItems.empty(); }
-    int Waiting() const { return int(mItems.size()); }
+    bool Busy() const { return mRun->Running() || mRun->Waiting() > 0; }
+    int Waiting() const { return mRun->Waiting(); }
     // What failed since the run began; a delete of something already gone is no failure.
     const QList<Failure> &Failures() const { return mFailures; }
     FileQueueProgressWindow *ProgressWindow() const { return mProgress.data(); }
@@ -54,18 +54,16 @@ private:
     struct InFlight;
     friend class Relay;
 
-    void Pump();
+    // One item as a step of the run; the step is done once every reply it owes has come, whether
+    // the item failed or not: a failure is kept and the run goes on.
+    void Run(const std::shared_ptr<FileQueueItem> &item, bool unlessFailed, const StepSequence::Step &step);
+    void Add(std::shared_ptr<FileQueueItem> item, bool unlessFailed);
     void TakeReply(Relay *relay, bool error, qint64 code, const QString &path);
     void CloseProgress();
 
     WindowSource mWindow;
-    struct QueuedItem {
-        std::shared_ptr<FileQueueItem> item;
-        bool unlessFailed = false;
-    };
-    std::deque<QueuedItem> mItems;
+    StepSequence *mRun = nullptr;
     std::unique_ptr<InFlight> mInFlight;
-    bool mPumping = false;
     QList<Failure> mFailures;
     QPointer<FileQueueProgressWindow> mProgress;
     int mProgressSize = 0;
