@@ -267,6 +267,35 @@ TEST_P(CuesEditorStoringTest, EditsMadeBeforeTheRowsNewReadComesBackStay)
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
+// The chosen row's new read, come back after the user typed, leaves the edits and renews what Revert
+// goes back to: the record as the device has it now.
+TEST_P(CuesEditorStoringTest, ARowsNewReadAfterEditsRenewsWhatRevertGoesBackTo)
+{
+    Choose(250);
+    // Changed behind the page's back: only a read brings it.
+    std::optional<CueResource> outside = ReadCue("cues/Main/1.00.cue");
+    ASSERT_TRUE(outside);
+    outside->name = "Outside";
+    {
+        QFile file(FilePath("cues/Main/1.00.cue"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(outside->StringValue()), outside->StringValue().size());
+    }
+    const int row = list->RowWithID(100, {}, 0);
+    ASSERT_GE(row, 0);
+    Select(row);
+    ASSERT_FALSE(Settled()) << "the new read is on its way";
+    Edit([](CueResource &cue) { cue.name = "Typed"; });
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(page->shownCue()->name, "Typed") << "the edit stays";
+    EXPECT_TRUE(page->touched());
+    ASSERT_TRUE(page->RevertButton()->isEnabled());
+    page->RevertButton()->click();
+    EXPECT_EQ(page->shownCue()->name, "Outside");
+    EXPECT_EQ(list->Cell(list->RowWithID(100, {}, 0), 2), "Outside");
+    EXPECT_FALSE(page->touched());
+}
+
 // A revert while the chosen row's new read is on its way puts a copy of the record last read into
 // the row: the read was asked for an object the row no longer holds and is not written into the
 // copy, and the row is read again, so it ends as the device has it.
