@@ -149,6 +149,15 @@ protected:
         return ShowFolder() + u'/' + path;
     }
     bool Exists(const QString &path) const { return QFile::exists(FilePath(path)); }
+    void RenameOnDisk(const QString &path, const QString &name) const
+    {
+        std::optional<CueResource> cue = ReadCue(path);
+        ASSERT_TRUE(cue);
+        cue->name = name;
+        QFile file(FilePath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(cue->StringValue()), cue->StringValue().size());
+    }
     std::optional<CueResource> ReadCue(const QString &path) const
     {
         QFile file(FilePath(path));
@@ -273,14 +282,7 @@ TEST_P(CuesEditorStoringTest, ARowsNewReadAfterEditsRenewsWhatRevertGoesBackTo)
 {
     Choose(250);
     // Changed behind the page's back: only a read brings it.
-    std::optional<CueResource> outside = ReadCue("cues/Main/1.00.cue");
-    ASSERT_TRUE(outside);
-    outside->name = "Outside";
-    {
-        QFile file(FilePath("cues/Main/1.00.cue"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(outside->StringValue()), outside->StringValue().size());
-    }
+    ASSERT_NO_FATAL_FAILURE(RenameOnDisk("cues/Main/1.00.cue", "Outside"));
     const int row = list->RowWithID(100, {}, 0);
     ASSERT_GE(row, 0);
     Select(row);
@@ -303,14 +305,7 @@ TEST_P(CuesEditorStoringTest, ARevertWhileTheRowsNewReadIsOnItsWayEndsWithTheDev
 {
     Choose(250);
     // Changed behind the page's back: only a read brings it.
-    std::optional<CueResource> outside = ReadCue("cues/Main/1.00.cue");
-    ASSERT_TRUE(outside);
-    outside->name = "Outside";
-    {
-        QFile file(FilePath("cues/Main/1.00.cue"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(outside->StringValue()), outside->StringValue().size());
-    }
+    ASSERT_NO_FATAL_FAILURE(RenameOnDisk("cues/Main/1.00.cue", "Outside"));
     const int row = list->RowWithID(100, {}, 0);
     ASSERT_GE(row, 0);
     Select(row);
