@@ -149,14 +149,24 @@ protected:
         return ShowFolder() + u'/' + path;
     }
     bool Exists(const QString &path) const { return QFile::exists(FilePath(path)); }
-    void RenameOnDisk(const QString &path, const QString &name) const
+    // Cue 1 is named "Outside" behind the page's back, so that only a read brings it; then it is
+    // chosen, and "Typed" goes into it while its new read is on its way. asked: the row's record then.
+    void TypeWhileCue1IsRead(int &row, std::shared_ptr<Resource> &asked)
     {
-        std::optional<CueResource> cue = ReadCue(path);
-        ASSERT_TRUE(cue);
-        cue->name = name;
-        QFile file(FilePath(path));
+        Choose(250);
+        std::optional<CueResource> onDisk = ReadCue("cues/Main/1.00.cue");
+        ASSERT_TRUE(onDisk);
+        onDisk->name = "Outside";
+        QFile file(FilePath("cues/Main/1.00.cue"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(cue->StringValue()), cue->StringValue().size());
+        ASSERT_EQ(file.write(onDisk->StringValue()), onDisk->StringValue().size());
+        file.close();
+        row = list->RowWithID(100, {}, 0);
+        ASSERT_GE(row, 0);
+        Select(row);
+        ASSERT_FALSE(Settled()) << "the new read is on its way";
+        asked = list->rowData(row)->res;
+        Edit([](CueResource &cue) { cue.name = "Typed"; });
     }
     std::optional<CueResource> ReadCue(const QString &path) const
     {
@@ -280,14 +290,9 @@ TEST_P(CuesEditorStoringTest, EditsMadeBeforeTheRowsNewReadComesBackStay)
 // goes back to: the record as the device has it now.
 TEST_P(CuesEditorStoringTest, ARowsNewReadAfterEditsRenewsWhatRevertGoesBackTo)
 {
-    Choose(250);
-    // Changed behind the page's back: only a read brings it.
-    ASSERT_NO_FATAL_FAILURE(RenameOnDisk("cues/Main/1.00.cue", "Outside"));
-    const int row = list->RowWithID(100, {}, 0);
-    ASSERT_GE(row, 0);
-    Select(row);
-    ASSERT_FALSE(Settled()) << "the new read is on its way";
-    Edit([](CueResource &cue) { cue.name = "Typed"; });
+    int row = -1;
+    std::shared_ptr<Resource> asked;
+    ASSERT_NO_FATAL_FAILURE(TypeWhileCue1IsRead(row, asked));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(page->shownCue()->name, "Typed") << "the edit stays";
     EXPECT_TRUE(page->touched());
@@ -303,15 +308,9 @@ TEST_P(CuesEditorStoringTest, ARowsNewReadAfterEditsRenewsWhatRevertGoesBackTo)
 // copy, and the row is read again, so it ends as the device has it.
 TEST_P(CuesEditorStoringTest, ARevertWhileTheRowsNewReadIsOnItsWayEndsWithTheDevicesRecord)
 {
-    Choose(250);
-    // Changed behind the page's back: only a read brings it.
-    ASSERT_NO_FATAL_FAILURE(RenameOnDisk("cues/Main/1.00.cue", "Outside"));
-    const int row = list->RowWithID(100, {}, 0);
-    ASSERT_GE(row, 0);
-    Select(row);
-    ASSERT_FALSE(Settled()) << "the new read is on its way";
-    const std::shared_ptr<Resource> asked = list->rowData(row)->res;
-    Edit([](CueResource &cue) { cue.name = "Typed"; });
+    int row = -1;
+    std::shared_ptr<Resource> asked;
+    ASSERT_NO_FATAL_FAILURE(TypeWhileCue1IsRead(row, asked));
     ASSERT_TRUE(page->RevertButton()->isEnabled());
     page->RevertButton()->click();
     const std::shared_ptr<Resource> reverted = list->rowData(row)->res;
