@@ -8,8 +8,7 @@
 # sound: core, model and device include no widget header (QtWidgets) and not platform/Ui.h, and never
 # name EditorWindow, as what they ask of a window goes through an interface named for the requests.
 # A page never includes the whole device (device/Brevant.h): it reaches the device through the narrow
-# faces of panels/PageDevice.h. The files listed in wholeDevice below still read the device's active
-# window and are the only exceptions.
+# faces of panels/PageDevice.h.
 # Each offending line is printed as file:line; the script then fails. Usage: check-layers.sh [tree]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -35,10 +34,6 @@ BEGIN {
     while ((getline line < headers) > 0)
         header[line] = 1
     quiet["core"] = 1; quiet["model"] = 1; quiet["device"] = 1
-    n = split("editors/cues/CueCapturePanel.cpp editors/cues/CueCaptureSnapshot.cpp " \
-              "editors/macros/MacrosEditorPanel.cpp editors/timers/TimersEditorRows.cpp", names, " ")
-    for (i = 1; i <= n; ++i)
-        wholeDevice[names[i]] = 1
     n = split("QAbstractButton QAbstractItemDelegate QAbstractItemView QAbstractScrollArea QAbstractSlider " \
               "QAbstractSpinBox QApplication QBoxLayout QButtonGroup QCheckBox QColorDialog QColumnView " \
               "QComboBox QCommandLinkButton QCompleter QDateEdit QDateTimeEdit QDial QDialog QDialogButtonBox " \
@@ -118,7 +113,7 @@ known && /^[ \t]*#[ \t]*include[ \t]*"/ {
     slash = index(target, "/")
     if (!slash)
         next # beside the file itself (generated sources)
-    if (layer == "editors" && target == "device/Brevant.h" && !(path in wholeDevice)) {
+    if (layer == "editors" && target == "device/Brevant.h") {
         printf "%s:%d: a page includes %s; it reaches the device through panels/PageDevice.h\n", \
             FILENAME, FNR, target
         bad = 1

@@ -160,7 +160,7 @@ public:
         if (window && mActiveWindow == window)
             mActiveWindow = nullptr;
     }
-    bool HasActiveWindow() const { return !mActiveWindow.isNull(); }
+    bool HasActiveWindow() const override { return !mActiveWindow.isNull(); }
     bool IsActiveWindow(const QObject *window) const;
     // Identity, from discovery, the remembered remote devices or the project list.
     QString activeShowPath;

@@ -15,6 +15,9 @@ public:
     virtual bool IsOffline() const = 0;
     // The device's network address; empty for an offline project.
     virtual QString Address() const = 0;
+    // Whether an editor window shows the show the device runs: commands typed on a page go only to a
+    // device whose running show is open.
+    virtual bool HasActiveWindow() const = 0;
     // The path of the show the device runs; empty when none is known.
     virtual QString RunningShowPath() const = 0;
     // The last status record; all zero until the first good reply.

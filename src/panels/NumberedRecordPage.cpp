@@ -16,30 +16,24 @@
 #include "core/GraphicsExtensions.h"
 #include "core/Logging.h"
 #include "core/Polygons.h"
-#include "core/PreferencesModule.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "model/Resource.h"
 #include "panels/DeviceCommand.h"
-#include "panels/DuplicateWindow.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RecordListController.h"
 #include "panels/RequestReply.h"
 #include "panels/ResourceViewDelegate.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
-#include "platform/Canvas.h"
 #include "platform/ContextualMenu.h"
 #include "platform/Graphics.h"
-#include "platform/MenuDispatcher.h"
 #include "platform/MenuItem.h"
-#include "platform/MenuModel.h"
 #include "platform/Numbers.h"
-#include "platform/Pictures.h"
 #include "platform/ProgressWheel.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
 namespace {
@@ -59,15 +53,6 @@ void PlaceNumberedPageControl(QWidget *control, int left, int top, int width, in
 {
     control->setGeometry(left, top, width, height);
     Anchors::Lock(control, locks);
-}
-
-SuperSpriteButton *NumberedListButton(QWidget *parent, const QString &name, const QString &sprite, int left)
-{
-    auto *button = new SuperSpriteButton(parent);
-    button->setObjectName(name);
-    button->sprite = platform::Pictures::Named(sprite);
-    PlaceNumberedPageControl(button, left, 156, 26, 21, Anchors::Left | Anchors::Top);
-    return button;
 }
 
 void ClearNumberedPageFocus(QWidget *page)
@@ -124,26 +109,12 @@ void NumberedRecordPage::FollowWithReload(ObjectStore *store) const
 
 void NumberedRecordPage::CreateControls()
 {
-    constexpr int LT = Anchors::Left | Anchors::Top;
     constexpr int LTR = Anchors::Left | Anchors::Top | Anchors::Right;
 
-    IconCanvas = new platform::Canvas(this);
-    IconCanvas->setObjectName(QStringLiteral("IconCanvas"));
-    IconCanvas->SetBackdrop(platform::Pictures::Named(mKind.icon));
-    PlaceNumberedPageControl(IconCanvas, 12, 10, 16, 16, LT);
-
-    TitleLabel = new QLabel(mKind.title, this);
-    TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
-    QFont title = TitleLabel->font();
-    title.setPixelSize(14);
-    title.setBold(true);
-    TitleLabel->setFont(title);
-    PlaceNumberedPageControl(TitleLabel, 36, 8, 544, 20, LTR);
-
-    LoadIndicator = new platform::ProgressWheel(this);
-    LoadIndicator->setObjectName(QStringLiteral("LoadIndicator"));
-    PlaceNumberedPageControl(LoadIndicator, 592, 14, 16, 16, Anchors::Top | Anchors::Right);
-    LoadIndicator->hide();
+    const RecordListController::Header header = RecordListController::MakeHeader(this, mKind.icon, mKind.title);
+    IconCanvas = header.icon;
+    TitleLabel = header.title;
+    LoadIndicator = header.loadIndicator;
 
     ObjectList = new QVResourceListBox(this);
     ObjectList->setObjectName(QStringLiteral("ObjectList"));
@@ -166,26 +137,12 @@ void NumberedRecordPage::CreateControls()
     ObjectList->columnToSort = 0;
     ObjectList->hide();
 
-    NewButton = NumberedListButton(this, QStringLiteral("NewButton"), QStringLiteral("List_Add_Sprite"), 12);
-    DeleteButton = NumberedListButton(this, QStringLiteral("DeleteButton"), QStringLiteral("List_Remove_Sprite"), 37);
-    SettingsButton =
-        NumberedListButton(this, QStringLiteral("SettingsButton"), QStringLiteral("List_Settings_Sprite"), 62);
-    ListCaption = new ListControlFillerBar(this);
-    ListCaption->setObjectName(QStringLiteral("ListCaption"));
-    PlaceNumberedPageControl(ListCaption, 87, 156, 521, 21, LTR);
-
-    Splitter = new SmartSplitter(this);
-    Splitter->setObjectName(QStringLiteral("Splitter"));
-    PlaceNumberedPageControl(Splitter, 12, 178, 596, 10, LTR);
-    Splitter->MinLimit = 100;
-    Splitter->MaxLimit = 300;
-    Splitter->MinLimitOffset = 0;
-    Splitter->MaxLimitOffset = 0;
-    Splitter->StopAtMinOffset = true;
-    Splitter->StopAtMaxOffset = true;
-    Splitter->StayProportional = false;
-    Splitter->DisableLiveDrag = false;
-    Splitter->handleCount = 0;
+    const RecordListController::ListButtons buttons = RecordListController::MakeListButtons(this, 156, Anchors::Top);
+    NewButton = buttons.newButton;
+    DeleteButton = buttons.deleteButton;
+    SettingsButton = buttons.settingsButton;
+    ListCaption = buttons.caption;
+    Splitter = RecordListController::MakeSplitter(this, 178);
 
     ScrollView = new ScrollContainer(this);
     ScrollView->setObjectName(QStringLiteral("ScrollView"));
@@ -212,6 +169,16 @@ void NumberedRecordPage::CreateControls()
 
 void NumberedRecordPage::ConnectControls()
 {
+    Records = new RecordListController(this, ObjectList,
+                                       {.touched = [this] { return touched(); },
+                                        .apply = [this](int row) { DoApply(row); },
+                                        .load =
+                                            [this](const std::shared_ptr<Resource> &res, QVWebDAVListener *listener) {
+                                                return host() && host()->RequestLoadResource(res, listener, {});
+                                            },
+                                        .device = [this] { return brevant(); }});
+    Records->SetButtons(ApplyButton, RevertButton, mKind.applyAlwaysDefault);
+    Records->KeepSplitterPlace(Splitter, mKind.splitterKey);
     ObjectList->ValidateFilePath = [extension = mKind.extension](const QString &path) {
         return platform::SameText(StringExtensions::PathExtension(path), extension);
     };
@@ -230,9 +197,7 @@ void NumberedRecordPage::ConnectControls()
     ObjectList->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
         return ObjectList_CellTextPaint(g, row, column, x, y);
     };
-    ObjectList->SelectionWillChange = [this](int oldRow, int newRow) {
-        return ObjectList_SelectionWillChange(oldRow, newRow);
-    };
+    ObjectList->SelectionWillChange = [this](int oldRow, int) { return Records->SelectionWillChange(oldRow); };
     ObjectList->ConstructContextualMenu = [this](platform::ContextualMenu &menu, int, int) {
         menu.Append(QStringLiteral("Duplicate %1\u2026").arg(mKind.recordName), 0, ObjectList->selectedRow() >= 0);
         return true;
@@ -255,30 +220,14 @@ void NumberedRecordPage::ConnectControls()
     SettingsButton->BuildMenu = [this]() -> std::optional<platform::MenuItem> { return SettingsButton_BuildMenu(); };
     connect(SettingsButton, &SuperSpriteButton::MenuAction, this, &NumberedRecordPage::SettingsButton_MenuAction);
     connect(Splitter, &SmartSplitter::Open, this, [this] { Splitter_Open(); });
-    connect(Splitter, &SmartSplitter::UserMoved, this, &NumberedRecordPage::Splitter_UserMoved);
 
-    // File > New while the page is in front.
-    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
-    platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
+    RecordListController::OfferFileNew(this, mKind.recordName, [this] { DoNewRecord(); });
 }
 
 void NumberedRecordPage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
-}
-
-void NumberedRecordPage::Event_EnableMenuItems()
-{
-    platform::MenuModel::Shared().SetEnabled(QStringLiteral("FileNew"), true);
-    platform::MenuModel::Shared().SetText(QStringLiteral("FileNew"),
-                                          QStringLiteral("New %1\u2026").arg(mKind.recordName));
-}
-
-bool NumberedRecordPage::FileNew_Action()
-{
-    DoNewRecord();
-    return true;
 }
 
 platform::MenuItem NumberedRecordPage::SettingsButton_BuildMenu()
@@ -315,11 +264,7 @@ void NumberedRecordPage::Event_PanelDidBecomeActive()
     MakePanes();
     ObjectList->RefreshListing(-1);
     PageClearFields();
-    if (PreferencesModule::Preferences) {
-        const int64_t position = PreferencesModule::Preferences->IntegerValue(mKind.splitterKey, -1);
-        if (position > 0)
-            Splitter->setPosition(position);
-    }
+    Records->RestoreSplitterPlace();
     AdjustLayout();
     RegisterForStatus();
 }
@@ -362,42 +307,23 @@ void NumberedRecordPage::resizeEvent(QResizeEvent *event)
 
 void NumberedRecordPage::Event_Resized()
 {
-    if (!Splitter)
+    if (!Records)
         return;
-    Splitter->setMaxLimit(ScrollView->y() + ScrollView->height() - 100);
-    if (Splitter->IsOpened())
-        Splitter->behave();
+    Records->FollowResize(ScrollView->y() + ScrollView->height());
     AdjustLayout();
 }
 
 void NumberedRecordPage::Event_TouchedChanged(bool value)
 {
     const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
-    const bool hasCopy = record && record->resCopy;
-    const bool pending = mNewResource >= 0;
-    ApplyButton->setText(pending ? QStringLiteral("Save") : QStringLiteral("Apply"));
-    RevertButton->setText(pending ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
-    ApplyButton->setDefault(mKind.applyAlwaysDefault || value);
-    ApplyButton->setEnabled(value);
-    RevertButton->setEnabled(value && (hasCopy || pending));
+    Records->ShowTouched(value, mNewResource >= 0, record && record->resCopy);
     QVEditorPanel::Event_TouchedChanged(value);
 }
 
 void NumberedRecordPage::Splitter_Open()
 {
-    Splitter->attachNearbyControls(5);
+    Records->AttachSplitter(5, {NewButton, DeleteButton, SettingsButton, ListCaption});
     Splitter->attach(ObjectList);
-    for (QWidget *control : {static_cast<QWidget *>(NewButton), static_cast<QWidget *>(DeleteButton),
-                             static_cast<QWidget *>(SettingsButton), static_cast<QWidget *>(ListCaption)}) {
-        Splitter->setAttachedControlShouldMove(control, true);
-        Splitter->setAttachedControlShouldResize(control, false);
-    }
-}
-
-void NumberedRecordPage::Splitter_UserMoved()
-{
-    if (PreferencesModule::Preferences)
-        PreferencesModule::Preferences->SetIntegerValue(mKind.splitterKey, Splitter->position());
 }
 
 // ---------------------------------------------------------------- the pane(s)
@@ -477,13 +403,7 @@ void NumberedRecordPage::DataChangedHandler(const std::shared_ptr<Resource> &cha
 
 bool NumberedRecordPage::TestScriptHandler(const QString &script)
 {
-    Brevant *device = brevant();
-    if (!device) {
-        if (!script.isEmpty())
-            platform::Ui::Current().Beep();
-        return false;
-    }
-    return DeviceCommand::TestScript(*device, script);
+    return Records->TestScript(script);
 }
 
 bool NumberedRecordPage::LiveColumnVisible() const
@@ -519,11 +439,7 @@ void NumberedRecordPage::UpdateListCaption()
 
 QString NumberedRecordPage::CaptionText(int count) const
 {
-    if (count == 0)
-        return QStringLiteral("No %1 (Click \"+\" to add a new %2)").arg(mKind.pluralName, mKind.recordName);
-    if (count == 1)
-        return QStringLiteral("1 %1").arg(mKind.recordName.toLower());
-    return QStringLiteral("%1 %2").arg(count).arg(mKind.pluralName.toLower());
+    return RecordListController::CaptionText(count, mKind.recordName, mKind.pluralName);
 }
 
 // ---------------------------------------------------------------- the list
@@ -546,25 +462,13 @@ void NumberedRecordPage::ObjectList_UserChanged()
     // Read again, so that the pane shows the file as it is now; a record that exists only here is not.
     const bool onlyHere = record->res && record->res->resID == mNewResource;
     // Read into a copy: edits typed before the answer comes must not be read over.
-    if (record->res && !onlyHere && host() && !record->unstored) {
-        mSelectRecord = record;
-        mSelectObject = record->res->Clone();
-        auto *reply = RequestReply::For(this, QStringLiteral("the read of ") + mSelectObject->Path());
-        reply->objectArrived = [this](const QVariant &data) {
-            TakeSelectedRead(data.value<std::shared_ptr<Resource>>());
-        };
-        reply->failed = [this](qint64 errorCode, const QString &) { SelectedReadFailed(errorCode); };
-        if (!reply->TakenOrDropped(host()->RequestLoadResource(mSelectObject, reply, QVariant())))
-            qCWarning(lcUi) << "the record of row" << row << "could not be asked for:" << record->res->Path();
+    if (record->res && !onlyHere && host() && !record->unstored &&
+        !Records->ReadSelected(
+            record, [this](const std::shared_ptr<Resource> &fresh) { TakeSelectedRead(fresh); },
+            [this](qint64 errorCode, const QString &) { SelectedReadFailed(errorCode); })) {
+        qCWarning(lcUi) << "the record of row" << row << "could not be asked for:" << record->res->Path();
     }
     DeleteButton->setEnabled(true);
-}
-
-bool NumberedRecordPage::ObjectList_SelectionWillChange(int oldRow, int)
-{
-    if (touched())
-        DoApply(oldRow);
-    return false;
 }
 
 void NumberedRecordPage::ObjectList_DirectoryUpdated()
@@ -687,30 +591,21 @@ void NumberedRecordPage::FILE_ReceiveObjectData(const QVariant &data, const QVar
 
 void NumberedRecordPage::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
 {
-    const QVResourceListRowDataPtr record = mSelectRecord.lock();
-    // Only the last row selected, and only while it still stands for a stored file.
-    if (!fresh || fresh != mSelectObject || !record || !record->res || record->unstored)
+    const QVResourceListRowDataPtr record = Records->SelectedReadRow();
+    std::shared_ptr<Resource> old;
+    const auto shownEdited = [this](const QVResourceListRowDataPtr &row) {
+        return ObjectList->IsSelectedRecord(row) && touched();
+    };
+    switch (Records->TakeSelectedRead(fresh, shownEdited, &old)) {
+    case RecordListController::ReadTaken::Dropped:
         return;
-    mSelectObject.reset();
-    const bool edited = record->resCopy ? !record->res->IsEqualTo(record->resCopy.get())
-                                        : (ObjectList->IsSelectedRecord(record) && touched());
-    fresh->directory = record->res->directory;
-    if (edited) {
-        // The edits stay as typed; Revert goes back to the file as it is now.
-        record->resCopy = fresh->Clone();
-        record->resCopy->resID = record->res->resID;
-        record->resCopy->newResID = -1;
-        record->dirty = false;
-        record->loading = false;
+    case RecordListController::ReadTaken::EditsKept:
         if (ObjectList->IsSelectedRecord(record))
             touched(!record->res->IsEqualTo(record->resCopy.get()));
         return;
+    case RecordListController::ReadTaken::Replaced:
+        break;
     }
-    const std::shared_ptr<Resource> old = record->res;
-    record->res = fresh;
-    record->resCopy = fresh->Clone();
-    record->dirty = false;
-    record->loading = false;
     ObjectList->InvalidateCell(-1, -1);
     // The pane follows when it shows the row's record, or nothing while the row was being read.
     const std::shared_ptr<Resource> shown = ShownRecord();
@@ -818,8 +713,7 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
                                      const QString &oldPath, int64_t oldID, int64_t target)
 {
     // A read asked for before this store answers with the file as it was: what is stored now is newer.
-    if (mSelectRecord.lock() == record)
-        mSelectObject.reset();
+    Records->ForgetSelectedRead(record);
     const bool wasPending = oldPath.isEmpty();
     // The row whose number changed with the record, when no other row took the record over.
     QVResourceListRowDataPtr renumberedRow;
@@ -934,17 +828,9 @@ void NumberedRecordPage::DeleteSelectedRecord()
     const std::shared_ptr<Resource> res = ObjectList->rowData(row)->res;
     if (!res)
         return;
-    if (!(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
-        platform::MessageDialog dialog;
-        dialog.icon = platform::MessageDialog::Icon::Stop;
-        dialog.actionText = QStringLiteral("Delete");
-        dialog.cancelText = QStringLiteral("Cancel");
-        dialog.message = QStringLiteral("Do you want to delete the %1 \"%2\"?")
-                             .arg(mKind.recordName, RecordName(res));
-        dialog.explanation = QStringLiteral("This operation cannot be undone.");
-        if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
-            return;
-    }
+    if (!RecordListController::ConfirmDelete(
+            this, QStringLiteral("Do you want to delete the %1 \"%2\"?").arg(mKind.recordName, RecordName(res))))
+        return;
     if (res->resID == mNewResource) {
         // It was never stored: there is no file to delete. The list may have changed while asked.
         const int current = ObjectList->RowWithResource(res);
@@ -967,34 +853,17 @@ void NumberedRecordPage::DeleteSelectedRecord()
 
 void NumberedRecordPage::DuplicateShowDialog()
 {
-    if (touched())
-        DoApply(ObjectList->selectedRow());
-    const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
-    if (!record)
-        return;
-    // A row not read yet holds a blank record: a copy of it would store nothing the user made.
-    if (record->loading || !record->res || !record->res->valid) {
-        platform::Ui::Current().Beep();
-        return;
-    }
-    DuplicateWindow *dialog = DuplicateWindow::Instance();
-    dialog->objectName = mKind.recordName;
-    dialog->idMultiplier = 1.0;
-    dialog->srcID = record->resID;
-    dialog->dstID = std::max<int64_t>(1, ObjectList->HighestID({}) + 1);
-    connect(dialog, &DuplicateWindow::Duplicate, this,
-            [this](qint64 source, qint64 target) { DuplicateHandler(source, target); });
-    dialog->ShowSheet(window());
+    // The copy is stored from the record: a row not read yet holds a blank one.
+    Records->ShowDuplicateDialog(mKind.recordName, 1, true,
+                                 [this](int64_t source, int64_t target) { DuplicateHandler(source, target); });
 }
 
 void NumberedRecordPage::DuplicateHandler(int64_t sourceID, int64_t targetID)
 {
     const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->RowWithID(sourceID, {}, 0));
-    // A record not read yet (or unreadable) has nothing to copy: it would be stored blank.
-    if (!record || !record->res || record->loading || !record->res->valid) {
-        platform::Ui::Current().Beep();
+    // The row may have been listed afresh while the dialog was open.
+    if (!RecordListController::Duplicable(record))
         return;
-    }
     if (!ObjectList->VerifyResourceCopy(targetID, RecordTitle(sourceID), RecordTitle(targetID), {}))
         return;
     std::shared_ptr<Resource> copy = record->res->Clone();

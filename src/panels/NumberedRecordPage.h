@@ -14,6 +14,7 @@ class ListControlFillerBar;
 class ObjectStore;
 class QLabel;
 class QVResourceListBox;
+class RecordListController;
 class Resource;
 class ResourceViewDelegate;
 class ScrollContainer;
@@ -90,6 +91,8 @@ public:
     ScrollContainer *ScrollView = nullptr;
     SuperPushButton *RevertButton = nullptr;
     SuperPushButton *ApplyButton = nullptr;
+    // The list's part that the pages with a record list share.
+    RecordListController *Records = nullptr;
 
     // Storing, creating, deleting and duplicating.
     void DoApply(int row);
@@ -179,7 +182,6 @@ private:
     void RegisterForStatus();
     void Event_Resized();
     void ObjectList_UserChanged();
-    bool ObjectList_SelectionWillChange(int oldRow, int newRow);
     void ObjectList_DirectoryUpdated();
     void ObjectList_Loading(bool loading);
     QString ObjectList_GetCellText(const std::shared_ptr<Resource> &res, int64_t column) const;
@@ -187,9 +189,6 @@ private:
     bool ObjectList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
     platform::MenuItem SettingsButton_BuildMenu();
     void SettingsButton_MenuAction(const platform::MenuItem &item);
-    void Splitter_UserMoved();
-    bool FileNew_Action();
-    void Event_EnableMenuItems();
 
     QString RecordTitle(int64_t number) const;
     void FollowWithReload(ObjectStore *store) const;
@@ -202,9 +201,6 @@ private:
                      const QString &oldPath, int64_t oldID, int64_t target);
 
     std::weak_ptr<QVResourceListRowData> mLoadingRecord;
-    // The last selected row's read, into a copy of its record.
-    std::weak_ptr<QVResourceListRowData> mSelectRecord;
-    std::shared_ptr<Resource> mSelectObject;
     bool mRegistered = false;
     QList<ResourceViewDelegate *> mPanes;
 };

@@ -16,7 +16,7 @@ cases=(
     "src/editors/cues/Cues.h|device/Brevant.h|fail"
     "src/editors/stations/layout/Layout.cpp|device/Brevant.h|fail"
     "src/editors/cues/Cues.cpp|device/DeviceStatus.h|pass"
-    "src/editors/timers/TimersEditorRows.cpp|device/Brevant.h|pass"
+    "src/editors/timers/TimersEditorRows.cpp|device/Brevant.h|fail"
     "src/editors/files/Files.cpp|panels/QVEditorPanel.h|pass"
     "src/editors/files/Files.cpp|live/LiveContainer.h|fail"
     "src/live/View.cpp|editors/files/Files.h|fail"

@@ -353,6 +353,17 @@ TEST_F(CuesEditorActivationTest, TheGeneralTabIsMadeOnceWhileShownAndAnewWithIts
     EXPECT_EQ(main->ScrollView()->contentHeight(), 777);
 }
 
+// A page without a device cannot run a script: asking whether it could is silent, a script beeps.
+TEST_F(CuesEditorActivationTest, AScriptTriedWithoutADeviceBeeps)
+{
+    CuesEditorPanel page(true);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    EXPECT_FALSE(page.TestScriptHandler(nullptr, ""));
+    EXPECT_EQ(ui.beeps, 0);
+    EXPECT_FALSE(page.TestScriptHandler(nullptr, "GO 1"));
+    EXPECT_EQ(ui.beeps, 1);
+}
+
 TEST_F(CuesEditorActivationTest, ARulesScriptIsTriedOnTheDeviceOnlyWhileTheWindowHoldsTheRunningShow)
 {
     Open();

@@ -149,6 +149,25 @@ protected:
         return ShowFolder() + u'/' + path;
     }
     bool Exists(const QString &path) const { return QFile::exists(FilePath(path)); }
+    // Cue 1 is named "Outside" behind the page's back, so that only a read brings it; then it is
+    // chosen, and "Typed" goes into it while its new read is on its way. asked: the row's record then.
+    void TypeWhileCue1IsRead(int &row, std::shared_ptr<Resource> &asked)
+    {
+        Choose(250);
+        std::optional<CueResource> onDisk = ReadCue("cues/Main/1.00.cue");
+        ASSERT_TRUE(onDisk);
+        onDisk->name = "Outside";
+        QFile file(FilePath("cues/Main/1.00.cue"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(onDisk->StringValue()), onDisk->StringValue().size());
+        file.close();
+        row = list->RowWithID(100, {}, 0);
+        ASSERT_GE(row, 0);
+        Select(row);
+        ASSERT_FALSE(Settled()) << "the new read is on its way";
+        asked = list->rowData(row)->res;
+        Edit([](CueResource &cue) { cue.name = "Typed"; });
+    }
     std::optional<CueResource> ReadCue(const QString &path) const
     {
         QFile file(FilePath(path));
@@ -267,27 +286,31 @@ TEST_P(CuesEditorStoringTest, EditsMadeBeforeTheRowsNewReadComesBackStay)
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
+// The chosen row's new read, come back after the user typed, leaves the edits and renews what Revert
+// goes back to: the record as the device has it now.
+TEST_P(CuesEditorStoringTest, ARowsNewReadAfterEditsRenewsWhatRevertGoesBackTo)
+{
+    int row = -1;
+    std::shared_ptr<Resource> asked;
+    ASSERT_NO_FATAL_FAILURE(TypeWhileCue1IsRead(row, asked));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(page->shownCue()->name, "Typed") << "the edit stays";
+    EXPECT_TRUE(page->touched());
+    ASSERT_TRUE(page->RevertButton()->isEnabled());
+    page->RevertButton()->click();
+    EXPECT_EQ(page->shownCue()->name, "Outside");
+    EXPECT_EQ(list->Cell(list->RowWithID(100, {}, 0), 2), "Outside");
+    EXPECT_FALSE(page->touched());
+}
+
 // A revert while the chosen row's new read is on its way puts a copy of the record last read into
 // the row: the read was asked for an object the row no longer holds and is not written into the
 // copy, and the row is read again, so it ends as the device has it.
 TEST_P(CuesEditorStoringTest, ARevertWhileTheRowsNewReadIsOnItsWayEndsWithTheDevicesRecord)
 {
-    Choose(250);
-    // Changed behind the page's back: only a read brings it.
-    std::optional<CueResource> outside = ReadCue("cues/Main/1.00.cue");
-    ASSERT_TRUE(outside);
-    outside->name = "Outside";
-    {
-        QFile file(FilePath("cues/Main/1.00.cue"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(outside->StringValue()), outside->StringValue().size());
-    }
-    const int row = list->RowWithID(100, {}, 0);
-    ASSERT_GE(row, 0);
-    Select(row);
-    ASSERT_FALSE(Settled()) << "the new read is on its way";
-    const std::shared_ptr<Resource> asked = list->rowData(row)->res;
-    Edit([](CueResource &cue) { cue.name = "Typed"; });
+    int row = -1;
+    std::shared_ptr<Resource> asked;
+    ASSERT_NO_FATAL_FAILURE(TypeWhileCue1IsRead(row, asked));
     ASSERT_TRUE(page->RevertButton()->isEnabled());
     page->RevertButton()->click();
     const std::shared_ptr<Resource> reverted = list->rowData(row)->res;

@@ -721,6 +721,58 @@ TEST_F(StationsEditorTest, ARowThatCouldNotBeReadAgainIsAppliedOnlyWhenTheUserSa
     EXPECT_FALSE(page->DeviceMayHoldNewer(page->NavigationList->rowData(row)));
 }
 
+// The read of a chosen row that comes after the user has typed keeps the edits; what it found on the
+// card becomes what Revert goes back to.
+TEST_F(StationsEditorTest, AChosenRowReadAfterEditsKeepsThemAndRevertGoesToTheFileAsItIsNow)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(0));
+    const QString file = "stations/0/1.button";
+    // Changed on the card since the list read it.
+    TriggerResource newer(1);
+    newer.resType = 0;
+    newer.name = "Newer";
+    project.Write(file, newer.StringValue());
+
+    Click(Row(1, 0));
+    ASSERT_TRUE(page->triggerPanel);
+    ASSERT_GT(project.device->PendingOfflineReplies(), 0) << "the read is still to come";
+    Retype(page->triggerPanel->NameField, "Doors");
+    ASSERT_TRUE(waitUntil([&] { return project.device->PendingOfflineReplies() == 0 && Quiet(); }));
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(page->triggerPanel->NameField->Text(), "Doors") << "the edit is kept";
+    EXPECT_TRUE(page->touched());
+
+    QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+    EXPECT_EQ(page->triggerPanel->NameField->Text(), "Newer");
+    EXPECT_FALSE(page->touched());
+}
+
+// A read of the chosen row asked for before its edits were stored answers with the file as it was:
+// the panel and the row keep what was stored.
+TEST_F(StationsEditorTest, AReadAskedForBeforeAStoreDoesNotUndoIt)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(0));
+    const QString file = "stations/0/1.button";
+    const int row = Row(1, 0);
+    Click(row);
+    ASSERT_TRUE(page->triggerPanel);
+    ASSERT_GT(project.device->PendingOfflineReplies(), 0) << "the read is still to come";
+    Retype(page->triggerPanel->NameField, "Foyer");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        TriggerResource stored(1);
+        stored.StringValue(ReadProjectFile(file));
+        return stored.name == "Foyer" && project.device->PendingOfflineReplies() == 0 && Quiet();
+    }));
+    ASSERT_TRUE(PostedCallsDone());
+    ASSERT_TRUE(page->triggerPanel);
+    EXPECT_EQ(page->triggerPanel->NameField->Text(), "Foyer");
+    EXPECT_EQ(std::dynamic_pointer_cast<TriggerResource>(page->NavigationList->rowData(row)->res)->name, "Foyer");
+    EXPECT_FALSE(page->touched());
+}
+
 TEST_F(StationsEditorTest, AButtonListingThatFailsIsToldOnceOverTheWindow)
 {
     ASSERT_TRUE(Open());

@@ -11,7 +11,6 @@
 #include "controls/Labels.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
-#include "device/Brevant.h"
 #include "device/DeviceCommands.h"
 #include "device/QVShowConfig.h"
 #include "editors/cues/CueCapturePictures.h"

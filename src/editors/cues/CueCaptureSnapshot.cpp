@@ -5,7 +5,6 @@
 #include "controls/SuperTextField.h"
 #include "core/Logging.h"
 #include "core/MemoryBlockExtensions.h"
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceErrorText.h"

@@ -3,8 +3,8 @@
 #include "device/DeviceCodes.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/Resource.h"
-#include "panels/DuplicateWindow.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RecordListController.h"
 #include "support/DeferredNotice.h"
 
 QString CuesEditorPanel::RecordFileName(int64_t id) const
@@ -17,24 +17,9 @@ QString CuesEditorPanel::RecordFileName(int64_t id) const
 
 void CuesEditorPanel::DuplicateShowDialog()
 {
-    QVResourceListBox *list = ObjectList();
-    if (touched())
-        DoApply(list->selectedRow());
-    const QVResourceListRowDataPtr data = list->rowData(list->selectedRow());
-    if (!data)
-        return;
-    const int64_t step = mCueIdiom ? 100 : 1;
-    const int64_t highest = list->HighestID(QString());
-    const int64_t proposed = (highest < 0 ? 1 : highest / step + 1) * step;
-
-    DuplicateWindow *dialog = DuplicateWindow::Instance();
-    dialog->objectName = mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset");
-    dialog->idMultiplier = double(step);
-    dialog->srcID = data->resID;
-    dialog->dstID = proposed;
-    connect(dialog, &DuplicateWindow::Duplicate, this,
-            [this, dialog](qint64 source, qint64 copy) { DuplicateHandler(dialog, source, copy); });
-    dialog->ShowSheet(window());
+    // The device copies the file itself: the row need not have been read.
+    mRecords->ShowDuplicateDialog(mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset"), mCueIdiom ? 100 : 1,
+                                  false, [this](int64_t source, int64_t copy) { DuplicateHandler(nullptr, source, copy); });
 }
 
 void CuesEditorPanel::DuplicateHandler(DuplicateWindow *dialog, int64_t sourceNumber, int64_t newNumber)

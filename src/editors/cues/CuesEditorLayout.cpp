@@ -8,11 +8,11 @@
 #include "controls/SmartSplitter.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
-#include "core/PreferencesModule.h"
 #include "editors/cues/CueContentsPanel.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RecordListController.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kCuesLayoutLTR = platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right;
 constexpr int kCuesLayoutLT = platform::Anchors::Left | platform::Anchors::Top;
-constexpr int kCuesLayoutRT = platform::Anchors::Right | platform::Anchors::Top;
 constexpr int kCuesLayoutRB = platform::Anchors::Right | platform::Anchors::Bottom;
 constexpr int kCuesLayoutAll = kCuesLayoutLTR | platform::Anchors::Bottom;
 
@@ -84,9 +83,12 @@ void CuesEditorPanel::CreateControls()
         mObjectList->SetHeading(column, QString::fromLatin1(headings[column]));
     mObjectList->columnToSort = 0;
     mObjectList->hide();
-    mObjectList->SelectionWillChange = [this](int lastRow, int newRow) {
-        return ObjectList_SelectionWillChange(lastRow, newRow);
-    };
+    mRecords = new RecordListController(this, mObjectList,
+                                        {.touched = [this] { return touched(); },
+                                         .apply = [this](int row) { DoApply(row); },
+                                         .load = nullptr,
+                                         .device = [this] { return brevant(); }});
+    mObjectList->SelectionWillChange = [this](int lastRow, int) { return mRecords->SelectionWillChange(lastRow); };
     connect(mObjectList, &SuperListBox::UserChanged, this, &CuesEditorPanel::ObjectList_UserChanged);
     connect(mObjectList, &QVResourceListBox::DirectoryUpdated, this, &CuesEditorPanel::ObjectList_DirectoryUpdated);
     mObjectList->GetCellText = [this](const std::shared_ptr<Resource> &record, int64_t column) {
@@ -127,59 +129,33 @@ void CuesEditorPanel::CreateControls()
     mRevertButton->setEnabled(false);
     connect(mRevertButton, &platform::PushButton::Action, this, &CuesEditorPanel::RevertButton_Action);
     SetDefaultAndCancelButtons(mApplyButton, mRevertButton);
+    mRecords->SetButtons(mApplyButton, mRevertButton, true);
 
     mScrollView = new ScrollContainer(this);
     PlaceCuesControl(mScrollView, "ScrollView", 12, 210, 596, 205, kCuesLayoutAll);
     mScrollView->contentHeight(0);
     mScrollView->scrollBarVisible(false);
 
-    mLoadIndicator = new platform::ProgressWheel(this);
-    PlaceCuesControl(mLoadIndicator, "LoadIndicator", 592, 14, 16, 16, kCuesLayoutRT);
-    mLoadIndicator->hide();
+    const RecordListController::Header header =
+        RecordListController::MakeHeader(this, QStringLiteral("Nav_Resource_Cue"), QStringLiteral("Cue List"));
+    mIconCanvas = header.icon;
+    mTitleLabel = header.title;
+    mLoadIndicator = header.loadIndicator;
 
-    mTitleLabel = new QLabel(QStringLiteral("Cue List"), this);
-    PlaceCuesControl(mTitleLabel, "TitleLabel", 36, 8, 544, 20, kCuesLayoutLTR);
-    QFont titleFont = mTitleLabel->font();
-    titleFont.setBold(true);
-    titleFont.setPixelSize(14);
-    mTitleLabel->setFont(titleFont);
-    mTitleLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-
-    mDeleteButton = new SuperSpriteButton(this);
-    PlaceCuesControl(mDeleteButton, "DeleteButton", 37, 156, 26, 21, kCuesLayoutLT);
-    mDeleteButton->sprite = platform::Pictures::Named(QStringLiteral("List_Remove_Sprite"));
+    const RecordListController::ListButtons buttons =
+        RecordListController::MakeListButtons(this, 156, platform::Anchors::Top);
+    mNewButton = buttons.newButton;
+    mDeleteButton = buttons.deleteButton;
+    mSettingsButton = buttons.settingsButton;
+    mListCaption = buttons.caption;
     connect(mDeleteButton, &SuperSpriteButton::Action, this, &CuesEditorPanel::DeleteButton_Action);
-
-    mListCaption = new ListControlFillerBar(this);
-    PlaceCuesControl(mListCaption, "ListCaption", 87, 156, 521, 21, kCuesLayoutLTR);
-
-    mNewButton = new SuperSpriteButton(this);
-    PlaceCuesControl(mNewButton, "NewButton", 12, 156, 26, 21, kCuesLayoutLT);
-    mNewButton->sprite = platform::Pictures::Named(QStringLiteral("List_Add_Sprite"));
     connect(mNewButton, &SuperSpriteButton::Action, this, &CuesEditorPanel::NewButton_Action);
-
-    mSettingsButton = new SuperSpriteButton(this);
-    PlaceCuesControl(mSettingsButton, "SettingsButton", 62, 156, 26, 21, kCuesLayoutLT);
-    mSettingsButton->sprite = platform::Pictures::Named(QStringLiteral("List_Settings_Sprite"));
     mSettingsButton->BuildMenu = [this] { return SettingsButton_BuildMenu(); };
     connect(mSettingsButton, &SuperSpriteButton::MenuAction, this, &CuesEditorPanel::SettingsButton_MenuAction);
 
-    mSplitter = new SmartSplitter(this);
-    PlaceCuesControl(mSplitter, "Splitter", 12, 178, 596, 10, kCuesLayoutLTR);
-    mSplitter->MinLimit = 100;
-    mSplitter->MaxLimit = 300;
-    mSplitter->MinLimitOffset = 0;
-    mSplitter->MaxLimitOffset = 0;
-    mSplitter->StopAtMinOffset = true;
-    mSplitter->StopAtMaxOffset = true;
-    mSplitter->StayProportional = false;
-    mSplitter->DisableLiveDrag = false;
+    mSplitter = RecordListController::MakeSplitter(this, 178);
+    mRecords->KeepSplitterPlace(mSplitter, QStringLiteral("SplitterPositionCue"));
     connect(mSplitter, &SmartSplitter::Open, this, &CuesEditorPanel::Splitter_Open);
-    connect(mSplitter, &SmartSplitter::UserMoved, this, [this] { Splitter_UserMoved(mSplitter->position()); });
-
-    mIconCanvas = new platform::Canvas(this);
-    PlaceCuesControl(mIconCanvas, "IconCanvas", 12, 10, 16, 16, kCuesLayoutLT);
-    mIconCanvas->SetBackdrop(platform::Pictures::Named(QStringLiteral("Nav_Resource_Cue")));
 
     for (int index = 0; index < kTabCount; ++index) {
         const CuesTabDesign &design = kCuesTabDesigns[index];
@@ -209,19 +185,8 @@ void CuesEditorPanel::ShowZoneSettingsTabForIdiom()
 // The controls above and below the bar follow it; the button row and caption bar move without growing.
 void CuesEditorPanel::Splitter_Open()
 {
-    mSplitter->attachNearbyControls(32);
-    for (QWidget *control : {static_cast<QWidget *>(mNewButton), static_cast<QWidget *>(mDeleteButton),
-                             static_cast<QWidget *>(mSettingsButton), static_cast<QWidget *>(mListCaption)}) {
-        mSplitter->setAttachedControlShouldMove(control, true);
-        mSplitter->setAttachedControlShouldResize(control, false);
-    }
+    mRecords->AttachSplitter(32, {mNewButton, mDeleteButton, mSettingsButton, mListCaption});
     ShowZoneSettingsTabForIdiom();
-}
-
-void CuesEditorPanel::Splitter_UserMoved(int64_t position)
-{
-    if (PreferencesModule::Prefs *prefs = PreferencesModule::Preferences.get())
-        prefs->SetIntegerValue(kCuesSplitterPreference, position);
 }
 
 void CuesEditorPanel::Tab_UserSelected(int index)
@@ -241,9 +206,7 @@ void CuesEditorPanel::Event_Resized()
     if (!mSplitter || !mScrollView)
         return;
     const QRect view = platform::WindowControls::Bounds(mScrollView);
-    mSplitter->setMaxLimit(view.top() + view.height() - 100);
-    if (mSplitter->IsOpened())
-        mSplitter->behave();
+    mRecords->FollowResize(view.top() + view.height());
     ShowZoneSettingsTabForIdiom();
 }
 
@@ -261,16 +224,10 @@ void CuesEditorPanel::ContentSizeChangedHandler(QWidget *contentsPanel)
 
 void CuesEditorPanel::UpdateListCaption()
 {
-    const int rows = mObjectList->ListCount();
-    QString text;
-    if (rows == 0)
-        text = mCueIdiom ? QStringLiteral("No Cues (Click \"+\" to add a new Cue)")
-                         : QStringLiteral("No Presets (Click \"+\" to add a new Preset)");
-    else if (rows == 1)
-        text = mCueIdiom ? QStringLiteral("1 cue") : QStringLiteral("1 preset");
-    else
-        text = QString::number(rows) + (mCueIdiom ? QStringLiteral(" cues") : QStringLiteral(" presets"));
-    mListCaption->Text(text);
+    mListCaption->Text(mCueIdiom ? RecordListController::CaptionText(mObjectList->ListCount(), QStringLiteral("Cue"),
+                                                                     QStringLiteral("Cues"))
+                                 : RecordListController::CaptionText(mObjectList->ListCount(),
+                                                                     QStringLiteral("Preset"), QStringLiteral("Presets")));
 }
 
 void CuesEditorPanel::UpdatePanelTitle()

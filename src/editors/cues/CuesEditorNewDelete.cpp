@@ -5,8 +5,8 @@
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RecordListController.h"
 #include "panels/RequestReply.h"
-#include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
 
@@ -49,18 +49,11 @@ void CuesEditorPanel::DeleteSelectedCue()
     const std::shared_ptr<Resource> record = data->res;
     const QString name = RecordName(record->resID);
 
-    if (!(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
-        const auto cue = std::dynamic_pointer_cast<CueResource>(record);
-        platform::MessageDialog dialog;
-        dialog.icon = platform::MessageDialog::Icon::Stop;
-        dialog.message = QStringLiteral("Do you want to delete ") + name + QStringLiteral(" (") +
-                         (cue ? cue->name : QString()) + QStringLiteral(")?");
-        dialog.explanation = QStringLiteral("This operation cannot be undone.");
-        dialog.actionText = QStringLiteral("Delete");
-        dialog.cancelText = QStringLiteral("Cancel");
-        if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
-            return;
-    }
+    const auto cue = std::dynamic_pointer_cast<CueResource>(record);
+    if (!RecordListController::ConfirmDelete(this, QStringLiteral("Do you want to delete ") + name +
+                                                       QStringLiteral(" (") + (cue ? cue->name : QString()) +
+                                                       QStringLiteral(")?")))
+        return;
 
     // The row stays until the device acknowledges the delete.
     PageHost *host = this->host();

@@ -6,24 +6,15 @@
 #include "controls/SmartSplitter.h"
 #include "controls/SuperPushButton.h"
 #include "core/Logging.h"
-#include "core/PreferencesModule.h"
 #include "device/DeviceStatus.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "panels/CueZonePanel.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RecordListController.h"
 #include "panels/RequestReply.h"
 #include "panels/StaleMark.h"
-#include "platform/MenuDispatcher.h"
-#include "platform/MenuModel.h"
-
-namespace {
-
-const QString kCuesPanelSplitterPreference = QStringLiteral("SplitterPositionCue");
-const QString kCuesPanelFileNew = QStringLiteral("FileNew");
-
-} // namespace
 
 CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel(parent), mCueIdiom(cueIdiom)
 {
@@ -31,33 +22,13 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel
     Layout();
     // The live column is the list's first.
     mLiveMark = new StaleColumnMark(mObjectList, 0, &mPoller);
-    AddMenuHandlers();
+    RecordListController::OfferFileNew(this, mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset"),
+                                       [this] { DoNewCue(); });
 }
 
 CuesEditorPanel::~CuesEditorPanel()
 {
     Event_Close();
-}
-
-void CuesEditorPanel::AddMenuHandlers()
-{
-    platform::MenuDispatcher::Register(this, kCuesPanelFileNew, [this] { return FileNew_Action(); });
-    platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
-}
-
-bool CuesEditorPanel::FileNew_Action()
-{
-    DoNewCue();
-    return true;
-}
-
-void CuesEditorPanel::Event_EnableMenuItems()
-{
-    platform::MenuModel &menus = platform::MenuModel::Shared();
-    if (!menus.Item(kCuesPanelFileNew))
-        return;
-    menus.SetEnabled(kCuesPanelFileNew, true);
-    menus.SetText(kCuesPanelFileNew, mCueIdiom ? QStringLiteral("New Cue\u2026") : QStringLiteral("New Preset\u2026"));
 }
 
 void CuesEditorPanel::Event_PanelDidBecomeActive()
@@ -99,11 +70,7 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
     mObjectList->RefreshListing(-1);
     ClearRecordFields();
     UpdatePanelTitle();
-    if (PreferencesModule::Prefs *prefs = PreferencesModule::Preferences.get()) {
-        const int64_t position = prefs->IntegerValue(kCuesPanelSplitterPreference, -1);
-        if (position > 0)
-            mSplitter->setPosition(position);
-    }
+    mRecords->RestoreSplitterPlace();
     mLastCueSeed = -1;
     if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverAdd(this, QWidget::window());

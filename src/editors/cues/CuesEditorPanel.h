@@ -33,6 +33,7 @@ class ListControlFillerBar;
 class QLabel;
 class NewCueStackWindow;
 class QVResourceListBox;
+class RecordListController;
 class RenameCueStackWindow;
 class Resource;
 class ScrollContainer;
@@ -137,9 +138,6 @@ public:
     void PropertiesSizeChangedHandler(QWidget *propertiesPanel);
     void ContentSizeChangedHandler(QWidget *contentsPanel);
 
-    // The menu item "FileNew".
-    bool FileNew_Action();
-
     // Editing and storing (CuesEditorStoring.cpp).
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
@@ -193,7 +191,6 @@ protected:
     bool Event_PanelWillBeSuspended() override;
     void Event_TouchedChanged(bool value) override;
     virtual void Event_Close();
-    virtual void Event_EnableMenuItems();
     virtual void Event_Resized();
     void resizeEvent(QResizeEvent *event) override;
     // Return and Enter press Apply, Escape presses Revert, when the control with the focus leaves them.
@@ -204,13 +201,10 @@ private:
     void Layout();
     void CreateControls();
     void Splitter_Open();
-    void Splitter_UserMoved(int64_t position);
     void Tab_UserSelected(int index);
-    void AddMenuHandlers();
     bool TakeZoneSettingsRequest();
 
     // List rows (CuesEditorRows.cpp).
-    bool ObjectList_SelectionWillChange(int lastRow, int newRow);
     void ObjectList_UserChanged();
     void ObjectList_DirectoryUpdated();
     QString ObjectList_GetCellText(const std::shared_ptr<Resource> &record, int64_t column);
@@ -244,6 +238,8 @@ private:
     struct SelectRead {
         RowRead read;
         std::shared_ptr<Resource> copy;
+        // The row's object the read was asked for.
+        std::weak_ptr<Resource> object;
     };
     SelectRead mSelectRead;
     int64_t mNewResource = -1;
@@ -272,6 +268,8 @@ private:
     SmartSplitter *mSplitter = nullptr;
     platform::Canvas *mIconCanvas = nullptr;
     platform::ControlSet<TabButton> mTabs;
+    // The list's part that the pages with a record list share.
+    RecordListController *mRecords = nullptr;
 
     // Editing and storing (members the storing files add go here).
     // "Cue 1.5" or "Preset 3": a record's number as the list shows it, after its kind.

@@ -232,15 +232,6 @@ bool CuesEditorPanel::ObjectList_CellBackgroundPaint(platform::Graphics &g, int 
     return true;
 }
 
-// Leaving a row with edits stores them without asking; the move itself is never refused.
-bool CuesEditorPanel::ObjectList_SelectionWillChange(int lastRow, int newRow)
-{
-    Q_UNUSED(newRow)
-    if (touched())
-        DoApply(lastRow);
-    return false;
-}
-
 void CuesEditorPanel::ObjectList_UserChanged()
 {
     const int row = mObjectList->selectedRow();
@@ -274,7 +265,7 @@ void CuesEditorPanel::ObjectList_UserChanged()
     if (!window || !copy)
         return;
     copy->resType = rowRecord->res->resType;
-    mSelectRead = {RowRead(rowRecord), copy};
+    mSelectRead = {RowRead(rowRecord), copy, rowRecord->res};
     if (!window->RequestLoadResource(copy, this, {}))
         qCInfo(lcUi) << "row" << row << "shows its record as last read: no connection took the new read";
 }

@@ -19,6 +19,7 @@
 #include "panels/CueZonePanel.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RecordListController.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
 #include "support/DeferredNotice.h"
@@ -139,11 +140,7 @@ void CuesEditorPanel::UpdateTouched(bool isTouched)
     const QVResourceListRowDataPtr data = list->rowData(list->selectedRow());
     const bool hasCopy = data && data->resCopy;
     const bool isNew = mNewResource >= 0;
-    ApplyButton()->setText(isNew ? QStringLiteral("Save") : QStringLiteral("Apply"));
-    RevertButton()->setText(isNew ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
-    ApplyButton()->setDefault(true);
-    ApplyButton()->setEnabled(isTouched);
-    RevertButton()->setEnabled(isTouched && (hasCopy || isNew));
+    mRecords->ShowTouched(isTouched, isNew, hasCopy);
     if (mCapturePanel)
         mCapturePanel->ChangeTouchedState(isTouched, isNew);
 }
@@ -280,6 +277,9 @@ void CuesEditorPanel::DoApply(int row)
     list->RefreshRowWithResource(record, false);
     list->selectIDAfterRefresh = target;
 
+    // A read asked for before this store answers with the file as it was: what is stored now is newer.
+    if (const QVResourceListRowDataPtr reading = mSelectRead.read.Row(); reading == data || reading == used)
+        mSelectRead = {};
     auto *store = new ObjectStore(host(), RecordName(target), this);
     store->row(used);
     const std::weak_ptr<QVResourceListRowData> weakRow = used;
@@ -328,6 +328,7 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVarian
     if (!object)
         return;
     if (object == mSelectRead.copy) {
+        const std::shared_ptr<Resource> asked = mSelectRead.object.lock();
         const RowRead read = std::exchange(mSelectRead, {}).read;
         const QVResourceListRowDataPtr record = read.Row();
         // What is typed into the record shown is an edit too, stored or not.
@@ -344,8 +345,20 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVarian
             record->dirty = true;
             RequestNextRecord();
             return;
-        case RowRead::Outcome::Gone:
         case RowRead::Outcome::Edited:
+            // The edits stay as typed; Revert goes back to the file as it is now. A row that holds
+            // another object, or one on its way to the device, keeps its saved copy.
+            if (record && record->res && record->res == asked && !record->unstored && object->valid) {
+                record->resCopy = object->Clone();
+                record->resCopy->resID = record->res->resID;
+                record->resCopy->newResID = -1;
+                record->dirty = false;
+                record->loading = false;
+                if (list->IsSelectedRecord(record) && record->res == std::static_pointer_cast<Resource>(mCue))
+                    touched(!record->res->IsEqualTo(record->resCopy.get()));
+            }
+            return;
+        case RowRead::Outcome::Gone:
             return;
         }
     }

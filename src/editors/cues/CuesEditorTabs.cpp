@@ -7,7 +7,7 @@
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "panels/CueZonePanel.h"
-#include "panels/DeviceCommand.h"
+#include "panels/RecordListController.h"
 #include "panels/ScrollContainer.h"
 
 namespace {
@@ -108,8 +108,7 @@ void CuesEditorPanel::ShowTabPanel(int index)
 bool CuesEditorPanel::TestScriptHandler(QWidget *sender, const QString &script)
 {
     Q_UNUSED(sender)
-    Brevant *device = brevant();
-    return device && DeviceCommand::TestScript(*device, script);
+    return mRecords->TestScript(script);
 }
 
 void CuesEditorPanel::Invalidate(bool eraseBackground)

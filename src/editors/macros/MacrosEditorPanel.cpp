@@ -6,7 +6,7 @@
 #include "core/BrevantUIHelpers.h"
 #include "core/GraphicsExtensions.h"
 #include "core/Logging.h"
-#include "device/Brevant.h"
+#include "device/DeviceStatus.h"
 #include "editors/macros/MacroPropertiesPanel.h"
 #include "model/MacroResource.h"
 #include "panels/DeviceCommand.h"
@@ -114,12 +114,13 @@ void MacrosEditorPanel::DoExecuteMacroInRow(int row)
 {
     const QVResourceListRowDataPtr record = ObjectList->rowData(row);
     Brevant *device = brevant();
+    DeviceStatus *status = deviceStatus();
     if (!record || !device) {
         platform::Ui::Current().Beep();
         return;
     }
-    // Macros run only on the device whose show the window shows.
-    if (!device->HasActiveWindow()) {
+    // Macros run only while an editor window shows the show the device runs.
+    if (!status->HasActiveWindow()) {
         platform::Ui::Current().Beep();
         return;
     }

@@ -16,7 +16,7 @@
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
-#include "panels/DeviceCommand.h"
+#include "panels/RecordListController.h"
 #include "panels/PageHost.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
@@ -554,13 +554,7 @@ void StationsEditorPanel::TriggerPanelSizeChangedHandler()
 
 bool StationsEditorPanel::TestScriptHandler(const QString &text)
 {
-    Brevant *device = brevant();
-    if (!device) {
-        if (!text.isEmpty())
-            platform::Ui::Current().Beep();
-        return false;
-    }
-    return DeviceCommand::TestScript(*device, text);
+    return mRecords->TestScript(text);
 }
 
 void StationsEditorPanel::LayoutTouchedHandler(bool value)

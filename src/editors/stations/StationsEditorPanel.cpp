@@ -21,6 +21,7 @@
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
+#include "panels/RecordListController.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
@@ -93,21 +94,13 @@ void StationsEditorPanel::CreateControls()
     constexpr int LB = Anchors::Left | Anchors::Bottom;
     constexpr int RB = Anchors::Right | Anchors::Bottom;
 
-    IconCanvas = new platform::Canvas(this);
-    IconCanvas->SetBackdrop(platform::Pictures::Named(QStringLiteral("Nav_Trigger_Stations")));
+    const RecordListController::Header header = RecordListController::MakeHeader(
+        this, QStringLiteral("Nav_Trigger_Stations"), QStringLiteral("Stations"));
+    IconCanvas = header.icon;
     IconCanvas->setFocusPolicy(Qt::NoFocus);
-    PlaceStationsControl(IconCanvas, "IconCanvas", 12, 10, 16, 16, LT);
-
-    TitleLabel = new QLabel(QStringLiteral("Stations"), this);
-    QFont title = TitleLabel->font();
-    title.setPixelSize(14);
-    title.setBold(true);
-    TitleLabel->setFont(title);
-    PlaceStationsControl(TitleLabel, "TitleLabel", 36, 8, 564, 20, LT | Anchors::Right);
-
-    LoadIndicator = new platform::ProgressWheel(this);
-    PlaceStationsControl(LoadIndicator, "LoadIndicator", 592, 14, 16, 16, Anchors::Top | Anchors::Right);
-    LoadIndicator->hide();
+    TitleLabel = header.title;
+    TitleLabel->resize(564, 20);
+    LoadIndicator = header.loadIndicator;
 
     StationMenu = new QVStationMenu(this);
     StationMenu->path = QStringLiteral("stations/");
@@ -163,6 +156,17 @@ void StationsEditorPanel::CreateControls()
     PlaceStationsControl(ApplyButton, "ApplyButton", 528, 398, 80, 20, RB);
     ApplyButton->setEnabled(false);
     SetDefaultAndCancelButtons(ApplyButton, RevertButton);
+
+    // Rows are left without storing here: the station menu and the list each decide.
+    mRecords = new RecordListController(this, NavigationList,
+                                        {.touched = [this] { return touched(); },
+                                         .apply = nullptr,
+                                         .load =
+                                            [this](const std::shared_ptr<Resource> &res, QVWebDAVListener *listener) {
+                                                return host() && host()->RequestLoadResource(res, listener, {});
+                                            },
+                                         .device = [this] { return brevant(); }});
+    mRecords->SetButtons(ApplyButton, RevertButton);
 }
 
 void StationsEditorPanel::BindControls()
@@ -268,12 +272,7 @@ void StationsEditorPanel::Event_TouchedChanged(bool value)
 {
     const QVResourceListRowDataPtr station = StationMenu->SelectedRowData();
     const bool savedCopy = station && station->resCopy;
-    const bool pending = mNewResource >= 0;
-    ApplyButton->setText(pending ? QStringLiteral("Save") : QStringLiteral("Apply"));
-    RevertButton->setText(pending ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
-    ApplyButton->setDefault(value);
-    ApplyButton->setEnabled(value);
-    RevertButton->setEnabled(value && (savedCopy || pending));
+    mRecords->ShowTouched(value, mNewResource >= 0, savedCopy);
     QVEditorPanel::Event_TouchedChanged(value);
 }
 

@@ -25,6 +25,7 @@ class QLabel;
 class QVPageMenu;
 class QVResourceListBox;
 class QVStationMenu;
+class RecordListController;
 class Resource;
 class ScrollContainer;
 class StationFileQueue;
@@ -278,9 +279,9 @@ private:
     void TakeListedButtons();
     // The deletion of a station's folder has been acknowledged.
     void StationFolderDeleted(const QString &path, qint64 ackType);
-    // The selected row's own read goes into a copy, so that edits typed meanwhile are not read over.
-    std::weak_ptr<QVResourceListRowData> mSelectRecord;
-    std::shared_ptr<Resource> mSelectObject;
+    // The list's part that the pages with a record list share; the selected row's own read goes
+    // into a copy there, so that edits typed meanwhile are not read over.
+    RecordListController *mRecords = nullptr;
     // Reads the record of a row just selected again, into that copy.
     void RereadSelectedRecord(const QVResourceListRowDataPtr &record);
     // The row whose read on selection failed: the device may hold a newer record than the one shown,

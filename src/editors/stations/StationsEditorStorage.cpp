@@ -22,6 +22,7 @@
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
+#include "panels/RecordListController.h"
 #include "panels/RequestReply.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -372,27 +373,20 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVa
 
 void StationsEditorPanel::RereadSelectedRecord(const QVResourceListRowDataPtr &record)
 {
-    mSelectRecord = record;
-    mSelectObject = record->res->Clone();
-    mSelectObject->resType = record->res->resType;
-    auto *reply = RequestReply::For(this, QStringLiteral("the read of ") + mSelectObject->Path());
-    reply->objectArrived = [this](const QVariant &data) {
-        if (const auto res = data.value<std::shared_ptr<Resource>>())
-            TakeSelectedRead(res);
-    };
-    reply->failed = [this](qint64 errorCode, const QString &path) {
+    const auto arrived = [this](const std::shared_ptr<Resource> &fresh) { TakeSelectedRead(fresh); };
+    const auto failed = [this](qint64 errorCode, const QString &path) {
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
         // Only the read of the row selected last; one left meanwhile has been asked for again since.
-        if (mSelectObject && StationsSamePath(path, mSelectObject->Path()))
-            SelectedReadFailed(mSelectRecord.lock(), errorCode);
+        if (mRecords->ReadingSelected() && StationsSamePath(path, mRecords->SelectedReadPath()))
+            SelectedReadFailed(mRecords->SelectedReadRow(), errorCode);
     };
-    if (!reply->TakenOrDropped(host()->RequestLoadResource(mSelectObject, reply, QVariant())))
+    if (!mRecords->ReadSelected(record, arrived, failed))
         SelectedReadFailed(record, DeviceCodes::NotStarted);
 }
 
 void StationsEditorPanel::SelectedReadFailed(const QVResourceListRowDataPtr &record, qint64 errorCode)
 {
-    mSelectObject.reset();
+    mRecords->ForgetSelectedRead(record);
     if (!record || !record->res)
         return;
     qCWarning(lcUi).noquote() << "the record of" << record->res->Path() << "could not be read again:"
@@ -439,26 +433,28 @@ void StationsEditorPanel::ButtonListingFailed(const QString &folder, qint64 erro
 
 void StationsEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
 {
-    const QVResourceListRowDataPtr record = mSelectRecord.lock();
-    // Only the last row selected, and only while it holds nothing the read would lose.
-    if (!fresh || fresh != mSelectObject || !record || !record->res || record->unstored)
-        return;
-    mSelectObject.reset();
-    // The device's copy is known again.
-    if (mUnreadRecord.lock() == record)
-        mUnreadRecord.reset();
+    const QVResourceListRowDataPtr record = mRecords->SelectedReadRow();
     StationObjectPanel *panel = ShownObjectPanel();
-    const bool edited = record->resCopy ? !record->res->IsEqualTo(record->resCopy.get())
-                                        : (touched() && panel && panel->record == record->res);
-    if (edited)
+    const auto shownEdited = [this, panel](const QVResourceListRowDataPtr &row) {
+        return touched() && panel && panel->record == row->res;
+    };
+    std::shared_ptr<Resource> old;
+    switch (mRecords->TakeSelectedRead(fresh, shownEdited, &old)) {
+    case RecordListController::ReadTaken::Dropped:
         return;
-    fresh->directory = record->res->directory;
-    fresh->resType = record->res->resType;
-    const std::shared_ptr<Resource> old = record->res;
-    record->res = fresh;
-    record->resCopy = SavedCopy(fresh);
-    record->dirty = false;
-    record->loading = false;
+    case RecordListController::ReadTaken::EditsKept:
+        // The device's copy is known again: Revert goes back to it.
+        if (mUnreadRecord.lock() == record)
+            mUnreadRecord.reset();
+        if (panel && panel->record == record->res)
+            touched(!record->res->IsEqualTo(record->resCopy.get()));
+        return;
+    case RecordListController::ReadTaken::Replaced:
+        // The device's copy is known again.
+        if (mUnreadRecord.lock() == record)
+            mUnreadRecord.reset();
+        break;
+    }
     const int row = NavigationList->RowWithResource(fresh);
     NavigationList->RefreshRow(row, false);
     NavigationList->InvalidateCell(-1, -1);

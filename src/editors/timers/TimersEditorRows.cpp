@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/GraphicsExtensions.h"
-#include "device/Brevant.h"
+#include "device/DeviceStatus.h"
 #include "editors/timers/TimerSummary.h"
 #include "editors/timers/TimersEditorPanel.h"
 #include "model/TimerResource.h"
@@ -61,14 +61,15 @@ void TimersEditorPanel::DoExecuteTimerInRow(int row)
     const QVResourceListRowDataPtr record = ObjectList->rowData(row);
     const auto timer = record ? RecordOf(record->res) : nullptr;
     Brevant *device = brevant();
+    DeviceStatus *status = deviceStatus();
     if (!timer || !device) {
         platform::Ui::Current().Beep();
         return;
     }
     if (timer->activateAction.isEmpty())
         return;
-    // Actions run only on the device whose show the window shows.
-    if (!device->HasActiveWindow()) {
+    // Actions run only while an editor window shows the show the device runs.
+    if (!status->HasActiveWindow()) {
         platform::Ui::Current().Beep();
         return;
     }

@@ -18,16 +18,13 @@
 #include "panels/DeviceCommand.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
+#include "panels/RecordListController.h"
 #include "panels/RequestReply.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"
-#include "platform/MenuDispatcher.h"
-#include "platform/MenuModel.h"
-#include "platform/Pictures.h"
 #include "platform/ProgressWheel.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
 namespace {
@@ -93,20 +90,11 @@ void ZoneListPanel::CreateControls()
     constexpr int R = platform::Anchors::Right;
     constexpr int B = platform::Anchors::Bottom;
 
-    mIconCanvas = new platform::Canvas(this);
-    mIconCanvas->SetBackdrop(platform::Pictures::Named(QStringLiteral("Nav_Resource_Zones")));
-    PlaceZoneListControl(mIconCanvas, "IconCanvas", 12, 10, 16, 16, L | T);
-
-    mTitleLabel = new QLabel(QStringLiteral("Zone List"), this);
-    QFont title = mTitleLabel->font();
-    title.setPixelSize(14);
-    title.setBold(true);
-    mTitleLabel->setFont(title);
-    PlaceZoneListControl(mTitleLabel, "TitleLabel", 36, 8, 544, 20, L | T | R);
-
-    mLoadIndicator = new platform::ProgressWheel(this);
-    PlaceZoneListControl(mLoadIndicator, "LoadIndicator", 592, 14, 16, 16, T | R);
-    mLoadIndicator->hide();
+    const RecordListController::Header header =
+        RecordListController::MakeHeader(this, QStringLiteral("Nav_Resource_Zones"), QStringLiteral("Zone List"));
+    mIconCanvas = header.icon;
+    mTitleLabel = header.title;
+    mLoadIndicator = header.loadIndicator;
 
     mObjectList = new SuperListBox(this);
     mObjectList->SetColumnCount(4);
@@ -118,18 +106,12 @@ void ZoneListPanel::CreateControls()
     mObjectList->SetHeading(3, QStringLiteral("Channels"));
     PlaceZoneListControl(mObjectList, "ObjectList", 12, 36, 596, 383, L | T | R | B);
 
-    mSettingsButton = new SuperSpriteButton(this);
-    mSettingsButton->sprite = platform::Pictures::Named(QStringLiteral("List_Settings_Sprite"));
-    PlaceZoneListControl(mSettingsButton, "SettingsButton", 62, 418, 26, 21, L | B);
+    const RecordListController::ListButtons buttons = RecordListController::MakeListButtons(this, 418, B);
+    mNewButton = buttons.newButton;
+    mDeleteButton = buttons.deleteButton;
+    mSettingsButton = buttons.settingsButton;
+    mListCaption = buttons.caption;
     mSettingsButton->setEnabled(false);
-    mDeleteButton = new SuperSpriteButton(this);
-    mDeleteButton->sprite = platform::Pictures::Named(QStringLiteral("List_Remove_Sprite"));
-    PlaceZoneListControl(mDeleteButton, "DeleteButton", 37, 418, 26, 21, L | B);
-    mNewButton = new SuperSpriteButton(this);
-    mNewButton->sprite = platform::Pictures::Named(QStringLiteral("List_Add_Sprite"));
-    PlaceZoneListControl(mNewButton, "NewButton", 12, 418, 26, 21, L | B);
-    mListCaption = new ListControlFillerBar(this);
-    PlaceZoneListControl(mListCaption, "ListCaption", 87, 418, 521, 21, L | B | R);
 
     mNoZonesLabel = new RoundedRectLabel(this);
     mNoZonesLabel->label = QStringLiteral("No zones.\rPress the \"+\" button below to add a zone.");
@@ -144,9 +126,7 @@ void ZoneListPanel::CreateControls()
     connect(mObjectList, &platform::ListBox::DoubleClick, this, &ZoneListPanel::ObjectList_DoubleClick);
     connect(mNewButton, &SuperSpriteButton::Action, this, &ZoneListPanel::DoNewZone);
     connect(mDeleteButton, &SuperSpriteButton::Action, this, &ZoneListPanel::DeleteSelectedZone);
-
-    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
-    platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
+    RecordListController::OfferFileNew(this, QStringLiteral("Zone"), [this] { DoNewZone(); });
 }
 
 // ---------------------------------------------------------------- rows
@@ -344,18 +324,6 @@ void ZoneListPanel::Event_PanelDidResume()
     RefreshListing();
 }
 
-void ZoneListPanel::Event_EnableMenuItems()
-{
-    platform::MenuModel::Shared().SetEnabled(QStringLiteral("FileNew"), true);
-    platform::MenuModel::Shared().SetText(QStringLiteral("FileNew"), QStringLiteral("New Zone\u2026"));
-}
-
-bool ZoneListPanel::FileNew_Action()
-{
-    DoNewZone();
-    return true;
-}
-
 void ZoneListPanel::Invalidate(bool eraseBackground)
 {
     Q_UNUSED(eraseBackground)
@@ -372,12 +340,7 @@ void ZoneListPanel::UpdateListCaption()
 {
     const int count = mObjectList->ListCount();
     mNoZonesLabel->setVisible(count == 0);
-    if (count == 0)
-        mListCaption->Text(QStringLiteral("No Zones (Click \"+\" to add a new Zone)"));
-    else if (count == 1)
-        mListCaption->Text(QStringLiteral("1 zone"));
-    else
-        mListCaption->Text(QString::number(count) + QStringLiteral(" zones"));
+    mListCaption->Text(RecordListController::CaptionText(count, QStringLiteral("Zone"), QStringLiteral("Zones")));
 }
 
 bool ZoneListPanel::ObjectList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
@@ -489,16 +452,8 @@ void ZoneListPanel::DeleteSelectedZone()
     if (!record || !host)
         return;
     const QString name = mObjectList->Cell(row, 0);
-    if (!(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
-        platform::MessageDialog dialog;
-        dialog.icon = platform::MessageDialog::Icon::Stop;
-        dialog.message = QStringLiteral("Do you want to delete zone \"%1\"?").arg(name);
-        dialog.explanation = QStringLiteral("This operation cannot be undone.");
-        dialog.actionText = QStringLiteral("Delete");
-        dialog.cancelText = QStringLiteral("Cancel");
-        if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
-            return;
-    }
+    if (!RecordListController::ConfirmDelete(this, QStringLiteral("Do you want to delete zone \"%1\"?").arg(name)))
+        return;
     auto *request =
         RequestReply::For(ZoneListRequestOwner(host, this), QStringLiteral("the deletion of ") + record->path);
     QPointer<ZoneListPanel> self(this);

@@ -74,8 +74,6 @@ protected:
     void Event_PanelDidBecomeActive() override;
     void Event_PanelDidResume() override;
     bool Event_PanelWillBeSuspended() override { return true; }
-    void Event_EnableMenuItems();
-    bool FileNew_Action();
 
 private:
     void CreateControls();
