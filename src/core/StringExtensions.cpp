@@ -1,7 +1,7 @@
 #include "core/StringExtensions.h"
 
+#include "base/Numbers.h"
 #include "platform/Graphics.h"
-#include "platform/Numbers.h"
 
 #include <QRegularExpression>
 

@@ -8,6 +8,7 @@
 #include <QUdpSocket>
 #include <QUrl>
 
+#include "base/SocketErrors.h"
 #include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "core/URLEncoding.h"
@@ -15,8 +16,6 @@
 #include "device/DeviceHelpers.h"
 #include "device/FirmwareUploadWatch.h"
 #include "device/QVHTTPSocket.h"
-#include "platform/Colors.h"
-#include "platform/SocketErrors.h"
 
 namespace R = DeviceCodes::Request;
 
@@ -106,8 +105,7 @@ RequestSent Brevant::RequestSetStationColor(qint64 station, qint64 button, const
         path += "station=" + Num(station) + "&";
     if (button >= 1)
         path += "button=" + Num(button) + "&";
-    path += Query(key) + "=" + StringConversions::ColorToString(platform::ColorFromRGBT(
-        int((colour >> 16) & 255), int((colour >> 8) & 255), int(colour & 255), int(colour >> 24)));
+    path += Query(key) + "=" + StringConversions::ColorToString(colour);
     return SendRequest(path, R::SetStationColor, l, u);
 }
 

@@ -1,3 +1,4 @@
+#include "base/Numbers.h"
 #include "core/BrevantUIHelpers.h"
 #include "core/FadeTimes.h"
 #include "core/GraphicsExtensions.h"
@@ -8,7 +9,6 @@
 #include "live/QVPlaybackView.h"
 #include "panels/PageHost.h"
 #include "panels/StaleMark.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
 
 using platform::Graphics;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SmartSplitter.h"
 #include "controls/SuperPushButton.h"
@@ -35,10 +37,8 @@
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuItem.h"
 #include "platform/MenuModel.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
 #include "platform/ProgressWheel.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 

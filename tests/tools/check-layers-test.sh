@@ -99,7 +99,7 @@ fi
 tree="$work/many"
 mkdir -p "$tree/src/core" "$tree/src/panels"
 for i in $(seq 1 50); do
-    printf '#include "platform/Text.h"\n' >"$tree/src/core/File$i.cpp"
+    printf '#include "base/Text.h"\n' >"$tree/src/core/File$i.cpp"
 done
 printf '#include "core/File1.h"\n// a comment\n#include "app/App.h"\n' >"$tree/src/panels/Late.cpp"
 output=$("$check" "$tree" 2>&1)

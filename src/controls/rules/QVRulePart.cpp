@@ -6,14 +6,14 @@
 #include <QPalette>
 #include <cmath>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "controls/rules/QVRuleView.h"
 #include "core/BrevantUIHelpers.h"
 #include "core/StringExtensions.h"
 #include "model/QVRulePhrase.h"
 #include "platform/Graphics.h"
 #include "platform/Keys.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 
+#include "base/Text.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/BrevantUIHelpers.h"
 #include "core/GraphicsExtensions.h"
@@ -18,7 +19,6 @@
 #include "platform/ContextualMenu.h"
 #include "platform/Graphics.h"
 #include "platform/ProgressWheel.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 
 namespace {

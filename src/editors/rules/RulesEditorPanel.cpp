@@ -1,5 +1,6 @@
 #include "editors/rules/RulesEditorPanel.h"
 
+#include "base/RuntimeException.h"
 #include "controls/rules/StackAndZoneLists.h"
 #include "editors/rules/RulePropertiesPanel.h"
 #include "model/QVRule.h"
@@ -7,7 +8,6 @@
 #include "panels/PageHost.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
-#include "platform/RuntimeException.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "base/Text.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperPushButton.h"
 #include "core/DebugExtensions.h"
@@ -20,7 +21,6 @@
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"
 #include "platform/Pictures.h"
-#include "platform/Text.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 
+#include "base/RuntimeException.h"
 #include "controls/Labels.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPushButton.h"
@@ -19,7 +20,6 @@
 #include "panels/QVPageMenu.h"
 #include "platform/Anchors.h"
 #include "platform/Pictures.h"
-#include "platform/RuntimeException.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
 

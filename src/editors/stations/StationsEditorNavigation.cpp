@@ -1,8 +1,9 @@
+#include "base/Numbers.h"
 #include "core/GraphicsExtensions.h"
 #include "core/Logging.h"
-#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/StationsPictures.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "model/OutputResource.h"
 #include "model/PageResource.h"
 #include "model/PortResource.h"
@@ -13,7 +14,6 @@
 #include "panels/ResourceBundle.h"
 #include "platform/Graphics.h"
 #include "platform/MenuModel.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
 #include "platform/Ui.h"
 

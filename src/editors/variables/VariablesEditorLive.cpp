@@ -3,12 +3,12 @@
 #include <QHash>
 #include <algorithm>
 
+#include "base/Text.h"
 #include "controls/SuperListBox.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/VariableValues.h"
 #include "editors/variables/VariablesEditorPanel.h"
-#include "platform/Text.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "base/Text.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/RoundedRectLabel.h"
@@ -27,7 +28,6 @@
 #include "platform/MenuModel.h"
 #include "platform/Pictures.h"
 #include "platform/ProgressWheel.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
