@@ -4,11 +4,11 @@
 #include <QImage>
 
 #include "base/Text.h"
+#include "controls/BrevantUIDrawing.h"
+#include "controls/GraphicsExtensions.h"
+#include "controls/Polygons.h"
 #include "controls/SuperSpriteButton.h"
-#include "core/BrevantUIHelpers.h"
-#include "core/GraphicsExtensions.h"
 #include "core/Logging.h"
-#include "core/Polygons.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"

@@ -1,5 +1,5 @@
 #include "base/Numbers.h"
-#include "core/GraphicsExtensions.h"
+#include "controls/GraphicsExtensions.h"
 #include "core/Logging.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/StationsPictures.h"
