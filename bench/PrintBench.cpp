@@ -1,4 +1,4 @@
-#include "core/GraphicsExtensions.h"
+#include "controls/GraphicsExtensions.h"
 #include "platform/Graphics.h"
 
 #include <QImage>

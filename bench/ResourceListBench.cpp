@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "ListingOnlyRequests.h"
+#include "base/Text.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/ShowFileRequests.h"
 #include "model/CueResource.h"
 #include "panels/QVResourceListBox.h"
-#include "platform/Text.h"
 
 // The cue list of an offline project with 5,000 cues: the first listing, which adds every row, and
 // a listing of the unchanged folder, which only finds them again.

@@ -1,6 +1,10 @@
 # Each library takes every source under its folders, so a new class is a new file pair and nothing more.
+# PRECOMPILED names its precompiled header under src (platform/Precompiled.h when not given).
 function(brevant_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "PRECOMPILED" "DIRS;LINK" ${ARGN})
+    if(NOT ARG_PRECOMPILED)
+        set(ARG_PRECOMPILED platform/Precompiled.h)
+    endif()
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -21,7 +25,7 @@ function(brevant_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LINK})
-    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/Precompiled.h)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/${ARG_PRECOMPILED})
 endfunction()
 
 # One test executable per library; its sources are every test under the given folders.

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Checks every #include under src/ against the layer order
-#   platform < core < model < device, controls < support < panels < editors, live, admin < app < main.cpp
+#   base < core < model < device, controls < support < panels < editors, live, admin < app < main.cpp
+# with platform (the widget half of the framework layer) on base only, below controls, and never
+# included by core, model or device.
 # A file may include its own folder and the layers below it, never a layer above or beside it; a page
 # (src/editors/<page>/) never includes another page, as what two pages share lives in src/panels. A
 # project header is included by "layer/File.h" from src, never by <...> nor by a path that climbs
 # with "..", so no include slips past the order. Below support nothing shows a window or makes a
-# sound: core, model and device include no widget header (QtWidgets) and not platform/Ui.h, and never
-# name EditorWindow, as what they ask of a window goes through an interface named for the requests.
+# sound: base, core, model and device include no widget header (QtWidgets) and nothing of platform,
+# and never name EditorWindow, as what they ask of a window goes through an interface named for the
+# requests; and nothing below support beeps (a control reports a refused key, support makes the sound).
 # A page never includes the whole device (device/Brevant.h): it reaches the device through the narrow
 # faces of panels/PageDevice.h.
 # Each offending line is printed as file:line; the script then fails. Usage: check-layers.sh [tree]
@@ -26,14 +29,15 @@ function page(p,    parts, n) {
 }
 # Layers of equal rank are siblings: neither includes the other.
 BEGIN {
-    rank["platform"] = 0; rank["core"] = 1; rank["model"] = 2
+    rank["base"] = 0; rank["platform"] = 1; rank["core"] = 1; rank["model"] = 2
     rank["device"] = 3; rank["controls"] = 3
     rank["support"] = 4; rank["panels"] = 5
     rank["editors"] = 6; rank["live"] = 6; rank["admin"] = 6
     rank["app"] = 7; rank["main.cpp"] = 8
     while ((getline line < headers) > 0)
         header[line] = 1
-    quiet["core"] = 1; quiet["model"] = 1; quiet["device"] = 1
+    quiet["base"] = 1; quiet["core"] = 1; quiet["model"] = 1; quiet["device"] = 1
+    silent["base"] = 1; silent["core"] = 1; silent["model"] = 1; silent["device"] = 1; silent["controls"] = 1
     n = split("QAbstractButton QAbstractItemDelegate QAbstractItemView QAbstractScrollArea QAbstractSlider " \
               "QAbstractSpinBox QApplication QBoxLayout QButtonGroup QCheckBox QColorDialog QColumnView " \
               "QComboBox QCommandLinkButton QCompleter QDateEdit QDateTimeEdit QDial QDialog QDialogButtonBox " \
@@ -80,8 +84,17 @@ known && (layer in quiet) && /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
             printf "%s:%d: %s includes %s: below support nothing shows a window or makes a sound\n", \
                 FILENAME, FNR, layer, target
             bad = 1
+        } else if (substr($0, RSTART, 1) == "\"" && index(target, "platform/") == 1) {
+            printf "%s:%d: %s includes %s, of the widget half; what it needs lies in base\n", \
+                FILENAME, FNR, layer, target
+            bad = 1
         }
     }
+}
+# A refused key or entry is reported (controls/RefusedKey.h); the beep itself is made in support.
+known && (layer in silent) && /QApplication::beep|[.>:][ \t]*Beep[ \t]*\(/ {
+    printf "%s:%d: %s beeps: below support nothing makes a sound\n", FILENAME, FNR, layer
+    bad = 1
 }
 # Project headers go by quotes: one reached by <...> would dodge the order below.
 known && /^[ \t]*#[ \t]*include[ \t]*</ {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/Text.h"
 #include "controls/SuperPushButton.h"
 #include "core/Logging.h"
 #include "core/ShowTransferPaths.h"
@@ -14,7 +15,6 @@
 #include "device/Brevant.h"
 #include "device/TransportCodes.h"
 #include "panels/RequestReply.h"
-#include "platform/Text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/Numbers.h"
 #include "core/StringConversions.h"
-#include "platform/Numbers.h"
 
 namespace NetworkSettingsMessages {
 

@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "base/Text.h"
 #include "controls/SuperPushButton.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceErrorText.h"
 #include "device/TransportCodes.h"
-#include "platform/Text.h"
 #include "support/DeferredNotice.h"
 
 namespace {

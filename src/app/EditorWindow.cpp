@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/QVCommandField.h"
+#include "base/Text.h"
 #include "controls/NQSourceList.h"
 #include "controls/WindowShield.h"
 #include "core/DebugExtensions.h"
@@ -20,7 +21,6 @@
 #include "platform/Anchors.h"
 #include "platform/Clock.h"
 #include "platform/MenuModel.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
 #include "support/DeferredNotice.h"

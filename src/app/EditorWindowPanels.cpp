@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "app/EditorWindow.h"
+#include "base/Text.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/dmx/DMXEditorPanel.h"
 #include "editors/dmx/DMXTriggersEditorPanel.h"
@@ -27,7 +28,6 @@
 #include "live/ZonesEditorPanel.h"
 #include "panels/EditorPanelView.h"
 #include "platform/Anchors.h"
-#include "platform/Text.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "app/EditorWindow.h"
 #include "app/EditorWindowPictures.h"
+#include "base/Text.h"
 #include "controls/NQSourceList.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/RequestReply.h"
-#include "platform/Text.h"
 #include "support/DeferredNotice.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "app/App.h"
 #include "app/EditorWindow.h"
 #include "app/IdentifyWindow.h"
+#include "base/Text.h"
 #include "platform/Dialogs.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 

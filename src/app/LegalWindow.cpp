@@ -4,12 +4,12 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "base/Text.h"
 #include "core/FileExtensions.h"
 #include "core/StringExtensions.h"
 #include "platform/HTMLView.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 
 namespace {

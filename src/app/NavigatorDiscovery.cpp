@@ -8,10 +8,10 @@
 #include "app/EditorWindow.h"
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
+#include "base/Text.h"
 #include "core/BrevantDeviceExtensions.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
-#include "platform/Text.h"
 
 namespace {
 const QByteArray kPing = QByteArrayLiteral("#PING#");

@@ -4,6 +4,7 @@
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
+#include "base/Text.h"
 #include "core/BrevantDeviceExtensions.h"
 #include "core/DebugExtensions.h"
 #include "core/StringExtensions.h"
@@ -11,7 +12,6 @@
 #include "platform/ContextualMenu.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
-#include "platform/Text.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowExtensions.h"
 

@@ -8,6 +8,7 @@
 #include "app/NavigatorWindowHTTPInfo.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
+#include "base/Text.h"
 #include "core/DebugExtensions.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
@@ -15,7 +16,6 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "panels/RequestReply.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 

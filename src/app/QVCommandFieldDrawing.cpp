@@ -3,9 +3,10 @@
 #include <QFontInfo>
 #include <cmath>
 
+#include "controls/BrevantUIDrawing.h"
+#include "controls/GraphicsExtensions.h"
 #include "controls/KelscriptDrawing.h"
 #include "core/BrevantUIHelpers.h"
-#include "core/GraphicsExtensions.h"
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
 #include "model/Kelscript.h"

@@ -3,11 +3,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "base/Text.h"
 #include "core/BrevantDeviceExtensions.h"
 #include "core/FileExtensions.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
-#include "platform/Text.h"
 
 QVDeviceListBox::QVDeviceListBox(QWidget *parent) : SuperListBox(parent), mNetwork(new QNetworkAccessManager(this))
 {

@@ -8,11 +8,11 @@
 #include "app/App.h"
 #include "app/EditorWindow.h"
 #include "app/QVDeviceListBox.h"
+#include "base/Text.h"
 #include "core/BrevantDeviceExtensions.h"
 #include "core/Logging.h"
 #include "core/PreferencesModule.h"
 #include "device/Brevant.h"
-#include "platform/Text.h"
 
 namespace {
 const QString kRemoteDevices = QStringLiteral("RemoteDevices");

@@ -3,14 +3,14 @@
 
 #include "app/App.h"
 #include "app/QVDeviceListBox.h"
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "core/BrevantDeviceExtensions.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "platform/Keys.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
-#include "platform/Text.h"
 
 namespace {
 const QColor kDropTarget(0x88, 0xFF, 0x88);

@@ -2,12 +2,12 @@
 // insertion and the sweep of shows that are gone.
 #include "app/App.h"
 #include "app/QVDeviceListBox.h"
+#include "base/Text.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "panels/RequestReply.h"
-#include "platform/Text.h"
 #include "support/DeferredNotice.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <QFileInfo>
 
+#include "base/Text.h"
 #include "core/FileExtensions.h"
 #include "device/Brevant.h"
 #include "platform/Keys.h"
 #include "platform/Pictures.h"
-#include "platform/Text.h"
 
 namespace {
 QString NativePath(const QString &folder)

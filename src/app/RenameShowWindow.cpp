@@ -4,9 +4,9 @@
 #include <QLabel>
 
 #include "app/ShowNameValidator.h"
+#include "base/Text.h"
 #include "controls/SuperPushButton.h"
 #include "device/Brevant.h"
-#include "platform/Text.h"
 #include "platform/TextField.h"
 #include "platform/Ui.h"
 

@@ -8,6 +8,7 @@
 #include "controls/QVScriptWindow.h"
 #include "support/AnyDropTypes.h"
 #include "support/AssertionQuestion.h"
+#include "support/RefusedKeySound.h"
 #include "support/SplashWindow.h"
 
 namespace Startup {
@@ -31,6 +32,8 @@ std::unique_ptr<App> NewAppInstance(int &argc, char **argv)
     auto app = std::make_unique<App>(argc, argv);
     // A failed assertion asks the user whether to go on, now that a window can ask.
     AssertionQuestion::Install();
+    // A key a control refuses beeps once.
+    RefusedKeySound::Install();
     MainMenuBar::Instance();
     AppPictures::Register();
     // Rule views and script buttons edit their scripts in the program's script window.

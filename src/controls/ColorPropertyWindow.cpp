@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "base/Text.h"
 #include "controls/ColorPropertyPalette.h"
 #include "controls/IndicatorColors.h"
 #include "platform/BevelButton.h"
@@ -13,7 +14,6 @@
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
 #include "platform/Pictures.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GraphicsExtensions.h"
+#include "controls/GraphicsExtensions.h"
 
 namespace {
 // The part of control that its ancestors leave on screen, in its own coordinates: a line drawn past

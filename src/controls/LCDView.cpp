@@ -1,6 +1,6 @@
 #include "controls/LCDView.h"
 
-#include "core/ColorExtensions.h"
+#include "controls/ColorExtensions.h"
 #include "platform/Pictures.h"
 
 namespace {

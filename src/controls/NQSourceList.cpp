@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace {
 bool ValidIndex(int64_t index, size_t count)

@@ -4,8 +4,8 @@
 
 #include <QFontMetricsF>
 
+#include "base/Text.h"
 #include "platform/Fonts.h"
-#include "platform/Text.h"
 
 QColor NQSourceListItem::BadgeColor() const
 {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace {
 // Rows reach three item levels below a section; deeper nodes never have rows.

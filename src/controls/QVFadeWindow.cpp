@@ -3,11 +3,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "base/Numbers.h"
 #include "controls/Labels.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
 #include "platform/Canvas.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
 
 namespace {

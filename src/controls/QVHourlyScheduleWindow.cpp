@@ -5,14 +5,14 @@
 #include <QMetaMethod>
 #include <QTimer>
 
+#include "base/Numbers.h"
 #include "controls/ListControlFillerBar.h"
+#include "controls/RefusedKey.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/StringConversions.h"
 #include "platform/Keys.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
-#include "platform/Ui.h"
 
 namespace {
 constexpr int64_t kLastSecond = 3599;
@@ -107,7 +107,7 @@ void QVHourlyScheduleWindow::List_CellAction(int row, int column)
         whole = kLastSecond;
     }
     if (beep)
-        platform::Ui::Current().Beep();
+        RefusedKey::Refuse();
     List->SetCell(row, column, StringConversions::SecondsToMMSS(whole));
     QTimer::singleShot(1, this, &QVHourlyScheduleWindow::SortListCallback);
 }

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <optional>
 
-#include "core/BrevantUIHelpers.h"
+#include "controls/BrevantUIDrawing.h"
 #include "platform/Ui.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "platform/Keys.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 
 namespace {
 constexpr int IndentPixels = 12;

@@ -1,6 +1,6 @@
 #include "controls/SuperPopupMenu.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace {
 // Raises a suppression counter for the length of a scope.

@@ -1,6 +1,6 @@
 #include "controls/SuperTextArea.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 SuperTextArea::SuperTextArea(QWidget *parent) : platform::TextArea(parent) {}
 

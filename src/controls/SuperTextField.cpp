@@ -3,10 +3,10 @@
 #include <QRegularExpression>
 #include <regex>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "controls/RefusedKey.h"
 #include "core/Logging.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
-#include "platform/Ui.h"
 
 namespace {
 const QRegularExpression &PatternFor(bool hex, bool negatives, bool decimals)
@@ -119,7 +119,7 @@ bool SuperTextField::CheckKey_IPv4(const QString &key)
     static const QString accepted = QStringLiteral("0123456789.") + QChar(8) + QChar(9) + QChar(27) + QChar(28) +
                                     QChar(29) + QChar(30) + QChar(31) + QChar(3) + QChar(13) + QChar(127);
     if (key.isEmpty() || !accepted.contains(key)) {
-        platform::Ui::Current().Beep();
+        RefusedKey::Refuse();
         return true;
     }
     return false;
@@ -223,7 +223,7 @@ void SuperTextField::NumberTextChange()
 
 void SuperTextField::Reject()
 {
-    platform::Ui::Current().Beep();
+    RefusedKey::Refuse();
     ++mDisableSelChange;
     SetText(mLastGoodText);
     SetSelStart(int(mLastSelStart));

@@ -34,7 +34,7 @@ public:
     virtual void SetTextWithUncommittedOverride(const QString &text);
     virtual void StoreTextChanges();
     virtual void ClearUncommittedText();
-    // True when key was refused (and beeped): owners return it from their key handler.
+    // True when key was refused (and reported to RefusedKey): owners return it from their key handler.
     virtual bool CheckKey_IPv4(const QString &key);
 
     Dictionary dictionary() const override { return mDictionary; }

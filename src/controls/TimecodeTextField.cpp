@@ -5,10 +5,10 @@
 #include <QMimeData>
 #include <QRegularExpression>
 
+#include "base/Numbers.h"
+#include "controls/RefusedKey.h"
 #include "core/StringConversions.h"
 #include "platform/Keys.h"
-#include "platform/Numbers.h"
-#include "platform/Ui.h"
 
 namespace {
 bool PassedOn(char16_t code)
@@ -80,12 +80,12 @@ bool TimecodeTextField::EditPaste_Action()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QString pasted = data && data->hasText() ? data->text() : QString();
     if (pasted.isEmpty()) {
-        platform::Ui::Current().Beep();
+        RefusedKey::Refuse();
         return true;
     }
     static const QRegularExpression digitsAndColons(QStringLiteral("^[0-9:]*$"));
     if (!digitsAndColons.match(pasted).hasMatch()) {
-        platform::Ui::Current().Beep();
+        RefusedKey::Refuse();
         return true;
     }
     QString before = Text();
@@ -130,7 +130,7 @@ void TimecodeTextField::InsertKey(const QString &key)
         return;
     }
     if (!c.isDigit() || c.unicode() > 127) {
-        platform::Ui::Current().Beep();
+        RefusedKey::Refuse();
         return;
     }
     if (p == 0 && s == 11) {

@@ -1,18 +1,11 @@
 #pragma once
-#include <QColor>
-#include <QPolygon>
-#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <concepts>
 #include <functional>
 
-namespace platform {
-class Graphics;
-}
-
-// Drawing and display helpers shared by the program's views, and the lookups with which views turn
-// show configuration and device codes into what they display.
+// The lookups with which views turn show configuration and device codes into what they display; their
+// drawing helpers are in controls/BrevantUIDrawing.h.
 namespace BrevantUIHelpers {
 
 // Reads an integer setting by key path, answering the default when it is missing.
@@ -54,8 +47,6 @@ template <IntConfiguration Configuration> int64_t UniverseNumberByIndex(const Co
 
 // The station key of an indicator state 0 to 7 ("on", "offColor"...); empty for other states.
 QString GetIndicatorPropertyName(int64_t state, bool color);
-// The colour marking a playback source (1 to 32), no source (0) or 255; red for anything else.
-QColor GetSourceColor(uint8_t source);
 // The noun of a command target type ("Channel", "Group"...); "?" for an unknown type.
 QString GetTargetName(int64_t type);
 // The number of the first object of a target type: 0 for groups, stations, interfaces and pages.
@@ -64,16 +55,5 @@ int64_t GetTargetBaseIndex(int64_t type);
 QString MakeSingleLineKelscript(const QString &script);
 // low when value < low, else high when value > high, else value.
 int64_t Pin(int64_t value, int64_t low, int64_t high);
-
-// A rounded button face (half-circle ends) with its caption and, with arrow, a small down arrow
-// 6 pixels in from the right end of width. With fit, the face is only as wide as the caption needs.
-// Answers the face's width.
-int64_t DrawRoundButton(platform::Graphics &g, const QString &caption, int64_t x, int64_t y, int64_t width,
-                        int64_t height, const QColor &fill, const QColor &border, const QColor &text, bool arrow,
-                        bool fit);
-// Exchanges g's drawing colour and color; a second call restores it.
-void ForeColorSwap(platform::Graphics &g, QColor &color);
-// A triangle pointing down that fills rect: (left, top), (right, top), (centre, bottom).
-QPolygon PolygonDownArrow(const QRect &rect);
 
 } // namespace BrevantUIHelpers

@@ -2,7 +2,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/RuntimeException.h"
+#include "base/RuntimeException.h"
 
 // Programming errors and diagnostic lines of the whole program.
 namespace DebugExtensions {

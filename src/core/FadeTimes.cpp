@@ -1,6 +1,6 @@
 #include "core/FadeTimes.h"
 
-#include "platform/Bytes.h"
+#include "base/Bytes.h"
 
 namespace ResourceExtensions {
 

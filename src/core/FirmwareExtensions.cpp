@@ -1,8 +1,8 @@
 #include "core/FirmwareExtensions.h"
 
+#include "base/Text.h"
 #include "core/FileExtensions.h"
 #include "core/Logging.h"
-#include "platform/Text.h"
 
 #include <QDir>
 #include <QRegularExpression>

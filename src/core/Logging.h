@@ -4,7 +4,7 @@
 // One category per layer, so a user chasing a fault can switch on just the part that misbehaves:
 // QT_LOGGING_RULES="brevant.webdav.debug=true". Warnings (a dropped request, a refused reply, a record
 // that does not parse) are on by default.
-#include "platform/Logging.h" // lcPlatform
+#include "base/Logging.h" // lcPlatform
 
 Q_DECLARE_LOGGING_CATEGORY(lcCore)
 Q_DECLARE_LOGGING_CATEGORY(lcModel)

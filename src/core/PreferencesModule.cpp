@@ -1,6 +1,6 @@
 #include "core/PreferencesModule.h"
 
-#include "platform/Numbers.h"
+#include "base/Numbers.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/RuntimeException.h"
+#include "base/RuntimeException.h"
 
 // The user's preferences: one JSON object in memory, kept in
 // <generic data location>/<app name>/<app name>.pref. Nothing reaches the disk until Save.

@@ -2,8 +2,8 @@
 
 #include <QDir>
 
+#include "base/Text.h"
 #include "core/StringExtensions.h"
-#include "platform/Text.h"
 
 namespace ShowTransferPaths {
 

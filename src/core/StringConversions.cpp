@@ -1,11 +1,10 @@
 #include "core/StringConversions.h"
 
+#include "base/Numbers.h"
 #include "core/IntegerExtensions.h"
 #include "core/Logging.h"
 #include "core/MemoryBlockExtensions.h"
 #include "core/StringExtensions.h"
-#include "platform/Colors.h"
-#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -252,26 +251,25 @@ QString AddressToArtNetString(uint16_t address)
     return QStringLiteral("%1:%2:%3").arg(net + 1).arg(subNet, 0, 16).arg(universe, 0, 16).toUpper();
 }
 
-QString ColorToString(const QColor &color)
+QString ColorToString(uint32_t color)
 {
-    QString text = ValueToHex(uint8_t(color.red())) + ValueToHex(uint8_t(color.green())) +
-                   ValueToHex(uint8_t(color.blue()));
-    int transparency = platform::Transparency(color);
+    QString text = ValueToHex(uint8_t(color >> 16)) + ValueToHex(uint8_t(color >> 8)) + ValueToHex(uint8_t(color));
+    const uint8_t transparency = uint8_t(color >> 24);
     if (transparency != 0)
-        text += ValueToHex(uint8_t(transparency));
+        text += ValueToHex(transparency);
     return text;
 }
 
-QColor StringToColor(const QString &text)
+uint32_t StringToColor(const QString &text)
 {
-    return platform::ColorFromRGBT(HexPiece(text.mid(0, 2)), HexPiece(text.mid(2, 2)), HexPiece(text.mid(4, 2)),
-                                   HexPiece(text.mid(6, 2)));
+    auto byte = [&text](int at) { return uint32_t(HexPiece(text.mid(at, 2))) & 0xFF; };
+    return (byte(6) << 24) | (byte(0) << 16) | (byte(2) << 8) | byte(4);
 }
 
-QColor HTMLToColor(const QString &text)
+uint32_t HTMLToColor(const QString &text)
 {
     if (!text.startsWith(QLatin1Char('#')))
-        return platform::ColorFromRGBT(0, 0, 0);
+        return 0;
     QString digits;
     if (text.size() == 4) {
         for (qsizetype i = 1; i < 4; ++i)
@@ -279,10 +277,10 @@ QColor HTMLToColor(const QString &text)
     } else if (text.size() == 7) {
         digits = text.right(6);
     } else {
-        return platform::ColorFromRGBT(0, 0, 0);
+        return 0;
     }
     int64_t value = platform::LeadingInteger(QStringLiteral("&h") + digits);
-    return platform::ColorFromRGBT(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF));
+    return uint32_t(value) & 0xFFFFFF;
 }
 
 QString FileSizeString(int64_t size)

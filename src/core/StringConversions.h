@@ -1,5 +1,4 @@
 #pragma once
-#include <QColor>
 #include <QString>
 #include <cstdint>
 
@@ -29,11 +28,13 @@ QString FloatString(double value, int64_t decimals, bool fixedDecimals);
 
 // Art-Net port address as net (from 1), sub-net and universe: "1:0:0".
 QString AddressToArtNetString(uint16_t address);
+// Colours here are 0xTTRRGGBB values, as the records keep them: transparency (0 = opaque, 255 = clear)
+// in the high byte. The widget layers draw them through platform::ColorFromValue.
 // Red, green, blue as hex digits, then transparency only when the colour is not opaque.
-QString ColorToString(const QColor &color);
-QColor StringToColor(const QString &text);
-// "#RGB" or "#RRGGBB" of the layout files; anything else is black.
-QColor HTMLToColor(const QString &text);
+QString ColorToString(uint32_t color);
+uint32_t StringToColor(const QString &text);
+// "#RGB" or "#RRGGBB" of the layout files, opaque; anything else is black.
+uint32_t HTMLToColor(const QString &text);
 QString FileSizeString(int64_t size);
 // The kind shown in the device file browser ("Folder", "PNG Image", "CFG Document"...).
 QString FileTypeFromPath(const QString &path);

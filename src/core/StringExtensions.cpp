@@ -1,7 +1,6 @@
 #include "core/StringExtensions.h"
 
-#include "platform/Graphics.h"
-#include "platform/Numbers.h"
+#include "base/Numbers.h"
 
 #include <QRegularExpression>
 
@@ -11,20 +10,10 @@ namespace {
 
 const QChar kSlash = QLatin1Char('/');
 const QChar kBackslash = QLatin1Char('\\');
-const QString kEllipsis = QStringLiteral("\u2026");
 
 bool IsSeparator(QChar c)
 {
     return c == kSlash || c == kBackslash;
-}
-
-// Lengths count characters, so a surrogate pair goes as one.
-QString FirstCharacters(const QString &text, qsizetype count)
-{
-    qsizetype i = 0;
-    for (qsizetype n = 0; n < count && i < text.size(); ++n)
-        i += text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-    return text.left(i);
 }
 
 } // namespace
@@ -171,47 +160,6 @@ QString Trim(const QString &text, const QString &characters)
     while (last > first && inSet(text[last]))
         --last;
     return text.mid(first, last - first + 1);
-}
-
-QString Truncate(const QString &text, const platform::Graphics &g, int64_t width)
-{
-    const double pointWidth = g.TextWidth(QStringLiteral("."));
-    // A long text (a list of thousands of channels) is judged by a prefix twice the width in points:
-    // once that is too wide, so is the whole, which is then never measured.
-    const qsizetype probe =
-        pointWidth > 0 ? qsizetype(std::clamp<double>(2.0 * double(width) / pointWidth, 0, 1e9)) + 16 : text.size();
-    const bool prefixFits = text.size() <= probe || g.TextWidth(text.left(probe)) <= double(width);
-    if (prefixFits && g.TextWidth(text) <= double(width))
-        return text;
-
-    // One cheap cut first: no character is narrower than a point.
-    QString kept = text;
-    if (pointWidth > 0)
-        kept = FirstCharacters(text, qsizetype(std::clamp<double>(double(width) / pointWidth, 0, double(text.size()))));
-    // The longest beginning of that, without trailing blanks, that fits with the ellipsis: found by
-    // halving, as one measure per character is too slow for a list that repaints many such cells.
-    const auto beginning = [&](qsizetype length) {
-        if (length > 0 && length < kept.size() && kept[length - 1].isHighSurrogate() && kept[length].isLowSurrogate())
-            --length;
-        QString part = kept.left(length);
-        while (part.endsWith(QLatin1Char(' ')))
-            part.chop(1);
-        return part;
-    };
-    const auto fits = [&](qsizetype length) { return g.TextWidth(beginning(length) + kEllipsis) <= double(width); };
-    if (fits(kept.size()))
-        return beginning(kept.size()) + kEllipsis;
-    qsizetype shortest = 0;
-    qsizetype longest = kept.size();
-    while (longest - shortest > 1) {
-        const qsizetype middle = shortest + (longest - shortest) / 2;
-        if (fits(middle))
-            shortest = middle;
-        else
-            longest = middle;
-    }
-    kept = beginning(shortest);
-    return kept + kEllipsis;
 }
 
 } // namespace StringExtensions

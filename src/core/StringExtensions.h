@@ -2,12 +2,8 @@
 #include <QString>
 #include <cstdint>
 
-namespace platform {
-class Graphics;
-}
-
 // Slash-separated paths (device paths and paths inside project folders share the "/" notation),
-// small string tests and trims, and shortening a text to a pixel width.
+// small string tests and trims. Shortening a text to a pixel width is drawing: GraphicsExtensions::Truncate.
 // Positions are characters counted from 1; 0 means not found.
 namespace StringExtensions {
 
@@ -36,7 +32,5 @@ bool OnlyContainsChars(const QString &text, const QString &allowed);
 QString Trim(const QString &text, const QString &characters);
 // The text with the first occurrence of part (letter case ignored) taken out.
 QString RemoveFirst(const QString &text, const QString &part);
-// text, or a shortened text ending in an ellipsis, that fits width pixels in g's current font.
-QString Truncate(const QString &text, const platform::Graphics &g, int64_t width);
 
 } // namespace StringExtensions

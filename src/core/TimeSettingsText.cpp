@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "platform/Numbers.h"
-#include "platform/Text.h"
+#include "base/Numbers.h"
+#include "base/Text.h"
 
 namespace TimeSettingsText {
 

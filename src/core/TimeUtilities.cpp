@@ -1,6 +1,6 @@
 #include "core/TimeUtilities.h"
 
-#include "platform/Numbers.h"
+#include "base/Numbers.h"
 
 #include <cmath>
 

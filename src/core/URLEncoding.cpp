@@ -1,6 +1,6 @@
 #include "core/URLEncoding.h"
 
-#include "platform/Numbers.h"
+#include "base/Numbers.h"
 
 namespace URLEncoding {
 

@@ -3,9 +3,9 @@
 
 #include <QStringDecoder>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "core/Logging.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 
 std::optional<QStringList> Brevant::PingResponseFields(const QByteArray &line)
 {

@@ -1,12 +1,10 @@
 // The device's own polls of its command context and status, paced by the replies.
 #include "device/Brevant.h"
 
-#include <QCoreApplication>
-
+#include "base/Polling.h"
+#include "base/SocketErrors.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
-#include "platform/Application.h"
-#include "platform/SocketErrors.h"
 
 namespace {
 // Besides a time-out, the one poll error the devices are known to give in passing: not logged.
@@ -22,8 +20,7 @@ void Brevant::RefreshTimerAction()
 {
     if (mRefreshTimer.interval() < 100)
         mRefreshTimer.setInterval(3000);
-    auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
-    if ((app && app->timerSemaphore() > 0) || IsOffline() || model < 100)
+    if (platform::Polling::PauseCount() > 0 || IsOffline() || model < 100)
         return;
     // A poll not sent (the same one still under way, or every connection busy) waits for the next tick.
     if (RequestCommandContext(this, 0) == RequestSent::NotSent)

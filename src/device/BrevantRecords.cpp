@@ -3,9 +3,9 @@
 
 #include <QtEndian>
 
+#include "base/Bytes.h"
 #include "core/Logging.h"
 #include "device/RunLengthEncoding.h"
-#include "platform/Bytes.h"
 
 namespace {
 void Swap(QByteArray &bytes, qsizetype offset, int width)

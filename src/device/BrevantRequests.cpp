@@ -6,13 +6,13 @@
 #include <QUdpSocket>
 #include <QUrl>
 
+#include "base/SocketErrors.h"
 #include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "core/URLEncoding.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceHelpers.h"
 #include "device/RequestTransport.h"
-#include "platform/Colors.h"
 
 namespace R = DeviceCodes::Request;
 
@@ -75,8 +75,7 @@ RequestSent Brevant::RequestSetStationColor(qint64 station, qint64 button, const
         path += "station=" + Num(station) + "&";
     if (button >= 1)
         path += "button=" + Num(button) + "&";
-    path += Query(key) + "=" + StringConversions::ColorToString(platform::ColorFromRGBT(
-        int((colour >> 16) & 255), int((colour >> 8) & 255), int(colour & 255), int(colour >> 24)));
+    path += Query(key) + "=" + StringConversions::ColorToString(colour);
     return SendRequest(path, R::SetStationColor, l, u);
 }
 

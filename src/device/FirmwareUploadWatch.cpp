@@ -1,9 +1,9 @@
 #include "device/FirmwareUploadWatch.h"
 
+#include "base/SocketErrors.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/QVHTTPSocket.h"
-#include "platform/SocketErrors.h"
 
 FirmwareUploadWatch::FirmwareUploadWatch(QVHTTPSocket *socket, QVHTTPListener *listener, int inactivityMs,
                                          QObject *parent)

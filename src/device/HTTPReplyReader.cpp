@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Numbers.h"
-#include "platform/SocketIO.h"
+#include "base/Numbers.h"
+#include "base/SocketIO.h"
 
 namespace {
 

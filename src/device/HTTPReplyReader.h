@@ -3,8 +3,8 @@
 #include <QByteArrayView>
 #include <memory>
 
+#include "base/SocketIO.h"
 #include "device/InternetHeaders.h"
-#include "platform/SocketIO.h"
 
 // Reads one HTTP/1.1 reply from its bytes as they arrive, however they are cut: the status line, the
 // header lines, then the body by its stated length, in chunks, or up to the end of the connection.

@@ -3,13 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "base/SocketErrors.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/DeviceHelpers.h"
 #include "device/FirmwareUploadWatch.h"
 #include "device/ListenerPointer.h"
 #include "device/QVHTTPSocket.h"
-#include "platform/SocketErrors.h"
 
 RequestSent HTTPRequests::Send(const QString &path, qint64 requestType, QVHTTPListener *listener,
                                const QVariant &userData, bool once)

@@ -3,9 +3,9 @@
 #include <QStringList>
 #include <cmath>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "core/StringExtensions.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 
 namespace MerrowTraffic {
 
@@ -55,13 +55,20 @@ QString GetIPAdddressFromSource(const QString &source)
     return source.mid(open + 1, close - open - 1);
 }
 
-QColor GetColorFromValue(int64_t value)
+namespace {
+// One channel of 0xRRGGBB scaled by factor, cut to a whole value as the framework's colour does.
+uint32_t Dimmed(uint32_t channel, double factor)
 {
-    static const QColor kMerrowDotColours[8] = {
-        QColor(0, 0, 0),     QColor(255, 0, 0),   QColor(0, 255, 0),   QColor(0, 0, 255),
-        QColor(255, 255, 0), QColor(255, 0, 255), QColor(0, 255, 255), QColor(255, 255, 255)};
+    return uint32_t(int((channel & 0xFF) * factor));
+}
+} // namespace
+
+uint32_t GetColorFromValue(int64_t value)
+{
+    static constexpr uint32_t kMerrowDotColours[8] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF,
+                                                      0xFFFF00, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
     const int64_t index = (value / 8) % 8;
-    QColor colour = index >= 0 ? kMerrowDotColours[index] : QColor(0, 0, 0);
+    uint32_t colour = index >= 0 ? kMerrowDotColours[index] : 0;
     double factor = 1.0;
     switch (value / 64) {
     case 0: factor = 0.4; break;
@@ -70,7 +77,7 @@ QColor GetColorFromValue(int64_t value)
     default: break;
     }
     if (factor < 1.0)
-        colour = QColor(int(colour.red() * factor), int(colour.green() * factor), int(colour.blue() * factor));
+        colour = (Dimmed(colour >> 16, factor) << 16) | (Dimmed(colour >> 8, factor) << 8) | Dimmed(colour, factor);
     return colour;
 }
 

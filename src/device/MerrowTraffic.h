@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -34,8 +33,8 @@ QString SourceName(const QString &address, const std::optional<QString> &deviceN
 // The address inside the first "[...]", or the whole text when it holds no "[".
 QString GetIPAdddressFromSource(const QString &source);
 
-// An indicator value's dot colour: bits 3-5 choose the colour, bits 6-7 its brightness.
-QColor GetColorFromValue(int64_t value);
+// An indicator value's dot colour (0xRRGGBB, opaque): bits 3-5 choose the colour, bits 6-7 its brightness.
+uint32_t GetColorFromValue(int64_t value);
 
 // The six "|"-joined fields of a line; a mark when event is empty.
 QString MakeLine(const QTime &time, const QString &event, int station, int button, int hub, const QString &source);

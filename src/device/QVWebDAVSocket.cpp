@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 #include <limits>
 
+#include "base/SocketErrors.h"
+#include "base/SocketIO.h"
 #include "core/Logging.h"
 #include "core/URLEncoding.h"
 #include "device/Brevant.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
-#include "platform/SocketErrors.h"
-#include "platform/SocketIO.h"
 
 namespace {
 

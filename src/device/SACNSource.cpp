@@ -1,6 +1,6 @@
 #include "device/SACNSource.h"
 
-#include "platform/Numbers.h"
+#include "base/Numbers.h"
 
 namespace SACNMonitorWindowTypes {
 

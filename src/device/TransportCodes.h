@@ -1,7 +1,7 @@
 #pragma once
 #include <QtGlobal>
 
-#include "platform/SocketErrors.h"
+#include "base/SocketErrors.h"
 
 // Every code that the transport hands to a QVWebDAVListener or QVHTTPListener, by name, so that no
 // number means two things. Three kinds share the one integer:

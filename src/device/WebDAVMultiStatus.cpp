@@ -1,6 +1,8 @@
 #include "device/WebDAVMultiStatus.h"
 
-#include <QDomDocument>
+#include <QXmlStreamReader>
+#include <memory>
+#include <vector>
 
 #include "core/Logging.h"
 #include "device/DeviceHelpers.h"
@@ -10,23 +12,94 @@ namespace {
 
 const QString kMultiStatusDAV = QStringLiteral("DAV:");
 
-bool IsDAVElement(const QDomNode &node, const char *localName)
+// An element of the document with what the reading below asks of it. Text that is only white space
+// is no node, as in a DOM read with its default options.
+struct Node {
+    QString namespaceUri;
+    QString localName;
+    bool hasChildNodes = false; // an element, text, a comment...
+    // In document order: an element, or a piece of text (element null).
+    struct Child {
+        std::unique_ptr<Node> element;
+        QString text;
+    };
+    std::vector<Child> children;
+
+    // Every piece of text below, in order.
+    QString Text() const
+    {
+        QString text;
+        for (const Child &child : children)
+            text += child.element ? child.element->Text() : child.text;
+        return text;
+    }
+};
+
+// The root element, or null when the bytes are no well-formed, namespace-correct XML.
+std::unique_ptr<Node> ReadDocument(const QByteArray &body)
 {
-    return node.isElement() && node.namespaceURI() == kMultiStatusDAV
-        && node.localName().compare(QLatin1String(localName), Qt::CaseInsensitive) == 0;
+    QXmlStreamReader reader(body);
+    std::unique_ptr<Node> root;
+    std::vector<Node *> open;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            auto element = std::make_unique<Node>();
+            element->namespaceUri = reader.namespaceUri().toString();
+            element->localName = reader.name().toString();
+            Node *opened = element.get();
+            if (open.empty()) {
+                root = std::move(element);
+            } else {
+                open.back()->hasChildNodes = true;
+                open.back()->children.push_back({std::move(element), {}});
+            }
+            open.push_back(opened);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!open.empty())
+                open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!open.empty() && !reader.isWhitespace()) {
+                open.back()->hasChildNodes = true;
+                open.back()->children.push_back({nullptr, reader.text().toString()});
+            }
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+        case QXmlStreamReader::EntityReference:
+            if (!open.empty())
+                open.back()->hasChildNodes = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        return nullptr;
+    return root;
 }
 
-// Depth-first, pre-order search below node (node itself not compared).
-QDomElement FindDAVDescendant(const QDomNode &node, const char *localName)
+bool IsDAVElement(const Node &node, const char *localName)
 {
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (IsDAVElement(child, localName))
-            return child.toElement();
-        QDomElement below = FindDAVDescendant(child, localName);
-        if (!below.isNull())
+    return node.namespaceUri == kMultiStatusDAV
+        && node.localName.compare(QLatin1String(localName), Qt::CaseInsensitive) == 0;
+}
+
+// Depth-first, pre-order search below node (node itself not compared); null when there is none.
+const Node *FindDAVDescendant(const Node &node, const char *localName)
+{
+    for (const Node::Child &child : node.children) {
+        if (!child.element)
+            continue;
+        if (IsDAVElement(*child.element, localName))
+            return child.element.get();
+        if (const Node *below = FindDAVDescendant(*child.element, localName))
             return below;
     }
-    return {};
+    return nullptr;
 }
 
 // Some servers write absolute URLs as hrefs.
@@ -40,29 +113,33 @@ QString PathOfHref(const QString &href)
     return path;
 }
 
-WebDAVMultiStatus::Member ReadMultiStatusMember(const QDomElement &response)
+WebDAVMultiStatus::Member ReadMultiStatusMember(const Node &response)
 {
     WebDAVMultiStatus::Member member;
     bool haveHref = false;
-    for (QDomNode child = response.firstChild(); !child.isNull(); child = child.nextSibling()) {
+    for (const Node::Child &entry : response.children) {
+        if (!entry.element)
+            continue;
+        const Node &child = *entry.element;
         if (IsDAVElement(child, "href") && !haveHref) {
-            member.href = child.toElement().text().trimmed();
+            member.href = child.Text().trimmed();
             haveHref = true;
         } else if (IsDAVElement(child, "propstat")) {
             // A later propstat (of properties the server lacks, say) names them empty: they change nothing.
-            const QDomElement modified = FindDAVDescendant(child, "getlastmodified");
-            if (!modified.isNull() && modified.hasChildNodes())
-                member.lastModifiedText = modified.text().trimmed();
-            const QDomElement type = FindDAVDescendant(child, "resourcetype");
-            if (!type.isNull() && type.hasChildNodes())
+            const Node *modified = FindDAVDescendant(child, "getlastmodified");
+            if (modified && modified->hasChildNodes)
+                member.lastModifiedText = modified->Text().trimmed();
+            const Node *type = FindDAVDescendant(child, "resourcetype");
+            if (type && type->hasChildNodes)
                 member.folder = true;
-            const QDomElement length = FindDAVDescendant(child, "getcontentlength");
-            if (!length.isNull() && length.hasChildNodes())
-                member.size = length.text().trimmed().split(u'.').value(0).toLongLong();
+            const Node *length = FindDAVDescendant(child, "getcontentlength");
+            if (length && length->hasChildNodes)
+                member.size = length->Text().trimmed().split(u'.').value(0).toLongLong();
         }
     }
     member.path = PathOfHref(member.href);
-    member.status = HTTPReplyReader::StatusOfLine(FindDAVDescendant(response, "status").text().toLatin1());
+    const Node *status = FindDAVDescendant(response, "status");
+    member.status = HTTPReplyReader::StatusOfLine(status ? status->Text().toLatin1() : QByteArray());
     if (!member.lastModifiedText.isEmpty())
         member.lastModified = WebDAVMultiStatus::ParseHTTPDate(member.lastModifiedText);
     return member;
@@ -72,16 +149,13 @@ WebDAVMultiStatus::Member ReadMultiStatusMember(const QDomElement &response)
 
 std::optional<QList<WebDAVMultiStatus::Member>> WebDAVMultiStatus::Parse(const QByteArray &body)
 {
-    QDomDocument document;
-    if (!document.setContent(body, true))
-        return std::nullopt;
-    const QDomElement root = document.documentElement();
-    if (!IsDAVElement(root, "multistatus"))
+    const std::unique_ptr<Node> root = ReadDocument(body);
+    if (!root || !IsDAVElement(*root, "multistatus"))
         return std::nullopt;
     QList<Member> members;
-    for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling())
-        if (IsDAVElement(child, "response"))
-            members.append(ReadMultiStatusMember(child.toElement()));
+    for (const Node::Child &child : root->children)
+        if (child.element && IsDAVElement(*child.element, "response"))
+            members.append(ReadMultiStatusMember(*child.element));
     return members;
 }
 

@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <optional>
 
+#include "base/Numbers.h"
 #include "controls/BarGraph.h"
 #include "controls/LEDIndicator.h"
 #include "controls/Labels.h"
@@ -11,7 +12,6 @@
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
 #include "platform/Anchors.h"
-#include "platform/Numbers.h"
 #include "platform/ProgressWheel.h"
 
 Q_LOGGING_CATEGORY(lcCPUView, "brevant.live.cpu")

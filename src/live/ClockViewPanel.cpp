@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Bytes.h"
+#include "base/Numbers.h"
 #include "controls/Labels.h"
 #include "controls/ModifierKeyDetector.h"
 #include "controls/SuperPushButton.h"
@@ -18,10 +20,8 @@
 #include "live/LeastSize.h"
 #include "live/StatusPictures.h"
 #include "platform/Anchors.h"
-#include "platform/Bytes.h"
 #include "platform/DisclosureTriangle.h"
 #include "platform/ListBox.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
 #include "platform/Placard.h"
 #include "platform/Ui.h"

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "core/BrevantUIHelpers.h"
+#include "controls/BrevantUIDrawing.h"
 #include "platform/Pictures.h"
 
 namespace LiveDrawing {

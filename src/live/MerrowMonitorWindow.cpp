@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "controls/Labels.h"
 #include "live/MonitorDeviceNames.h"
 #include "live/MonitorWindowParts.h"
@@ -11,12 +13,11 @@
 #include "platform/Anchors.h"
 #include "platform/CheckBox.h"
 #include "platform/Clock.h"
+#include "platform/Colors.h"
 #include "platform/MulticastReceiver.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
 #include "platform/ProgressWheel.h"
 #include "platform/PushButton.h"
-#include "platform/Text.h"
 #include "platform/TextField.h"
 #include "platform/Ui.h"
 
@@ -430,7 +431,8 @@ bool MerrowMonitorWindow::EventList_CellTextPaint(platform::Graphics &g, int row
     } else {
         icon = platform::Pictures::Blank(16, 16);
         platform::Graphics dot(&icon);
-        MonitorParts::DrawLamp(dot, MerrowTraffic::GetColorFromValue(platform::LeadingInteger(parts[0])));
+        const uint32_t colour = MerrowTraffic::GetColorFromValue(platform::LeadingInteger(parts[0]));
+        MonitorParts::DrawLamp(dot, platform::ColorFromValue(colour));
     }
     if (!icon.isNull()) {
         g.DrawPicture(icon, x, 1);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "base/Bytes.h"
 #include "core/DebugExtensions.h"
 #include "device/Brevant.h"
 #include "live/LiveDrawing.h"
-#include "platform/Bytes.h"
 
 namespace {
 

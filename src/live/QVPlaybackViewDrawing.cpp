@@ -1,6 +1,7 @@
-#include "core/BrevantUIHelpers.h"
+#include "base/Numbers.h"
+#include "controls/BrevantUIDrawing.h"
+#include "controls/GraphicsExtensions.h"
 #include "core/FadeTimes.h"
-#include "core/GraphicsExtensions.h"
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
@@ -8,7 +9,6 @@
 #include "live/QVPlaybackView.h"
 #include "panels/PageHost.h"
 #include "panels/StaleMark.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
 
 using platform::Graphics;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/Bytes.h"
 #include "core/DebugExtensions.h"
 #include "device/Brevant.h"
 #include "live/LiveDrawing.h"
-#include "platform/Bytes.h"
 #include "platform/ContextualMenu.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"

@@ -1,5 +1,5 @@
-#include "core/BrevantUIHelpers.h"
-#include "core/GraphicsExtensions.h"
+#include "controls/BrevantUIDrawing.h"
+#include "controls/GraphicsExtensions.h"
 #include "live/LiveDrawing.h"
 #include "live/QVZonesView.h"
 #include "panels/StaleMark.h"

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QPointer>
 
+#include "base/Numbers.h"
 #include "controls/BorderBox.h"
 #include "controls/Labels.h"
 #include "controls/UniverseVisualizer.h"
@@ -14,7 +15,6 @@
 #include "platform/Graphics.h"
 #include "platform/ListBox.h"
 #include "platform/MulticastReceiver.h"
-#include "platform/Numbers.h"
 #include "platform/PopupMenu.h"
 #include "platform/ProgressWheel.h"
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "controls/BrevantUIDrawing.h"
 #include "controls/QVMenuButton.h"
 #include "core/BrevantUIHelpers.h"
 #include "device/Brevant.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/BrevantUIHelpers.h"
+#include "controls/BrevantUIDrawing.h"
 #include "core/DebugExtensions.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"

@@ -1,6 +1,6 @@
 #include <QRegion>
 
-#include "core/BrevantUIHelpers.h"
+#include "controls/BrevantUIDrawing.h"
 #include "core/MemoryBlockExtensions.h"
 #include "core/StringConversions.h"
 #include "device/Brevant.h"

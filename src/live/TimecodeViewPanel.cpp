@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Bytes.h"
+#include "base/Numbers.h"
 #include "controls/LCDView.h"
 #include "controls/LEDIndicator.h"
 #include "controls/Labels.h"
@@ -14,8 +16,6 @@
 #include "live/StatusPictures.h"
 #include "panels/DeviceCommand.h"
 #include "platform/BevelButton.h"
-#include "platform/Bytes.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
 #include "platform/RadioButton.h"
 

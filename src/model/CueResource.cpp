@@ -1,10 +1,10 @@
 #include "model/CueResource.h"
 
+#include "base/Bytes.h"
+#include "base/Numbers.h"
 #include "core/Logging.h"
 #include "core/MemoryBlockExtensions.h"
 #include "model/ZoneResource.h"
-#include "platform/Bytes.h"
-#include "platform/Numbers.h"
 
 namespace {
 constexpr int kMaxCueRules = 255;

@@ -1,7 +1,7 @@
 #include "model/DMXTrigResource.h"
 
+#include "base/Bytes.h"
 #include "model/ResourceExtensions.h"
-#include "platform/Bytes.h"
 
 namespace {
 using B = DMXTrigResource::DMXTrigMemoryBlock;

@@ -1,7 +1,7 @@
 #include "model/GroupResource.h"
 
+#include "base/Bytes.h"
 #include "model/ResourceExtensions.h"
-#include "platform/Bytes.h"
 
 GroupResource::GroupResource(int64_t id) : Resource(id)
 {

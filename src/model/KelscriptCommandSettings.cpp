@@ -2,7 +2,7 @@
 #include "model/KelscriptCommand.h"
 #include "model/KelscriptToken.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace {
 

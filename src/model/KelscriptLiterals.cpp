@@ -1,6 +1,6 @@
+#include "base/Numbers.h"
 #include "model/Kelscript.h"
 #include "model/KelscriptToken.h"
-#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,6 +1,6 @@
 #include "model/KelscriptToken.h"
 
-#include "platform/Numbers.h"
+#include "base/Numbers.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include "platform/Numbers.h"
+#include "base/Numbers.h"
 
 // The tokens of the configuration syntax as libconfig 1.5 splits a text: at each place the longest
 // token wins, "true" and "false" in any letter case before names, and every byte that starts no

@@ -1,9 +1,9 @@
 #include "model/LibConfig.h"
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "core/Logging.h"
 #include "model/LibConfigSyntax.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 
 #include <QStringDecoder>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "model/PageResource.h"
 
+#include "base/Bytes.h"
 #include "model/ResourceExtensions.h"
-#include "platform/Bytes.h"
 
 PageResource::PageResource(int64_t id) : Resource(id)
 {

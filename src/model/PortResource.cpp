@@ -1,7 +1,7 @@
 #include "model/PortResource.h"
 
+#include "base/Bytes.h"
 #include "model/ResourceExtensions.h"
-#include "platform/Bytes.h"
 
 namespace {
 using B = PortResource::PortMemoryBlock;

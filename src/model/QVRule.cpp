@@ -1,6 +1,6 @@
 #include "model/QVRule.h"
 
-#include "platform/RuntimeException.h"
+#include "base/RuntimeException.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Numbers.h"
-#include "platform/RuntimeException.h"
+#include "base/Numbers.h"
+#include "base/RuntimeException.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "model/Resource.h"
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "core/DebugExtensions.h"
 #include "model/CueResource.h"
 #include "model/DMXTrigResource.h"
@@ -14,8 +16,6 @@
 #include "model/TimerResource.h"
 #include "model/TriggerResource.h"
 #include "model/ZoneResource.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 
 Resource::Resource(int64_t id) : resID(id)
 {

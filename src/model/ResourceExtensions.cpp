@@ -1,6 +1,6 @@
 #include "model/ResourceExtensions.h"
 
-#include "platform/Bytes.h"
+#include "base/Bytes.h"
 
 namespace ResourceExtensions {
 

@@ -82,14 +82,14 @@ int64_t StationResource::Count(const char *key, int64_t builtInCount) const
     return driverID() == kBuiltInStation ? builtInCount : Int(key, 0);
 }
 
-QColor StationResource::colors(int index) const
+uint32_t StationResource::colors(int index) const
 {
     if (index < 0 || index >= kIndicatorCount)
         return StringConversions::StringToColor(kNoColorText);
     return StringConversions::StringToColor(config()->GetStringValue(QLatin1String(kIndicatorKeys[index]), kNoColorText));
 }
 
-void StationResource::colors(int index, const QColor &color)
+void StationResource::colors(int index, uint32_t color)
 {
     if (index < 0 || index >= kIndicatorCount)
         return;

@@ -1,5 +1,5 @@
 #pragma once
-#include <QColor>
+#include <cstdint>
 
 #include "model/LibConfig.h"
 #include "model/Resource.h"
@@ -28,8 +28,9 @@ public:
     void config(LibConfig::ConfigPtr tree);
 
     // Indicator colour of state i (user1-4, on, off, mixed, locked).
-    QColor colors(int index) const;
-    void colors(int index, const QColor &color);
+    // 0xTTRRGGBB, as StringConversions reads and writes a colour.
+    uint32_t colors(int index) const;
+    void colors(int index, uint32_t color);
 
     QString name() const;
     [[nodiscard]] bool name(const QString &value);

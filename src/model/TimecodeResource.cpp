@@ -1,8 +1,8 @@
 #include "model/TimecodeResource.h"
 
+#include "base/Numbers.h"
 #include "core/StringConversions.h"
 #include "model/ResourceExtensions.h"
-#include "platform/Numbers.h"
 
 TimecodeResource::TimecodeResource(int64_t id) : Resource(id)
 {

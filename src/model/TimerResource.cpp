@@ -1,11 +1,11 @@
 #include "model/TimerResource.h"
 
+#include "base/Bytes.h"
+#include "base/Numbers.h"
 #include "core/StringConversions.h"
 #include "core/TimeUtilities.h"
 #include "core/libc.h"
 #include "model/ResourceExtensions.h"
-#include "platform/Bytes.h"
-#include "platform/Numbers.h"
 
 namespace {
 using TimerBlock = TimerResource::TimerMemoryBlock;

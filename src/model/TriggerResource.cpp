@@ -3,12 +3,11 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "base/Bytes.h"
+#include "base/Numbers.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "model/ResourceExtensions.h"
-#include "platform/Bytes.h"
-#include "platform/Colors.h"
-#include "platform/Numbers.h"
 
 namespace {
 using TriggerBlock = TriggerResource::TriggerMemoryBlock;
@@ -34,17 +33,15 @@ TriggerResource::TriggerResource(int64_t id) : Resource(id)
     colors.fill(UInt32ToColor(kNoColor));
 }
 
-uint32_t TriggerResource::ColorToUInt32(const QColor &color)
+uint32_t TriggerResource::ColorToUInt32(uint32_t color)
 {
-    QColor rgb = color.toRgb();
-    return uint32_t(rgb.red()) | (uint32_t(rgb.green()) << 8) | (uint32_t(rgb.blue()) << 16) |
-           (uint32_t(platform::Transparency(rgb)) << 24);
+    // Red and blue change places; green and transparency stay.
+    return (color & 0xFF00FF00u) | ((color >> 16) & 0xFFu) | ((color & 0xFFu) << 16);
 }
 
-QColor TriggerResource::UInt32ToColor(uint32_t value)
+uint32_t TriggerResource::UInt32ToColor(uint32_t value)
 {
-    return platform::ColorFromRGBT(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF),
-                                   int(value >> 24));
+    return ColorToUInt32(value);
 }
 
 QString TriggerResource::FileExtension() const
@@ -58,7 +55,7 @@ QString TriggerResource::FileExtension() const
 
 bool TriggerResource::IsEmpty() const
 {
-    for (const QColor &color : colors) {
+    for (uint32_t color : colors) {
         if (ColorToUInt32(color) != kNoColor)
             return false;
     }

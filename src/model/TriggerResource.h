@@ -1,5 +1,4 @@
 #pragma once
-#include <QColor>
 #include <QStringList>
 #include <array>
 
@@ -54,9 +53,10 @@ public:
     bool UsesTarget() const;
     bool UsesValue() const;
 
-    // Packed as the record stores a colour: red in the low byte, then green, blue, and transparency.
-    static uint32_t ColorToUInt32(const QColor &color);
-    static QColor UInt32ToColor(uint32_t value);
+    // A colour (0xTTRRGGBB) packed as the record stores it: red in the low byte, then green, blue, and
+    // transparency; and back.
+    static uint32_t ColorToUInt32(uint32_t color);
+    static uint32_t UInt32ToColor(uint32_t value);
 
     uint8_t fn = kNoFunction;
     // 0 Channel, 1 Group, 2 Submaster, 3 Cue, 4 Preset, 5 Variable.
@@ -69,8 +69,8 @@ public:
     float fadeDownTime = 0;
     uint8_t recordHoldTime = 0;
     uint8_t indicatorMode = 0;
-    // user1-4, on, off, mixed, locked.
-    std::array<QColor, 8> colors;
+    // user1-4, on, off, mixed, locked; 0xTTRRGGBB.
+    std::array<uint32_t, 8> colors;
     QString name;
     QStringList rules;
 };

@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include "base/Numbers.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
 #include "platform/Anchors.h"
-#include "platform/Numbers.h"
 
 namespace {
 QPointer<DuplicateWindow> gPending;

@@ -1,10 +1,10 @@
 #include "panels/NumberNameFields.h"
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "controls/SuperTextField.h"
 #include "model/Resource.h"
 #include "platform/Anchors.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 
 namespace NumberNameFields {
 

@@ -8,14 +8,16 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "controls/GraphicsExtensions.h"
 #include "controls/ListControlFillerBar.h"
+#include "controls/Polygons.h"
 #include "controls/SmartSplitter.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/DebugExtensions.h"
-#include "core/GraphicsExtensions.h"
 #include "core/Logging.h"
-#include "core/Polygons.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
@@ -31,9 +33,7 @@
 #include "platform/ContextualMenu.h"
 #include "platform/Graphics.h"
 #include "platform/MenuItem.h"
-#include "platform/Numbers.h"
 #include "platform/ProgressWheel.h"
-#include "platform/Text.h"
 #include "support/DeferredNotice.h"
 
 namespace {

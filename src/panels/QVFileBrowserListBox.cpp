@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "base/Text.h"
 #include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
@@ -21,7 +22,6 @@
 #include "panels/RequestReply.h"
 #include "panels/UploadFileWindow.h"
 #include "platform/Pictures.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 

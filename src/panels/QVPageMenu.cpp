@@ -1,5 +1,7 @@
 #include "panels/QVPageMenu.h"
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
@@ -7,8 +9,6 @@
 #include "model/PageResource.h"
 #include "panels/FolderListing.h"
 #include "panels/PageHost.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 #include "support/DeferredNotice.h"
 
 namespace {

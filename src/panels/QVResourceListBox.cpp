@@ -1,11 +1,11 @@
 #include "panels/QVResourceListBox.h"
 
+#include "base/Text.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "model/Resource.h"
 #include "panels/PageHost.h"
 #include "platform/MenuDispatcher.h"
-#include "platform/Text.h"
 
 // Rows, records and lookups. Every lookup scans the rows from the first; the first match wins.
 

@@ -1,5 +1,6 @@
 #include <QTimer>
 
+#include "base/Text.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
@@ -7,7 +8,6 @@
 #include "model/Resource.h"
 #include "panels/FolderListing.h"
 #include "panels/QVResourceListBox.h"
-#include "platform/Text.h"
 #include "support/DeferredNotice.h"
 
 // Keeping the rows in step with the folder: listings, new and vanished rows, and the loading of

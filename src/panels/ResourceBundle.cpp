@@ -5,10 +5,10 @@
 #include <QMimeData>
 #include <optional>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "core/DebugExtensions.h"
 #include "model/Resource.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 
 const QString ResourceBundle::kClipboardType = QStringLiteral("BrevantStudio.ResourceBundle");
 

@@ -4,13 +4,13 @@
 #include <QLoggingCategory>
 #include <memory>
 
+#include "base/RuntimeException.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/rules/QVRuleView.h"
 #include "core/Logging.h"
 #include "model/QVRule.h"
 #include "platform/Anchors.h"
 #include "platform/Pictures.h"
-#include "platform/RuntimeException.h"
 #include "platform/Ui.h"
 
 namespace {

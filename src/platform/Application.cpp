@@ -9,7 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/Logging.h"
+#include "base/Logging.h"
+#include "base/Polling.h"
 #include "platform/TextFit.h"
 #include "platform/Ui.h"
 
@@ -53,13 +54,18 @@ Application::PollingPause::PollingPause()
     : mApp(qobject_cast<Application *>(QCoreApplication::instance()))
 {
     if (mApp)
-        ++mApp->mTimerSemaphore;
+        Polling::Pause();
 }
 
 Application::PollingPause::~PollingPause()
 {
     if (mApp)
-        --mApp->mTimerSemaphore;
+        Polling::Resume();
+}
+
+int Application::timerSemaphore() const
+{
+    return Polling::PauseCount();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

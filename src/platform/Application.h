@@ -47,7 +47,7 @@ public:
     };
 
     // Above zero while a PollingPause lives: the periodic device polls send nothing then.
-    int timerSemaphore() const { return mTimerSemaphore; }
+    int timerSemaphore() const;
 
     // Quits the event loop cleanly on SIGTERM and SIGINT (closing windows, saving what is saved at quit).
     void QuitOnTerminationSignals();
@@ -71,7 +71,6 @@ private:
     bool mErrorWindowScheduled = false;
     int mSignalPipe[2] = {-1, -1};
     bool mQuitting = false;
-    int mTimerSemaphore = 0;
 };
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/Fonts.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace platform::Fonts {
 

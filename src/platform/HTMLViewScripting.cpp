@@ -1,7 +1,7 @@
 #include <QWebEngineProfile>
 
+#include "base/Logging.h"
 #include "platform/HTMLView.h"
-#include "platform/Logging.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "platform/Numbers.h"
+#include "base/Numbers.h"
 
 namespace platform {
 

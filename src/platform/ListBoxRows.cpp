@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <QTcpServer>
 
-#include "platform/Logging.h"
-#include "platform/SocketErrors.h"
+#include "base/Logging.h"
+#include "base/SocketErrors.h"
 
 namespace platform {
 

@@ -6,12 +6,12 @@
 #include <QSaveFile>
 #include <QScrollBar>
 
+#include "base/RuntimeException.h"
 #include "controls/SuperPushButton.h"
 #include "core/DebugExtensions.h"
 #include "core/PreferencesModule.h"
 #include "platform/Anchors.h"
 #include "platform/Clock.h"
-#include "platform/RuntimeException.h"
 #include "platform/TextArea.h"
 #include "platform/Ui.h"
 

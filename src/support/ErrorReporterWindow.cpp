@@ -7,12 +7,12 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "base/RuntimeException.h"
 #include "controls/Labels.h"
 #include "controls/SuperPushButton.h"
 #include "platform/Anchors.h"
 #include "platform/Keys.h"
 #include "platform/ProgressWheel.h"
-#include "platform/RuntimeException.h"
 #include "platform/Screen.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"

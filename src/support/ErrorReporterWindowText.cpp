@@ -1,7 +1,7 @@
 #include <QLocale>
 
+#include "base/RuntimeException.h"
 #include "platform/Clock.h"
-#include "platform/RuntimeException.h"
 #include "platform/TextArea.h"
 #include "support/ErrorReporterWindow.h"
 #include "support/OSVersion.h"

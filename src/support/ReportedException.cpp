@@ -6,7 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "platform/RuntimeException.h"
+#include "base/RuntimeException.h"
 
 namespace {
 

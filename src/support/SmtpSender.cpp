@@ -14,7 +14,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/SocketErrors.h"
+#include "base/SocketErrors.h"
 #include "support/SupportLogging.h"
 
 namespace Smtp {

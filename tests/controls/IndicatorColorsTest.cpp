@@ -79,7 +79,7 @@ TEST(IndicatorColorsValues, TextFormsReadAndWrite)
         {"00FF00", 0x0000FF00},   {"000000FF", 0xFF000000},
     };
     for (auto [text, value] : cases) {
-        EXPECT_EQ(platform::ColorValue(StringConversions::StringToColor(QString::fromLatin1(text))), value) << text;
-        EXPECT_EQ(StringConversions::ColorToString(platform::ColorFromValue(value)), QString::fromLatin1(text)) << text;
+        EXPECT_EQ(StringConversions::StringToColor(QString::fromLatin1(text)), value) << text;
+        EXPECT_EQ(StringConversions::ColorToString(value), QString::fromLatin1(text)) << text;
     }
 }

@@ -132,7 +132,7 @@ TEST(QVRuleViewTrigger, ReadingKeepsWhatThePhraseDoesNotCarry)
     QVRuleView view;
     auto trigger = Trigger(1, 0, 1);
     trigger->name = "Door";
-    trigger->colors[2] = QColor(10, 20, 30);
+    trigger->colors[2] = 0x000A141Eu;
     trigger->rules = QStringList{"r1", "r2"};
     view.setTrigger(trigger);
     view.TriggerPhrase()->param[2] = "42";
@@ -141,7 +141,7 @@ TEST(QVRuleViewTrigger, ReadingKeepsWhatThePhraseDoesNotCarry)
         EXPECT_EQ(read.get(), trigger.get());
         EXPECT_EQ(read->param1, "42");
         EXPECT_EQ(read->name, "Door");
-        EXPECT_EQ(read->colors[2], QColor(10, 20, 30));
+        EXPECT_EQ(read->colors[2], 0x000A141Eu);
         EXPECT_EQ(read->rules.size(), 2);
     }
     view.setRule(nullptr); // no rule: the trigger shows again

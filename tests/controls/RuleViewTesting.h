@@ -4,10 +4,10 @@
 #include <QString>
 #include <cmath>
 
+#include "base/Numbers.h"
 #include "controls/rules/QVRuleView.h"
 #include "controls/rules/StackAndZoneLists.h"
 #include "platform/Clock.h"
-#include "platform/Numbers.h"
 
 // Helpers of the rule view tests: rule texts written with '|' between parameters, and a compact
 // picture of a row of parts.

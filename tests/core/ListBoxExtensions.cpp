@@ -1,8 +1,8 @@
 #include "ListBoxExtensions.h"
 
+#include "base/Text.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
-#include "platform/Text.h"
 
 namespace ListBoxExtensions {
 

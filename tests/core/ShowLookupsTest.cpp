@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "core/BrevantUIHelpers.h"
-#include "platform/Colors.h"
 
 using namespace BrevantUIHelpers;
 
@@ -100,19 +99,6 @@ TEST(ShowLookups, IndicatorKeys)
     EXPECT_EQ(GetIndicatorPropertyName(8, false), "");
     EXPECT_EQ(GetIndicatorPropertyName(8, true), "");
     EXPECT_EQ(GetIndicatorPropertyName(-1, true), "");
-}
-
-TEST(ShowLookups, SourceColours)
-{
-    const std::pair<int, uint32_t> cases[] = {
-        {0, 0x888888},  {1, 0x40DBFF}, {8, 0xFF4040}, {12, 0x4070FF}, {23, 0x5940FF},
-        {32, 0xC2FF40}, {33, 0xFF0000}, {254, 0xFF0000}, {255, 0xFFFFFF},
-    };
-    for (const auto &[source, rgb] : cases) {
-        const QColor color = GetSourceColor(uint8_t(source));
-        EXPECT_EQ(color, platform::ColorFromRGBT(int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF))) << source;
-        EXPECT_EQ(platform::Transparency(color), 0);
-    }
 }
 
 TEST(ShowLookups, TargetNounsAndFirstNumbers)

@@ -3,7 +3,6 @@
 
 #include "LocaleGuard.h"
 #include "core/StringConversions.h"
-#include "platform/Colors.h"
 
 using namespace StringConversions;
 
@@ -19,10 +18,11 @@ TEST(ValueText, ArtNetAddress)
 
 TEST(ValueText, ColorToStringAddsTransparencyOnlyWhenNotOpaque)
 {
-    EXPECT_EQ(ColorToString(platform::ColorFromRGBT(255, 255, 255)), "FFFFFF");
-    EXPECT_EQ(ColorToString(platform::ColorFromRGBT(255, 0, 0)), "FF0000");
-    EXPECT_EQ(ColorToString(platform::ColorFromRGBT(255, 0, 0, 0x80)), "FF000080");
-    EXPECT_EQ(ColorToString(platform::ColorFromRGBT(0x0A, 0xB0, 0x0C, 0x01)), "0AB00C01");
+    // Colours are 0xTTRRGGBB.
+    EXPECT_EQ(ColorToString(0x00FFFFFFu), "FFFFFF");
+    EXPECT_EQ(ColorToString(0x00FF0000u), "FF0000");
+    EXPECT_EQ(ColorToString(0x80FF0000u), "FF000080");
+    EXPECT_EQ(ColorToString(0x010AB00Cu), "0AB00C01");
 }
 
 TEST(ValueText, StringToColor)
@@ -39,11 +39,9 @@ TEST(ValueText, StringToColor)
         {"ZZ8800", 0, 0x88, 0, 0},   {"FF-100", 255, 0, 0, 0},
     };
     for (const Case &c : cases) {
-        QColor color = StringToColor(c.text);
-        EXPECT_EQ(color.red(), c.r) << c.text.toStdString();
-        EXPECT_EQ(color.green(), c.g) << c.text.toStdString();
-        EXPECT_EQ(color.blue(), c.b) << c.text.toStdString();
-        EXPECT_EQ(platform::Transparency(color), c.t) << c.text.toStdString();
+        const uint32_t color = StringToColor(c.text);
+        EXPECT_EQ(color, (uint32_t(c.t) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | uint32_t(c.b))
+            << c.text.toStdString();
     }
     for (const QString text : {"FFFFFF", "FF000080", "00000001", "123456"})
         EXPECT_EQ(ColorToString(StringToColor(text)), text);
@@ -51,16 +49,16 @@ TEST(ValueText, StringToColor)
 
 TEST(ValueText, HTMLToColor)
 {
-    const QColor orange = platform::ColorFromRGBT(0xFF, 0x88, 0x00);
-    const QColor black = platform::ColorFromRGBT(0, 0, 0);
+    const uint32_t orange = 0x00FF8800u;
+    const uint32_t black = 0;
     EXPECT_EQ(HTMLToColor("#F80"), orange);
     EXPECT_EQ(HTMLToColor("#FF8800"), orange);
     EXPECT_EQ(HTMLToColor("#ff8800"), orange);
     EXPECT_EQ(HTMLToColor("FF8800"), black);
     EXPECT_EQ(HTMLToColor("#FF88"), black);
     EXPECT_EQ(HTMLToColor(""), black);
-    EXPECT_EQ(HTMLToColor("#12ZZ56"), platform::ColorFromRGBT(0, 0, 0x12));
-    EXPECT_EQ(platform::Transparency(HTMLToColor("#123456")), 0);
+    EXPECT_EQ(HTMLToColor("#12ZZ56"), 0x00000012u);
+    EXPECT_EQ(HTMLToColor("#123456"), 0x00123456u) << "opaque";
 }
 
 TEST(ValueText, FileSize)

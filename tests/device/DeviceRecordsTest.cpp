@@ -1,9 +1,9 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include "base/Bytes.h"
 #include "device/Brevant.h"
 #include "device/RunLengthEncoding.h"
-#include "platform/Bytes.h"
 
 namespace {
 

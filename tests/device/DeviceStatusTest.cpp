@@ -4,10 +4,10 @@
 #include "FakeDevice.h"
 #include "RecordingListener.h"
 #include "WaitUntil.h"
+#include "base/Bytes.h"
 #include "device/Brevant.h"
 #include "device/SystemStatusObserver.h"
 #include "platform/Application.h"
-#include "platform/Bytes.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "RawServer.h"
 #include "RecordingListener.h"
 #include "WaitUntil.h"
+#include "base/SocketErrors.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "device/QVHTTPSocket.h"
 #include "device/TransportCodes.h"
-#include "platform/SocketErrors.h"
 
 namespace {
 

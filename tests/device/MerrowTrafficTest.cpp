@@ -61,11 +61,10 @@ TEST(MerrowTrafficTest, IndicatorValuesGiveTheirDotColours)
 {
     const struct {
         int value;
-        QColor colour;
-    } cases[] = {{8, QColor(102, 0, 0)},      {72, QColor(153, 0, 0)},    {137, QColor(204, 0, 0)},
-                 {200, QColor(255, 0, 0)},    {255, QColor(255, 255, 255)}, {0, QColor(0, 0, 0)},
-                 {7, QColor(0, 0, 0)},        {16, QColor(0, 102, 0)},    {24 + 128, QColor(0, 0, 204)},
-                 {-8, QColor(0, 0, 0)},       {56 + 192, QColor(255, 255, 255)}};
+        uint32_t colour; // 0xRRGGBB
+    } cases[] = {{8, 0x660000},   {72, 0x990000},  {137, 0xCC0000},      {200, 0xFF0000},
+                 {255, 0xFFFFFF}, {0, 0x000000},   {7, 0x000000},        {16, 0x006600},
+                 {24 + 128, 0x0000CC}, {-8, 0x000000}, {56 + 192, 0xFFFFFF}};
     for (const auto &c : cases)
         EXPECT_EQ(GetColorFromValue(c.value), c.colour) << c.value;
 }

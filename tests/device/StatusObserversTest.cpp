@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+#include "base/Bytes.h"
 #include "device/Brevant.h"
 #include "device/SystemStatusObserver.h"
-#include "platform/Bytes.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "RecordingListener.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
+#include "base/SocketErrors.h"
 #include "device/Brevant.h"
 #include "device/QVWebDAVSocket.h"
 #include "device/TransportCodes.h"
-#include "platform/SocketErrors.h"
 
 namespace {
 

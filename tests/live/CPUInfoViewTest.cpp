@@ -5,10 +5,10 @@
 #include "LiveTesting.h"
 #include "Pixels.h"
 #include "WaitUntil.h"
+#include "base/Bytes.h"
 #include "controls/BarGraph.h"
 #include "controls/LEDIndicator.h"
 #include "live/CPUInfoViewPanel.h"
-#include "platform/Bytes.h"
 #include "platform/ProgressWheel.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "LiveTesting.h"
 #include "WaitUntil.h"
+#include "base/Bytes.h"
 #include "controls/LCDView.h"
 #include "controls/SuperTextArea.h"
 #include "core/PreferencesModule.h"
@@ -19,7 +20,6 @@
 #include "live/StatusViewPanel.h"
 #include "live/TimecodeViewPanel.h"
 #include "live/VariableViewPanel.h"
-#include "platform/Bytes.h"
 #include "platform/ListBox.h"
 #include "platform/ProgressWheel.h"
 

@@ -1,6 +1,6 @@
 #include "LiveTesting.h"
 #include "Pixels.h"
-#include "core/BrevantUIHelpers.h"
+#include "controls/BrevantUIDrawing.h"
 #include "live/QVPlaybackView.h"
 #include "live/QVZonesView.h"
 #include "live/StageView.h"

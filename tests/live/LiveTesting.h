@@ -8,12 +8,12 @@
 
 #include "FakeDevice.h"
 #include "PageHostStub.h"
+#include "base/Bytes.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
 #include "panels/ConfigChangedObserver.h"
 #include "panels/LivePoller.h"
 #include "panels/PageHost.h"
-#include "platform/Bytes.h"
 
 // Replies as a device writes them, built field by field on the test side.
 namespace LiveReplies {

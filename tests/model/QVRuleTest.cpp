@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/RuntimeException.h"
 #include "model/QVRule.h"
-#include "platform/RuntimeException.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "model/StationResource.h"
-#include "platform/Colors.h"
 
 namespace {
 StationResource Read(const char *text)
@@ -35,9 +34,7 @@ TEST(StationResourceTest, NewStationAnswersTheDefaults)
     EXPECT_TRUE(station.userName().isEmpty());
     EXPECT_TRUE(station.password().isEmpty());
     for (int i = 0; i < StationResource::kIndicatorCount; ++i) {
-        QColor color = station.colors(i);
-        EXPECT_EQ(color.rgb() & 0xFFFFFF, 0u);
-        EXPECT_EQ(platform::Transparency(color), 0xFF);
+        EXPECT_EQ(station.colors(i), 0xFF000000u) << "black and clear";
     }
 }
 
@@ -99,19 +96,19 @@ TEST(StationResourceTest, KeysAsTheDeviceReadsThem)
 TEST(StationResourceTest, IndicatorColours)
 {
     StationResource station;
-    station.colors(4, QColor(255, 0, 0));
+    station.colors(4, 0x00FF0000u);
     EXPECT_EQ(station.config()->GetStringValue(QStringLiteral("onColor"), QString()), QStringLiteral("FF0000"));
-    station.colors(4, platform::ColorFromRGBT(255, 0, 0, 0x80));
+    station.colors(4, 0x80FF0000u);
     EXPECT_EQ(station.config()->GetStringValue(QStringLiteral("onColor"), QString()), QStringLiteral("FF000080"));
-    EXPECT_EQ(platform::Transparency(station.colors(4)), 0x80);
+    EXPECT_EQ(station.colors(4), 0x80FF0000u);
 
-    station.colors(8, Qt::green);
-    station.colors(-1, Qt::green);
-    EXPECT_EQ(platform::Transparency(station.colors(8)), 0xFF);
+    station.colors(8, 0x0000FF00u);
+    station.colors(-1, 0x0000FF00u);
+    EXPECT_EQ(station.colors(8), 0xFF000000u);
     EXPECT_EQ(station.StringValue().count("Color"), 1);
 
     StationResource damaged = Read("user1Color = \"ZZ00GG\";\n");
-    EXPECT_EQ(damaged.colors(0).rgb() & 0xFFFFFF, 0u) << "a damaged colour reads as black, it does not stop the program";
+    EXPECT_EQ(damaged.colors(0) & 0xFFFFFF, 0u) << "a damaged colour reads as black, it does not stop the program";
 }
 
 TEST(StationResourceTest, AssigningTextReplacesTheTree)

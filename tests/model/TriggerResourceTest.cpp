@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RecordBytes.h"
+#include "base/Bytes.h"
 #include "model/TriggerResource.h"
-#include "platform/Bytes.h"
-#include "platform/Colors.h"
 
 namespace {
 QByteArray NoColors()
@@ -57,9 +56,9 @@ TEST(TriggerResourceTest, ReadsAHandMadeRecord)
     EXPECT_EQ(trigger.optionFlags, 0x47);
     EXPECT_EQ(trigger.playbackIndex, 2);
     EXPECT_EQ(trigger.indicatorMode, 128);
-    EXPECT_EQ(trigger.colors[4], QColor(255, 0, 0));
-    EXPECT_EQ(trigger.colors[5].blue(), 255);
-    EXPECT_EQ(platform::Transparency(trigger.colors[5]), 0x80);
+    EXPECT_EQ(trigger.colors[4], 0x00FF0000u);
+    EXPECT_EQ(trigger.colors[5] & 0xFF, 255u);
+    EXPECT_EQ(trigger.colors[5] >> 24, 0x80u);
     EXPECT_EQ(TriggerResource::ColorToUInt32(trigger.colors[0]), TriggerResource::kNoColor);
     EXPECT_EQ(trigger.name, QStringLiteral("Go"));
     EXPECT_EQ(trigger.StringValue(), record);
@@ -68,7 +67,7 @@ TEST(TriggerResourceTest, ReadsAHandMadeRecord)
     record[1] = '1';
     trigger.StringValue(record);
     EXPECT_TRUE(trigger.valid);
-    for (const QColor &color : trigger.colors)
+    for (uint32_t color : trigger.colors)
         EXPECT_EQ(TriggerResource::ColorToUInt32(color), TriggerResource::kNoColor);
 }
 
@@ -205,7 +204,7 @@ TEST(TriggerResourceTest, IsEmptyLooksAtEveryContentField)
                           +[](TriggerResource &t) { t.fn = 1; }, +[](TriggerResource &t) { t.target = 1; },
                           +[](TriggerResource &t) { t.value = 1; }, +[](TriggerResource &t) { t.optionFlags = 1; },
                           +[](TriggerResource &t) { t.indicatorMode = 1; },
-                          +[](TriggerResource &t) { t.colors[7] = Qt::red; }}) {
+                          +[](TriggerResource &t) { t.colors[7] = 0x00FF0000u; }}) {
         TriggerResource trigger;
         trigger.param1 = QStringLiteral("0");
         change(trigger);

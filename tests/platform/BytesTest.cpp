@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Bytes.h"
+#include "base/Bytes.h"
 
 using platform::ByteReader;
 using platform::ByteWriter;

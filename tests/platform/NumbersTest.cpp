@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Numbers.h"
+#include "base/Numbers.h"
 
 using platform::FormatPattern;
 using platform::LeadingInteger;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WaitUntil.h"
-#include "platform/SocketIO.h"
+#include "base/SocketIO.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "WaitUntil.h"
+#include "base/RuntimeException.h"
 #include "platform/Application.h"
-#include "platform/RuntimeException.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+#include "base/SocketErrors.h"
+#include "base/Text.h"
 #include "platform/Colors.h"
 #include "platform/Keys.h"
-#include "platform/SocketErrors.h"
-#include "platform/Text.h"
 
 TEST(Text, EqualityIgnoresCase)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/RuntimeException.h"
+#include "base/RuntimeException.h"
 #include "support/StackCleaner.h"
 
 namespace {

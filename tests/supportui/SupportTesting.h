@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <exception>
 
+#include "base/RuntimeException.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
-#include "platform/RuntimeException.h"
 #include "platform/Screen.h"
 #include "support/ErrorReporterWindow.h"
 #include "support/OSVersion.h"

@@ -22,7 +22,17 @@ cases=(
     "src/live/View.cpp|editors/files/Files.h|fail"
     "src/controls/Button.cpp|device/Brevant.h|fail"
     "src/device/Socket.cpp|controls/Button.h|fail"
-    "src/core/Text.cpp|platform/Text.h|pass"
+    "src/core/Text.cpp|base/Text.h|pass"
+    "src/core/Text.cpp|platform/Text.h|fail"
+    "src/model/Cue.cpp|platform/Colors.h|fail"
+    "src/device/Poll.cpp|platform/Application.h|fail"
+    "src/base/Text.cpp|base/Bytes.h|pass"
+    "src/base/Text.cpp|core/Logging.h|fail"
+    "src/base/Text.cpp|platform/Fonts.h|fail"
+    "src/base/Socket.cpp|<QWidget>|fail"
+    "src/platform/Ui.cpp|base/Text.h|pass"
+    "src/controls/Button.cpp|base/Text.h|pass"
+    "src/controls/Button.cpp|platform/Colors.h|pass"
     "src/platform/Text.cpp|core/Logging.h|fail"
     "src/support/Report.cpp|panels/QVCanvas.h|fail"
     "src/app/Window.cpp|live/View.h|pass"
@@ -104,7 +114,7 @@ fi
 tree="$work/many"
 mkdir -p "$tree/src/core" "$tree/src/panels"
 for i in $(seq 1 50); do
-    printf '#include "platform/Text.h"\n' >"$tree/src/core/File$i.cpp"
+    printf '#include "base/Text.h"\n' >"$tree/src/core/File$i.cpp"
 done
 printf '#include "core/File1.h"\n// a comment\n#include "app/App.h"\n' >"$tree/src/panels/Late.cpp"
 output=$("$check" "$tree" 2>&1)
@@ -130,6 +140,34 @@ for entry in "src/device/Queue.h|fail" "src/model/Cue.cpp|fail" "src/core/Text.h
     elif [ "$expected" = fail ] && { [ "$status" -eq 0 ] || ! grep -q "^$file:3: " <<<"$output" ||
         ! grep -q "^$file:4: " <<<"$output"; }; then
         echo "FAILED: $file naming EditorWindow was not reported at lines 3 and 4"
+        echo "$output"
+        failures=$((failures + 1))
+    fi
+done
+
+# Below support nothing beeps, whichever way it is written; support and the widget half's seam may.
+for entry in "src/controls/Field.cpp|    platform::Ui::Current().Beep();|fail" \
+    "src/controls/Field.cpp|    ui->Beep();|fail" \
+    "src/device/Poll.cpp|    QApplication::beep();|fail" \
+    "src/base/Text.cpp|    QApplication::beep();|fail" \
+    "src/model/Cue.cpp|    Ui::Current(). Beep ();|fail" \
+    "src/controls/Field.cpp|    RefusedKey::Refuse(); // a beep, made in support|pass" \
+    "src/support/Sound.cpp|    platform::Ui::Current().Beep();|pass" \
+    "src/platform/Ui.cpp|    QApplication::beep();|pass" \
+    "src/editors/cues/Cues.cpp|    Ui().Beep();|pass"; do
+    IFS='|' read -r file line expected <<<"$entry"
+    tree="$work/beep"
+    rm -rf "$tree"
+    mkdir -p "$tree/src/$(dirname "${file#src/}")"
+    printf '#include <QString>\n\nvoid Refuse()\n{\n%s\n}\n' "$line" >"$tree/$file"
+    output=$("$check" "$tree" 2>&1)
+    status=$?
+    if [ "$expected" = pass ] && [ "$status" -ne 0 ]; then
+        echo "FAILED: $file with \"$line\" was refused"
+        echo "$output"
+        failures=$((failures + 1))
+    elif [ "$expected" = fail ] && { [ "$status" -eq 0 ] || ! grep -q "^$file:5: " <<<"$output"; }; then
+        echo "FAILED: $file with \"$line\" was not reported at line 5"
         echo "$output"
         failures=$((failures + 1))
     fi

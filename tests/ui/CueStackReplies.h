@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Bytes.h"
+#include "base/Bytes.h"
 
 // Cue stack and preset zone replies as a device writes them, built field by field on the test side.
 namespace CueStackReplies {

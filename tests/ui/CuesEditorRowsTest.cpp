@@ -4,9 +4,9 @@
 #include <QSet>
 
 #include "CuesEditorTesting.h"
+#include "controls/BrevantUIDrawing.h"
 #include "controls/ListControlFillerBar.h"
-#include "core/BrevantUIHelpers.h"
-#include "core/Polygons.h"
+#include "controls/Polygons.h"
 #include "core/StringConversions.h"
 #include "platform/ContextualMenu.h"
 #include "platform/Graphics.h"

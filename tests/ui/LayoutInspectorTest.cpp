@@ -12,11 +12,11 @@
 
 #include "Pixels.h"
 #include "ScriptedUi.h"
+#include "base/RuntimeException.h"
 #include "core/JsonDictionary.h"
 #include "editors/stations/layout/inspector/LayoutInspector.h"
 #include "editors/stations/layout/inspector/TextValue.h"
 #include "platform/Pictures.h"
-#include "platform/RuntimeException.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include <QTest>
 
 #include "SettingsPagesTesting.h"
+#include "base/Numbers.h"
 #include "controls/ModifierKeyDetector.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
 #include "editors/settings/LocationEditorPanel.h"
-#include "platform/Numbers.h"
 #include "libconfig/LibconfigOracle.h"
 
 namespace {

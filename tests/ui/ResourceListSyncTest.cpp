@@ -8,11 +8,11 @@
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
+#include "base/Text.h"
 #include "core/StringExtensions.h"
 #include "model/MacroResource.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ResourceBundle.h"
-#include "platform/Text.h"
 
 // An object list kept in step with a show folder: an offline project on disk and a controller's
 // WebDAV tree, through an owner of the show's file requests.

@@ -14,16 +14,16 @@
 #include "app/NavigatorDropTypes.h"
 #include "app/NavigatorWindow.h"
 #include "app/Startup.h"
+#include "base/RuntimeException.h"
+#include "core/FileExtensions.h"
+#include "core/PreferencesModule.h"
 #include "panels/QVFileBrowserDropTypes.h"
 #include "platform/MenuDispatcher.h"
-#include "platform/RuntimeException.h"
 #include "platform/TextArea.h"
 #include "support/ErrorReporterWindow.h"
 #include "support/OSVersion.h"
 #include "support/SplashWindow.h"
 #include "support/SupportSettings.h"
-#include "core/FileExtensions.h"
-#include "core/PreferencesModule.h"
 
 using UiTesting::TheApp;
 

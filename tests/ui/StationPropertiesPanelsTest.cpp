@@ -475,7 +475,7 @@ TEST_F(StationPropertiesPanelsTest, ChangedColoursArePreviewedAndRevertSendsTheO
     StationPanelProbe<StationPropertiesPanel> probe(device.get());
     StationPropertiesPanel *p = probe.panel;
     auto station = MakeStation(4, 1, "Marlowen");
-    station->colors(1, QColor(0x10, 0x20, 0x30));
+    station->colors(1, 0x00102030u);
     probe.Show(station);
 
     // The colour window hands back two changed slots: user 2 and on.
@@ -483,7 +483,7 @@ TEST_F(StationPropertiesPanelsTest, ChangedColoursArePreviewedAndRevertSendsTheO
     p->IndicatorColors->propertyColors[4] = QColor(0xFF, 0x00, 0x00);
     emit p->IndicatorColors->UserChanged();
     EXPECT_EQ(probe.changes, 1);
-    EXPECT_EQ(station->colors(1), QColor(0xAA, 0xBB, 0xCC));
+    EXPECT_EQ(station->colors(1), 0x00AABBCCu);
     ASSERT_TRUE(waitUntil([&] { return ColourTargets().size() == 2; }));
     EXPECT_TRUE(ColourTargets().contains("/set.cgi?dst=stcol&station=4&user2=AABBCC"));
     EXPECT_TRUE(ColourTargets().contains("/set.cgi?dst=stcol&station=4&on=FF0000"));
@@ -505,7 +505,7 @@ TEST_F(StationPropertiesPanelsTest, ChangedColoursArePreviewedAndRevertSendsTheO
     p->IndicatorColors->propertyColors[6] = QColor(0x00, 0x00, 0xFF);
     emit p->IndicatorColors->UserChanged();
     p->DoRevert();
-    EXPECT_EQ(station->colors(6), QColor(0x00, 0x00, 0xFF)) << "the colour stays in the station";
+    EXPECT_EQ(station->colors(6), 0x000000FFu) << "the colour stays in the station";
     // A marker sent afterwards arrives after anything the calls above would have sent.
     device->ipAddress = fake.Address();
     p->IndicatorColors->propertyColors[7] = QColor(0x01, 0x02, 0x03);

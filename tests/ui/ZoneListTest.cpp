@@ -8,6 +8,7 @@
 #include "CueTabTesting.h"
 #include "CuesOnDevice.h"
 #include "PlainPicture.h"
+#include "base/Text.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/RoundedRectLabel.h"
@@ -17,12 +18,11 @@
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "core/StringConversions.h"
-#include "panels/CueZonePanel.h"
 #include "editors/zones/PresetsListPanel.h"
 #include "editors/zones/ZoneListPanel.h"
+#include "panels/CueZonePanel.h"
 #include "platform/BevelButton.h"
 #include "platform/Graphics.h"
-#include "platform/Text.h"
 #include "platform/TextField.h"
 
 namespace {

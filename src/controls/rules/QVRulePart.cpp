@@ -6,14 +6,14 @@
 #include <QPalette>
 #include <cmath>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "controls/GraphicsExtensions.h"
 #include "controls/rules/QVRuleView.h"
 #include "core/BrevantUIHelpers.h"
-#include "core/StringExtensions.h"
 #include "model/QVRulePhrase.h"
 #include "platform/Graphics.h"
 #include "platform/Keys.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -456,7 +456,7 @@ void QVRulePart::DrawScriptButton(platform::Graphics &g)
         label = BrevantUIHelpers::MakeSingleLineKelscript(value);
     }
     int64_t room = g.Width() - x - (hoverButtonsVisible ? 112 : 6) - 16;
-    label = StringExtensions::Truncate(label, g, room);
+    label = GraphicsExtensions::Truncate(label, g, room);
     DrawCapsule(g, label, 0.3, placeholder);
 }
 

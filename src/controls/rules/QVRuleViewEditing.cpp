@@ -4,12 +4,12 @@
 #include <QDateTime>
 #include <cmath>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "controls/rules/QVRuleView.h"
 #include "core/TimeUtilities.h"
 #include "model/TriggerResource.h"
 #include "platform/Clock.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 
 namespace {
 

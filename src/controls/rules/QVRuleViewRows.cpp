@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "controls/rules/QVRuleView.h"
 #include "controls/rules/StackAndZoneLists.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "controls/rules/QVRuleView.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "model/TriggerResource.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 
 namespace {
 

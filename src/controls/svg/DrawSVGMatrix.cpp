@@ -1,6 +1,6 @@
 #include "controls/svg/DrawSVGElement.h"
 
-#include "platform/Numbers.h"
+#include "base/Numbers.h"
 
 #include <cmath>
 

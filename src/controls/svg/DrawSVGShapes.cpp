@@ -1,8 +1,8 @@
 #include "controls/svg/DrawSVGElement.h"
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "platform/Graphics.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 
 #include <QPen>
 #include <cmath>

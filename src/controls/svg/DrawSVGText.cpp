@@ -1,7 +1,7 @@
 #include "controls/svg/DrawSVGElement.h"
 
+#include "base/Text.h"
 #include "platform/Graphics.h"
-#include "platform/Text.h"
 
 #include <QFontMetricsF>
 #include <cmath>

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include "base/Bytes.h"
 #include "controls/BarGraph.h"
 #include "controls/LCDView.h"
 #include "controls/SuperTextField.h"
@@ -12,7 +13,6 @@
 #include "model/CueResource.h"
 #include "panels/DeviceCommand.h"
 #include "platform/BevelButton.h"
-#include "platform/Bytes.h"
 #include "platform/Ui.h"
 
 namespace {

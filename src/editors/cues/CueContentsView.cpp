@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GraphicsExtensions.h"
+#include "controls/GraphicsExtensions.h"
 #include "core/MemoryBlockExtensions.h"
 #include "core/StringConversions.h"
 #include "model/CueResource.h"

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "base/Numbers.h"
 #include "controls/ButtonSprites.h"
 #include "controls/Labels.h"
 #include "controls/SuperPopupMenu.h"
@@ -14,7 +15,6 @@
 #include "core/StringConversions.h"
 #include "model/CueResource.h"
 #include "platform/Anchors.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
 #include "platform/WindowExtensions.h"
 

@@ -4,13 +4,13 @@
 #include <QPointer>
 #include <cmath>
 
+#include "base/Numbers.h"
 #include "controls/QVFadeWindow.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
 #include "core/StringConversions.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "model/CueResource.h"
-#include "platform/Numbers.h"
 #include "platform/Ui.h"
 
 namespace {

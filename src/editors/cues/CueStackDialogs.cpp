@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "base/Text.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/SuperPushButton.h"
-#include "platform/Text.h"
 #include "platform/TextField.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Bytes.h"
+#include "base/Bytes.h"
 
 namespace {
 

@@ -3,11 +3,12 @@
 #include <QColor>
 #include <QImage>
 
+#include "base/Text.h"
+#include "controls/BrevantUIDrawing.h"
+#include "controls/GraphicsExtensions.h"
+#include "controls/Polygons.h"
 #include "controls/SuperSpriteButton.h"
-#include "core/BrevantUIHelpers.h"
-#include "core/GraphicsExtensions.h"
 #include "core/Logging.h"
-#include "core/Polygons.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "device/CmdContext.h"
@@ -19,7 +20,6 @@
 #include "platform/ContextualMenu.h"
 #include "platform/Graphics.h"
 #include "platform/ProgressWheel.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 
 namespace {

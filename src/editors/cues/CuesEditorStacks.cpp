@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "base/Text.h"
 #include "controls/NewCueStackWindow.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
@@ -18,7 +19,6 @@
 #include "panels/QVResourceListBox.h"
 #include "panels/RequestReply.h"
 #include "platform/MenuItem.h"
-#include "platform/Text.h"
 #include "support/DeferredNotice.h"
 
 namespace {

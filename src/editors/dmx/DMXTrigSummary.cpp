@@ -4,7 +4,7 @@
 #include <QTextLayout>
 #include <cmath>
 
-#include "core/GraphicsExtensions.h"
+#include "controls/GraphicsExtensions.h"
 #include "model/DMXTrigResource.h"
 #include "platform/Graphics.h"
 

@@ -1,11 +1,10 @@
 #include <QColor>
 
+#include "controls/GraphicsExtensions.h"
 #include "controls/HeadingLabel.h"
 #include "controls/SuperListBox.h"
 #include "core/BrevantUIHelpers.h"
-#include "core/GraphicsExtensions.h"
 #include "core/StringConversions.h"
-#include "core/StringExtensions.h"
 #include "editors/dmx/DMXUniversesEditorPanel.h"
 #include "model/LibConfig.h"
 #include "platform/Graphics.h"
@@ -129,7 +128,7 @@ bool DMXUniversesEditorPanel::UniverseList_CellTextPaint(platform::Graphics &g, 
         g.SetDrawingColor(Qt::black);
         g.SetBold(true);
         const QString name = tree->GetStringValue(entry + QStringLiteral("name"), {});
-        GraphicsExtensions::DrawFullyCenteredString(g, StringExtensions::Truncate(name, g, chanColumnWidth), chanColumnX,
+        GraphicsExtensions::DrawFullyCenteredString(g, GraphicsExtensions::Truncate(name, g, chanColumnWidth), chanColumnX,
                                                     upper);
         g.SetBold(false);
         GraphicsExtensions::DrawFullyCenteredString(

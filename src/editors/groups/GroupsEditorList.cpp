@@ -2,6 +2,7 @@
 #include <QColor>
 #include <algorithm>
 
+#include "controls/GraphicsExtensions.h"
 #include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
@@ -31,7 +32,7 @@ bool GroupsEditorPanel::PaintDetail(platform::Graphics &g, int row, int x, int y
     g.SetTextSize(10);
     ObjectList->SetCellHelpTag(row, 3, text);
     SetRowStateColour(g, ObjectList->rowData(row));
-    g.DrawText(StringExtensions::Truncate(text, g, std::max(0, g.Width() - x - 4)), x, y);
+    g.DrawText(GraphicsExtensions::Truncate(text, g, std::max(0, g.Width() - x - 4)), x, y);
     return true;
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "controls/GraphicsExtensions.h"
 #include "controls/SmartSplitter.h"
 #include "core/BrevantUIHelpers.h"
-#include "core/GraphicsExtensions.h"
 #include "core/Logging.h"
 #include "device/DeviceStatus.h"
 #include "editors/macros/MacroPropertiesPanel.h"

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "base/RuntimeException.h"
 #include "controls/Labels.h"
 #include "controls/SuperTextField.h"
 #include "controls/rules/QVRuleView.h"
@@ -12,7 +13,6 @@
 #include "model/RuleResource.h"
 #include "panels/NumberNameFields.h"
 #include "platform/Anchors.h"
-#include "platform/RuntimeException.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "editors/rules/RulesEditorPanel.h"
 
+#include "base/RuntimeException.h"
 #include "editors/rules/RulePropertiesPanel.h"
 #include "model/QVRule.h"
 #include "model/RuleResource.h"
 #include "panels/PageHost.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
-#include "platform/RuntimeException.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "editors/settings/AudioEditorPanel.h"
 
+#include "base/Numbers.h"
 #include "controls/SuperTextField.h"
 #include "core/BrevantUIHelpers.h"
 #include "device/DeviceSettings.h"
 #include "model/LibConfig.h"
 #include "platform/Anchors.h"
-#include "platform/Numbers.h"
 #include "platform/Slider.h"
 
 namespace {

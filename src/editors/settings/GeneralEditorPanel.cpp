@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "base/Text.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperPushButton.h"
 #include "core/DebugExtensions.h"
@@ -19,7 +20,6 @@
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"
 #include "platform/Pictures.h"
-#include "platform/Text.h"
 
 namespace {
 

@@ -127,7 +127,7 @@ void IndicatorsSettingsPanel::CopyToFields(const QVariant &, bool)
     for (int i = 0; i < kIndicatorCount; ++i) {
         const QString text = tree->GetStringValue(QString::fromLatin1(kIndicatorMembers[i].key),
                                                   QString::fromLatin1(kIndicatorMembers[i].defaultText));
-        mOriginalColor[size_t(i)] = StringConversions::StringToColor(text);
+        mOriginalColor[size_t(i)] = platform::ColorFromValue(StringConversions::StringToColor(text));
     }
     for (int i = 0; i < kIndicatorCount; ++i) {
         ColorPropertyButton *button = Indicator(i);
@@ -145,7 +145,8 @@ void IndicatorsSettingsPanel::CopyFromFields(const QVariant &)
         return;
     for (int i = 0; i < kIndicatorCount; ++i) {
         const QString key = QString::fromLatin1(kIndicatorMembers[i].key);
-        Took(tree->SetStringValue(key, StringConversions::ColorToString(Indicator(i)->propertyColors.value(0))), key);
+        const uint32_t colour = platform::ColorValue(Indicator(i)->propertyColors.value(0));
+        Took(tree->SetStringValue(key, StringConversions::ColorToString(colour)), key);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "editors/settings/KelscriptSettingsPanel.h"
 
+#include "base/Text.h"
 #include "controls/SuperRadioButton.h"
 #include "controls/SuperTextField.h"
 #include "core/StringConversions.h"
 #include "model/LibConfig.h"
 #include "platform/Anchors.h"
-#include "platform/Text.h"
 
 namespace {
 

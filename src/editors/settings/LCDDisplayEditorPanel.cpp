@@ -3,6 +3,7 @@
 #include <array>
 #include <QLabel>
 
+#include "base/Numbers.h"
 #include "controls/LCDView.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
@@ -16,7 +17,6 @@
 #include "model/LibConfig.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
 #include "platform/Slider.h"
 

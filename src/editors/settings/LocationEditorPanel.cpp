@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <cmath>
 
+#include "base/Numbers.h"
 #include "controls/Labels.h"
 #include "controls/ModifierKeyDetector.h"
 #include "controls/SuperPopupMenu.h"
@@ -15,7 +16,6 @@
 #include "model/LibConfig.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
-#include "platform/Numbers.h"
 #include "platform/Pictures.h"
 #include "platform/Ui.h"
 

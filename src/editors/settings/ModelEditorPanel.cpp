@@ -4,9 +4,9 @@
 #include <QStyle>
 #include <QTextLayout>
 
+#include "controls/GraphicsExtensions.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperPushButton.h"
-#include "core/GraphicsExtensions.h"
 #include "editors/settings/SettingsPictures.h"
 #include "editors/settings/SettingsSectionPanel.h"
 #include "model/LibConfig.h"

@@ -1,10 +1,10 @@
 #include "editors/settings/WebSettingsPanel.h"
 
+#include "base/Text.h"
 #include "controls/SuperRadioButton.h"
 #include "controls/SuperTextField.h"
 #include "model/LibConfig.h"
 #include "platform/Anchors.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 
 namespace {

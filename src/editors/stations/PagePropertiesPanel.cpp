@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 
+#include "base/RuntimeException.h"
 #include "controls/Labels.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPushButton.h"
@@ -18,7 +19,6 @@
 #include "panels/QVPageMenu.h"
 #include "platform/Anchors.h"
 #include "platform/Pictures.h"
-#include "platform/RuntimeException.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
 

@@ -3,12 +3,12 @@
 #include <QCryptographicHash>
 #include <functional>
 
+#include "base/Text.h"
 #include "device/FileQueueItem.h"
 #include "model/OutputResource.h"
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
-#include "platform/Text.h"
 
 namespace StationFolderTexts {
 

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <limits>
 
+#include "base/Text.h"
 #include "controls/CollapseGroup.h"
 #include "controls/ColorPropertyButton.h"
 #include "controls/SuperCheckbox.h"
@@ -29,7 +30,6 @@
 #include "platform/ClickableLabel.h"
 #include "platform/Colors.h"
 #include "platform/Pictures.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
 
@@ -333,7 +333,7 @@ void StationPropertiesPanel::CopyToFields(const QVariant &data, bool refresh)
         mStation = station;
         record = station;
         for (int i = 0; i < StationResource::kIndicatorCount; ++i)
-            mOriginalColor[i] = mStation->colors(i);
+            mOriginalColor[i] = platform::ColorFromValue(mStation->colors(i));
     }
     PopulateUIWithData(mStation);
 }
@@ -419,7 +419,7 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
     }
 
     for (int i = 0; i < StationResource::kIndicatorCount; ++i)
-        IndicatorColors->propertyColors[i] = s.colors(i);
+        IndicatorColors->propertyColors[i] = platform::ColorFromValue(s.colors(i));
     IndicatorColors->update();
 
     PagesGroup->SetVisibleState(!(s.hasPages() || newResource || style == QLatin1String("KRX-214")));
@@ -480,7 +480,7 @@ void StationPropertiesPanel::DoApply()
     if (!mStation)
         return;
     for (int i = 0; i < StationResource::kIndicatorCount; ++i)
-        mOriginalColor[i] = mStation->colors(i);
+        mOriginalColor[i] = platform::ColorFromValue(mStation->colors(i));
 }
 
 void StationPropertiesPanel::DoRevert()
@@ -490,7 +490,7 @@ void StationPropertiesPanel::DoRevert()
         return;
     Brevant *device = Device();
     for (int i = 0; i < StationResource::kIndicatorCount; ++i) {
-        if (mStation->colors(i) == mOriginalColor[i] || !device)
+        if (mStation->colors(i) == platform::ColorValue(mOriginalColor[i]) || !device)
             continue;
         DeviceCommand::ShowStationColor(device, stationID, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
                                         platform::ColorValue(mOriginalColor[i]),
@@ -590,12 +590,12 @@ void StationPropertiesPanel::IndicatorColors_UserChanged()
         return;
     Brevant *device = Device();
     for (int i = 0; i < IndicatorColors->propertyColors.size() && i < StationResource::kIndicatorCount; ++i) {
-        if (IndicatorColors->propertyColors[i] == mStation->colors(i))
+        if (platform::ColorValue(IndicatorColors->propertyColors[i]) == mStation->colors(i))
             continue;
-        mStation->colors(i, IndicatorColors->propertyColors[i]);
+        mStation->colors(i, platform::ColorValue(IndicatorColors->propertyColors[i]));
         // A preview on the device; one that cannot be sent still leaves the colour in the station.
         DeviceCommand::ShowStationColor(device, stationID, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
-                                        platform::ColorValue(mStation->colors(i)),
+                                        mStation->colors(i),
                                         {window(),
                                          QStringLiteral("The new colour could not be shown on the station.")});
     }

@@ -1,5 +1,6 @@
 #include <QPointer>
 
+#include "base/Text.h"
 #include "controls/SuperPushButton.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
@@ -23,7 +24,6 @@
 #include "panels/QVStationMenu.h"
 #include "panels/RecordListController.h"
 #include "panels/RequestReply.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 

@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -24,8 +26,6 @@
 #include "panels/QVStationMenu.h"
 #include "panels/RecordListController.h"
 #include "panels/RequestReply.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 

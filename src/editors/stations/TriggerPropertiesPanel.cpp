@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <utility>
 
+#include "base/RuntimeException.h"
 #include "controls/CollapseGroup.h"
 #include "controls/ColorPropertyButton.h"
 #include "controls/Labels.h"
@@ -25,7 +26,6 @@
 #include "platform/BevelButton.h"
 #include "platform/Colors.h"
 #include "platform/Pictures.h"
-#include "platform/RuntimeException.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
 
@@ -213,7 +213,7 @@ void TriggerPropertiesPanel::CopyToFields(const QVariant &data, bool refresh)
             mTrigger = trigger;
             record = trigger;
             for (int i = 0; i < 8; ++i)
-                mOriginalColors[i] = mTrigger->colors[i];
+                mOriginalColors[i] = platform::ColorFromValue(mTrigger->colors[i]);
         }
     }
     PopulateUIWithData();
@@ -233,7 +233,7 @@ void TriggerPropertiesPanel::PopulateUIWithData()
     NumberNameFields::ShowNumber(NumberField, t);
     NumberNameFields::ShowName(NameField, t.name);
     for (int i = 0; i < 8; ++i)
-        IndicatorColors->propertyColors[i] = t.colors[i];
+        IndicatorColors->propertyColors[i] = platform::ColorFromValue(t.colors[i]);
     IndicatorColors->update();
     StackAndZoneLists *lists = Host();
     ActionView->editorWindow = lists;
@@ -372,9 +372,9 @@ void TriggerPropertiesPanel::IndicatorColors_UserChanged()
     Brevant *device = Device();
     for (int i = 0; i < IndicatorColors->propertyColors.size() && i < 8; ++i) {
         const QColor colour = IndicatorColors->propertyColors[i];
-        if (platform::ColorValue(colour) == platform::ColorValue(mTrigger->colors[i]))
+        if (platform::ColorValue(colour) == mTrigger->colors[i])
             continue;
-        mTrigger->colors[i] = colour;
+        mTrigger->colors[i] = platform::ColorValue(colour);
         DeviceCommand::ShowStationColor(device, stationID, resID, GetColorNameForIndex(i), platform::ColorValue(colour),
                                         {window(),
                                          QStringLiteral("The new colour could not be shown on the station.")});
@@ -387,7 +387,7 @@ void TriggerPropertiesPanel::DoApply()
     if (!mTrigger)
         return;
     for (int i = 0; i < 8; ++i)
-        mOriginalColors[i] = mTrigger->colors[i];
+        mOriginalColors[i] = platform::ColorFromValue(mTrigger->colors[i]);
 }
 
 void TriggerPropertiesPanel::DoRevert()
@@ -397,7 +397,7 @@ void TriggerPropertiesPanel::DoRevert()
         return;
     Brevant *device = Device();
     for (int i = 0; i < 8; ++i) {
-        if (!device || platform::ColorValue(mTrigger->colors[i]) == platform::ColorValue(mOriginalColors[i]))
+        if (!device || mTrigger->colors[i] == platform::ColorValue(mOriginalColors[i]))
             continue;
         DeviceCommand::ShowStationColor(device, stationID, resID, GetColorNameForIndex(i),
                                         platform::ColorValue(mOriginalColors[i]),

@@ -2,13 +2,13 @@
 
 #include <QLabel>
 
+#include "base/Numbers.h"
 #include "controls/Labels.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperSeparator.h"
 #include "controls/SuperTextField.h"
 #include "model/TimerResource.h"
 #include "platform/Anchors.h"
-#include "platform/Numbers.h"
 
 namespace {
 

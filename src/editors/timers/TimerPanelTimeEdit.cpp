@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Numbers.h"
 #include "controls/QVHourlyScheduleButton.h"
 #include "controls/QVHourlyScheduleWindow.h"
 #include "controls/QVScriptButton.h"
@@ -14,7 +15,6 @@
 #include "core/TimeUtilities.h"
 #include "editors/timers/TimerPanelTime.h"
 #include "model/TimerResource.h"
-#include "platform/Numbers.h"
 #include "platform/Ui.h"
 
 namespace {

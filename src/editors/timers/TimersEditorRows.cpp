@@ -2,7 +2,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 
-#include "core/GraphicsExtensions.h"
+#include "controls/GraphicsExtensions.h"
 #include "device/DeviceStatus.h"
 #include "editors/timers/TimerSummary.h"
 #include "editors/timers/TimersEditorPanel.h"

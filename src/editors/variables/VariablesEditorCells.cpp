@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "base/Text.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
@@ -11,7 +12,6 @@
 #include "panels/DeviceCommand.h"
 #include "platform/Graphics.h"
 #include "platform/Keys.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 
 namespace {

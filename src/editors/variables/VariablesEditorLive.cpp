@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "base/Text.h"
 #include "controls/SuperListBox.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
@@ -10,7 +11,6 @@
 #include "device/DeviceRequestQueue.h"
 #include "device/VariableValues.h"
 #include "editors/variables/VariablesEditorPanel.h"
-#include "platform/Text.h"
 
 namespace {
 

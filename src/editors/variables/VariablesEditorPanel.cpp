@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 
+#include "base/Text.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperPushButton.h"
@@ -24,7 +25,6 @@
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
 #include "platform/Pictures.h"
-#include "platform/Text.h"
 #include "platform/Ui.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "base/Text.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/RoundedRectLabel.h"
@@ -24,7 +25,6 @@
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"
 #include "platform/ProgressWheel.h"
-#include "platform/Text.h"
 #include "support/DeferredNotice.h"
 
 namespace {

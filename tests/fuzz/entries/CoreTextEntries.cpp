@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "FuzzEntries.h"
+#include "base/Numbers.h"
 #include "core/IntegerExtensions.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "core/TimeUtilities.h"
 #include "core/URLEncoding.h"
-#include "platform/Numbers.h"
 
 using namespace StringConversions;
 

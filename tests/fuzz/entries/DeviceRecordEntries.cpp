@@ -2,9 +2,9 @@
 #include <QHostAddress>
 
 #include "FuzzEntries.h"
+#include "base/Bytes.h"
 #include "device/Brevant.h"
 #include "device/RunLengthEncoding.h"
-#include "platform/Bytes.h"
 
 namespace FuzzEntries {
 

@@ -1,6 +1,6 @@
 #include "FuzzEntries.h"
+#include "base/RuntimeException.h"
 #include "model/QVRule.h"
-#include "platform/RuntimeException.h"
 
 namespace FuzzEntries {
 

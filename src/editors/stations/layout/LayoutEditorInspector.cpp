@@ -1,7 +1,7 @@
+#include "base/RuntimeException.h"
 #include "core/JsonDictionary.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/inspector/LayoutInspector.h"
-#include "platform/RuntimeException.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 

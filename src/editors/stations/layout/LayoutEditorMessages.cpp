@@ -8,15 +8,15 @@
 #include <cmath>
 #include <limits>
 
+#include "base/RuntimeException.h"
+#include "controls/SuperPopupMenu.h"
 #include "core/DebugExtensions.h"
 #include "core/PreferencesModule.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/stations/layout/LibraryView.h"
-#include "controls/SuperPopupMenu.h"
 #include "panels/ObjectStore.h"
 #include "platform/HTMLView.h"
-#include "platform/RuntimeException.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/RuntimeException.h"
+#include "controls/GraphicsExtensions.h"
 #include "controls/SuperSeparator.h"
 #include "controls/svg/DrawSVG.h"
-#include "core/GraphicsExtensions.h"
 #include "platform/Anchors.h"
 #include "platform/DragItem.h"
-#include "platform/RuntimeException.h"
 #include "platform/Ui.h"
 
 namespace {

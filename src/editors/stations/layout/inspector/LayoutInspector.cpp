@@ -9,12 +9,13 @@
 #include <cmath>
 #include <limits>
 
+#include "base/RuntimeException.h"
 #include "core/DebugExtensions.h"
 #include "core/StringConversions.h"
 #include "editors/stations/layout/inspector/InspectorPictures.h"
 #include "editors/stations/layout/inspector/TextValue.h"
+#include "platform/Colors.h"
 #include "platform/Pictures.h"
-#include "platform/RuntimeException.h"
 #include "platform/Ui.h"
 
 namespace LayoutInspector {
@@ -400,7 +401,8 @@ ColorButton *LayoutInspector::AddColorButton(const Item &item, int64_t left, int
     auto *button = NewMember(ColorButtonTemplate);
     button->move(int(left), int(top));
     const std::optional<QVariant> value = RowValue(item, ValueKind::Text);
-    button->value = StringConversions::HTMLToColor(value ? value->toString() : QStringLiteral("#000"));
+    button->value =
+        platform::ColorFromValue(StringConversions::HTMLToColor(value ? value->toString() : QStringLiteral("#000")));
     button->dictionary(item);
     button->show();
     return button;

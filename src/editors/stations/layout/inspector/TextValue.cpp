@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "platform/RuntimeException.h"
+#include "base/RuntimeException.h"
 
 namespace Helpers {
 

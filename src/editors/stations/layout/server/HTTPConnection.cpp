@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "base/SocketErrors.h"
 #include "core/Logging.h"
 #include "device/ShowFileRequests.h"
-#include "platform/SocketErrors.h"
 
 namespace WebServer {
 

@@ -1,3 +1,3 @@
-#include "platform/Logging.h"
+#include "base/Logging.h"
 
 Q_LOGGING_CATEGORY(lcPlatform, "brevant.platform", QtWarningMsg)

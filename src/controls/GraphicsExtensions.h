@@ -41,4 +41,7 @@ void PrintItalic(platform::Graphics &g, const QString &text, int64_t n = -1, boo
 // Back to originX, one text height lower.
 void PrintCR(platform::Graphics &g);
 
+// text, or a shortened text ending in an ellipsis, that fits width pixels in g's current font.
+QString Truncate(const QString &text, const platform::Graphics &g, int64_t width);
+
 } // namespace GraphicsExtensions

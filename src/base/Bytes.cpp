@@ -1,4 +1,4 @@
-#include "platform/Bytes.h"
+#include "base/Bytes.h"
 
 #include <algorithm>
 

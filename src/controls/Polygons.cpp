@@ -1,4 +1,4 @@
-#include "core/Polygons.h"
+#include "controls/Polygons.h"
 
 namespace Polygons {
 

@@ -1,4 +1,4 @@
-#include "platform/SocketErrors.h"
+#include "base/SocketErrors.h"
 
 namespace platform::SocketErrors {
 

@@ -3,10 +3,10 @@
 
 #include "Colors.h"
 #include "RecordingPaintDevice.h"
-#include "core/BrevantUIHelpers.h"
-#include "core/ColorExtensions.h"
-#include "core/GraphicsExtensions.h"
-#include "core/Polygons.h"
+#include "controls/BrevantUIDrawing.h"
+#include "controls/ColorExtensions.h"
+#include "controls/GraphicsExtensions.h"
+#include "controls/Polygons.h"
 #include "platform/Colors.h"
 #include "platform/Graphics.h"
 
@@ -282,4 +282,17 @@ TEST_F(DrawingTest, AVeryLongPieceKeepsTheLongestFittingBeginning)
     Print(g, "1-3, 5", 300);
     ASSERT_EQ(Texts().size(), 1);
     EXPECT_EQ(Texts()[0].text, "1-3, 5");
+}
+
+TEST(DrawingHelpers, SourceColours)
+{
+    const std::pair<int, uint32_t> cases[] = {
+        {0, 0x888888},  {1, 0x40DBFF}, {8, 0xFF4040}, {12, 0x4070FF}, {23, 0x5940FF},
+        {32, 0xC2FF40}, {33, 0xFF0000}, {254, 0xFF0000}, {255, 0xFFFFFF},
+    };
+    for (const auto &[source, rgb] : cases) {
+        const QColor color = BrevantUIHelpers::GetSourceColor(uint8_t(source));
+        EXPECT_EQ(color, platform::ColorFromRGBT(int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF))) << source;
+        EXPECT_EQ(platform::Transparency(color), 0);
+    }
 }

@@ -1,4 +1,4 @@
-#include "platform/RuntimeException.h"
+#include "base/RuntimeException.h"
 
 #include <QHash>
 #include <cxxabi.h>

@@ -1,4 +1,4 @@
-#include "core/ColorExtensions.h"
+#include "controls/ColorExtensions.h"
 
 #include "platform/Colors.h"
 

@@ -1,4 +1,4 @@
-#include "platform/SocketIO.h"
+#include "base/SocketIO.h"
 
 #include <QAbstractSocket>
 #include <limits>
