@@ -11,12 +11,12 @@ LiveContainer::LiveContainer(QWidget *parent) : QWidget(parent)
 
 LiveContainer::~LiveContainer() = default;
 
-PageHost *LiveContainer::editorWindow() const
+PageHost *LiveContainer::host() const
 {
     return mHost;
 }
 
-void LiveContainer::editorWindow(PageHost *window)
+void LiveContainer::host(PageHost *window)
 {
     mHost = window;
 }

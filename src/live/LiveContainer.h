@@ -19,8 +19,8 @@ public:
     Brevant *brevant() const override { return mBrevant; }
     // Stored only: the view gets the device when the container opens.
     void brevant(Brevant *device) override { mBrevant = device; }
-    PageHost *editorWindow() const override;
-    void editorWindow(PageHost *window) override;
+    PageHost *host() const override;
+    void host(PageHost *window) override;
     // Stored only, like the device: the view gets it when the container opens.
     void hostLink(const PageHostPointer &link) { mHost = link; }
 

@@ -20,7 +20,7 @@ void StageContainer::Event_Open()
     LiveContainer::Event_Open();
     if (!brevant())
         return;
-    if (PageHost *window = editorWindow()) {
+    if (PageHost *window = host()) {
         mObservedWindow = window;
         mObservedObject = dynamic_cast<QObject *>(window);
         mObservedTracked = mObservedObject != nullptr;

@@ -10,6 +10,6 @@ public:
     virtual ~QVController() = default;
     virtual Brevant *brevant() const = 0;
     virtual void brevant(Brevant *device) = 0;
-    virtual PageHost *editorWindow() const = 0;
-    virtual void editorWindow(PageHost *window) = 0;
+    virtual PageHost *host() const = 0;
+    virtual void host(PageHost *window) = 0;
 };

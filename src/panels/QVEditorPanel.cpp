@@ -109,7 +109,7 @@ void QVEditorPanel::host(const PageHostPointer &window)
             canvas->editorWindow = window;
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *controller = dynamic_cast<QVController *>(OwnControls().at(i)))
-            controller->editorWindow(mHost);
+            controller->host(mHost);
 }
 
 void QVEditorPanel::touched(bool value)

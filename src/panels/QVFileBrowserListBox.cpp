@@ -117,12 +117,12 @@ void QVFileBrowserListBox::brevant(Brevant *device)
     mBrevant = device;
 }
 
-PageHost *QVFileBrowserListBox::editorWindow() const
+PageHost *QVFileBrowserListBox::host() const
 {
     return mHost.data();
 }
 
-void QVFileBrowserListBox::editorWindow(PageHost *window)
+void QVFileBrowserListBox::host(PageHost *window)
 {
     mHost = window;
     fileRequests(window);

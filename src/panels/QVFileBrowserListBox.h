@@ -33,8 +33,8 @@ public:
 
     Brevant *brevant() const override;
     void brevant(Brevant *device) override;
-    PageHost *editorWindow() const override;
-    void editorWindow(PageHost *window) override;
+    PageHost *host() const override;
+    void host(PageHost *window) override;
     // Where the file requests go: the editor window, or any other owner of the show's files.
     ShowFileRequests *fileRequests() const;
     void fileRequests(ShowFileRequests *requests);

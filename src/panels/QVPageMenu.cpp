@@ -54,12 +54,12 @@ void QVPageMenu::brevant(Brevant *device)
     mBrevant = device;
 }
 
-PageHost *QVPageMenu::editorWindow() const
+PageHost *QVPageMenu::host() const
 {
     return mHost.data();
 }
 
-void QVPageMenu::editorWindow(PageHost *window)
+void QVPageMenu::host(PageHost *window)
 {
     mHost = window;
     fileRequests(window);

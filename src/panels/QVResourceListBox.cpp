@@ -33,12 +33,12 @@ void QVResourceListBox::brevant(Brevant *device)
     mBrevant = device;
 }
 
-PageHost *QVResourceListBox::editorWindow() const
+PageHost *QVResourceListBox::host() const
 {
     return mHost;
 }
 
-void QVResourceListBox::editorWindow(PageHost *window)
+void QVResourceListBox::host(PageHost *window)
 {
     mHost = window;
     mRequests = window;

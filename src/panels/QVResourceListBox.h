@@ -34,8 +34,8 @@ public:
     // QVController. Setting the editor window also makes it the target of the list's file requests.
     Brevant *brevant() const override;
     void brevant(Brevant *device) override;
-    PageHost *editorWindow() const override;
-    void editorWindow(PageHost *window) override;
+    PageHost *host() const override;
+    void host(PageHost *window) override;
     // Where the list's file requests go: the editor window, or any other owner of the forwarders
     // (a QObject, so that the list notices when it goes).
     ShowFileRequests *fileRequests() const { return mRequests.get(); }

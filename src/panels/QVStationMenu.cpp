@@ -61,12 +61,12 @@ void QVStationMenu::brevant(Brevant *device)
     mBrevant = device;
 }
 
-PageHost *QVStationMenu::editorWindow() const
+PageHost *QVStationMenu::host() const
 {
     return mHost;
 }
 
-void QVStationMenu::editorWindow(PageHost *window)
+void QVStationMenu::host(PageHost *window)
 {
     mHost = window;
     mRequests = window;

@@ -28,8 +28,8 @@ public:
 
     Brevant *brevant() const override;
     void brevant(Brevant *device) override;
-    PageHost *editorWindow() const override;
-    void editorWindow(PageHost *window) override;
+    PageHost *host() const override;
+    void host(PageHost *window) override;
     // Where the file requests go: the editor window, or any other QObject owner of the forwarders.
     ShowFileRequests *fileRequests() const { return mRequests.get(); }
     void fileRequests(ShowFileRequests *requests) { mRequests = requests; }

@@ -112,8 +112,8 @@ TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedCon
 
     panel->host(&editor);
     EXPECT_EQ(canvas->editorWindow.data(), &editor);
-    EXPECT_EQ(both->editorWindow(), &editor);
-    EXPECT_EQ(list->editorWindow(), &editor);
+    EXPECT_EQ(both->host(), &editor);
+    EXPECT_EQ(list->host(), &editor);
     EXPECT_EQ(contained->editorWindow.data(), nullptr);
 
     log.clear();

@@ -93,8 +93,8 @@ public:
                                  .arg(ProbeCanvas::brevant == device ? "set" : "other"));
         mDevice = device;
     }
-    PageHost *editorWindow() const override { return mWindow; }
-    void editorWindow(PageHost *window) override
+    PageHost *host() const override { return mWindow; }
+    void host(PageHost *window) override
     {
         mLog->append(mName + ": controller window");
         mWindow = window;
