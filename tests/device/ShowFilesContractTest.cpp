@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingListener.h"
+#include "TestObject.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
 #include "device/Brevant.h"
@@ -19,24 +20,6 @@
 
 namespace show_files_contract {
 namespace {
-
-// A show object whose record is whatever the test puts in it; with a range it is read and written
-// by that range, as cues are.
-class TestObject : public Resource {
-public:
-    explicit TestObject(int64_t id, std::optional<::Range> range = std::nullopt) : Resource(id), mRange(range)
-    {
-        directory = QStringLiteral("macros/");
-    }
-    QString FileExtension() const override { return QStringLiteral(".mac"); }
-    std::optional<::Range> Range() const override { return mRange; }
-    QByteArray StringValue() const override { return record; }
-    void StringValue(const QByteArray &bytes) override { record = bytes; }
-    QByteArray record;
-
-private:
-    std::optional<::Range> mRange;
-};
 
 // The files of a controller: Apache's WebDAV serving the show "shows/Demo/".
 class WebDAVBackend {
