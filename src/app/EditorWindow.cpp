@@ -42,6 +42,7 @@ EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showP
     mShowPath = showPath;
     mConfig = std::move(config);
     setAttribute(Qt::WA_DeleteOnClose);
+    mListingNotices = new QObject(this);
 
     Layout();
     CreateControls();
@@ -310,6 +311,8 @@ void EditorWindow::CloseWindow()
     if (mClosed)
         return;
     mClosed = true;
+    delete mListingNotices;
+    mListingNotices = nullptr;
     if (mBrevant)
         mBrevant->NotifyHostClosed(this);
     if (App *app = App::Instance())

@@ -239,6 +239,9 @@ private:
     bool mIsShowActive = true;
     bool mIsLiveViewShowing = false;
     bool mDisplayedSDCardMessage = false;
+    // Failures of the window's own listings are told to this; it goes when the window closes, and
+    // any such message not yet shown goes with it.
+    QObject *mListingNotices = nullptr;
     qint64 mCommandLostFocusTicks = 0;
     // The navigation list's last focus came by Tab or Shift-Tab.
     bool mSourceListTabbedTo = false;

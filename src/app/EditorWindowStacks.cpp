@@ -203,7 +203,8 @@ void EditorWindow::StackFolderListingFailed(bool cues, int cycle, qint64 errorCo
         return;
     }
     // The navigation keeps what it showed, zones and all, until a later listing ends.
-    DeferredNotice::TellFailure(this, QStringLiteral("The folder \"%1\" could not be listed.").arg(path), errorCode);
+    DeferredNotice::TellFailure(mListingNotices, QStringLiteral("The folder \"%1\" could not be listed.").arg(path),
+                                errorCode);
 }
 
 void EditorWindow::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "LogCapture.h"
+#include "device/TransportCodes.h"
 #include "PostedCalls.h"
 #include "app/EditorWindowPictures.h"
 #include "app/QVCommandField.h"
@@ -19,7 +22,11 @@ using platform::MessageAnswer;
 
 class EditorWindowStatusTest : public testing::Test {
 protected:
-    void SetUp() override { ScriptedUi::Instance().Reset(); }
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        ASSERT_TRUE(fake.Start());
+    }
     void TearDown() override
     {
         platform::Clock::Install(nullptr);
@@ -31,11 +38,20 @@ protected:
         const auto badge = EditorWindowPictures::Picture("Bullet_Warning");
         return Item(window, "Status", "LIVE")->BadgeList.contains(badge);
     }
+    // Never polled; every request the window makes gets a 404, so its stack listings end empty at
+    // once instead of failing at some moment the test does not choose.
+    std::shared_ptr<Brevant> Device(const QString &activeShow)
+    {
+        auto device = UnreachedDevice(activeShow);
+        device->ipAddress = fake.Address();
+        return device;
+    }
+    FakeDevice fake;
 };
 
 TEST_F(EditorWindowStatusTest, TheStatusBadgeFollowsProcessesAndTheLog)
 {
-    auto device = UnreachedDevice("shows/Demo/");
+    auto device = Device("shows/Demo/");
     EditorWindow *window = OpenWindow(device, "shows/Demo/");
     struct Case {
         uint32_t running;
@@ -64,7 +80,7 @@ TEST_F(EditorWindowStatusTest, TheSDCardSheetComesOnceWhileRecordsArriveAndClose
         SCOPED_TRACE(int(answer));
         ScriptedUi &ui = ScriptedUi::Instance();
         ui.Reset();
-        auto device = UnreachedDevice("shows/Demo/");
+        auto device = Device("shows/Demo/");
         QPointer<EditorWindow> window = OpenWindow(device, "shows/Demo/");
         bool badgeWhileUp = false;
         qsizetype messagesWhileUp = 0;
@@ -103,9 +119,35 @@ TEST_F(EditorWindowStatusTest, TheSDCardSheetComesOnceWhileRecordsArriveAndClose
     }
 }
 
+TEST_F(EditorWindowStatusTest, AListingFailureNotYetShownGoesWithTheWindowTheSheetCloses)
+{
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/cues/");
+    auto device = Device("shows/Demo/");
+    QPointer<EditorWindow> window = OpenWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+
+    LogCapture log;
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.whileMessageOpen = [&] {
+        ui.whileMessageOpen = nullptr;
+        // The window's first listing fails while the sheet is up; its message would wait for the
+        // event loop.
+        window->StackFolderListingFailed(true, 1, TransportCodes::LostConnection, "cues/");
+    };
+    ui.messageAnswers.enqueue(MessageAnswer::Action);
+    device->SystemStatusObserversNotify(Status(0xFFF, 0, 0, 2));
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    ASSERT_TRUE(PostedCallsDone());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().message, "A problem with the SD Card has been detected.");
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const LogCapture::Line &line) {
+        return line.text.contains("The folder \"cues/\" could not be listed.");
+    })) << "the failure still reaches the log";
+}
+
 TEST_F(EditorWindowStatusTest, AnInactiveWindowStillFollowsTheActiveShowAndItsWarnings)
 {
-    auto device = UnreachedDevice("shows/Other/");
+    auto device = Device("shows/Other/");
     EditorWindow *window = OpenWindow(device, "shows/Demo/");
     ASSERT_FALSE(window->isShowActive());
     window->UpdateShowConfig("dmx = { universeCount = 1; channelCount = 1; };");
@@ -124,7 +166,7 @@ TEST_F(EditorWindowStatusTest, AnInactiveWindowStillFollowsTheActiveShowAndItsWa
 
 TEST_F(EditorWindowStatusTest, ASubmittedCommandBringsTheNextPollCloser)
 {
-    auto device = UnreachedDevice("shows/Demo/");
+    auto device = Device("shows/Demo/");
     EditorWindow *window = OpenWindow(device, "shows/Demo/");
     emit window->CommandField()->CommandSubmitted("go");
     EXPECT_EQ(device->RefreshPeriod(), 100);
@@ -147,7 +189,7 @@ MenuState Menus(EditorWindow *window)
 TEST_F(EditorWindowStatusTest, TheWindowsFourItemsAreEnabledByDeviceAndActiveShow)
 {
     Project project;
-    auto device = UnreachedDevice("shows/One/");
+    auto device = Device("shows/One/");
     EditorWindow *offline = OpenWindow(project.device, project.ShowPath());
     EditorWindow *active = OpenWindow(device, "shows/One/");
     EditorWindow *other = OpenWindow(device, "shows/Two/");
@@ -179,7 +221,7 @@ public:
 
 TEST_F(EditorWindowStatusTest, CommandLineMovesTheFocusAndCarriesTheCheckMark)
 {
-    auto device = UnreachedDevice("shows/Demo/");
+    auto device = Device("shows/Demo/");
     EditorWindow *window = OpenWindow(device, "shows/Demo/");
     window->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
