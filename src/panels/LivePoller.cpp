@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "device/DeviceCodes.h"
+
 LivePollPeriods &LivePollPeriods::Defaults()
 {
     static LivePollPeriods periods;
@@ -100,6 +102,14 @@ void LivePoller::ReplyIgnored()
     mOutstanding = false;
     if (std::exchange(mPollWanted, false) && mTimer.isActive())
         mTimer.start(0);
+}
+
+void LivePoller::ReplyFailed(qint64 errorCode)
+{
+    if (errorCode == DeviceCodes::NoDevice)
+        ReplyIgnored();
+    else
+        ReplyArrived(false);
 }
 
 void LivePoller::SetStale(bool stale)

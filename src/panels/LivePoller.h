@@ -43,6 +43,9 @@ public:
     void ReplyArrived(bool good);
     // A reply arrived that the view does not show: only the way is clear for the next request.
     void ReplyIgnored();
+    // A reply failed with errorCode: the data is now old, unless there is no device at all (an
+    // offline project), whose data cannot be.
+    void ReplyFailed(qint64 errorCode);
     // Logs a failed reply through write, once when failures start or change kind (kind: the error
     // code, say); the good reply that ends them writes one more line there. view names the view.
     void LogFailure(const QString &view, qint64 kind, const QString &line, std::function<void(const QString &)> write);

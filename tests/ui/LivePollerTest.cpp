@@ -5,6 +5,8 @@
 #include "FakeDevice.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/TransportCodes.h"
 #include "panels/LivePoller.h"
 
 namespace {
@@ -103,6 +105,30 @@ TEST(LivePollerTest, AnIgnoredReplyOnlyClearsTheWayAndARestartAsksAtOnce)
     EXPECT_EQ(poller.PendingPeriod(), 1);
     ASSERT_TRUE(waitUntil([&] { return sends == 4; }));
     poller.Stop();
+}
+
+TEST(LivePollerTest, AFailedReplyMakesTheDataOldUnlessThereIsNoDevice)
+{
+    struct Case {
+        qint64 code;
+        bool stale;
+    };
+    for (const Case c : {Case{TransportCodes::LostConnection, true}, Case{TransportCodes::TimedOut, true},
+                         Case{500, true}, Case{DeviceCodes::NoDevice, false}}) {
+        SCOPED_TRACE(c.code);
+        int sends = 0;
+        LivePoller poller([&] { return ++sends, true; });
+        poller.SetPeriods({600000, 600000, 600000});
+        poller.Tick();
+        poller.ReplyArrived(true);
+        poller.Tick();
+        ASSERT_TRUE(poller.Outstanding());
+        poller.ReplyFailed(c.code);
+        EXPECT_FALSE(poller.Outstanding());
+        EXPECT_EQ(poller.IsStale(), c.stale);
+        poller.Tick();
+        EXPECT_EQ(sends, 3) << "the way is clear for the next request";
+    }
 }
 
 // Hands each outcome to the poller, as a live view does, and keeps it.

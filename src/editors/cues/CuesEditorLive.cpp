@@ -46,11 +46,7 @@ void CuesEditorPanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 reques
     if (errorCode != 0) {
         mPollErrors.Failed(errorCode,
                            QStringLiteral("Received error %1 in CuesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
-        // An offline project has no device whose data could be old.
-        if (errorCode == DeviceCodes::NoDevice)
-            mPoller.ReplyIgnored();
-        else
-            mPoller.ReplyArrived(false);
+        mPoller.ReplyFailed(errorCode);
         return;
     }
     mPollErrors.Succeeded();

@@ -90,11 +90,7 @@ void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray &content, qint6
     if (errorCode != 0) {
         mPollErrors.Failed(errorCode,
                            QStringLiteral("Received error %1 in VariablesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
-        // An offline project has no device whose data could be old.
-        if (errorCode == DeviceCodes::NoDevice)
-            mPoller.ReplyIgnored();
-        else
-            mPoller.ReplyArrived(false);
+        mPoller.ReplyFailed(errorCode);
         return;
     }
     mPollErrors.Succeeded();
