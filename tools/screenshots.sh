@@ -69,6 +69,8 @@ open_navigator_row 0
 editor="$show \(Stage\) \[ACTIVE\]"
 wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onlyvisible --name '^$editor\$' | head -n1)\" ]" ||
     fail "no editor window for the device's show"
+# The window keeps the size it was last given; the offline walk at the default size goes back to this.
+default_size=$(x xdotool getwindowgeometry "$(window_id "$editor")" | sed -n 's/.*Geometry: //p')
 
 # walk SIZE KEY: every item of the navigation list, a picture each, moving with the arrow key from
 # the item chosen now (or the top one, when none is) until the key chooses nothing new.
@@ -129,6 +131,7 @@ wait_for "$step_tenths" bash -c "[ -n \"\$(DISPLAY=$display xdotool search --onl
     fail "no editor window for the offline show"
 log_mark=$(wc -l <"$home/out.log")
 to_list=()
+x xdotool windowsize "$(window_id "$editor")" "${default_size%x*}" "${default_size#*x}"
 walk offline-default Down
 focus_window "$editor"
 press ctrl+w

@@ -15,6 +15,7 @@
 
 #include "AdminTesting.h"
 #include "FakeDevice.h"
+#include "LogCapture.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
@@ -195,6 +196,25 @@ TEST_F(TransferWindowTest, ALostConnectionTriesAgainALittleLaterAndAFewTimesOnly
     EXPECT_EQ(w->ProgressLabel()->text(), "Error 102 occurred for 'shows/Gala/show.cfg'");
     EXPECT_EQ(SdCardRequests().count("GET shows/Gala/show.cfg"), 1 + ShowTransferWindow::kMaxRetries);
     w->CancelButton()->click();
+}
+
+TEST_F(TransferWindowTest, CancelWhileALostConnectionWaitsToBeTriedAgainClosesAndAsksNoMore)
+{
+    ScriptGala();
+    fake.Script("/sdcard/shows/Gala/show.cfg", FakeDevice::Reply::HalfBody("name = \"Gala\";\n"));
+    LogCapture log;
+    log.SetRules("brevant.ui.info=true");
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    // Far off: only Cancel can end the wait.
+    w->retryDelayMs = 600000;
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(log.lines.begin(), log.lines.end(), [](const LogCapture::Line &line) {
+            return line.text.contains("Trying \"shows/Gala/show.cfg\" again");
+        });
+    }));
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_EQ(SdCardRequests().count("GET shows/Gala/show.cfg"), 1);
 }
 
 TEST_F(TransferWindowTest, CancelWhileAFileComesWritesNothingMore)
@@ -540,6 +560,29 @@ TEST_F(UploadShowTest, CancelDeletesTheShowOnceAndClosesOnce)
     EXPECT_EQ(closes, 1) << "the late answer closes nothing more";
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(Commands().size(), 1);
+}
+
+TEST_F(UploadShowTest, CancelWhileALostConnectionWaitsToBeTriedAgainEndsAtOnceAndSendsItNoMore)
+{
+    fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(QByteArray(), 201));
+    fake.ScriptPut("/sdcard/shows/Gala/.hidden", FakeDevice::Reply::CutRequest());
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    LogCapture log;
+    log.SetRules("brevant.ui.info=true");
+    QPointer<UploadShowWindow> w = Upload();
+    // Far off: only Cancel can end the wait.
+    w->retryDelayMs = 600000;
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(log.lines.begin(), log.lines.end(), [](const LogCapture::Line &line) {
+            return line.text.contains("Trying \"shows/Gala/.hidden\" again");
+        });
+    }));
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=DELETE+SHOW+%22Gala%22"}));
+    EXPECT_EQ(SdCardRequests(), QList<QByteArray>({"MKCOL shows/Gala/", "PUT shows/Gala/.hidden"}));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(finishes, 0);
 }
 
 TEST_F(UploadShowTest, AStopThenCancelAndNamesThatCannotTravel)
