@@ -82,7 +82,8 @@ QVFileBrowserListBox::QVFileBrowserListBox(QWidget *parent) : SuperListBox(paren
     RegisterPictures();
     // As both hosts lay it out.
     SetColumnCount(4);
-    SetColumnWidths(QStringLiteral("40%,10%,25%,25%"));
+    // "999 bytes" needs more than a tenth of the list at the window's default size.
+    SetColumnWidths(QStringLiteral("38%,12%,25%,25%"));
     ColumnsResizable = false;
     SetHasHeading(true);
     SetHeading(0, QStringLiteral("Name"));

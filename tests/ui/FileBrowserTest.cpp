@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLocale>
 #include <QMimeData>
@@ -186,6 +187,19 @@ TEST_F(FileBrowserTest, CellsShowNameSizeKindAndDate)
     EXPECT_FALSE(List().Cell(browser->Row("loops"), 3).isEmpty());
     ASSERT_TRUE(browser->Expand("loops"));
     EXPECT_EQ(List().Cell(browser->Row("loops"), 3), "");
+}
+
+TEST_F(FileBrowserTest, TheWidestSizeFitsItsColumnAtTheWindowsDefaultSize)
+{
+    // The page's list is 596 pixels wide in a window of the default size.
+    List().resize(596, 300);
+    QFont font = List().font();
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    for (const char *size : {"999 bytes", "999.9KB", "999.9MB", "999.9GB"}) {
+        EXPECT_LE(2 * platform::ListBox::TextMargin + metrics.horizontalAdvance(size), List().ColumnWidth(1)) << size;
+    }
 }
 
 TEST_F(FileBrowserTest, DeleteAsksWithTheEntrysKindAndName)
