@@ -43,13 +43,7 @@ chosen_count() { chosen_lines | grep -c ""; }
 last_chosen_line() { chosen_lines | tail -n1 | sed 's/.*chose navigation item //'; }
 export QTWEBENGINE_DISABLE_SANDBOX=1 ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0
 
-for n in $(seq 141 190); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display"
-Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-wait_for 100 xdpyinfo -display "$display" >/dev/null 2>&1 || fail "the virtual display did not start"
+start_display 1920x1200x24
 "$fake" --show "$show" >"$home/fake.log" 2>&1 &
 fakepid=$!
 wait_for 300 fake_said '^ready' || fail "the fake device did not start"

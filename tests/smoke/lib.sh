@@ -55,6 +55,17 @@ wait_log() { wait_for "$step_tenths" log_grew "$1" "$2" || fail "$3"; }
 
 # ---- windows and keys
 
+# start_display SIZE: starts a virtual display of that size (as 1280x800x24) and sets display and
+# xvfb. The display server takes the first free number itself: two runs at once never pick the same.
+start_display() {
+    local numbered="$home/display-number"
+    : >"$numbered"
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$numbered" >/dev/null 2>&1 &
+    xvfb=$!
+    wait_for 100 grep -q '[0-9]' "$numbered" || fail "the virtual display did not start"
+    display=":$(tr -dc 0-9 <"$numbered")"
+}
+
 x() { DISPLAY=$display "$@"; }
 window_up() { xwininfo -display "$display" -root -tree 2>/dev/null | grep -q "\"$1"; }
 # The first visible window whose whole title matches the extended regular expression.

@@ -42,13 +42,7 @@ multicast_on_lo() { ip route get 239.255.204.2 2>/dev/null | grep -q 'dev lo'; }
 multicast_on_lo || ip route add 224.0.0.0/4 dev lo 2>/dev/null
 multicast_on_lo || fail "no multicast route on loopback (run inside the tests' network namespace)"
 
-for n in $(seq 91 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-wait_for 100 xdpyinfo -display "$display" >/dev/null 2>&1 || fail "the virtual display did not start"
+start_display 1280x800x24
 
 "$fake" --show "$show" --bare-show "$bare" >"$home/fake.log" 2>&1 &
 fakepid=$!
