@@ -41,6 +41,15 @@ public:
         return found;
     }
 
+    // Whether any line holds text.
+    bool Holds(const QString &text) const
+    {
+        for (const Line &line : lines)
+            if (line.text.contains(text))
+                return true;
+        return false;
+    }
+
     QList<Line> lines;
 
 private:

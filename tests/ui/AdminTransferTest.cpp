@@ -207,11 +207,7 @@ TEST_F(TransferWindowTest, CancelWhileALostConnectionWaitsToBeTriedAgainClosesAn
     QPointer<DownloadShowWindow> w = Download(local.path());
     // Far off: only Cancel can end the wait.
     w->retryDelayMs = 600000;
-    ASSERT_TRUE(waitUntil([&] {
-        return std::any_of(log.lines.begin(), log.lines.end(), [](const LogCapture::Line &line) {
-            return line.text.contains("Trying \"shows/Gala/show.cfg\" again");
-        });
-    }));
+    ASSERT_TRUE(waitUntil([&] { return log.Holds("Trying \"shows/Gala/show.cfg\" again"); }));
     w->CancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
     EXPECT_EQ(SdCardRequests().count("GET shows/Gala/show.cfg"), 1);
@@ -572,11 +568,7 @@ TEST_F(UploadShowTest, CancelWhileALostConnectionWaitsToBeTriedAgainEndsAtOnceAn
     QPointer<UploadShowWindow> w = Upload();
     // Far off: only Cancel can end the wait.
     w->retryDelayMs = 600000;
-    ASSERT_TRUE(waitUntil([&] {
-        return std::any_of(log.lines.begin(), log.lines.end(), [](const LogCapture::Line &line) {
-            return line.text.contains("Trying \"shows/Gala/.hidden\" again");
-        });
-    }));
+    ASSERT_TRUE(waitUntil([&] { return log.Holds("Trying \"shows/Gala/.hidden\" again"); }));
     w->CancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=DELETE+SHOW+%22Gala%22"}));

@@ -140,9 +140,7 @@ TEST_F(EditorWindowStatusTest, AListingFailureNotYetShownGoesWithTheWindowTheShe
     ASSERT_TRUE(PostedCallsDone());
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.first().message, "A problem with the SD Card has been detected.");
-    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const LogCapture::Line &line) {
-        return line.text.contains("The folder \"cues/\" could not be listed.");
-    })) << "the failure still reaches the log";
+    EXPECT_TRUE(log.Holds("The folder \"cues/\" could not be listed.")) << "the failure still reaches the log";
 }
 
 TEST_F(EditorWindowStatusTest, AnInactiveWindowStillFollowsTheActiveShowAndItsWarnings)
