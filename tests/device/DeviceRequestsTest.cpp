@@ -215,7 +215,8 @@ TEST_F(DeviceRequests, APageAfterTheTimeOutIsNeverDelivered)
 {
     fake.Script("/get.cgi?req=ti", QByteArray("late"));
     FakeDevice::Held late = fake.Hold("/get.cgi?req=ti");
-    device->httpTimeoutMs = 200;
+    // Long enough that the request reaches the device first even when this thread stalls.
+    device->httpTimeoutMs = 2000;
     ASSERT_EQ(device->RequestTimeInfo(&listener, 4), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
     EXPECT_EQ(listener.calls[0].errorCode, 110);

@@ -166,8 +166,8 @@ TEST_F(PasswordWindowTest, ClearingLeavesTheEmptyCredential)
 TEST_F(PasswordWindowTest, ADeviceWithoutAPasswordAndAFailureThatIsShown)
 {
     device->hasPassword = false;
-    device->httpTimeoutMs = 200;
-    fake.Script("/set.cgi?dst=passwd", FakeDevice::Reply::Silent());
+    // A failure the device makes, not the clock: a time-out could come before the request is read.
+    fake.Script("/set.cgi?dst=passwd", FakeDevice::Reply::Malformed());
     Open();
     EXPECT_FALSE(window->CurrentField()->isVisibleTo(window));
     EXPECT_TRUE(window->NoneLabel()->isVisibleTo(window));

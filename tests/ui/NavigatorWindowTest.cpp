@@ -697,7 +697,8 @@ TEST_F(ShowOperationsTest, AFailedOrUnreachableCommandIsToldOnceAndDoesNothingMo
 {
     NavigatorWindow *navigator = Navigator();
     fake.Script("/exe.cgi", FakeDevice::Reply::Silent());
-    device->httpTimeoutMs = 200;
+    // Long enough that the command reaches the device first even when this thread stalls.
+    device->httpTimeoutMs = 2000;
     navigator->DoCreateNewDeviceShow(device.get(), "Demo");
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
     ASSERT_TRUE(DeviceSettled(*device)); // the time-out, error 110, has come and gone

@@ -873,7 +873,7 @@ TEST_P(AdminStoreFaultsTest, AFailedSettingsRequestIsToldOnceAndTheWindowKeepsWh
     // Short, so that the unanswered request ends; nothing else is under way to be cut short by it.
     const int timeout = device->httpTimeoutMs;
     if (fault == Fault::NoAnswer)
-        device->httpTimeoutMs = 500;
+        device->httpTimeoutMs = 2000; // still after the request has reached the device on a stalled thread
     const qsizetype before = fake.requests.size();
     Window().ok(shown)->click();
     EXPECT_TRUE(Window().sending(shown));
