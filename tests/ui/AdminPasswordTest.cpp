@@ -167,7 +167,7 @@ TEST_F(PasswordWindowTest, ADeviceWithoutAPasswordAndAFailureThatIsShown)
 {
     device->hasPassword = false;
     // A failure the device makes, not the clock: a time-out could come before the request is read.
-    fake.Script("/set.cgi?dst=passwd", FakeDevice::Reply::Malformed());
+    fake.Script("/set.cgi?dst=passwd", FakeDevice::Reply("Internal error", 500));
     Open();
     EXPECT_FALSE(window->CurrentField()->isVisibleTo(window));
     EXPECT_TRUE(window->NoneLabel()->isVisibleTo(window));
