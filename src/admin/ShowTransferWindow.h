@@ -41,8 +41,8 @@ protected:
     virtual void Start() = 0;
     bool Started() const { return mStarted; }
     void showEvent(QShowEvent *event) override;
-    // Runs action from the event loop, so that an offline device's answer, which arrives inside its
-    // request, never starts the next step inside the previous one.
+    // Runs action from the event loop, so that the next step never starts inside the answer to the
+    // previous one, while its connection is still held.
     void Post(std::function<void()> action);
     // One more try of the current request after a lost connection; false when the tries are used up.
     bool ScheduleRetry(std::function<void()> request);

@@ -193,7 +193,7 @@ void UploadShowWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, cons
     ResetRetries();
     if (ackType == 1 && DevicePath(mCurrentLocal) == StringExtensions::PathForceTrailingSlash("shows/" + mShowName))
         mShowFolderMade = true;
-    // An offline project answers inside the request: the next item never starts inside it.
+    // The next item starts from the event loop, once this request's connection is free again.
     Post([step] { step.Done(); });
 }
 

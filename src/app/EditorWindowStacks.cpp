@@ -42,8 +42,7 @@ void EditorWindow::RefreshCueStacks()
         return;
     ++mCuesTag;
     mStackListArriving.clear();
-    // The zone number comes first: an offline project answers inside the request, and its nested
-    // zone listing must already carry this cycle's number.
+    // Both numbers belong to this cycle before either listing is asked for.
     mPresetsTag = mCuesTag + kPresetsTagOffset;
     ListStackFolder(true, mCuesTag);
 }

@@ -218,7 +218,6 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
         info->offline = true;
         info->from = parent + oldName;
         info->to = parent + newName;
-        // An offline project acknowledges before the call returns.
         RequestReply *reply = RenameReply(info);
         reply->Taken(device->RequestMoveFile(QString(), info->from, info->to, reply, QVariant()), info->from);
         return;

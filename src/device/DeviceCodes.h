@@ -55,7 +55,7 @@ inline constexpr qint64 Forbidden = 403;
 inline constexpr qint64 NotFound = 404;
 inline constexpr qint64 MethodNotAllowed = 405; // WebDAV's answer to making a folder that exists
 inline constexpr qint64 Conflict = 409;
-inline constexpr qint64 RangeNotSatisfiable = 416; // a range that starts at or after the file's end
+inline constexpr qint64 RangeNotSatisfiable = 416; // a controller's answer to a range after the file's end
 
 // The program's own conditions.
 // Every connection of the device's pool was busy for the follow-up step of a request already under way.

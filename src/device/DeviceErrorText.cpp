@@ -32,8 +32,9 @@ QString DeviceErrorText(qint64 errorCode)
         return QStringLiteral("The device's answer was too large to read.");
     case TransportCodes::Unauthorized:
         return QStringLiteral("The device did not accept the password.");
+    // An offline project answers with this one too: it names no device.
     case DeviceCodes::Forbidden:
-        return QStringLiteral("The device refused it (error 403): the card may be read-only or full.");
+        return QStringLiteral("It was refused (error 403): the card or folder may be read-only or full.");
     case DeviceCodes::NotFound:
         return QStringLiteral("It was not found (error 404).");
     case DeviceCodes::Conflict:

@@ -7,9 +7,8 @@ QString FileQueueCallback::Description() const
     return QStringLiteral("Callback");
 }
 
-bool FileQueueCallback::Execute(ShowFileRequests *window)
+bool FileQueueCallback::Execute(ShowFileRequests * /*window*/)
 {
-    (void)window;
     if (callback)
         callback(userData);
     return true;

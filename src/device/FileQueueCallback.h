@@ -12,4 +12,5 @@ public:
 
     QString Description() const override;
     bool Execute(ShowFileRequests *window) override;
+    bool OwesReply() const override { return false; }
 };

@@ -25,11 +25,12 @@ public:
     ListenerPointer<QVWebDAVListener> listener;
 
     virtual QString Description() const { return {}; }
-    virtual bool Execute(ShowFileRequests *window)
-    {
-        (void)window;
-        return false;
-    }
+    virtual bool Execute(ShowFileRequests * /*window*/) { return false; }
+    // What a queue running the item waits for: the one reply of its request, or nothing (a step of
+    // the caller's own has done its work when Execute returns).
+    virtual bool OwesReply() const { return true; }
+    // A failure that leaves what the item is for done all the same (making a folder that is there).
+    virtual bool Excuses(qint64 /*errorCode*/) const { return false; }
 
     static std::shared_ptr<FileQueueItem> Callback(CallbackMethod method, const QVariant &userData);
     static std::shared_ptr<FileQueueItem> CopyLocalFile(const QString &srcFile, const QString &dstPath,

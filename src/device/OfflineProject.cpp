@@ -102,18 +102,6 @@ bool CopyItem(const QString &from, const QString &to)
     return true;
 }
 
-// What a device would answer: the acknowledgement, or the failure's code.
-void Answer(QVWebDAVListener *listener, qint64 failure, const QString &path, qint64 ack, const QVariant &userData)
-{
-    ListenerPointer<QVWebDAVListener> target(listener);
-    if (!target)
-        return;
-    if (failure)
-        target->FILE_ReceiveError(failure, path, userData);
-    else
-        target->FILE_ReceiveACK(path, ack, userData);
-}
-
 qint64 SystemRead(int fd, char *to, qint64 count, qint64 offset)
 {
     for (;;) {
@@ -181,8 +169,9 @@ OfflineProject::OfflineProject(QObject *parent) : QObject(parent)
 {
     mIO.read = SystemRead;
     mIO.write = SystemWrite;
+    mRemoveOldFile = RemoveEntry;
     mDelivery.setSingleShot(true);
-    mDelivery.setInterval(1);
+    mDelivery.setInterval(0);
     connect(&mDelivery, &QTimer::timeout, this, &OfflineProject::DeliverReplies);
 }
 
@@ -237,36 +226,50 @@ bool OfflineProject::ListDirectory(const QString &showPath, const QString &path,
 {
     const QString full = Full(showPath, path);
     const QFileInfo info(full);
-    ListenerPointer<QVWebDAVListener> target(listener);
     if (!QFileInfo(Full(showPath, QString())).isDir()) {
         // The project folder was renamed, moved or deleted under the open window. The window decides
         // what to tell the user; here nothing may block or throw.
         qCWarning(lcOffline) << "listing of" << path << "refused: the show folder" << showPath << "is gone";
-        if (target)
-            target->FILE_ReceiveError(DeviceCodes::ShowFolderGone, path, userData);
-        emit ShowFolderGone(showPath);
+        QPointer<OfflineProject> self(this);
+        Queue(listener, path, [self, showPath, path, userData](QVWebDAVListener &target) {
+            target.FILE_ReceiveError(DeviceCodes::ShowFolderGone, path, userData);
+            if (self)
+                emit self->ShowFolderGone(showPath);
+        });
         return true;
     }
     // A listed file is reported as the file it is, as a controller's server reports it; anything
     // else as a folder. A missing folder lists as an empty one (a controller answers 404): the pages
     // of a project folder show it empty and leave the user's folder as it is until something is stored.
-    if (target && info.isFile())
-        target->FILE_ReceiveDirectoryItem(path, info.lastModified().toUTC(), info.size(), false, userData);
-    else if (target)
-        target->FILE_ReceiveDirectoryItem(path, QDateTime(), 0, true, userData);
+    struct Item {
+        QString path;
+        QDateTime modified;
+        qint64 size = 0;
+        bool isFolder = false;
+    };
+    QList<Item> items;
+    if (info.isFile())
+        items.append({path, info.lastModified().toUTC(), info.size(), false});
+    else
+        items.append({path, QDateTime(), 0, true});
     if (info.isDir()) {
         for (const FolderEntry &entry : ReadFolder(full)) {
-            if (!target)
-                break;
             const QString name = entry.isDir ? entry.name + u'/' : entry.name;
             // Entries of the show folder itself are named as a controller names them, without a leading "/".
             const QString itemPath = path.isEmpty() ? name : StringExtensions::PathCombine(path, name);
-            target->FILE_ReceiveDirectoryItem(itemPath, entry.modified, entry.isDir ? 0 : entry.size, entry.isDir,
-                                              userData);
+            items.append({itemPath, entry.modified, entry.isDir ? 0 : entry.size, entry.isDir});
         }
     }
-    if (target)
-        target->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+    Queue(listener, path, [items = std::move(items), userData, listener = ListenerPointer<QVWebDAVListener>(listener)](
+                              QVWebDAVListener &target) {
+        for (const Item &item : items) {
+            target.FILE_ReceiveDirectoryItem(item.path, item.modified, item.size, item.isFolder, userData);
+            // A listener may end its interest (and itself) at any entry.
+            if (!listener)
+                return;
+        }
+        target.FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+    });
     return true;
 }
 
@@ -291,46 +294,36 @@ bool OfflineProject::DeletePath(const QString &showPath, const QString &path, QV
     const QString full = Full(showPath, path);
     qint64 failure = 0;
     if (!Exists(QFileInfo(full)))
-        failure = DeviceCodes::NotFound;
+        qCDebug(lcOffline) << "deleted" << full << "already gone";
     else if (!RemoveEntry(full))
         failure = DeviceCodes::Forbidden;
     if (failure)
         qCWarning(lcOffline) << "could not delete" << full << "code" << failure;
-    Reply reply;
-    reply.kind = failure ? Reply::Kind::Error : Reply::Kind::ACK;
-    reply.code = failure ? failure : DeviceCodes::Ack::Deleted;
-    reply.listener = listener;
-    reply.path = path;
-    reply.userData = userData;
-    Queue(std::move(reply));
+    Answer(listener, failure, path, DeviceCodes::Ack::Deleted, userData);
     return true;
 }
 
 bool OfflineProject::LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                               const QVariant &userData)
 {
-    ListenerPointer<QVWebDAVListener> target(listener);
     const QFileInfo info(Full(showPath, path));
     if (!info.exists()) {
-        if (target)
-            target->FILE_ReceiveError(DeviceCodes::NotFound, path, userData);
+        Answer(listener, DeviceCodes::NotFound, path, 0, userData);
         return true;
     }
-    if (!target)
-        return true;
-    if (info.isDir()) {
-        target->FILE_ReceiveObjectData(QVariant(QByteArray()), userData);
-        return true;
+    QByteArray contents;
+    if (!info.isDir()) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcOffline) << "could not read" << info.filePath() << file.errorString();
+            Answer(listener, DeviceCodes::Forbidden, path, 0, userData);
+            return true;
+        }
+        contents = file.readAll();
     }
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcOffline) << "could not read" << info.filePath() << file.errorString();
-        target->FILE_ReceiveError(DeviceCodes::Forbidden, path, userData);
-        return true;
-    }
-    const QByteArray contents = file.readAll();
-    file.close();
-    target->FILE_ReceiveObjectData(QVariant(contents), userData);
+    Queue(listener, path, [contents, userData](QVWebDAVListener &target) {
+        target.FILE_ReceiveObjectData(QVariant(contents), userData);
+    });
     return true;
 }
 
@@ -433,7 +426,6 @@ bool OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, 
 bool OfflineProject::StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
-    ListenerPointer<QVWebDAVListener> target(listener);
     const QString oldPath = resource->Path();
     const int64_t oldID = resource->resID;
     const bool renumbered = resource->newResID != -1;
@@ -464,46 +456,38 @@ bool OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
             resource->newResID = resource->resID;
             resource->resID = oldID;
         }
-        if (target)
-            target->FILE_ReceiveError(DeviceCodes::Forbidden, newPath, userData);
+        Answer(listener, DeviceCodes::Forbidden, newPath, 0, userData);
         return true;
     }
-    if (renumbered && oldFile != newFile)
-        QFile::remove(oldFile);
-    if (target)
-        target->FILE_ReceiveACK(newPath, DeviceCodes::Ack::Stored, userData);
+    // The old file goes only once the new one is whole; one that stays is part of the same answer.
+    if (renumbered && oldFile != newFile && !mRemoveOldFile(oldFile)) {
+        qCWarning(lcOffline) << "stored" << newFile << "but could not remove the old file" << oldFile;
+        Queue(listener, newPath, [newPath, oldPath, userData](QVWebDAVListener &target) {
+            target.FILE_ReceiveStoredOldFileKept(newPath, oldPath, DeviceCodes::Forbidden, userData);
+        });
+        return true;
+    }
+    Answer(listener, 0, newPath, DeviceCodes::Ack::Stored, userData);
     return true;
 }
 
 bool OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                   QVWebDAVListener *listener, const QVariant &userData)
 {
-    Reply reply;
-    reply.listener = listener;
-    reply.userData = userData;
-    reply.path = resource->Path();
-    QFile file(StringExtensions::PathCombine(showPath, resource->Path()));
+    const QString path = resource->Path();
+    QFile file(StringExtensions::PathCombine(showPath, path));
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
-        reply.kind = Reply::Kind::Error;
-        reply.code = file.exists() ? DeviceCodes::Forbidden : DeviceCodes::NotFound;
-        qCWarning(lcOffline) << "could not load the show object" << file.fileName() << "code" << reply.code;
-        Queue(std::move(reply));
+        const qint64 code = file.exists() ? DeviceCodes::Forbidden : DeviceCodes::NotFound;
+        qCWarning(lcOffline) << "could not load the show object" << file.fileName() << "code" << code;
+        Answer(listener, code, path, 0, userData);
         return true;
     }
     QByteArray record;
     bool read = true;
     if (const auto range = resource->Range()) {
-        // The range only, as a controller serves it: a cue's recording stays on the disk.
-        const qint64 size = file.size();
+        // The range only, as a controller serves it: a cue's recording stays on the disk. A file
+        // shorter than the range gives what it holds, an empty file an empty record.
         file.close();
-        if (range->StartPos >= size) {
-            reply.kind = Reply::Kind::Error;
-            reply.code = DeviceCodes::RangeNotSatisfiable;
-            qCWarning(lcOffline) << "the show object" << file.fileName() << "of" << size << "bytes has nothing at"
-                                 << range->StartPos;
-            Queue(std::move(reply));
-            return true;
-        }
         read = ReadRange(file.fileName(), range->StartPos, range->Length, record);
     } else {
         record = file.readAll();
@@ -511,20 +495,24 @@ bool OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr
         file.close();
     }
     if (!read) {
-        reply.kind = Reply::Kind::Error;
-        reply.code = DeviceCodes::Forbidden;
         qCWarning(lcOffline) << "could not read the show object" << file.fileName();
-        Queue(std::move(reply));
+        Answer(listener, DeviceCodes::Forbidden, path, 0, userData);
         return true;
     }
-    resource->StringValue(record);
-    reply.kind = Reply::Kind::ObjectData;
-    reply.data = QVariant::fromValue(resource);
-    Queue(std::move(reply));
+    // The object takes its bytes when its answer goes, as a controller's do when they arrive.
+    Queue(listener, path, [resource, record, userData](QVWebDAVListener &target) {
+        resource->StringValue(record);
+        target.FILE_ReceiveObjectData(QVariant::fromValue(resource), userData);
+    });
     return true;
 }
 
 // ---- Ranges of show object files
+
+void OfflineProject::SetOldFileRemoval(std::function<bool(const QString &file)> remove)
+{
+    mRemoveOldFile = remove ? std::move(remove) : RemoveEntry;
+}
 
 void OfflineProject::SetRangeIO(RangeIO io)
 {
@@ -628,9 +616,21 @@ bool OfflineProject::MoveThenStoreRanged(const QString &oldFile, const QString &
 
 // ---- Replies after the call
 
-void OfflineProject::Queue(Reply reply)
+void OfflineProject::Answer(QVWebDAVListener *listener, qint64 failure, const QString &path, qint64 ack,
+                            const QVariant &userData)
 {
-    mReplies.push_back(std::move(reply));
+    Queue(listener, path, [failure, path, ack, userData](QVWebDAVListener &target) {
+        if (failure)
+            target.FILE_ReceiveError(failure, path, userData);
+        else
+            target.FILE_ReceiveACK(path, ack, userData);
+    });
+}
+
+void OfflineProject::Queue(QVWebDAVListener *listener, const QString &path,
+                           std::function<void(QVWebDAVListener &)> deliver)
+{
+    mReplies.push_back({ListenerPointer<QVWebDAVListener>(listener), path, std::move(deliver)});
     if (!mDelivery.isActive())
         mDelivery.start();
 }
@@ -648,11 +648,7 @@ void OfflineProject::DeliverReplies()
             qCDebug(lcOffline) << "offline reply for" << reply.path << "dropped: its listener is gone";
             continue;
         }
-        switch (reply.kind) {
-        case Reply::Kind::ACK: listener->FILE_ReceiveACK(reply.path, reply.code, reply.userData); break;
-        case Reply::Kind::Error: listener->FILE_ReceiveError(reply.code, reply.path, reply.userData); break;
-        case Reply::Kind::ObjectData: listener->FILE_ReceiveObjectData(reply.data, reply.userData); break;
-        }
+        reply.deliver(*listener);
     }
     if (self && !mReplies.empty() && !mDelivery.isActive())
         mDelivery.start();

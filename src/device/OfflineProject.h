@@ -16,12 +16,11 @@ class Resource;
 
 // The file requests of a device without an address, answered on a project folder on this computer
 // with what a controller's WebDAV server would answer: the same acknowledgement types and the same
-// error codes (404 for a missing source, 409 for a store into a missing folder, 416 for a range after
-// the file's end, 403 for a refusal). Two differ on purpose: a missing folder lists as an empty one,
-// and a new folder is made with any missing above it, an existing one acknowledged.
-// Every request's listener hears exactly once (a listing: its items and its end). Listings, loads
-// of plain files, stores, copies, moves and new folders answer inside the call; deletes and loads
-// of show objects answer later, from the event loop, in the order they were asked.
+// error codes (409 for a store into a missing folder, 403 for a refusal, 404 for a missing source).
+// Two differ on purpose: a missing folder lists as an empty one, and a new folder is made with any
+// missing above it, an existing one acknowledged.
+// The work is done inside the call; every reply waits for the event loop and goes in the order the
+// requests were made, exactly one final reply each (a listing: its items, then its end).
 class OfflineProject : public QObject, public ShowFiles {
     Q_OBJECT
 public:
@@ -63,6 +62,9 @@ public:
         std::function<qint64(int fd, const char *from, qint64 count, qint64 offset)> write;
     };
     void SetRangeIO(RangeIO io);
+    // The removal of a renumbered object's old file, true when it is gone; replaceable, so that an
+    // old file that stays can be staged.
+    void SetOldFileRemoval(std::function<bool(const QString &file)> remove);
     // A ranged object's file at most this long is replaced whole at once; a longer one has its range
     // written in place, so storing a cue costs its record, not its recording.
     static constexpr qint64 kWholeRewriteLimit = 256 * 1024;
@@ -73,14 +75,13 @@ signals:
 
 private:
     struct Reply {
-        enum class Kind { ACK, Error, ObjectData } kind = Kind::ACK;
         ListenerPointer<QVWebDAVListener> listener;
-        QString path;
-        qint64 code = 0; // the acknowledgement type or the error code
-        QVariant data;
-        QVariant userData;
+        QString path; // for the log
+        std::function<void(QVWebDAVListener &)> deliver;
     };
-    void Queue(Reply reply);
+    void Queue(QVWebDAVListener *listener, const QString &path, std::function<void(QVWebDAVListener &)> deliver);
+    // The acknowledgement, or the failure's code.
+    void Answer(QVWebDAVListener *listener, qint64 failure, const QString &path, qint64 ack, const QVariant &userData);
     void DeliverReplies();
     bool ReadRange(const QString &file, qint64 start, qint64 length, QByteArray &bytes) const;
     bool WriteRangeInPlace(const QString &file, qint64 at, const QByteArray &record) const;
@@ -91,4 +92,5 @@ private:
     std::deque<Reply> mReplies;
     QTimer mDelivery;
     RangeIO mIO;
+    std::function<bool(const QString &file)> mRemoveOldFile;
 };

@@ -22,7 +22,8 @@ void QVShowConfig::ReadConfig()
 {
     if (!brevant || !brevant->RequestLoadFile(showPath, QStringLiteral("show.cfg"), this, QVariant())) {
         qCWarning(lcDevice) << "show.cfg of" << showPath << "not asked for: no device, or no free connection";
-        emit ConfigError(kRequestNotSent);
+        // Like every other outcome, from the event loop after the call.
+        QMetaObject::invokeMethod(this, [this] { emit ConfigError(kRequestNotSent); }, Qt::QueuedConnection);
     }
 }
 

@@ -16,7 +16,7 @@ class Brevant;
 // Loads show.cfg of one show through the device object that holds it (a controller or an offline
 // project folder), keeps the parsed tree and answers the DMX questions the editors ask of it.
 // The device keeps only a weak pointer to its listener: the owner keeps the loader alive until a
-// reply arrives. An offline project replies inside ReadConfig, so connect before asking.
+// reply arrives.
 class QVShowConfig : public QObject, public QVWebDAVListener {
     Q_OBJECT
 public:

@@ -3,7 +3,12 @@
 #include <QString>
 #include <QVariant>
 
+#include "device/DeviceCodes.h"
+
 // Receives the replies to file requests, from a controller's WebDAV tree or an offline project.
+// A request ends in exactly one final reply (an acknowledgement, an error, object data or a
+// listing's end), always from the event loop after the request call has returned; a listing's
+// entries come before its end.
 // Implementers are QObjects: the transport keeps them as QPointer and drops a reply whose listener is gone.
 // Object data is a QByteArray for a plain file, or the std::shared_ptr<Resource> that was asked for.
 // Replies arrive from socket and timer callbacks: a listener that must ask the user (a password
@@ -19,4 +24,12 @@ public:
                                            const QVariant &userData) = 0;
     virtual void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) = 0;
     virtual void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) = 0;
+    // The final reply of a renumbered show object's store that went through, but whose old file at
+    // oldPath could not be removed (errorCode says why): the object now stands under both numbers.
+    // A listener that does not tell the user takes it as stored.
+    virtual void FILE_ReceiveStoredOldFileKept(const QString &path, const QString & /*oldPath*/,
+                                               qint64 /*errorCode*/, const QVariant &userData)
+    {
+        FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, userData);
+    }
 };

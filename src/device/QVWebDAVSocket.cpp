@@ -8,6 +8,7 @@
 #include "core/Logging.h"
 #include "core/URLEncoding.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 
@@ -215,7 +216,15 @@ void QVWebDAVSocket::SendRequest(const QByteArray &method, const QByteArray &url
     mPutData = body;
 
     RestartTimeout();
-    connectToHost(QString::fromUtf8(host), port);
+    // From the event loop: no outcome of the request, not even a failure to connect, may reach its
+    // listener before the call that made it has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, host = QString::fromUtf8(host), port] {
+            if (!mReleased)
+                connectToHost(host, port);
+        },
+        Qt::QueuedConnection);
 }
 
 void QVWebDAVSocket::Event_Connected()
@@ -392,6 +401,17 @@ void QVWebDAVSocket::DispatchStatus()
         if (mReply.CurrentStage() == HTTPReplyReader::Stage::Body
             && (framing == HTTPReplyReader::Framing::Length || framing == HTTPReplyReader::Framing::Chunked))
             setReadBufferSize(kBodyReadBuffer);
+    } else if (const QString method = mRequest.value(QStringLiteral("method")).toString();
+               status == TransportCodes::NotFound && method == QLatin1String("DELETE")) {
+        // What is not there is as good as deleted, for every caller.
+        qCDebug(lcWebDAV).noquote() << "DELETE" << PathText() << "found nothing to delete";
+        HandleAck(DeviceCodes::Ack::Deleted);
+        Release();
+    } else if (status == DeviceCodes::RangeNotSatisfiable && method == QLatin1String("GET")
+               && !mRequestHeaders.Value("Range").isEmpty()) {
+        // A range that starts at or after the end of a shorter file: it holds nothing of it.
+        HandleGetData(QByteArray());
+        Release();
     } else {
         if (status == TransportCodes::Forbidden)
             qCInfo(lcWebDAV).noquote() << "Could not store the file \"" + PathText()

@@ -11,9 +11,12 @@ class Resource;
 // The files of shows, wherever they are kept: a controller's WebDAV tree or an offline project's
 // folder. Every request names a show's folder and a path under it, and answers its listener as a
 // controller's WebDAV server would: the same acknowledgement types, the same error codes (404 for a
-// missing source, 409 for a store into a missing folder, 403 for a refusal), exactly one outcome per
-// request (a listing: its items, then an empty path). True when the request was taken; false when it
-// could not be (no free connection), and then the listener hears nothing and the caller reports it.
+// missing source, 409 for a store into a missing folder, 403 for a refusal).
+// True when the request was taken: its listener then hears exactly one final reply (a listing: its
+// items, then an empty path), from the event loop, never before the call has returned, and the
+// replies of one transport come in the order the requests were made where the requests themselves
+// wait on each other. False when it could not be taken (no free connection): the listener hears
+// nothing and the caller reports it.
 class ShowFiles {
 public:
     virtual ~ShowFiles() = default;
@@ -23,7 +26,7 @@ public:
                                const QVariant &userData) = 0;
     virtual bool CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                  const QVariant &userData) = 0;
-    // A file, or a folder with everything in it.
+    // A file, or a folder with everything in it; a path that is not there is acknowledged as deleted.
     virtual bool DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                             const QVariant &userData) = 0;
     // The whole file, as a QByteArray.
@@ -42,8 +45,10 @@ public:
     virtual bool MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                           QVWebDAVListener *listener, const QVariant &userData) = 0;
     // A show object at its own path. A renumbered one's file takes its new name and the old one goes
-    // only once the new one is stored; a ranged one (a cue) writes and reads its range only, and a
-    // range that starts at or after the file's end is 416.
+    // only once the new one is stored, all in one reply: acknowledged at the new path, or
+    // FILE_ReceiveStoredOldFileKept when the old file could not be removed. A ranged one (a cue)
+    // writes and reads its range only; a read gives what the file holds of the range, nothing where
+    // it starts at or after the file's end.
     virtual bool StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                QVWebDAVListener *listener, const QVariant &userData) = 0;
     virtual bool LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,

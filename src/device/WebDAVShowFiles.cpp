@@ -6,6 +6,7 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/QVWebDAVSocket.h"
+#include "device/TransportCodes.h"
 #include "model/Resource.h"
 
 WebDAVShowFiles::WebDAVShowFiles(Brevant &device) : mDevice(device) {}
@@ -13,7 +14,9 @@ WebDAVShowFiles::WebDAVShowFiles(Brevant &device) : mDevice(device) {}
 WebDAVShowFiles::~WebDAVShowFiles()
 {
     for (const PendingStore &pending : std::as_const(mPendingStores)) {
-        if (pending.resource && pending.resource->resID != pending.oldID) {
+        // Past its first step the file has its new name already.
+        const bool firstStep = pending.step == PendingStore::Step::StoreNew || pending.step == PendingStore::Step::MoveWhole;
+        if (firstStep && pending.resource && pending.resource->resID != pending.oldID) {
             pending.resource->newResID = pending.resource->resID;
             pending.resource->resID = pending.oldID;
         }
@@ -103,10 +106,10 @@ bool WebDAVShowFiles::MoveFile(const QString &showPath, const QString &fromPath,
 bool WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                     QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
-    if (!socket)
-        return false;
     if (resource->newResID == -1) {
+        QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+        if (!socket)
+            return false;
         socket->PutDataAtPath(resource->Path(), resource->StringValue(), listener, userData, resource->Range());
         return true;
     }
@@ -117,19 +120,18 @@ bool WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
     pending.userData = userData;
     pending.oldPath = resource->Path();
     pending.oldID = resource->resID;
+    // A cue file may hold more than its range: it moves whole, then its range is written. Any other
+    // object's old file goes only once the new one is stored, so a failed store loses nothing.
+    pending.step = resource->Range() ? PendingStore::Step::MoveWhole : PendingStore::Step::StoreNew;
+    const qint64 ticket = ++mLastStoreTicket;
     resource->resID = resource->newResID;
     resource->newResID = -1;
-    const qint64 ticket = ++mLastStoreTicket;
-    if (resource->Range()) {
-        // A cue file may hold more than its range: it moves whole, then its range is written.
-        pending.moved = true;
-        mPendingStores.insert(ticket, pending);
-        socket->MoveFile(pending.oldPath, resource->Path(), this, ticket);
-    } else {
-        // The old file goes only once the new one is stored, so a failed store loses nothing.
-        mPendingStores.insert(ticket, pending);
-        socket->PutDataAtPath(resource->Path(), resource->StringValue(), this, ticket);
+    if (!SendStep(ticket, pending)) {
+        resource->newResID = resource->resID;
+        resource->resID = pending.oldID;
+        return false;
     }
+    mPendingStores.insert(ticket, pending);
     return true;
 }
 
@@ -144,7 +146,46 @@ bool WebDAVShowFiles::LoadResource(const QString &showPath, const std::shared_pt
     return true;
 }
 
-// ---- The first step of a renumbered store
+// ---- The steps of a renumbered store
+
+bool WebDAVShowFiles::SendStep(qint64 ticket, const PendingStore &pending)
+{
+    QVWebDAVSocket *socket = pending.step == PendingStore::Step::StoreNew || pending.step == PendingStore::Step::MoveWhole
+        ? mDevice.WebDAVSocketForRequest(pending.showPath)
+        : mDevice.NextAvailableWebDAVSocket(pending.showPath);
+    if (!socket)
+        return false;
+    const Resource &resource = *pending.resource;
+    switch (pending.step) {
+    case PendingStore::Step::StoreNew: socket->PutDataAtPath(resource.Path(), resource.StringValue(), this, ticket); break;
+    case PendingStore::Step::DeleteOld: socket->DeleteFileAtPath(pending.oldPath, this, ticket); break;
+    case PendingStore::Step::MoveWhole: socket->MoveFile(pending.oldPath, resource.Path(), this, ticket); break;
+    case PendingStore::Step::StoreRange:
+        socket->PutDataAtPath(resource.Path(), resource.StringValue(), this, ticket, resource.Range());
+        break;
+    }
+    return true;
+}
+
+void WebDAVShowFiles::Finish(PendingStore pending, qint64 errorCode, bool oldFileKept)
+{
+    const QString path = pending.resource->Path();
+    if (errorCode && !oldFileKept && pending.step != PendingStore::Step::StoreRange) {
+        // Nothing changed on the card: the object keeps the number its file still has, its new one
+        // pending again. (A range that failed after the move is under its new name already.)
+        pending.resource->newResID = pending.resource->resID;
+        pending.resource->resID = pending.oldID;
+    }
+    QVWebDAVListener *listener = pending.listener.get();
+    if (!listener)
+        return;
+    if (oldFileKept)
+        listener->FILE_ReceiveStoredOldFileKept(path, pending.oldPath, errorCode, pending.userData);
+    else if (errorCode)
+        listener->FILE_ReceiveError(errorCode, path, pending.userData);
+    else
+        listener->FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, pending.userData);
+}
 
 void WebDAVShowFiles::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
 {
@@ -154,33 +195,39 @@ void WebDAVShowFiles::FILE_ReceiveACK(const QString &path, qint64 ackType, const
         return;
     }
     PendingStore pending = mPendingStores.take(ticket);
-    QVWebDAVListener *listener = pending.listener.get();
-    if (pending.moved && ackType == DeviceCodes::Ack::Moved) {
-        QVWebDAVSocket *socket = mDevice.NextAvailableWebDAVSocket(pending.showPath);
-        if (!socket) {
-            qCWarning(lcDevice) << "store of" << pending.resource->Path()
-                                << "stopped after its move: every WebDAV connection is busy";
-            if (listener)
-                listener->FILE_ReceiveError(DeviceCodes::PoolBusy, pending.resource->Path(), pending.userData);
-            return;
-        }
-        socket->PutDataAtPath(pending.resource->Path(), pending.resource->StringValue(), listener, pending.userData,
-                              pending.resource->Range());
-    } else if (!pending.moved && ackType == DeviceCodes::Ack::Stored) {
-        if (listener)
-            listener->FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, pending.userData);
-        // The listener may have let the last owner of the device go; deletion waits for the event loop.
-        QVWebDAVSocket *socket = mDevice.NextAvailableWebDAVSocket(pending.showPath);
-        if (!socket) {
-            qCWarning(lcDevice) << "old file" << pending.oldPath
-                                << "of a renumbered object left behind: every WebDAV connection is busy";
-            if (pending.listener)
-                pending.listener->FILE_ReceiveError(DeviceCodes::PoolBusy, pending.oldPath, QVariant());
-            return;
-        }
-        socket->DeleteFileAtPath(pending.oldPath, pending.listener.get(), QVariant());
+    using Step = PendingStore::Step;
+    const Step next = pending.step == Step::StoreNew && ackType == DeviceCodes::Ack::Stored   ? Step::DeleteOld
+        : pending.step == Step::MoveWhole && ackType == DeviceCodes::Ack::Moved            ? Step::StoreRange
+        : pending.step;
+    if (next == pending.step) {
+        const bool done = (pending.step == Step::DeleteOld && ackType == DeviceCodes::Ack::Deleted)
+            || (pending.step == Step::StoreRange && ackType == DeviceCodes::Ack::Stored);
+        if (!done)
+            qCWarning(lcDevice) << "unexpected acknowledgement" << ackType << "of" << path << "for a renumbered store";
+        Finish(std::move(pending), done ? 0 : TransportCodes::MalformedReply);
+        return;
+    }
+    // The next step goes from the event loop, once the connection of this one is free again.
+    pending.step = next;
+    mPendingStores.insert(ticket, pending);
+    QMetaObject::invokeMethod(this, [this, ticket] { SendNextStep(ticket); }, Qt::QueuedConnection);
+}
+
+void WebDAVShowFiles::SendNextStep(qint64 ticket)
+{
+    if (!mPendingStores.contains(ticket))
+        return;
+    if (SendStep(ticket, mPendingStores.value(ticket)))
+        return;
+    PendingStore pending = mPendingStores.take(ticket);
+    if (pending.step == PendingStore::Step::DeleteOld) {
+        qCWarning(lcDevice) << "old file" << pending.oldPath
+                            << "of a renumbered object left behind: every WebDAV connection is busy";
+        Finish(std::move(pending), DeviceCodes::PoolBusy, true);
     } else {
-        qCWarning(lcDevice) << "unexpected acknowledgement" << ackType << "of" << path << "for a renumbered store";
+        qCWarning(lcDevice) << "store of" << pending.resource->Path()
+                            << "stopped after its move: every WebDAV connection is busy";
+        Finish(std::move(pending), DeviceCodes::PoolBusy);
     }
 }
 
@@ -192,13 +239,12 @@ void WebDAVShowFiles::FILE_ReceiveError(qint64 errorCode, const QString &path, c
         return;
     }
     PendingStore pending = mPendingStores.take(ticket);
-    // The first step failed: the object keeps the number its file still has, its new one pending again.
-    if (pending.resource->resID != pending.oldID) {
-        pending.resource->newResID = pending.resource->resID;
-        pending.resource->resID = pending.oldID;
-    }
-    if (pending.listener)
-        pending.listener->FILE_ReceiveError(errorCode, path, pending.userData);
+    // The new file is stored, the old one still there: the store went through all the same.
+    const bool oldFileKept = pending.step == PendingStore::Step::DeleteOld;
+    if (oldFileKept)
+        qCWarning(lcDevice) << "stored" << pending.resource->Path() << "but its old file" << pending.oldPath
+                            << "could not be deleted, error" << errorCode;
+    Finish(std::move(pending), errorCode, oldFileKept);
 }
 
 void WebDAVShowFiles::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}

@@ -12,14 +12,15 @@
 class Brevant;
 
 // The show files of a controller, over WebDAV through the device's pool of connections. A renumbered
-// show object takes two steps here (a store or move, then the rest); this object listens to the first
-// and keeps the store's state until it answers.
+// show object takes two steps here (a store, then the old file's delete; or, for a ranged object, a
+// move, then the store of its range); this object listens to both and answers the caller once.
 class WebDAVShowFiles : public QObject, public ShowFiles, public QVWebDAVListener {
     Q_OBJECT
 public:
     explicit WebDAVShowFiles(Brevant &device);
-    // Renumbered stores still under way never finish: each object keeps the number its file has, with
-    // the new one pending again, so the next store renumbers it afresh.
+    // Renumbered stores still under way never finish: each object keeps the number its file has (the
+    // old one until its first step is done), with the new one pending again, so the next store
+    // renumbers it afresh.
     ~WebDAVShowFiles() override;
 
     bool ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
@@ -43,10 +44,10 @@ public:
     bool LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                       QVWebDAVListener *listener, const QVariant &userData) override;
 
-    // Renumbered stores waiting for their first step.
+    // Renumbered stores under way.
     qsizetype PendingStoreCount() const { return mPendingStores.size(); }
 
-    // QVWebDAVListener: the first step of a renumbered store.
+    // QVWebDAVListener: the steps of a renumbered store.
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
                                    const QVariant &userData) override;
@@ -54,16 +55,27 @@ public:
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
 
 private:
-    // The state of a renumbered object's store while its first step is on the way.
+    // The state of a renumbered object's store while its steps are on the way.
     struct PendingStore {
+        enum class Step {
+            StoreNew,   // the record under its new name
+            DeleteOld,  // then the old file
+            MoveWhole,  // a ranged object: the whole file takes the new name
+            StoreRange, // then its range is written
+        };
         std::shared_ptr<Resource> resource;
         ListenerPointer<QVWebDAVListener> listener;
         QString showPath;
         QVariant userData;
         QString oldPath;
         int64_t oldID = -1;
-        bool moved = false; // a cue: moved first, written by range after
+        Step step = Step::StoreNew;
     };
+    // Sends the step of a store under way; false when no connection was free.
+    bool SendStep(qint64 ticket, const PendingStore &pending);
+    void SendNextStep(qint64 ticket);
+    // Ends a store: the caller hears once.
+    void Finish(PendingStore pending, qint64 errorCode, bool oldFileKept = false);
 
     Brevant &mDevice;
     QHash<qint64, PendingStore> mPendingStores;

@@ -64,7 +64,6 @@ bool FolderListing::ListMakingIfMissing(const QString &folder, const QVariant &u
 bool FolderListing::StartListing(Pending pending)
 {
     pending.step = Step::Listing;
-    // An offline project answers inside the call: the ticket is in place before it is asked.
     const qint64 ticket = Remember(pending);
     ShowFileRequests *requests = Requests();
     if (requests && requests->GetDirectoryListingFromPath(pending.folder, this, ticket))

@@ -188,6 +188,7 @@ void NumberedRecordPage::ConnectControls()
     ObjectList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) {
         return res && ((mNewResource >= 0 && res->resID == mNewResource) || (touched() && res == ShownRecord()));
     };
+    ObjectList->ForgetNeverStored = [this](const std::shared_ptr<Resource> &res) { return ForgetNeverStored(res); };
     ObjectList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t column) {
         return ObjectList_GetCellText(res, column);
     };
@@ -820,6 +821,20 @@ void NumberedRecordPage::DoNewRecord()
     FocusPanes();
 }
 
+bool NumberedRecordPage::ForgetNeverStored(const std::shared_ptr<Resource> &res)
+{
+    if (!res || mNewResource < 0 || res->resID != mNewResource)
+        return false;
+    // There is no file to delete. The list may have changed since the row was chosen.
+    const int current = ObjectList->RowWithResource(res);
+    mNewResource = -1;
+    if (current >= 0)
+        ObjectList->RemoveRow(current);
+    PageClearFields();
+    UpdateListCaption();
+    return true;
+}
+
 void NumberedRecordPage::DeleteSelectedRecord()
 {
     const int row = ObjectList->selectedRow();
@@ -831,16 +846,8 @@ void NumberedRecordPage::DeleteSelectedRecord()
     if (!RecordListController::ConfirmDelete(
             this, QStringLiteral("Do you want to delete the %1 \"%2\"?").arg(mKind.recordName, RecordName(res))))
         return;
-    if (res->resID == mNewResource) {
-        // It was never stored: there is no file to delete. The list may have changed while asked.
-        const int current = ObjectList->RowWithResource(res);
-        mNewResource = -1;
-        if (current >= 0)
-            ObjectList->RemoveRow(current);
-        PageClearFields();
-        UpdateListCaption();
+    if (ForgetNeverStored(res))
         return;
-    }
     auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + res->Path());
     reply->acknowledged = [this](const QString &path, qint64 ackType) { FILE_ReceiveACK(path, ackType, QVariant()); };
     reply->failed = [this](qint64 errorCode, const QString &path) {

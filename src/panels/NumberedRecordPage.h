@@ -98,6 +98,8 @@ public:
     void DoApply(int row);
     void DoNewRecord();
     void DeleteSelectedRecord();
+    // Removes the new record the device never had, and its row; false for any other.
+    bool ForgetNeverStored(const std::shared_ptr<Resource> &res);
     void DuplicateShowDialog();
     void DuplicateHandler(int64_t sourceID, int64_t targetID);
     void DataChangedHandler(const std::shared_ptr<Resource> &changed);

@@ -8,6 +8,7 @@
 #include "device/DeviceErrorText.h"
 #include "device/QVHTTPListener.h"
 #include "device/ShowFileRequests.h"
+#include "device/TransportCodes.h"
 #include "model/Resource.h"
 #include "support/DeferredNotice.h"
 
@@ -84,12 +85,8 @@ void ObjectStore::Begin()
 bool ObjectStore::StoreResource(const std::shared_ptr<Resource> &res)
 {
     mResource = res;
-    mOldFileToDelete = res && res->newResID != -1 && res->newResID != res->resID && !res->Range();
-    if (mOldFileToDelete)
-        mOldPath = res->Path();
     Begin();
     ShowFileRequests *requests = mRequests.Get();
-    // An offline project answers inside the call: the outcome may be in before it returns.
     return Started(requests && res && requests->RequestStoreResource(res, this, QVariant()));
 }
 
@@ -109,39 +106,28 @@ bool ObjectStore::Started(bool taken)
 
 void ObjectStore::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
 {
-    if (ackType == DeviceCodes::Ack::Deleted && mDone && mOldFileToDelete) {
-        deleteLater();
-        return;
-    }
     if (ackType != DeviceCodes::Ack::Stored) {
-        if (!mDone)
-            qCWarning(lcUi) << "unexpected acknowledgement" << ackType << "of" << path << "for a store";
+        qCWarning(lcUi) << "unexpected acknowledgement" << ackType << "of" << path << "for a store";
+        Fail(TransportCodes::MalformedReply);
         return;
     }
-    // An offline project has removed the old file already and names both in its acknowledgement.
-    if (path.contains(u','))
-        mOldFileToDelete = false;
     Succeed();
 }
 
-void ObjectStore::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+void ObjectStore::FILE_ReceiveStoredOldFileKept(const QString &, const QString &oldPath, qint64 errorCode,
+                                                const QVariant &)
 {
-    if (mDone) {
-        // The store itself went through; what failed is the removal of a renumbered object's old file,
-        // which the folder now lists under both numbers.
-        if (mOldFileToDelete) {
-            mOldFileToDelete = false;
-            DeferredNotice::TellFailure(parent(),
-                                        QStringLiteral("%1 was stored under its new number, but its old file \"%2\" "
-                                                       "could not be deleted: it is listed under both numbers.")
-                                            .arg(mWhat, mOldPath),
-                                        errorCode);
-            deleteLater();
-            return;
-        }
-        qCWarning(lcUi) << "after" << mWhat << "was stored," << path << "failed with error" << errorCode;
-        return;
-    }
+    // The store itself went through; the folder now lists the object under both numbers.
+    DeferredNotice::TellFailure(parent(),
+                                QStringLiteral("%1 was stored under its new number, but its old file \"%2\" could "
+                                               "not be deleted: it is listed under both numbers.")
+                                    .arg(mWhat, oldPath),
+                                errorCode);
+    Succeed();
+}
+
+void ObjectStore::FILE_ReceiveError(qint64 errorCode, const QString &, const QVariant &)
+{
     Fail(errorCode);
 }
 
@@ -165,9 +151,7 @@ void ObjectStore::Succeed()
         SendReload(mReloadDevice, mReloadCommand, parent());
     if (mPanel && stored)
         stored();
-    // A renumbered object's store ends with the deletion of its old file.
-    if (!mOldFileToDelete)
-        deleteLater();
+    deleteLater();
 }
 
 void ObjectStore::Fail(qint64 errorCode)

@@ -59,6 +59,8 @@ public:
                                    const QVariant &userData) override;
     void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 errorCode,
+                                       const QVariant &userData) override;
 
 private:
     void Begin();
@@ -74,8 +76,4 @@ private:
     QPointer<Brevant> mReloadDevice;
     QString mReloadCommand;
     bool mDone = false;
-    // A renumbered object stored on a controller: its old file is deleted after the store, and the
-    // store stays to hear how that went.
-    bool mOldFileToDelete = false;
-    QString mOldPath;
 };

@@ -101,6 +101,7 @@ QVFileBrowserListBox::QVFileBrowserListBox(QWidget *parent) : SuperListBox(paren
     mListing->listingEnded = [this](const QVariant &folder) { ListingEnded(folder.toString()); };
     // The rows stay as they were; the user has been told.
     mListing->listingFailed = [this](qint64, const QString &, const QVariant &) {
+        mListingBatch.reset();
         SortPending();
         emit Loading(false);
     };
@@ -299,8 +300,6 @@ void QVFileBrowserListBox::RefreshListing(const QString &folder, int64_t)
     emit Loading(true);
     if (folder.isEmpty())
         return;
-    // An offline project lists inside the call: its rows then update the scroll range once.
-    RowBatch batch(*this);
     // The show's own folder may not exist yet: made, it lists as empty. A vanished subfolder is not made again.
     if (folder == path)
         mListing->ListMakingIfMissing(folder, folder);
@@ -310,6 +309,7 @@ void QVFileBrowserListBox::RefreshListing(const QString &folder, int64_t)
 
 void QVFileBrowserListBox::ListingEnded(const QString &folder)
 {
+    mListingBatch.reset();
     SortPending();
     DeleteUnvisitedRows(folder);
     emit DirectoryUpdated();
@@ -322,6 +322,8 @@ void QVFileBrowserListBox::EntryListed(const QString &itemPath, const QDateTime 
     // The listed root folder itself has no row.
     if (platform::SameText(itemPath, path))
         return;
+    if (!mListingBatch)
+        mListingBatch.emplace(*this);
     const bool scheduled = mSortPending;
     AddItem(itemPath, modified, size, isFolder);
     // Sorted once per batch: at the end of the listing, or when the event loop comes round first.

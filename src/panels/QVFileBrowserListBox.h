@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "controls/SuperListBox.h"
 #include "device/QVWebDAVListener.h"
@@ -92,6 +93,8 @@ private:
     FileRequestsLink mRequests;
     // Lists the root and the open folders; a child of the list.
     FolderListing *mListing = nullptr;
+    // A listing's rows update the scroll range once, at its end (its entries and end come together).
+    std::optional<RowBatch> mListingBatch;
     int64_t mDragOverRow = -1;
     // Entries of a listing are sorted once at its end (or when the event loop comes round), which
     // gives the order that sorting after every entry would: each new row goes in front of its

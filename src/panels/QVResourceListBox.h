@@ -56,6 +56,9 @@ public:
     std::function<std::shared_ptr<Resource>(int64_t number, int64_t kind)> MakeNewResource;
     std::function<std::shared_ptr<Resource>(const QString &category)> MakeNewCategoryResource;
     std::function<bool(const std::shared_ptr<Resource> &res)> IsResourceUnsaved;
+    // A cut of a record the device never had: the owner forgets it and its row, and answers true;
+    // false for a record on the card, which the cut then deletes there.
+    std::function<bool(const std::shared_ptr<Resource> &res)> ForgetNeverStored;
     std::function<QString(const std::shared_ptr<Resource> &res, int64_t column)> GetCellText;
     std::function<bool()> EnableMenuItems;
     // True: the host pasted the object itself.

@@ -70,6 +70,8 @@ bool QVResourceListBox::CopyResource(bool cut)
     ResourceBundle bundle;
     bundle.AddResource(res, record->resID, res->resType);
     bundle.CopyToClipboard();
+    if (cut && ForgetNeverStored && ForgetNeverStored(res))
+        return true;
     if (cut) {
         // The row goes when the delete's acknowledgement has the folder listed again.
         ShowFileRequests *window = fileRequests();

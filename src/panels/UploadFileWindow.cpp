@@ -138,7 +138,6 @@ void UploadFileWindow::UploadPath()
         Fail("Error: File '" + step.localPath + "' does not exist.");
         return;
     }
-    // Offline projects answer inside the call: the reply finds mCurrent already pointing at this step.
     const QVariant tag = QVariant::fromValue(qlonglong(mCurrent));
     bool sent = false;
     if (step.folder) {
@@ -167,7 +166,7 @@ void UploadFileWindow::Advance(const QVariant &userData)
     if (mTerminate || userData.toLongLong() != mCurrent || !mStep)
         return;
     const StepSequence::Step step = *std::exchange(mStep, std::nullopt);
-    // Never inside the previous step: an offline project answers within its request.
+    // From the event loop, once this request's connection is free again.
     QTimer::singleShot(0, this, [step] { step.Done(); });
 }
 

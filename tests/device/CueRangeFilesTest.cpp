@@ -155,6 +155,14 @@ protected:
         project.LoadResource(show, object, &listener, 1);
         return waitUntil([&] { return !listener.calls.isEmpty(); }) && listener.calls[0].kind == "data";
     }
+    // Stores the object and waits for the project's one reply.
+    void Store(const std::shared_ptr<Resource> &object, int userData)
+    {
+        listener.calls.clear();
+        ASSERT_TRUE(project.StoreResource(show, object, &listener, userData));
+        ASSERT_TRUE(listener.calls.isEmpty()) << "answered inside the call";
+        ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && project.PendingReplies() == 0; }));
+    }
     QTemporaryDir dir;
     QString show;
     CountingIO io;
@@ -213,19 +221,17 @@ TEST_F(CueRangeFiles, OfflineACueIsReadByItsRangeAndMatchesTheControllersRecord)
     }
 }
 
-TEST_F(CueRangeFiles, ARangeOverTheEndOfTheFileReadsWhatIsThereAndOneAfterItIsRefused)
+TEST_F(CueRangeFiles, ARangeOverTheEndOfTheFileReadsWhatIsThereAndOneAfterItReadsEmpty)
 {
     Write(show + "cues/2.cue", "0123456789");
     auto inside = std::make_shared<RangedObject>(2, ::Range(4, 100));
     ASSERT_TRUE(LoadOffline(inside));
     EXPECT_EQ(inside->record, "456789");
     auto beyond = std::make_shared<RangedObject>(2, ::Range(50, 100));
-    beyond->record = "untouched";
-    EXPECT_FALSE(LoadOffline(beyond));
+    beyond->record = "stale";
+    ASSERT_TRUE(LoadOffline(beyond)) << "a file shorter than the range holds none of it: no failure";
     ASSERT_EQ(listener.calls.size(), 1);
-    EXPECT_EQ(listener.calls[0].kind, "error");
-    EXPECT_EQ(listener.calls[0].code, DeviceCodes::RangeNotSatisfiable) << "as a controller answers it";
-    EXPECT_EQ(beyond->record, "untouched");
+    EXPECT_EQ(beyond->record, "");
 }
 
 TEST_F(CueRangeFiles, AStoreWritesTheRecordAtItsOffsetInPlaceAndLeavesTheRestOfTheFile)
@@ -247,8 +253,7 @@ TEST_F(CueRangeFiles, AStoreWritesTheRecordAtItsOffsetInPlaceAndLeavesTheRestOfT
         io.writes.clear();
         auto object = std::make_shared<RangedObject>(3, c.range);
         object->record = c.record;
-        listener.calls.clear();
-        project.StoreResource(show, object, &listener, 7);
+        Store(object, 7);
         ASSERT_EQ(listener.calls.size(), 1);
         EXPECT_EQ(listener.calls[0].kind, "ack");
         EXPECT_EQ(listener.calls[0].path, "cues/3.cue");
@@ -274,7 +279,7 @@ TEST_F(CueRangeFiles, ARecordPastTheEndOfALongFileLengthensIt)
     Write(show + "cues/4.cue", old);
     auto object = std::make_shared<RangedObject>(4, ::Range(old.size() - 10, 30));
     object->record = Pattern(30, 77);
-    project.StoreResource(show, object, &listener, 1);
+    Store(object, 1);
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_TRUE(Read(show + "cues/4.cue") == old.left(old.size() - 10) + object->record);
@@ -299,8 +304,7 @@ TEST_F(CueRangeFiles, AWriteThatFailsHalfwayLeavesTheOldFileWhole)
         io.writes.clear();
         auto object = std::make_shared<RangedObject>(5, c.range);
         object->record = Pattern(c.recordSize, 1);
-        listener.calls.clear();
-        project.StoreResource(show, object, &listener, 3);
+        Store(object, 3);
         ASSERT_EQ(listener.calls.size(), 1);
         EXPECT_EQ(listener.calls[0].kind, "error");
         EXPECT_EQ(listener.calls[0].code, DeviceCodes::Forbidden);
@@ -321,7 +325,7 @@ TEST_F(CueRangeFiles, ARenumberedCueWhoseStoreFailsPutsBothFilesBack)
     object->record = Pattern(24576, 2);
     object->newResID = 7;
     io.failAfter = 1000;
-    project.StoreResource(show, object, &listener, 4);
+    Store(object, 4);
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(object->resID, 6);
@@ -332,8 +336,7 @@ TEST_F(CueRangeFiles, ARenumberedCueWhoseStoreFailsPutsBothFilesBack)
 
     // Once writes work again the cue moves, keeps its recording and replaces the other file.
     io.failAfter = -1;
-    listener.calls.clear();
-    project.StoreResource(show, object, &listener, 5);
+    Store(object, 5);
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(listener.calls[0].path, "cues/7.cue") << "acknowledged at its new path, as on a controller";

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingListener.h"
+#include "WaitUntil.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
@@ -117,7 +118,7 @@ TEST(FileQueue, ItemsDescribeThemselvesAndCarryTheirPathsAsUserData)
     EXPECT_EQ(FileQueueItem::Callback({}, {})->Description(), "Callback");
 }
 
-TEST(FileQueue, AnOfflineQueueRunsToItsEndInsideTheFirstStep)
+TEST(FileQueue, AnOfflineQueueRunsToItsEndOneReplyAfterAnother)
 {
     QTemporaryDir dir;
     const QString show = dir.path() + "/";
@@ -138,7 +139,8 @@ TEST(FileQueue, AnOfflineQueueRunsToItsEndInsideTheFirstStep)
     *data = "changed after queuing";
     macro->record = "record as it runs";
     runner.Next();
-    EXPECT_TRUE(runner.items.isEmpty());
+    EXPECT_TRUE(runner.calls.isEmpty()) << "nothing is answered inside the first step";
+    ASSERT_TRUE(waitUntil([&] { return runner.items.isEmpty() && runner.calls.size() == 6; }));
     EXPECT_EQ(Read(show + "stations/1/moved.cfg"), "changed after queuing");
     EXPECT_EQ(Read(show + "macros/1.mac"), "record as it runs");
     EXPECT_EQ(called, QVariant(42));
@@ -167,6 +169,7 @@ TEST(FileQueue, CopyingALocalFileStoresItsBytesAndAMissingOneIsReported)
     ShowWindow window(project, show);
     RecordingListener listener;
     EXPECT_TRUE(FileQueueItem::CopyLocalFile(empty.fileName(), "web/empty.png", &listener)->Execute(&window));
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(Read(show + "web/empty.png"), "");
     EXPECT_FALSE(FileQueueItem::CopyLocalFile(dir.path() + "/none.png", "web/none.png", &listener)->Execute(&window));
     ASSERT_EQ(listener.calls.size(), 2);
@@ -235,7 +238,7 @@ TEST(FileQueue, ALargeLocalFileIsCopiedByteForByteAndACutShortSourceLeavesTheOld
     ShowWindow window(project, show);
     RecordingListener listener;
     EXPECT_TRUE(FileQueueItem::CopyLocalFile(local.fileName(), "web/big.jpg", &listener)->Execute(&window));
-    ASSERT_EQ(listener.calls.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(listener.calls[0].code, DeviceCodes::Ack::Stored);
     EXPECT_TRUE(Read(show + "web/big.jpg") == bytes) << "the copied bytes differ";
@@ -245,7 +248,7 @@ TEST(FileQueue, ALargeLocalFileIsCopiedByteForByteAndACutShortSourceLeavesTheOld
     cut->setData(bytes.left(1500 * 1024));
     ASSERT_TRUE(cut->open(QIODevice::ReadOnly));
     EXPECT_TRUE(project.RequestStoreLocalFile(show, "web/big.jpg", std::move(cut), 2 * bytes.size(), &listener, 3));
-    ASSERT_EQ(listener.calls.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(listener.calls[0].code, TransportCodes::LocalFileUnreadable);
     EXPECT_TRUE(Read(show + "web/big.jpg") == bytes) << "the file that was there was spoilt";

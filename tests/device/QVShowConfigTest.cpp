@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "WaitUntil.h"
+
 namespace {
 
 // An offline project folder with a show.cfg, and the loader's events as they arrive.
@@ -22,6 +24,15 @@ protected:
         QFile file(mShowPath + "show.cfg");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
+    }
+
+    // Asks, and waits for the loader's one answer: none comes inside the call.
+    void Read(QVShowConfig &loader)
+    {
+        const qsizetype before = mLoaded + mErrors.size();
+        loader.ReadConfig();
+        EXPECT_EQ(mLoaded + mErrors.size(), before) << "answered inside the call";
+        EXPECT_TRUE(waitUntil([&] { return mLoaded + mErrors.size() > before; }));
     }
 
     void Watch(QVShowConfig &loader)
@@ -50,14 +61,14 @@ const QByteArray kShow = "dmx = {\n"
 
 } // namespace
 
-TEST_F(ShowConfigTest, LoadsTheProjectsShowConfigBeforeReadConfigReturns)
+TEST_F(ShowConfigTest, LoadsTheProjectsShowConfigAfterReadConfigReturns)
 {
     WriteShowConfig(kShow);
     QVShowConfig loader(&mProject, mShowPath);
     EXPECT_EQ(loader.Playbacks(), 0);
     EXPECT_EQ(loader.Universes(), 0);
     Watch(loader);
-    loader.ReadConfig();
+    Read(loader);
     EXPECT_EQ(mLoaded, 1);
     EXPECT_TRUE(mErrors.isEmpty());
     ASSERT_TRUE(loader.config);
@@ -76,17 +87,17 @@ TEST_F(ShowConfigTest, AMissingFileRaisesConfigErrorAndKeepsTheTree)
 {
     QVShowConfig loader(&mProject, mShowPath);
     Watch(loader);
-    loader.ReadConfig();
+    Read(loader);
     EXPECT_EQ(mErrors, QList<qint64>{404});
     EXPECT_EQ(mLoaded, 0);
     EXPECT_FALSE(loader.config);
     EXPECT_FALSE(loader.configComplete());
 
     WriteShowConfig(kShow);
-    loader.ReadConfig();
+    Read(loader);
     const auto loaded = loader.config;
     QFile::remove(mShowPath + "show.cfg");
-    loader.ReadConfig();
+    Read(loader);
     EXPECT_EQ(mErrors, (QList<qint64>{404, 404}));
     EXPECT_EQ(loader.config, loaded);
 }
@@ -96,7 +107,7 @@ TEST_F(ShowConfigTest, AFolderInPlaceOfTheFileGivesAnEmptyTree)
     ASSERT_TRUE(QDir(mShowPath).mkdir("show.cfg"));
     QVShowConfig loader(&mProject, mShowPath);
     Watch(loader);
-    loader.ReadConfig();
+    Read(loader);
     EXPECT_EQ(mLoaded, 1);
     ASSERT_TRUE(loader.config);
     EXPECT_EQ(loader.config->StringValue(0), "");
@@ -113,7 +124,7 @@ TEST_F(ShowConfigTest, AFileThatStopsAtAnErrorIsLoadedAndMarkedIncomplete)
                     "audio = { volume = 80; };\n");
     QVShowConfig loader(&mProject, mShowPath);
     Watch(loader);
-    loader.ReadConfig();
+    Read(loader);
     EXPECT_EQ(mLoaded, 1);
     ASSERT_TRUE(loader.config);
     EXPECT_FALSE(loader.configComplete());
@@ -133,10 +144,10 @@ TEST_F(ShowConfigTest, EveryLoadMakesANewTreeAndLeavesTheOldOneAsItWas)
     WriteShowConfig("dmx = { universeCount = 1; };");
     QVShowConfig loader(&mProject, mShowPath);
     Watch(loader);
-    loader.ReadConfig();
+    Read(loader);
     const auto first = loader.config;
     WriteShowConfig("dmx = { universeCount = 4; };");
-    loader.ReadConfig();
+    Read(loader);
     EXPECT_EQ(mLoaded, 2);
     EXPECT_NE(loader.config, first);
     EXPECT_EQ(first->GetIntValue("dmx,universeCount", 0), 1);
@@ -149,7 +160,7 @@ TEST_F(ShowConfigTest, ARequestThatCannotBeSentRaisesConfigError)
     QVShowConfig loader(gone, mShowPath);
     delete gone;
     Watch(loader);
-    loader.ReadConfig();
+    Read(loader);
     EXPECT_EQ(mErrors, QList<qint64>{QVShowConfig::kRequestNotSent});
     EXPECT_EQ(mLoaded, 0);
 }

@@ -15,7 +15,8 @@ class RecordingListener : public QObject, public QVWebDAVListener, public QVHTTP
     Q_OBJECT
 public:
     struct Call {
-        QString kind; // "ack", "item", "error", "data", "http"
+        QString kind; // "ack", "item", "error", "data", "kept" (stored, old file kept), "http"
+        QString oldPath; // "kept"
         QString path;
         qint64 code = 0; // ack type, error code, HTTP request type
         QVariant userData;
@@ -60,6 +61,13 @@ public:
     {
         Call c = Make("data", QString(), 0, userData);
         c.data = data;
+        Add(c);
+    }
+    void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 errorCode,
+                                       const QVariant &userData) override
+    {
+        Call c = Make("kept", path, errorCode, userData);
+        c.oldPath = oldPath;
         Add(c);
     }
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,

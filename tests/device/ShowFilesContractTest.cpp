@@ -8,15 +8,18 @@
 #include "TestObject.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
+#include "FakeDevice.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/TransportCodes.h"
 #include "device/OfflineProject.h"
 #include "device/ShowFiles.h"
 #include "device/WebDAVShowFiles.h"
 #include "model/Resource.h"
 
 // The show files of a controller and of an offline project answer every request alike: the same
-// outcome, once, and the same bytes where they are kept. Each test runs against both.
+// outcome, once, never before the request call has returned, and the same bytes where they are kept.
+// Each test runs against both.
 
 namespace show_files_contract {
 namespace {
@@ -42,7 +45,7 @@ public:
     ShowFiles &Files() { return *files; }
     QString ShowPath() const { return QStringLiteral("shows/Demo/"); }
     QString Local(const QString &path) const { return server.SdCard() + QStringLiteral("/shows/Demo/") + path; }
-    bool Idle() const { return device->BusyWebDAVSockets() == 0; }
+    bool Idle() const { return device->BusyWebDAVSockets() == 0 && files->PendingStoreCount() == 0; }
 
     WebDAVServer server;
     std::unique_ptr<Brevant> device;
@@ -104,17 +107,24 @@ protected:
     }
     bool Exists(const QString &path) const { return QFileInfo::exists(backend.Local(path)); }
 
-    // Runs one request to its end: the listener has its outcome (a listing its end) and the files
-    // have nothing more under way, so a second outcome would be in by now.
+    // Runs one request to its end: nothing reaches the listener before the call returns; then it has
+    // its outcome (a listing its end) and the files have nothing more under way, so a second outcome
+    // would be in by now.
     void Run(const std::function<bool(ShowFiles &, QVWebDAVListener *)> &request)
     {
         listener.calls.clear();
         ASSERT_TRUE(request(backend.Files(), &listener)) << "the request was not taken";
-        const auto ended = [&] {
-            return std::any_of(listener.calls.begin(), listener.calls.end(),
-                               [](const auto &c) { return c.kind != "item" || c.path.isEmpty(); });
-        };
-        ASSERT_TRUE(waitUntil([&] { return ended() && backend.Idle(); }));
+        ASSERT_TRUE(listener.calls.isEmpty()) << "answered before the call returned";
+        ASSERT_TRUE(waitUntil([&] { return FinalAnswers() > 0 && backend.Idle(); }));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(FinalAnswers(), 1) << "exactly one final answer";
+    }
+    // Answers that end a request: all but a listing's entries.
+    qsizetype FinalAnswers() const
+    {
+        return std::count_if(listener.calls.begin(), listener.calls.end(),
+                             [](const auto &c) { return c.kind != "item" || c.path.isEmpty(); });
     }
     // The one outcome of a request that is no listing.
     RecordingListener::Call Outcome()
@@ -162,8 +172,9 @@ TYPED_TEST(ShowFilesContract, RangeReadsGiveTheBytesOfTheRangeThatTheFileHolds)
         {"the end", 90, 10, file.right(10)},
         {"the whole file", 0, 100, file},
         {"over the end", 95, 10, file.right(5)},
-        {"past the end", 100, 10, "<error 416>"},
-        {"far past the end", 500, 10, "<error 416>"},
+        // A range the file does not reach holds nothing of it: the record reads empty.
+        {"past the end", 100, 10, ""},
+        {"far past the end", 500, 10, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,6 +206,12 @@ TYPED_TEST(ShowFilesContract, WholeReadsGiveEveryByte)
     EXPECT_TRUE(outcome.data.toByteArray().isEmpty());
 
     EXPECT_EQ(this->LoadObject(std::make_shared<TestObject>(2)), "macro two");
+
+    // An empty ranged record (a cue file with nothing in it yet) loads as an empty record.
+    auto emptyCue = std::make_shared<TestObject>(5, ::Range(0, 32));
+    emptyCue->record = "stale";
+    this->Put("macros/5.mac", QByteArray());
+    EXPECT_EQ(this->LoadObject(emptyCue), QByteArray());
 }
 
 TYPED_TEST(ShowFilesContract, StoresWriteExactlyTheBytesGiven)
@@ -262,8 +279,8 @@ TYPED_TEST(ShowFilesContract, AShowObjectIsStoredAtItsPathAndARangedOneOnlyOverI
     EXPECT_EQ(outcome.path, "macros/8.mac");
     EXPECT_EQ(this->OnDisk("macros/8.mac"), file.left(50) + QByteArray(20, 'R') + file.mid(70));
 
-    // Renumbered: the store is acknowledged at the new path, which holds the record, and the old file
-    // is gone. (A controller's delete of the old file reports to the listener too, without user data.)
+    // Renumbered: one acknowledgement, at the new path, which holds the record, once the old file is
+    // gone.
     for (const bool rangedToo : {false, true}) {
         SCOPED_TRACE(rangedToo ? "ranged" : "whole");
         auto renumbered = std::make_shared<TestObject>(rangedToo ? 8 : 7, rangedToo ? std::optional(::Range(50, 20))
@@ -271,16 +288,16 @@ TYPED_TEST(ShowFilesContract, AShowObjectIsStoredAtItsPathAndARangedOneOnlyOverI
         renumbered->record = rangedToo ? QByteArray(20, 'N') : QByteArray("renumbered");
         renumbered->newResID = rangedToo ? 18 : 17;
         const QString oldPath = renumbered->Path();
-        this->listener.calls.clear();
-        ASSERT_TRUE(this->backend.Files().StoreResource(this->backend.ShowPath(), renumbered, &this->listener, 10));
-        ASSERT_TRUE(waitUntil([&] { return !this->Exists(oldPath) && !this->listener.calls.isEmpty()
-                                           && this->backend.Idle(); }));
-        ASSERT_GE(this->listener.calls.size(), 1);
-        EXPECT_EQ(this->listener.calls[0].kind, "ack");
-        EXPECT_EQ(this->listener.calls[0].code, DeviceCodes::Ack::Stored);
-        EXPECT_EQ(this->listener.calls[0].path, renumbered->Path());
-        EXPECT_EQ(this->listener.calls[0].userData, QVariant(10));
+        this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+            return files.StoreResource(this->backend.ShowPath(), renumbered, l, 10);
+        });
+        outcome = this->Outcome();
+        EXPECT_EQ(outcome.kind, "ack");
+        EXPECT_EQ(outcome.code, DeviceCodes::Ack::Stored);
+        EXPECT_EQ(outcome.path, renumbered->Path());
+        EXPECT_EQ(outcome.userData, QVariant(10));
         EXPECT_EQ(renumbered->newResID, -1);
+        EXPECT_FALSE(this->Exists(oldPath));
     }
     EXPECT_EQ(this->OnDisk("macros/17.mac"), "renumbered");
     EXPECT_EQ(this->OnDisk("macros/18.mac"), file.left(50) + QByteArray(20, 'N') + file.mid(70))
@@ -360,9 +377,6 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
              return f.StoreFile(s, "nothing/x.cfg", "x", l, 1);
          },
          DeviceCodes::Conflict, "nothing/x.cfg"},
-        {"a delete of a missing file",
-         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) { return f.DeletePath(s, "macros/2.mac", l, 1); },
-         DeviceCodes::NotFound, "macros/2.mac"},
         {"a copy of a missing file",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
              return f.CopyFile(s, "macros/2.mac", "macros/3.mac", l, 1);
@@ -373,6 +387,14 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
              return f.MoveFile(s, "macros/2.mac", "macros/3.mac", l, 1);
          },
          DeviceCodes::NotFound, "macros/2.mac,macros/3.mac"},
+        {"a local file that ends before its size",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             auto source = std::make_unique<QBuffer>();
+             source->setData(QByteArray(100, 'x'));
+             source->open(QIODevice::ReadOnly);
+             return f.StoreLocalFile(s, "macros/4.mac", std::move(source), 5000, l, 1);
+         },
+         TransportCodes::LocalFileUnreadable, "macros/4.mac"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -385,6 +407,7 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
     }
     EXPECT_FALSE(this->Exists("nothing"));
     EXPECT_FALSE(this->Exists("macros/3.mac"));
+    EXPECT_FALSE(this->Exists("macros/4.mac"));
     EXPECT_EQ(this->OnDisk("macros/1.mac"), "one");
 }
 
@@ -449,6 +472,155 @@ TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
     EXPECT_EQ(outcome.kind, "ack");
     EXPECT_EQ(outcome.code, DeviceCodes::Ack::Deleted);
     EXPECT_FALSE(this->Exists("cues")) << "a folder goes with everything in it";
+
+    // What is not there is as good as deleted.
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        return files.DeletePath(this->backend.ShowPath(), "macros/3.mac", l, 7);
+    });
+    outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.code, DeviceCodes::Ack::Deleted);
+    EXPECT_EQ(outcome.path, "macros/3.mac");
+    EXPECT_EQ(outcome.userData, QVariant(7));
+}
+
+// Requests asked one after another without waiting: none is answered inside any call, each ends
+// exactly once, with its own user data, and the files end as asked.
+TYPED_TEST(ShowFilesContract, RequestsAskedTogetherEachEndOnceAfterTheirCalls)
+{
+    this->Put("macros/1.mac", "one");
+    this->Folder("stations");
+    auto object = std::make_shared<TestObject>(1);
+    auto stored = std::make_shared<TestObject>(9);
+    stored->record = "nine";
+    ShowFiles &files = this->backend.Files();
+    const QString show = this->backend.ShowPath();
+    const QList<std::function<bool(QVWebDAVListener *, int)>> requests = {
+        [&](QVWebDAVListener *l, int n) { return files.ListDirectory(show, "macros/", l, n); },
+        [&](QVWebDAVListener *l, int n) { return files.LoadFile(show, "macros/1.mac", l, n); },
+        [&](QVWebDAVListener *l, int n) { return files.LoadResource(show, object, l, n); },
+        [&](QVWebDAVListener *l, int n) { return files.StoreFile(show, "macros/2.mac", "two", l, n); },
+        [&](QVWebDAVListener *l, int n) { return files.StoreResource(show, stored, l, n); },
+        [&](QVWebDAVListener *l, int n) { return files.CreateDirectory(show, "stations/3/", l, n); },
+        [&](QVWebDAVListener *l, int n) { return files.CopyFile(show, "macros/1.mac", "macros/5.mac", l, n); },
+        [&](QVWebDAVListener *l, int n) { return files.DeletePath(show, "macros/none.mac", l, n); },
+    };
+    this->listener.calls.clear();
+    for (int n = 0; n < requests.size(); ++n) {
+        ASSERT_TRUE(requests[n](&this->listener, n)) << n;
+        ASSERT_TRUE(this->listener.calls.isEmpty()) << "request " << n << " was answered before its call returned";
+    }
+    ASSERT_TRUE(waitUntil([&] { return this->FinalAnswers() == requests.size() && this->backend.Idle(); }));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QList<int> ended;
+    for (const auto &c : this->listener.calls)
+        if (c.kind != "item" || c.path.isEmpty())
+            ended << c.userData.toInt();
+    QList<int> sorted = ended;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, QList<int>({0, 1, 2, 3, 4, 5, 6, 7})) << "each request ends exactly once";
+    if (std::string(TypeParam::kName) == "Offline") {
+        EXPECT_EQ(ended, sorted) << "an offline project answers in the order asked";
+    }
+    EXPECT_EQ(object->record, "one");
+    EXPECT_EQ(this->OnDisk("macros/2.mac"), "two");
+    EXPECT_EQ(this->OnDisk("macros/9.mac"), "nine");
+    EXPECT_EQ(this->OnDisk("macros/5.mac"), "one");
+    EXPECT_TRUE(QFileInfo(this->backend.Local("stations/3")).isDir());
+}
+
+// A renumbered object stored under its new number whose old file stays: one answer that says so,
+// with the old path and why, and the new file holds the record.
+class OldFileKeptTest : public testing::Test {
+protected:
+    void Check(ShowFiles &files, const QString &show, const std::function<QByteArray(const QString &)> &onDisk,
+               qint64 why)
+    {
+        auto object = std::make_shared<TestObject>(3);
+        object->record = "moved on";
+        object->newResID = 4;
+        RecordingListener listener;
+        ASSERT_TRUE(files.StoreResource(show, object, &listener, 21));
+        ASSERT_TRUE(listener.calls.isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && idle(); }));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(listener.calls.size(), 1);
+        EXPECT_EQ(listener.calls[0].kind, "kept");
+        EXPECT_EQ(listener.calls[0].path, "macros/4.mac");
+        EXPECT_EQ(listener.calls[0].oldPath, "macros/3.mac");
+        EXPECT_EQ(listener.calls[0].code, why);
+        EXPECT_EQ(listener.calls[0].userData, QVariant(21));
+        EXPECT_EQ(object->resID, 4) << "the object is under its new number";
+        EXPECT_EQ(object->newResID, -1);
+        EXPECT_EQ(onDisk("macros/4.mac"), "moved on");
+        EXPECT_EQ(onDisk("macros/3.mac"), "three");
+
+        // A listener that takes no interest in the old file hears a plain acknowledgement.
+        struct Plain : public QObject, public QVWebDAVListener {
+            QStringList heard;
+            void FILE_ReceiveACK(const QString &path, qint64 type, const QVariant &) override
+            {
+                heard << QStringLiteral("ack %1 %2").arg(type).arg(path);
+            }
+            void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
+            void FILE_ReceiveError(qint64 code, const QString &, const QVariant &) override
+            {
+                heard << QStringLiteral("error %1").arg(code);
+            }
+            void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
+        } plain;
+        object->newResID = 6;
+        ASSERT_TRUE(files.StoreResource(show, object, &plain, {}));
+        ASSERT_TRUE(waitUntil([&] { return !plain.heard.isEmpty() && idle(); }));
+        EXPECT_EQ(plain.heard, QStringList({QStringLiteral("ack %1 macros/6.mac").arg(DeviceCodes::Ack::Stored)}));
+    }
+    std::function<bool()> idle;
+};
+
+TEST_F(OldFileKeptTest, InAnOfflineProject)
+{
+    QTemporaryDir dir;
+    const QString show = dir.path() + QStringLiteral("/Demo/");
+    ASSERT_TRUE(QDir().mkpath(show + "macros"));
+    QFile old(show + "macros/3.mac");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("three");
+    old.close();
+    OfflineProject project;
+    QStringList asked;
+    project.SetOldFileRemoval([&](const QString &file) {
+        asked << QFileInfo(file).fileName();
+        return false;
+    });
+    idle = [&] { return project.PendingReplies() == 0; };
+    Check(project, show, [&](const QString &path) {
+        QFile file(show + path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }, DeviceCodes::Forbidden);
+    EXPECT_EQ(asked, QStringList({"3.mac", "4.mac"}));
+}
+
+TEST_F(OldFileKeptTest, OnAController)
+{
+    WebDAVServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+    server.WriteFile("shows/Demo/macros/3.mac", "three");
+    FakeDevice fake;
+    ASSERT_TRUE(fake.Start());
+    fake.PassSdCardTo(server);
+    fake.ScriptDelete("/sdcard/shows/Demo/macros/", FakeDevice::Reply(QByteArray("locked"), 423));
+    Brevant device;
+    device.ipAddress = fake.Address();
+    device.isRemote = true;
+    device.model = -1; // not polled
+    WebDAVShowFiles files(device);
+    idle = [&] { return device.BusyWebDAVSockets() == 0 && files.PendingStoreCount() == 0; };
+    Check(files, QStringLiteral("shows/Demo/"), [&](const QString &path) {
+        const QString local = QStringLiteral("shows/Demo/") + path;
+        return server.Exists(local) ? server.ReadFile(local) : QByteArray("<missing>");
+    }, 423);
 }
 
 } // namespace

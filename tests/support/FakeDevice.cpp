@@ -96,7 +96,9 @@ void FakeDevice::Serve(QTcpSocket *socket)
         }
         const qsizetype length = request.headers.value("content-length").toLongLong();
         const std::optional<Reply> putReply =
-            request.method == "PUT" ? Scripted(mPutScript, request.target) : std::nullopt;
+            request.method == "PUT"      ? Scripted(mPutScript, request.target)
+            : request.method == "DELETE" ? Scripted(mDeleteScript, request.target)
+                                         : std::nullopt;
         if (putReply && putReply->mode == Reply::Mode::CutRequest) {
             // What has come of the body is all there will be.
             request.body = buffer.mid(headerEnd + 4, std::min<qsizetype>(length / 2, buffer.size() - headerEnd - 4));

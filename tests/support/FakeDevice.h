@@ -78,6 +78,8 @@ public:
     // prefix wins. Other requests go on as before.
     void ScriptPut(const QByteArray &prefix, const Reply &reply);
     void UnscriptPuts() { mPutScript.clear(); }
+    // The same for DELETEs.
+    void ScriptDelete(const QByteArray &prefix, const Reply &reply) { mDeleteScript[prefix] = reply; }
 
     // When set, a firmware upload must carry exactly this file in the device's multipart form, byte
     // for byte; any other request to the upload path is answered 400 with the first difference, which
@@ -156,6 +158,7 @@ private:
 
     QMap<QByteArray, Reply> mScript;
     QMap<QByteArray, Reply> mPutScript;
+    QMap<QByteArray, Reply> mDeleteScript;
     QByteArray mDiscoveryReply;
     QHash<QTcpSocket *, QByteArray> mPending;
     QHash<QTcpSocket *, QList<QByteArray>> mOpen;

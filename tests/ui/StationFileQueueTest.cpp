@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
+#include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
@@ -25,6 +26,8 @@
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/CueResource.h"
+#include "model/OutputResource.h"
+#include "model/PortResource.h"
 #include "model/TriggerResource.h"
 
 namespace {
@@ -226,8 +229,7 @@ TEST_F(StationFileQueueTest, AnErrorMidRunIsKeptAndTheRestRunsInOrder)
     queue.Start();
     held.Ack(0, DeviceCodes::Ack::Stored);
     held.Fail(1, DeviceCodes::Forbidden);
-    // Already gone is as good as deleted.
-    held.Fail(2, DeviceCodes::NotFound);
+    held.Ack(2, DeviceCodes::Ack::Deleted);
     held.Fail(3, DeviceCodes::Conflict);
     EXPECT_EQ(held.What(), QStringList({"store stations/2/1.contact", "store stations/2/2.contact",
                                         "delete stations/2/htpasswd", "delete stations/2/3.output"}));
@@ -264,23 +266,12 @@ TEST_F(StationFileQueueTest, OnlyRepliesOwedByTheItemInFlightMoveItOn)
     const QStringList firstOnly = {"store stations/2/1.contact>stations/2/4.contact"};
     const QStringList both = {"store stations/2/1.contact>stations/2/4.contact", "store stations/2/html/0.layout"};
     const std::vector<Case> cases = {
-        {"a controller's store of the new file still owes the old file's delete",
-         [&](StationFileQueue &) { held.Ack(0, DeviceCodes::Ack::Stored, "stations/2/4.contact"); }, firstOnly},
-        {"then the old file's delete completes it",
+        {"a renumbered store is one answer",
+         [&](StationFileQueue &) { held.Ack(0, DeviceCodes::Ack::Stored, "stations/2/4.contact"); }, both},
+        {"and so is one that kept its old file",
          [&](StationFileQueue &) {
-             held.Ack(0, DeviceCodes::Ack::Stored, "stations/2/4.contact");
-             held.sent[0].listener->FILE_ReceiveACK("stations/2/1.contact", DeviceCodes::Ack::Deleted, {});
-         },
-         both},
-        {"an old file already gone completes it too",
-         [&](StationFileQueue &) {
-             held.Ack(0, DeviceCodes::Ack::Stored, "stations/2/4.contact");
-             held.sent[0].listener->FILE_ReceiveError(DeviceCodes::NotFound, "stations/2/1.contact", {});
-         },
-         both},
-        {"an offline project answers once for both files",
-         [&](StationFileQueue &) {
-             held.Ack(0, DeviceCodes::Ack::Stored, "stations/2/1.contact,stations/2/4.contact");
+             held.sent[0].listener->FILE_ReceiveStoredOldFileKept("stations/2/4.contact", "stations/2/1.contact",
+                                                                  DeviceCodes::Forbidden, {});
          },
          both},
         {"a failed store owes nothing more", [&](StationFileQueue &) { held.Fail(0, DeviceCodes::Forbidden); }, both},
@@ -403,9 +394,9 @@ TEST_F(StationFileQueueTest, TheWindowClosedByItsBoxMidRunLeavesTheRunGoing)
     EXPECT_TRUE(queue.ProgressWindow()->isVisible());
 }
 
-// An offline project stores before its request returns: the whole run ends inside the start, bar
-// and all, and the files are there.
-TEST_F(StationFileQueueTest, AnOfflineRunEndsInsideItsStart)
+// An offline project's run goes item by item as its replies come from the event loop: the bar counts
+// each, the window closes after the last, and the files are there.
+TEST_F(StationFileQueueTest, AnOfflineRunMovesOnWithEachReplyAndClosesItsWindow)
 {
     StationsEditorPanel *page = OpenPage(false);
     ASSERT_TRUE(page);
@@ -425,8 +416,9 @@ TEST_F(StationFileQueueTest, AnOfflineRunEndsInsideItsStart)
     QPointer<FileQueueProgressWindow> progress = page->mFileQueue->ProgressWindow();
     ASSERT_TRUE(progress);
     page->ProcessFileQueue();
+    EXPECT_TRUE(replies.log.isEmpty()) << "nothing is answered inside the start";
+    ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
     EXPECT_EQ(bar, QList<int>({3, 5}));
-    EXPECT_FALSE(page->mFileQueue->Busy());
     EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(progress);
@@ -436,6 +428,96 @@ TEST_F(StationFileQueueTest, AnOfflineRunEndsInsideItsStart)
     EXPECT_TRUE(QFileInfo::exists(project.dir.filePath("stations/7/htpasswd")));
     EXPECT_EQ(replies.log, QStringList({"ack 1 stations/7/", "ack 1 stations/7/html/", "ack 4 stations/7/htpasswd",
                                         "ack 4 stations/7/html/.htaccess"}));
+}
+
+// Each kind of station record renumbered, then changed again, through the page's queue in an offline
+// project and on a controller: every file is where it belongs with the bytes it should have, the
+// old one gone, the queue empty, nothing failed, and the progress window closed.
+TEST_F(StationFileQueueTest, RenumberedRecordsAndASecondChangeAreAllStored)
+{
+    struct Kind {
+        const char *what;
+        std::function<std::shared_ptr<Resource>(int64_t number)> make;
+        qsizetype header; // where the name begins
+        QString extension;
+    };
+    const QList<Kind> kinds = {
+        {"a button",
+         [](int64_t n) {
+             auto r = std::make_shared<TriggerResource>(n);
+             r->resType = 0;
+             return r;
+         },
+         64, ".button"},
+        {"a contact",
+         [](int64_t n) {
+             auto r = std::make_shared<TriggerResource>(n);
+             r->resType = 1;
+             return r;
+         },
+         64, ".contact"},
+        {"an output", [](int64_t n) { return std::make_shared<OutputResource>(n); }, 32, ".output"},
+        {"a port",
+         [](int64_t n) {
+             auto r = std::make_shared<PortResource>();
+             r->resID = n;
+             return r;
+         },
+         32, ".port"},
+    };
+    ScriptedUi::Instance().Reset();
+    for (const bool onDevice : {false, true}) {
+        SCOPED_TRACE(onDevice ? "on a controller" : "offline");
+        StationsEditorPanel *page = OpenPage(onDevice);
+        ASSERT_TRUE(page);
+        const auto write = [&](const QString &path, const QByteArray &bytes) {
+            if (onDevice)
+                server.WriteFile("shows/Demo/" + path, bytes);
+            else
+                project.Write(path, bytes);
+        };
+        const auto read = [&](const QString &path) -> QByteArray {
+            if (onDevice)
+                return server.Exists("shows/Demo/" + path) ? server.ReadFile("shows/Demo/" + path) : "<missing>";
+            QFile file(project.dir.filePath(path));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        for (const Kind &kind : kinds) {
+            SCOPED_TRACE(kind.what);
+            const QString folder = QStringLiteral("stations/9/");
+            auto record = kind.make(2);
+            record->directory = folder;
+            const QByteArray before = record->StringValue();
+            write(folder + "2" + kind.extension, before);
+            record->newResID = 5;
+            page->AddQueue(FileQueueItem::StoreResource(record, nullptr));
+            page->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
+            page->ProcessFileQueue();
+            ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }, 15000)) << "the first run never ended";
+            EXPECT_EQ(read(folder + "5" + kind.extension), before);
+            EXPECT_EQ(read(folder + "2" + kind.extension), "<missing>");
+
+            // The second change of the same record, under its new number.
+            if (auto trigger = std::dynamic_pointer_cast<TriggerResource>(record))
+                trigger->name = "Go";
+            else if (auto output = std::dynamic_pointer_cast<OutputResource>(record))
+                output->name = "Go";
+            else if (auto port = std::dynamic_pointer_cast<PortResource>(record))
+                port->name = "Go";
+            page->AddQueue(FileQueueItem::StoreResource(record, nullptr));
+            page->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
+            page->ProcessFileQueue();
+            ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }, 15000)) << "the second run never ended";
+            EXPECT_EQ(read(folder + "5" + kind.extension), before.left(kind.header) + "Go" + before.mid(kind.header));
+            EXPECT_TRUE(page->mFileQueue->Failures().isEmpty());
+            EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
+            EXPECT_EQ(page->mFileQueue->Waiting(), 0);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+        CloseEditorWindows();
+        window = nullptr;
+    }
 }
 
 // On a controller a renumbered record's old file is deleted after the new one is stored; the next

@@ -121,7 +121,9 @@ TEST_F(StationMenuTest, ListsAndLoadsAnOfflineProjectsStations)
     menu.brevant(&project);
     menu.fileRequests(&owner);
     menu.RefreshListing(2);
+    ASSERT_TRUE(waitUntil([&] { return Tags().size() == 2; }));
     EXPECT_EQ(Tags(), (QList<int64_t>{1, 2}));
+    ASSERT_TRUE(menu.SelectedRowData());
     EXPECT_EQ(menu.SelectedRowData()->resID, 2);
 
     struct Page : QObject, QVWebDAVListener {

@@ -658,6 +658,71 @@ TEST_F(StationsEditorTest, EachRowHasTheIconOfItsKind)
     }
 }
 
+// A button renumbered to a free number keeps its row, which shows the new number in the list and in
+// its pane; the page's later edits are stored after it (another button's name, then the station's
+// name), in an offline project and on a controller, each Apply closing its progress window.
+TEST_F(StationsEditorTest, ARenumberedButtonKeepsItsRowAndTheApplysAfterItAreStored)
+{
+    for (const bool onDevice : {false, true}) {
+        SCOPED_TRACE(onDevice ? "on a controller" : "offline");
+        ScriptedUi::Instance().Reset();
+        ASSERT_TRUE(onDevice ? OpenOnDevice() : Open());
+        ASSERT_TRUE(Choose(0));
+        const auto read = [&](const QString &path) -> QByteArray {
+            if (onDevice)
+                return server.Exists("shows/Demo/" + path) ? server.ReadFile("shows/Demo/" + path) : "<missing>";
+            QFile file(project.dir.filePath(path));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        const auto apply = [&] {
+            QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && Quiet(); }, 15000))
+                << "the file queue never finished";
+            EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
+        };
+        const QByteArray one = read("stations/0/1.button");
+        const QByteArray two = read("stations/0/2.button");
+        ASSERT_NE(two, "<missing>");
+        const int rows = page->NavigationList->ListCount();
+
+        Click(Row(1, 1));
+        ASSERT_TRUE(page->triggerPanel);
+        ASSERT_EQ(page->triggerPanel->record->resID, 2);
+        Retype(page->triggerPanel->NumberField, "12");
+        apply();
+        EXPECT_EQ(read("stations/0/12.button"), two);
+        EXPECT_EQ(read("stations/0/2.button"), "<missing>");
+        EXPECT_EQ(page->NavigationList->ListCount(), rows) << "no row is removed";
+        const QVResourceListRowDataPtr shown = page->CurrentRowData();
+        ASSERT_TRUE(shown && shown->res);
+        EXPECT_EQ(shown->resID, 12);
+        EXPECT_EQ(page->NavigationList->RowWithID(2, shown->category, 0), -1);
+        ASSERT_TRUE(page->triggerPanel);
+        EXPECT_EQ(page->triggerPanel->NumberField->text(), "12");
+        EXPECT_FALSE(page->touched());
+
+        Click(Row(1, 0));
+        ASSERT_TRUE(page->triggerPanel);
+        ASSERT_EQ(page->triggerPanel->record->resID, 1);
+        Retype(page->triggerPanel->NameField, "Doors");
+        apply();
+        EXPECT_EQ(read("stations/0/1.button"), one.left(64) + "Doors" + one.mid(64));
+
+        Click(Row(0, 0));
+        ASSERT_TRUE(page->stationPanel);
+        Retype(page->stationPanel->NameField, "Front");
+        apply();
+        EXPECT_TRUE(read("stations/0/station.cfg").startsWith("name = \"Front\";\n")) << read("stations/0/station.cfg").toStdString();
+        EXPECT_FALSE(page->touched());
+
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+        EditorWindowTesting::CloseEditorWindows();
+        window = nullptr;
+        page = nullptr;
+    }
+}
+
 TEST_F(StationsEditorTest, ChoosingAnotherRowStoresTheEditsOfTheRowShownBefore)
 {
     ASSERT_TRUE(Open());

@@ -5,6 +5,7 @@
 #include "model/Resource.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
+#include "panels/RequestReply.h"
 #include "support/DeferredNotice.h"
 
 QString CuesEditorPanel::RecordFileName(int64_t id) const
@@ -54,10 +55,16 @@ void CuesEditorPanel::DuplicateHandler(DuplicateWindow *dialog, int64_t sourceNu
 
 void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, int64_t sourceNumber, int64_t newNumber)
 {
+    const QString failure =
+        RecordName(sourceNumber) + QStringLiteral(" could not be copied to ") + RecordName(newNumber) + u'.';
+    auto *reply = RequestReply::For(this, QStringLiteral("the copy of ") + from);
+    reply->acknowledged = [this, newNumber](const QString &path, qint64 ackType) {
+        FILE_ReceiveACK(path, ackType, QVariant::fromValue(qint64(newNumber)));
+    };
+    reply->failed = [this, failure](qint64 errorCode, const QString &) {
+        DeferredNotice::TellFailure(this, failure, errorCode);
+    };
     ShowFileCopy *files = host();
-    if (!files || !files->RequestCopyFile(from, to, this, QVariant::fromValue(qint64(newNumber))))
-        DeferredNotice::TellFailure(this,
-                                    RecordName(sourceNumber) + QStringLiteral(" could not be copied to ") +
-                                        RecordName(newNumber) + u'.',
-                                    DeviceCodes::NotStarted);
+    if (!reply->TakenOrDropped(files && files->RequestCopyFile(from, to, reply, QVariant())))
+        DeferredNotice::TellFailure(this, failure, DeviceCodes::NotStarted);
 }

@@ -111,6 +111,9 @@ void CuesEditorPanel::CreateControls()
     mObjectList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &record) {
         return ObjectList_IsResourceUnsaved(record);
     };
+    mObjectList->ForgetNeverStored = [this](const std::shared_ptr<Resource> &record) {
+        return ForgetNeverStored(record);
+    };
     mObjectList->CellBackgroundPaint = [this](platform::Graphics &g, int row, int column) {
         return ObjectList_CellBackgroundPaint(g, row, column);
     };

@@ -40,6 +40,21 @@ void CuesEditorPanel::DoNewCue()
         mPropertiesPanel->FocusPanel();
 }
 
+bool CuesEditorPanel::ForgetNeverStored(const std::shared_ptr<Resource> &record)
+{
+    if (!record || mNewResource < 0 || record->resID != mNewResource)
+        return false;
+    // There is no file to delete. The list may have changed since the row was chosen.
+    mNewResource = -1;
+    QVResourceListBox *list = ObjectList();
+    if (const int row = list ? list->RowWithResource(record) : -1; row >= 0)
+        list->RemoveRow(row);
+    if (mCue == record)
+        ClearRecordFields();
+    UpdateListCaption();
+    return true;
+}
+
 void CuesEditorPanel::DeleteSelectedCue()
 {
     QVResourceListBox *list = ObjectList();
@@ -55,6 +70,8 @@ void CuesEditorPanel::DeleteSelectedCue()
                                                        QStringLiteral(")?")))
         return;
 
+    if (ForgetNeverStored(record))
+        return;
     // The row stays until the device acknowledges the delete.
     PageHost *host = this->host();
     auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + record->Path());

@@ -154,6 +154,8 @@ public:
     // New and deleted (CuesEditorNewDelete.cpp).
     void DoNewCue();
     void DeleteSelectedCue();
+    // Removes the new record the device never had, and its row; false for any other.
+    bool ForgetNeverStored(const std::shared_ptr<Resource> &record);
 
     // Stacks and zones (CuesEditorStacks.cpp).
     std::optional<platform::MenuItem> SettingsButton_BuildMenu();

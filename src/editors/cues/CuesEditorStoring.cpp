@@ -271,7 +271,7 @@ void CuesEditorPanel::DoApply(int row)
         data->resCopy = nullptr;
     }
     mNewResource = -1;
-    // Before the store: an offline project acknowledges inside the request, and lists at once.
+    // The rows are settled before the store is asked for: its answer finds them so.
     touched(false);
     list->RemoveNilRows();
     list->RefreshRowWithResource(record, false);
@@ -394,13 +394,6 @@ void CuesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, c
         return;
     if (userData.isNull()) {
         ReadFailed(errorCode, path);
-        return;
-    }
-    if (path.contains(u',')) {
-        DeferredNotice::TellFailure(this,
-                                    QStringLiteral("\"%1\" could not be copied or moved to \"%2\".")
-                                        .arg(path.section(u',', 0, 0), path.section(u',', 1)),
-                                    errorCode);
         return;
     }
     DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be changed.").arg(path), errorCode);

@@ -3,19 +3,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
+#include <algorithm>
 #include <optional>
 
 #include "core/Logging.h"
-#include "device/DeviceCodes.h"
-#include "device/FileQueueCallback.h"
-#include "device/FileQueueCreateDirectory.h"
-#include "device/FileQueueDeleteItem.h"
 #include "device/FileQueueItem.h"
-#include "device/FileQueueStoreResource.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 #include "editors/stations/FileQueueProgressWindow.h"
-#include "model/Resource.h"
 
 // Stands between one item's request and the page: hands every reply on, then tells the queue.
 class StationFileQueue::Relay : public QObject, public QVWebDAVListener {
@@ -49,6 +44,16 @@ public:
         if (QVWebDAVListener *target = mTarget.get())
             target->FILE_ReceiveObjectData(data, userData);
     }
+    void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 errorCode,
+                                       const QVariant &userData) override
+    {
+        QPointer<Relay> alive(this);
+        if (QVWebDAVListener *target = mTarget.get())
+            target->FILE_ReceiveStoredOldFileKept(path, oldPath, errorCode, userData);
+        // The record is stored; the old file that stays is what failed.
+        if (alive && mQueue)
+            mQueue->TakeReply(this, true, errorCode, oldPath, path);
+    }
 
 private:
     QPointer<StationFileQueue> mQueue;
@@ -59,13 +64,6 @@ struct StationFileQueue::InFlight {
     std::shared_ptr<FileQueueItem> item;
     std::optional<StepSequence::Step> step;
     QPointer<Relay> relay;
-    bool isDelete = false;
-    bool isNewFolder = false;
-    // A renumbered store: on a controller the new file is acknowledged first, then the old one's
-    // delete answers on its own.
-    bool renumbered = false;
-    QString oldPath;
-    bool awaitingOldFile = false;
 };
 
 StationFileQueue::StationFileQueue(WindowSource window, QObject *parent)
@@ -141,8 +139,8 @@ void StationFileQueue::Start()
     mRun->Start();
 }
 
-// Items that finish at once (steps of the page's own, an offline project's stores) end inside this,
-// and the run takes the next from its loop, so a long offline run does not nest one call per item.
+// A step of the page's own ends inside this, and the run takes the next from its loop, so a long run
+// of steps does not nest one call per item.
 void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unlessFailed, const StepSequence::Step &step)
 {
     QPointer<StationFileQueue> alive(this);
@@ -157,23 +155,15 @@ void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unle
     flight->item = next;
     flight->step = step;
     FileQueueItem *item = flight->item.get();
-    const bool ownStep = dynamic_cast<FileQueueCallback *>(item) != nullptr;
-    if (!ownStep) {
-        flight->isDelete = dynamic_cast<FileQueueDeleteItem *>(item) != nullptr;
-        flight->isNewFolder = dynamic_cast<FileQueueCreateDirectory *>(item) != nullptr;
-        if (auto *store = dynamic_cast<FileQueueStoreResource *>(item); store && store->res) {
-            const auto &res = store->res;
-            // A record with a range moves whole instead, and owes one answer.
-            flight->renumbered = res->newResID != -1 && res->newResID != res->resID && !res->Range();
-            flight->oldPath = res->Path();
-        }
+    const bool owesReply = item->OwesReply();
+    if (owesReply) {
         flight->relay = new Relay(this, item->listener);
         item->listener = ListenerPointer<QVWebDAVListener>(flight->relay.data());
     }
     QPointer<Relay> relay = flight->relay;
     mInFlight = std::move(flight);
     ShowFileRequests *window = mWindow ? mWindow() : nullptr;
-    if (ownStep || window) {
+    if (!owesReply || window) {
         next->Execute(window);
     } else if (relay) {
         qCWarning(lcUi) << "a queued file operation found no window to send it";
@@ -181,38 +171,27 @@ void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unle
     }
     if (!alive)
         return;
-    // A step of the page's own has done its work once it returns; a request waits for its replies.
-    if (ownStep && mInFlight && mInFlight->item == next) {
+    // A step of the page's own has done its work once it returns; a request waits for its reply.
+    if (!owesReply && mInFlight && mInFlight->item == next) {
         mInFlight.reset();
         step.Done();
     }
 }
 
-void StationFileQueue::TakeReply(Relay *relay, bool error, qint64 code, const QString &path)
+bool StationFileQueue::AllStored() const
+{
+    return std::all_of(mFailures.begin(), mFailures.end(), [](const Failure &f) { return !f.storedAs.isEmpty(); });
+}
+
+void StationFileQueue::TakeReply(Relay *relay, bool error, qint64 code, const QString &path, const QString &storedAs)
 {
     if (!mInFlight || mInFlight->relay != relay) {
         qCWarning(lcUi) << "a reply for" << path << "came after its file operation had finished";
         return;
     }
-    InFlight &flight = *mInFlight;
-    bool done = true;
-    if (flight.awaitingOldFile) {
-        // The old file of a renumbered record: already gone is as good as deleted.
-        if (error && code != DeviceCodes::NotFound)
-            mFailures.append({code, path.isEmpty() ? flight.oldPath : path});
-    } else if (error) {
-        // Already gone is as good as deleted, and a folder that is there already as one made.
-        if (!(flight.isDelete && code == DeviceCodes::NotFound)
-            && !(flight.isNewFolder && code == DeviceCodes::MethodNotAllowed))
-            mFailures.append({code, path});
-    } else if (flight.renumbered && !path.contains(u',')) {
-        // An offline project answers once for both files ("old,new"); a controller answers twice.
-        flight.awaitingOldFile = true;
-        done = false;
-    }
-    if (!done)
-        return;
-    const StepSequence::Step step = *flight.step;
+    if (error && !mInFlight->item->Excuses(code))
+        mFailures.append({code, path, storedAs});
+    const StepSequence::Step step = *mInFlight->step;
     mInFlight.reset();
     relay->deleteLater();
     step.Done();

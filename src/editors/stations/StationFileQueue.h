@@ -13,16 +13,18 @@ class ShowFileRequests;
 class FileQueueItem;
 class QWidget;
 
-// The Stations page's file operations, run strictly one after another: an item starts only once
-// every reply the item before it owes has arrived (a renumbered store owes the store's and the old
-// file's), or, for a step of the page's own, once the step has returned. Replies are taken through a
-// relay per item, so an answer to anything else the page asked for never moves the queue on.
+// The Stations page's file operations, run strictly one after another: an item starts only once the
+// one reply the item before it owes has arrived, or, for a step of the page's own, once the step has
+// returned. Replies are taken through a relay per item, so an answer to anything else the page asked
+// for never moves the queue on.
 class StationFileQueue : public QObject {
     Q_OBJECT
 public:
     struct Failure {
         qint64 code = 0;
         QString path;
+        // Set when the record was stored there and only its old file at path stayed.
+        QString storedAs;
     };
     // Where the items send their requests; may give nullptr once the page has no window.
     using WindowSource = std::function<ShowFileRequests *()>;
@@ -44,8 +46,11 @@ public:
 
     bool Busy() const { return mRun->Running() || mRun->Waiting() > 0; }
     int Waiting() const { return mRun->Waiting(); }
-    // What failed since the run began; a delete of something already gone is no failure.
+    // What failed since the run began (a renumbered record's old file that stayed is one); a failure
+    // an item excuses is none.
     const QList<Failure> &Failures() const { return mFailures; }
+    // True when every file of the run was stored, however many old files stayed beside them.
+    bool AllStored() const;
     FileQueueProgressWindow *ProgressWindow() const { return mProgress.data(); }
     int ProgressSize() const { return mProgressSize; }
 
@@ -54,11 +59,11 @@ private:
     struct InFlight;
     friend class Relay;
 
-    // One item as a step of the run; the step is done once every reply it owes has come, whether
-    // the item failed or not: a failure is kept and the run goes on.
+    // One item as a step of the run; the step is done once the reply it owes has come, whether the
+    // item failed or not: a failure is kept and the run goes on.
     void Run(const std::shared_ptr<FileQueueItem> &item, bool unlessFailed, const StepSequence::Step &step);
     void Add(std::shared_ptr<FileQueueItem> item, bool unlessFailed);
-    void TakeReply(Relay *relay, bool error, qint64 code, const QString &path);
+    void TakeReply(Relay *relay, bool error, qint64 code, const QString &path, const QString &storedAs = {});
     void CloseProgress();
 
     WindowSource mWindow;

@@ -456,7 +456,9 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
             selectAfter = QString::number(res->newResID) + u'/' + category;
             rowData = taker;
         }
-        if (oldRow >= 0 && oldRow != newRow)
+        // The old number's row goes only where another row took the record over; under a free
+        // number the edited row is the one that stays, and shows the new number once stored.
+        if (taker && taker != rowData && oldRow >= 0 && oldRow != newRow)
             NavigationList->RemoveRow(oldRow);
     }
     AddQueue(FileQueueItem::StoreResource(res, nullptr));
@@ -494,7 +496,7 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
     const QList<StationFileQueue::Failure> failures = mFileQueue->Failures();
     const bool wasNew = mNewResource >= 0;
     mNewResource = -1;
-    if (!failures.isEmpty()) {
+    if (!mFileQueue->AllStored()) {
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be stored.").arg(first.path), first.code);
@@ -507,6 +509,22 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
         }
         return;
     }
+    if (!failures.isEmpty()) {
+        // Stored under its new number; the file under the old one stayed, and the list shows both.
+        const StationFileQueue::Failure &first = failures.first();
+        DeferredNotice::TellFailure(this,
+                                    QStringLiteral("\"%1\" was stored under its new number, but its old file \"%2\" "
+                                                   "could not be deleted: it is listed under both numbers.")
+                                        .arg(first.storedAs, first.path),
+                                    first.code);
+        QueueStep([](StationsEditorPanel &page) { page.BuildNavigationListCallback(); });
+        ProcessFileQueue();
+    }
+    // A record of the list stored under a number that was free keeps its row, which takes the number.
+    const bool renumbered = rowData && rowData->res && NavigationList->RowWithResource(rowData->res) >= 0
+        && rowData->resID != rowData->res->resID;
+    if (renumbered)
+        rowData->resID = rowData->res->resID;
     if (rowData && rowData->res) {
         rowData->resCopy = SavedCopy(rowData->res);
         if (std::dynamic_pointer_cast<StationResource>(rowData->res))
@@ -515,6 +533,8 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
             PageMenu->RefreshRowWithResource(rowData->res, false);
         else
             NavigationList->RefreshRowWithResource(rowData->res, false);
+        if (renumbered && rowData == CurrentRowData())
+            PageCopyToFields(QVariant::fromValue(rowData->res), false);
     }
     if (touched())
         touched(false);
@@ -542,7 +562,7 @@ void StationsEditorPanel::BuildNavigationListCallback()
 void StationsEditorPanel::ReloadStationsCallback()
 {
     // What failed has been told; the device keeps the stations it runs until the files are whole.
-    if (!mFileQueue->Failures().isEmpty()) {
+    if (!mFileQueue->AllStored()) {
         qCInfo(lcUi) << "the stations are not reloaded: a file of the change was not stored";
         return;
     }

@@ -235,8 +235,7 @@ void ZoneListPanel::RefreshDirtyZones()
         if (record->dirtyConfig) {
             auto zone = std::make_shared<ZoneResource>(0);
             zone->directory = kZoneListPresetsFolder + record->name + QLatin1Char('/');
-            // An offline project never answers the load of a missing record, so a refused load is
-            // where such a zone is passed over.
+            // A zone whose record is missing or cannot be asked for is passed over.
             auto *reply = RequestReply::For(this, QStringLiteral("the record of zone ") + record->name);
             reply->objectArrived = [this, name = record->name](const QVariant &data) { TakeZoneRecord(name, data); };
             reply->failed = [this, name = record->name](qint64 errorCode, const QString &path) {
