@@ -179,6 +179,7 @@ OfflineProject::~OfflineProject()
 {
     if (!mReplies.empty())
         qCDebug(lcOffline) << mReplies.size() << "offline replies dropped with their project";
+    sPendingReplies -= qsizetype(mReplies.size());
 }
 
 namespace {
@@ -631,6 +632,7 @@ void OfflineProject::Queue(QVWebDAVListener *listener, const QString &path,
                            std::function<void(QVWebDAVListener &)> deliver)
 {
     mReplies.push_back({ListenerPointer<QVWebDAVListener>(listener), path, std::move(deliver)});
+    ++sPendingReplies;
     if (!mDelivery.isActive())
         mDelivery.start();
 }
@@ -643,6 +645,7 @@ void OfflineProject::DeliverReplies()
     for (size_t n = mReplies.size(); n > 0 && self; --n) {
         const Reply reply = std::move(mReplies.front());
         mReplies.pop_front();
+        --sPendingReplies;
         QVWebDAVListener *listener = reply.listener.get();
         if (!listener) {
             qCDebug(lcOffline) << "offline reply for" << reply.path << "dropped: its listener is gone";

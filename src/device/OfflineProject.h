@@ -52,8 +52,9 @@ public:
     bool LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                       QVWebDAVListener *listener, const QVariant &userData) override;
 
-    // Replies waiting for the event loop.
+    // Replies waiting for the event loop: of this project, and of every project there is.
     qsizetype PendingReplies() const { return qsizetype(mReplies.size()); }
+    static qsizetype PendingRepliesOfAll() { return sPendingReplies; }
 
     // The reads and writes of a show object's range in its file, at an offset of an open descriptor:
     // each answers the bytes it moved, or -1. Replaceable, so that a write failing halfway can be staged.
@@ -90,6 +91,7 @@ private:
                              const QByteArray &record) const;
 
     std::deque<Reply> mReplies;
+    static inline qsizetype sPendingReplies = 0;
     QTimer mDelivery;
     RangeIO mIO;
     std::function<bool(const QString &file)> mRemoveOldFile;

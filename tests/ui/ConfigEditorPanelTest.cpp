@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "EditorWindowTesting.h"
+
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -108,6 +110,7 @@ protected:
 TEST_F(ConfigPanelOffline, ActivationLoadsApplyStoresTheWholeTreeAndTellsTheWindowOnce)
 {
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_EQ(page->field, 1) << "offline the file is shown before activation returns";
     page->Edit(5);
     page->log.clear();
@@ -148,6 +151,7 @@ TEST_F(ConfigPanelOffline, ATreeReadOnlyUpToAnErrorIsNeverStored)
     const QByteArray broken = "a = 1;\nbroken line\nlater = 2;\n";
     WriteAll(show + "show.cfg", broken);
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     page->Edit(7);
     page->ApplyChanges();
     EXPECT_EQ(ReadAll(show + "show.cfg"), broken) << "the settings after the error are not lost";
@@ -160,6 +164,7 @@ TEST_F(ConfigPanelOffline, ATreeReadOnlyUpToAnErrorIsNeverStored)
 TEST_F(ConfigPanelOffline, ARefusedOrFailedStoreKeepsTheEditsAndIsTold)
 {
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     page->Edit(5);
     editor->refuseStores = true;
     page->ApplyChanges();
@@ -183,6 +188,7 @@ TEST_F(ConfigPanelOffline, ALoadNoConnectionTakesIsToldFromTheEventLoopAndAssert
 {
     editor->refuseLoads = true;
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_FALSE(page->config);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "nothing modal inside the activation";
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
@@ -193,9 +199,11 @@ TEST_F(ConfigPanelOffline, ALoadNoConnectionTakesIsToldFromTheEventLoopAndAssert
 TEST_F(ConfigPanelOffline, EveryActivationRequestsTheFileAgain)
 {
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     WriteAll(show + "show.cfg", "a = 4;\n");
     page->Edit(8);
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_EQ(page->field, 4);
     EXPECT_TRUE(page->touched()) << "a load leaves touched as it was";
 }
@@ -255,6 +263,7 @@ TEST_F(ConfigPanelOnADevice, AStoredShowConfigIsReloadedOnceAndOtherFilesAreNot)
         fake.Script(QByteArray("/sdcard/shows/Demo/") + file, QByteArray("a = 1;\n"));
         auto page = Page(QString("/") + file);
         page->NotifyPanelDidBecomeActive();
+        EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
         ASSERT_TRUE(waitUntil([&] { return page->field == 1; }));
         page->Edit(2);
         page->ApplyChanges();
@@ -279,6 +288,7 @@ TEST_F(ConfigPanelOnADevice, AReplyForAClosedPanelIsDropped)
     page->host(editor);
     page->brevant(device.get());
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     page->close();
     ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
     held.Release();
@@ -293,6 +303,7 @@ TEST_F(ConfigPanelOnADevice, AStoreThatFailsOnTheDeviceMarksTheEditsAgain)
     fake.Script("/sdcard/shows/Demo/show.cfg", QByteArray("a = 1;\n"));
     auto page = Page("/show.cfg");
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     ASSERT_TRUE(waitUntil([&] { return page->field == 1; }));
     // The window holds the show's settings as the device does.
     editor->config()->UpdateConfigData("a = 1;\n");

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "EditorWindowTesting.h"
+
 #include "DMXPageTesting.h"
 #include "FakeDevice.h"
 #include "controls/BarGraphControl.h"
@@ -531,6 +533,7 @@ TEST(DMXEditorPanelOnADevice, APickWhileTouchedPutsTheFileBeforeTheNextPanel)
     page->resize(620, 403);
     page->show();
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     ASSERT_TRUE(waitUntil([&] { return page->UniverseListBox->ListCount() == 8; }));
     const auto puts = [&] {
         QList<QByteArray> bodies;

@@ -1,6 +1,6 @@
 #pragma once
 // The DMX page over an offline project: the show's folder is a temporary one whose show.cfg the test
-// writes, so every load and store happens inside the call that asks for it.
+// writes; each load and store is answered from the event loop, and Open waits for the page's own.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,7 @@
 #include "app/EditorWindow.h"
 #include "controls/SuperListBox.h"
 #include "device/Brevant.h"
+#include "device/OfflineProject.h"
 #include "device/QVShowConfig.h"
 #include "editors/dmx/DMXEditorPanel.h"
 #include "model/LibConfig.h"
@@ -76,8 +77,11 @@ protected:
         page->resize(620, 403);
         page->show();
         page->NotifyPanelDidBecomeActive();
+        Settle();
         ASSERT_TRUE(page->config);
     }
+    // Every reply the project owes has come.
+    void Settle() { ASSERT_TRUE(waitUntil([] { return OfflineProject::PendingRepliesOfAll() == 0; })); }
     void WriteShowConfig(const QByteArray &text)
     {
         QFile f(show + "show.cfg");

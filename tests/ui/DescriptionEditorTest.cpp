@@ -70,6 +70,7 @@ TEST_F(DescriptionPage, LeavingAppliesWhatWasTypedAndOnlyThat)
     page->NotifyPanelWillBecomeInactive();
     EXPECT_EQ(StoredFile("show.cfg"), before) << "nothing typed, nothing stored";
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     Typed(page, "Typed");
     page->NotifyPanelWillBecomeInactive();
     EXPECT_EQ(StoredDescription(), CanonicalText("Typed"));
@@ -93,6 +94,7 @@ TEST_F(DescriptionPage, NothingCanBeTypedUntilTheFileIsHere)
     auto *page = Make<DescriptionEditorPanel>(QByteArray(), "description = \"from the file\";\n");
     editor->holdLoads = true;
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_TRUE(page->DescriptionField->isReadOnly());
     page->DescriptionField->setFocus();
     QTest::keyClicks(page->DescriptionField, "lost?");
@@ -108,6 +110,7 @@ TEST_F(DescriptionPage, AShowCfgThatCouldNotBeReadStaysUnwritable)
     auto *page = Make<DescriptionEditorPanel>(QByteArray(), "description = \"x\";\n");
     editor->loadError = 503;
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_TRUE(page->DescriptionField->isReadOnly());
     ASSERT_TRUE(waitUntil([] { return !ScriptedUi::Instance().messages.isEmpty(); }));
     page->ApplyChanges();

@@ -51,6 +51,7 @@ protected:
         opened->brevant(pageDevice.get());
         opened->Visible(true);
         opened->NotifyPanelDidBecomeActive();
+        EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
         return opened;
     }
     bool Listed(DeviceFilesPanel *files, int rows)

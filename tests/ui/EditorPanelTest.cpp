@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+#include "EditorWindowTesting.h"
+
 #include "PanelProbe.h"
 #include "ScriptedUi.h"
 #include "panels/QVResourceListBox.h"

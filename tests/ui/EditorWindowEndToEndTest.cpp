@@ -427,6 +427,7 @@ TEST_F(EditorWindowEndToEndTest, AProjectOpensWithoutTheLiveSection)
     TheApp().InvokeEditorWindow(project.device, project.ShowPath());
     ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
     EditorWindow *window = EditorWindows().first();
+    ASSERT_TRUE(OfflineSettled());
     EXPECT_EQ(Sections(window), QStringList({"RESOURCES", "TRIGGERS", "SETTINGS"}));
     EXPECT_EQ(window->windowTitle(), project.dir.path());
     EXPECT_EQ(Children(window, "Cues"), TestShow::kCueStacks);

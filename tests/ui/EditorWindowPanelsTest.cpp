@@ -178,6 +178,7 @@ TEST_F(EditorWindowPanelsTest, PresetsOfTheDefaultZoneAreShownWhenItsRecordExist
 {
     Project project({"presets/0.zone", "presets/1.preset"});
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    ASSERT_TRUE(OfflineSettled());
     ASSERT_EQ(window->zoneList(), QStringList());
     window->SelectItemByName("Presets", "RESOURCES");
     EXPECT_EQ(ShownClass(window), "CuesEditorPanel");

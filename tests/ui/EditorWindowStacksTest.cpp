@@ -69,6 +69,7 @@ TEST_F(EditorWindowStacksTest, ASupersededCycleChangesNothing)
 {
     Project project({"cues/A/", "presets/Z/"});
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
+    ASSERT_TRUE(OfflineSettled());
     ASSERT_EQ(Children(window, "Cues"), QStringList({"A"}));
     // Late entries of the cycle the window started first (listing 1), and of its zone listing.
     for (bool cues : {true, false}) {

@@ -10,6 +10,7 @@
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "app/App.h"
+#include "device/OfflineProject.h"
 #include "app/EditorWindow.h"
 #include "controls/NQSourceList.h"
 #include "device/Brevant.h"
@@ -19,6 +20,12 @@
 // What the editor window tests share: offline projects on disk, devices that are never reached,
 // status records, and windows opened as the open-show flow opens them.
 namespace EditorWindowTesting {
+
+// Every reply an offline project owes has come, its follow-ups too.
+inline bool OfflineSettled()
+{
+    return waitUntil([] { return OfflineProject::PendingRepliesOfAll() == 0; });
+}
 
 // A project folder with show.cfg and the given folders (paths ending in "/") and files.
 class Project {
@@ -99,6 +106,8 @@ inline EditorWindow *OpenWindow(const std::shared_ptr<Brevant> &device, const QS
     auto *window = new EditorWindow(device, showPath, std::move(config));
     App::Instance()->mEditorWindowList.append({window, device->serialNumber, showPath});
     window->show();
+    // An offline project's listings come from the event loop: the window is opened once they are in.
+    EXPECT_TRUE(OfflineSettled());
     return window;
 }
 

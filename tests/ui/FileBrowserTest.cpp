@@ -13,6 +13,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "EditorWindowTesting.h"
+
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
 #include "ShowFilesProbe.h"
@@ -342,6 +344,7 @@ TEST_F(FileBrowserTest, AListingSortedOnceIsInTheOrderOfSortingAfterEveryEntry)
     EntryRecorder root, loops;
     ASSERT_TRUE(device->GetDirectoryListingFromPath(show, "audio/", &root, {}));
     ASSERT_TRUE(device->GetDirectoryListingFromPath(show, "audio/loops/", &loops, {}));
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
     QVFileBrowserListBox oneByOne;
     oneByOne.path = "audio/";
     oneByOne.SetSortedColumn(0);

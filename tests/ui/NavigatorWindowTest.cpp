@@ -831,6 +831,7 @@ TEST_F(NavigatorTest, AnOfflineRenameMovesTheFolderTheRowAndTheOpenWindow)
     const std::shared_ptr<Brevant> project = navigator->ProjectList()->rowData(0)->brevant;
 
     navigator->DoRenameShow(project, "Demo", "Gala");
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/Demo"));
     EXPECT_TRUE(QFileInfo::exists(root.path() + "/Gala/show.cfg"));
     EXPECT_EQ(navigator->ProjectList()->Cell(0, 0), "Gala");

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "EditorWindowTesting.h"
+
 #include "ResourceListProbe.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -221,6 +223,7 @@ TEST_F(ResourceListEdit, PastingAFreeNumberStoresItWithoutAQuestion)
     EXPECT_EQ(list->selectIDAfterRefresh, 5);
     EXPECT_EQ(owner->requests, QStringList({"store timers/5.timer"}));
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(show + "timers/5.timer"); }));
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
     auto pasted = list->rowData(list->RowWithID(5, "", 0));
     EXPECT_FALSE(pasted->unstored) << "the project has it";
     ASSERT_TRUE(pasted->resCopy);

@@ -55,6 +55,7 @@ protected:
         opened->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(opened));
         opened->NotifyPanelDidBecomeActive();
+        EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
         opened->CopyToFields({}, false);
         return opened;
     }

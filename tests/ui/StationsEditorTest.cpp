@@ -257,7 +257,7 @@ TEST_F(StationsEditorTest, ApplyStoresTheEditedStationAndALeftPageKeepsItsEdits)
     ASSERT_TRUE(waitUntil([&] {
         StationResource stored(1);
         stored.StringValue(ReadProjectFile("stations/1/station.cfg"));
-        return stored.name() == "Front Door";
+        return stored.name() == "Front Door" && Quiet();
     }));
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->ApplyButton->isEnabled());
@@ -696,7 +696,12 @@ TEST_F(StationsEditorTest, ARenumberedButtonKeepsItsRowAndTheApplysAfterItAreSto
         const QVResourceListRowDataPtr shown = page->CurrentRowData();
         ASSERT_TRUE(shown && shown->res);
         EXPECT_EQ(shown->resID, 12);
-        EXPECT_EQ(page->NavigationList->RowWithID(2, shown->category, 0), -1);
+        QList<int64_t> buttons;
+        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
+            if (const auto button = std::dynamic_pointer_cast<TriggerResource>(page->NavigationList->rowData(row)->res);
+                button && button->resType == 0)
+                buttons << page->NavigationList->rowData(row)->resID;
+        EXPECT_EQ(buttons, QList<int64_t>({1, 3, 4, 5, 6, 7, 8, 12})) << "the row lists the new number";
         ASSERT_TRUE(page->triggerPanel);
         EXPECT_EQ(page->triggerPanel->NumberField->text(), "12");
         EXPECT_FALSE(page->touched());
@@ -842,6 +847,8 @@ TEST_F(StationsEditorTest, AButtonListingThatFailsIsToldOnceOverTheWindow)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(3));
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
     const QString folder = QStringLiteral("stations/3/p%1/").arg(page->CurrentPageID());
     ScriptedUi &ui = ScriptedUi::Instance();
     const qsizetype told = ui.CountOf("message");

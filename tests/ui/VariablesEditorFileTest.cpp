@@ -205,6 +205,7 @@ TEST_F(VariablesFile, AFileThatCouldNotBeReadIsNeverReplaced)
     auto *page = Make<VariablesEditorPanel>("variables = ( { name = \"A\"; value = \"1\"; } );\n");
     editor->loadError = 500;
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     page->CopyToFields({}, false);
     EXPECT_FALSE(page->editable());
     ASSERT_TRUE(waitUntil([] { return !ScriptedUi::Instance().messages.isEmpty(); }))
@@ -222,6 +223,7 @@ TEST_F(VariablesFile, NothingCanBeTypedBeforeTheFileArrivesSoTheFileReplacesNoth
     auto *page = Make<VariablesEditorPanel>("variables = ( { name = \"A\"; value = \"1\"; } );\n");
     editor->holdLoads = true;
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     const int beeps = ScriptedUi::Instance().beeps;
     page->DoNewVariable();
     EXPECT_EQ(page->List->ListCount(), 0);

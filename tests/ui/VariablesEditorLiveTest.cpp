@@ -95,6 +95,7 @@ TEST_F(VariablesLive, ThePollAsksAtOnceThenEveryTwoSecondsOrASecondAfterAGoodRep
     auto *page = Make<VariablesEditorPanel>(kTwoVariables);
     EXPECT_FALSE(page->Poller().IsRunning());
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_TRUE(page->Poller().IsRunning());
     EXPECT_EQ(page->Poller().PendingPeriod(), 1);
     ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1; }));
@@ -117,6 +118,7 @@ TEST_F(VariablesLive, ThePollAsksAtOnceThenEveryTwoSecondsOrASecondAfterAGoodRep
     const int requests = int(fake.Targets().count("/get.cgi?req=var&id=*"));
     // Coming back asks at once.
     page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_EQ(page->Poller().PendingPeriod(), 1);
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().count("/get.cgi?req=var&id=*") > requests; }));
 }

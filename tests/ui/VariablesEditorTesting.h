@@ -113,6 +113,7 @@ protected:
     {
         Page *made = Make<Page>(variablesCfg, showCfg);
         made->NotifyPanelDidBecomeActive();
+        EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
         made->CopyToFields({}, false);
         return made;
     }
