@@ -212,6 +212,7 @@ public:
     qint64 CaptureSource() const override { return lastCaptureSource; }
     void SetCaptureSource(qint64 source) override { lastCaptureSource = source; }
     const CmdContext &CommandContext() const override { return context; }
+    const DeviceStatus &Status() const override { return *this; }
     // Status observers and the window each was registered with, same index. Read them; change them
     // only through the add, remove and close calls, which keep them in step.
     QList<ListenerPointer<SystemStatusObserver>> systemStatusObservers;
@@ -222,7 +223,7 @@ public:
     uint8_t sdCardStatus() const;
 
     // Reachability and the HTTP socket pool. A device added by address counts as reachable.
-    bool IsReachable() const;
+    bool IsReachable() const override;
     void ReleaseHTTPSocket(QVHTTPSocket *socket);
     void DequeueRequestsForListener(QVHTTPListener *listener) override;
     // Busy slots of each pool, for callers that wait for the device to settle.
@@ -260,7 +261,7 @@ public:
     RequestSent RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
                                     const QVariant &userData = {}) override;
     RequestSent RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
-                                       QVHTTPListener *listener, qint64 userData);
+                                       QVHTTPListener *listener, qint64 userData) override;
     RequestSent RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData) override;
     RequestSent RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData) override;
     RequestSent RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData) override;
@@ -285,12 +286,8 @@ public:
                               const QVariant &userData = {}, qint64 usr = -1) override;
     // One datagram to the devices' multicast group and port through every network interface.
     static void SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndpoint &to);
-    // How a test line fared: Sent (or empty, and could be), Lost (the device logs why, as the test
-    // buttons have no listener), or Refused: no window edits the running show, so nothing was sent and
-    // the caller tells the user.
-    enum class ScriptTest { Sent, Lost, Refused };
-    // Runs a line on the device while a window edits its running show.
-    [[nodiscard]] ScriptTest TestKelscript(const QString &text);
+    [[nodiscard]] ScriptTest TestKelscript(const QString &text) override;
+    QMetaObject::Connection OnConnectionFreed(QObject *receiver, std::function<void()> then) override;
     // NotSent for an image that can't be read or no free connection; an offline project answers the
     // listener at once.
     RequestSent UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);

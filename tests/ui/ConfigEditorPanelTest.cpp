@@ -90,7 +90,7 @@ protected:
         editor = new CountingEditorWindow(project, show, std::make_shared<QVShowConfig>(project.get(), show));
         page = new NumberPage("/show.cfg");
         page->host(editor);
-        page->brevant(project.get());
+        page->SetDevice(project.get());
     }
     void TearDown() override
     {
@@ -225,7 +225,7 @@ protected:
     {
         auto page = std::make_unique<NumberPage>(file);
         page->host(editor);
-        page->brevant(device.get());
+        page->SetDevice(device.get());
         return page;
     }
     QList<QByteArray> Commands() const
@@ -277,7 +277,7 @@ TEST_F(ConfigPanelOnADevice, AReplyForAClosedPanelIsDropped)
     FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/show.cfg");
     auto *page = new NumberPage("/show.cfg");
     page->host(editor);
-    page->brevant(device.get());
+    page->SetDevice(device.get());
     page->NotifyPanelDidBecomeActive();
     page->close();
     ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
