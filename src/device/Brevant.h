@@ -15,6 +15,7 @@
 
 #include "core/RepeatingFailureLog.h"
 #include "device/CmdContext.h"
+#include "device/ConnectionPool.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceRequestQueue.h"
 #include "device/DeviceSettings.h"
@@ -27,11 +28,8 @@
 #include "device/SystemStatus.h"
 
 class QIODevice;
-class QNetworkAccessManager;
 class Resource;
-class QVHTTPSocket;
 class OfflineProject;
-class QVWebDAVSocket;
 class HTTPRequests;
 class OfflineRequests;
 class RequestTransport;
@@ -54,7 +52,8 @@ class Brevant : public QObject,
                 public DeviceRequestQueue {
     Q_OBJECT
 public:
-    static constexpr int kPoolSize = 8;
+    // The most connections each transport keeps to the device at a time.
+    static constexpr int kPoolSize = kConnectionPoolSize;
     // A firmware upload ends when the device has said nothing for this long.
     static constexpr int kDefaultUploadInactivityMs = 120000;
 
@@ -222,11 +221,10 @@ public:
     void setLocalNetworkError(bool value);
     uint8_t sdCardStatus() const;
 
-    // Reachability and the HTTP socket pool. A device added by address counts as reachable.
+    // Reachability. A device added by address counts as reachable.
     bool IsReachable() const override;
-    void ReleaseHTTPSocket(QVHTTPSocket *socket);
     void DequeueRequestsForListener(QVHTTPListener *listener) override;
-    // Busy slots of each pool, for callers that wait for the device to settle.
+    // Busy connections of each transport, for callers that wait for the device to settle.
     int BusyHTTPSockets() const;
     int BusyWebDAVSockets() const override;
 
@@ -335,9 +333,6 @@ public:
     // A page host closed: its status observers go, and it no longer edits the running show.
     void NotifyHostClosed(QObject *w);
 
-    // WebDAV socket pool.
-    void ReleaseWebDAVSocket(QVWebDAVSocket *socket);
-
     // File requests: a controller over WebDAV, an offline project on disk (see ShowFiles). True when
     // the request was taken: its listener will hear. False when no connection was free; the
     // listener hears nothing and the caller reports it.
@@ -382,9 +377,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class HTTPRequests;
-    friend class WebDAVShowFiles;
-
     // The transports that fit the device as it is now: an address given or cleared switches them.
     ShowFiles &Files();
     RequestTransport &Requests();
@@ -398,15 +390,6 @@ private:
     void ShowMonitorWindow(MonitorWindow kind);
     void CloseMonitorWindows();
 
-    QVWebDAVSocket *NextAvailableWebDAVSocket(const QString &showPath);
-    // The same, logging when every slot is busy.
-    QVWebDAVSocket *WebDAVSocketForRequest(const QString &showPath);
-    QVHTTPSocket *NextAvailableHTTPSocket();
-    bool IsURLInQueue(const QString &url) const;
-
-    std::array<QVHTTPSocket *, kPoolSize> mHTTPSocket{};
-    std::array<QVWebDAVSocket *, kPoolSize> mWebDAVSocket{};
-    QNetworkAccessManager *mNetwork = nullptr;
     bool mLocalNetworkError = false;
     QTimer mRefreshTimer;
     // The failures of the two polls, each logged as it starts and ends.

@@ -1,6 +1,7 @@
 #include "device/WebDAVShowFiles.h"
 
 #include <QIODevice>
+#include <QPointer>
 
 #include "core/Logging.h"
 #include "device/Brevant.h"
@@ -8,10 +9,14 @@
 #include "device/QVWebDAVSocket.h"
 #include "model/Resource.h"
 
-WebDAVShowFiles::WebDAVShowFiles(Brevant &device) : mDevice(device) {}
+WebDAVShowFiles::WebDAVShowFiles(Brevant &device, std::function<void()> freed)
+    : mDevice(device), mPool(std::move(freed))
+{
+}
 
 WebDAVShowFiles::~WebDAVShowFiles()
 {
+    ReleaseAll();
     for (const PendingStore &pending : std::as_const(mPendingStores)) {
         if (pending.resource && pending.resource->resID != pending.oldID) {
             pending.resource->newResID = pending.resource->resID;
@@ -20,10 +25,38 @@ WebDAVShowFiles::~WebDAVShowFiles()
     }
 }
 
+void WebDAVShowFiles::ReleaseAll()
+{
+    mPool.ReleaseWhere([](QVWebDAVSocket *) { return true; });
+}
+
+QVWebDAVSocket *WebDAVShowFiles::NextAvailableSocket(const QString &showPath)
+{
+    return mPool.Take([&](int) {
+        auto *made = new QVWebDAVSocket(&mDevice, showPath);
+        made->SetTimeout(mDevice.webDAVTimeoutMs);
+        // A connection released after its device has gone has no slot to give back.
+        made->GiveBackTo([this, device = QPointer<Brevant>(&mDevice)](QVWebDAVSocket *released) {
+            if (device && !mPool.Give(released))
+                qCWarning(lcDevice) << "a WebDAV connection that holds no slot of" << mDevice.ipAddress
+                                    << "was released";
+        });
+        return made;
+    });
+}
+
+QVWebDAVSocket *WebDAVShowFiles::SocketForRequest(const QString &showPath)
+{
+    QVWebDAVSocket *socket = NextAvailableSocket(showPath);
+    if (!socket)
+        qCWarning(lcDevice) << "file request to" << mDevice.ipAddress << "dropped: every WebDAV connection is busy";
+    return socket;
+}
+
 bool WebDAVShowFiles::ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                     const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->GetDirectoryListingFromPath(path, listener, userData);
@@ -33,7 +66,7 @@ bool WebDAVShowFiles::ListDirectory(const QString &showPath, const QString &path
 bool WebDAVShowFiles::CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                       const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->CreateDirectory(path, listener, userData);
@@ -43,7 +76,7 @@ bool WebDAVShowFiles::CreateDirectory(const QString &showPath, const QString &pa
 bool WebDAVShowFiles::DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                  const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->DeleteFileAtPath(path, listener, userData);
@@ -53,7 +86,7 @@ bool WebDAVShowFiles::DeletePath(const QString &showPath, const QString &path, Q
 bool WebDAVShowFiles::LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->GetDataForObjectAtPath(path, QVariant(), listener, userData);
@@ -63,7 +96,7 @@ bool WebDAVShowFiles::LoadFile(const QString &showPath, const QString &path, QVW
 bool WebDAVShowFiles::StoreFile(const QString &showPath, const QString &path, const QByteArray &data,
                                 QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->PutDataAtPath(path, data, listener, userData);
@@ -73,7 +106,7 @@ bool WebDAVShowFiles::StoreFile(const QString &showPath, const QString &path, co
 bool WebDAVShowFiles::StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
                                      qint64 size, QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->PutFileAtPath(path, std::move(source), size, listener, userData);
@@ -83,7 +116,7 @@ bool WebDAVShowFiles::StoreLocalFile(const QString &showPath, const QString &pat
 bool WebDAVShowFiles::CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                                QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->CopyFile(fromPath, toPath, listener, userData);
@@ -93,7 +126,7 @@ bool WebDAVShowFiles::CopyFile(const QString &showPath, const QString &fromPath,
 bool WebDAVShowFiles::MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                                QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->MoveFile(fromPath, toPath, listener, userData);
@@ -103,7 +136,7 @@ bool WebDAVShowFiles::MoveFile(const QString &showPath, const QString &fromPath,
 bool WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                     QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     if (resource->newResID == -1) {
@@ -136,7 +169,7 @@ bool WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
 bool WebDAVShowFiles::LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->GetDataForObjectAtPath(resource->Path(), QVariant::fromValue(resource), listener, userData,
@@ -156,7 +189,7 @@ void WebDAVShowFiles::FILE_ReceiveACK(const QString &path, qint64 ackType, const
     PendingStore pending = mPendingStores.take(ticket);
     QVWebDAVListener *listener = pending.listener.get();
     if (pending.moved && ackType == DeviceCodes::Ack::Moved) {
-        QVWebDAVSocket *socket = mDevice.NextAvailableWebDAVSocket(pending.showPath);
+        QVWebDAVSocket *socket = NextAvailableSocket(pending.showPath);
         if (!socket) {
             qCWarning(lcDevice) << "store of" << pending.resource->Path()
                                 << "stopped after its move: every WebDAV connection is busy";
@@ -170,7 +203,7 @@ void WebDAVShowFiles::FILE_ReceiveACK(const QString &path, qint64 ackType, const
         if (listener)
             listener->FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, pending.userData);
         // The listener may have let the last owner of the device go; deletion waits for the event loop.
-        QVWebDAVSocket *socket = mDevice.NextAvailableWebDAVSocket(pending.showPath);
+        QVWebDAVSocket *socket = NextAvailableSocket(pending.showPath);
         if (!socket) {
             qCWarning(lcDevice) << "old file" << pending.oldPath
                                 << "of a renumbered object left behind: every WebDAV connection is busy";

@@ -3,23 +3,28 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
+#include "device/ConnectionPool.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 #include "device/ShowFiles.h"
 
 class Brevant;
+class QVWebDAVSocket;
 
-// The show files of a controller, over WebDAV through the device's pool of connections. A renumbered
+// The show files of a controller, over WebDAV through this transport's pool of connections. A renumbered
 // show object takes two steps here (a store or move, then the rest); this object listens to the first
 // and keeps the store's state until it answers.
 class WebDAVShowFiles : public QObject, public ShowFiles, public QVWebDAVListener {
     Q_OBJECT
 public:
-    explicit WebDAVShowFiles(Brevant &device);
-    // Renumbered stores still under way never finish: each object keeps the number its file has, with
-    // the new one pending again, so the next store renumbers it afresh.
+    // freed: one of the connections has been given back.
+    explicit WebDAVShowFiles(Brevant &device, std::function<void()> freed = {});
+    // Requests still under way hear nothing more. Renumbered stores still under way never finish: each
+    // object keeps the number its file has, with the new one pending again, so the next store
+    // renumbers it afresh.
     ~WebDAVShowFiles() override;
 
     bool ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
@@ -45,6 +50,10 @@ public:
 
     // Renumbered stores waiting for their first step.
     qsizetype PendingStoreCount() const { return mPendingStores.size(); }
+    // Busy connections, for callers that wait for the device to settle.
+    int Busy() const { return mPool.Busy(); }
+    // Every request under way stops and hears nothing more.
+    void ReleaseAll();
 
     // QVWebDAVListener: the first step of a renumbered store.
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
@@ -65,7 +74,12 @@ private:
         bool moved = false; // a cue: moved first, written by range after
     };
 
+    QVWebDAVSocket *NextAvailableSocket(const QString &showPath);
+    // The same, logging when every slot is busy.
+    QVWebDAVSocket *SocketForRequest(const QString &showPath);
+
     Brevant &mDevice;
+    ConnectionPool<QVWebDAVSocket> mPool;
     QHash<qint64, PendingStore> mPendingStores;
     qint64 mLastStoreTicket = 0;
 };

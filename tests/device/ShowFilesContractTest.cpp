@@ -42,7 +42,7 @@ public:
     ShowFiles &Files() { return *files; }
     QString ShowPath() const { return QStringLiteral("shows/Demo/"); }
     QString Local(const QString &path) const { return server.SdCard() + QStringLiteral("/shows/Demo/") + path; }
-    bool Idle() const { return device->BusyWebDAVSockets() == 0; }
+    bool Idle() const { return files->Busy() == 0; }
 
     WebDAVServer server;
     std::unique_ptr<Brevant> device;
