@@ -65,7 +65,7 @@ void BM_CueListLiveReplyRewritesAndRepaints(benchmark::State &state)
     ListingOnlyRequests requests(project, LiveBenchShow());
     CuesEditorPanel page(true);
     page.ObjectList()->fileRequests(&requests);
-    page.brevant(&project);
+    page.SetDevice(&project);
     page.Visible(true);
     page.NotifyPanelDidBecomeActive();
     page.StopPolling(); // the benchmark hands the replies in itself

@@ -63,7 +63,7 @@ void BM_DMXTriggerListScrollsAStepAndPaints(benchmark::State &state)
     project.localFile = QDir(DMXTrigBenchShow());
     DMXTriggersEditorPanel page;
     page.ObjectList->fileRequests(&requests);
-    page.brevant(&project);
+    page.SetDevice(&project);
     page.Visible(true);
     page.NotifyPanelDidBecomeActive();
     QVResourceListBox *list = page.ObjectList;

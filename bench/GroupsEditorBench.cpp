@@ -58,7 +58,7 @@ struct GroupBenchPage {
         project.localFile = QDir(GroupBenchShow());
         requests = std::make_unique<ListingOnlyRequests>(project, GroupBenchShow());
         page.ObjectList->fileRequests(requests.get());
-        page.brevant(&project);
+        page.SetDevice(&project);
         page.Visible(true);
         page.NotifyPanelDidBecomeActive();
         QVResourceListBox *list = page.ObjectList;

@@ -74,7 +74,7 @@ struct TimersEditorBenchPage {
         project.online = false;
         project.localFile = QDir(TimersEditorBenchShow());
         page.ObjectList->fileRequests(&requests);
-        page.brevant(&project);
+        page.SetDevice(&project);
         page.Visible(true);
         page.NotifyPanelDidBecomeActive();
         QVResourceListBox *list = page.ObjectList;

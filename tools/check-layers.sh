@@ -27,6 +27,15 @@ function page(p,    parts, n) {
     n = split(p, parts, "/")
     return n > 2 ? parts[2] : ""
 }
+# The path as the compiler looks it up: "." folders and doubled slashes fall away, so that
+# "device/./Brevant.h" and "device//Brevant.h" are judged as "device/Brevant.h".
+function normal(p) {
+    gsub(/\/+/, "/", p)
+    while (gsub(/\/\.\//, "/", p)) {}
+    while (sub(/^\.\//, "", p)) {}
+    sub(/\/\.$/, "", p)
+    return p
+}
 # Layers of equal rank are siblings: neither includes the other.
 BEGIN {
     rank["base"] = 0; rank["platform"] = 1; rank["core"] = 1; rank["model"] = 2
@@ -79,7 +88,7 @@ known && (layer in quiet) && /EditorWindow/ {
 }
 known && (layer in quiet) && /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
     if (match($0, /[<"][^>"]*[>"]/)) {
-        target = substr($0, RSTART + 1, RLENGTH - 2)
+        target = normal(substr($0, RSTART + 1, RLENGTH - 2))
         if (target == "platform/Ui.h" || (substr($0, RSTART, 1) == "<" && widgets(target))) {
             printf "%s:%d: %s includes %s: below support nothing shows a window or makes a sound\n", \
                 FILENAME, FNR, layer, target
@@ -100,7 +109,7 @@ known && (layer in silent) && /QApplication::beep|[.>:][ \t]*Beep[ \t]*\(/ {
 known && /^[ \t]*#[ \t]*include[ \t]*</ {
     if (!match($0, /<[^>]*>/))
         next
-    target = substr($0, RSTART + 1, RLENGTH - 2)
+    target = normal(substr($0, RSTART + 1, RLENGTH - 2))
     if (index(target, "..")) {
         printf "%s:%d: includes <%s>, a path that climbs with \"..\"\n", FILENAME, FNR, target
         bad = 1
@@ -117,7 +126,7 @@ known && /^[ \t]*#[ \t]*include[ \t]*</ {
 known && /^[ \t]*#[ \t]*include[ \t]*"/ {
     if (!match($0, /"[^"]*"/))
         next
-    target = substr($0, RSTART + 1, RLENGTH - 2)
+    target = normal(substr($0, RSTART + 1, RLENGTH - 2))
     if (index(target, "..")) {
         printf "%s:%d: includes %s, a path that climbs with \"..\"; write it from src\n", FILENAME, FNR, target
         bad = 1

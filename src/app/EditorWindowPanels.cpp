@@ -202,7 +202,7 @@ void EditorWindow::DisplayPanelForSourceListItem(const NQSourceListItem::Ptr &it
     if (panel) {
         panel->Visible(false);
         if (!panel->initialized) {
-            panel->brevant(mBrevant.get());
+            panel->SetDevice(mBrevant.get());
             panel->setParent(mEditorPanel);
             panel->move(0, 0);
             panel->initialized = true;

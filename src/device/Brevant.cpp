@@ -1,16 +1,11 @@
 #include "device/Brevant.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-
 #include "core/Logging.h"
 #include "core/NetworkUtilities.h"
 #include "device/FirmwareUploadWatch.h"
 #include "device/HTTPRequests.h"
 #include "device/OfflineProject.h"
 #include "device/OfflineRequests.h"
-#include "device/QVHTTPSocket.h"
-#include "device/QVWebDAVSocket.h"
 #include "device/WebDAVShowFiles.h"
 
 Brevant::Brevant()
@@ -19,13 +14,10 @@ Brevant::Brevant()
       mStatusPollFailures(QStringLiteral("The status poll"),
                           [](const QString &line) { qCWarning(lcDevice).noquote() << line; })
 {
-    mNetwork = new QNetworkAccessManager(this);
-    // Devices are on the local network: no proxy stands between.
-    mNetwork->setProxy(QNetworkProxy::NoProxy);
     mOffline = new OfflineProject(this);
     connect(mOffline, &OfflineProject::ShowFolderGone, this, &Brevant::ShowFolderGone);
-    mWebDAVFiles = std::make_unique<WebDAVShowFiles>(*this);
-    mHTTPRequests = std::make_unique<HTTPRequests>(*this);
+    mWebDAVFiles = std::make_unique<WebDAVShowFiles>(*this, [this] { emit HTTPConnectionFreed(); });
+    mHTTPRequests = std::make_unique<HTTPRequests>(*this, [this] { emit HTTPConnectionFreed(); });
     mOfflineRequests = std::make_unique<OfflineRequests>();
     // The first tick comes 25 ms after construction; the replies set the pace from then on.
     mRefreshTimer.setInterval(25);
@@ -38,22 +30,8 @@ Brevant::~Brevant()
 {
     CloseMonitorWindows();
     // Requests still under way hear nothing more: their sockets must not call back into this object.
-    for (auto &socket : mHTTPSocket) {
-        if (socket) {
-            QVHTTPSocket *s = socket;
-            s->listener.reset();
-            s->Release(); // gives back the slot
-            socket = nullptr;
-        }
-    }
-    for (auto &socket : mWebDAVSocket) {
-        if (socket) {
-            QVWebDAVSocket *s = socket;
-            s->listener.reset();
-            s->Release(); // gives back the slot
-            socket = nullptr;
-        }
-    }
+    mHTTPRequests->ReleaseAll();
+    mWebDAVFiles->ReleaseAll();
     // Renumbered stores still under way never finish (see WebDAVShowFiles).
     mWebDAVFiles.reset();
 }
@@ -76,6 +54,12 @@ void Brevant::setLocalNetworkError(bool value)
         return;
     mLocalNetworkError = value;
     emit StatusChanged();
+}
+
+QMetaObject::Connection Brevant::OnConnectionFreed(QObject *receiver, std::function<void()> then)
+{
+    // Queued: a connection is given back inside the end of another request, before it can be taken.
+    return connect(this, &Brevant::HTTPConnectionFreed, receiver, std::move(then), Qt::QueuedConnection);
 }
 
 bool Brevant::IsReachable() const

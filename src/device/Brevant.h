@@ -15,6 +15,7 @@
 
 #include "core/RepeatingFailureLog.h"
 #include "device/CmdContext.h"
+#include "device/ConnectionPool.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceRequestQueue.h"
 #include "device/DeviceSettings.h"
@@ -27,11 +28,8 @@
 #include "device/SystemStatus.h"
 
 class QIODevice;
-class QNetworkAccessManager;
 class Resource;
-class QVHTTPSocket;
 class OfflineProject;
-class QVWebDAVSocket;
 class HTTPRequests;
 class OfflineRequests;
 class RequestTransport;
@@ -54,7 +52,8 @@ class Brevant : public QObject,
                 public DeviceRequestQueue {
     Q_OBJECT
 public:
-    static constexpr int kPoolSize = 8;
+    // The most connections each transport keeps to the device at a time.
+    static constexpr int kPoolSize = kConnectionPoolSize;
     // A firmware upload ends when the device has said nothing for this long.
     static constexpr int kDefaultUploadInactivityMs = 120000;
 
@@ -212,6 +211,7 @@ public:
     qint64 CaptureSource() const override { return lastCaptureSource; }
     void SetCaptureSource(qint64 source) override { lastCaptureSource = source; }
     const CmdContext &CommandContext() const override { return context; }
+    const DeviceStatus &Status() const override { return *this; }
     // Status observers and the window each was registered with, same index. Read them; change them
     // only through the add, remove and close calls, which keep them in step.
     QList<ListenerPointer<SystemStatusObserver>> systemStatusObservers;
@@ -221,11 +221,10 @@ public:
     void setLocalNetworkError(bool value);
     uint8_t sdCardStatus() const;
 
-    // Reachability and the HTTP socket pool. A device added by address counts as reachable.
-    bool IsReachable() const;
-    void ReleaseHTTPSocket(QVHTTPSocket *socket);
+    // Reachability. A device added by address counts as reachable.
+    bool IsReachable() const override;
     void DequeueRequestsForListener(QVHTTPListener *listener) override;
-    // Busy slots of each pool, for callers that wait for the device to settle.
+    // Busy connections of each transport, for callers that wait for the device to settle.
     int BusyHTTPSockets() const;
     int BusyWebDAVSockets() const override;
 
@@ -260,7 +259,7 @@ public:
     RequestSent RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
                                     const QVariant &userData = {}) override;
     RequestSent RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
-                                       QVHTTPListener *listener, qint64 userData);
+                                       QVHTTPListener *listener, qint64 userData) override;
     RequestSent RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData) override;
     RequestSent RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData) override;
     RequestSent RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData) override;
@@ -285,12 +284,8 @@ public:
                               const QVariant &userData = {}, qint64 usr = -1) override;
     // One datagram to the devices' multicast group and port through every network interface.
     static void SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndpoint &to);
-    // How a test line fared: Sent (or empty, and could be), Lost (the device logs why, as the test
-    // buttons have no listener), or Refused: no window edits the running show, so nothing was sent and
-    // the caller tells the user.
-    enum class ScriptTest { Sent, Lost, Refused };
-    // Runs a line on the device while a window edits its running show.
-    [[nodiscard]] ScriptTest TestKelscript(const QString &text);
+    [[nodiscard]] ScriptTest TestKelscript(const QString &text) override;
+    QMetaObject::Connection OnConnectionFreed(QObject *receiver, std::function<void()> then) override;
     // NotSent for an image that can't be read or no free connection; an offline project answers the
     // listener at once.
     RequestSent UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
@@ -338,9 +333,6 @@ public:
     // A page host closed: its status observers go, and it no longer edits the running show.
     void NotifyHostClosed(QObject *w);
 
-    // WebDAV socket pool.
-    void ReleaseWebDAVSocket(QVWebDAVSocket *socket);
-
     // File requests: a controller over WebDAV, an offline project on disk (see ShowFiles). True when
     // the request was taken: its listener will hear. False when no connection was free; the
     // listener hears nothing and the caller reports it.
@@ -385,9 +377,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class HTTPRequests;
-    friend class WebDAVShowFiles;
-
     // The transports that fit the device as it is now: an address given or cleared switches them.
     ShowFiles &Files();
     RequestTransport &Requests();
@@ -401,15 +390,6 @@ private:
     void ShowMonitorWindow(MonitorWindow kind);
     void CloseMonitorWindows();
 
-    QVWebDAVSocket *NextAvailableWebDAVSocket(const QString &showPath);
-    // The same, logging when every slot is busy.
-    QVWebDAVSocket *WebDAVSocketForRequest(const QString &showPath);
-    QVHTTPSocket *NextAvailableHTTPSocket();
-    bool IsURLInQueue(const QString &url) const;
-
-    std::array<QVHTTPSocket *, kPoolSize> mHTTPSocket{};
-    std::array<QVWebDAVSocket *, kPoolSize> mWebDAVSocket{};
-    QNetworkAccessManager *mNetwork = nullptr;
     bool mLocalNetworkError = false;
     QTimer mRefreshTimer;
     // The failures of the two polls, each logged as it starts and ends.

@@ -1,9 +1,14 @@
 #pragma once
+#include <QMetaObject>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
+#include <functional>
 
 #include "device/RequestSent.h"
 
+class DeviceStatus;
+class QObject;
 class QVHTTPListener;
 struct CmdContext;
 
@@ -11,9 +16,23 @@ struct CmdContext;
 // stack, the recording in progress, the variables, and what the device's command line holds.
 class DeviceCommands {
 public:
+    // The state of the device the commands go to: an offline project takes none.
+    virtual const DeviceStatus &Status() const = 0;
     // Runs a script on the device; the listener, when there is one, hears the outcome.
     virtual RequestSent SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
                                       const QVariant &userData = {}, qint64 usr = -1) = 0;
+    // How a test line fared: Sent (or empty, and could be), Lost (the device logs why, as the test
+    // buttons have no listener), or Refused: no window edits the running show, so nothing was sent and
+    // the caller tells the user.
+    enum class ScriptTest { Sent, Lost, Refused };
+    // Runs a line on the device while a window edits its running show.
+    [[nodiscard]] virtual ScriptTest TestKelscript(const QString &text) = 0;
+    // Shows a colour of a station (station and button -1 for every one) on the device, as a preview.
+    virtual RequestSent RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
+                                               QVHTTPListener *listener, qint64 userData) = 0;
+    // Calls then from the event loop each time one of the device's connections is given back, so that
+    // a request no connection took can go, until receiver goes or the returned connection is cut.
+    virtual QMetaObject::Connection OnConnectionFreed(QObject *receiver, std::function<void()> then) = 0;
     virtual RequestSent RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
                                             const QVariant &userData = {}) = 0;
     virtual RequestSent RequestRecordStreamInfo(QVHTTPListener *listener) = 0;

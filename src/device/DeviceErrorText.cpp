@@ -1,7 +1,7 @@
 #include "device/DeviceErrorText.h"
 
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceStatus.h"
 #include "device/TransportCodes.h"
 
 QString DeviceErrorText(qint64 errorCode)
@@ -48,7 +48,7 @@ QString DeviceErrorText(qint64 errorCode)
     return QStringLiteral("The device answered with error %1.").arg(errorCode);
 }
 
-qint64 NotSentCode(const Brevant &device)
+qint64 NotSentCode(const DeviceStatus &device)
 {
     return device.IsReachable() ? DeviceCodes::NotStarted : TransportCodes::TimedOut;
 }

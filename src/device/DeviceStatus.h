@@ -13,6 +13,9 @@ public:
     virtual bool IsOnline() const = 0;
     // An offline project, kept in a folder of this computer: nothing goes over the network.
     virtual bool IsOffline() const = 0;
+    // Whether the device can be reached at all (one added by address counts as reachable): a request
+    // no connection took is then told as not started rather than as unanswered.
+    virtual bool IsReachable() const = 0;
     // The device's network address; empty for an offline project.
     virtual QString Address() const = 0;
     // Whether an editor window shows the show the device runs: commands typed on a page go only to a

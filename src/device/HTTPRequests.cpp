@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QPointer>
 
 #include "base/SocketErrors.h"
 #include "core/Logging.h"
@@ -10,6 +13,57 @@
 #include "device/FirmwareUploadWatch.h"
 #include "device/ListenerPointer.h"
 #include "device/QVHTTPSocket.h"
+
+HTTPRequests::HTTPRequests(Brevant &device, std::function<void()> freed)
+    : mDevice(device), mNetwork(new QNetworkAccessManager(&device)), mPool(std::move(freed))
+{
+    // Devices are on the local network: no proxy stands between.
+    mNetwork->setProxy(QNetworkProxy::NoProxy);
+}
+
+HTTPRequests::~HTTPRequests()
+{
+    ReleaseAll();
+}
+
+void HTTPRequests::ReleaseAll()
+{
+    mPool.ReleaseWhere([](QVHTTPSocket *) { return true; });
+}
+
+void HTTPRequests::DequeueRequestsForListener(QVHTTPListener *listener)
+{
+    mPool.ReleaseWhere([listener](QVHTTPSocket *socket) { return socket->listener.Is(listener); });
+}
+
+bool HTTPRequests::IsURLInQueue(const QString &url) const
+{
+    return mPool.Any([&](const QVHTTPSocket *socket) { return socket->mURL == url; });
+}
+
+QVHTTPSocket *HTTPRequests::NextAvailableSocket()
+{
+    QVHTTPSocket *socket = mPool.Take([this](int index) {
+        auto *made = new QVHTTPSocket(mNetwork);
+        made->index = index;
+        made->SetTimeout(mDevice.httpTimeoutMs);
+        // A connection released after its device has gone has no slot to give back.
+        made->GiveBackTo([this, device = QPointer<Brevant>(&mDevice)](QVHTTPSocket *released) {
+            if (device && !mPool.Give(released))
+                qCWarning(lcDevice) << "an HTTP connection that holds no slot of" << mDevice.ipAddress
+                                    << "was released";
+        });
+        return made;
+    });
+    if (!socket && lcDevice().isWarningEnabled()) {
+        QStringList urls;
+        for (const QVHTTPSocket *busy : mPool.Slots())
+            urls << DeviceHelpers::URLForLog(busy->mURL);
+        qCWarning(lcDevice) << "request to" << mDevice.ipAddress << "dropped: every HTTP connection is busy with"
+                            << urls;
+    }
+    return socket;
+}
 
 RequestSent HTTPRequests::Send(const QString &path, qint64 requestType, QVHTTPListener *listener,
                                const QVariant &userData, bool once)
@@ -27,11 +81,11 @@ RequestSent HTTPRequests::Send(const QString &path, qint64 requestType, QVHTTPLi
         return RequestSent::Answered;
     }
     const QString url = QStringLiteral("http://") + mDevice.ipAddress + path;
-    if (once && mDevice.IsURLInQueue(url)) {
+    if (once && IsURLInQueue(url)) {
         qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(url) << "not sent: the same one is still under way";
         return RequestSent::NotSent;
     }
-    QVHTTPSocket *socket = mDevice.NextAvailableHTTPSocket();
+    QVHTTPSocket *socket = NextAvailableSocket();
     if (!socket)
         return RequestSent::NotSent;
     socket->SendGETRequest(url, requestType, listener, userData);
@@ -51,7 +105,7 @@ RequestSent HTTPRequests::UploadFirmware(const QString &imageFile, QVHTTPListene
         qCWarning(lcDevice) << "firmware image" << imageFile << "was read short; nothing sent";
         return RequestSent::NotSent;
     }
-    QVHTTPSocket *socket = mDevice.NextAvailableHTTPSocket();
+    QVHTTPSocket *socket = NextAvailableSocket();
     if (!socket)
         return RequestSent::NotSent;
     // The watch is the device's child: a change of the device's inactivity reaches the uploads under way.

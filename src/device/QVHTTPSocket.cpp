@@ -4,9 +4,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <utility>
 
 #include "core/Logging.h"
-#include "device/Brevant.h"
 #include "device/DeviceErrorText.h"
 #include "device/DeviceHelpers.h"
 #include "device/TransportCodes.h"
@@ -44,9 +44,9 @@ int ErrorCode(QNetworkReply::NetworkError error)
 
 } // namespace
 
-QVHTTPSocket::QVHTTPSocket(Brevant *device, QNetworkAccessManager *network) : mBrevant(device), mNetwork(network)
+QVHTTPSocket::QVHTTPSocket(QNetworkAccessManager *network) : mNetwork(network)
 {
-    Q_ASSERT(device && network);
+    Q_ASSERT(network);
     mTimeoutTimer = new QTimer(this);
     mTimeoutTimer->setSingleShot(true);
     connect(mTimeoutTimer, &QTimer::timeout, this, &QVHTTPSocket::TimeoutTimerAction);
@@ -283,7 +283,7 @@ void QVHTTPSocket::Release()
         mReply->deleteLater();
         mReply = nullptr;
     }
-    if (mBrevant)
-        mBrevant->ReleaseHTTPSocket(this);
+    if (mGiveBack)
+        std::exchange(mGiveBack, {})(this);
     deleteLater();
 }

@@ -4,16 +4,16 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
+#include <functional>
 
 #include "device/ListenerPointer.h"
 #include "device/QVHTTPListener.h"
 
-class Brevant;
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// Carries one HTTP request to a device and hands its one outcome to the listener, then frees its slot
-// in the device's pool: the page (status below 400, possibly empty) with code 0, an error page with
+// Carries one HTTP request to a device and hands its one outcome to the listener, then gives its slot
+// back to the pool that made it: the page (status below 400, possibly empty) with code 0, an error page with
 // its HTTP status as the code and its text, or a transport failure with its code and no text. A GET
 // times out after 2000 ms; a firmware upload has no time-out and reports the progress lines the
 // device writes while it works. A request sent without a listener logs its failure.
@@ -26,7 +26,7 @@ public:
     // How much of a device's error page the log keeps.
     static constexpr qsizetype kLoggedPageBytes = 200;
 
-    QVHTTPSocket(Brevant *device, QNetworkAccessManager *network);
+    explicit QVHTTPSocket(QNetworkAccessManager *network);
     ~QVHTTPSocket() override;
 
     qint64 index = -1;
@@ -44,6 +44,8 @@ public:
     void SetTimeout(int ms) { mTimeoutMs = ms; }
     void SetMaxBodyBytes(qint64 bytes) { mMaxBodyBytes = bytes; }
     bool IsReleased() const { return mReleased; }
+    // Called once when the socket is released, to give its slot back; none for a socket of no pool.
+    void GiveBackTo(std::function<void(QVHTTPSocket *)> giveBack) { mGiveBack = std::move(giveBack); }
 
     // "[25]Writing" gives 25 and "Writing"; a line without a leading "[n]" gives -1.
     static QPair<qint64, QString> DecodeProgressString(const QString &line);
@@ -66,7 +68,7 @@ private:
     // The HTTP status of the reply so far, 0 while none arrived.
     int HttpStatus() const;
 
-    QPointer<Brevant> mBrevant;
+    std::function<void(QVHTTPSocket *)> mGiveBack;
     QPointer<QNetworkAccessManager> mNetwork;
     QPointer<QNetworkReply> mReply;
     QByteArray mBody;

@@ -599,8 +599,8 @@ void QVWebDAVSocket::Release()
     mTimeoutTimer.stop();
     abort();
     mPutSource.reset();
-    if (mBrevant)
-        mBrevant->ReleaseWebDAVSocket(this);
+    if (mGiveBack)
+        std::exchange(mGiveBack, {})(this);
     if (mSendDirectoryTerminate) {
         mSendDirectoryTerminate = false;
         if (listener)

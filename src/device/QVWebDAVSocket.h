@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,7 +18,7 @@
 class Brevant;
 
 // The program's own HTTP/1.1 client for a device's WebDAV tree: one request on one connection,
-// whose outcome reaches the listener once; then the socket gives back its slot in the device's pool.
+// whose outcome reaches the listener once; then the socket gives back its slot to the pool that made it.
 class QVWebDAVSocket : public QTcpSocket {
     Q_OBJECT
 public:
@@ -56,6 +57,8 @@ public:
     void SetTimeout(int ms) { mTimeoutMs = ms; }
     void SetMaxBodyBytes(qint64 bytes) { mMaxBodyBytes = bytes; }
     bool IsReleased() const { return mReleased; }
+    // Called once when the socket is released, to give its slot back; none for a socket of no pool.
+    void GiveBackTo(std::function<void(QVWebDAVSocket *)> giveBack) { mGiveBack = std::move(giveBack); }
 
 protected:
     virtual void Event_Connected();
@@ -92,6 +95,7 @@ private:
     QString PathText() const;
 
     QPointer<Brevant> mBrevant;
+    std::function<void(QVWebDAVSocket *)> mGiveBack;
     QByteArray mLocalPath;
     QVariant mObject;
     HTTPReplyReader mReply;

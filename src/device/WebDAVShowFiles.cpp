@@ -1,6 +1,7 @@
 #include "device/WebDAVShowFiles.h"
 
 #include <QIODevice>
+#include <QPointer>
 
 #include "core/Logging.h"
 #include "device/Brevant.h"
@@ -9,10 +10,14 @@
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 
-WebDAVShowFiles::WebDAVShowFiles(Brevant &device) : mDevice(device) {}
+WebDAVShowFiles::WebDAVShowFiles(Brevant &device, std::function<void()> freed)
+    : mDevice(device), mPool(std::move(freed))
+{
+}
 
 WebDAVShowFiles::~WebDAVShowFiles()
 {
+    ReleaseAll();
     for (const PendingStore &pending : std::as_const(mPendingStores)) {
         // Past its first step the file has its new name already.
         const bool firstStep = pending.step == PendingStore::Step::StoreNew || pending.step == PendingStore::Step::MoveWhole;
@@ -23,10 +28,38 @@ WebDAVShowFiles::~WebDAVShowFiles()
     }
 }
 
+void WebDAVShowFiles::ReleaseAll()
+{
+    mPool.ReleaseWhere([](QVWebDAVSocket *) { return true; });
+}
+
+QVWebDAVSocket *WebDAVShowFiles::NextAvailableSocket(const QString &showPath)
+{
+    return mPool.Take([&](int) {
+        auto *made = new QVWebDAVSocket(&mDevice, showPath);
+        made->SetTimeout(mDevice.webDAVTimeoutMs);
+        // A connection released after its device has gone has no slot to give back.
+        made->GiveBackTo([this, device = QPointer<Brevant>(&mDevice)](QVWebDAVSocket *released) {
+            if (device && !mPool.Give(released))
+                qCWarning(lcDevice) << "a WebDAV connection that holds no slot of" << mDevice.ipAddress
+                                    << "was released";
+        });
+        return made;
+    });
+}
+
+QVWebDAVSocket *WebDAVShowFiles::SocketForRequest(const QString &showPath)
+{
+    QVWebDAVSocket *socket = NextAvailableSocket(showPath);
+    if (!socket)
+        qCWarning(lcDevice) << "file request to" << mDevice.ipAddress << "dropped: every WebDAV connection is busy";
+    return socket;
+}
+
 bool WebDAVShowFiles::ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                     const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->GetDirectoryListingFromPath(path, listener, userData);
@@ -36,7 +69,7 @@ bool WebDAVShowFiles::ListDirectory(const QString &showPath, const QString &path
 bool WebDAVShowFiles::CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                       const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->CreateDirectory(path, listener, userData);
@@ -46,7 +79,7 @@ bool WebDAVShowFiles::CreateDirectory(const QString &showPath, const QString &pa
 bool WebDAVShowFiles::DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                  const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->DeleteFileAtPath(path, listener, userData);
@@ -56,7 +89,7 @@ bool WebDAVShowFiles::DeletePath(const QString &showPath, const QString &path, Q
 bool WebDAVShowFiles::LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->GetDataForObjectAtPath(path, QVariant(), listener, userData);
@@ -66,7 +99,7 @@ bool WebDAVShowFiles::LoadFile(const QString &showPath, const QString &path, QVW
 bool WebDAVShowFiles::StoreFile(const QString &showPath, const QString &path, const QByteArray &data,
                                 QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->PutDataAtPath(path, data, listener, userData);
@@ -76,7 +109,7 @@ bool WebDAVShowFiles::StoreFile(const QString &showPath, const QString &path, co
 bool WebDAVShowFiles::StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
                                      qint64 size, QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->PutFileAtPath(path, std::move(source), size, listener, userData);
@@ -86,7 +119,7 @@ bool WebDAVShowFiles::StoreLocalFile(const QString &showPath, const QString &pat
 bool WebDAVShowFiles::CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                                QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->CopyFile(fromPath, toPath, listener, userData);
@@ -96,7 +129,7 @@ bool WebDAVShowFiles::CopyFile(const QString &showPath, const QString &fromPath,
 bool WebDAVShowFiles::MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                                QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->MoveFile(fromPath, toPath, listener, userData);
@@ -107,7 +140,7 @@ bool WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
                                     QVWebDAVListener *listener, const QVariant &userData)
 {
     if (resource->newResID == -1) {
-        QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+        QVWebDAVSocket *socket = SocketForRequest(showPath);
         if (!socket)
             return false;
         socket->PutDataAtPath(resource->Path(), resource->StringValue(), listener, userData, resource->Range());
@@ -138,7 +171,7 @@ bool WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
 bool WebDAVShowFiles::LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = mDevice.WebDAVSocketForRequest(showPath);
+    QVWebDAVSocket *socket = SocketForRequest(showPath);
     if (!socket)
         return false;
     socket->GetDataForObjectAtPath(resource->Path(), QVariant::fromValue(resource), listener, userData,
@@ -151,8 +184,8 @@ bool WebDAVShowFiles::LoadResource(const QString &showPath, const std::shared_pt
 bool WebDAVShowFiles::SendStep(qint64 ticket, const PendingStore &pending)
 {
     QVWebDAVSocket *socket = pending.step == PendingStore::Step::StoreNew || pending.step == PendingStore::Step::MoveWhole
-        ? mDevice.WebDAVSocketForRequest(pending.showPath)
-        : mDevice.NextAvailableWebDAVSocket(pending.showPath);
+        ? SocketForRequest(pending.showPath)
+        : NextAvailableSocket(pending.showPath);
     if (!socket)
         return false;
     const Resource &resource = *pending.resource;

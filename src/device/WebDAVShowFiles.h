@@ -3,23 +3,28 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
+#include "device/ConnectionPool.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 #include "device/ShowFiles.h"
 
 class Brevant;
+class QVWebDAVSocket;
 
-// The show files of a controller, over WebDAV through the device's pool of connections. A renumbered
-// show object takes two steps here (a store, then the old file's delete; or, for a ranged object, a
-// move, then the store of its range); this object listens to both and answers the caller once.
+// The show files of a controller, over WebDAV through this transport's pool of connections. A
+// renumbered show object takes two steps here (a store, then the old file's delete; or, for a ranged
+// object, a move, then the store of its range); this object listens to both and answers the caller once.
 class WebDAVShowFiles : public QObject, public ShowFiles, public QVWebDAVListener {
     Q_OBJECT
 public:
-    explicit WebDAVShowFiles(Brevant &device);
-    // Renumbered stores still under way never finish: each object keeps the number its file has (the
-    // old one until its first step is done), with the new one pending again, so the next store
+    // freed: one of the connections has been given back.
+    explicit WebDAVShowFiles(Brevant &device, std::function<void()> freed = {});
+    // Requests still under way hear nothing more. Renumbered stores still under way never finish: each
+    // object keeps the number its file has (the old one until its first step is done), with the new
+    // one pending again, so the next store
     // renumbers it afresh.
     ~WebDAVShowFiles() override;
 
@@ -46,6 +51,10 @@ public:
 
     // Renumbered stores under way.
     qsizetype PendingStoreCount() const { return mPendingStores.size(); }
+    // Busy connections, for callers that wait for the device to settle.
+    int Busy() const { return mPool.Busy(); }
+    // Every request under way stops and hears nothing more.
+    void ReleaseAll();
 
     // QVWebDAVListener: the steps of a renumbered store.
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
@@ -77,7 +86,12 @@ private:
     // Ends a store: the caller hears once.
     void Finish(PendingStore pending, qint64 errorCode, bool oldFileKept = false);
 
+    QVWebDAVSocket *NextAvailableSocket(const QString &showPath);
+    // The same, logging when every slot is busy.
+    QVWebDAVSocket *SocketForRequest(const QString &showPath);
+
     Brevant &mDevice;
+    ConnectionPool<QVWebDAVSocket> mPool;
     QHash<qint64, PendingStore> mPendingStores;
     qint64 mLastStoreTicket = 0;
 };

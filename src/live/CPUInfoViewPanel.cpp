@@ -114,7 +114,7 @@ CPUInfoViewPanel::~CPUInfoViewPanel()
 
 void CPUInfoViewPanel::ActivatePanel()
 {
-    Brevant *device = brevant();
+    Brevant *device = deviceLink().data();
     if (!device || mPoller.IsRunning())
         return;
     mObserved = device;
@@ -135,7 +135,7 @@ void CPUInfoViewPanel::DeactivatePanel()
 
 bool CPUInfoViewPanel::RequestCPUInfo()
 {
-    Brevant *device = brevant();
+    Brevant *device = deviceLink().data();
     if (!device)
         return false;
     LoadIndicator->show();

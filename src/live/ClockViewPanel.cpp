@@ -303,19 +303,19 @@ void ClockViewPanel::LayoutControls()
 
 void ClockViewPanel::ActivatePanel()
 {
-    if (!StartLivePolling(mPoller, brevant(), PollPeriods()))
+    if (!StartLivePolling(mPoller, deviceLink().data(), PollPeriods()))
         return;
     ShowOnMapButton->setText(QStringLiteral("Show in Apple Maps"));
 }
 
 void ClockViewPanel::DeactivatePanel()
 {
-    StopLivePolling(mPoller, brevant(), this);
+    StopLivePolling(mPoller, deviceLink().data(), this);
 }
 
 bool ClockViewPanel::RequestTimeStatus()
 {
-    Brevant *device = brevant();
+    Brevant *device = deviceLink().data();
     return device && device->RequestTimeStatus(this) == RequestSent::Sent;
 }
 

@@ -41,7 +41,7 @@ void LiveMonitorPanel::Event_PanelDidBecomeActive()
     CloseContainer();
     LiveContainer *container = MakeContainer();
     panel = container;
-    container->brevant(brevant());
+    container->brevant(deviceLink().data());
     container->hostLink(hostLink());
     connect(container, &LiveContainer::SizeChanged, this, &LiveMonitorPanel::DoPanelSizeChanged);
     mScrollView->EmbedPanel(container, 0, 0, true);

@@ -150,7 +150,7 @@ QString LogViewPanel::DebugCaption(uint8_t flags)
 
 void LogViewPanel::ActivatePanel()
 {
-    Brevant *device = brevant();
+    Brevant *device = deviceLink().data();
     if (!device || mPoller.IsRunning())
         return;
     mPoller.SetPeriods(PollPeriods());
@@ -171,7 +171,7 @@ void LogViewPanel::DeactivatePanel()
 
 bool LogViewPanel::RequestLog()
 {
-    Brevant *device = brevant();
+    Brevant *device = deviceLink().data();
     if (!device)
         return false;
     LoadIndicator->show();
@@ -180,7 +180,7 @@ bool LogViewPanel::RequestLog()
 
 void LogViewPanel::SendCommand(const QString &text)
 {
-    DeviceCommand::Send(brevant(), text,
+    DeviceCommand::Send(deviceLink().data(), text,
                         {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(text)});
 }
 
@@ -249,7 +249,7 @@ void LogViewPanel::DebugButton_Action()
     // A sheet of its own each time: a second view can never retarget one that is open.
     auto *sheet = new LogDebugWindow(window());
     sheet->debugFlags(mDebugFlags);
-    sheet->brevant = brevant();
+    sheet->brevant = deviceLink().data();
     sheet->open();
 }
 

@@ -40,7 +40,7 @@ QWidget *Make(Brevant::MonitorWindow kind, Brevant *device, const QString &title
         return nullptr;
     window->setWindowTitle(title);
     QVEditorPanel *panel = window->Panel();
-    panel->brevant(device);
+    panel->SetDevice(device);
     if (runningShowHost) {
         panel->host(PageHostPointer::Following([runningShowHost, guard = QPointer<Brevant>(device)]() -> PageHost * {
             return guard ? runningShowHost(guard) : nullptr;

@@ -100,7 +100,7 @@ void StageEditorPanel::ContainerOpened()
 
 QVShowConfig *StageEditorPanel::ActiveShowConfig() const
 {
-    if (!brevant())
+    if (!deviceLink().data())
         return nullptr;
     PageHost *window = host();
     return window ? window->config() : nullptr;

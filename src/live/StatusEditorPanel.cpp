@@ -143,7 +143,7 @@ void StatusEditorPanel::BuildSourceList()
 void StatusEditorPanel::Event_PanelDidBecomeActive()
 {
     BuildSourceList();
-    if (Brevant *device = brevant(); device && !mObserved) {
+    if (Brevant *device = deviceLink().data(); device && !mObserved) {
         mObserved = device;
         device->SystemStatusObserverAdd(this, window());
     }
@@ -197,7 +197,7 @@ void StatusEditorPanel::ShowPanel(QVEditorPanel *panel, const QVariant &data)
         FitViewArea(nullptr);
         return;
     }
-    panel->brevant(brevant());
+    panel->SetDevice(deviceLink());
     panel->Visible(false);
     panel->setParent(EditorPanel);
     panel->move(0, 0);
@@ -252,7 +252,7 @@ bool StatusEditorPanel::SourceListBox_MouseDown(int x, int y)
 void StatusEditorPanel::SourceListBox_ButtonAction(int row)
 {
     const StatusPageView *view = StatusPageViewNamed(SourceListBox->Cell(row, 0).trimmed());
-    Brevant *device = brevant();
+    Brevant *device = deviceLink().data();
     if (view && device)
         (device->*view->showWindow)();
 }

@@ -52,7 +52,7 @@ StatusViewPanel::~StatusViewPanel()
 
 void StatusViewPanel::ActivatePanel()
 {
-    Brevant *device = brevant();
+    Brevant *device = deviceLink().data();
     if (!device || mObserved)
         return;
     mObserved = device;

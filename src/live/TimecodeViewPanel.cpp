@@ -144,7 +144,7 @@ TimecodeViewPanel::~TimecodeViewPanel()
 
 void TimecodeViewPanel::ActivatePanel()
 {
-    if (!StartLivePolling(mPoller, brevant(), PollPeriods()))
+    if (!StartLivePolling(mPoller, deviceLink().data(), PollPeriods()))
         return;
     mVolumesIndex = -1;
     AudioMeter->setEnabled(false);
@@ -155,18 +155,18 @@ void TimecodeViewPanel::ActivatePanel()
 
 void TimecodeViewPanel::DeactivatePanel()
 {
-    StopLivePolling(mPoller, brevant(), this);
+    StopLivePolling(mPoller, deviceLink().data(), this);
 }
 
 bool TimecodeViewPanel::RequestSMPTEInfo()
 {
-    Brevant *device = brevant();
+    Brevant *device = deviceLink().data();
     return device && device->RequestSMPTEInfo(this) == RequestSent::Sent;
 }
 
 void TimecodeViewPanel::SendCommand(const QString &text)
 {
-    DeviceCommand::Send(brevant(), text,
+    DeviceCommand::Send(deviceLink().data(), text,
                         {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(text)});
 }
 

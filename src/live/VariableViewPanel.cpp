@@ -61,7 +61,7 @@ VariableViewPanel::~VariableViewPanel()
 
 void VariableViewPanel::ActivatePanel()
 {
-    Brevant *device = brevant();
+    Brevant *device = deviceLink().data();
     if (!device || mPoller.IsRunning())
         return;
     mLastVariableSeed = -1;
@@ -83,7 +83,7 @@ void VariableViewPanel::DeactivatePanel()
 
 bool VariableViewPanel::RequestVariables()
 {
-    Brevant *device = brevant();
+    Brevant *device = deviceLink().data();
     if (!device)
         return false;
     LoadIndicator->show();

@@ -67,12 +67,12 @@ void CueZonePanel::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
 }
 
-Brevant *CueZonePanel::Device() const
+DeviceCommands *CueZonePanel::Device() const
 {
     // The tab is no panel of its own: the device is its page's.
     for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget()) {
         if (auto *panel = qobject_cast<QVEditorPanel *>(widget))
-            return panel->brevant();
+            return panel->deviceCommands();
     }
     return nullptr;
 }

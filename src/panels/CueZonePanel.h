@@ -9,7 +9,7 @@
 #include "panels/PageHost.h"
 #include "panels/ResourceViewDelegate.h"
 
-class Brevant;
+class DeviceCommands;
 class QLabel;
 class SuperPopupMenu;
 class SuperTextField;
@@ -73,7 +73,7 @@ private:
     bool StoreZone();
     void ChannelsField_TextChange();
     void PlaybackMenu_UserChanged();
-    Brevant *Device() const;
+    DeviceCommands *Device() const;
 
     PageHostPointer mHost;
     QLabel *mNumberLabel1 = nullptr;

@@ -1,45 +1,51 @@
 #include "panels/DeviceCommand.h"
 
+#include <QCoreApplication>
+
 #include "core/Logging.h"
-#include "device/Brevant.h"
+#include "device/DeviceCommands.h"
 #include "device/DeviceErrorText.h"
+#include "device/DeviceStatus.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
-DeviceCommand::DeviceCommand(Brevant &device, Issue issue, const Failure &failure, Retry retry)
-    : QObject(&device), mDevice(&device), mIssue(std::move(issue)), mWindow(failure.window),
-      mMessage(failure.message), mRetry(retry)
+DeviceCommand::DeviceCommand(DeviceCommands &device, Issue issue, const Failure &failure, Retry retry)
+    : mDevice(&device), mIssue(std::move(issue)), mWindow(failure.window), mMessage(failure.message), mRetry(retry)
 {
+    // Owned by the device: a command still to be tried again outlives the page that asked for it.
+    setParent(mDevice.Object() ? mDevice.Object() : QCoreApplication::instance());
 }
 
-bool DeviceCommand::Send(Brevant *device, const QString &command, const Failure &failure, Retry retry, qint64 usr)
+bool DeviceCommand::Send(DeviceCommands *device, const QString &command, const Failure &failure, Retry retry,
+                         qint64 usr)
 {
     return Request(
         device,
-        [command, usr](Brevant &to, QVHTTPListener *listener) { return to.SendKelscript(command, listener, {}, usr); },
+        [command, usr](DeviceCommands &to, QVHTTPListener *listener) {
+            return to.SendKelscript(command, listener, {}, usr);
+        },
         failure, retry);
 }
 
-bool DeviceCommand::ShowStationColor(Brevant *device, qint64 station, qint64 button, const QString &key,
+bool DeviceCommand::ShowStationColor(DeviceCommands *device, qint64 station, qint64 button, const QString &key,
                                      uint32_t colour, const Failure &failure)
 {
     return Request(
         device,
-        [=](Brevant &to, QVHTTPListener *listener) {
+        [=](DeviceCommands &to, QVHTTPListener *listener) {
             return to.RequestSetStationColor(station, button, key, colour, listener, 0);
         },
         failure);
 }
 
-bool DeviceCommand::Request(Brevant *device, Issue issue, const Failure &failure, Retry retry)
+bool DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &failure, Retry retry)
 {
     if (!device)
         return false;
-    if (device->IsOffline()) {
+    if (device->Status().IsOffline()) {
         qCInfo(lcUi).noquote() << "not sent, an offline project has no device:" << failure.message;
         return false;
     }
-    // Owned by the device: a command still to be tried again outlives the page that asked for it.
     auto *command = new DeviceCommand(*device, std::move(issue), failure, retry);
     command->Try();
     return command->mUnderWay;
@@ -47,9 +53,12 @@ bool DeviceCommand::Request(Brevant *device, Issue issue, const Failure &failure
 
 void DeviceCommand::Try()
 {
+    DeviceCommands *device = mDevice.Get();
+    if (!device)
+        return;
     ++mTries;
     mUnderWay = true;
-    const RequestSent outcome = mIssue(*mDevice, this);
+    const RequestSent outcome = mIssue(*device, this);
     if (outcome == RequestSent::Sent)
         return;
     mUnderWay = false;
@@ -58,20 +67,20 @@ void DeviceCommand::Try()
         return;
     if (mRetry == Retry::WhenConnectionFrees && mTries < kMostTries) {
         qCInfo(lcUi).noquote() << "no connection was free; tried again when one is:" << mMessage;
-        // Queued: a connection is given back inside the end of another request, before it can be taken.
-        connect(mDevice, &Brevant::HTTPConnectionFreed, this, &DeviceCommand::TryAgain,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        if (!mWaiting)
+            mWaiting = device->OnConnectionFreed(this, [this] { TryAgain(); });
         return;
     }
-    DeferredNotice::TellNotSent(mWindow, *mDevice, mMessage);
+    DeferredNotice::TellNotSent(mWindow, device->Status(), mMessage);
     Finish();
 }
 
 void DeviceCommand::TryAgain()
 {
-    if (mFinished || mUnderWay || !mDevice)
+    if (mFinished || mUnderWay || !mDevice.Get())
         return;
-    disconnect(mDevice, &Brevant::HTTPConnectionFreed, this, &DeviceCommand::TryAgain);
+    disconnect(mWaiting);
+    mWaiting = {};
     Try();
 }
 
@@ -97,19 +106,19 @@ void DeviceCommand::Fail(qint64 errorCode)
 void DeviceCommand::Finish()
 {
     mFinished = true;
-    if (mDevice)
-        disconnect(mDevice, &Brevant::HTTPConnectionFreed, this, &DeviceCommand::TryAgain);
+    disconnect(mWaiting);
+    mWaiting = {};
     deleteLater();
 }
 
-bool DeviceCommand::TestScript(Brevant &device, const QString &script)
+bool DeviceCommand::TestScript(DeviceCommands &device, const QString &script)
 {
     switch (device.TestKelscript(script)) {
-    case Brevant::ScriptTest::Sent:
+    case DeviceCommands::ScriptTest::Sent:
         return true;
-    case Brevant::ScriptTest::Lost:
+    case DeviceCommands::ScriptTest::Lost:
         return false;
-    case Brevant::ScriptTest::Refused:
+    case DeviceCommands::ScriptTest::Refused:
         platform::Ui::Current().Beep();
         return false;
     }

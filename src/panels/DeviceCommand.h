@@ -1,4 +1,5 @@
 #pragma once
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -6,8 +7,9 @@
 
 #include "device/QVHTTPListener.h"
 #include "device/RequestSent.h"
+#include "panels/FaceLink.h"
 
-class Brevant;
+class DeviceCommands;
 
 // A request the user asked for, followed to its end. When it is lost (no connection took it, the
 // device did not answer, or answered with an error status) the user is told once, in the window
@@ -17,7 +19,7 @@ class DeviceCommand : public QObject, public QVHTTPListener {
     Q_OBJECT
 public:
     // Makes the request with listener as its listener.
-    using Issue = std::function<RequestSent(Brevant &device, QVHTTPListener *listener)>;
+    using Issue = std::function<RequestSent(DeviceCommands &device, QVHTTPListener *listener)>;
 
     enum class Retry { No, WhenConnectionFrees };
     // Tries made for a request no connection took, the first one included.
@@ -31,30 +33,31 @@ public:
     // A command line for the device, under the user number usr. False when it is lost at once (told,
     // or waiting to be tried again); true when it is under way. An offline project has no device:
     // nothing is sent.
-    static bool Send(Brevant *device, const QString &command, const Failure &failure, Retry retry = Retry::No,
+    static bool Send(DeviceCommands *device, const QString &command, const Failure &failure, Retry retry = Retry::No,
                      qint64 usr = -1);
     // Any request through issue, followed the same way.
-    static bool Request(Brevant *device, Issue issue, const Failure &failure, Retry retry = Retry::No);
+    static bool Request(DeviceCommands *device, Issue issue, const Failure &failure, Retry retry = Retry::No);
 
     // A colour of a station (station and button -1 for every one) shown on the device, as a preview.
-    static bool ShowStationColor(Brevant *device, qint64 station, qint64 button, const QString &key, uint32_t colour,
-                                 const Failure &failure);
+    static bool ShowStationColor(DeviceCommands *device, qint64 station, qint64 button, const QString &key,
+                                 uint32_t colour, const Failure &failure);
 
     // A script's test line run on device while a window edits its running show; when none does, an
     // alert. True when the line went out, or is empty and could.
-    static bool TestScript(Brevant &device, const QString &script);
+    static bool TestScript(DeviceCommands &device, const QString &script);
 
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
 
 private:
-    DeviceCommand(Brevant &device, Issue issue, const Failure &failure, Retry retry);
+    DeviceCommand(DeviceCommands &device, Issue issue, const Failure &failure, Retry retry);
     void Try();
     void TryAgain();
     void Fail(qint64 errorCode);
     void Finish();
 
-    QPointer<Brevant> mDevice;
+    FaceLink<DeviceCommands> mDevice;
+    QMetaObject::Connection mWaiting;
     Issue mIssue;
     QPointer<QObject> mWindow;
     QString mMessage;

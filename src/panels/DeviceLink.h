@@ -7,15 +7,16 @@
 class Brevant;
 
 // A device a page holds beyond one call, read as none once the device is gone. The page reaches it
-// through its faces, or hands it on whole to a panels helper, without seeing the device itself.
+// through its faces, or hands it on whole to a part of itself (a panel inside it), without seeing the
+// device itself.
 class DeviceLink final : public PageDevice {
 public:
     DeviceLink(Brevant *device = nullptr);
     DeviceLink &operator=(Brevant *device);
 
+    // The whole device, for the layers that may see it (a page may not).
     Brevant *data() const;
-    operator Brevant *() const { return data(); }
-    Brevant *operator->() const { return data(); }
+    explicit operator bool() const { return !mDevice.isNull(); }
 
     DeviceStatus *deviceStatus() const override;
     DeviceCommands *deviceCommands() const override;

@@ -45,7 +45,7 @@ void EditorPanelScrollContainer::ShowPanel(QVEditorPanel *panel, const QVariant 
         panel->Visible(false);
         // It follows the canvas's width, not its height.
         platform::Anchors::Lock(panel, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right);
-        PanelHosting::FillLinks(panel, brevant, editorWindow, parentPanel);
+        PanelHosting::FillLinks(panel, device, editorWindow, parentPanel);
         EmbedPanel(panel, left, top, true);
         panel->Visible(true);
         PanelHosting::ResumeOrActivate(panel, data);

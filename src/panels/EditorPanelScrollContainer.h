@@ -18,7 +18,7 @@ public:
     ~EditorPanelScrollContainer() override;
 
     // Held without the device itself, so that the pages embedding one need not see it.
-    DeviceLink brevant;
+    DeviceLink device;
     PageHostPointer editorWindow;
     QPointer<QVEditorPanel> parentPanel;
 

@@ -62,7 +62,7 @@ void EditorPanelView::ShowPanel(QVEditorPanel *panel, const QVariant &data)
         if (showBorder)
             area.adjust(1, 1, -1, -1);
         panel->setGeometry(area);
-        PanelHosting::FillLinks(panel, brevant, editorWindow, parentPanel);
+        PanelHosting::FillLinks(panel, brevant.data(), editorWindow, parentPanel);
         panel->Visible(true);
         PanelHosting::ResumeOrActivate(panel, data);
     }

@@ -83,8 +83,8 @@ NumberedRecordPage::NumberedRecordPage(Kind kind, QWidget *parent) : QVEditorPan
 
 NumberedRecordPage::~NumberedRecordPage()
 {
-    if (mRegistered && brevant())
-        brevant()->SystemStatusObserverRemove(this);
+    if (mRegistered && deviceStatus())
+        deviceStatus()->SystemStatusObserverRemove(this);
 }
 
 void NumberedRecordPage::SetRowStateColour(platform::Graphics &g, const QVResourceListRowDataPtr &record)
@@ -104,7 +104,7 @@ void NumberedRecordPage::FollowWithReload(ObjectStore *store) const
 {
     // The device reloads once per stored file, even when the page has closed meanwhile.
     if (!mKind.reloadCommand.isEmpty())
-        store->ReloadWith(brevant(), mKind.reloadCommand);
+        store->ReloadWith(deviceCommands(), mKind.reloadCommand);
 }
 
 void NumberedRecordPage::CreateControls()
@@ -176,7 +176,7 @@ void NumberedRecordPage::ConnectControls()
                                             [this](const std::shared_ptr<Resource> &res, QVWebDAVListener *listener) {
                                                 return host() && host()->RequestLoadResource(res, listener, {});
                                             },
-                                        .device = [this] { return brevant(); }});
+                                        .device = [this] { return deviceCommands(); }});
     Records->SetButtons(ApplyButton, RevertButton, mKind.applyAlwaysDefault);
     Records->KeepSplitterPlace(Splitter, mKind.splitterKey);
     ObjectList->ValidateFilePath = [extension = mKind.extension](const QString &path) {
@@ -279,7 +279,7 @@ void NumberedRecordPage::RegisterForStatus()
 {
     if (!mKind.liveColumn)
         return;
-    if (Brevant *device = brevant()) {
+    if (DeviceStatus *device = deviceStatus()) {
         mRegistered = true;
         device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
     }
@@ -295,7 +295,7 @@ void NumberedRecordPage::Event_PanelWillBecomeInactive()
 {
     if (touched())
         DoApply(ObjectList->selectedRow());
-    if (Brevant *device = brevant())
+    if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverRemove(this);
     mRegistered = false;
 }
@@ -659,7 +659,7 @@ void NumberedRecordPage::FILE_ReceiveACK(const QString &path, qint64 ackType, co
             PageClearFields();
         if (mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty()) {
             QObject *window = dynamic_cast<QObject *>(host());
-            SendReload(brevant(), mKind.reloadCommand, window ? window : this);
+            SendReload(deviceCommands(), mKind.reloadCommand, window ? window : this);
         }
         ObjectList->RefreshListing(-1);
     } else if (ackType == DeviceCodes::Ack::Moved || ackType == DeviceCodes::Ack::Stored) {

@@ -3,9 +3,10 @@
 #include <QCoreApplication>
 
 #include "core/Logging.h"
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceCommands.h"
 #include "device/DeviceErrorText.h"
+#include "device/DeviceStatus.h"
 #include "device/QVHTTPListener.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
@@ -47,9 +48,9 @@ private:
 
 } // namespace
 
-void SendReload(Brevant *device, const QString &command, QObject *context)
+void SendReload(DeviceCommands *device, const QString &command, QObject *context)
 {
-    if (!device || device->IsOffline())
+    if (!device || device->Status().IsOffline())
         return;
     auto *listener = new ReloadCommand(command, context);
     const RequestSent sent = device->SendKelscript(command, listener, {}, -1);
@@ -57,7 +58,7 @@ void SendReload(Brevant *device, const QString &command, QObject *context)
         return;
     // A refused request has answered the listener already, which told the user.
     if (sent == RequestSent::NotSent)
-        DeferredNotice::TellNotSent(listener->parent(), *device, listener->Failure());
+        DeferredNotice::TellNotSent(listener->parent(), device->Status(), listener->Failure());
     listener->deleteLater();
 }
 
@@ -70,7 +71,7 @@ ObjectStore::ObjectStore(ShowFileRequests *requests, const QString &what, QObjec
 
 ObjectStore::~ObjectStore() = default;
 
-void ObjectStore::ReloadWith(Brevant *device, const QString &command)
+void ObjectStore::ReloadWith(DeviceCommands *device, const QString &command)
 {
     mReloadDevice = device;
     mReloadCommand = command;
@@ -148,7 +149,7 @@ void ObjectStore::Succeed()
     if (followUp)
         followUp();
     if (!mReloadCommand.isEmpty())
-        SendReload(mReloadDevice, mReloadCommand, parent());
+        SendReload(mReloadDevice.Get(), mReloadCommand, parent());
     if (mPanel && stored)
         stored();
     deleteLater();

@@ -7,10 +7,11 @@
 #include <memory>
 
 #include "device/QVWebDAVListener.h"
+#include "panels/FaceLink.h"
 #include "panels/FileRequestsLink.h"
 #include "panels/QVResourceListRowData.h"
 
-class Brevant;
+class DeviceCommands;
 class ShowFileRequests;
 class Resource;
 
@@ -18,7 +19,7 @@ class Resource;
 // whose files are the show itself, is sent nothing. The user is told once, in context, when the
 // command could not be sent, failed or was refused: a change told as stored never hides that the show
 // did not reload. context lives as long as the show is open (the editor window); null: the application.
-void SendReload(Brevant *device, const QString &command, QObject *context);
+void SendReload(DeviceCommands *device, const QString &command, QObject *context);
 
 // One store of an edited show object or file, from the request to its outcome. It belongs to the
 // owner of the show's file requests (the editor window), not to the panel that asked: what must
@@ -44,7 +45,7 @@ public:
     std::function<void(qint64 errorCode)> followUpOnFailure;
     // The command that makes the device take up the stored file, sent through SendReload after
     // followUp once the device has stored it; never after a failure.
-    void ReloadWith(Brevant *device, const QString &command);
+    void ReloadWith(DeviceCommands *device, const QString &command);
     // The panel's own updates; dropped once the panel is gone.
     std::function<void()> stored;
     std::function<void(qint64 errorCode)> failed;
@@ -73,7 +74,7 @@ private:
     QPointer<QObject> mPanel;
     std::weak_ptr<QVResourceListRowData> mRecord;
     std::shared_ptr<Resource> mResource;
-    QPointer<Brevant> mReloadDevice;
+    FaceLink<DeviceCommands> mReloadDevice;
     QString mReloadCommand;
     bool mDone = false;
 };

@@ -1,6 +1,5 @@
 #include "panels/PanelHosting.h"
 
-#include "device/Brevant.h"
 #include "panels/PageHost.h"
 #include "panels/QVEditorPanel.h"
 
@@ -29,10 +28,10 @@ void SuspendOrClose(QVEditorPanel *leaving, const QVEditorPanel *coming)
     leaving->deleteLater();
 }
 
-void FillLinks(QVEditorPanel *panel, Brevant *device, PageHost *window, QVEditorPanel *parentPanel)
+void FillLinks(QVEditorPanel *panel, const DeviceLink &device, PageHost *window, QVEditorPanel *parentPanel)
 {
-    if (!panel->brevant() && device)
-        panel->brevant(device);
+    if (!panel->deviceLink() && device)
+        panel->SetDevice(device);
     if (!panel->host() && window)
         panel->host(window);
     if (!panel->parentPanel && parentPanel)

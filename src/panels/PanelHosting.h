@@ -1,7 +1,7 @@
 #pragma once
 #include <QVariant>
 
-class Brevant;
+class DeviceLink;
 class PageHost;
 class QVEditorPanel;
 
@@ -15,7 +15,7 @@ bool IsUnchanged(const QVEditorPanel *current, const QVEditorPanel *panel, const
 // becomes inactive and is closed, unless it is coming straight back (keep is the coming panel).
 void SuspendOrClose(QVEditorPanel *leaving, const QVEditorPanel *coming);
 // Fills only the links the panel lacks.
-void FillLinks(QVEditorPanel *panel, Brevant *device, PageHost *window, QVEditorPanel *parentPanel);
+void FillLinks(QVEditorPanel *panel, const DeviceLink &device, PageHost *window, QVEditorPanel *parentPanel);
 // Resumes a suspended panel; otherwise stores data, activates it and then fills its fields.
 void ResumeOrActivate(QVEditorPanel *panel, const QVariant &data);
 

@@ -109,7 +109,7 @@ void QVConfigEditorPanel::ApplyChanges()
 
     auto *store = new ObjectStore(window, QStringLiteral("The settings file \"%1\"").arg(path), this);
     if (isShowConfig) {
-        store->ReloadWith(brevant(), QStringLiteral("LOAD CONFIG"));
+        store->ReloadWith(deviceCommands(), QStringLiteral("LOAD CONFIG"));
         store->followUpOnFailure = [window = PageHostPointer(window), windowTrees](qint64) {
             QVShowConfig *shown = window ? window->config() : nullptr;
             if (!shown || !shown->config || shown->config != windowTrees->given.lock() || !windowTrees->before)

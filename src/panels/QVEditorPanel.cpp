@@ -54,29 +54,24 @@ void QVEditorPanel::paintEvent(QPaintEvent *event)
     painter.fillRect(event->rect(), palette().color(backgroundRole()));
 }
 
-Brevant *QVEditorPanel::brevant() const
-{
-    return _brevant;
-}
-
 DeviceStatus *QVEditorPanel::deviceStatus() const
 {
-    return _brevant.data();
+    return mDevice.deviceStatus();
 }
 
 DeviceCommands *QVEditorPanel::deviceCommands() const
 {
-    return _brevant.data();
+    return mDevice.deviceCommands();
 }
 
 DeviceSettings *QVEditorPanel::deviceSettings() const
 {
-    return _brevant.data();
+    return mDevice.deviceSettings();
 }
 
 DeviceRequestQueue *QVEditorPanel::deviceRequests() const
 {
-    return _brevant.data();
+    return mDevice.deviceRequests();
 }
 
 PageHost *QVEditorPanel::host() const
@@ -89,16 +84,16 @@ QList<QWidget *> QVEditorPanel::OwnControls()
     return platform::WindowControls::ControlsOf(this);
 }
 
-void QVEditorPanel::brevant(Brevant *device)
+void QVEditorPanel::SetDevice(const DeviceLink &device)
 {
-    _brevant = device;
+    mDevice = device;
     // The list is read again at every step: a child may add or remove controls when told.
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *canvas = qobject_cast<QVCanvas *>(OwnControls().at(i)))
-            canvas->brevant = device;
+            canvas->brevant = mDevice.data();
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *controller = dynamic_cast<QVController *>(OwnControls().at(i)))
-            controller->brevant(_brevant);
+            controller->brevant(mDevice.data());
 }
 
 void QVEditorPanel::host(const PageHostPointer &window)

@@ -3,11 +3,11 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "panels/DeviceLink.h"
 #include "panels/PageDevice.h"
 #include "panels/PageHost.h"
 #include "platform/Openable.h"
 
-class Brevant;
 class QAbstractButton;
 
 // The base of every editor and view panel: its links to the device object and to the editor window
@@ -20,10 +20,11 @@ public:
     explicit QVEditorPanel(QWidget *parent = nullptr);
     ~QVEditorPanel() override;
 
-    Brevant *brevant() const;
+    // The device as a whole, for a part of the panel made later to follow (a canvas, a panel inside it).
+    const DeviceLink &deviceLink() const { return mDevice; }
     // Stores the device and hands it on to every canvas (as a field) and then every controller
     // among the panel's own controls; nil too, and on every call.
-    void brevant(Brevant *device);
+    void SetDevice(const DeviceLink &device);
     // PageDevice: the faces of the device above.
     DeviceStatus *deviceStatus() const override;
     DeviceCommands *deviceCommands() const override;
@@ -97,7 +98,7 @@ private:
     void NotifyChildren(bool visible);
     QList<QWidget *> OwnControls();
 
-    QPointer<Brevant> _brevant;
+    DeviceLink mDevice;
     PageHostPointer mHost;
     bool _touched = false;
     QPointer<QAbstractButton> mDefaultButton;

@@ -8,7 +8,7 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/PreferencesModule.h"
-#include "device/Brevant.h"
+#include "device/DeviceCommands.h"
 #include "model/Resource.h"
 #include "panels/DeviceCommand.h"
 #include "panels/DuplicateWindow.h"
@@ -300,7 +300,7 @@ bool RecordListController::ShowDuplicateDialog(const QString &noun, int64_t step
 
 bool RecordListController::TestScript(const QString &script) const
 {
-    Brevant *device = mHooks.device();
+    DeviceCommands *device = mHooks.device();
     if (!device) {
         if (!script.isEmpty())
             platform::Ui::Current().Beep();

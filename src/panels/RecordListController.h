@@ -8,7 +8,7 @@
 
 #include "panels/QVResourceListRowData.h"
 
-class Brevant;
+class DeviceCommands;
 class ListControlFillerBar;
 class QVWebDAVListener;
 class QLabel;
@@ -38,7 +38,7 @@ public:
         std::function<void(int row)> apply;
         // Asks for a record from the device, answered to that listener; false when no request went out.
         std::function<bool(const std::shared_ptr<Resource> &res, QVWebDAVListener *listener)> load;
-        std::function<Brevant *()> device;
+        std::function<DeviceCommands *()> device;
     };
 
     RecordListController(QWidget *page, QVResourceListBox *list, Hooks hooks);

@@ -41,7 +41,7 @@ void DeferredNotice::TellFailure(QObject *context, const QString &message, qint6
     Tell(context, message, DeviceErrorText(errorCode));
 }
 
-void DeferredNotice::TellNotSent(QObject *context, const Brevant &device, const QString &message)
+void DeferredNotice::TellNotSent(QObject *context, const DeviceStatus &device, const QString &message)
 {
     TellFailure(context, message, NotSentCode(device));
 }

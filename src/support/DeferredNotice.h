@@ -8,7 +8,7 @@
 
 #include "platform/Ui.h"
 
-class Brevant;
+class DeviceStatus;
 
 // Tells the user of a failure from the event loop, never inside the network callback that brought it.
 // Failures told in the same turn of the event loop to the same context make one message, and the same
@@ -24,7 +24,7 @@ public:
     // only logged: its editor window tells that itself, and closes.
     static void TellFailure(QObject *context, const QString &message, qint64 errorCode);
     // The same for a request to device that no connection took, asked without a listener.
-    static void TellNotSent(QObject *context, const Brevant &device, const QString &message);
+    static void TellNotSent(QObject *context, const DeviceStatus &device, const QString &message);
     // dialog as given, over window (none: over no window), never merged with another message. then,
     // when given, gets the user's answer, unless context went while the message was up.
     using Then = std::function<void(platform::MessageAnswer)>;

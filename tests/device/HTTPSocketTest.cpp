@@ -31,11 +31,9 @@ TEST(HTTPSocket, APageUpToTheLimitIsDeliveredAndALongerOneRefused)
         SCOPED_TRACE(c.name);
         RawServer raw;
         raw.pieces = c.pieces;
-        Brevant device;
-        device.model = -1; // not polled
         QNetworkAccessManager network;
         RecordingListener listener;
-        auto *socket = new QVHTTPSocket(&device, &network);
+        auto *socket = new QVHTTPSocket(&network);
         socket->SetMaxBodyBytes(10);
         socket->SendGETRequest("http://" + raw.Address() + "/get.cgi", 7, &listener, 3);
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));

@@ -45,7 +45,7 @@ public:
     ShowFiles &Files() { return *files; }
     QString ShowPath() const { return QStringLiteral("shows/Demo/"); }
     QString Local(const QString &path) const { return server.SdCard() + QStringLiteral("/shows/Demo/") + path; }
-    bool Idle() const { return device->BusyWebDAVSockets() == 0 && files->PendingStoreCount() == 0; }
+    bool Idle() const { return files->Busy() == 0 && files->PendingStoreCount() == 0; }
 
     WebDAVServer server;
     std::unique_ptr<Brevant> device;
@@ -616,7 +616,7 @@ TEST_F(OldFileKeptTest, OnAController)
     device.isRemote = true;
     device.model = -1; // not polled
     WebDAVShowFiles files(device);
-    idle = [&] { return device.BusyWebDAVSockets() == 0 && files.PendingStoreCount() == 0; };
+    idle = [&] { return files.Busy() == 0 && files.PendingStoreCount() == 0; };
     Check(files, QStringLiteral("shows/Demo/"), [&](const QString &path) {
         const QString local = QStringLiteral("shows/Demo/") + path;
         return server.Exists(local) ? server.ReadFile(local) : QByteArray("<missing>");

@@ -44,7 +44,7 @@ protected:
         CPUInfoViewPanel::PollPeriods() = {1, 60, 60};
         host = std::make_unique<QWidget>();
         view = new CPUInfoViewPanel(host.get());
-        view->brevant(device.get());
+        view->SetDevice(device.get());
         view->Visible(true);
     }
     void TearDown() override

@@ -78,7 +78,7 @@ protected:
         // Embedded as the hosts embed it: the panel opens, hidden, as it joins its parent.
         view = new ClockViewPanel;
         view->setParent(host.get());
-        view->brevant(device.get());
+        view->SetDevice(device.get());
         view->Visible(true);
         host->show();
     }

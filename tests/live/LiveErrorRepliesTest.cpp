@@ -125,7 +125,7 @@ template <typename Panel> QWidget *MakePanel(QWidget *host, Brevant *device)
     // Embedded as the hosts embed them: the panel opens, hidden, as it joins its parent.
     auto *panel = new Panel;
     panel->setParent(host);
-    panel->brevant(device);
+    panel->SetDevice(device);
     panel->Visible(true);
     return panel;
 }
@@ -363,7 +363,7 @@ QByteArray ContextV2(uint8_t playback)
 TEST_F(LiveErrorRepliesTest, FrontPanelAndCommandContextKeepTheirLastRecordThroughErrorPages)
 {
     auto *panel = new StatusViewPanel(host.get());
-    panel->brevant(device.get());
+    panel->SetDevice(device.get());
     panel->ActivatePanel();
     device->HTTP_ReceiveResponse(StatusRecord("Ready"), DeviceCodes::Request::SystemStatus, QVariant(), 0);
     device->HTTP_ReceiveResponse(ContextV2(6), DeviceCodes::Request::CommandContext, QVariant(), 0);
@@ -397,7 +397,7 @@ TEST_F(LiveErrorRepliesTest, FrontPanelAndCommandContextKeepTheirLastRecordThrou
 TEST_F(LiveErrorRepliesTest, TheDevicesOwnPollsGoOnThroughErrorAndEmptyPages)
 {
     auto *panel = new StatusViewPanel(host.get());
-    panel->brevant(device.get());
+    panel->SetDevice(device.get());
     panel->ActivatePanel();
     fake.Script("/get.cgi?req=ss", StatusRecord("Ready"));
     fake.Script("/get.cgi?req=ecc", ContextV2(6));

@@ -33,7 +33,7 @@ TEST_F(LivePagesTest, PlaybacksPageFollowsItsViewsHeightBothWays)
 {
     Silence();
     PlaybacksEditorPanel page;
-    page.brevant(device.get());
+    page.SetDevice(device.get());
     page.show();
     page.NotifyPanelDidBecomeActive();
     ASSERT_TRUE(page.Panel());
@@ -66,7 +66,7 @@ TEST_F(LivePagesTest, ZonesPageStartsAt1600ThenTakesTheViewsHeight)
 {
     Silence();
     ZonesEditorPanel page;
-    page.brevant(device.get());
+    page.SetDevice(device.get());
     page.show();
     page.NotifyPanelDidBecomeActive();
     EXPECT_EQ(page.ScrollView()->contentHeight(), 1600);
@@ -82,7 +82,7 @@ TEST_F(LivePagesTest, StagePageStartsAt1600AndAsksForTheOutputFirst)
     FakeEditorWindow window("dmx = { playbackCount = 3; universeCount = 1; universes = ( { channels = 40; } ); };");
     fake.Script("/get.cgi?req=po", QByteArray(80, '\0'));
     StageEditorPanel page;
-    page.brevant(device.get());
+    page.SetDevice(device.get());
     page.host(&window);
     page.show();
     page.NotifyPanelDidBecomeActive();
@@ -117,7 +117,7 @@ TEST_F(LivePagesTest, LeavingAPageStopsItsViewAndComingBackMakesANewOne)
 {
     fake.Script("/get.cgi?req=po", QByteArray(8, '\0'));
     StageEditorPanel page;
-    page.brevant(device.get());
+    page.SetDevice(device.get());
     page.show();
     page.NotifyPanelDidBecomeActive();
     QPointer<StageView> first = page.View();
@@ -135,7 +135,7 @@ TEST_F(LivePagesTest, ActivatingAgainClosesTheContainerBeforeIt)
 {
     Silence();
     Reactivatable<PlaybacksEditorPanel> page;
-    page.brevant(device.get());
+    page.SetDevice(device.get());
     page.show();
     page.NotifyPanelDidBecomeActive();
     QPointer<QVPlaybackView> first = page.Panel()->PlaybackView();
@@ -168,7 +168,7 @@ TEST_F(LivePagesTest, InsideAnEditorWindowTheCommandLineKeepsTheFocus)
         int focus = 0;
     } host;
     auto *page = new ZonesEditorPanel(&host);
-    page->brevant(device.get());
+    page->SetDevice(device.get());
     host.show();
     page->NotifyPanelDidBecomeActive();
     EXPECT_EQ(host.focus, 1);
@@ -181,7 +181,7 @@ TEST_F(LivePagesTest, TheStageViewLeavesTheWindowItJoined)
     FakeEditorWindow second("dmx = { universeCount = 1; };");
     PageHost *running = &first;
     auto page = std::make_unique<StageEditorPanel>();
-    page->brevant(device.get());
+    page->SetDevice(device.get());
     page->host(PageHostPointer::Following([&] { return running; }));
     page->show();
     page->NotifyPanelDidBecomeActive();
@@ -197,7 +197,7 @@ TEST_F(LivePagesTest, AConfigurationChangeReachesTheViewUntilThePageCloses)
     Silence();
     FakeEditorWindow window("dmx = { universeCount = 1; universes = ( { channels = 10; } ); };");
     StageEditorPanel page;
-    page.brevant(device.get());
+    page.SetDevice(device.get());
     page.host(&window);
     page.show();
     page.NotifyPanelDidBecomeActive();

@@ -44,7 +44,7 @@ protected:
     {
         window = std::make_unique<FakeEditorWindow>(config);
         page = std::make_unique<StageEditorPanel>();
-        page->brevant(device.get());
+        page->SetDevice(device.get());
         page->host(window.get());
         page->show();
         page->NotifyPanelDidBecomeActive();

@@ -31,7 +31,7 @@ protected:
         host = std::make_unique<QWidget>();
         host->resize(640, 460);
         view = new LogViewPanel(host.get());
-        view->brevant(device.get());
+        view->SetDevice(device.get());
         view->Visible(true);
         host->show();
     }
@@ -321,7 +321,7 @@ TEST_F(LogViewTest, EachDebugPressIsASheetOfItsOwnDevice)
     other.model = -1;
     QWidget otherHost;
     auto *otherView = new LogViewPanel(&otherHost);
-    otherView->brevant(&other);
+    otherView->SetDevice(&other);
     otherView->Visible(true);
     otherHost.show();
     QTest::mouseClick(view->DebugButton, Qt::LeftButton);

@@ -54,7 +54,7 @@ protected:
     StatusEditorPanel *OpenPage()
     {
         auto *page = new StatusEditorPanel(window.get());
-        page->brevant(device.get());
+        page->SetDevice(device.get());
         page->host(&host);
         page->Visible(true);
         page->NotifyPanelDidBecomeActive();

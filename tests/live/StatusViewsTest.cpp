@@ -109,7 +109,7 @@ protected:
     template <typename View> View *Make()
     {
         auto *view = new View(host.get());
-        view->brevant(device.get());
+        view->SetDevice(device.get());
         view->Visible(true);
         return view;
     }
@@ -210,7 +210,7 @@ TEST_F(StatusViewsTest, AVariablesChangeAsksAtOnceButWaitsForTheRequestOnItsWay)
     fake.Script("/get.cgi?req=var", VarReply({{"x", "1"}}));
     FakeDevice::Held held = fake.Hold("/get.cgi?req=var");
     auto *view = new VariableViewPanel; // a window's own view follows every status
-    view->brevant(device.get());
+    view->SetDevice(device.get());
     Brevant::SystemStatus status = Record();
     status.setResChangeSeed(3, 7);
     DeliverStatus(status); // the device holds a record: registration hands it over

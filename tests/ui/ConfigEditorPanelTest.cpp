@@ -92,7 +92,7 @@ protected:
         editor = new CountingEditorWindow(project, show, std::make_shared<QVShowConfig>(project.get(), show));
         page = new NumberPage("/show.cfg");
         page->host(editor);
-        page->brevant(project.get());
+        page->SetDevice(project.get());
     }
     void TearDown() override
     {
@@ -233,7 +233,7 @@ protected:
     {
         auto page = std::make_unique<NumberPage>(file);
         page->host(editor);
-        page->brevant(device.get());
+        page->SetDevice(device.get());
         return page;
     }
     QList<QByteArray> Commands() const
@@ -286,7 +286,7 @@ TEST_F(ConfigPanelOnADevice, AReplyForAClosedPanelIsDropped)
     FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/show.cfg");
     auto *page = new NumberPage("/show.cfg");
     page->host(editor);
-    page->brevant(device.get());
+    page->SetDevice(device.get());
     page->NotifyPanelDidBecomeActive();
     EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     page->close();

@@ -529,7 +529,7 @@ TEST(DMXEditorPanelOnADevice, APickWhileTouchedPutsTheFileBeforeTheNextPanel)
     auto *editor = new EditorWindow(device, "shows/Demo", std::make_shared<QVShowConfig>(device.get(), "shows/Demo"));
     auto *page = new DMXEditorPanel;
     page->host(editor);
-    page->brevant(device.get());
+    page->SetDevice(device.get());
     page->resize(620, 403);
     page->show();
     page->NotifyPanelDidBecomeActive();

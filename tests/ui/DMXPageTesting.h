@@ -73,7 +73,7 @@ protected:
         editor->UpdateShowConfig(showConfig);
         page = new DMXEditorPanel;
         page->host(editor);
-        page->brevant(project.get());
+        page->SetDevice(project.get());
         page->resize(620, 403);
         page->show();
         page->NotifyPanelDidBecomeActive();

@@ -48,7 +48,7 @@ protected:
         auto *opened = new Page;
         page = opened;
         opened->host(window);
-        opened->brevant(pageDevice.get());
+        opened->SetDevice(pageDevice.get());
         opened->Visible(true);
         opened->NotifyPanelDidBecomeActive();
         EXPECT_TRUE(EditorWindowTesting::OfflineSettled());

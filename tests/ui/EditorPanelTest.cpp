@@ -102,14 +102,14 @@ TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedCon
     auto *nested = new ProbePanel("nested", &log, panel);
     auto *nestedCanvas = new ProbeCanvas("nestedCanvas", &log, nested);
 
-    panel->brevant(&device);
+    panel->SetDevice(&device);
     EXPECT_EQ(log, QStringList({"both: controller device, field was set"}));
     EXPECT_EQ(canvas->brevant.data(), &device);
     EXPECT_EQ(grouped->brevant.data(), &device);
     EXPECT_EQ(list->brevant(), &device);
     EXPECT_EQ(contained->brevant.data(), nullptr);
     EXPECT_EQ(containedList->brevant(), nullptr);
-    EXPECT_EQ(nested->brevant(), nullptr);
+    EXPECT_EQ(nested->deviceLink().data(), nullptr);
     EXPECT_EQ(nestedCanvas->brevant.data(), nullptr);
 
     panel->host(&editor);
@@ -119,9 +119,9 @@ TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedCon
     EXPECT_EQ(contained->editorWindow.data(), nullptr);
 
     log.clear();
-    panel->brevant(&device);
+    panel->SetDevice(&device);
     EXPECT_EQ(log, QStringList({"both: controller device, field was set"})) << "the same value runs both passes again";
-    panel->brevant(nullptr);
+    panel->SetDevice(nullptr);
     EXPECT_EQ(canvas->brevant.data(), nullptr);
     EXPECT_EQ(list->brevant(), nullptr);
     EXPECT_EQ(both->brevant(), nullptr);

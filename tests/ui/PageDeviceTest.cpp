@@ -13,7 +13,7 @@ TEST(PageDeviceTest, APageAndALinkReachTheDeviceThroughItsFacesUntilItGoes)
 {
     auto device = std::make_unique<Brevant>();
     QVEditorPanel page;
-    page.brevant(device.get());
+    page.SetDevice(device.get());
     DeviceLink link(device.get());
     const PageDevice *holders[] = {&page, &link};
 

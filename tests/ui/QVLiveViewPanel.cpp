@@ -30,7 +30,7 @@ void QVLiveViewPanel::Event_PanelDidBecomeActive()
     if (mActive)
         return;
     mActive = true;
-    Brevant *device = brevant();
+    Brevant *device = deviceLink().data();
     if (!device)
         return;
     if (mObservesStatus) {
@@ -51,17 +51,17 @@ void QVLiveViewPanel::Event_PanelWillBecomeInactive()
     if (mObserved)
         mObserved->SystemStatusObserverRemove(this);
     mObserved = nullptr;
-    if (brevant())
-        brevant()->DequeueRequestsForListener(this);
+    if (deviceLink().data())
+        deviceLink().data()->DequeueRequestsForListener(this);
 }
 
 void QVLiveViewPanel::PollTimerAction()
 {
     // One request on its way at a time: a slow device never gets a pile of them.
-    if (!brevant() || !mPoll || mOutstanding)
+    if (!deviceLink().data() || !mPoll || mOutstanding)
         return;
     mOutstanding = true;
-    if (!mPoll(*brevant(), this))
+    if (!mPoll(*deviceLink().data(), this))
         mOutstanding = false;
 }
 

@@ -49,7 +49,7 @@ protected:
         auto *opened = new Page;
         page = opened;
         opened->host(editor);
-        opened->brevant(offline ? project->device.get() : live.get());
+        opened->SetDevice(offline ? project->device.get() : live.get());
         opened->Visible(true);
         // Focus moves, and the field edits that follow them, need an active window.
         opened->activateWindow();

@@ -64,7 +64,7 @@ public:
 template <class Panel> struct StationPanelProbe {
     explicit StationPanelProbe(Brevant *device = nullptr)
     {
-        page.brevant(device);
+        page.SetDevice(device);
         page.host(&host);
         page.resize(420, 700);
         panel = new Panel(&page);

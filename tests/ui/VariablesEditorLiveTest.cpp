@@ -185,7 +185,7 @@ TEST_F(VariablesLive, AnOfflineProjectsColumnIsNeverMarkedStale)
 {
     using namespace LiveColumnPixels;
     auto *page = Open<VariablesEditorPanel>(kTwoVariables);
-    page->brevant(project->device.get());
+    page->SetDevice(project->device.get());
     for (int i = 0; i < 3; ++i)
         page->Poller().Tick();
     EXPECT_FALSE(page->Poller().IsStale());

@@ -102,7 +102,7 @@ protected:
         auto *made = new Page;
         page = made;
         made->host(editor);
-        made->brevant(live.get());
+        made->SetDevice(live.get());
         made->Visible(true);
         made->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(made));

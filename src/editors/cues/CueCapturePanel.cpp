@@ -47,7 +47,7 @@ Control *CaptureNamed(Control *control, const QString &name, int tabIndex)
 }
 } // namespace
 
-CueCapturePanel::CueCapturePanel(bool cueIdiom, Brevant *brevant, const QString &stackName, PageHost *host,
+CueCapturePanel::CueCapturePanel(bool cueIdiom, const DeviceLink &device, const QString &stackName, PageHost *host,
                                  QWidget *parent, Periods periods)
     : QWidget(parent), mCueIdiom(cueIdiom), mPeriods(periods)
 {
@@ -61,7 +61,7 @@ CueCapturePanel::CueCapturePanel(bool cueIdiom, Brevant *brevant, const QString 
     Anchors::Lock(this, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
 
     BuildControls();
-    Construct(brevant, stackName, host);
+    Construct(device, stackName, host);
     // The list embeds the panel as soon as it is built; opening at once gives it the final layout
     // (a preset panel without its Stream page) before the list first reads it.
     Event_Open();
@@ -223,11 +223,11 @@ void CueCapturePanel::BuildStreamPage()
     connect(mRecordButton, &platform::BevelButton::Action, this, &CueCapturePanel::RecordButton_Action);
 }
 
-void CueCapturePanel::Construct(Brevant *brevant, const QString &stackName, PageHost *host)
+void CueCapturePanel::Construct(const DeviceLink &device, const QString &stackName, PageHost *host)
 {
     // Online only in the window that shows the device's running show: a tab in a window of another
     // show must not capture into the running show's cue of the same number.
-    if (!brevant || !host || !host->EditsRunningShow()) {
+    if (!device || !host || !host->EditsRunningShow()) {
         mPanel->hide();
         mOfflineLabel->show();
         return;
@@ -237,7 +237,7 @@ void CueCapturePanel::Construct(Brevant *brevant, const QString &stackName, Page
     mStreamInfoTimer->setSingleShot(false);
     connect(mStreamInfoTimer.get(), &QTimer::timeout, this, &CueCapturePanel::StreamInfoTimerActionHandler);
 
-    mBrevant = brevant;
+    mDevice = device;
     mHost = host;
     mStackName = stackName;
     std::shared_ptr<LibConfig::Config> config;
@@ -343,7 +343,7 @@ void CueCapturePanel::DoCloseWindow()
 void CueCapturePanel::SendRecordStop()
 {
     // A stop that is lost leaves the device recording: it waits for a free connection.
-    DeviceCommand::Send(mBrevant, QStringLiteral("Record Stop"),
+    DeviceCommand::Send(mDevice.deviceCommands(), QStringLiteral("Record Stop"),
                         {window(), QStringLiteral("The device could not be told to stop recording.")},
                         DeviceCommand::Retry::WhenConnectionFrees);
 }
@@ -379,7 +379,7 @@ void CueCapturePanel::SourcePopup_Change()
 
 void CueCapturePanel::SourcePopup_UserChanged()
 {
-    if (DeviceCommands *device = mBrevant.deviceCommands())
+    if (DeviceCommands *device = mDevice.deviceCommands())
         device->SetCaptureSource(mSourcePopup->itemIndex());
 }
 

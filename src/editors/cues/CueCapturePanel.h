@@ -21,7 +21,6 @@
 #include "platform/ProgressWheel.h"
 #include "platform/TabPanel.h"
 
-class Brevant;
 class CenteredControlHelper;
 class CueResource;
 
@@ -64,7 +63,7 @@ public:
 
     // host is the window the panel sits in: the panel is online only while that window shows the
     // show running on device.
-    CueCapturePanel(bool cueIdiom, Brevant *brevant, const QString &stackName, PageHost *host,
+    CueCapturePanel(bool cueIdiom, const DeviceLink &device, const QString &stackName, PageHost *host,
                     QWidget *parent = nullptr, Periods periods = {});
     ~CueCapturePanel() override;
 
@@ -75,7 +74,7 @@ public:
     int64_t mPlaybacks = -1;
     std::shared_ptr<CueResource> mCue;
     bool mCueIdiom = false;
-    DeviceLink mBrevant;
+    DeviceLink mDevice;
     // The window the panel sits in, while the panel is online.
     PageHostPointer mHost;
     int64_t mRecordState = 0;
@@ -176,7 +175,7 @@ private:
     void BuildControls();
     void BuildSnapshotPage();
     void BuildStreamPage();
-    void Construct(Brevant *brevant, const QString &stackName, PageHost *host);
+    void Construct(const DeviceLink &device, const QString &stackName, PageHost *host);
     void SendRecordStop();
     void SetButtonEnabled(platform::BevelButton *button, bool enabled);
     // A capture that failed: the wheel stops and the user is told why.

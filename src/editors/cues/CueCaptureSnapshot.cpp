@@ -8,6 +8,7 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceErrorText.h"
+#include "device/DeviceStatus.h"
 #include "device/QVShowConfig.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueCapturePictures.h"
@@ -86,7 +87,7 @@ QString CueCapturePanel::CaptureCommand() const
 void CueCapturePanel::DoCaptureNormalCue()
 {
     const QString text = CaptureCommand();
-    if (text.isEmpty() || !mBrevant) {
+    if (text.isEmpty() || !mDevice) {
         // A name that would end the command's quotes early could send a second command.
         platform::Ui::Current().Beep();
         return;
@@ -100,12 +101,12 @@ void CueCapturePanel::DoCaptureNormalCue()
     mSnapshotProgress->show();
     auto *reply = RequestReply::For(this, text);
     reply->answered = [this](const QByteArray &answer, qint64 errorCode) { CaptureAnswered(answer, errorCode); };
-    const RequestSent sent = reply->Sent(mBrevant.deviceCommands()->SendKelscript(text, reply, QVariant(), 0));
+    const RequestSent sent = reply->Sent(mDevice.deviceCommands()->SendKelscript(text, reply, QVariant(), 0));
     // A refused request has already been answered with its error; one not sent says nothing.
     if (sent == RequestSent::NotSent && HasControls()) {
         mSnapshotProgress->hide();
-        if (mBrevant)
-            DeferredNotice::TellNotSent(this, *mBrevant.data(), CaptureFailureMessage());
+        if (mDevice)
+            DeferredNotice::TellNotSent(this, *mDevice.deviceStatus(), CaptureFailureMessage());
     }
 }
 
@@ -214,11 +215,11 @@ void CueCapturePanel::PopulateUIWithData(const std::shared_ptr<CueResource> &cue
         mPanel->SetValue(0);
         const int64_t n = MemoryBlockExtensions::BitCount(cue->mask);
         mChannelsPopup->itemIndex(n == 0 || n == mChannels ? 0 : 2);
-        const int64_t s = mBrevant ? mBrevant.deviceCommands()->CaptureSource() : kCaptureDMXOutput;
+        const int64_t s = mDevice ? mDevice.deviceCommands()->CaptureSource() : kCaptureDMXOutput;
         if (CaptureIsDeviceSource(s)) {
             mSourcePopup->itemIndex(s);
         } else {
-            PageHost *active = mBrevant && mHost && mHost->EditsRunningShow() ? mHost.data() : nullptr;
+            PageHost *active = mDevice && mHost && mHost->EditsRunningShow() ? mHost.data() : nullptr;
             int64_t playbacks = -1;
             if (active && active->config() && active->config()->config)
                 playbacks = active->config()->config->GetIntValue(QStringLiteral("dmx,playbackCount"), -1);

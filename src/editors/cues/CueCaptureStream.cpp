@@ -77,7 +77,7 @@ QString CueCapturePanel::RecordStartCommand() const
 
 void CueCapturePanel::DoRecordButton()
 {
-    if (!mBrevant)
+    if (!mDevice)
         return;
     if (mRecordState != 0) {
         SendRecordStop();
@@ -88,17 +88,17 @@ void CueCapturePanel::DoRecordButton()
         platform::Ui::Current().Beep();
         return;
     }
-    DeviceCommand::Send(mBrevant, text, {window(), QStringLiteral("The recording could not be started.")});
+    DeviceCommand::Send(mDevice.deviceCommands(), text, {window(), QStringLiteral("The recording could not be started.")});
 }
 
 void CueCapturePanel::StreamInfoTimerActionHandler()
 {
     // One poll at a time: unanswered polls would take every connection to the device, and the
     // "Record Stop" the user asks for could not go out.
-    if (!mBrevant || mStreamInfoOutstanding)
+    if (!mDevice || mStreamInfoOutstanding)
         return;
     mStreamInfoOutstanding = true;
-    if (mBrevant.deviceCommands()->RequestRecordStreamInfo(this) != RequestSent::Sent)
+    if (mDevice.deviceCommands()->RequestRecordStreamInfo(this) != RequestSent::Sent)
         mStreamInfoOutstanding = false;
 }
 

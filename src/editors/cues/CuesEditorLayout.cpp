@@ -87,7 +87,7 @@ void CuesEditorPanel::CreateControls()
                                         {.touched = [this] { return touched(); },
                                          .apply = [this](int row) { DoApply(row); },
                                          .load = nullptr,
-                                         .device = [this] { return brevant(); }});
+                                         .device = [this] { return deviceCommands(); }});
     mObjectList->SelectionWillChange = [this](int lastRow, int) { return mRecords->SelectionWillChange(lastRow); };
     connect(mObjectList, &SuperListBox::UserChanged, this, &CuesEditorPanel::ObjectList_UserChanged);
     connect(mObjectList, &QVResourceListBox::DirectoryUpdated, this, &CuesEditorPanel::ObjectList_DirectoryUpdated);

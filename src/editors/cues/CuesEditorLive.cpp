@@ -124,7 +124,7 @@ void CuesEditorPanel::SendPlayCommand(const std::optional<QString> &command)
         platform::Ui::Current().Beep();
         return;
     }
-    DeviceCommand::Send(brevant(), *command,
+    DeviceCommand::Send(deviceCommands(), *command,
                         {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(*command)});
 }
 

@@ -10,10 +10,11 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceCommands.h"
 #include "device/DeviceRequestQueue.h"
 #include "editors/cues/CueStackDialogs.h"
 #include "model/ZoneResource.h"
-#include "panels/DeviceLink.h"
+#include "panels/FaceLink.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
@@ -36,7 +37,7 @@ QObject *CueStackRequestOwner(PageHost *host, QObject *panel)
 }
 
 // window: where a failure is told; the page's window, or the editor window when the page has gone.
-void SendLoadZones(Brevant *device, QObject *window)
+void SendLoadZones(DeviceCommands *device, QObject *window)
 {
     SendReload(device, QStringLiteral("LOAD ZONES"), window);
 }
@@ -203,7 +204,7 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
         };
         if (!request->TakenOrDropped(host->RequestCreateDirectory(folder, request, QVariant()))) {
             qCWarning(lcUi).noquote() << "no connection took the new folder" << folder;
-            if (Brevant *device = self->brevant())
+            if (DeviceStatus *device = self->deviceStatus())
                 DeferredNotice::TellNotSent(self, *device,
                                             QStringLiteral("The %1 \"%2\" was not created.")
                                                 .arg(self->CueStackKindWord(), name));
@@ -222,13 +223,12 @@ void CuesEditorPanel::CreateEmptyZone(const QString &folder)
                                             .arg(StringExtensions::PathLeaf(folder)),
                                   this);
     PageHostPointer hostLink(host);
-    DeviceLink device(brevant());
     // The zone shows in the list and on the device only once its record is there.
     store->followUp = [hostLink] {
         if (hostLink.data())
             hostLink->RefreshCueStacks();
     };
-    store->ReloadWith(brevant(), QStringLiteral("LOAD ZONES"));
+    store->ReloadWith(deviceCommands(), QStringLiteral("LOAD ZONES"));
     store->StoreResource(zone);
 }
 
@@ -278,7 +278,7 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
     const QString to = CueStackFolderPrefix() + newName + QLatin1Char('/');
     auto *request = RequestReply::For(CueStackRequestOwner(host, this), QStringLiteral("the move of ") + from);
     PageHostPointer hostLink(host);
-    DeviceLink device(brevant());
+    const FaceLink<DeviceCommands> device(deviceCommands());
     const bool cueIdiom = mCueIdiom;
     QPointer<CuesEditorPanel> self(this);
     request->acknowledged = [hostLink, device, cueIdiom, oldName](const QString &path, qint64 ackType) {
@@ -288,7 +288,7 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
         hostLink->SelectStackAfterRefresh(StringExtensions::PathLeaf(destination));
         hostLink->RefreshCueStacks();
         if (!cueIdiom) {
-            SendLoadZones(device, dynamic_cast<QObject *>(hostLink.data()));
+            SendLoadZones(device.Get(), dynamic_cast<QObject *>(hostLink.data()));
             if (hostLink.data())
                 hostLink->MarkZoneDirty(oldName);
         }
@@ -302,7 +302,7 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
     };
     if (!request->TakenOrDropped(host->RequestMoveFile(from, to, request, QVariant()))) {
         qCWarning(lcUi).noquote() << "no connection took the move of" << from << "to" << to;
-        if (Brevant *dev = brevant())
+        if (DeviceStatus *dev = deviceStatus())
             DeferredNotice::TellNotSent(this, *dev,
                                         QStringLiteral("The %1 \"%2\" was not renamed.").arg(CueStackKindWord(), oldName));
     }
@@ -338,7 +338,7 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
     auto *windowListener = dynamic_cast<QVWebDAVListener *>(host);
     if (!host->RequestDeletePath(folder, windowListener, QVariant())) {
         qCWarning(lcUi).noquote() << "no connection took the deletion of" << folder;
-        if (Brevant *device = brevant())
+        if (DeviceStatus *device = deviceStatus())
             DeferredNotice::TellNotSent(this, *device,
                                         QStringLiteral("The %1 \"%2\" was not deleted.").arg(CueStackKindWord(), name));
     }

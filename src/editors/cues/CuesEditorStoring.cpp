@@ -449,7 +449,7 @@ void CuesEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const
     };
     const auto reloadZones = [this] {
         // An offline project has no device to tell.
-        SendReload(brevant(), QStringLiteral("LOAD ZONES"), window());
+        SendReload(deviceCommands(), QStringLiteral("LOAD ZONES"), window());
     };
     switch (ackType) {
     case DeviceCodes::Ack::FolderCreated:

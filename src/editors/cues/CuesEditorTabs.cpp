@@ -79,7 +79,7 @@ void CuesEditorPanel::ShowTabPanel(int index)
 
     if (index == kCaptureTab) {
         if (!mCapturePanel) {
-            mCapturePanel = new CueCapturePanel(mCueIdiom, brevant(), mStackName, host());
+            mCapturePanel = new CueCapturePanel(mCueIdiom, deviceLink(), mStackName, host());
             mScrollView->EmbedPanel(mCapturePanel, 0, 0, true);
             mScrollView->contentHeight(mCapturePanel->contentHeight());
         }

@@ -210,7 +210,7 @@ void DMXEditorPanel::PageBecameActive()
         mRegistered = true;
         host()->WarningsChangedObserverAdd(this);
     }
-    ScrollView->brevant = brevant();
+    ScrollView->device = deviceLink();
     ScrollView->editorWindow = host();
     ScrollView->parentPanel = this;
     ScrollView->NotifyPanelDidBecomeActive();

@@ -47,7 +47,7 @@ void GroupsEditorPanel::DoSelectGroupInRow(int row, int64_t playback)
     if (playback >= 1)
         command = QStringLiteral("P%1 ").arg(playback);
     command += QStringLiteral("U%1").arg(record->resID);
-    DeviceCommand::Send(brevant(), command,
+    DeviceCommand::Send(deviceCommands(), command,
                         {window(), QStringLiteral("Group %1 could not be selected on the device.").arg(record->resID)},
                         DeviceCommand::Retry::No, 0);
 }

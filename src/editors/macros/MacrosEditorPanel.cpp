@@ -113,7 +113,7 @@ void MacrosEditorPanel::ListingDone()
 void MacrosEditorPanel::DoExecuteMacroInRow(int row)
 {
     const QVResourceListRowDataPtr record = ObjectList->rowData(row);
-    Brevant *device = brevant();
+    DeviceCommands *device = deviceCommands();
     DeviceStatus *status = deviceStatus();
     if (!record || !device) {
         platform::Ui::Current().Beep();

@@ -181,7 +181,7 @@ void GeneralEditorPanel::CopyToFields(const QVariant &data, bool refresh)
 
 void GeneralEditorPanel::Event_PanelDidBecomeActive_General()
 {
-    ScrollView->brevant = brevant();
+    ScrollView->device = deviceLink();
     ScrollView->editorWindow = host();
     ScrollView->parentPanel = this;
     ScrollView->NotifyPanelDidBecomeActive();

@@ -92,7 +92,7 @@ void IndicatorsSettingsPanel::Indicator_UserChanged(int index)
     const QColor value = button->propertyColors[0];
     if (!SameIndicatorValue(value, mLastColor[size_t(index)])) {
         mLastColor[size_t(index)] = value;
-        DeviceCommand::ShowStationColor(brevant(), -1, -1, BrevantUIHelpers::GetIndicatorPropertyName(index, false),
+        DeviceCommand::ShowStationColor(deviceCommands(), -1, -1, BrevantUIHelpers::GetIndicatorPropertyName(index, false),
                                         platform::ColorValue(value),
                                         {window(),
                                          QStringLiteral("The new colour could not be shown on the stations.")});
@@ -165,7 +165,7 @@ void IndicatorsSettingsPanel::DoRevert()
             continue;
         Indicator(i)->propertyColors[0] = mOriginalColor[member];
         mLastColor[member] = mOriginalColor[member];
-        DeviceCommand::ShowStationColor(brevant(), -1, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
+        DeviceCommand::ShowStationColor(deviceCommands(), -1, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
                                         platform::ColorValue(mOriginalColor[member]),
                                         {window(),
                                          QStringLiteral("The stations could not be given back their colours.")});

@@ -53,10 +53,10 @@ QVEditorPanel *StationObjectPanel::HostPage() const
     return nullptr;
 }
 
-Brevant *StationObjectPanel::Device() const
+DeviceCommands *StationObjectPanel::Device() const
 {
     QVEditorPanel *page = HostPage();
-    return page ? page->brevant() : nullptr;
+    return page ? page->deviceCommands() : nullptr;
 }
 
 DeviceStatus *StationObjectPanel::Status() const

@@ -6,7 +6,7 @@
 #include "model/Resource.h"
 #include "panels/ResourceViewDelegate.h"
 
-class Brevant;
+class DeviceCommands;
 class DeviceStatus;
 class PageHost;
 class QVEditorPanel;
@@ -50,7 +50,7 @@ protected:
     // The page that embeds the panel, and through it the device and the window; none while the
     // panel is not embedded.
     QVEditorPanel *HostPage() const;
-    Brevant *Device() const;
+    DeviceCommands *Device() const;
     DeviceStatus *Status() const;
     PageHost *Host() const;
 

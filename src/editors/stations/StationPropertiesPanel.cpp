@@ -488,7 +488,7 @@ void StationPropertiesPanel::DoRevert()
     StationObjectPanel::DoRevert();
     if (!mStation)
         return;
-    Brevant *device = Device();
+    DeviceCommands *device = Device();
     for (int i = 0; i < StationResource::kIndicatorCount; ++i) {
         if (mStation->colors(i) == platform::ColorValue(mOriginalColor[i]) || !device)
             continue;
@@ -588,7 +588,7 @@ void StationPropertiesPanel::IndicatorColors_UserChanged()
 {
     if (!mStation)
         return;
-    Brevant *device = Device();
+    DeviceCommands *device = Device();
     for (int i = 0; i < IndicatorColors->propertyColors.size() && i < StationResource::kIndicatorCount; ++i) {
         if (platform::ColorValue(IndicatorColors->propertyColors[i]) == mStation->colors(i))
             continue;

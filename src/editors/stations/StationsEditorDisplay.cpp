@@ -443,7 +443,7 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
         // A panel edits one station for its life: another station's layout gets a panel of its own.
         ClosePanelsExcept(layoutPanel && station && layoutPanel->station() == station->resID ? layoutPanel : nullptr);
         if (!layoutPanel && station) {
-            layoutPanel = new LayoutEditorPanel(host(), brevant(), station->resID, page, station->style(),
+            layoutPanel = new LayoutEditorPanel(host(), deviceLink(), station->resID, page, station->style(),
                                                 station->viewportWidth(), station->viewportHeight());
             connect(layoutPanel, &LayoutEditorPanel::Touched, this, &StationsEditorPanel::LayoutTouchedHandler);
             connect(layoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);

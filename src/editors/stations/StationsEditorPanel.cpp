@@ -165,7 +165,7 @@ void StationsEditorPanel::CreateControls()
                                             [this](const std::shared_ptr<Resource> &res, QVWebDAVListener *listener) {
                                                 return host() && host()->RequestLoadResource(res, listener, {});
                                             },
-                                         .device = [this] { return brevant(); }});
+                                         .device = [this] { return deviceCommands(); }});
     mRecords->SetButtons(ApplyButton, RevertButton);
 }
 

@@ -63,7 +63,7 @@ std::shared_ptr<Resource> StationsEditorPanel::SavedCopy(const std::shared_ptr<R
 void StationsEditorPanel::ReloadStations()
 {
     QObject *window = dynamic_cast<QObject *>(host());
-    SendReload(brevant(), QStringLiteral("LOAD STATIONS"), window ? window : this);
+    SendReload(deviceCommands(), QStringLiteral("LOAD STATIONS"), window ? window : this);
 }
 
 void StationsEditorPanel::DoNewStation()

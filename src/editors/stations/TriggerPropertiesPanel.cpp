@@ -13,6 +13,7 @@
 #include "controls/SuperTextField.h"
 #include "controls/rules/QVRuleView.h"
 #include "core/Logging.h"
+#include "device/DeviceCommands.h"
 #include "device/DeviceStatus.h"
 #include "editors/stations/StationPanelParts.h"
 #include "editors/stations/StationsEditorPanel.h"
@@ -59,7 +60,7 @@ TriggerPropertiesPanel::TriggerPropertiesPanel(QWidget *parent) : StationObjectP
 TriggerPropertiesPanel::~TriggerPropertiesPanel()
 {
     SendRelease();
-    if (DeviceStatus *observed = mObserved.deviceStatus())
+    if (DeviceStatus *observed = mObserved.Get())
         observed->SystemStatusObserverRemove(this);
 }
 
@@ -164,12 +165,12 @@ void TriggerPropertiesPanel::CreateControls()
 void TriggerPropertiesPanel::showEvent(QShowEvent *event)
 {
     StationObjectPanel::showEvent(event);
-    Brevant *device = Device();
-    if (device && device != mObserved) {
-        if (DeviceStatus *observed = mObserved.deviceStatus())
+    DeviceStatus *device = Status();
+    if (device && device != mObserved.Get()) {
+        if (DeviceStatus *observed = mObserved.Get())
             observed->SystemStatusObserverRemove(this);
         mObserved = device;
-        mObserved.deviceStatus()->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(Host()));
+        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(Host()));
     }
 }
 
@@ -333,7 +334,7 @@ bool TriggerPropertiesPanel::AnswerTestScript(const QString &script)
 {
     if (TestScript)
         return TestScript(script);
-    Brevant *device = Device();
+    DeviceCommands *device = Device();
     return device && DeviceCommand::TestScript(*device, script);
 }
 
@@ -369,7 +370,7 @@ void TriggerPropertiesPanel::IndicatorColors_UserChanged()
 {
     if (!mTrigger)
         return;
-    Brevant *device = Device();
+    DeviceCommands *device = Device();
     for (int i = 0; i < IndicatorColors->propertyColors.size() && i < 8; ++i) {
         const QColor colour = IndicatorColors->propertyColors[i];
         if (platform::ColorValue(colour) == mTrigger->colors[i])
@@ -395,7 +396,7 @@ void TriggerPropertiesPanel::DoRevert()
     StationObjectPanel::DoRevert();
     if (!mTrigger)
         return;
-    Brevant *device = Device();
+    DeviceCommands *device = Device();
     for (int i = 0; i < 8; ++i) {
         if (!device || mTrigger->colors[i] == platform::ColorValue(mOriginalColors[i]))
             continue;
@@ -424,7 +425,7 @@ bool TriggerPropertiesPanel::TestButton_MouseDown(int x, int y)
     Q_UNUSED(y)
     TestButton->SetValue(true);
     SendRelease();
-    Brevant *device = Device();
+    DeviceCommands *device = Device();
     const QString command = TestCommand();
     if (DeviceCommand::Send(device, command + QStringLiteral(" PRESS"),
                             {window(), QStringLiteral("The button could not be pressed on the device.")})) {
@@ -452,7 +453,7 @@ void TriggerPropertiesPanel::SendRelease()
     if (TestButton)
         TestButton->SetValue(false);
     // A release that is lost leaves the button held on the device: it waits for a free connection.
-    DeviceCommand::Send(mPressDevice, command + QStringLiteral(" RELEASE"),
+    DeviceCommand::Send(mPressDevice.Get(), command + QStringLiteral(" RELEASE"),
                         {window(), QStringLiteral("The button could not be released on the device.")},
                         DeviceCommand::Retry::WhenConnectionFrees);
     mPressDevice = nullptr;

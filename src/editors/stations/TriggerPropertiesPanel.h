@@ -10,7 +10,7 @@
 #include "device/SystemStatusObserver.h"
 #include "editors/stations/StationObjectPanel.h"
 #include "model/TriggerResource.h"
-#include "panels/DeviceLink.h"
+#include "panels/FaceLink.h"
 #include "panels/RuleRows.h"
 #include "platform/ControlSet.h"
 
@@ -109,8 +109,8 @@ private:
     void RuleAddButtonTemplate_Action(int index);
 
     // Registered with this device as a status observer.
-    DeviceLink mObserved;
+    FaceLink<DeviceStatus> mObserved;
     // The device and command of a press sent, until its release is sent.
-    DeviceLink mPressDevice;
+    FaceLink<DeviceCommands> mPressDevice;
     QString mPressSent;
 };

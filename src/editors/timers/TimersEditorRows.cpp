@@ -60,7 +60,7 @@ void TimersEditorPanel::DoExecuteTimerInRow(int row)
 {
     const QVResourceListRowDataPtr record = ObjectList->rowData(row);
     const auto timer = record ? RecordOf(record->res) : nullptr;
-    Brevant *device = brevant();
+    DeviceCommands *device = deviceCommands();
     DeviceStatus *status = deviceStatus();
     if (!timer || !device) {
         platform::Ui::Current().Beep();

@@ -64,7 +64,7 @@ void VariablesEditorPanel::SendVariableCommand(const QString &command, const QSt
     }
     if (parts.isEmpty() || parts.first().isEmpty())
         return;
-    DeviceCommand::Send(brevant(), command,
+    DeviceCommand::Send(deviceCommands(), command,
                         {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(command)});
 }
 

@@ -69,8 +69,8 @@ void VariablesEditorPanel::StopPolling()
     mPoller.Stop();
     if (DeviceRequestQueue *device = deviceRequests())
         device->DequeueRequestsForListener(this);
-    if (mObserved && mObserved != brevant())
-        mObserved.deviceRequests()->DequeueRequestsForListener(this);
+    if (DeviceRequestQueue *observed = mObserved.deviceRequests(); observed && observed != deviceRequests())
+        observed->DequeueRequestsForListener(this);
 }
 
 bool VariablesEditorPanel::SendPoll()

@@ -242,9 +242,9 @@ void VariablesEditorPanel::DoApply()
     const QString volatileList = volatileNames.join(u',');
     const QString nonVolatileList = nonVolatileNames.join(u',');
     DeviceCommand::Request(
-        brevant(),
+        deviceCommands(),
         // The command goes with the device, so the face it holds is alive at every call.
-        [settings = deviceSettings(), volatileList, nonVolatileList](Brevant &, QVHTTPListener *listener) {
+        [settings = deviceSettings(), volatileList, nonVolatileList](DeviceCommands &, QVHTTPListener *listener) {
             return settings->RequestSetVariableScope(volatileList, nonVolatileList, listener, 0);
         },
         {window(), QStringLiteral("The device could not be told which variables keep their values.")});
@@ -273,7 +273,7 @@ bool VariablesEditorPanel::RefuseUntilLoaded()
 void VariablesEditorPanel::PanelDidBecomeActive_Variables()
 {
     if (DeviceStatus *device = deviceStatus()) {
-        mObserved = brevant();
+        mObserved = deviceLink();
         device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
     }
     StartPolling();

@@ -434,7 +434,7 @@ void ZoneListPanel::CreateEmptyZone(const QString &folderPath)
     zone->directory = folderPath;
     auto *store = new ObjectStore(
         host, QStringLiteral("The record of the zone \"%1\"").arg(StringExtensions::PathLeaf(folderPath)), this);
-    store->ReloadWith(brevant(), QStringLiteral("LOAD ZONES"));
+    store->ReloadWith(deviceCommands(), QStringLiteral("LOAD ZONES"));
     QPointer<ZoneListPanel> self(this);
     store->stored = [self] {
         if (self)

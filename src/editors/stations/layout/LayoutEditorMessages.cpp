@@ -152,7 +152,7 @@ void LayoutEditorPanel::StoreLayout(const QString &layout)
     auto *store =
         new ObjectStore(host(), QStringLiteral("The layout of page %1.%2").arg(mStation).arg(mPage), this);
     // The device shows the stored page again also when the panel has closed meanwhile.
-    store->ReloadWith(brevant(), command);
+    store->ReloadWith(deviceCommands(), command);
     store->stored = [this] {
         emit Touched(false);
         emit LayoutSaved();

@@ -66,7 +66,7 @@ constexpr int kLayoutDesignScaleMenuX = 495;
 
 } // namespace
 
-LayoutEditorPanel::LayoutEditorPanel(PageHost *window, Brevant *device, int64_t station, int64_t page,
+LayoutEditorPanel::LayoutEditorPanel(PageHost *window, const DeviceLink &device, int64_t station, int64_t page,
                                      const QString &style, int64_t width, int64_t height,
                                      std::unique_ptr<LayoutServerLink> server, QWidget *parent)
     : QVEditorPanel(parent)
@@ -77,7 +77,7 @@ LayoutEditorPanel::LayoutEditorPanel(PageHost *window, Brevant *device, int64_t 
     setFocusPolicy(Qt::StrongFocus);
     MakeControls();
     host(window);
-    brevant(device);
+    SetDevice(device);
     mStation = station;
     mPage = page;
     mStyle = style;

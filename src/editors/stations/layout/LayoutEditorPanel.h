@@ -32,7 +32,7 @@ public:
 
     // page: the page's number, 0 for a station without a current page. server: the program's own
     // local server when none is given.
-    LayoutEditorPanel(PageHost *editorWindow, Brevant *device, int64_t station, int64_t page, const QString &style,
+    LayoutEditorPanel(PageHost *editorWindow, const DeviceLink &device, int64_t station, int64_t page, const QString &style,
                       int64_t width, int64_t height, std::unique_ptr<LayoutServerLink> server = {},
                       QWidget *parent = nullptr);
     ~LayoutEditorPanel() override;
