@@ -179,6 +179,10 @@ OfflineProject::~OfflineProject()
 {
     if (!mReplies.empty())
         qCDebug(lcOffline) << mReplies.size() << "offline replies dropped with their project";
+    // Work asked for is done, though nobody hears of it any more.
+    for (const Reply &reply : mReplies)
+        if (reply.work)
+            reply.work();
     sPendingReplies -= qsizetype(mReplies.size());
 }
 
@@ -406,21 +410,34 @@ bool OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, 
 {
     const QString from = Full(showPath, fromPath);
     const QString to = Full(showPath, toPath);
-    qint64 failure = 0;
-    if (!Exists(QFileInfo(from))) {
-        failure = DeviceCodes::NotFound;
-    } else if (from != to) {
-        // An existing destination file is replaced, as a WebDAV MOVE replaces it.
-        const QFileInfo destination(to);
-        bool ok = true;
-        if (destination.exists() && !destination.isDir() && !QFileInfo(from).isDir())
-            ok = QFile::remove(to);
-        if (!ok || !QDir().rename(from, to))
-            failure = DeviceCodes::Forbidden;
-    }
-    if (failure)
-        qCWarning(lcOffline) << "could not move" << from << "to" << to << "code" << failure;
-    Answer(listener, failure, fromPath + u',' + toPath, DeviceCodes::Ack::Moved, userData);
+    // The move is made as its answer goes: whoever watches the folders (the project list, an open
+    // window) learns of it from the answer first, whatever was asked in between sees it as it was.
+    auto failure = std::make_shared<qint64>(0);
+    const auto move = [from, to, failure] {
+        if (!Exists(QFileInfo(from))) {
+            *failure = DeviceCodes::NotFound;
+        } else if (from != to) {
+            // An existing destination file is replaced, as a WebDAV MOVE replaces it.
+            const QFileInfo destination(to);
+            bool ok = true;
+            if (destination.exists() && !destination.isDir() && !QFileInfo(from).isDir())
+                ok = QFile::remove(to);
+            if (!ok || !QDir().rename(from, to))
+                *failure = DeviceCodes::Forbidden;
+        }
+        if (*failure)
+            qCWarning(lcOffline) << "could not move" << from << "to" << to << "code" << *failure;
+    };
+    const QString path = fromPath + u',' + toPath;
+    Queue(
+        listener, path,
+        [failure, path, userData](QVWebDAVListener &target) {
+            if (*failure)
+                target.FILE_ReceiveError(*failure, path, userData);
+            else
+                target.FILE_ReceiveACK(path, DeviceCodes::Ack::Moved, userData);
+        },
+        move);
     return true;
 }
 
@@ -629,9 +646,9 @@ void OfflineProject::Answer(QVWebDAVListener *listener, qint64 failure, const QS
 }
 
 void OfflineProject::Queue(QVWebDAVListener *listener, const QString &path,
-                           std::function<void(QVWebDAVListener &)> deliver)
+                           std::function<void(QVWebDAVListener &)> deliver, std::function<void()> work)
 {
-    mReplies.push_back({ListenerPointer<QVWebDAVListener>(listener), path, std::move(deliver)});
+    mReplies.push_back({ListenerPointer<QVWebDAVListener>(listener), path, std::move(deliver), std::move(work)});
     ++sPendingReplies;
     if (!mDelivery.isActive())
         mDelivery.start();
@@ -646,6 +663,8 @@ void OfflineProject::DeliverReplies()
         const Reply reply = std::move(mReplies.front());
         mReplies.pop_front();
         --sPendingReplies;
+        if (reply.work)
+            reply.work();
         QVWebDAVListener *listener = reply.listener.get();
         if (!listener) {
             qCDebug(lcOffline) << "offline reply for" << reply.path << "dropped: its listener is gone";

@@ -19,8 +19,9 @@ class Resource;
 // error codes (409 for a store into a missing folder, 403 for a refusal, 404 for a missing source).
 // Two differ on purpose: a missing folder lists as an empty one, and a new folder is made with any
 // missing above it, an existing one acknowledged.
-// The work is done inside the call; every reply waits for the event loop and goes in the order the
-// requests were made, exactly one final reply each (a listing: its items, then its end).
+// The work is done inside the call (a move: as its answer goes); every reply waits for the event loop
+// and goes in the order the requests were made, exactly one final reply each (a listing: its items,
+// then its end).
 class OfflineProject : public QObject, public ShowFiles {
     Q_OBJECT
 public:
@@ -79,8 +80,11 @@ private:
         ListenerPointer<QVWebDAVListener> listener;
         QString path; // for the log
         std::function<void(QVWebDAVListener &)> deliver;
+        // Work done just before the answer goes, whether or not its listener is still there.
+        std::function<void()> work;
     };
-    void Queue(QVWebDAVListener *listener, const QString &path, std::function<void(QVWebDAVListener &)> deliver);
+    void Queue(QVWebDAVListener *listener, const QString &path, std::function<void(QVWebDAVListener &)> deliver,
+               std::function<void()> work = {});
     // The acknowledgement, or the failure's code.
     void Answer(QVWebDAVListener *listener, qint64 failure, const QString &path, qint64 ack, const QVariant &userData);
     void DeliverReplies();
