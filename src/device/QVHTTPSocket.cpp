@@ -222,7 +222,7 @@ void QVHTTPSocket::LogUnheardFailure(const QByteArray &text, qint64 code) const
     const QString said = text.isEmpty()
         ? QString()
         : QStringLiteral(" The device said: ") + QString::fromUtf8(text.left(kLoggedPageBytes)).simplified();
-    qCWarning(lcHTTP).noquote() << "Request" << DeviceHelpers::URLForLog(mURL) << "failed:" << DeviceErrorText(code)
+    qCWarning(lcHTTP).noquote() << "Request" << DeviceHelpers::URLForLog(mURL) << "failed with" << DeviceErrorLogText(code)
                                 << said;
 }
 
