@@ -155,7 +155,7 @@ QString Explanation(Fault fault)
     case Fault::Conflict:
         return QStringLiteral("The folder that should hold it does not exist (error 409).");
     case Fault::ServerError:
-        return QStringLiteral("The device answered with error 500.");
+        return QStringLiteral("An internal error occurred on the device.");
     case Fault::CutWhileSending:
     case Fault::CutInTheBody:
     case Fault::CutWhileAnswering:
