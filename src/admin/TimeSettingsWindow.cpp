@@ -377,22 +377,47 @@ void TimeSettingsWindow::TimerAction()
     mSecondPopup->itemIndex(time.second());
 }
 
-bool TimeSettingsWindow::WholeDate(int year, int month, int day) const
+TimeSettingsWindow::Missing TimeSettingsWindow::WhatIsMissing(int year, int month, int day,
+                                                              const QString &timezone) const
 {
-    const bool chosen = mYearPopup->itemIndex() >= 0 && mMonthPopup->itemIndex() >= 0 && mDayPopup->itemIndex() >= 0
-                        && mHourPopup->itemIndex() >= 0 && mAMPMPopup->itemIndex() >= 0
-                        && mMinutePopup->itemIndex() >= 0 && mSecondPopup->itemIndex() >= 0;
-    return chosen && QDate::isValid(year, month, day);
+    const QStringList zone = TimeSettingsText::SplitZone(timezone);
+    if (zone[0].isEmpty())
+        return {zone[1].isEmpty() ? QStringLiteral("Choose the region and the location of the device's time zone.")
+                                  : QStringLiteral("Choose the region of the device's time zone."),
+                mRegionPopup};
+    if (zone[1].isEmpty())
+        return {QStringLiteral("Choose the location of the device's time zone."), mCityPopup};
+    const std::pair<SuperPopupMenu *, const char *> parts[] = {
+        {mMonthPopup, "month"},   {mDayPopup, "day"},       {mYearPopup, "year"},      {mHourPopup, "hour"},
+        {mMinutePopup, "minute"}, {mSecondPopup, "second"}, {mAMPMPopup, "AM or PM"},
+    };
+    for (const auto &[popup, name] : parts) {
+        if (popup->itemIndex() < 0)
+            return {QStringLiteral("Choose the ") + QLatin1String(name) + QStringLiteral(" to set."), popup};
+    }
+    if (!QDate::isValid(year, month, day))
+        return {QStringLiteral("%1 %2 has no day %3.")
+                    .arg(QLocale(QLocale::English).standaloneMonthName(month))
+                    .arg(year)
+                    .arg(day),
+                mDayPopup};
+    return {};
 }
 
 bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int minute, int second,
                                   const QString &ntpServers, const QString &timezone)
 {
-    // A day the month does not have, no year, or a zone without its region or location would set
-    // the device to something nobody chose.
-    const QStringList zone = TimeSettingsText::SplitZone(timezone);
-    if (!WholeDate(year, month, day) || zone[0].isEmpty() || zone[1].isEmpty() || !mBrevant) {
+    if (!mBrevant) {
         platform::Ui::Current().Beep();
+        return false;
+    }
+    // A day the month does not have, no year, or a zone without its region or location would set
+    // the device to something nobody chose: the user is told what to choose, and the choice is
+    // where the keys go.
+    const Missing missing = WhatIsMissing(year, month, day, timezone);
+    if (missing.control) {
+        missing.control->setFocus(Qt::OtherFocusReason);
+        DeferredNotice::Tell(this, QStringLiteral("The time settings were not sent."), missing.explanation);
         return false;
     }
     if (mBrevant->isRemote) {
@@ -433,7 +458,7 @@ bool TimeSettingsWindow::DoApply()
 void TimeSettingsWindow::SetTimeButton_Action()
 {
     mNextPurpose = SendPurpose::SetNow;
-    // What could not be sent has been told: a beep for an incomplete date, a message otherwise.
+    // What could not be sent has been told.
     SendTIME(int(mYearPopup->itemIndex()) + kTimeFirstYear, int(mMonthPopup->itemIndex()) + 1,
              int(mDayPopup->itemIndex()) + 1, GetHour(), int(mMinutePopup->itemIndex()),
              int(mSecondPopup->itemIndex()), QString(), GetTimezone());

@@ -25,10 +25,11 @@ struct MenuItem;
 // longest poll interval or a date and time set by hand. Asks the device for its settings when made
 // and shows them; the manual date and time follow the computer's clock until the user touches them.
 // OK sends (an HTTP request for a device added by address, the "#TIME|" line by multicast for one
-// found by discovery); an impossible date or an incomplete zone beeps and sends nothing. The window
-// closes once the device has taken the settings (at once for the multicast line, which has no
-// answer); a device that refuses them or cannot be reached is told, and the window stays open with
-// what the user chose. When the device's settings cannot be read, the window says why.
+// found by discovery); an impossible date or an incomplete zone sends nothing, says what to choose
+// and puts the focus there. The window closes once the device has taken the settings (at once for
+// the multicast line, which has no answer); a device that refuses them or cannot be reached is told,
+// and the window stays open with what the user chose. When the device's settings cannot be read,
+// the window says why.
 class TimeSettingsWindow : public QDialog, public QVHTTPListener {
     Q_OBJECT
 public:
@@ -98,7 +99,13 @@ private:
     void RegionPopup_Change();
     void SetTimePopup_UserChanged();
     void OKButton_Action();
-    bool WholeDate(int year, int month, int day) const;
+    // What the user has still to choose before the settings can be sent, and the control to choose
+    // it in; no control when nothing is missing.
+    struct Missing {
+        QString explanation;
+        QWidget *control = nullptr;
+    };
+    Missing WhatIsMissing(int year, int month, int day, const QString &timezone) const;
     enum class SendPurpose { None, Apply, SetNow };
     void SetSending(SendPurpose purpose);
     void ReceiveSetAnswer(qint64 errorCode);

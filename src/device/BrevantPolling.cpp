@@ -5,9 +5,10 @@
 #include "base/SocketErrors.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 
 namespace {
-// Besides a time-out, the one poll error the devices are known to give in passing: not logged.
+// The one poll error the devices are known to give in passing: not logged.
 constexpr qint64 kQuietPollError = 22;
 } // namespace
 
@@ -36,11 +37,12 @@ void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, c
     if (errorCode != 0) {
         if (errorCode == platform::SocketErrors::TimedOut && requestType == DeviceCodes::Request::SystemStatus)
             setLocalNetworkError(true);
-        if (errorCode != platform::SocketErrors::TimedOut && errorCode != kQuietPollError)
-            failures.Failed(errorCode, QStringLiteral("poll %1 of %2 failed with error %3")
+        // Written once when the failures start, however many polls they last.
+        if (errorCode != kQuietPollError)
+            failures.Failed(errorCode, QStringLiteral("poll %1 of %2 failed with %3")
                                            .arg(requestType)
                                            .arg(ipAddress)
-                                           .arg(errorCode));
+                                           .arg(DeviceErrorLogText(errorCode)));
         mRefreshTimer.setInterval(3000);
         return;
     }

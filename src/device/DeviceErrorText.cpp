@@ -4,6 +4,41 @@
 #include "device/DeviceStatus.h"
 #include "device/TransportCodes.h"
 
+namespace {
+// The statuses a device's web or WebDAV server answers with, beyond those the program itself names.
+QString DeviceStatusText(qint64 status)
+{
+    switch (status) {
+    case 400:
+        return QStringLiteral("The device did not understand the request.");
+    case DeviceCodes::MethodNotAllowed:
+        return QStringLiteral("The device does not allow that here: a folder of that name may exist already.");
+    case 408:
+        return QStringLiteral("The device stopped waiting for the rest of the request.");
+    case 412:
+        return QStringLiteral("The device would not replace it: it exists already or was changed meanwhile.");
+    case 413:
+        return QStringLiteral("It is too large for the device to take.");
+    case 414:
+        return QStringLiteral("Its name or path is too long for the device.");
+    case DeviceCodes::RangeNotSatisfiable:
+        return QStringLiteral("The device holds less of the file than was asked for.");
+    case 423:
+        return QStringLiteral("It is locked on the device: another program may be using it.");
+    case 500:
+        return QStringLiteral("An internal error occurred on the device.");
+    case 501:
+        return QStringLiteral("The device does not support that request.");
+    case 503:
+        return QStringLiteral("The device is busy or still starting up. Try again in a moment.");
+    case 507:
+        return QStringLiteral("The device's card is full.");
+    default:
+        return {};
+    }
+}
+} // namespace
+
 QString DeviceErrorText(qint64 errorCode)
 {
     switch (errorCode) {
@@ -45,7 +80,20 @@ QString DeviceErrorText(qint64 errorCode)
     // HTTP has no final status below 200, so these can only be socket codes.
     if (errorCode >= platform::SocketErrors::OpenDriverError && errorCode <= platform::SocketErrors::TimedOut)
         return QStringLiteral("A network error occurred (code %1).").arg(errorCode);
+    const QString status = DeviceStatusText(errorCode);
+    if (!status.isEmpty())
+        return status;
+    if (errorCode >= 400 && errorCode <= 499)
+        return QStringLiteral("The device refused the request (error %1).").arg(errorCode);
+    if (errorCode >= 500 && errorCode <= 599)
+        return QStringLiteral("The device could not carry out the request (error %1).").arg(errorCode);
     return QStringLiteral("The device answered with error %1.").arg(errorCode);
+}
+
+QString DeviceErrorLogText(qint64 errorCode)
+{
+    const QString kind = IsHTTPStatusError(errorCode) ? QStringLiteral("error") : QStringLiteral("code");
+    return kind + u' ' + QString::number(errorCode) + QStringLiteral(": ") + DeviceErrorText(errorCode);
 }
 
 qint64 NotSentCode(const DeviceStatus &device)

@@ -7,6 +7,8 @@ class DeviceStatus;
 // A sentence for the user that says why a request to a device or an offline project failed, from any
 // code a listener is handed (socket codes, HTTP statuses, the transport's and the device's own).
 QString DeviceErrorText(qint64 errorCode);
+// The same sentence for the log, led by the code itself, which the sentence may leave out.
+QString DeviceErrorLogText(qint64 errorCode);
 
 // The code that says why a request the device did not take was not sent, for a caller with no
 // listener: the device is on no network of this computer, or none of its connections was free.

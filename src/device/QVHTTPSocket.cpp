@@ -135,7 +135,7 @@ void QVHTTPSocket::ReplyReadyRead()
     if (mReleased || !mReply)
         return;
     if (mBody.size() + mReply->bytesAvailable() > mMaxBodyBytes) {
-        qCWarning(lcHTTP).noquote() << "Refused the page from" << DeviceHelpers::URLForLog(mURL) << ": longer than" << mMaxBodyBytes << "bytes";
+        mFailureDetail = QStringLiteral("the page was longer than %1 bytes").arg(mMaxBodyBytes);
         mReply->disconnect(this);
         mReply->abort();
         Event_Error(TransportCodes::BodyTooLarge);
@@ -174,15 +174,16 @@ void QVHTTPSocket::ReplyFinished()
         // that of its coded form.)
         const QVariant stated = reply->header(QNetworkRequest::ContentLengthHeader);
         if (stated.isValid() && !reply->hasRawHeader("Content-Encoding") && mBody.size() < stated.toLongLong()) {
-            qCDebug(lcHTTP).noquote() << "Page from" << DeviceHelpers::URLForLog(mURL) << "cut short at" << mBody.size()
-                                      << "of" << stated.toLongLong() << "bytes";
+            mFailureDetail = QStringLiteral("the page was cut short at %1 of %2 bytes")
+                                 .arg(mBody.size())
+                                 .arg(stated.toLongLong());
             Event_Error(ErrorCode(QNetworkReply::RemoteHostClosedError));
             return;
         }
         Event_PageReceived(mBody);
         return;
     }
-    qCDebug(lcHTTP).noquote() << "No page from" << DeviceHelpers::URLForLog(mURL) << ":" << reply->errorString();
+    mFailureDetail = reply->errorString();
     Event_Error(ErrorCode(reply->error()));
 }
 
@@ -222,8 +223,9 @@ void QVHTTPSocket::LogUnheardFailure(const QByteArray &text, qint64 code) const
     const QString said = text.isEmpty()
         ? QString()
         : QStringLiteral(" The device said: ") + QString::fromUtf8(text.left(kLoggedPageBytes)).simplified();
-    qCWarning(lcHTTP).noquote() << "Request" << DeviceHelpers::URLForLog(mURL) << "failed:" << DeviceErrorText(code)
-                                << said;
+    const QString detail = mFailureDetail.isEmpty() ? QString() : QStringLiteral(" (") + mFailureDetail + u')';
+    qCWarning(lcHTTP).noquote() << "Request" << DeviceHelpers::URLForLog(mURL) << "failed with" << DeviceErrorLogText(code)
+                                << detail + said;
 }
 
 void QVHTTPSocket::Event_ReceiveProgress(const QByteArray &newData)
@@ -263,7 +265,7 @@ void QVHTTPSocket::TimeoutTimerAction()
         mReply->disconnect(this);
         mReply->abort();
     }
-    qCDebug(lcHTTP).noquote() << "No page from" << DeviceHelpers::URLForLog(mURL) << "within" << mTimeoutMs << "ms";
+    mFailureDetail = QStringLiteral("no page within %1 ms").arg(mTimeoutMs);
     Deliver(QByteArray(), TransportCodes::TimedOut);
 }
 

@@ -16,7 +16,8 @@ class QNetworkReply;
 // back to the pool that made it: the page (status below 400, possibly empty) with code 0, an error page with
 // its HTTP status as the code and its text, or a transport failure with its code and no text. A GET
 // times out after 2000 ms; a firmware upload has no time-out and reports the progress lines the
-// device writes while it works. A request sent without a listener logs its failure.
+// device writes while it works. A request sent without a listener logs its failure; a listener logs
+// the failures it hears itself, so that one that polls can write a run of them once.
 class QVHTTPSocket : public QObject {
     Q_OBJECT
 public:
@@ -79,6 +80,8 @@ private:
     bool mReleased = false;
     // A listener that was given and has gone since hears nothing; a request sent without one logs.
     bool mListenerGiven = false;
+    // What the network said of a failure, for the log of one that nobody hears.
+    QString mFailureDetail;
     int mTimeoutMs = kDefaultTimeoutMs;
     qint64 mMaxBodyBytes = kDefaultMaxBodyBytes;
 };

@@ -130,7 +130,7 @@ void QVPlaybackView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const 
         mPoller.LogFailure(QStringLiteral("QVPlaybackView"), errorCode,
                            QStringLiteral("Received error %1 in QVPlaybackView HTTP_ReceiveResponse").arg(errorCode),
                            DebugExtensions::Log);
-        mPoller.ReplyArrived(false);
+        mPoller.ReplyFailed(errorCode);
         return;
     }
     std::optional<Reply> reply = DecodeReply(text);

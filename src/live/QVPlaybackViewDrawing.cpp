@@ -73,7 +73,7 @@ void QVPlaybackView::Paint(Graphics &g)
     y += 16;
     DrawOutputs(*g.Clip(0, y, W, GetOutputHeight()));
     if (mPoller.IsStale())
-        StaleMark::Draw(g, 0, 0, W, height(), mPoller.LastGoodReply());
+        StaleMark::Draw(g, 0, 0, W, height(), mPoller);
 }
 
 void QVPlaybackView::DrawBar(Graphics &g, int x, int y, int w, int h, float fraction, const QColor &fill)

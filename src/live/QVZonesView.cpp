@@ -90,7 +90,7 @@ void QVZonesView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVa
         mPoller.LogFailure(QStringLiteral("QVZonesView"), errorCode,
                            QStringLiteral("Received error %1 in QVZonesView HTTP_ReceiveResponse").arg(errorCode),
                            DebugExtensions::Log);
-        mPoller.ReplyArrived(false);
+        mPoller.ReplyFailed(errorCode);
         return;
     }
     std::optional<QList<ZoneRecord>> zones = DecodeReply(text);

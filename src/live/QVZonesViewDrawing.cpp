@@ -38,7 +38,7 @@ void QVZonesView::Paint(Graphics &g)
     }
     ApplyHeight(top + 4);
     if (mPoller.IsStale())
-        StaleMark::Draw(g, 0, 0, width(), height(), mPoller.LastGoodReply());
+        StaleMark::Draw(g, 0, 0, width(), height(), mPoller);
 }
 
 void QVZonesView::DrawEmpty(Graphics &g)

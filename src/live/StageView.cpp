@@ -43,7 +43,7 @@ void StageView::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType,
                            QStringLiteral("Received error %1 in StageView HTTP_ReceiveResponse").arg(errorCode),
                            DebugExtensions::Log);
         mData.reset();
-        mPoller.ReplyArrived(false);
+        mPoller.ReplyFailed(errorCode);
     } else {
         switch (requestType) {
         case 6:

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "device/DeviceCodes.h"
+#include "device/TransportCodes.h"
 
 LivePollPeriods &LivePollPeriods::Defaults()
 {
@@ -59,6 +60,7 @@ void LivePoller::Tick()
     mTimer.start(mPeriods.retryMs);
     if (mOutstanding) {
         // The last request is still on its way: asking again would only queue another behind it.
+        mFailureCode = 0;
         SetStale(true);
         return;
     }
@@ -69,6 +71,7 @@ void LivePoller::Tick()
     const bool sent = mSend();
     if (!sent) {
         mOutstanding = false;
+        mFailureCode = 0;
         SetStale(true);
     }
 }
@@ -82,7 +85,14 @@ void LivePoller::LogFailure(const QString &view, qint64 kind, const QString &lin
 
 void LivePoller::ReplyArrived(bool good)
 {
+    // A reply the view could not use came, so the device did answer.
+    Arrived(good, good ? 0 : TransportCodes::MalformedReply);
+}
+
+void LivePoller::Arrived(bool good, qint64 failureCode)
+{
     mOutstanding = false;
+    mFailureCode = failureCode;
     if (good) {
         mFailures.Succeeded();
         mLastGoodReply = QDateTime::currentDateTime();
@@ -106,10 +116,11 @@ void LivePoller::ReplyIgnored()
 
 void LivePoller::ReplyFailed(qint64 errorCode)
 {
-    if (errorCode == DeviceCodes::NoDevice)
+    if (errorCode == DeviceCodes::NoDevice) {
         ReplyIgnored();
-    else
-        ReplyArrived(false);
+        return;
+    }
+    Arrived(false, errorCode);
 }
 
 void LivePoller::SetStale(bool stale)

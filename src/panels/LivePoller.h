@@ -39,12 +39,13 @@ public:
     // The period the timer is armed with.
     int PendingPeriod() const { return mTimer.interval(); }
 
-    // A reply arrived: good ones move the next poll to the after-reply period.
+    // A reply arrived: good ones move the next poll to the after-reply period; a bad one is a reply
+    // the view could not read.
     void ReplyArrived(bool good);
     // A reply arrived that the view does not show: only the way is clear for the next request.
     void ReplyIgnored();
     // A reply failed with errorCode: the data is now old, unless there is no device at all (an
-    // offline project), whose data cannot be.
+    // offline project), whose data cannot be. The code is kept to say why.
     void ReplyFailed(qint64 errorCode);
     // Logs a failed reply through write, once when failures start or change kind (kind: the error
     // code, say); the good reply that ends them writes one more line there. view names the view.
@@ -62,11 +63,15 @@ public:
     bool IsStale() const { return mStale; }
     // When the last good reply came; invalid before the first.
     QDateTime LastGoodReply() const { return mLastGoodReply; }
+    // While stale: the code of the failed reply that made it so, or 0 when the device did not answer
+    // (a poll found the last one unanswered, or could not be sent).
+    qint64 FailureCode() const { return mFailureCode; }
 
 signals:
     void StaleChanged();
 
 private:
+    void Arrived(bool good, qint64 failureCode);
     void SetStale(bool stale);
 
     std::function<bool()> mSend;
@@ -76,5 +81,6 @@ private:
     bool mPollWanted = false;
     bool mStale = false;
     QDateTime mLastGoodReply;
+    qint64 mFailureCode = 0;
     RepeatingFailureLog mFailures{QString(), nullptr};
 };

@@ -65,7 +65,7 @@ void RequestReply::End()
 void RequestReply::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
 {
     if (errorCode != 0 && !mEnded && (!mOwner || !answered))
-        qCWarning(lcUi).noquote() << mWhat << "failed:" << DeviceErrorText(errorCode) << text.left(200);
+        qCWarning(lcUi).noquote() << mWhat << "failed with" << DeviceErrorLogText(errorCode) << text.left(200);
     const bool open = Open("the answer");
     const auto handler = std::move(answered);
     End();
@@ -102,7 +102,7 @@ void RequestReply::FILE_ReceiveDirectoryItem(const QString &path, const QDateTim
 void RequestReply::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
 {
     if (!mEnded && (!mOwner || !failed))
-        qCWarning(lcUi).noquote() << mWhat << "failed for" << path << "with" << DeviceErrorText(errorCode);
+        qCWarning(lcUi).noquote() << mWhat << "failed for" << path << "with" << DeviceErrorLogText(errorCode);
     const bool open = Open("the error");
     const auto handler = std::move(failed);
     End();

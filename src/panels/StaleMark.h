@@ -17,10 +17,13 @@ namespace StaleMark {
 
 // The colour of the dimming.
 QColor Dim();
-// When the last good reply came, as the label says it.
-QString Text(const QDateTime &lastGoodReply);
-// The area at x, y dimmed and, where it has room, labelled at its top right with Text.
-void Draw(platform::Graphics &g, int x, int y, int width, int height, const QDateTime &lastGoodReply);
+// What the label says: the device's error when it answered with one (failureCode as a poller keeps
+// it), else that no reply came since the last good one.
+QString Text(const QDateTime &lastGoodReply, qint64 failureCode = 0);
+QString Text(const LivePoller &poller);
+// The area at x, y dimmed and, where it has room, labelled at its top right with the poller's Text
+// (or, where that is too long, a shorter form of it).
+void Draw(platform::Graphics &g, int x, int y, int width, int height, const LivePoller &poller);
 
 } // namespace StaleMark
 

@@ -35,7 +35,7 @@ void DeferredNotice::Tell(QObject *context, const QString &message, const QStrin
 void DeferredNotice::TellFailure(QObject *context, const QString &message, qint64 errorCode)
 {
     if (errorCode == DeviceCodes::ShowFolderGone) {
-        qCWarning(lcUi).noquote() << message << DeviceErrorText(errorCode);
+        qCWarning(lcUi).noquote() << message << DeviceErrorLogText(errorCode);
         return;
     }
     Tell(context, message, DeviceErrorText(errorCode));

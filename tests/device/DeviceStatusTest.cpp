@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "FakeDevice.h"
+#include "LogCapture.h"
 #include "RecordingListener.h"
 #include "WaitUntil.h"
 #include "base/Bytes.h"
@@ -152,6 +153,50 @@ TEST_F(DevicePolling, AFailingStatusPollMarksTheDeviceUnreachableOnce)
     device->HTTP_ReceiveResponse(CurrentStatus(), 7, 0, 0);
     EXPECT_FALSE(device->localNetworkError());
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(DevicePolling, ARunOfUnansweredPollsIsLoggedOnceWhenItStartsAndOnceWhenItEnds)
+{
+    LogCapture log;
+    log.SetRules(QStringLiteral("brevant.*=true"));
+    fake.Script("/get.cgi", FakeDevice::Reply::Silent());
+    auto device = Device(100);
+    device->httpTimeoutMs = 300;
+    auto statusPolls = [&] { return fake.Targets().count("/get.cgi?req=ss"); };
+    auto failureLines = [&] {
+        qsizetype count = 0;
+        for (const LogCapture::Line &line : log.lines)
+            count += line.text.contains(QLatin1String("failed with")) || line.text.contains(QLatin1String("No page"));
+        return count;
+    };
+    // Each poll is let run to its time-out before the next is asked for.
+    for (qsizetype polled = 0; statusPolls() < 5;) {
+        device->Tick();
+        ASSERT_TRUE(waitUntil([&] { return statusPolls() > polled && device->BusyHTTPSockets() == 0; }));
+        polled = statusPolls();
+    }
+    ASSERT_GE(fake.Targets().count("/get.cgi?req=ecc"), 4);
+    EXPECT_TRUE(device->localNetworkError());
+    EXPECT_EQ(failureLines(), 2) << "one for each poll";
+    EXPECT_TRUE(log.In("brevant.http").isEmpty()) << "the transport leaves a heard failure to its listener";
+    EXPECT_TRUE(log.Holds("poll 7 of " + fake.Address() + " failed with code 110"));
+    EXPECT_TRUE(log.Holds("poll 4 of " + fake.Address() + " failed with code 110"));
+
+    // The device answers again: one line for each poll says so.
+    fake.Script("/get.cgi?req=ss", CurrentStatus());
+    fake.Script("/get.cgi?req=ecc", QByteArray(1, '\2'));
+    const qsizetype before = log.lines.size();
+    ASSERT_TRUE(waitUntil([&] {
+        if (device->BusyHTTPSockets() == 0)
+            device->Tick();
+        return !device->localNetworkError() && log.Holds("The command context poll answered again");
+    }));
+    EXPECT_TRUE(log.Holds("The status poll answered again after"));
+    EXPECT_EQ(failureLines(), 2) << "no more failures logged";
+    qsizetype ended = 0;
+    for (qsizetype i = before; i < log.lines.size(); ++i)
+        ended += log.lines[i].text.contains(QLatin1String("answered again"));
+    EXPECT_EQ(ended, 2);
 }
 
 TEST_F(DevicePolling, FirstGenerationDevicesAndPausedTimersSendNothing)

@@ -11,6 +11,7 @@
 #include "controls/SuperTextArea.h"
 #include "core/PreferencesModule.h"
 #include "device/DeviceCodes.h"
+#include "device/TransportCodes.h"
 #include "live/CPUInfoViewPanel.h"
 #include "live/ClockViewPanel.h"
 #include "live/LogViewPanel.h"
@@ -308,17 +309,24 @@ TEST_F(LiveErrorRepliesTest, EachViewKeepsAskingThroughErrorAndEmptyPagesAndReco
         ASSERT_TRUE(waitUntil([&] { return kind.shows(view) == kind.goodShows; })) << kind.shows(view).toStdString();
 
         const struct {
+            const char *what;
             FakeDevice::Reply reply;
             QString shows;
             bool waits;
         } failures[] = {
-            {NotFoundPage(kind.target), AfterFailure(kind.failedShows, 404), true},
-            {kServerErrorPage, AfterFailure(kind.failedShows, 500), true},
-            {FakeDevice::Reply(QByteArray()), kind.emptyShows, kind.waitsAfterEmpty},
+            {"not found", NotFoundPage(kind.target), AfterFailure(kind.failedShows, 404), true},
+            {"server error", kServerErrorPage, AfterFailure(kind.failedShows, 500), true},
+            {"empty page", FakeDevice::Reply(QByteArray()), kind.emptyShows, kind.waitsAfterEmpty},
+            {"no answer", FakeDevice::Reply::Silent(), AfterFailure(kind.failedShows, TransportCodes::TimedOut), true},
+            {"body cut", FakeDevice::Reply::HalfBody(kind.good),
+             AfterFailure(kind.failedShows, TransportCodes::LostConnection), true},
         };
         for (const auto &failure : failures) {
-            SCOPED_TRACE(failure.reply.status);
+            SCOPED_TRACE(failure.what);
+            // Short, so that an unanswered poll ends soon; it ends the same if before the device has it.
+            device->httpTimeoutMs = failure.reply.mode == FakeDevice::Reply::Mode::Never ? 300 : 2000;
             AnswerWith(kind, failure.reply);
+            device->httpTimeoutMs = 2000;
             EXPECT_EQ(kind.shows(view), failure.shows);
             // A request shows the wheel and only a good answer hides it again.
             if (kind.waiting && failure.waits) {

@@ -1,9 +1,13 @@
+#include <functional>
+#include <memory>
+
 #include "LiveTesting.h"
 #include "Pixels.h"
 #include "controls/BrevantUIDrawing.h"
 #include "live/QVPlaybackView.h"
 #include "live/QVZonesView.h"
 #include "live/StageView.h"
+#include "device/TransportCodes.h"
 #include "panels/StaleMark.h"
 
 namespace {
@@ -200,9 +204,61 @@ TEST_F(PlaybackPaintTest, APictureTheDeviceStoppedConfirmingIsMarked)
     const QImage stale = view.Render();
     EXPECT_LT(qGray(stale.pixel(6, 40)), qGray(live.pixel(6, 40))) << "dimmed";
     EXPECT_GT(CountNear(stale, QRect(300, 4, 300, 18), 0xFF4040, 40), 10) << "when the last good reply came";
-    EXPECT_TRUE(StaleMark::Text(view.Poller().LastGoodReply()).startsWith("No reply since "));
+    EXPECT_TRUE(StaleMark::Text(view.Poller()).startsWith("No reply since "));
     view.HTTP_ReceiveResponse(FadeEngine({}), 18, {}, 0);
     EXPECT_EQ(view.Render(), live);
+}
+
+// The mark over stale data says whether the device answered with an error or did not answer at all.
+TEST(LiveMarkTest, ThePlaybacksAndZonesMarksSayWhatTheDeviceAnswered)
+{
+    struct View {
+        const char *name;
+        std::function<LivePolledView *()> make;
+        QByteArray good;
+        qint64 type;
+    };
+    const View views[] = {
+        {"playbacks", [] { return new QVPlaybackView; }, FadeEngine({}), 18},
+        {"zones", [] { return new QVZonesView; }, Zones({Zone{"A", 3}}), 24},
+    };
+    const struct {
+        const char *what;
+        QByteArray page;
+        qint64 code;
+        QString says; // empty: no reply, since the good one
+    } replies[] = {
+        {"an internal error page", "<html>error</html>", 500, "An internal error occurred on the device."},
+        {"a full card", "<html>full</html>", 507, "The device's card is full."},
+        {"no answer in time", {}, TransportCodes::TimedOut, {}},
+        {"a page that is no data", "<html>hello</html>", 0, "The device's answer could not be understood."},
+        {"the connection lost", {}, TransportCodes::LostConnection, {}},
+    };
+    for (const View &v : views) {
+        SCOPED_TRACE(v.name);
+        std::unique_ptr<LivePolledView> view(v.make());
+        view->resize(600, 300);
+        view->HTTP_ReceiveResponse(v.good, v.type, {}, 0);
+        const QImage live = view->Render();
+        for (const auto &r : replies) {
+            SCOPED_TRACE(r.what);
+            view->HTTP_ReceiveResponse(r.page, v.type, {}, r.code);
+            ASSERT_TRUE(view->Poller().IsStale());
+            const QString text = StaleMark::Text(view->Poller());
+            if (r.says.isEmpty())
+                EXPECT_TRUE(text.startsWith("No reply since ")) << text.toStdString();
+            else
+                EXPECT_EQ(text, r.says);
+            EXPECT_GT(CountNear(view->Render(), QRect(200, 4, 400, 18), 0xFF4040, 40), 10) << "the label is drawn";
+            view->HTTP_ReceiveResponse(v.good, v.type, {}, 0);
+            EXPECT_FALSE(view->Poller().IsStale());
+            EXPECT_EQ(view->Render(), live);
+        }
+        // Too narrow for the sentence, the label keeps the status.
+        view->resize(150, 300);
+        view->HTTP_ReceiveResponse("<html>error</html>", v.type, {}, 500);
+        EXPECT_GT(CountNear(view->Render(), QRect(0, 4, 150, 18), 0xFF4040, 40), 10) << "a shorter label";
+    }
 }
 
 TEST(ZonesPaintTest, JoinLinesRunFromTheFirstMemberToTheLast)

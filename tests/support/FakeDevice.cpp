@@ -21,6 +21,7 @@ bool FakeDevice::Start(quint16 port)
     connect(mServer.get(), &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = mServer->nextPendingConnection()) {
             socket->setParent(this);
+            socket->setReadBufferSize(kReadPiece);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Serve(socket); });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 Finished(socket, true);
@@ -49,9 +50,9 @@ void FakeDevice::Script(const QByteArray &prefix, const Reply &reply)
     mScript[prefix] = reply;
 }
 
-void FakeDevice::ScriptPut(const QByteArray &prefix, const Reply &reply)
+void FakeDevice::ScriptFile(const QByteArray &method, const QByteArray &prefix, const Reply &reply)
 {
-    mPutScript[prefix] = reply;
+    mFileScript[method][prefix] = reply;
 }
 
 std::optional<FakeDevice::Reply> FakeDevice::Scripted(const QMap<QByteArray, Reply> &script,
@@ -95,13 +96,21 @@ void FakeDevice::Serve(QTcpSocket *socket)
                 request.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
         }
         const qsizetype length = request.headers.value("content-length").toLongLong();
-        const std::optional<Reply> putReply =
-            request.method == "PUT"      ? Scripted(mPutScript, request.target)
-            : request.method == "DELETE" ? Scripted(mDeleteScript, request.target)
-                                         : std::nullopt;
-        if (putReply && putReply->mode == Reply::Mode::CutRequest) {
+        const std::optional<Reply> fileReply = Scripted(mFileScript.value(request.method), request.target);
+        if (fileReply && fileReply->mode == Reply::Mode::CutRequest) {
             // What has come of the body is all there will be.
             request.body = buffer.mid(headerEnd + 4, std::min<qsizetype>(length / 2, buffer.size() - headerEnd - 4));
+            mPending.remove(socket);
+            requests.append(request);
+            emit RequestReceived();
+            socket->abort();
+            return;
+        }
+        if (fileReply && fileReply->mode == Reply::Mode::CutInBody) {
+            const qsizetype arrived = std::min(buffer.size() - headerEnd - 4, length);
+            if (arrived == 0 && length > 0)
+                return;
+            request.body = buffer.mid(headerEnd + 4, arrived);
             mPending.remove(socket);
             requests.append(request);
             emit RequestReceived();
@@ -118,7 +127,7 @@ void FakeDevice::Serve(QTcpSocket *socket)
         int &now = ++inFlight[request.target];
         peakInFlight[request.target] = std::max(peakInFlight.value(request.target), now);
 
-        if (!putReply &&
+        if (!fileReply &&
             (mUpstream.contains(socket) || (mSdCardPort != 0 && request.target.startsWith("/sdcard/")))) {
             // Held before it goes, so that none of the server's answer slips through.
             HoldReply(socket, request, std::nullopt);
@@ -127,7 +136,7 @@ void FakeDevice::Serve(QTcpSocket *socket)
             continue;
         }
 
-        Reply reply = putReply ? *putReply : Scripted(mScript, request.target).value_or(Reply("Not found", 404));
+        Reply reply = fileReply ? *fileReply : Scripted(mScript, request.target).value_or(Reply("Not found", 404));
         if (expectedUpload && request.target.startsWith("/cgi-bin/qvupload.cgi")) {
             const QString mismatch = CheckUpload(request);
             if (!mismatch.isEmpty()) {
@@ -148,6 +157,7 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
     switch (reply.mode) {
     case Mode::Never:
     case Mode::CutRequest:
+    case Mode::CutInBody:
         return;
     case Mode::Malformed:
         Finished(socket);

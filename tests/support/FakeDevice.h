@@ -28,6 +28,7 @@ public:
             CloseMidBody, // announces the body, sends half of it and closes
             Malformed,    // a status line that is no HTTP
             CutRequest,   // closes once the request's head is in, before its body is read to the end
+            CutInBody,    // closes once part of the request's body is in
         };
         QByteArray body;
         int status = 200;
@@ -40,6 +41,9 @@ public:
         static Reply Silent() { return Make(Mode::Never); }
         static Reply Malformed() { return Make(Mode::Malformed); }
         static Reply CutRequest() { return Make(Mode::CutRequest); }
+        // For a PUT whose body is larger than the device reads at a time (kReadPiece): the request
+        // keeps what of the body had come.
+        static Reply CutInTheBody() { return Make(Mode::CutInBody); }
         static Reply HalfBody(const QByteArray &b) { Reply r = Make(Mode::CloseMidBody); r.body = b; return r; }
         static Reply InPieces(const QList<QByteArray> &p) { Reply r; r.pieces = p; return r; }
         // A device that starts its answer and then goes silent without closing.
@@ -54,6 +58,9 @@ public:
         QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
     };
+
+    // The most the device reads of a connection at a time: a longer body arrives in pieces.
+    static constexpr qint64 kReadPiece = 16 * 1024;
 
     FakeDevice();
     ~FakeDevice() override;
@@ -76,10 +83,12 @@ public:
 
     // PUTs whose path begins with prefix get reply here, before any card sees them; the longest
     // prefix wins. Other requests go on as before.
-    void ScriptPut(const QByteArray &prefix, const Reply &reply);
-    void UnscriptPuts() { mPutScript.clear(); }
-    // The same for DELETEs.
-    void ScriptDelete(const QByteArray &prefix, const Reply &reply) { mDeleteScript[prefix] = reply; }
+    void ScriptPut(const QByteArray &prefix, const Reply &reply) { ScriptFile("PUT", prefix, reply); }
+    // The same for requests of another method (MKCOL, DELETE, MOVE).
+    void ScriptFile(const QByteArray &method, const QByteArray &prefix, const Reply &reply);
+    void ScriptDelete(const QByteArray &prefix, const Reply &reply) { ScriptFile("DELETE", prefix, reply); }
+    // Forgets every reply ScriptPut and ScriptFile set.
+    void UnscriptPuts() { mFileScript.clear(); }
 
     // When set, a firmware upload must carry exactly this file in the device's multipart form, byte
     // for byte; any other request to the upload path is answered 400 with the first difference, which
@@ -157,8 +166,7 @@ private:
     static std::optional<Reply> Scripted(const QMap<QByteArray, Reply> &script, const QByteArray &target);
 
     QMap<QByteArray, Reply> mScript;
-    QMap<QByteArray, Reply> mPutScript;
-    QMap<QByteArray, Reply> mDeleteScript;
+    QMap<QByteArray, QMap<QByteArray, Reply>> mFileScript; // by method, then prefix
     QByteArray mDiscoveryReply;
     QHash<QTcpSocket *, QByteArray> mPending;
     QHash<QTcpSocket *, QList<QByteArray>> mOpen;

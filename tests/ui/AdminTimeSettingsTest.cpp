@@ -54,7 +54,8 @@ protected:
         platform::Clock::Install(saved);
         TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
     }
-    TimeSettingsWindow *Open(const QByteArray &reply)
+    TimeSettingsWindow *Open(const QByteArray &reply) { return Open(FakeDevice::Reply(reply)); }
+    TimeSettingsWindow *Open(const FakeDevice::Reply &reply)
     {
         fake.Script("/get.cgi?req=ti", reply);
         window = new TimeSettingsWindow(device, nullptr, group.endpoint);
@@ -235,29 +236,43 @@ TEST_F(TimeSettingsTest, WhatGoesToADiscoveredDevice)
               "#TIME|777|2031|01|05|07|08|09|server 10.0.0.5 iburst minpoll 6 maxpoll 10\n|Europe/Paris");
 }
 
-TEST_F(TimeSettingsTest, ImpossibleDatesAndHalfZonesAreNotSent)
+TEST_F(TimeSettingsTest, ImpossibleDatesAndHalfZonesAreNotSentAndTheUserIsShownWhatToChoose)
 {
     device->isRemote = true;
     fake.Script("/set.cgi", QByteArray("OK"));
     TimeSettingsWindow *w = Open("|Asia/Tokyo");
     ASSERT_TRUE(waitUntil([&] { return w->height() == 318; }));
     ScriptedUi &ui = ScriptedUi::Instance();
-    // 31 February.
-    w->MonthPopup()->itemIndex(1);
-    w->DayPopup()->itemIndex(30);
-    w->SetTimeButton()->click();
-    EXPECT_EQ(ui.beeps, 1);
-    // A year the menu does not have.
-    w->DayPopup()->itemIndex(0);
-    w->YearPopup()->itemIndex(-1);
-    w->OKButton()->click();
-    EXPECT_EQ(ui.beeps, 2);
-    EXPECT_TRUE(w->isVisible()) << "nothing sent, nothing closed";
-    // A zone without its location.
-    w->YearPopup()->itemIndex(2016 - 2015);
-    w->CityPopup()->SetListIndex(-1);
-    w->OKButton()->click();
-    EXPECT_EQ(ui.beeps, 3);
+    const struct {
+        const char *what;
+        std::function<void()> arrange;
+        SuperPushButton *button;
+        QString explanation;
+        QWidget *focused;
+    } cases[] = {
+        {"31 February", [&] { w->MonthPopup()->itemIndex(1); w->DayPopup()->itemIndex(30); }, w->SetTimeButton(),
+         "February 2031 has no day 31.", w->DayPopup()},
+        {"a year the menu does not have", [&] { w->DayPopup()->itemIndex(0); w->YearPopup()->itemIndex(-1); },
+         w->OKButton(), "Choose the year to set.", w->YearPopup()},
+        {"a zone without its location",
+         [&] { w->YearPopup()->itemIndex(2016 - 2015); w->CityPopup()->SetListIndex(-1); }, w->OKButton(),
+         "Choose the location of the device's time zone.", w->CityPopup()},
+        {"no zone at all", [&] { w->RegionPopup()->SetListIndex(-1); }, w->SetTimeButton(),
+         "Choose the region and the location of the device's time zone.", w->RegionPopup()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Reset();
+        w->OKButton()->setFocus();
+        c.arrange();
+        c.button->click();
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+        EXPECT_EQ(ui.LastMessage(), "The time settings were not sent.");
+        EXPECT_EQ(ui.messages.last().explanation, c.explanation);
+        EXPECT_EQ(w->focusWidget(), c.focused) << "the choice to make has the focus";
+        EXPECT_TRUE(w->isVisible()) << "nothing sent, nothing closed";
+        EXPECT_EQ(ui.beeps, 0);
+    }
     EXPECT_TRUE(SetRequests().isEmpty());
     // Whole again: the manual form, the hour from 0 to 23.
     w->SetTimezone("America/New_York");
@@ -343,6 +358,32 @@ TEST_F(TimeSettingsTest, SettingsThatCannotBeReadSayWhyNeitherBlockIsShown)
         EXPECT_EQ(w->height(), 318);
         delete window.data();
     }
+}
+
+TEST_F(TimeSettingsTest, OKWithSettingsThatCouldNotBeReadAndNoZoneSaysWhatIsMissing)
+{
+    device->isRemote = true;
+    fake.Script("/set.cgi", QByteArray("OK"));
+    TimeSettingsWindow *w = Open(FakeDevice::Reply::Malformed());
+    ASSERT_TRUE(waitUntil([&] { return !w->StatusLabel()->text().isEmpty(); }));
+    ASSERT_EQ(w->RegionPopup()->ListIndex(), -1);
+    ASSERT_EQ(w->CityPopup()->ListIndex(), -1);
+    w->OKButton()->click();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+    EXPECT_EQ(ui.LastMessage(), "The time settings were not sent.");
+    EXPECT_EQ(ui.messages.last().explanation, "Choose the region and the location of the device's time zone.");
+    EXPECT_EQ(ui.messageWindows.last(), w);
+    EXPECT_EQ(w->focusWidget(), w->RegionPopup());
+    EXPECT_EQ(ui.beeps, 0);
+    EXPECT_TRUE(w->isVisible());
+    // With the zone chosen the same OK goes through.
+    w->SetTimezone("Europe/Paris");
+    w->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return SetRequests().size() == 1; }));
+    EXPECT_TRUE(SetRequests().first().contains("&timezone=Europe")) << SetRequests().first().toStdString();
+    EXPECT_TRUE(SetRequests().first().endsWith("Paris")) << SetRequests().first().toStdString();
+    EXPECT_EQ(ui.CountOf("message"), 1);
 }
 
 TEST_F(TimeSettingsTest, ASetThatFailsIsToldOnceAndTheWindowKeepsWhatWasChosen)

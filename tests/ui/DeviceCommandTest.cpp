@@ -114,6 +114,29 @@ TEST_F(DeviceCommandTest, ALostCommandIsToldOnceOverItsWindow)
     }
 }
 
+TEST_F(DeviceCommandTest, ACommandTheDeviceAnswersWithAnErrorPageIsExplainedInWords)
+{
+    const struct {
+        int status;
+        const char *explanation;
+    } cases[] = {
+        {507, "The device's card is full."},
+        {503, "The device is busy or still starting up. Try again in a moment."},
+        {500, "An internal error occurred on the device."},
+        {418, "The device refused the request (error 418)."},
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        Fresh();
+        fake.Script("/exe.cgi", FakeDevice::Reply("<html>error</html>", c.status));
+        DeviceCommand::Send(device.get(), "GO 1", {inner, "The cue could not be played."});
+        ASSERT_TRUE(waitUntil([&] { return Messages() == 1; }));
+        EXPECT_EQ(ui.LastMessage(), "The cue could not be played.");
+        EXPECT_EQ(ui.messages.last().explanation, QString::fromUtf8(c.explanation));
+    }
+}
+
 TEST_F(DeviceCommandTest, ACommandTheDeviceTookTellsNothingAndSendsTheLineOnce)
 {
     fake.Script("/exe.cgi", QByteArray("OK"));

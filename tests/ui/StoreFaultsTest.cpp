@@ -3,11 +3,14 @@
 // it. A store the card takes but whose reload the device refuses is told once, and stays stored.
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "AdminTesting.h"
@@ -23,9 +26,11 @@
 #include "admin/NetworkSettingsWindow.h"
 #include "admin/TimeSettingsWindow.h"
 #include "app/EditorWindow.h"
+#include "controls/SuperCheckbox.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
 #include "controls/BarGraphControl.h"
+#include "controls/NewCueStackWindow.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperTextArea.h"
 #include "editors/cues/CuesEditorPanel.h"
@@ -55,6 +60,7 @@
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/variables/DescriptionEditorPanel.h"
 #include "editors/variables/VariablesEditorPanel.h"
+#include "editors/zones/ZoneListPanel.h"
 #include "panels/CueZonePanel.h"
 #include "model/CueResource.h"
 #include "model/StationResource.h"
@@ -88,10 +94,15 @@ struct StorePage {
     QString reload;
     // What the page needs on the card beyond the shared show, written before the window opens.
     std::function<void(const WebDAVServer &card)> prepare;
+    // What the user is told of a failed store, before the fault's explanation.
+    QString failure;
+    // The stored file once the edit is on the card, spelt out from what it held before.
+    std::function<QByteArray(const QByteArray &before)> stored;
 };
 
-// CutWhileSending closes while the request's body comes in; CutWhileAnswering closes inside the answer.
-enum class Fault { Forbidden, Conflict, ServerError, CutWhileSending, CutWhileAnswering, NoAnswer };
+// CutWhileSending closes once the request's head is in; CutInTheBody once part of a body sent in pieces
+// is in; CutWhileAnswering closes inside the answer.
+enum class Fault { Forbidden, Conflict, ServerError, CutWhileSending, CutInTheBody, CutWhileAnswering, NoAnswer };
 
 std::string FaultName(Fault fault)
 {
@@ -104,6 +115,8 @@ std::string FaultName(Fault fault)
         return "ServerError";
     case Fault::CutWhileSending:
         return "CutWhileSending";
+    case Fault::CutInTheBody:
+        return "CutInTheBody";
     case Fault::CutWhileAnswering:
         return "CutWhileAnswering";
     case Fault::NoAnswer:
@@ -123,12 +136,58 @@ FakeDevice::Reply FaultReply(Fault fault)
         return FakeDevice::Reply("<html><body>Internal Server Error</body></html>", 500);
     case Fault::CutWhileSending:
         return FakeDevice::Reply::CutRequest();
+    case Fault::CutInTheBody:
+        return FakeDevice::Reply::CutInTheBody();
     case Fault::CutWhileAnswering:
         return FakeDevice::Reply::HalfBody("OK, and more besides");
     case Fault::NoAnswer:
         return FakeDevice::Reply::Silent();
     }
     return {};
+}
+
+// What the user is told of each fault, below the sentence of the page that failed.
+QString Explanation(Fault fault)
+{
+    switch (fault) {
+    case Fault::Forbidden:
+        return QStringLiteral("The device refused it (error 403): the card may be read-only or full.");
+    case Fault::Conflict:
+        return QStringLiteral("The folder that should hold it does not exist (error 409).");
+    case Fault::ServerError:
+        return QStringLiteral("An internal error occurred on the device.");
+    case Fault::CutWhileSending:
+    case Fault::CutInTheBody:
+    case Fault::CutWhileAnswering:
+        return QStringLiteral("The connection to the device was lost.");
+    case Fault::NoAnswer:
+        return QStringLiteral("The device did not answer in time.");
+    }
+    return {};
+}
+
+// The file before an edit with one run of bytes changed, which must be there once.
+std::function<QByteArray(const QByteArray &)> Replacing(const QByteArray &from, const QByteArray &to)
+{
+    return [from, to](const QByteArray &before) {
+        if (before.count(from) != 1)
+            return "<" + from + "> is not in the file once: " + before;
+        QByteArray after = before;
+        return after.replace(from, to);
+    };
+}
+
+// A record's name, ended by its nul, followed by " Changed".
+std::function<QByteArray(const QByteArray &)> Renamed(const char *name)
+{
+    return Replacing(QByteArray(name) + '\0', QByteArray(name) + " Changed" + '\0');
+}
+
+StorePage Telling(StorePage page, const QString &failure, std::function<QByteArray(const QByteArray &)> stored)
+{
+    page.failure = failure;
+    page.stored = std::move(stored);
+    return page;
 }
 
 bool IsWrite(const QByteArray &method)
@@ -346,6 +405,25 @@ StorePage Settings(const std::string &name, const QString &item, const QString &
     return p;
 }
 
+// The Notes page, its text replaced by text.
+StorePage Notes(const std::string &name, const QString &text)
+{
+    StorePage notes = Settings<DescriptionEditorPanel>(
+        name, "Notes", "SETTINGS", QStringLiteral("show.cfg"), QStringLiteral("LOAD CONFIG"),
+        [text](DescriptionEditorPanel *page) {
+            if (!waitUntil([&] { return page->DescriptionField->isEnabled(); }))
+                return false;
+            page->DescriptionField->setFocus();
+            page->DescriptionField->selectAll();
+            page->DescriptionField->insertPlainText(text);
+            return true;
+        });
+    notes.failure = QStringLiteral("The settings file \"/show.cfg\" could not be stored.");
+    notes.stored = Replacing("description = \"" + QByteArray(TestShow::kDescription) + "\";",
+                             "description = \"" + text.toUtf8() + "\";");
+    return notes;
+}
+
 std::vector<StorePage> SettingsPages()
 {
     const QString show = QStringLiteral("show.cfg");
@@ -393,15 +471,7 @@ std::vector<StorePage> SettingsPages()
         QTest::mouseRelease(resources->PlaybackBarGraph, Qt::LeftButton, {}, segment);
         return true;
     }));
-    pages.push_back(Settings<DescriptionEditorPanel>("Notes", "Notes", "SETTINGS", show, reload,
-                                                     [](DescriptionEditorPanel *page) {
-                                                         if (!waitUntil([&] { return page->DescriptionField->isEnabled(); }))
-                                                             return false;
-                                                         page->DescriptionField->setFocus();
-                                                         page->DescriptionField->selectAll();
-                                                         page->DescriptionField->insertPlainText(QStringLiteral("Changed notes"));
-                                                         return true;
-                                                     }));
+    pages.push_back(Notes("Notes", QStringLiteral("Changed notes")));
     // Storing the variables' file sends no reload.
     pages.push_back(Settings<VariablesEditorPanel>("Variables", "Variables", "RESOURCES", QStringLiteral("variables.cfg"),
                                                    {}, [](VariablesEditorPanel *page) {
@@ -410,35 +480,52 @@ std::vector<StorePage> SettingsPages()
                                                        if (!cell)
                                                            return false;
                                                        QTest::keyClicks(cell, QStringLiteral("Added"));
-                                                       QTest::keyClick(cell, Qt::Key_Enter);
+                                                       QTest::keyClick(cell, Qt::Key_Tab);
+                                                       if (!page->List->ActiveCell())
+                                                           return false;
+                                                       QTest::keyClicks(page->List->ActiveCell(), QStringLiteral("7"));
+                                                       QTest::keyClick(page->List->ActiveCell(), Qt::Key_Enter);
                                                        return true;
                                                    }));
+    // Each page's file once its edit is stored.
+    const std::map<std::string, std::function<QByteArray(const QByteArray &)>> stored = {
+        {"General", Replacing("volume = 60;", "volume = 65;")},
+        {"LCDDisplay", Replacing("backlight = 204;", "backlight = 51;")},
+        {"Location", [](const QByteArray &before) {
+             return before + "astro = {\n    latitude = -10.5;\n    longitude = -1.0;\n};\n";
+         }},
+        {"Hardware", [](const QByteArray &before) { return before + "preferredModel = 160;\n"; }},
+        {"DMXSettings", Replacing("    );\n};\naudio", "    );\n"
+                                                      "    playbackCount = 3;\n"
+                                                      "    playbacks = (\n"
+                                                      "        {\n            mode = 0;\n        },\n"
+                                                      "        {\n            mode = 0;\n        },\n"
+                                                      "        {\n            mode = 0;\n        }\n"
+                                                      "    );\n"
+                                                      "};\naudio")},
+        // The variables in the page's order, by name; the new one with its default value.
+        {"Variables", [](const QByteArray &) {
+             return QByteArray("variables = (\n"
+                               "    {\n        name = \"Added\";\n        value = \"7\";\n    },\n"
+                               "    {\n        name = \"Count\";\n        value = \"\";\n        non-volatile = true;\n    },\n"
+                               "    {\n        name = \"Scene\";\n        value = \"1\";\n    }\n"
+                               ");\n");
+         }},
+    };
+    for (StorePage &page : pages) {
+        page.failure = QStringLiteral("The settings file \"/%1\" could not be stored.").arg(page.storePath);
+        if (!page.stored)
+            page.stored = stored.at(page.name);
+    }
     return pages;
 }
 
-std::vector<StorePage> Pages()
+// The page editor's own messages drive the panel: an edit, then the layout (a JSON text) it sends to
+// be saved.
+StorePage Layout(const std::string &name, const QByteArray &layoutText)
 {
-    std::vector<StorePage> pages;
-    pages.push_back(Numbered<MacrosEditorPanel>("Macros", "Macros", "RESOURCES", "macros/", 1,
-                                                [](MacrosEditorPanel *page) { return page->propertiesPanel->NameField; }));
-    pages.push_back(Numbered<GroupsEditorPanel>("Groups", "Groups", "RESOURCES", "groups/", 2,
-                                                [](GroupsEditorPanel *page) { return page->propertiesPanel->NameField; }));
-    pages.push_back(Numbered<TimersEditorPanel>("Timers", "Timers", "TRIGGERS", "timers/", 5,
-                                                [](TimersEditorPanel *page) { return page->panelHeader->NameField; },
-                                                QStringLiteral("LOAD TIMERS")));
-    pages.push_back(Numbered<TimecodeEditorPanel>(
-        "Timecode", "Timecode", "TRIGGERS", "timecode/", TestShow::kTimecodeEvent,
-        [](TimecodeEditorPanel *page) { return page->propertiesPanel->NameField; }, QStringLiteral("LOAD TIMECODE")));
-    pages.push_back(Numbered<RulesEditorPanel>("GlobalRules", "Global Rules", "TRIGGERS", "rules/", 1,
-                                               [](RulesEditorPanel *page) { return page->propertiesPanel->NameField; },
-                                               QStringLiteral("LOAD STATIONS")));
-    pages.push_back(Numbered<DMXTriggersEditorPanel>(
-        "DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", 1,
-        [](DMXTriggersEditorPanel *page) { return page->propertiesPanel->NameField; }, QStringLiteral("LOAD DMXTRIG")));
-
-    // The page editor's own messages drive the panel: an edit, then the layout it sends to be saved.
     StorePage layout;
-    layout.name = "Layout";
+    layout.name = name;
     layout.storePath = QStringLiteral("stations/3/html/");
     layout.open = [](EditorWindow *window, Brevant *device) -> QWidget * {
         auto *panel = new LayoutEditorPanel(window, device, 3, 2, QStringLiteral("Tessel"), 800, 480,
@@ -451,17 +538,54 @@ std::vector<StorePage> Pages()
         qobject_cast<LayoutEditorPanel *>(panel)->WebsocketDataReceivedHandler(R"({"command":"touched"})");
         return panel->property("edited").toBool();
     };
-    layout.apply = [](QWidget *panel) {
+    QByteArray quoted = layoutText;
+    quoted.replace('\\', "\\\\").replace('"', "\\\"");
+    const QByteArray save = R"({"command":"save_layout","data":")" + quoted + R"("})";
+    layout.apply = [save](QWidget *panel) {
         auto *page = qobject_cast<LayoutEditorPanel *>(panel);
         page->DoApply();
-        page->WebsocketDataReceivedHandler(R"({"command":"save_layout","data":"{\"objects\":[]}"})");
+        page->WebsocketDataReceivedHandler(save);
     };
     layout.pending = [](QWidget *panel) { return panel->property("edited").toBool(); };
     layout.reload = QStringLiteral("Load Page 3.2");
-    pages.push_back(layout);
+    layout.failure = QStringLiteral("The layout of page 3.2 could not be stored.");
+    layout.stored = [layoutText](const QByteArray &) { return layoutText; };
+    return layout;
+}
 
-    pages.push_back(CueList("Cues", QString::fromLatin1(TestShow::kMainStack), QStringLiteral("Cues"),
-                            QStringLiteral("cues/Main/"), TestShow::kMainCues[0]));
+std::vector<StorePage> Pages()
+{
+    std::vector<StorePage> pages;
+    pages.push_back(Telling(Numbered<MacrosEditorPanel>("Macros", "Macros", "RESOURCES", "macros/", 1,
+                                                        [](MacrosEditorPanel *page) { return page->propertiesPanel->NameField; }),
+                            "Macro 1 could not be stored.", Renamed("House")));
+    pages.push_back(Telling(Numbered<GroupsEditorPanel>("Groups", "Groups", "RESOURCES", "groups/", 2,
+                                                        [](GroupsEditorPanel *page) { return page->propertiesPanel->NameField; }),
+                            "Group 2 could not be stored.", Renamed("Front")));
+    pages.push_back(Telling(Numbered<TimersEditorPanel>("Timers", "Timers", "TRIGGERS", "timers/", 5,
+                                                        [](TimersEditorPanel *page) { return page->panelHeader->NameField; },
+                                                        QStringLiteral("LOAD TIMERS")),
+                            "Timer 5 could not be stored.", Renamed("Dusk")));
+    pages.push_back(Telling(Numbered<TimecodeEditorPanel>(
+                                "Timecode", "Timecode", "TRIGGERS", "timecode/", TestShow::kTimecodeEvent,
+                                [](TimecodeEditorPanel *page) { return page->propertiesPanel->NameField; },
+                                QStringLiteral("LOAD TIMECODE")),
+                            "Timecode Event 1023045 could not be stored.", Renamed("Downbeat")));
+    pages.push_back(Telling(Numbered<RulesEditorPanel>("GlobalRules", "Global Rules", "TRIGGERS", "rules/", 1,
+                                                       [](RulesEditorPanel *page) { return page->propertiesPanel->NameField; },
+                                                       QStringLiteral("LOAD STATIONS")),
+                            "Rule 1 could not be stored.", Renamed("Power On")));
+    pages.push_back(Telling(Numbered<DMXTriggersEditorPanel>(
+                                "DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", 1,
+                                [](DMXTriggersEditorPanel *page) { return page->propertiesPanel->NameField; },
+                                QStringLiteral("LOAD DMXTRIG")),
+                            "DMX Trigger 1 could not be stored.", Renamed("Desk Fader")));
+
+    pages.push_back(Layout("Layout", "{\"objects\":[]}"));
+
+    pages.push_back(Telling(CueList("Cues", QString::fromLatin1(TestShow::kMainStack), QStringLiteral("Cues"),
+                                    QStringLiteral("cues/Main/"), TestShow::kMainCues[0]),
+                            "Cue 1 could not be stored.", Renamed("Cue 1")));
     // The zone's one preset, which the shared show does not have.
     StorePage presets = CueList("Presets", QString::fromLatin1(TestShow::kZone), QStringLiteral("Presets"),
                                 QStringLiteral("presets/Stage/"), 3);
@@ -471,9 +595,18 @@ std::vector<StorePage> Pages()
         preset.name = QStringLiteral("Wash");
         card.WriteFile(QStringLiteral("shows/Demo/presets/Stage/3.preset"), preset.StringValue());
     };
+    presets.failure = QStringLiteral("Preset 3 could not be stored.");
+    presets.stored = Renamed("Wash");
     pages.push_back(presets);
-    pages.push_back(ZoneSettings());
-    pages.push_back(Stations());
+    // Channels 1 to 8 become 1 to 3: one bit per channel from the first, the highest bit first.
+    pages.push_back(Telling(ZoneSettings(), "The settings of the zone \"Stage\" could not be stored.",
+                            Replacing(QByteArray("\xff\0\0\0", 4), QByteArray("\xe0\0\0\0", 4))));
+    // A station of its style takes its style's screen as it is stored.
+    pages.push_back(Telling(Stations(), "\"stations/1/station.cfg\" could not be stored.",
+                            [](const QByteArray &before) {
+                                return Replacing("name = \"Lobby\";", "name = \"Lobby Changed\";")(before) +
+                                       "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n";
+                            }));
     for (StorePage &settings : SettingsPages())
         pages.push_back(std::move(settings));
 
@@ -483,6 +616,19 @@ std::vector<StorePage> Pages()
 const std::vector<StorePage> &AllPages()
 {
     static const std::vector<StorePage> pages = Pages();
+    return pages;
+}
+
+// Pages whose store is a body far longer than the device reads at a time, so that it is sent in pieces.
+const std::vector<StorePage> &LargePages()
+{
+    static const std::vector<StorePage> pages = [] {
+        const int pieces = int(5 * FakeDevice::kReadPiece / 10);
+        return std::vector<StorePage>{
+            Layout("LongLayout", "{\"objects\":[{\"text\":\"" + QByteArray("Go, Stop ").repeated(pieces) + "\"}]}"),
+            Notes("LongNotes", QStringLiteral("Cue notes ").repeated(pieces)),
+        };
+    }();
     return pages;
 }
 
@@ -584,6 +730,22 @@ protected:
         return sent.join(u'\n');
     }
 
+    // The files under the page's folder, or its one file, by their path on the card.
+    QMap<QString, QByteArray> PageFiles() const
+    {
+        QMap<QString, QByteArray> files;
+        const QString show = QStringLiteral("shows/Demo/");
+        const QFileInfo stored(server.SdCard() + u'/' + show + page().storePath);
+        if (stored.isFile())
+            files.insert(show + page().storePath, server.ReadFile(show + page().storePath));
+        QDirIterator it(stored.filePath(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = show + page().storePath + QDir(stored.filePath()).relativeFilePath(it.next());
+            files.insert(path, server.ReadFile(path));
+        }
+        return files;
+    }
+
     QByteArray StorePrefix() const { return "/sdcard/shows/Demo/" + page().storePath.toUtf8(); }
     // A target with a doubled slash taken as one: a settings page's file ("/show.cfg") may reach the
     // card as "shows/Demo//show.cfg".
@@ -600,27 +762,37 @@ protected:
         fake.ScriptPut("/sdcard/shows/Demo//" + page().storePath.toUtf8(), reply);
     }
 
+    // The one message told since the first messagesBefore: the page's sentence and explanation.
+    void ExpectToldOnce(qsizetype messagesBefore, const QString &failure, const QString &explanation) const
+    {
+        const ScriptedUi &ui = ScriptedUi::Instance();
+        ASSERT_EQ(ui.messages.size(), messagesBefore + 1) << ui.LastMessage().toStdString();
+        EXPECT_EQ(ui.messages.last().message, failure);
+        EXPECT_EQ(ui.messages.last().explanation, explanation);
+    }
+
     // The page opened and edited, then the store made to fail by makeFail and applied: the edit stays
-    // pending, the user is told once, nothing is reloaded or written after the store; once the card
-    // takes stores again, Apply stores the edit.
-    void FailedStoreKeepsTheEdit(const std::function<void()> &makeFail)
+    // pending, the user is told once what failed and why, nothing is reloaded or written after the
+    // store; once the card takes stores again, Apply stores the edit.
+    void FailedStoreKeepsTheEdit(const std::function<void()> &makeFail, const QString &explanation)
     {
         ScriptedUi &ui = ScriptedUi::Instance();
         QWidget *shown = OpenPage();
         ASSERT_TRUE(shown);
         ASSERT_TRUE(page().edit(shown, [this] { return Quiet(); }));
         ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
-        const qsizetype messagesBefore = ui.CountOf("message");
+        const qsizetype messagesBefore = ui.messages.size();
+        const QMap<QString, QByteArray> cardBefore = PageFiles();
 
         makeFail();
         page().apply(shown);
-        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") > messagesBefore; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore; }, 15000));
         ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
         // The markers are no stores: they must not end on the short time a silent store was given.
         device->webDAVTimeoutMs = 30000;
         ASSERT_TRUE(Marked());
 
-        EXPECT_EQ(ui.CountOf("message"), messagesBefore + 1) << ui.LastMessage().toStdString();
+        ExpectToldOnce(messagesBefore, page().failure, explanation);
         EXPECT_TRUE(page().pending(shown));
         const QList<FakeDevice::Request> after = FromFirstStore();
         ASSERT_FALSE(after.isEmpty()) << "the store reached the device: " << Sent().toStdString();
@@ -629,7 +801,7 @@ protected:
             EXPECT_FALSE(after[i].target.startsWith("/exe.cgi")) << after[i].target.constData();
         }
         const QString card = QUrl::fromPercentEncoding(Plain(after.first().target).mid(int(qstrlen("/sdcard/"))));
-        const QByteArray before = server.ReadFile(card);
+        const QByteArray before = cardBefore.value(card);
 
         // Once the card takes stores again, Apply stores the same edit.
         device->webDAVTimeoutMs = 30000;
@@ -639,8 +811,9 @@ protected:
         const qsizetype stores = fake.requests.size();
         page().apply(shown);
         ASSERT_TRUE(waitUntil([&] { return !page().pending(shown) && Quiet() && fake.requests.size() > stores; }, 15000));
-        EXPECT_NE(server.ReadFile(card), before);
-        EXPECT_EQ(ui.CountOf("message"), messagesBefore + 1) << ui.LastMessage().toStdString();
+        const QByteArray stored = server.ReadFile(card);
+        EXPECT_EQ(stored, page().stored(before)) << card.toStdString() << " holds\n" << stored.constData();
+        EXPECT_EQ(ui.messages.size(), messagesBefore + 1) << ui.LastMessage().toStdString();
     }
 
     // The page opened and edited, the store taken and the reload after it answered with reply: the
@@ -690,17 +863,42 @@ TEST_P(StoreFaultsTest, AFailedStoreKeepsTheEditTellsOnceAndReloadsNothing)
         // Short, so that the unanswered store ends; nothing else is under way to be cut short by it.
         if (fault == Fault::NoAnswer)
             device->webDAVTimeoutMs = 500;
-    });
+    }, Explanation(fault));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, StoreFaultsTest,
                          testing::Combine(testing::ValuesIn(PageIndexes()),
                                           testing::Values(Fault::Forbidden, Fault::Conflict, Fault::ServerError,
-                                                          Fault::CutWhileSending, Fault::NoAnswer)),
+                                                          Fault::CutWhileSending, Fault::CutWhileAnswering,
+                                                          Fault::NoAnswer)),
                          [](const testing::TestParamInfo<std::tuple<int, Fault>> &info) {
                              return AllPages()[size_t(std::get<0>(info.param))].name + "_" +
                                     FaultName(std::get<1>(info.param));
                          });
+
+class LargeStoreFaultsTest : public testing::TestWithParam<size_t>, protected StoreFaults {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const StorePage &page() const override { return LargePages()[GetParam()]; }
+};
+
+TEST_P(LargeStoreFaultsTest, AStoreCutInTheMiddleOfItsBodyKeepsTheEditAndIsToldOnce)
+{
+    FailedStoreKeepsTheEdit([&] { ScriptStores(FaultReply(Fault::CutInTheBody)); }, Explanation(Fault::CutInTheBody));
+    if (HasFatalFailure())
+        return;
+    // The device had part of the body when it closed, not all of it.
+    const QList<FakeDevice::Request> after = FromFirstStore();
+    ASSERT_FALSE(after.isEmpty());
+    const qsizetype length = after.first().headers.value("content-length").toLongLong();
+    EXPECT_GT(length, 4 * FakeDevice::kReadPiece);
+    EXPECT_GT(after.first().body.size(), 0);
+    EXPECT_LT(after.first().body.size(), length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LargeStoreFaultsTest, testing::Range(size_t(0), LargePages().size()),
+                         [](const testing::TestParamInfo<size_t> &info) { return LargePages()[info.param].name; });
 
 enum class ReloadFault { ServerError, NoHTTP };
 
@@ -738,8 +936,211 @@ TEST_F(StoreIntoAMissingFolderTest, TheCardsConflictIsToldAndTheEditKept)
 {
     FailedStoreKeepsTheEdit([&] {
         ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/" + page().storePath).removeRecursively());
-    });
+    }, Explanation(Fault::Conflict));
 }
+
+// Station 1 given web access with a user and password: its record, its password file, its web
+// folder's access file and its layout are stored in that order. The access file is refused.
+class StationFilesFaultTest : public testing::Test, protected StoreFaults {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const StorePage &page() const override
+    {
+        for (const StorePage &p : AllPages())
+            if (p.name == "Stations")
+                return p;
+        return AllPages().front();
+    }
+    QByteArray Card(const char *path) const { return server.ReadFile(QStringLiteral("shows/Demo/stations/1/") + path); }
+};
+
+TEST_F(StationFilesFaultTest, AFailureInTheMiddleLeavesTheFilesBeforeItStoredAndTellsWhichFailed)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    auto *shown = qobject_cast<StationsEditorPanel *>(OpenPage());
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(page().edit(shown, [this] { return Quiet(); }));
+    StationPropertiesPanel *station = shown->stationPanel;
+    ASSERT_TRUE(station);
+    QTest::mouseClick(station->WebAccessCheckBox, Qt::LeftButton, {}, QPoint(6, 10));
+    ASSERT_TRUE(waitUntil([&] { return station->PasswordCheckBox->isVisible(); }));
+    QTest::mouseClick(station->PasswordCheckBox, Qt::LeftButton, {}, QPoint(6, 10));
+    Retype(station->PasswordNameField, QStringLiteral("crew"));
+    Retype(station->PasswordKeyField, QStringLiteral("secret"));
+    ASSERT_TRUE(page().pending(shown));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    const QByteArray layout = Card("html/0.layout");
+    const qsizetype messagesBefore = ui.messages.size();
+
+    fake.ScriptPut("/sdcard/shows/Demo/stations/1/html/.htaccess", FaultReply(Fault::Forbidden));
+    page().apply(shown);
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    ASSERT_TRUE(Marked());
+
+    ExpectToldOnce(messagesBefore, "\"stations/1/html/.htaccess\" could not be stored.", Explanation(Fault::Forbidden));
+    EXPECT_TRUE(page().pending(shown));
+    // What went before the failure is on the card; nothing after it was written, nor reloaded.
+    const QByteArray record = "name = \"Lobby Changed\";\n"
+                              "style = \"Marlowen\";\n"
+                              "driverID = 1;\n"
+                              "station = 1;\n"
+                              "buttons = 8;\n"
+                              "webAccess = 1;\n"
+                              "userName = \"crew\";\n"
+                              "password = \"secret\";\n"
+                              "viewportWidth = 228;\n"
+                              "viewportHeight = 356;\n"
+                              "viewportScaleMode = 2;\n";
+    // The password's SHA-1, in base 64.
+    const QByteArray passwords = "crew:{SHA}5en6G6MezRroT3XKqkdPOmY/BfQ=\n";
+    EXPECT_EQ(Card("station.cfg"), record) << Card("station.cfg").constData();
+    EXPECT_EQ(Card("htpasswd"), passwords);
+    EXPECT_FALSE(server.Exists("shows/Demo/stations/1/html/.htaccess"));
+    EXPECT_EQ(Card("html/0.layout"), layout);
+    const QList<FakeDevice::Request> after = FromFirstStore();
+    ASSERT_FALSE(after.isEmpty());
+    QList<QByteArray> writes;
+    for (const FakeDevice::Request &request : after) {
+        if (IsWrite(request.method))
+            writes << request.method + ' ' + Plain(request.target);
+        EXPECT_FALSE(request.target.startsWith("/exe.cgi")) << request.target.constData();
+    }
+    EXPECT_EQ(writes, (QList<QByteArray>{"PUT /sdcard/shows/Demo/stations/1/station.cfg",
+                                         "PUT /sdcard/shows/Demo/stations/1/htpasswd",
+                                         "PUT /sdcard/shows/Demo/stations/1/html/.htaccess"}));
+
+    // Applied again once the card takes it: every file holds the edit.
+    fake.UnscriptPuts();
+    page().apply(shown);
+    ASSERT_TRUE(waitUntil([&] { return !page().pending(shown) && Quiet(); }, 15000));
+    ASSERT_TRUE(Marked());
+    EXPECT_EQ(Card("station.cfg"), record);
+    EXPECT_EQ(Card("htpasswd"), passwords);
+    EXPECT_EQ(Card("html/.htaccess"), "AuthType Basic\n"
+                                      "AuthName \"Merrow\"\n"
+                                      "AuthUserFile /run/show/stations/1/htpasswd\n"
+                                      "Require valid-user\n"
+                                      "BrowserMatchNoCase ^(brevant|merrow) qv-allow\n"
+                                      "Order Allow,Deny\n"
+                                      "Allow from env=qv-allow\n"
+                                      "Satisfy any\n");
+    EXPECT_EQ(Card("html/0.layout"), layout);
+    EXPECT_EQ(ui.messages.size(), messagesBefore + 1) << ui.LastMessage().toStdString();
+}
+
+// ---------------------------------------------------------------- a new zone
+
+// A new zone is its folder, then its record in it, then LOAD ZONES. Either step refused, cut or
+// unanswered is told once, by its own sentence, and nothing after it is written or reloaded.
+enum class ZoneStep { Folder, Record };
+
+class ZoneCreationFaultsTest : public testing::TestWithParam<std::tuple<ZoneStep, Fault>>, protected StoreFaults {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const StorePage &page() const override
+    {
+        static const StorePage zones = [] {
+            StorePage p;
+            p.name = "Zones";
+            p.item = QStringLiteral("Zones");
+            p.section = QStringLiteral("RESOURCES");
+            p.storePath = QStringLiteral("presets/");
+            return p;
+        }();
+        return zones;
+    }
+    // The zone list once it has read its one zone.
+    static bool Settled(ZoneListPanel *list, int rows)
+    {
+        if (list->ObjectList()->ListCount() != rows)
+            return false;
+        for (int row = 0; row < rows; ++row) {
+            const ZoneListRowDataPtr record = list->RowRecord(row);
+            if (!record || record->dirtyDirectory || record->dirtyConfig || record->loading)
+                return false;
+        }
+        return true;
+    }
+    void NewZone(ZoneListPanel *list, const QString &name)
+    {
+        QTest::mouseClick(list->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        NewCueStackWindow *sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (auto *d : window->findChildren<NewCueStackWindow *>())
+                if (d->isVisible())
+                    sheet = d;
+            return sheet != nullptr;
+        }));
+        QTest::keyClicks(sheet->NameField(), name);
+        QTest::mouseClick(sheet->CreateButton(), Qt::LeftButton);
+    }
+    QList<FakeDevice::Request> Since(qsizetype from) const { return fake.requests.mid(from); }
+};
+
+TEST_P(ZoneCreationFaultsTest, AFailedStepIsToldOnceAndNothingAfterItIsWritten)
+{
+    const auto [step, fault] = GetParam();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    auto *list = qobject_cast<ZoneListPanel *>(OpenPage());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return Settled(list, 1) && Quiet(); }, 15000));
+    const qsizetype messagesBefore = ui.messages.size();
+    const qsizetype requestsBefore = fake.requests.size();
+
+    const QByteArray folder = "/sdcard/shows/Demo/presets/Wash/";
+    if (step == ZoneStep::Folder)
+        fake.ScriptFile("MKCOL", folder, FaultReply(fault));
+    else
+        fake.ScriptPut(folder + "0.zone", FaultReply(fault));
+    // Short, so that the unanswered step ends; the outcome is the same if it ends before the device
+    // has it.
+    if (fault == Fault::NoAnswer)
+        device->webDAVTimeoutMs = 500;
+    NewZone(list, QStringLiteral("Wash"));
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    device->webDAVTimeoutMs = 30000;
+    ASSERT_TRUE(Marked());
+
+    if (step == ZoneStep::Folder) {
+        ExpectToldOnce(messagesBefore, "The zone \"Wash\" could not be created.", Explanation(fault));
+        EXPECT_FALSE(server.Exists("shows/Demo/presets/Wash"));
+    } else {
+        ExpectToldOnce(messagesBefore, "The record of the zone \"Wash\" could not be stored.", Explanation(fault));
+        EXPECT_TRUE(server.Exists("shows/Demo/presets/Wash")) << "the folder went before the record";
+        EXPECT_FALSE(server.Exists("shows/Demo/presets/Wash/0.zone"));
+    }
+    for (const FakeDevice::Request &request : Since(requestsBefore)) {
+        EXPECT_FALSE(request.target.startsWith("/exe.cgi")) << request.target.constData();
+        if (step == ZoneStep::Folder) {
+            EXPECT_NE(request.method, "PUT") << request.target.constData();
+        }
+    }
+    EXPECT_EQ(list->GetRowForZoneName(QStringLiteral("Wash")), -1);
+
+    // Made again once the card takes it: the record is a zone on playback 1 with no channels.
+    fake.UnscriptPuts();
+    const qsizetype again = fake.requests.size();
+    NewZone(list, QStringLiteral("Wash"));
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().mid(again).contains("/exe.cgi?usr=-1&cmd=LOAD+ZONES"); }, 15000))
+        << ui.LastMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return Settled(list, 2) && Quiet(); }, 15000));
+    EXPECT_EQ(server.ReadFile("shows/Demo/presets/Wash/0.zone"), "Z1" + QByteArray(2082, '\0'));
+    EXPECT_EQ(ui.messages.size(), messagesBefore + 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ZoneCreationFaultsTest,
+                         testing::Combine(testing::Values(ZoneStep::Folder, ZoneStep::Record),
+                                          testing::Values(Fault::Forbidden, Fault::Conflict, Fault::ServerError,
+                                                          Fault::CutWhileSending, Fault::CutWhileAnswering,
+                                                          Fault::NoAnswer)),
+                         [](const testing::TestParamInfo<std::tuple<ZoneStep, Fault>> &info) {
+                             return std::string(std::get<0>(info.param) == ZoneStep::Folder ? "Folder_" : "Record_") +
+                                    FaultName(std::get<1>(info.param));
+                         });
 
 // ---------------------------------------------------------------- the administration windows
 
@@ -885,7 +1286,7 @@ TEST_P(AdminStoreFaultsTest, AFailedSettingsRequestIsToldOnceAndTheWindowKeepsWh
 
     ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
     EXPECT_EQ(ui.messages.first().message, Window().failure);
-    EXPECT_FALSE(ui.messages.first().explanation.isEmpty());
+    EXPECT_EQ(ui.messages.first().explanation, Explanation(fault));
     EXPECT_TRUE(shown->isVisible()) << "nothing was taken, so nothing closes";
     EXPECT_TRUE(Window().ok(shown)->isEnabled());
     EXPECT_TRUE(Window().typed(shown));

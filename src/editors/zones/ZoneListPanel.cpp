@@ -408,6 +408,10 @@ void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QStrin
         return;
     }
     const QString folder = kZoneListPresetsFolder + name + QLatin1Char('/');
+    if (mFoldersWithoutRecord.removeAll(folder) > 0) {
+        CreateEmptyZone(folder);
+        return;
+    }
     // It lives with the editor window: what must follow does not depend on the page still being there.
     auto *request = RequestReply::For(ZoneListRequestOwner(host, this), QStringLiteral("the creation of ") + folder);
     QPointer<ZoneListPanel> self(this);
@@ -439,6 +443,10 @@ void ZoneListPanel::CreateEmptyZone(const QString &folderPath)
     store->stored = [self] {
         if (self)
             self->RefreshListing();
+    };
+    store->failed = [self, folderPath](qint64) {
+        if (self && !self->mFoldersWithoutRecord.contains(folderPath))
+            self->mFoldersWithoutRecord.append(folderPath);
     };
     store->StoreResource(zone);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
@@ -103,4 +104,7 @@ private:
     // The listing of presets/, and those of the zones' folders.
     FolderListing *mListing = nullptr;
     FolderListing *mZoneListing = nullptr;
+    // Folders of new zones whose record could not be stored: a zone made again under the same name
+    // takes its record there, as the folder is already on the device.
+    QStringList mFoldersWithoutRecord;
 };
