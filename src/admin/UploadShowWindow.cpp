@@ -273,8 +273,12 @@ void UploadShowWindow::CancelUpload()
     StartCloseTimer(kCancelDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });
 }
 
-void UploadShowWindow::HTTP_ReceiveResponse(const QByteArray &, qint64, const QVariant &, qint64)
+void UploadShowWindow::HTTP_ReceiveResponse(const QByteArray &, qint64, const QVariant &, qint64 errorCode)
 {
+    // The half-copied show may still be on the device: only the log can say so.
+    if (errorCode != 0)
+        qCWarning(lcUi).noquote() << "the removal of the cancelled upload of" << mShowName << "failed with"
+                                  << DeviceErrorLogText(errorCode);
     StopCloseTimer();
     if (isVisible())
         QDialog::reject();

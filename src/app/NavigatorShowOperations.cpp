@@ -85,8 +85,9 @@ void NavigatorWindow::ShowNewShowDialog()
         return;
     }
     if (focus == mProjectList) {
-        const QString place = platform::Ui::Current().ChooseSaveFile(QStringLiteral("Create New Show"),
-                                                                     QStringLiteral("Untitled Show"), QString());
+        const QString place = platform::Ui::Current().ChooseSaveFile(
+            QStringLiteral("Create New Show"), QStringLiteral("Untitled Show"), QString(),
+            QStringLiteral("Choose a name and location for the new show project file:"));
         if (!place.isEmpty())
             DoCreateNewOfflineShow(place);
     }
@@ -128,6 +129,7 @@ void NavigatorWindow::HandleDeleteShow()
         return;
     }
     platform::MessageDialog dialog;
+    dialog.title = QStringLiteral("Confirm Delete");
     dialog.icon = platform::MessageDialog::Icon::Stop;
     dialog.message = "Are you sure you want to delete the show " + Quoted(name) + " from "
                      + Quoted(device->deviceName) + "?";

@@ -96,8 +96,8 @@ DuplicateWindow::DuplicateWindow(QWidget *parent) : QDialog(parent)
     DuplicateButton->setEnabled(false);
     platform::Anchors::Lock(DuplicateButton, platform::Anchors::Right | platform::Anchors::Bottom);
 
-    setTabOrder(NumberField, CancelButton);
-    setTabOrder(CancelButton, DuplicateButton);
+    setTabOrder(NumberField, DuplicateButton);
+    setTabOrder(DuplicateButton, CancelButton);
 
     connect(NumberField, &SuperTextField::TextChange, this, &DuplicateWindow::NumberField_TextChange);
     connect(DuplicateButton, &SuperPushButton::Action, this, &DuplicateWindow::DuplicateButton_Action);

@@ -209,6 +209,7 @@ void NumberedRecordPage::ConnectControls()
         return false;
     };
     connect(ObjectList, &SuperListBox::UserChanged, this, &NumberedRecordPage::ObjectList_UserChanged);
+    connect(ObjectList, &QVResourceListBox::RowsPasted, this, &NumberedRecordPage::UpdateListCaption);
     connect(ObjectList, &QVResourceListBox::DirectoryUpdated, this, &NumberedRecordPage::ObjectList_DirectoryUpdated);
     connect(ObjectList, &QVResourceListBox::Loading, this, &NumberedRecordPage::ObjectList_Loading);
     connect(ObjectList, &SuperListBox::HoverAction, this, [this](int row) { RunRow(row); });

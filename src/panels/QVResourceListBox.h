@@ -125,6 +125,8 @@ signals:
     void Loading(bool isLoading);
     void DirectoryUpdated();
     void DeleteSelectedItems();
+    // Rows came by Paste, outside a listing; the pasted row is selected and reported as UserChanged.
+    void RowsPasted();
 
 protected:
     void Event_EnableMenuItems();

@@ -136,8 +136,16 @@ void QVResourceListBox::PasteOneResource(const std::shared_ptr<Resource> &res)
     auto *store = new ObjectStore(fileRequests(), resourceName + u' ' + res->IDString(), this);
     store->row(rowData(row));
     store->StoreResource(res);
-    setSelectedRow(row);
     selectIDAfterRefresh = res->resID;
+    // The page shows the pasted row as if the user had chosen it, and counts its rows again.
+    if (selectedRow() == row) {
+        emit UserChanged();
+    } else {
+        forceUserChanged = true;
+        setSelectedRow(row);
+        forceUserChanged = false;
+    }
+    emit RowsPasted();
 }
 
 bool QVResourceListBox::Event_KeyDown(const QString &key)

@@ -4,17 +4,40 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
 
 namespace platform {
 
 namespace {
 QtUi gQtUi;
 Ui *gCurrent = nullptr;
+
+// A grid layout has no row to insert at its top: every item moves down one row to make room.
+void PutAboveGrid(QGridLayout &grid, QWidget *widget)
+{
+    struct Placed {
+        QLayoutItem *item;
+        int row, column, rowSpan, columnSpan;
+    };
+    QList<Placed> placed;
+    while (grid.count() > 0) {
+        Placed p{nullptr, 0, 0, 1, 1};
+        grid.getItemPosition(0, &p.row, &p.column, &p.rowSpan, &p.columnSpan);
+        p.item = grid.takeAt(0);
+        placed.append(p);
+    }
+    const int columns = std::max(1, grid.columnCount());
+    grid.addWidget(widget, 0, 0, 1, columns);
+    for (const Placed &p : placed)
+        grid.addItem(p.item, p.row + 1, p.column, p.rowSpan, p.columnSpan);
+}
 } // namespace
 
 Ui &Ui::Current()
@@ -95,10 +118,22 @@ QString QtUi::ChooseOpenFile(const QString &title, const QString &filter, const 
                                                                                   : QString();
 }
 
-QString QtUi::ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder)
+QString QtUi::ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder,
+                             const QString &prompt)
 {
     QString start = startFolder.isEmpty() ? suggestedName : startFolder + QLatin1Char('/') + suggestedName;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start);
+    if (prompt.isEmpty())
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start);
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The prompt goes into the dialog's own layout, which a system dialog would not offer.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(start);
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+        PutAboveGrid(*grid, new QLabel(prompt, &dialog));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 QString QtUi::ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type)

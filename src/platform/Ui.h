@@ -53,7 +53,9 @@ public:
     // An empty text when the user cancelled. An empty action caption leaves the dialog's own.
     virtual QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
                                    const QString &actionCaption = {}) = 0;
-    virtual QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) = 0;
+    // prompt: a line above the dialog's fields that says what the file is for; none when empty.
+    virtual QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder,
+                                   const QString &prompt = {}) = 0;
     // The save dialog for one kind of file, in the system's default folder; empty when cancelled.
     virtual QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type);
     virtual QString ChooseFolder(const QString &title, const QString &startFolder) = 0;
@@ -82,7 +84,8 @@ public:
     void Beep() override;
     QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
                            const QString &actionCaption = {}) override;
-    QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) override;
+    QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder,
+                           const QString &prompt = {}) override;
     QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type) override;
     QString ChooseFolder(const QString &title, const QString &startFolder) override;
     std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) override;

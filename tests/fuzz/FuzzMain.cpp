@@ -24,7 +24,10 @@ public:
     {
         return {};
     }
-    QString ChooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString ChooseSaveFile(const QString &, const QString &, const QString &, const QString & = {}) override
+    {
+        return {};
+    }
     QString ChooseFolder(const QString &, const QString &) override { return {}; }
     std::optional<QColor> ChooseColor(const QColor &, const QString &) override { return std::nullopt; }
     int PopupMenu(const QStringList &, const QPoint &) override { return -1; }

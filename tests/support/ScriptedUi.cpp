@@ -53,9 +53,10 @@ QString ScriptedUi::ChooseOpenFile(const QString &title, const QString &filter, 
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString ScriptedUi::ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &)
+QString ScriptedUi::ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &,
+                                   const QString &prompt)
 {
-    calls.append({QStringLiteral("save"), title, suggestedName});
+    calls.append({QStringLiteral("save"), title, suggestedName, std::nullopt, {}, prompt});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 

@@ -19,6 +19,7 @@ public:
         QString detail; // explanation, filter, suggested name, menu items joined by '\n'
         std::optional<platform::FileType> fileType = std::nullopt; // a save dialog for one kind of file
         QString action = {}; // an open dialog's action caption, when it has its own
+        QString prompt = {}; // a save dialog's prompt, when it has one
     };
 
     QQueue<platform::MessageAnswer> messageAnswers;
@@ -57,7 +58,8 @@ public:
     void Beep() override { ++beeps; }
     QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
                            const QString &actionCaption = {}) override;
-    QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder) override;
+    QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder,
+                           const QString &prompt = {}) override;
     QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName,
                                  const platform::FileType &type) override;
     QString ChooseFolder(const QString &title, const QString &startFolder) override;

@@ -776,6 +776,23 @@ TEST_P(CuesEditorStoringTest, OnlyADeviceWhoseRepliesFailMarksTheLiveColumn)
     }
 }
 
+TEST_P(CuesEditorStoringTest, ASavedNewCueCanBeDeletedWithoutChoosingItAgain)
+{
+    QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, page->NewButton()->rect().center());
+    ASSERT_EQ(list->selectedRow(), list->RowWithID(300, {}, 0));
+    EXPECT_FALSE(page->DeleteButton()->isEnabled()) << "a cue never saved has no file to delete";
+    page->ApplyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Settled() && Exists("cues/Main/3.00.cue"); }, 10000));
+    ASSERT_EQ(list->selectedRow(), list->RowWithID(300, {}, 0));
+    EXPECT_TRUE(page->DeleteButton()->isEnabled());
+
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+    QTest::mouseClick(page->DeleteButton(), Qt::LeftButton, {}, page->DeleteButton()->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return Settled() && !Exists("cues/Main/3.00.cue"); }, 10000));
+    EXPECT_EQ(list->RowWithID(300, {}, 0), -1);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << "the question only";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shows, CuesEditorStoringTest, testing::Values(Where::Card, Where::Project), WhereName);
 
 } // namespace

@@ -45,6 +45,22 @@ TEST_F(DuplicateWindowTest, ACueIsShownInCueNumbersAndTypedNumbersAreTakenExactl
     EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); })) << "closed before the handler ran, then gone";
 }
 
+TEST_F(DuplicateWindowTest, TabGoesFromTheNumberToDuplicateAndThenToCancel)
+{
+    QPointer<DuplicateWindow> dialog = Ask("Macro", 1, 1, 2);
+    QList<QWidget *> order;
+    const QList<QWidget *> controls{dialog->NumberField, dialog->DuplicateButton, dialog->CancelButton};
+    QWidget *next = dialog->NumberField;
+    do {
+        if (controls.contains(next))
+            order.append(next);
+        next = next->nextInFocusChain();
+    } while (next && next != dialog->NumberField && order.size() < controls.size());
+    EXPECT_EQ(order, controls);
+    dialog->reject();
+    EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+}
+
 TEST_F(DuplicateWindowTest, GetIDAndGetStringFollowTheMultiplier)
 {
     DuplicateWindow dialog;

@@ -752,6 +752,10 @@ TEST_F(ShowOperationsTest, DeleteAsksUnlessOptionIsHeldAndSendsTheLowerCaseComma
     ui.messageAnswers.enqueue(MessageAnswer::Cancel);
     navigator->HandleDeleteShow();
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to delete the show \"Gala\" from \"Rack\"?");
+    EXPECT_EQ(ui.messages.last().title, "Confirm Delete");
+    EXPECT_EQ(ui.messages.last().icon, platform::MessageDialog::Icon::Stop);
+    EXPECT_EQ(ui.messages.last().explanation, "This operation cannot be undone.");
+    EXPECT_EQ(ui.messages.last().actionText, "Delete");
     ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_TRUE(Commands().isEmpty());
 
@@ -872,7 +876,9 @@ TEST_F(NavigatorTest, ANewOfflineShowIsMadeFromTheTemplateWhereNothingIsYet)
     ui.fileAnswers.enqueue(root.path() + "/Fresh");
     navigator->ShowNewShowDialog();
     EXPECT_EQ(ui.calls.last().kind, "save");
+    EXPECT_EQ(ui.calls.last().text, "Create New Show");
     EXPECT_EQ(ui.calls.last().detail, "Untitled Show");
+    EXPECT_EQ(ui.calls.last().prompt, "Choose a name and location for the new show project file:");
     EXPECT_TRUE(QFileInfo::exists(root.path() + "/Fresh/show.cfg"));
     EXPECT_TRUE(QFileInfo(root.path() + "/Fresh/cues").isDir());
     ASSERT_EQ(navigator->ProjectList()->ListCount(), 1);

@@ -545,6 +545,35 @@ TEST_F(StationsEditorTest, OnlyAChangedTriggerCounterOfTheActiveShowHasTheButton
 
 // ---------------------------------------------------------------- the navigation list
 
+TEST_F(StationsEditorTest, APagedStationsButtonsHeadingNamesItsPageFromTheStart)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    StationResource paged = FixedStation(7, "Screen", 4, 1, 0, 0);
+    paged.hasPages(true);
+    server.WriteFile("shows/Demo/stations/7/station.cfg", paged.StringValue());
+    server.WriteFile("shows/Demo/stations/7/p1/0.page", PageResource(1).StringValue());
+    page->StationMenu->RefreshListing(-1);
+    ASSERT_TRUE(waitUntil([&] { return page->StationMenu->RowWithID(7, {}, 0) >= 0 && Quiet(); }));
+    const auto headings = [&] {
+        QStringList found;
+        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
+            if (page->NavigationList->Cell(row, 0).startsWith("-Buttons"))
+                found << page->NavigationList->Cell(row, 0);
+        return found;
+    };
+
+    // The station's pages are not listed yet: no heading may name a folder that is not the page's.
+    FakeDevice::Held pages = fake.Hold("/sdcard/shows/Demo/stations/7/", "PROPFIND");
+    Pick(page->StationMenu, page->StationMenu->RowWithID(7, {}, 0));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentStationID() == 7 && pages.Waiting() >= 1; }));
+    EXPECT_EQ(headings(), QStringList()) << "waiting for the page";
+    EXPECT_GE(page->NavigationList->FindRowByNameStartsWith("-Contacts"), 0);
+    pages.Release();
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
+    EXPECT_EQ(headings(), QStringList{"-Buttons (Page 1)"});
+    EXPECT_GE(Row(page->mButtonsSection, 3), 0) << "its four buttons";
+}
+
 TEST_F(StationsEditorTest, ObjectRowsCarryTheirNumberAndName)
 {
     WriteStationFolder(project, FixedStation(5, "Hall", 4, 1, 2, 0),

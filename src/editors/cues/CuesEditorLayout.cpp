@@ -91,6 +91,9 @@ void CuesEditorPanel::CreateControls()
     mObjectList->SelectionWillChange = [this](int lastRow, int) { return mRecords->SelectionWillChange(lastRow); };
     connect(mObjectList, &SuperListBox::UserChanged, this, &CuesEditorPanel::ObjectList_UserChanged);
     connect(mObjectList, &QVResourceListBox::DirectoryUpdated, this, &CuesEditorPanel::ObjectList_DirectoryUpdated);
+    connect(mObjectList, &QVResourceListBox::RowsPasted, this, &CuesEditorPanel::UpdateListCaption);
+    // Also a row selected by the page itself, as New does.
+    connect(mObjectList, &platform::ListBox::Change, this, &CuesEditorPanel::EnableDeleteButton);
     mObjectList->GetCellText = [this](const std::shared_ptr<Resource> &record, int64_t column) {
         return ObjectList_GetCellText(record, column);
     };

@@ -209,6 +209,8 @@ private:
     // List rows (CuesEditorRows.cpp).
     void ObjectList_UserChanged();
     void ObjectList_DirectoryUpdated();
+    // "-" deletes the selected row's file: it is enabled while a row that has one is selected.
+    void EnableDeleteButton();
     QString ObjectList_GetCellText(const std::shared_ptr<Resource> &record, int64_t column);
     void ObjectList_Loading(bool isLoading);
     std::shared_ptr<Resource> ObjectList_MakeNewResource(int64_t id, int64_t resourceType);

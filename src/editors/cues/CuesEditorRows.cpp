@@ -113,6 +113,14 @@ void CuesEditorPanel::ObjectList_DirectoryUpdated()
 {
     mObjectList->RequestNextDirtyRow(this);
     UpdateListCaption();
+    // A new record is listed once it is stored: from then on it can be deleted.
+    EnableDeleteButton();
+}
+
+void CuesEditorPanel::EnableDeleteButton()
+{
+    const QVResourceListRowDataPtr record = mObjectList->rowData(mObjectList->selectedRow());
+    mDeleteButton->setEnabled(record && record->res && !ObjectList_IsResourceUnsaved(record->res));
 }
 
 bool CuesEditorPanel::ObjectList_IsResourceUnsaved(const std::shared_ptr<Resource> &record)

@@ -265,7 +265,10 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     };
 
     const int64_t buttons = station->buttons();
-    if (buttons != 0) {
+    // A paged station's buttons are those of the page chosen: until its pages are listed and one is
+    // chosen, its heading and rows would name the wrong folder, so they wait for it.
+    const bool pageAwaited = station->hasPages() && page < 0;
+    if (buttons != 0 && !pageAwaited) {
         mButtonsSection = ++sectionNumber;
         NavigationList->AddRow(station->hasPages() && page >= 1 ? QStringLiteral("-Buttons (Page %1)").arg(page)
                                                                 : QStringLiteral("-Buttons"));
