@@ -103,6 +103,7 @@ TEST(AddRemote, EscapeAddsNothing)
 
 // A menu as the user sees it once it opens: each entry's text without mnemonic marks or padding,
 // its keys, and whether it can be chosen; "-" for a separator, ">" for the keys of a submenu.
+// An entry drawn with a check box ends in "|checked" or "|unchecked" (an empty box).
 QStringList ShownMenuEntries(QMenu *menu)
 {
     emit menu->aboutToShow();
@@ -113,7 +114,8 @@ QStringList ShownMenuEntries(QMenu *menu)
             continue;
         }
         const QString keys = action->menu() ? QString(">") : action->shortcut().toString(QKeySequence::NativeText);
-        entries << action->text().remove('&').trimmed() + "|" + keys + "|" + (action->isEnabled() ? "on" : "off");
+        entries << action->text().remove('&').trimmed() + "|" + keys + "|" + (action->isEnabled() ? "on" : "off") +
+                       (!action->isCheckable() ? "" : action->isChecked() ? "|checked" : "|unchecked");
     }
     return entries;
 }
