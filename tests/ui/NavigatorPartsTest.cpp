@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -98,6 +101,27 @@ TEST(AddRemote, EscapeAddsNothing)
     QTest::keyClick(dialog->IPField(), Qt::Key_Escape);
     EXPECT_EQ(navigator->DeviceList()->ListCount(), before);
     EXPECT_FALSE(dialog->isVisible());
+    UiTesting::CloseAllWindows();
+}
+
+// The darkest grey drawn in a picture of the widget: that of its text, on a light ground.
+int DarkestGrey(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+TEST(AddRemote, TheHelpTextReadsAsDarkAsTheLabelsNotGreyedOut)
+{
+    AddRemoteWindow *dialog = AddRemoteWindow::Instance();
+    dialog->show();
+    ASSERT_FALSE(dialog->TextArea1()->isEnabled()) << "the help text takes no input";
+    EXPECT_LE(DarkestGrey(dialog->TextArea1()), DarkestGrey(dialog->Label1()) + 24);
+    dialog->close();
     UiTesting::CloseAllWindows();
 }
 
