@@ -118,7 +118,7 @@ walk() {
     if [ -z "$(last_chosen)" ]; then
         count=$(chosen_count)
         press "${to_list[@]}" Down
-        wait_for 100 chosen_more_than "$count" || fail "the navigation list chose nothing"
+        wait_for "$step_tenths" chosen_more_than "$count" || fail "the navigation list chose nothing"
     fi
     for ((step = 0; step < 200; step++)); do
         if [ "$step" -gt 0 ]; then
