@@ -6,7 +6,11 @@
 #   tools/screenshots.sh [OUTPUT_FOLDER]      (default build/screenshots; needs tools/build.sh test)
 # The same show is then written into a folder and opened offline with File > Open…, and pictured again.
 # The pictures are named by size and navigation item: default-RESOURCES-Macros.png, large-…,
-# offline-default-…, offline-large-….
+# offline-default-…, offline-large-…. Over the editor window it also pictures its Edit and Device
+# menus and the question before a macro is deleted (over-editor-….png), and fails unless each shows
+# dark writing on a light ground.
+# Every picture is cut from the display's own screen, as the user sees it: xwd's reading of a window
+# shows the menus and messages over the editor window black although the screen shows them drawn.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${BREVANT_SCREENSHOTS_OWN_NET:-}" ]; then
@@ -20,8 +24,8 @@ out=$(mkdir -p "${1:-$root/build/screenshots}" && cd "${1:-$root/build/screensho
 program=$root/build/test/src/brevant-studio
 fake=$root/build/test/tests/brevant-fake-device
 [ -x "$program" ] && [ -x "$fake" ] || { echo "build the test flavour first: tools/build.sh test"; exit 2; }
-for tool in xwd convert xdotool Xvfb; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (x11-apps, imagemagick, xdotool, xvfb)"; exit 2; }
+for tool in convert xdotool xwininfo Xvfb; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (imagemagick, xdotool, x11-utils, xvfb)"; exit 2; }
 done
 navigator="Brevant Navigator"
 show="Demo"
@@ -43,7 +47,9 @@ chosen_count() { chosen_lines | grep -c ""; }
 last_chosen_line() { chosen_lines | tail -n1 | sed 's/.*chose navigation item //'; }
 export QTWEBENGINE_DISABLE_SANDBOX=1 ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0
 
-start_display 1920x1200x24
+mkdir -p "$home/screen"
+start_display 1920x1200x24 "$home/screen"
+screen_file=$home/screen/Xvfb_screen0
 "$fake" --show "$show" >"$home/fake.log" 2>&1 &
 fakepid=$!
 wait_for 300 fake_said '^ready' || fail "the fake device did not start"
@@ -54,10 +60,45 @@ running() { kill -0 "$app" 2>/dev/null; }
 wait_for 900 bash -c "xwininfo -display '$display' -root -tree 2>/dev/null | grep -q '\"$navigator\"'" ||
     fail "the navigator never came up"
 wait_for 300 fake_said '^request GET /get.cgi?req=ss' || fail "the device is never polled"
-snap() { # snap WINDOW_ID NAME: the window as drawn, after the page has had a moment to settle
-    sleep "${BREVANT_SCREENSHOT_SETTLE:-2}"
-    x xwd -silent -id "$1" | convert xwd:- "$out/$2.png" || echo "could not take $2"
+# place WINDOW_ID: where the window lies on the screen, as WIDTHxHEIGHT+X+Y.
+place() {
+    x xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
+        /Width:/ {w = $NF} /Height:/ {h = $NF} END {if (w) printf "%dx%d+%d+%d", w, h, x, y}'
 }
+snap() { # snap WINDOW_ID NAME: the window as the screen shows it, after the page has had a moment to settle
+    sleep "${BREVANT_SCREENSHOT_SETTLE:-2}"
+    local where
+    where=$(place "$1")
+    [ -n "$where" ] && convert "xwd:$screen_file" -crop "$where" +repage "$out/$2.png" || echo "could not take $2"
+}
+# shows_writing FILE: the picture is a light window with dark writing on it, neither black nor blank.
+# A few pixels at the edge are left out, so that a frame alone does not count as writing.
+shows_writing() {
+    local light dark
+    light=$(convert "$1" -shave 4x4 -colorspace Gray -format '%[fx:mean]' info:) || return 1
+    dark=$(convert "$1" -shave 4x4 -colorspace Gray -threshold 45% -negate -format '%[fx:mean]' info:) || return 1
+    awk -v light="$light" -v dark="$dark" 'BEGIN { exit !(light > 0.5 && dark > 0.004 && dark < 0.4) }'
+}
+# The program's visible windows (menus and messages too), one id a line.
+visible_windows() { x xdotool search --onlyvisible --classname brevant-studio 2>/dev/null | sort; }
+window_besides() { comm -13 <(echo "$1") <(visible_windows) | head -n1; }
+has_window_besides() { [ -n "$(window_besides "$1")" ]; }
+window_gone() { ! x xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# over_editor NAME KEYS...: presses the keys (the keyboard stays where it is), waits for a window they
+# open and pictures it as over-editor-NAME, which must show its writing; sets opened to its id.
+# Fails (returns 1) when no window opens.
+over_editor() {
+    local name=$1 before
+    shift
+    before=$(visible_windows)
+    press "$@"
+    wait_for 100 has_window_besides "$before" || return 1
+    opened=$(window_besides "$before")
+    snap "$opened" "over-editor-$name"
+    shows_writing "$out/over-editor-$name.png" ||
+        fail "over-editor-$name.png shows no writing on a light ground: the $name is not drawn"
+}
+
 snap "$(window_id "$navigator")" navigator
 open_navigator_row 0
 editor="$show \(Stage\) \[ACTIVE\]"
@@ -77,7 +118,7 @@ walk() {
     if [ -z "$(last_chosen)" ]; then
         count=$(chosen_count)
         press "${to_list[@]}" Down
-        wait_for 100 chosen_more_than "$count" || fail "the navigation list chose nothing"
+        wait_for "$step_tenths" chosen_more_than "$count" || fail "the navigation list chose nothing"
     fi
     for ((step = 0; step < 200; step++)); do
         if [ "$step" -gt 0 ]; then
@@ -93,6 +134,25 @@ walk() {
     done
 }
 walk default Down
+
+# The editor window's menus and a question over it.
+focus_window "$editor"
+over_editor "Edit-menu" alt+e || fail "Alt+E opened no Edit menu over the editor window"
+edit_menu=$opened
+over_editor "Device-menu" Right || fail "Right in the Edit menu opened no Device menu"
+press Escape Escape
+wait_for 100 window_gone "$opened" || fail "Escape left the Device menu open"
+window_gone "$edit_menu" || fail "the Edit menu stayed open beside the Device menu"
+visit_page "$editor" "RESOURCES/Macros" "PROPFIND /sdcard/shows/$show/macros/?"
+# Delete on the first macro asks first; the rows may still be on their way from the device.
+opened=""
+for ((tries = 0; tries < 10; tries++)); do
+    focus_window "$editor"
+    over_editor "delete-question" ctrl+l Tab Down Delete && break
+done
+[ -n "$opened" ] || fail "Delete on a macro asked no question over the editor window"
+press Escape
+wait_for 100 window_gone "$opened" || fail "Escape did not close the delete question"
 # Walking up would stop at Presets, which chooses its zone below it: the show is opened afresh.
 focus_window "$editor"
 press ctrl+w

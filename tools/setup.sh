@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev libconfig-dev
     apache2 python3-aiosmtpd python3-websockets curl
-    xvfb x11-utils xdotool iproute2 iputils-ping util-linux
+    xvfb x11-utils xdotool imagemagick iproute2 iputils-ping util-linux
     fonts-dejavu-core librsvg2-bin
     qt6-svg-dev adwaita-icon-theme
     nodejs

@@ -70,9 +70,12 @@ AddRemoteWindow::AddRemoteWindow(QWidget *parent)
     mTextArea1->setFrameShape(QFrame::NoFrame);
     mTextArea1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mTextArea1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Disabled only so that it takes no input: the help text reads in the ordinary text colour, not
+    // greyed as a control that cannot be used.
     QPalette palette = mTextArea1->palette();
     palette.setColor(QPalette::Base, QColor(0xE8, 0xE8, 0xE8));
     palette.setColor(QPalette::Disabled, QPalette::Base, QColor(0xE8, 0xE8, 0xE8));
+    palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
     mTextArea1->setPalette(palette);
 
     setTabOrder(mIPField, mOKButton);

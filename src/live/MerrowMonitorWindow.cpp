@@ -63,6 +63,9 @@ void RegisterMerrowPictures()
     Register(pictures, Existing::Keep);
 }
 
+// Wide enough for the longest range hint, "1…1024", whole.
+constexpr int kNumberFieldWidth = 72;
+
 platform::TextField *MerrowField(QWidget *parent, const QString &placeholder)
 {
     auto *field = new platform::TextField(parent);
@@ -115,14 +118,14 @@ MerrowMonitorWindow::MerrowMonitorWindow() : QWidget(nullptr, Qt::Window)
     mFilterIndicator = Place(new CheckBox(QStringLiteral("Indicator Events"), this), 24, 95, 120, 20, LT);
     mFilterHubID = Place(new CheckBox(QStringLiteral("Hub ID:"), this), 159, 55, 80, 20, LT);
     mFilterStation = Place(new CheckBox(QStringLiteral("Station:"), this), 159, 75, 80, 20, LT);
-    mHubIDField = Place(MerrowField(this, QStringLiteral("1…255")), 242, 56, 60, 18, LT);
-    mStationField = Place(MerrowField(this, QStringLiteral("1…64")), 242, 76, 60, 18, LT);
+    mHubIDField = Place(MerrowField(this, QStringLiteral("1…255")), 242, 56, kNumberFieldWidth, 18, LT);
+    mStationField = Place(MerrowField(this, QStringLiteral("1…64")), 242, 76, kNumberFieldWidth, 18, LT);
     mStartButton = Place(new PushButton(QStringLiteral("Stop"), this), 435, 12, 92, 20, RT);
     mMarkButton = Place(new PushButton(QStringLiteral("Add Mark"), this), 435, 40, 92, 20, RT);
     mFilterSource = Place(new CheckBox(QStringLiteral("Source:"), this), 159, 35, 80, 20, LT);
     mSourceField = Place(MerrowField(this, QStringLiteral("IP Address")), 242, 37, 100, 18, LT);
     mFilterButton = Place(new CheckBox(QStringLiteral("Button:"), this), 159, 95, 80, 20, LT);
-    mButtonField = Place(MerrowField(this, QStringLiteral("1…1024")), 242, 96, 60, 18, LT);
+    mButtonField = Place(MerrowField(this, QStringLiteral("1…1024")), 242, 96, kNumberFieldWidth, 18, LT);
     mShowAllButton = Place(new PushButton(QStringLiteral("Show All"), this), 435, 96, 92, 20, RT);
     mEventLabel = MakeLabel(this, QStringLiteral("Showing x of y Events"),
                             {.frame = QRect(12, 374, 220, 20), .locks = Anchors::Left | Anchors::Bottom});

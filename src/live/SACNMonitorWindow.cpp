@@ -47,7 +47,11 @@ SACNMonitorWindow::SACNMonitorWindow() : QWidget(nullptr, Qt::Window)
     constexpr int LT = Anchors::Left | Anchors::Top;
     MonitorParts::SetUpWindow(this, QStringLiteral("sACN Network Monitor"), {600, 350}, {600, 350});
 
-    mUniverseList = Place(new platform::ListBox(this), 12, 36, 100, 137, LT | Anchors::Bottom);
+    // The universe list is wide enough for its heading beside the sort arrow, with a scroll bar
+    // shown; the source list gives up that width.
+    constexpr int universeWidth = 130;
+    constexpr int sourceLeft = 12 + universeWidth + 12;
+    mUniverseList = Place(new platform::ListBox(this), 12, 36, universeWidth, 137, LT | Anchors::Bottom);
     mLabel1 = MakeLabel(this, QStringLiteral("Network:"), {.frame = QRect(12, 12, 72, 20), .locks = LT, .bold = true});
     mProgressIndicator = Place(new platform::ProgressWheel(this), 572, 12, 16, 16, Anchors::Right | Anchors::Top);
     mPlacard1 = Place(new BorderBox(this), 12, 185, 576, 153, Anchors::Left | Anchors::Right | Anchors::Bottom);
@@ -72,9 +76,9 @@ SACNMonitorWindow::SACNMonitorWindow() : QWidget(nullptr, Qt::Window)
         MakeLabel(mPlacard1, QStringLiteral("0"), {.frame = QRect(174 - boxX, 284 - boxY, 120, 20), .locks = LT});
     mUpdateRateField =
         MakeLabel(mPlacard1, QStringLiteral("0"), {.frame = QRect(174 - boxX, 306 - boxY, 120, 20), .locks = LT});
-    mSourceList = Place(new platform::ListBox(this), 124, 36, 464, 137, LT | Anchors::Bottom);
+    mSourceList = Place(new platform::ListBox(this), sourceLeft, 36, 588 - sourceLeft, 137, LT | Anchors::Bottom);
     mSourceLabel = MakeLabel(this, QStringLiteral("sACN Universe n:"),
-                             {.frame = QRect(124, 12, 200, 20), .locks = LT, .bold = true});
+                             {.frame = QRect(sourceLeft, 12, 200, 20), .locks = LT, .bold = true});
     mVisualizer->setFocusPolicy(Qt::NoFocus);
 
     mUniverseList->SetColumnCount(1);

@@ -58,6 +58,9 @@ StageEditorPanel::StageEditorPanel(QWidget *parent)
     palette = ScrollView()->palette();
     palette.setColor(QPalette::Window, Qt::black);
     ScrollView()->setPalette(palette);
+    // The canvas paints its own ground, which shows below a view shorter than the area.
+    ScrollView()->hasBackColor = true;
+    ScrollView()->backColor = Qt::black;
 }
 
 QLabel *StageEditorPanel::MakeLabel(const QString &text, int x, int y, int w, int h)

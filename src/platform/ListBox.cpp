@@ -98,8 +98,11 @@ int ListBox::HeadingWidth(int column) const
 {
     if (!mHasHeading || Heading(column).isEmpty())
         return 0;
+    const int text = QFontMetrics(HeadingFont()).horizontalAdvance(Heading(column));
+    if (column == mSortedColumn)
+        return TextMargin + text + SortArrowRoom;
     // The text's inset on both sides and the column's dividing line.
-    return 2 * TextMargin + QFontMetrics(HeadingFont()).horizontalAdvance(Heading(column)) + 1;
+    return 2 * TextMargin + text + 1;
 }
 
 QList<DrawnText> ListBox::TextsDrawn() const
@@ -112,8 +115,10 @@ QList<DrawnText> ListBox::TextsDrawn() const
         const int width = ColumnWidth(column);
         if (width <= 0 || Heading(column).isEmpty())
             continue;
-        // Drawn at the inset and clipped short of the column's dividing line.
-        texts.append({Heading(column), metrics.horizontalAdvance(Heading(column)), width - 1 - TextMargin});
+        // Drawn at the inset and clipped short of the column's dividing line; the sort arrow is drawn
+        // over the text's end.
+        const int room = column == mSortedColumn && width > SortArrowRoom + 1 ? width - SortArrowRoom : width - 1;
+        texts.append({Heading(column), metrics.horizontalAdvance(Heading(column)), room - TextMargin});
     }
     return texts;
 }

@@ -62,10 +62,14 @@ public:
     int HeadingHeight() const { return mHasHeading ? mHeadingHeight : 0; }
     // The inset of a cell's or heading's text from its column's left edge.
     static constexpr int TextMargin = 4;
+    // What the sort arrow takes at the right of its column's heading, with the gap before it.
+    static constexpr int SortArrowRoom = 15;
     QFont HeadingFont() const;
-    // The width the column's heading needs to show its text whole; 0 without headings.
+    // The width the column's heading needs to show its text whole, and its sort arrow beside it when
+    // the list is sorted by it; 0 without headings.
     int HeadingWidth(int column) const;
-    // Each shown column's heading, against the room its column leaves right of the text's inset.
+    // Each shown column's heading, against the room its column leaves right of the text's inset
+    // (short of the sort arrow in the sorted column).
     QList<DrawnText> TextsDrawn() const override;
 
     // Rows.

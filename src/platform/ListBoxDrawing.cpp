@@ -144,7 +144,7 @@ void ListBox::PaintHeading(QPainter &painter)
         painter.save();
         painter.setClipRect(QRect(left, 0, width - 1, height));
         painter.drawText(left + TextMargin, baseline, Heading(c));
-        if (c == mSortedColumn && width > 16) {
+        if (c == mSortedColumn && width > SortArrowRoom + 1) {
             const double x = left + width - 12;
             const double y = height / 2.0;
             QPolygonF arrow;

@@ -260,6 +260,8 @@ int ListBox::SelCount() const
 void ListBox::SetSortedColumn(int column)
 {
     mSortedColumn = column >= 0 && column < mColumnCount ? column : -1;
+    // The sorted column's heading needs room for its arrow.
+    UpdateColumnLayout();
     viewport()->update(0, 0, viewport()->width(), HeadingHeight());
 }
 

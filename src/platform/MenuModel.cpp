@@ -18,9 +18,23 @@ void DisableAll(MenuItem &item)
     }
     if (!item.autoEnable)
         item.enabled = false;
+    item.checked = false;
 }
 
 void FillMenu(QMenu *menu, const MenuItem &item, QWidget *window);
+
+// An item carries a check box only while the state it shows holds: a checkable action is drawn with
+// an empty box when unchecked.
+void ShowCheckMark(QAction *action, bool checked)
+{
+    if (checked) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    } else {
+        action->setChecked(false);
+        action->setCheckable(false);
+    }
+}
 
 // Brings the actions of menu in line with the model just before it shows.
 void SyncMenu(QMenu *menu)
@@ -32,7 +46,7 @@ void SyncMenu(QMenu *menu)
         if (MenuItem *item = MenuModel::Shared().Item(name)) {
             action->setText(item->text);
             action->setEnabled(item->enabled);
-            action->setChecked(item->checked);
+            ShowCheckMark(action, item->checked);
         }
     }
 }
@@ -53,8 +67,7 @@ void FillMenu(QMenu *menu, const MenuItem &item, QWidget *window)
         QAction *action = menu->addAction(child.text);
         action->setData(child.name);
         action->setShortcut(child.shortcut);
-        action->setCheckable(true);
-        action->setChecked(child.checked);
+        ShowCheckMark(action, child.checked);
         QPointer<QWidget> guard(window);
         QString name = child.name;
         QObject::connect(action, &QAction::triggered, window, [guard, name] {

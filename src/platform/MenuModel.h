@@ -27,7 +27,8 @@ public:
     void SetEnabled(const QString &name, bool enabled);
     void SetChecked(const QString &name, bool checked);
     void SetText(const QString &name, const QString &text);
-    // Disables every item that does not enable itself; run before EnableMenuItems asks the handlers.
+    // Disables every item that does not enable itself and clears every check mark; run before
+    // EnableMenuItems asks the handlers, whose enablers set both again where they hold.
     void DisableItems();
 
     // A menu bar for window; choosing an item dispatches it by name from that window.

@@ -1,5 +1,6 @@
 #include "LiveTesting.h"
 #include "WaitUntil.h"
+#include <QImage>
 #include <QScrollBar>
 
 #include "panels/ScrollContainer.h"
@@ -96,6 +97,26 @@ TEST_F(LivePagesTest, StagePageStartsAt1600AndAsksForTheOutputFirst)
     EXPECT_EQ(fake.Targets().value(0), "/get.cgi?req=po");
     const int columns = (view->width() - 2) / 32;
     EXPECT_EQ(page.ScrollView()->contentHeight(), (1 + (40 + columns - 1) / columns) * 32 + 2);
+}
+
+TEST_F(LivePagesTest, BelowAShortStageViewTheScrollAreaIsBlack)
+{
+    Silence();
+    FakeEditorWindow window("dmx = { universeCount = 1; universes = ( { channels = 4; } ); };");
+    StageEditorPanel page;
+    page.brevant(device.get());
+    page.host(&window);
+    page.resize(900, 1400);
+    page.show();
+    page.NotifyPanelDidBecomeActive();
+    StageView *view = page.View();
+    ASSERT_TRUE(view);
+    view->HTTP_ReceiveResponse(QByteArray(8, '\0'), 5, qint64(0), 0);
+    QWidget *canvas = page.ScrollView()->ScrollCanvas();
+    ASSERT_LT(view->height() + 20, canvas->height()) << "the view is shorter than the scroll area";
+    const QImage picture = canvas->grab().toImage();
+    for (int y : {view->height() + 2, canvas->height() - 2})
+        EXPECT_EQ(QColor(picture.pixel(canvas->width() / 2, y)).name(), "#000000") << "at y " << y;
 }
 
 TEST_F(LivePagesTest, StageViewHeightOfTheTwoUniverseExample)

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -567,6 +568,52 @@ TEST_F(ListBoxTest, HeadingClickSortsAndFoldersKeepTheirChildren)
     list->HeaderPressed = [](int) { return true; };
     QTest::mouseClick(Surface(), Qt::LeftButton, {}, QPoint(30, 5));
     EXPECT_EQ(list->Cell(0, 0), "Alpha");
+}
+
+// The first and last x of the heading's ink (text or arrow) in the first column, its dividing line
+// and the line under it left out; {-1, -1} for none.
+std::pair<int, int> HeadingInk(ListBox &list)
+{
+    const QImage image = list.viewport()->grab().toImage();
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < list.ColumnWidth(0) - 1; ++x)
+        for (int y = 0; y < list.HeadingHeight() - 1; ++y)
+            if (qGray(image.pixel(x, y)) < 0xC0) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+TEST_F(ListBoxTest, ASortedHeadingHasRoomForItsTextBesideTheArrow)
+{
+    list->SetHasHeading(true);
+    list->SetHeading(0, QStringLiteral("Universes Found"));
+    list->SetSortedColumn(0);
+    // The list as narrow as its sorted heading says it needs.
+    list->resize(list->HeadingWidth(0) + list->width() - list->viewport()->width(), 200);
+    ASSERT_EQ(list->ColumnWidth(0), list->HeadingWidth(0));
+    const QList<platform::DrawnText> drawn = list->TextsDrawn();
+    ASSERT_EQ(drawn.size(), 1);
+    EXPECT_LE(drawn[0].needed, drawn[0].available);
+
+    list->SetSortedColumn(-1);
+    const int textEnds = HeadingInk(*list).second;
+    list->SetSortedColumn(0);
+    list->SetHeading(0, QStringLiteral(" "));
+    const int arrowStarts = HeadingInk(*list).first;
+    ASSERT_GT(textEnds, 0);
+    ASSERT_GT(arrowStarts, 0);
+    EXPECT_LT(textEnds + 1, arrowStarts) << "the arrow is drawn over the heading's text";
+
+    // A pixel less and the heading says so.
+    list->SetHeading(0, QStringLiteral("Universes Found"));
+    list->resize(list->width() - 1, 200);
+    const QList<platform::DrawnText> narrower = list->TextsDrawn();
+    ASSERT_EQ(narrower.size(), 1);
+    EXPECT_GT(narrower[0].needed, narrower[0].available);
 }
 
 TEST_F(ListBoxTest, CompareRowsDecidesTheOrderWhenItAnswers)

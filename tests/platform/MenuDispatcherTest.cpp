@@ -117,6 +117,44 @@ TEST_F(MenuDispatcherTest, EveryWindowBuildsItsOwnBarFromTheModel)
     emit edit->aboutToHide();
 }
 
+// The items of menu that carry a check box, each marked + when checked, - when not.
+QStringList CheckBoxes(const QMenu *menu)
+{
+    QStringList names;
+    for (QAction *action : menu->actions())
+        if (action->isCheckable())
+            names.append(action->data().toString() + (action->isChecked() ? "+" : "-"));
+    return names;
+}
+
+// A checkable action is drawn with an empty box while unchecked: only an item whose state holds, as
+// an enabler of the window's focus chain says when the menu opens, has one.
+TEST_F(MenuDispatcherTest, OnlyAnItemWhoseStateHoldsCarriesACheckBox)
+{
+    bool rulesShown = false;
+    Menus::RegisterEnabler(control, [&] { platform::MenuModel::Shared().SetChecked(QStringLiteral("ShowRules"), rulesShown); });
+    QMenu *edit = window.menuBar()->actions().first()->menu();
+    EXPECT_EQ(CheckBoxes(edit), QStringList());
+
+    rulesShown = true;
+    emit edit->aboutToShow();
+    EXPECT_EQ(CheckBoxes(edit), QStringList({"ShowRules+"}));
+    emit edit->aboutToHide();
+
+    // Another window has no such enabler: the mark stays with the window whose state it shows.
+    QMainWindow other;
+    other.setMenuBar(platform::MenuModel::Shared().BuildMenuBar(&other));
+    QMenu *otherEdit = other.menuBar()->actions().first()->menu();
+    emit otherEdit->aboutToShow();
+    EXPECT_EQ(CheckBoxes(otherEdit), QStringList());
+    emit otherEdit->aboutToHide();
+
+    rulesShown = false;
+    emit edit->aboutToShow();
+    EXPECT_EQ(CheckBoxes(edit), QStringList());
+    emit edit->aboutToHide();
+}
+
 TEST_F(MenuDispatcherTest, TextFieldsFallBackOnTheirOwnEditing)
 {
     auto *field = new QLineEdit(panel);

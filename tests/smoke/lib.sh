@@ -55,12 +55,15 @@ wait_log() { wait_for "$step_tenths" log_grew "$1" "$2" || fail "$3"; }
 
 # ---- windows and keys
 
-# start_display SIZE: starts a virtual display of that size (as 1280x800x24) and sets display and
-# xvfb. The display server takes the first free number itself: two runs at once never pick the same.
+# start_display SIZE [FOLDER]: starts a virtual display of that size (as 1280x800x24) and sets display
+# and xvfb. The display server takes the first free number itself: two runs at once never pick the
+# same. With a folder, the server keeps its screen there as the file Xvfb_screen0 (XWD format): the
+# very pixels the display shows.
 start_display() {
-    local numbered="$home/display-number"
+    local numbered="$home/display-number" screen=()
+    [ -n "${2:-}" ] && screen=(-fbdir "$2")
     : >"$numbered"
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$numbered" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1" "${screen[@]}" -nolisten tcp 3>"$numbered" >/dev/null 2>&1 &
     xvfb=$!
     wait_for 100 grep -q '[0-9]' "$numbered" || fail "the virtual display did not start"
     display=":$(tr -dc 0-9 <"$numbered")"

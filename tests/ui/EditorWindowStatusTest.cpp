@@ -1,5 +1,7 @@
 // Status records as the editor window follows them, and its four menu items.
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -217,6 +219,22 @@ public:
     qint64 Ticks() const override { return platform::Clock().Ticks() + 3600; }
 };
 
+// Every item of the window's own menus that carries a check box, as the menus show when opened
+// ("EditCommandLine+" checked); an unchecked box is drawn empty, so none should be.
+QStringList CheckBoxes(EditorWindow *window)
+{
+    QStringList boxes;
+    for (QAction *title : window->menuBar()->actions()) {
+        QMenu *menu = title->menu();
+        emit menu->aboutToShow();
+        for (QAction *action : menu->actions())
+            if (action->isCheckable())
+                boxes.append(action->data().toString() + (action->isChecked() ? "+" : "-"));
+        emit menu->aboutToHide();
+    }
+    return boxes;
+}
+
 TEST_F(EditorWindowStatusTest, CommandLineMovesTheFocusAndCarriesTheCheckMark)
 {
     auto device = Device("shows/Demo/");
@@ -232,11 +250,13 @@ TEST_F(EditorWindowStatusTest, CommandLineMovesTheFocusAndCarriesTheCheckMark)
     platform::Clock::Install(nullptr);
     Menus(window);
     EXPECT_FALSE(platform::MenuModel::Shared().Item("EditCommandLine")->checked);
+    EXPECT_EQ(CheckBoxes(window), QStringList());
 
     QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return window->CommandFieldHasFocus(); }));
     Menus(window);
     EXPECT_TRUE(platform::MenuModel::Shared().Item("EditCommandLine")->checked);
+    EXPECT_EQ(CheckBoxes(window), QStringList({"EditCommandLine+"}));
 
     EXPECT_TRUE(platform::MenuDispatcher::Choose("FileClose", window));
     ASSERT_TRUE(waitUntil([&] { return App::Instance()->mEditorWindowList.isEmpty(); }));

@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -101,8 +104,30 @@ TEST(AddRemote, EscapeAddsNothing)
     UiTesting::CloseAllWindows();
 }
 
+// The darkest grey drawn in a picture of the widget: that of its text, on a light ground.
+int DarkestGrey(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+TEST(AddRemote, TheHelpTextReadsAsDarkAsTheLabelsNotGreyedOut)
+{
+    AddRemoteWindow *dialog = AddRemoteWindow::Instance();
+    dialog->show();
+    ASSERT_FALSE(dialog->TextArea1()->isEnabled()) << "the help text takes no input";
+    EXPECT_LE(DarkestGrey(dialog->TextArea1()), DarkestGrey(dialog->Label1()) + 24);
+    dialog->close();
+    UiTesting::CloseAllWindows();
+}
+
 // A menu as the user sees it once it opens: each entry's text without mnemonic marks or padding,
 // its keys, and whether it can be chosen; "-" for a separator, ">" for the keys of a submenu.
+// An entry drawn with a check box ends in "|checked" or "|unchecked" (an empty box).
 QStringList ShownMenuEntries(QMenu *menu)
 {
     emit menu->aboutToShow();
@@ -113,7 +138,8 @@ QStringList ShownMenuEntries(QMenu *menu)
             continue;
         }
         const QString keys = action->menu() ? QString(">") : action->shortcut().toString(QKeySequence::NativeText);
-        entries << action->text().remove('&').trimmed() + "|" + keys + "|" + (action->isEnabled() ? "on" : "off");
+        entries << action->text().remove('&').trimmed() + "|" + keys + "|" + (action->isEnabled() ? "on" : "off") +
+                       (!action->isCheckable() ? "" : action->isChecked() ? "|checked" : "|unchecked");
     }
     return entries;
 }

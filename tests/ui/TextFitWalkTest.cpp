@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QUdpSocket>
 #include <QScopeGuard>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
@@ -110,9 +112,13 @@ QStringList CutTexts(const QWidget *control)
             option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
             const QRect contents =
                 field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field) - field->textMargins();
-            // The field keeps two pixels free on each side of its text.
-            check(field->placeholderText(), field->fontMetrics().horizontalAdvance(field->placeholderText()),
-                  contents.width() - 4);
+            // The field keeps two pixels free on each side of its text and elides a hint that does not
+            // fit, by its exact width: a fraction of a pixel too wide is cut.
+            const QString &hint = field->placeholderText();
+            const int room = contents.width() - 4;
+            if (field->fontMetrics().elidedText(hint, Qt::ElideRight, room) != hint)
+                cut << Describe(control, hint, int(std::ceil(QFontMetricsF(field->font()).horizontalAdvance(hint))),
+                                room);
         }
     } else if (qobject_cast<const QTextEdit *>(control) || qobject_cast<const QPlainTextEdit *>(control)) {
         // A field for lines of text shows more than one of them.
