@@ -151,7 +151,7 @@ QString Explanation(Fault fault)
 {
     switch (fault) {
     case Fault::Forbidden:
-        return QStringLiteral("The device refused it (error 403): the card may be read-only or full.");
+        return QStringLiteral("It was refused (error 403): the card or folder may be read-only or full.");
     case Fault::Conflict:
         return QStringLiteral("The folder that should hold it does not exist (error 409).");
     case Fault::ServerError:
