@@ -2,7 +2,9 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 
 namespace {
 
@@ -55,6 +57,17 @@ TEST(DeviceErrorText, AnUnnamedStatusSaysWhoseFaultItIsAndKeepsItsNumber)
     };
     for (const auto &c : cases)
         EXPECT_EQ(DeviceErrorText(c.status), QString::fromLatin1(c.text)) << c.status;
+}
+
+// An offline project answers with these too: what the user reads of them names no device.
+TEST(DeviceErrorText, WhatAnOfflineProjectAnswersNamesNoDevice)
+{
+    for (const qint64 code : {DeviceCodes::Forbidden, DeviceCodes::NotFound, DeviceCodes::Conflict,
+                              DeviceCodes::ShowFolderGone, TransportCodes::LocalFileUnreadable}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(DeviceErrorText(code).contains(QStringLiteral("device"), Qt::CaseInsensitive))
+            << DeviceErrorText(code).toStdString();
+    }
 }
 
 } // namespace
