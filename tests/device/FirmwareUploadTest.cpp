@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "FakeDevice.h"
 #include "PostedCalls.h"
@@ -184,13 +186,29 @@ TEST_F(FirmwareUpload, ADeviceThatGoesSilentEndsTheUploadAndFreesItsConnection)
 
 TEST_F(FirmwareUpload, ProgressLinesKeepASlowUploadAlive)
 {
-    // Each line comes 30 ms after the last: far apart in all, never silent for the whole wait.
-    QList<QByteArray> lines;
-    for (int i = 1; i <= 40; ++i)
-        lines << "[" + QByteArray::number(i * 2) + "]Writing\n";
-    device.uploadInactivityMs = 1000;
-    fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::InPieces(lines));
+    // Each line restarts the silence: a clock started just before a line is sent, as long as the
+    // limit, runs out before the silence that line starts, which Qt fires first. Without the restart
+    // the upload would end before that clock, on the silence counted from the upload's start. The
+    // limit is long enough that the line is read before the clock runs out, however busy the machine.
+    constexpr int kLimitMs = 3000;
+    auto body = std::make_shared<FakeDevice::PacedBody>();
+    fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::Paced(body));
+    device.uploadInactivityMs = kLimitMs;
     ASSERT_EQ(device.UpdateFirmware(Image("image.img", "bytes"), &listener), RequestSent::Sent);
+    ASSERT_TRUE(waitUntil([&] { return body->Begun(); }));
+    const QList<QByteArray> lines{"[10]Erasing\n", "[60]Writing\n"};
+    for (const QByteArray &line : lines) {
+        SCOPED_TRACE(line.constData());
+        std::optional<bool> endedWhenTheClockRanOut;
+        QTimer clock;
+        clock.setSingleShot(true);
+        QObject::connect(&clock, &QTimer::timeout, [&] { endedWhenTheClockRanOut = Ended(); });
+        clock.start(kLimitMs);
+        body->Send(line);
+        ASSERT_TRUE(waitUntil([&] { return endedWhenTheClockRanOut.has_value(); }, 4 * kLimitMs));
+        EXPECT_FALSE(*endedWhenTheClockRanOut);
+    }
+    body->End();
     ASSERT_TRUE(waitUntil([&] { return Ended(); }, 10000));
     EXPECT_EQ(listener.calls.last().errorCode, 0);
     EXPECT_EQ(listener.calls.last().text, lines.join()) << "the whole page arrived";
