@@ -4,6 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "AtScopeExit.h"
 #include "HttpFixture.h"
 #include "LogCapture.h"
 #include "PostedCalls.h"
@@ -157,7 +158,10 @@ TEST(SplashWindow, StartupTickChecksOnlyWhenReachableAndShowsTheNavigator)
         SCOPED_TRACE(reachable);
         SplashScene scene;
         HttpFixture server;
-        auto previous = std::move(PreferencesModule::Preferences);
+        const AtScopeExit restorePreferences(
+            [previous = std::move(PreferencesModule::Preferences)]() mutable {
+                PreferencesModule::Preferences = std::move(previous);
+            });
         PreferencesModule::Initialize(QStringLiteral("Brevant Studio 2 Splash Tests"));
         PreferencesModule::Preferences->SetStringValue("UpdateServer", server.Url());
         SupportSettings::App().internetIsReachable = reachable;
@@ -169,7 +173,6 @@ TEST(SplashWindow, StartupTickChecksOnlyWhenReachableAndShowsTheNavigator)
         ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
         ASSERT_TRUE(waitUntil([] { return VersionChecker::InFlight() == 0; }));
         EXPECT_EQ(server.requestLines.size(), reachable ? 1 : 0);
-        PreferencesModule::Preferences = std::move(previous);
     }
 }
 
@@ -179,7 +182,10 @@ TEST(SplashWindow, TheHandOverWaitsWithTheSplashUpUntilTheInternetCheckHasAnswer
         SCOPED_TRACE(reachable);
         SplashScene scene;
         HttpFixture server;
-        auto previous = std::move(PreferencesModule::Preferences);
+        const AtScopeExit restorePreferences(
+            [previous = std::move(PreferencesModule::Preferences)]() mutable {
+                PreferencesModule::Preferences = std::move(previous);
+            });
         PreferencesModule::Initialize(QStringLiteral("Brevant Studio 2 Splash Tests"));
         PreferencesModule::Preferences->SetStringValue("UpdateServer", server.Url());
         QList<std::function<void()>> waiting;
@@ -197,7 +203,6 @@ TEST(SplashWindow, TheHandOverWaitsWithTheSplashUpUntilTheInternetCheckHasAnswer
         ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
         ASSERT_TRUE(waitUntil([] { return VersionChecker::InFlight() == 0; }));
         EXPECT_EQ(server.requestLines.size(), reachable ? 1 : 0);
-        PreferencesModule::Preferences = std::move(previous);
     }
     // Taken over by the About box meanwhile: the answer brings the navigator, and the box stays.
     SplashScene scene;
