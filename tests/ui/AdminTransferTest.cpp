@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSemaphore>
@@ -145,6 +146,40 @@ TEST_F(TransferWindowTest, TheGalaWalkFolderByFolder)
     EXPECT_EQ(TransferRead(local.filePath("Gala/cues/sub/x.bin")), QByteArray("\0\1\2", 3));
     EXPECT_EQ(TransferRead(local.filePath("Gala/stations/s.txt")), "S");
     EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/._show.cfg")));
+}
+
+// A real server's listing: names with spaces and accents arrive percent-encoded, as UTF-8.
+TEST_F(TransferWindowTest, AShowWithSpacesAndAccentsComesWholeFromARealServer)
+{
+    WebDAVServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+    fake.PassSdCardTo(server);
+    const QMap<QString, QByteArray> files{
+        {QStringLiteral("show.cfg"), "name = \"Gala Nuit\";\n"},
+        {QStringLiteral("cues/Cue 1 \u00e9t\u00e9.cue"), QByteArray("\0C1\xff", 4)},
+        {QStringLiteral("Caf\u00e9 Bar/s 2.txt"), "S"},
+        {QStringLiteral("Caf\u00e9 Bar/\u00dcber \u65e5\u672c/100% #1.bin"), "deep"},
+    };
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        server.WriteFile(QStringLiteral("shows/Gala Nuit/") + it.key(), it.value());
+
+    QPointer<DownloadShowWindow> w = new DownloadShowWindow(device, QStringLiteral("shows/Gala Nuit/"), local.path());
+    w->closeDelayMs = 0;
+    QString finished;
+    QObject::connect(w, &DownloadShowWindow::NotifyDownloadFinished,
+                     [&](DownloadShowWindow *, const QString &folder) { finished = folder; });
+    platform::Dialogs::Open(w);
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
+    EXPECT_EQ(finished, QDir(local.path()).filePath("Gala Nuit"));
+    QMap<QString, QByteArray> arrived;
+    const QDir folder(local.filePath("Gala Nuit"));
+    for (QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        arrived.insert(folder.relativeFilePath(path), TransferRead(path));
+    }
+    EXPECT_EQ(arrived, files);
+    for (const QByteArray &request : SdCardRequests())
+        EXPECT_TRUE(request.contains(" shows/Gala%20Nuit/")) << request.constData();
 }
 
 TEST_F(TransferWindowTest, AMissingShowStopsWithItsErrorAndCancelCloses)
