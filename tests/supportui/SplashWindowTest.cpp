@@ -20,6 +20,15 @@
 
 namespace {
 
+// The update server names the running version as the newest: the check tells nothing.
+void ServeCurrentVersion(HttpFixture &server)
+{
+    server.Set("/_update/qvs2.version",
+               HttpFixture::Reply::Body("availableVersion=3.1.5\nbetaVersion=3.1.5\n"
+                                        "releaseURL=https://example.invalid/downloads\n"
+                                        "betaURL=https://example.invalid/beta\n"));
+}
+
 struct SplashScene : SupportScene {
     explicit SplashScene(int second = 0)
         : SupportScene(QDateTime(QDate(2031, 5, 6), QTime(14, 30, second)))
@@ -164,6 +173,7 @@ TEST(SplashWindow, StartupTickChecksOnlyWhenReachableAndShowsTheNavigator)
             });
         PreferencesModule::Initialize(QStringLiteral("Brevant Studio 2 Splash Tests"));
         PreferencesModule::Preferences->SetStringValue("UpdateServer", server.Url());
+        ServeCurrentVersion(server);
         SupportSettings::App().internetIsReachable = reachable;
         QPointer<SplashWindow> window = SplashWindow::Instance();
         EXPECT_TRUE(window->Timer()->isSingleShot());
@@ -188,6 +198,7 @@ TEST(SplashWindow, TheHandOverWaitsWithTheSplashUpUntilTheInternetCheckHasAnswer
             });
         PreferencesModule::Initialize(QStringLiteral("Brevant Studio 2 Splash Tests"));
         PreferencesModule::Preferences->SetStringValue("UpdateServer", server.Url());
+        ServeCurrentVersion(server);
         QList<std::function<void()>> waiting;
         SupportSettings::App().afterInternetCheck = [&](std::function<void()> next) { waiting << std::move(next); };
         QPointer<SplashWindow> window = SplashWindow::Instance();

@@ -148,17 +148,18 @@ TEST_F(TransferWindowTest, TheGalaWalkFolderByFolder)
     EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/._show.cfg")));
 }
 
-// A real server's listing: names with spaces and accents arrive percent-encoded, as UTF-8.
-TEST_F(TransferWindowTest, AShowWithSpacesAndAccentsComesWholeFromARealServer)
+// A real server's listing: names with spaces and characters beyond Latin-1 arrive percent-encoded,
+// as UTF-8.
+TEST_F(TransferWindowTest, AShowWithSpacesAndNamesBeyondLatin1ComesWholeFromARealServer)
 {
     WebDAVServer server;
     ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
     fake.PassSdCardTo(server);
     const QMap<QString, QByteArray> files{
         {QStringLiteral("show.cfg"), "name = \"Gala Nuit\";\n"},
-        {QStringLiteral("cues/Cue 1 \u00e9t\u00e9.cue"), QByteArray("\0C1\xff", 4)},
-        {QStringLiteral("Caf\u00e9 Bar/s 2.txt"), "S"},
-        {QStringLiteral("Caf\u00e9 Bar/\u00dcber \u65e5\u672c/100% #1.bin"), "deep"},
+        {QStringLiteral("cues/Cue 1 \u2013 \u65e5\u672c.cue"), QByteArray("\0C1\xff", 4)},
+        {QStringLiteral("Bar \u0141\u0119d\u017a/s 2.txt"), "S"},
+        {QStringLiteral("Bar \u0141\u0119d\u017a/\u03a9 deep/100% #1.bin"), "deep"},
     };
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         server.WriteFile(QStringLiteral("shows/Gala Nuit/") + it.key(), it.value());
@@ -177,7 +178,8 @@ TEST_F(TransferWindowTest, AShowWithSpacesAndAccentsComesWholeFromARealServer)
         const QString path = it.next();
         arrived.insert(folder.relativeFilePath(path), TransferRead(path));
     }
-    EXPECT_EQ(arrived, files);
+    EXPECT_EQ(arrived.keys(), files.keys());
+    EXPECT_EQ(arrived.values(), files.values());
     for (const QByteArray &request : SdCardRequests())
         EXPECT_TRUE(request.contains(" shows/Gala%20Nuit/")) << request.constData();
 }
