@@ -58,6 +58,8 @@ allowed=(
     'tests/support/WebDAVServer.cpp|"/usr/sbin"'
     'tests/device/CueRangeFilesTest.cpp|"/proc/self/io"'
     'tests/device/DeviceFilesTest.cpp|"/proc/self/"'
+    'tests/live/SACNMonitorTrafficTest.cpp|"/proc/net/udp"'
+    'tests/live/SACNMonitorTrafficTest.cpp|"/proc/net/udp6"'
     'tests/smoke/open-show-and-quit.sh|"/tmp/.X11-unix/X$n"'
     'tests/smoke/open-show-and-quit.sh|"/tmp/.X$n-lock"'
     'bench/CueStoreLoadBench.cpp|"/dev/null\"'

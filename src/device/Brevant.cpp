@@ -48,6 +48,14 @@ void Brevant::SetUploadInactivity(int ms)
         watch->SetInactivity(ms);
 }
 
+void Brevant::SetWebDAVTimeout(int ms)
+{
+    webDAVTimeoutMs = ms;
+    for (QVWebDAVSocket *socket : mWebDAVSocket)
+        if (socket)
+            socket->SetTimeout(ms);
+}
+
 void Brevant::setLocalNetworkError(bool value)
 {
     if (value == mLocalNetworkError)

@@ -199,6 +199,9 @@ public:
     // Sets uploadInactivityMs for the uploads to come and those under way, whose silence then counts
     // from now.
     void SetUploadInactivity(int ms);
+    // Sets webDAVTimeoutMs for the file requests to come and those under way, whose silence then
+    // counts from now.
+    void SetWebDAVTimeout(int ms);
 
     // The last decoded command context; all zero until the first good reply.
     CmdContext context;

@@ -285,6 +285,15 @@ void QVWebDAVSocket::WriteNextSourcePiece()
         mPutSource.reset();
 }
 
+void QVWebDAVSocket::SetTimeout(int ms)
+{
+    mTimeoutMs = ms;
+    if (mTimeoutTimer.isActive()) {
+        mTimeoutTimer.stop();
+        RestartTimeout();
+    }
+}
+
 void QVWebDAVSocket::RestartTimeout()
 {
     if (mReleased)

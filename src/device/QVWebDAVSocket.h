@@ -53,8 +53,9 @@ public:
     // Closes the connection, frees the pool slot and ends a listing; the socket is deleted later.
     void Release();
 
-    // Milliseconds without progress after which the request fails with 110; 0 waits for ever.
-    void SetTimeout(int ms) { mTimeoutMs = ms; }
+    // Milliseconds without progress after which the request fails with 110; 0 waits for ever. A
+    // request under way counts its silence from now.
+    void SetTimeout(int ms);
     void SetMaxBodyBytes(qint64 bytes) { mMaxBodyBytes = bytes; }
     bool IsReleased() const { return mReleased; }
     // Called once when the socket is released, to give its slot back; none for a socket of no pool.

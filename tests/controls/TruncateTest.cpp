@@ -64,9 +64,8 @@ TEST_F(TruncateTest, ALongTextIsCutAsItsBeginningWouldBe)
     }
     // Characters without width: a long text that still fits is kept whole.
     const QString invisible = QString(5000, QChar(0x200B)) + QStringLiteral("Wash");
-    if (g.TextWidth(invisible) <= 399) {
-        EXPECT_EQ(Truncate(invisible, g, 399), invisible);
-    }
+    ASSERT_LE(g.TextWidth(invisible), 399.0) << "the font gives zero-width spaces a width";
+    EXPECT_EQ(Truncate(invisible, g, 399), invisible);
 }
 
 TEST_F(TruncateTest, NothingFitsGivesEllipsisAlone)

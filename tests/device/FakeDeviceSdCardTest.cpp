@@ -170,15 +170,16 @@ TEST_F(FakeDeviceSdCard, AHeldCardReadIsAnsweredOnlyOnReleaseWhileOthersPass)
 // A held read whose client gives up is dropped from the hold, and Release writes to nobody.
 TEST_F(FakeDeviceSdCard, AHeldCardReadTheClientGaveUpOnIsNotWaiting)
 {
-    device.webDAVTimeoutMs = 300;
     FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/show.cfg");
     ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 1));
-    // Never answered, the read ends on the client's time-out.
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+    // Held and never answered, the read ends on the client's time-out.
+    device.SetWebDAVTimeout(1);
     ASSERT_TRUE(Settled(1));
     EXPECT_EQ(listener.calls[0].kind, "error");
     ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 0; }));
     held.Release();
-    device.webDAVTimeoutMs = 30000;
+    device.SetWebDAVTimeout(30000);
     ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 2));
     ASSERT_TRUE(Settled(2));
     ASSERT_EQ(listener.calls.size(), 2);

@@ -249,16 +249,29 @@ TEST_P(HTTPReplyReaderTest, ReadsTheSameWhicheverWayTheBytesCome)
     EXPECT_EQ(ReadReply(c.wire, EveryByte(c.wire), true, c.maxBody, c.closes), c.expected) << "in place byte by byte";
 }
 
-TEST_P(HTTPReplyReaderTest, ReadsTheSameCutInTwoAnywhere)
+INSTANTIATE_TEST_SUITE_P(Replies, HTTPReplyReaderTest, testing::ValuesIn(ReaderCases()),
+                         [](const testing::TestParamInfo<ReaderCase> &info) { return std::string(info.param.name); });
+
+// Every cut of the short wires; the long ones are fed byte by byte above.
+class HTTPReplyReaderCutTest : public HTTPReplyReaderTest {};
+
+QList<ReaderCase> ShortReaderCases()
+{
+    QList<ReaderCase> cases;
+    for (const ReaderCase &c : ReaderCases())
+        if (c.wire.size() <= 4096)
+            cases.append(c);
+    return cases;
+}
+
+TEST_P(HTTPReplyReaderCutTest, ReadsTheSameCutInTwoAnywhere)
 {
     const ReaderCase &c = GetParam();
-    if (c.wire.size() > 4096)
-        GTEST_SKIP() << "long wires are fed byte by byte above";
     for (qsizetype cut = 1; cut < c.wire.size(); ++cut)
         ASSERT_EQ(ReadReply(c.wire, {cut}, false, c.maxBody, c.closes), c.expected) << "cut at " << cut;
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, HTTPReplyReaderTest, testing::ValuesIn(ReaderCases()),
+INSTANTIATE_TEST_SUITE_P(Replies, HTTPReplyReaderCutTest, testing::ValuesIn(ShortReaderCases()),
                          [](const testing::TestParamInfo<ReaderCase> &info) { return std::string(info.param.name); });
 
 TEST(HTTPReplyReader, TakesNothingBeforeTheBodyIsBegunAndNothingOnceDone)

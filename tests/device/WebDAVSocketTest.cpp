@@ -606,8 +606,8 @@ TEST_P(WebDAVStores, EndInOneOutcomeAndFreeTheSlot)
         raw.closeAfter = false;
         raw.cutAtRequestBytes = c.cutAtRequestBytes;
         auto device = DeviceAt(raw.Address());
-        // Only the row that waits for the time-out may meet it, however slow the machine.
-        device->webDAVTimeoutMs = c.code == TimedOut ? 500 : 60000;
+        // No row meets the time-out before the server has the whole request, however slow the machine.
+        device->webDAVTimeoutMs = 60000;
         RecordingListener listener;
         // A connection cut early must find the client still sending.
         const QByteArray data(c.cutAtRequestBytes >= 0 ? 4 * 1024 * 1024 : 6, 'd');
@@ -618,6 +618,12 @@ TEST_P(WebDAVStores, EndInOneOutcomeAndFreeTheSlot)
             ASSERT_TRUE(device->RequestStoreLocalFile("", "f.cfg", std::move(source), data.size(), &listener, 9));
         } else {
             ASSERT_TRUE(device->RequestStoreFile("", "f.cfg", data, &listener, 9));
+        }
+        if (c.code == TimedOut) {
+            // The whole request is in and left unanswered: only now is the silence cut short.
+            ASSERT_TRUE(waitUntil([&] { return raw.requests.value(0).endsWith("\r\n\r\ndddddd"); }));
+            EXPECT_TRUE(listener.calls.isEmpty());
+            device->SetWebDAVTimeout(1);
         }
         ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0 && !listener.calls.isEmpty(); }, 60000));
         ASSERT_EQ(listener.calls.size(), 1);

@@ -175,6 +175,12 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
         break;
     }
     const QByteArray status = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
+    if (reply.paced) {
+        socket->write(status + "Content-Type: text/plain\r\nConnection: close\r\n\r\n");
+        socket->flush();
+        reply.paced->Begin(socket);
+        return;
+    }
     if (reply.pieces.isEmpty()) {
         Finished(socket);
         socket->write(status + "Content-Type: application/octet-stream\r\nContent-Length: "
@@ -185,6 +191,36 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
     socket->write(status + "Content-Type: text/plain\r\nConnection: close\r\n\r\n");
     socket->flush();
     WritePieces(socket, reply.pieces, !reply.stallAfterPieces);
+}
+
+void FakeDevice::PacedBody::Send(const QByteArray &piece)
+{
+    mQueued.append(piece);
+    Flush();
+}
+
+void FakeDevice::PacedBody::End()
+{
+    mEnded = true;
+    Flush();
+}
+
+void FakeDevice::PacedBody::Begin(QTcpSocket *socket)
+{
+    mSocket = socket;
+    mBegun = true;
+    Flush();
+}
+
+void FakeDevice::PacedBody::Flush()
+{
+    if (!mSocket)
+        return;
+    for (const QByteArray &piece : std::exchange(mQueued, {}))
+        mSocket->write(piece);
+    mSocket->flush();
+    if (mEnded)
+        mSocket->disconnectFromHost();
 }
 
 struct FakeDevice::Held::State {

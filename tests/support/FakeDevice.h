@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -21,6 +22,26 @@ class WebDAVServer;
 class FakeDevice : public QObject {
     Q_OBJECT
 public:
+    // A body the test sends piece by piece, whenever it chooses, and ends by closing.
+    class PacedBody {
+    public:
+        // Sends piece now, or as soon as the reply has begun.
+        void Send(const QByteArray &piece);
+        // Closes the connection once what was sent has gone.
+        void End();
+        // Whether a request has been answered with this body yet.
+        bool Begun() const { return mBegun; }
+
+    private:
+        friend class FakeDevice;
+        void Begin(QTcpSocket *socket);
+        void Flush();
+        QPointer<QTcpSocket> mSocket;
+        QList<QByteArray> mQueued;
+        bool mBegun = false;
+        bool mEnded = false;
+    };
+
     struct Reply {
         enum class Mode {
             Page,         // status line, headers and body
@@ -35,6 +56,7 @@ public:
         Mode mode = Mode::Page;
         QList<QByteArray> pieces;  // when set: the body goes out in these pieces, 30 ms apart, ended by closing
         bool stallAfterPieces = false; // the pieces go out, then nothing more, the connection left open
+        std::shared_ptr<PacedBody> paced; // when set: the body is what the test sends through it
 
         Reply() = default;
         Reply(QByteArray b, int s = 200) : body(std::move(b)), status(s) {}
@@ -48,6 +70,7 @@ public:
         static Reply InPieces(const QList<QByteArray> &p) { Reply r; r.pieces = p; return r; }
         // A device that starts its answer and then goes silent without closing.
         static Reply Stalls(const QList<QByteArray> &p) { Reply r = InPieces(p); r.stallAfterPieces = true; return r; }
+        static Reply Paced(std::shared_ptr<PacedBody> body) { Reply r; r.paced = std::move(body); return r; }
 
     private:
         static Reply Make(Mode m) { Reply r; r.mode = m; return r; }

@@ -2,8 +2,24 @@
 
 #include <algorithm>
 
+QStringList ScriptedUi::UnusedAnswers() const
+{
+    static const char *const kMessageAnswers[] = {"Action", "Cancel", "Alternate"};
+    QStringList unused;
+    for (const platform::MessageAnswer answer : messageAnswers)
+        unused << QStringLiteral("message answer %1").arg(QLatin1String(kMessageAnswers[int(answer)]));
+    for (const QString &file : fileAnswers)
+        unused << QStringLiteral("file \"%1\"").arg(file);
+    for (const std::optional<QColor> &color : colorAnswers)
+        unused << QStringLiteral("colour %1").arg(color ? color->name() : QStringLiteral("(cancelled)"));
+    for (const int entry : popupAnswers)
+        unused << QStringLiteral("menu entry %1").arg(entry);
+    return unused;
+}
+
 void ScriptedUi::Reset()
 {
+    neverAsked += UnusedAnswers();
     messageAnswers.clear();
     fileAnswers.clear();
     colorAnswers.clear();

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -48,8 +49,14 @@ public:
     int beeps = 0;
     int openMessages = 0;     // messages up right now
     int mostOpenMessages = 0; // the most that were ever up at once
+    // The answers a Reset found unused, kept until the test ends: an answer nobody asked for is a
+    // question the program no longer asks, or one the test expected in vain, and fails the test.
+    QStringList neverAsked;
 
+    // Clears the script and the record; an answer still queued goes to neverAsked.
     void Reset();
+    // The answers still queued, described for a failure's message.
+    QStringList UnusedAnswers() const;
     qsizetype CountOf(const QString &kind) const;
     // The last message's text, or empty.
     QString LastMessage() const;

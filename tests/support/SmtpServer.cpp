@@ -21,8 +21,8 @@ SmtpServer::SmtpServer(const Options &options)
         arguments << QStringLiteral("--exclude-mechanism") << mechanism;
     if (!options.rejectRecipient.isEmpty())
         arguments << QStringLiteral("--reject-rcpt") << options.rejectRecipient;
-    if (options.dataDelaySeconds > 0)
-        arguments << QStringLiteral("--data-delay") << QString::number(options.dataDelaySeconds);
+    if (options.holdData)
+        arguments << QStringLiteral("--hold-data");
     mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     mProcess.start(SystemPython(), arguments);
     if (!mProcess.waitForStarted(10000))
@@ -54,11 +54,7 @@ SmtpServer::~SmtpServer()
 
 QList<SmtpServer::Received> SmtpServer::Messages()
 {
-    // The server writes its line before it answers the client, but the line may still wait in the
-    // pipe when no event loop has run since: take what is there without blocking.
-    while (mProcess.waitForReadyRead(0)) {
-    }
-    mOutput += mProcess.readAllStandardOutput();
+    ReadOutput();
     QList<Received> messages;
     for (const QByteArray &line : mOutput.split('\n')) {
         if (!line.startsWith("MAIL "))
@@ -72,4 +68,25 @@ QList<SmtpServer::Received> SmtpServer::Messages()
         messages.append(received);
     }
     return messages;
+}
+
+int SmtpServer::HeldData()
+{
+    ReadOutput();
+    return int(mOutput.count("HELD\n"));
+}
+
+void SmtpServer::ReleaseData()
+{
+    mProcess.write("release\n");
+    mProcess.waitForBytesWritten(5000);
+}
+
+void SmtpServer::ReadOutput()
+{
+    // The server writes its line before it answers the client, but the line may still wait in the
+    // pipe when no event loop has run since: take what is there without blocking.
+    while (mProcess.waitForReadyRead(0)) {
+    }
+    mOutput += mProcess.readAllStandardOutput();
 }

@@ -13,7 +13,7 @@ public:
         QString password;
         QStringList excludeMechanisms; // e.g. "PLAIN", so the client must log in with LOGIN
         QString rejectRecipient;       // e.g. "550 No such mailbox"
-        double dataDelaySeconds = 0;
+        bool holdData = false; // a message's data is answered only once ReleaseData() is called
 
         static Options Login(const QString &user, const QString &password)
         {
@@ -36,8 +36,14 @@ public:
     };
     // The messages accepted so far (reads what the server has reported).
     QList<Received> Messages();
+    // With holdData: how many messages have their data in and wait for ReleaseData().
+    int HeldData();
+    void ReleaseData();
 
 private:
+    // Takes in what the server has printed, without blocking.
+    void ReadOutput();
+
     QTemporaryDir mFolder;
     QProcess mProcess;
     QByteArray mOutput;

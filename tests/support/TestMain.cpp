@@ -3,6 +3,7 @@
 #include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -25,14 +26,10 @@ namespace {
 class ResetState : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &test) override
     {
-        // What the last test gave up goes first (a device deleted later takes its requests with it),
-        // then what it left posted runs, so none of it is told inside this test.
-        const qsizetype told = ScriptedUi::Instance().messages.size();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        for (qsizetype i = told; i < ScriptedUi::Instance().messages.size(); ++i)
-            std::fprintf(stderr, "A message arrived after %s ended: %s\n", mPrevious.c_str(),
-                         qPrintable(ScriptedUi::Instance().messages[i].message));
+        // What the last test left that still comes now was missed by its own end: this test fails
+        // naming it, as it is the first one that can.
+        for (const QString &late : TellLeftovers())
+            ADD_FAILURE() << "A message arrived after " << mPrevious << " ended: " << qPrintable(late);
         ScriptedUi::Instance().Reset();
         ReleaseHeldButtons(test);
         QTestPrivate::qtestMouseButtons = Qt::NoButton;
@@ -41,9 +38,38 @@ class ResetState : public testing::EmptyTestEventListener {
         QCoreApplication::processEvents();
     }
 
+    // Called while the test that ended is still the one failures go to (and before the printer
+    // reports it), once its fixture is gone.
     void OnTestEnd(const testing::TestInfo &test) override
     {
         mPrevious = std::string(test.test_suite_name()) + "." + test.name();
+        // A message the test's leftovers tell once it is over was never seen by it: told late or
+        // told twice.
+        for (const QString &late : TellLeftovers())
+            ADD_FAILURE() << "A message arrived after the test ended: " << qPrintable(late);
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ui.Reset();
+        if (!ui.neverAsked.isEmpty())
+            ADD_FAILURE() << "Scripted answers were never asked for: "
+                          << qPrintable(ui.neverAsked.join(QStringLiteral(", ")));
+        ui.neverAsked.clear();
+    }
+
+    // What the last test gave up goes first (a device deleted later takes its requests with it),
+    // then what it left posted runs; returns the messages that told.
+    static QStringList TellLeftovers()
+    {
+        const ScriptedUi &ui = ScriptedUi::Instance();
+        const qsizetype told = ui.messages.size();
+        // Each round runs what the one before posted.
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        QStringList late;
+        for (qsizetype i = told; i < ui.messages.size(); ++i)
+            late << ui.messages[i].message;
+        return late;
     }
 
     // Qt keeps its own record of the buttons held, apart from Qt Test's: a press whose release went

@@ -2,13 +2,16 @@
 """A loopback SMTP server for the crash report tests, on aiosmtpd.
 
 Prints "PORT <n>" once it listens, then one line "MAIL <mechanism> <file>" for every message it
-accepts, the message's bytes as received written to <file>. It stops when its standard input closes.
+accepts, the message's bytes as received written to <file>. With --hold-data it prints "HELD" once a
+message's data is in and answers it only after a line "release" on its standard input. It stops when
+its standard input closes.
 """
 import argparse
 import asyncio
 import os
 import socket
 import sys
+import threading
 
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
@@ -19,8 +22,9 @@ parser.add_argument("--user")
 parser.add_argument("--password")
 parser.add_argument("--exclude-mechanism", action="append", default=[])
 parser.add_argument("--reject-rcpt", help="reply to RCPT with this line, e.g. '550 No such mailbox'")
-parser.add_argument("--data-delay", type=float, default=0.0)
+parser.add_argument("--hold-data", action="store_true")
 args = parser.parse_args()
+released = threading.Event()
 
 counter = 0
 mechanisms = []
@@ -35,8 +39,9 @@ class Handler:
 
     async def handle_DATA(self, server, session, envelope):
         global counter
-        if args.data_delay:
-            await asyncio.sleep(args.data_delay)
+        if args.hold_data:
+            print("HELD", flush=True)
+            await asyncio.get_running_loop().run_in_executor(None, released.wait)
         counter += 1
         path = os.path.join(args.folder, "message-%d.eml" % counter)
         with open(path, "wb") as out:
@@ -65,5 +70,8 @@ if args.user is not None:
 controller = Controller(Handler(), **options)
 controller.start()
 print("PORT %d" % port, flush=True)
-sys.stdin.read()
+for line in sys.stdin:
+    if line.strip() == "release":
+        released.set()
+released.set()
 controller.stop()

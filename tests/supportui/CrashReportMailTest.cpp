@@ -115,10 +115,11 @@ SmtpServer::Options Rejecting(const QString &reply)
     return options;
 }
 
-SmtpServer::Options Delaying(double seconds)
+// A server that takes the message's data and answers it only when the test lets it.
+SmtpServer::Options Holding()
 {
     SmtpServer::Options options = SmtpServer::Options::Login(kMailbox, kPassword);
-    options.dataDelaySeconds = seconds;
+    options.holdData = true;
     return options;
 }
 
@@ -318,15 +319,18 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
 
 TEST(CrashReportMail, IgnoreWhileSendingDropsTheOutcomeButTheAcceptedReportLeavesTheDisk)
 {
-    MailScene scene(Delaying(1.0));
+    MailScene scene(Holding());
     QPointer<ErrorReporterWindow> window = scene.NewWindow();
     const QString kept = window->KeptFile();
     window->SubmitReport();
     // The user interface goes on while the server takes its time.
-    ASSERT_TRUE(waitUntil([&] { return scene.TicksWhile(ErrorReporterWindow::SubmitState::Sending) >= 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] {
+        return scene.smtp.HeldData() == 1 && scene.TicksWhile(ErrorReporterWindow::SubmitState::Sending) >= 2;
+    }, 20000));
     ASSERT_EQ(window->State(), ErrorReporterWindow::SubmitState::Sending);
     window->IgnoreButton()->click();
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    scene.smtp.ReleaseData();
     ASSERT_TRUE(waitUntil([&] { return scene.smtp.Messages().size() == 1 && Smtp::Running() == 0; }, 20000));
     ASSERT_TRUE(waitUntil([&] { return !QFile::exists(kept); }));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
@@ -334,11 +338,12 @@ TEST(CrashReportMail, IgnoreWhileSendingDropsTheOutcomeButTheAcceptedReportLeave
 
 TEST(CrashReportMail, QuittingAbortsASendUnderWay)
 {
-    MailScene scene(Delaying(10.0));
+    MailScene scene(Holding());
     ErrorReporterWindow *window = scene.NewWindow();
     window->SubmitReport();
-    ASSERT_TRUE(waitUntil([&] { return window->State() == ErrorReporterWindow::SubmitState::Sending; }, 10000));
-    ASSERT_TRUE(waitUntil([] { return Smtp::Running() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return scene.smtp.HeldData() == 1; }, 20000));
+    ASSERT_EQ(window->State(), ErrorReporterWindow::SubmitState::Sending);
+    ASSERT_EQ(Smtp::Running(), 1);
     Smtp::AbortAll(); // what quitting runs
     EXPECT_EQ(Smtp::Running(), 0);
     // Stopped, not waited for: the server still holds the message it would accept.

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "AtScopeExit.h"
 #include "HttpFixture.h"
 #include "LogCapture.h"
 #include "PostedCalls.h"
@@ -18,6 +19,15 @@
 #include "support/VersionChecker.h"
 
 namespace {
+
+// The update server names the running version as the newest: the check tells nothing.
+void ServeCurrentVersion(HttpFixture &server)
+{
+    server.Set("/_update/qvs2.version",
+               HttpFixture::Reply::Body("availableVersion=3.1.5\nbetaVersion=3.1.5\n"
+                                        "releaseURL=https://example.invalid/downloads\n"
+                                        "betaURL=https://example.invalid/beta\n"));
+}
 
 struct SplashScene : SupportScene {
     explicit SplashScene(int second = 0)
@@ -157,9 +167,13 @@ TEST(SplashWindow, StartupTickChecksOnlyWhenReachableAndShowsTheNavigator)
         SCOPED_TRACE(reachable);
         SplashScene scene;
         HttpFixture server;
-        auto previous = std::move(PreferencesModule::Preferences);
+        const AtScopeExit restorePreferences(
+            [previous = std::move(PreferencesModule::Preferences)]() mutable {
+                PreferencesModule::Preferences = std::move(previous);
+            });
         PreferencesModule::Initialize(QStringLiteral("Brevant Studio 2 Splash Tests"));
         PreferencesModule::Preferences->SetStringValue("UpdateServer", server.Url());
+        ServeCurrentVersion(server);
         SupportSettings::App().internetIsReachable = reachable;
         QPointer<SplashWindow> window = SplashWindow::Instance();
         EXPECT_TRUE(window->Timer()->isSingleShot());
@@ -169,7 +183,6 @@ TEST(SplashWindow, StartupTickChecksOnlyWhenReachableAndShowsTheNavigator)
         ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
         ASSERT_TRUE(waitUntil([] { return VersionChecker::InFlight() == 0; }));
         EXPECT_EQ(server.requestLines.size(), reachable ? 1 : 0);
-        PreferencesModule::Preferences = std::move(previous);
     }
 }
 
@@ -179,9 +192,13 @@ TEST(SplashWindow, TheHandOverWaitsWithTheSplashUpUntilTheInternetCheckHasAnswer
         SCOPED_TRACE(reachable);
         SplashScene scene;
         HttpFixture server;
-        auto previous = std::move(PreferencesModule::Preferences);
+        const AtScopeExit restorePreferences(
+            [previous = std::move(PreferencesModule::Preferences)]() mutable {
+                PreferencesModule::Preferences = std::move(previous);
+            });
         PreferencesModule::Initialize(QStringLiteral("Brevant Studio 2 Splash Tests"));
         PreferencesModule::Preferences->SetStringValue("UpdateServer", server.Url());
+        ServeCurrentVersion(server);
         QList<std::function<void()>> waiting;
         SupportSettings::App().afterInternetCheck = [&](std::function<void()> next) { waiting << std::move(next); };
         QPointer<SplashWindow> window = SplashWindow::Instance();
@@ -197,7 +214,6 @@ TEST(SplashWindow, TheHandOverWaitsWithTheSplashUpUntilTheInternetCheckHasAnswer
         ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
         ASSERT_TRUE(waitUntil([] { return VersionChecker::InFlight() == 0; }));
         EXPECT_EQ(server.requestLines.size(), reachable ? 1 : 0);
-        PreferencesModule::Preferences = std::move(previous);
     }
     // Taken over by the About box meanwhile: the answer brings the navigator, and the box stays.
     SplashScene scene;

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSemaphore>
@@ -145,6 +146,42 @@ TEST_F(TransferWindowTest, TheGalaWalkFolderByFolder)
     EXPECT_EQ(TransferRead(local.filePath("Gala/cues/sub/x.bin")), QByteArray("\0\1\2", 3));
     EXPECT_EQ(TransferRead(local.filePath("Gala/stations/s.txt")), "S");
     EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/._show.cfg")));
+}
+
+// A real server's listing: names with spaces and characters beyond Latin-1 arrive percent-encoded,
+// as UTF-8.
+TEST_F(TransferWindowTest, AShowWithSpacesAndNamesBeyondLatin1ComesWholeFromARealServer)
+{
+    WebDAVServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+    fake.PassSdCardTo(server);
+    const QMap<QString, QByteArray> files{
+        {QStringLiteral("show.cfg"), "name = \"Gala Nuit\";\n"},
+        {QStringLiteral("cues/Cue 1 \u2013 \u65e5\u672c.cue"), QByteArray("\0C1\xff", 4)},
+        {QStringLiteral("Bar \u0141\u0119d\u017a/s 2.txt"), "S"},
+        {QStringLiteral("Bar \u0141\u0119d\u017a/\u03a9 deep/100% #1.bin"), "deep"},
+    };
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        server.WriteFile(QStringLiteral("shows/Gala Nuit/") + it.key(), it.value());
+
+    QPointer<DownloadShowWindow> w = new DownloadShowWindow(device, QStringLiteral("shows/Gala Nuit/"), local.path());
+    w->closeDelayMs = 0;
+    QString finished;
+    QObject::connect(w, &DownloadShowWindow::NotifyDownloadFinished,
+                     [&](DownloadShowWindow *, const QString &folder) { finished = folder; });
+    platform::Dialogs::Open(w);
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
+    EXPECT_EQ(finished, QDir(local.path()).filePath("Gala Nuit"));
+    QMap<QString, QByteArray> arrived;
+    const QDir folder(local.filePath("Gala Nuit"));
+    for (QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        arrived.insert(folder.relativeFilePath(path), TransferRead(path));
+    }
+    EXPECT_EQ(arrived.keys(), files.keys());
+    EXPECT_EQ(arrived.values(), files.values());
+    for (const QByteArray &request : SdCardRequests())
+        EXPECT_TRUE(request.contains(" shows/Gala%20Nuit/")) << request.constData();
 }
 
 TEST_F(TransferWindowTest, AMissingShowStopsWithItsErrorAndCancelCloses)

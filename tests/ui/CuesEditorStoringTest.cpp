@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
@@ -334,12 +335,12 @@ TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
         const char *label;
         int64_t number;
         bool taken;
-        platform::MessageAnswer answer;
+        std::optional<platform::MessageAnswer> answer; // to the question a taken number asks
         // Where the edited name ends up, and which files are left.
         const char *storedAt;
         QStringList files;
     } cases[] = {
-        {"free", 300, false, platform::MessageAnswer::Cancel, "cues/Main/3.00.cue", {"2.50.cue", "3.00.cue"}},
+        {"free", 300, false, std::nullopt, "cues/Main/3.00.cue", {"2.50.cue", "3.00.cue"}},
         {"taken, overwritten", 250, true, platform::MessageAnswer::Action, "cues/Main/2.50.cue", {"2.50.cue"}},
         {"taken, declined", 250, true, platform::MessageAnswer::Cancel, "cues/Main/1.00.cue",
          {"1.00.cue", "2.50.cue"}},
@@ -347,7 +348,8 @@ TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         ReopenShow();
-        ScriptedUi::Instance().messageAnswers.enqueue(c.answer);
+        if (c.answer)
+            ScriptedUi::Instance().messageAnswers.enqueue(*c.answer);
         Choose(100);
         Edit([&](CueResource &cue) {
             cue.name = "Moved";

@@ -52,15 +52,6 @@ DMXTrigResource ReadDMXTrig(const QByteArray &record)
     return trig;
 }
 
-// Drags the bar by dy with the mouse, held at its middle from press to release.
-void DragSplitter(SmartSplitter *bar, int dy)
-{
-    const QPoint grip = bar->mapTo(bar->window(), QPoint(bar->width() / 2, bar->height() / 2));
-    QTest::mousePress(bar, Qt::LeftButton, {}, bar->mapFrom(bar->window(), grip));
-    QTest::mouseMove(bar, bar->mapFrom(bar->window(), grip + QPoint(0, dy)));
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFrom(bar->window(), grip + QPoint(0, dy)));
-}
-
 class DMXTriggersEditorTest : public NumberedPageTesting::NumberedPageTest<DMXTriggersEditorPanel> {
 protected:
     DMXTriggersEditorTest() : NumberedPageTest("dmxtriggers", "dmxtrig") {}
@@ -520,7 +511,7 @@ TEST_F(DMXTriggersEditorTest, TheSplitterStaysWithinItsRangeAndIsRememberedPerSt
     const Drag drags[] = {{20, start + 20}, {100, 215}, {-400, 130}, {40, 170}};
     for (const Drag &drag : drags) {
         SCOPED_TRACE(drag.by);
-        DragSplitter(page.Splitter, drag.by);
+        UiTesting::DragSplitter(page.Splitter, drag.by);
         const int moved = drag.top - start;
         EXPECT_EQ(page.Splitter->y(), drag.top);
         EXPECT_EQ(page.ObjectList->geometry(), list.adjusted(0, 0, 0, moved));

@@ -23,6 +23,7 @@
 #include "RefusingFileRequests.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
 #include "controls/ButtonBar.h"
 #include "controls/ButtonBarGroup.h"
@@ -390,8 +391,7 @@ TEST_F(LayoutEditorPanelTest, TheScaleMenuStartsAtThePreferenceAndTellsThePageEd
     Open();
     EXPECT_EQ(panel->ScaleMenu->itemIndex(), 150);
     EXPECT_EQ(panel->EditPageCall(), "MERROW.loadEditPage(3, 2, 800, 480, 150);");
-    panel->ScaleMenu->itemIndex(4);
-    emit panel->ScaleMenu->UserChanged();
+    UserChoices::ChooseMenuRow(panel->ScaleMenu, 4);
     EXPECT_EQ(Scripts(), QStringList({"MERROW.setScaleMode(4);"}));
     EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("LayoutScale", 0), 4);
     EXPECT_TRUE(server->sent.isEmpty()) << "the scale goes through the view alone";

@@ -1015,6 +1015,7 @@ TEST_F(ShowOperationsTest, TheTimeWindowIsUpWhileTheDeviceAnswersIt)
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
     TimeSettingsWindow::SetTimeZoneListForTesting(QString("Europe/Berlin\nEurope/Paris\n"));
+    const AtScopeExit restoreZones([] { TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt); });
     fake.Script("/get.cgi?req=ti", QByteArray("server 10.0.0.5 iburst minpoll 6 maxpoll 10\n|Europe/Paris"));
     navigator->AddBrevantToList(device, false);
     list->setSelectedRow(list->RowForDevice(device.get()));
@@ -1028,7 +1029,6 @@ TEST_F(ShowOperationsTest, TheTimeWindowIsUpWhileTheDeviceAnswersIt)
     EXPECT_TRUE(window->isVisible());
     window->reject();
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
-    TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
 }
 
 // ---- identify ----

@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "AtScopeExit.h"
 #include "FakeDevice.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
@@ -127,7 +128,7 @@ TEST_F(ShowListingTest, EntriesForACollapsedRowAreDropped)
 // A device that refuses both the read and the write of .activeshow.
 TEST(ShowListingRefusals, ARefusedActiveShowIsWrittenOncePerExpansion)
 {
-    const bool saved = TheApp().internetIsReachable;
+    const AtScopeExit restoreReachable([saved = TheApp().internetIsReachable] { TheApp().internetIsReachable = saved; });
     TheApp().internetIsReachable = true;
     FakeDevice fake;
     ASSERT_TRUE(fake.Start());
@@ -149,7 +150,6 @@ TEST(ShowListingRefusals, ARefusedActiveShowIsWrittenOncePerExpansion)
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/sdcard/shows/marker"); }));
     EXPECT_EQ(activeShowRequests(), 2) << "one read, one write";
     EXPECT_EQ(list.ListCount(), 1);
-    TheApp().internetIsReachable = saved;
 }
 
 } // namespace

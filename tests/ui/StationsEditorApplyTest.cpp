@@ -16,6 +16,7 @@
 #include "FakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "WebDAVServer.h"
 #include "controls/ColorPropertyButton.h"
 #include "controls/ColorPropertyWindow.h"
@@ -53,8 +54,9 @@ protected:
         if (row < 0)
             return false;
         if (page->StationMenu->ListIndex() != row) {
-            page->StationMenu->SetListIndex(row);
-            emit page->StationMenu->UserChanged();
+            UserChoices::ChooseMenuRow(page->StationMenu, station);
+            if (testing::Test::HasFatalFailure())
+                return false;
         }
         return waitUntil([&] { return page->CurrentStationID() == station && Quiet(); }, 15000);
     }
@@ -554,12 +556,8 @@ TEST_F(StationsApplyTest, PageNumbersAreCheckedBeforeTheRange)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.number);
         ScriptedUi::Instance().Reset();
-        page->PageMenu->SelectRowWithID(1);
-        emit page->PageMenu->UserChanged();
-        const int settings = page->NavigationList->FindRowByName("Page Settings");
-        ASSERT_GE(settings, 0);
-        page->NavigationList->setSelectedRow(settings);
-        emit page->NavigationList->UserChanged();
+        UserChoices::ChooseMenuRow(page->PageMenu, 1);
+        UserChoices::ClickListRow(page->NavigationList, page->NavigationList->FindRowByName("Page Settings"));
         ASSERT_TRUE(page->pagePanel);
         const auto record = page->PageMenu->SelectedRowData();
         auto pg = std::dynamic_pointer_cast<PageResource>(record->res);
@@ -838,8 +836,7 @@ TEST_F(StationsApplyTest, DeletingOneOfSeveralPagesShowsTheFirstAtOnce)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(3));
     ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 2 && Quiet(); }));
-    page->PageMenu->SelectRowWithID(2);
-    emit page->PageMenu->UserChanged();
+    UserChoices::ChooseMenuRow(page->PageMenu, 2);
     ASSERT_EQ(page->CurrentPageID(), 2);
     ScriptedUi &ui = ScriptedUi::Instance();
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
@@ -915,8 +912,7 @@ protected:
         const int row = page->NavigationList->FindRowByName("Layout");
         if (row < 0)
             return false;
-        page->NavigationList->setSelectedRow(row);
-        emit page->NavigationList->UserChanged();
+        UserChoices::ClickListRow(page->NavigationList, row);
         return page->layoutPanel != nullptr;
     }
     void WriteButton(const QString &file)
@@ -1022,10 +1018,7 @@ TEST_F(StationsButtonsTest, TheShownPanelsHeightIsFollowedAndItsCommandLinesGoTo
     ASSERT_TRUE(OpenOnDevice());
     ASSERT_TRUE(Choose(3));
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
-    const int settings = page->NavigationList->FindRowByName("Page Settings");
-    ASSERT_GE(settings, 0);
-    page->NavigationList->setSelectedRow(settings);
-    emit page->NavigationList->UserChanged();
+    UserChoices::ClickListRow(page->NavigationList, page->NavigationList->FindRowByName("Page Settings"));
     ASSERT_TRUE(page->pagePanel);
     page->pagePanel->resize(page->pagePanel->width(), 900);
     page->TriggerPanelSizeChangedHandler();
@@ -1033,8 +1026,7 @@ TEST_F(StationsButtonsTest, TheShownPanelsHeightIsFollowedAndItsCommandLinesGoTo
 
     const int button = page->NavigationList->RowWithID(1, "3", 0);
     ASSERT_GE(button, 0);
-    page->NavigationList->setSelectedRow(button);
-    emit page->NavigationList->UserChanged();
+    UserChoices::ClickListRow(page->NavigationList, button);
     ASSERT_TRUE(page->triggerPanel);
     page->triggerPanel->resize(page->triggerPanel->width(), 640);
     page->TriggerPanelSizeChangedHandler();

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "EditorWindowTesting.h"
 #include "PostedCalls.h"
@@ -1015,7 +1016,7 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
         const char *what;
         int64_t station;
         std::shared_ptr<Resource> pasted;
-        Answer answer;
+        std::optional<Answer> answer; // to the message, when there is one
         const char *message;     // empty: no message
         const char *explanation;
         const char *alternate;
@@ -1038,14 +1039,14 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
         {"button pasted as new after 5", 8, Button(3, "Three"), Answer::Alternate, "Button 3 already exists.",
          "Do you want to replace it with the one being pasted, or paste as a new button?", "Paste as New",
          "stations/8/6.button", 0},
-        {"button with a free number", 8, Button(9, "Nine"), Answer::Cancel, "", "", "", "stations/8/9.button", 0},
+        {"button with a free number", 8, Button(9, "Nine"), std::nullopt, "", "", "", "stations/8/9.button", 0},
         {"button pasted as new after contact 4", 9, Button(3, "Three"), Answer::Alternate, "Button 3 already exists.",
          "Do you want to replace it with the one being pasted, or paste as a new button?", "Paste as New",
          "stations/9/5.button", 0},
-        {"button into page 2", 7, Button(4, "Four"), Answer::Cancel, "", "", "", "stations/7/p2/4.button", 0},
+        {"button into page 2", 7, Button(4, "Four"), std::nullopt, "", "", "", "stations/7/p2/4.button", 0},
         {"contact beside the pages", 7, Contact(1, "One"), Answer::Action, "Contact 1 already exists.",
          "Do you want to replace it with the one being pasted?", "", "stations/7/1.contact", 0},
-        {"a cue", 0, std::make_shared<CueResource>(100), Answer::Action, "", "", "", "", 1},
+        {"a cue", 0, std::make_shared<CueResource>(100), std::nullopt, "", "", "", "", 1},
     };
     ASSERT_TRUE(Open());
     ScriptedUi &ui = ScriptedUi::Instance();
@@ -1063,7 +1064,8 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
         const QStringList before = QDir(project.dir.filePath(QStringLiteral("stations/%1").arg(c.station)))
                                        .entryList(QDir::Files);
         ui.Reset();
-        ui.messageAnswers.enqueue(c.answer);
+        if (c.answer)
+            ui.messageAnswers.enqueue(*c.answer);
         page->NavigationList->setFocus();
         ASSERT_TRUE(platform::MenuDispatcher::Dispatch("EditPaste", window));
         EXPECT_EQ(ui.beeps, c.beeps);

@@ -860,9 +860,19 @@ TEST_P(StoreFaultsTest, AFailedStoreKeepsTheEditTellsOnceAndReloadsNothing)
     const Fault fault = std::get<1>(GetParam());
     FailedStoreKeepsTheEdit([&] {
         ScriptStores(FaultReply(fault));
-        // Short, so that the unanswered store ends; nothing else is under way to be cut short by it.
-        if (fault == Fault::NoAnswer)
-            device->webDAVTimeoutMs = 500;
+        if (fault != Fault::NoAnswer)
+            return;
+        // Once the device has the unanswered store, its silence is cut short so that it ends; nothing
+        // else is under way then, and later requests wait as long as ever.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [this, once] {
+            const FakeDevice::Request &last = fake.requests.last();
+            if (last.method != "PUT" || !Plain(last.target).startsWith(StorePrefix()))
+                return;
+            QObject::disconnect(*once);
+            device->SetWebDAVTimeout(1);
+            device->webDAVTimeoutMs = 30000;
+        });
     }, Explanation(fault));
 }
 

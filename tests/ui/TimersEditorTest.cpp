@@ -619,10 +619,10 @@ TEST_F(TimersEditorTest, TheSplitterStartsWhereItWasLeftAndStopsAboveTheBottom)
     EXPECT_EQ(page.ScrollView->geometry(), QRect(12, 189, 596, 156));
     EXPECT_EQ(page.Splitter->MaxLimit, 245);
     // A drag is remembered for the next page.
-    page.Splitter->setPosition(190);
-    emit page.Splitter->UserMoved(12);
-    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("SplitterPositionTimer", -1), page.Splitter->position());
-    EXPECT_GT(page.Splitter->position(), 178);
+    const int start = page.Splitter->y();
+    UiTesting::DragSplitter(page.Splitter, 12);
+    EXPECT_EQ(page.Splitter->y(), start + 12);
+    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("SplitterPositionTimer", -1), start + 12);
     UiTesting::FreshPreferences();
 }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -68,6 +69,15 @@ inline void CloseAllWindows()
     if (app)
         app->SetQuitting(quitting);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Drags a splitter's bar by dy with the mouse, held at its middle from press to release.
+inline void DragSplitter(QWidget *bar, int dy)
+{
+    const QPoint grip = bar->mapTo(bar->window(), QPoint(bar->width() / 2, bar->height() / 2));
+    QTest::mousePress(bar, Qt::LeftButton, {}, bar->mapFrom(bar->window(), grip));
+    QTest::mouseMove(bar, bar->mapFrom(bar->window(), grip + QPoint(0, dy)));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFrom(bar->window(), grip + QPoint(0, dy)));
 }
 
 } // namespace UiTesting
