@@ -51,9 +51,7 @@ void Brevant::SetUploadInactivity(int ms)
 void Brevant::SetWebDAVTimeout(int ms)
 {
     webDAVTimeoutMs = ms;
-    for (QVWebDAVSocket *socket : mWebDAVSocket)
-        if (socket)
-            socket->SetTimeout(ms);
+    mWebDAVFiles->SetTimeout(ms);
 }
 
 void Brevant::setLocalNetworkError(bool value)

@@ -283,3 +283,10 @@ void WebDAVShowFiles::FILE_ReceiveError(qint64 errorCode, const QString &path, c
 void WebDAVShowFiles::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
 
 void WebDAVShowFiles::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
+
+void WebDAVShowFiles::SetTimeout(int ms)
+{
+    for (QVWebDAVSocket *socket : mPool.Slots())
+        if (socket)
+            socket->SetTimeout(ms);
+}

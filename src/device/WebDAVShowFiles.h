@@ -55,6 +55,8 @@ public:
     int Busy() const { return mPool.Busy(); }
     // Every request under way stops and hears nothing more.
     void ReleaseAll();
+    // The silence the requests under way wait for, counted again from now.
+    void SetTimeout(int ms);
 
     // QVWebDAVListener: the steps of a renumbered store.
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
