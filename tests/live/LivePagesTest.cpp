@@ -104,7 +104,7 @@ TEST_F(LivePagesTest, BelowAShortStageViewTheScrollAreaIsBlack)
     Silence();
     FakeEditorWindow window("dmx = { universeCount = 1; universes = ( { channels = 4; } ); };");
     StageEditorPanel page;
-    page.brevant(device.get());
+    page.SetDevice(device.get());
     page.host(&window);
     page.resize(900, 1400);
     page.show();
