@@ -304,7 +304,7 @@ bool OfflineProject::DeletePath(const QString &showPath, const QString &path, QV
         failure = DeviceCodes::Forbidden;
     if (failure)
         qCWarning(lcOffline) << "could not delete" << full << "code" << failure;
-    Answer(listener, failure, path, DeviceCodes::Ack::Deleted, userData);
+    Answer(listener, failure, path, DeviceCodes::Ack::Deleted, userData, true);
     return true;
 }
 
@@ -497,7 +497,7 @@ bool OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
         const qint64 code = file.exists() ? DeviceCodes::Forbidden : DeviceCodes::NotFound;
         qCWarning(lcOffline) << "could not load the show object" << file.fileName() << "code" << code;
-        Answer(listener, code, path, 0, userData);
+        Answer(listener, code, path, 0, userData, true);
         return true;
     }
     QByteArray record;
@@ -514,14 +514,16 @@ bool OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr
     }
     if (!read) {
         qCWarning(lcOffline) << "could not read the show object" << file.fileName();
-        Answer(listener, DeviceCodes::Forbidden, path, 0, userData);
+        Answer(listener, DeviceCodes::Forbidden, path, 0, userData, true);
         return true;
     }
-    // The object takes its bytes when its answer goes, as a controller's do when they arrive.
-    Queue(listener, path, [resource, record, userData](QVWebDAVListener &target) {
-        resource->StringValue(record);
-        target.FILE_ReceiveObjectData(QVariant::fromValue(resource), userData);
-    });
+    resource->StringValue(record);
+    Queue(
+        listener, path,
+        [resource, userData](QVWebDAVListener &target) {
+            target.FILE_ReceiveObjectData(QVariant::fromValue(resource), userData);
+        },
+        {}, true);
     return true;
 }
 
@@ -635,19 +637,29 @@ bool OfflineProject::MoveThenStoreRanged(const QString &oldFile, const QString &
 // ---- Replies after the call
 
 void OfflineProject::Answer(QVWebDAVListener *listener, qint64 failure, const QString &path, qint64 ack,
-                            const QVariant &userData)
+                            const QVariant &userData, bool later)
 {
-    Queue(listener, path, [failure, path, ack, userData](QVWebDAVListener &target) {
-        if (failure)
-            target.FILE_ReceiveError(failure, path, userData);
-        else
-            target.FILE_ReceiveACK(path, ack, userData);
-    });
+    Queue(
+        listener, path,
+        [failure, path, ack, userData](QVWebDAVListener &target) {
+            if (failure)
+                target.FILE_ReceiveError(failure, path, userData);
+            else
+                target.FILE_ReceiveACK(path, ack, userData);
+        },
+        {}, later);
 }
 
 void OfflineProject::Queue(QVWebDAVListener *listener, const QString &path,
-                           std::function<void(QVWebDAVListener &)> deliver, std::function<void()> work)
+                           std::function<void(QVWebDAVListener &)> deliver, std::function<void()> work, bool later)
 {
+    if (!later) {
+        if (work)
+            work();
+        if (QVWebDAVListener *target = ListenerPointer<QVWebDAVListener>(listener).get())
+            deliver(*target);
+        return;
+    }
     mReplies.push_back({ListenerPointer<QVWebDAVListener>(listener), path, std::move(deliver), std::move(work)});
     ++sPendingReplies;
     if (!mDelivery.isActive())

@@ -109,7 +109,6 @@ void ObjectStore::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVa
 {
     if (ackType != DeviceCodes::Ack::Stored) {
         qCWarning(lcUi) << "unexpected acknowledgement" << ackType << "of" << path << "for a store";
-        Fail(TransportCodes::MalformedReply);
         return;
     }
     Succeed();

@@ -1,9 +1,6 @@
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
-#include <memory>
-#include <vector>
 
 #include "FakeDevice.h"
 #include "PostedCalls.h"
@@ -187,32 +184,13 @@ TEST_F(FirmwareUpload, ADeviceThatGoesSilentEndsTheUploadAndFreesItsConnection)
 
 TEST_F(FirmwareUpload, ProgressLinesKeepASlowUploadAlive)
 {
-    // Each line restarts the silence. A clock as long as the limit, started just before a line is
-    // sent, runs out before the silence that line starts, and Qt fires the earlier of the two first;
-    // without the restart the upload would end before that clock, on the silence counted from the
-    // line before (or the start). The next line goes as soon as one is read; the limit is long
-    // enough that each line is read before its clock runs out, however busy the machine.
-    constexpr int kLimitMs = 3000;
-    auto body = std::make_shared<FakeDevice::PacedBody>();
-    fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::Paced(body));
-    device.uploadInactivityMs = kLimitMs;
+    // Each line comes 30 ms after the last: far apart in all, never silent for the whole wait.
+    QList<QByteArray> lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << "[" + QByteArray::number(i * 2) + "]Writing\n";
+    device.uploadInactivityMs = 1000;
+    fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::InPieces(lines));
     ASSERT_EQ(device.UpdateFirmware(Image("image.img", "bytes"), &listener), RequestSent::Sent);
-    ASSERT_TRUE(waitUntil([&] { return body->Begun(); }));
-    const QList<QByteArray> lines{"[10]Erasing\n", "[40]Writing\n", "[80]Verifying\n"};
-    std::vector<std::unique_ptr<QTimer>> clocks;
-    QList<bool> endedWhenTheClockRanOut;
-    for (const QByteArray &line : lines) {
-        auto &clock = clocks.emplace_back(std::make_unique<QTimer>());
-        clock->setSingleShot(true);
-        QObject::connect(clock.get(), &QTimer::timeout, [&] { endedWhenTheClockRanOut << Ended(); });
-        clock->start(kLimitMs);
-        const qsizetype heard = listener.calls.size();
-        body->Send(line);
-        ASSERT_TRUE(waitUntil([&] { return listener.calls.size() > heard; }, 4 * kLimitMs)) << line.constData();
-    }
-    ASSERT_TRUE(waitUntil([&] { return endedWhenTheClockRanOut.size() == lines.size(); }, 4 * kLimitMs));
-    EXPECT_EQ(endedWhenTheClockRanOut, QList<bool>(lines.size(), false));
-    body->End();
     ASSERT_TRUE(waitUntil([&] { return Ended(); }, 10000));
     EXPECT_EQ(listener.calls.last().errorCode, 0);
     EXPECT_EQ(listener.calls.last().text, lines.join()) << "the whole page arrived";

@@ -143,10 +143,8 @@ TEST_F(OfflineListEditor, ListsTheKindsFilesAndLoadsThemOneAtATime)
     WriteFile(show + "macros/sub/4.macro", MacroRecord("Elsewhere"));
 
     Relist();
-    EXPECT_EQ(owner->requests, QStringList({"list macros/"}));
-    // Once the listing is in, exactly one load is asked for, the next only when the first object
-    // has been filed.
-    ASSERT_TRUE(waitUntil([&] { return owner->requests.size() == 2; }));
+    // The offline listing ran inside the call; exactly one load is asked for, the next only when
+    // the first object has been filed.
     EXPECT_EQ(owner->requests, QStringList({"list macros/", "load macros/1.macro"}));
     EXPECT_EQ(Rows(), QStringList({"1:", "2:"})) << "rows still loading show only their number";
     EXPECT_EQ(list()->Cell(0, 1), "00000001/-1");

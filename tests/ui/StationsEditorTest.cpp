@@ -731,6 +731,7 @@ TEST_F(StationsEditorTest, ARenumberedButtonKeepsItsRowAndTheApplysAfterItAreSto
             if (const auto button = std::dynamic_pointer_cast<TriggerResource>(page->NavigationList->rowData(row)->res);
                 button && button->resType == 0)
                 buttons << page->NavigationList->rowData(row)->resID;
+        std::sort(buttons.begin(), buttons.end());
         EXPECT_EQ(buttons, QList<int64_t>({1, 3, 4, 5, 6, 7, 8, 12})) << "the row lists the new number";
         ASSERT_TRUE(page->triggerPanel);
         EXPECT_EQ(page->triggerPanel->NumberField->text(), "12");
