@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "OfflineReplies.h"
 #include "ListingOnlyRequests.h"
 #include "device/Brevant.h"
 #include "editors/cues/CuesEditorPanel.h"
@@ -68,6 +69,7 @@ void BM_CueListLiveReplyRewritesAndRepaints(benchmark::State &state)
     page.SetDevice(&project);
     page.Visible(true);
     page.NotifyPanelDidBecomeActive();
+    AwaitOfflineReplies();
     page.StopPolling(); // the benchmark hands the replies in itself
     QVResourceListBox *list = page.ObjectList();
     if (list->ListCount() != kLiveBenchCues) {

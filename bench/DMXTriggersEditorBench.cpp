@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "OfflineReplies.h"
 #include "ListingOnlyRequests.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/rules/QVRuleView.h"
@@ -66,6 +67,7 @@ void BM_DMXTriggerListScrollsAStepAndPaints(benchmark::State &state)
     page.SetDevice(&project);
     page.Visible(true);
     page.NotifyPanelDidBecomeActive();
+    AwaitOfflineReplies();
     QVResourceListBox *list = page.ObjectList;
     if (list->ListCount() != kDMXTrigBenchTriggers) {
         state.SkipWithError("the triggers were not listed");

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "OfflineReplies.h"
 #include "ListingOnlyRequests.h"
 #include "controls/SuperTextField.h"
 #include "device/Brevant.h"
@@ -61,6 +62,7 @@ struct GroupBenchPage {
         page.SetDevice(&project);
         page.Visible(true);
         page.NotifyPanelDidBecomeActive();
+        AwaitOfflineReplies();
         QVResourceListBox *list = page.ObjectList;
         if (list->ListCount() != kGroupBenchCount)
             return false;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "OfflineReplies.h"
 #include "PageHostStub.h"
 #include "device/Brevant.h"
 #include "editors/stations/StationsEditorPanel.h"
@@ -76,6 +77,7 @@ void BM_StationsListAThousandButtonFiles(benchmark::State &state)
     page.StationMenu->itemIndex(1);
     for (auto _ : state) {
         page.BuildNavigationList(station, false);
+        AwaitOfflineReplies();
         benchmark::DoNotOptimize(page.NavigationList->ListCount());
     }
     if (page.mHighestButtonID != kStationsBenchButtons)

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "OfflineReplies.h"
 #include "ListingOnlyRequests.h"
 #include "device/Brevant.h"
 #include "editors/timers/TimerPanelHeader.h"
@@ -77,6 +78,7 @@ struct TimersEditorBenchPage {
         page.SetDevice(&project);
         page.Visible(true);
         page.NotifyPanelDidBecomeActive();
+        AwaitOfflineReplies();
         QVResourceListBox *list = page.ObjectList;
         // Every row read, as the reads would leave it.
         for (int row = 0; row < list->ListCount(); ++row) {

@@ -160,6 +160,7 @@ protected:
     {
         listener.calls.clear();
         ASSERT_TRUE(project.StoreResource(show, object, &listener, userData));
+        ASSERT_TRUE(listener.calls.isEmpty()) << "answered inside the call";
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && project.PendingReplies() == 0; }));
     }
     QTemporaryDir dir;

@@ -114,9 +114,7 @@ protected:
     {
         listener.calls.clear();
         ASSERT_TRUE(request(backend.Files(), &listener)) << "the request was not taken";
-        if (std::string(Backend::kName) == "WebDAV") {
-            ASSERT_TRUE(listener.calls.isEmpty()) << "answered before the call returned";
-        }
+        ASSERT_TRUE(listener.calls.isEmpty()) << "answered before the call returned";
         ASSERT_TRUE(waitUntil([&] { return FinalAnswers() > 0 && backend.Idle(); }));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -510,9 +508,7 @@ TYPED_TEST(ShowFilesContract, RequestsAskedTogetherEachEndOnceAfterTheirCalls)
     this->listener.calls.clear();
     for (int n = 0; n < requests.size(); ++n) {
         ASSERT_TRUE(requests[n](&this->listener, n)) << n;
-        if (std::string(TypeParam::kName) == "WebDAV") {
-            ASSERT_TRUE(this->listener.calls.isEmpty()) << "request " << n << " was answered before its call returned";
-        }
+        ASSERT_TRUE(this->listener.calls.isEmpty()) << "request " << n << " was answered before its call returned";
     }
     ASSERT_TRUE(waitUntil([&] { return this->FinalAnswers() == requests.size() && this->backend.Idle(); }));
     QCoreApplication::sendPostedEvents();
@@ -524,6 +520,9 @@ TYPED_TEST(ShowFilesContract, RequestsAskedTogetherEachEndOnceAfterTheirCalls)
     QList<int> sorted = ended;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, QList<int>({0, 1, 2, 3, 4, 5, 6, 7})) << "each request ends exactly once";
+    if (std::string(TypeParam::kName) == "Offline") {
+        EXPECT_EQ(ended, sorted) << "an offline project answers in the order asked";
+    }
     EXPECT_EQ(object->record, "one");
     EXPECT_EQ(this->OnDisk("macros/2.mac"), "two");
     EXPECT_EQ(this->OnDisk("macros/9.mac"), "nine");
@@ -543,6 +542,7 @@ protected:
         object->newResID = 4;
         RecordingListener listener;
         ASSERT_TRUE(files.StoreResource(show, object, &listener, 21));
+        ASSERT_TRUE(listener.calls.isEmpty());
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && idle(); }));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
