@@ -133,12 +133,7 @@ TEST_P(ListPasteTest, PasteAsNewSelectsShowsAndCountsTheNewRow)
     EXPECT_EQ(page.caption->Text(), p.threeRows);
 
     // Stored in the project folder, and still counted once every answer is in.
-    if (!waitUntil([&] { return QFile::exists(project.dir.filePath(pastedPath)) && allRead(); })) {
-        for (int r = 0; r < list->ListCount(); ++r)
-            fprintf(stderr, "DBG row %d id %lld loading %d dirty %d\n", r, (long long)list->rowData(r)->resID, list->rowData(r)->loading, list->rowData(r)->dirty);
-        fprintf(stderr, "DBG exists %d %s\n", QFile::exists(project.dir.filePath(pastedPath)), qPrintable(project.dir.filePath(pastedPath)));
-        FAIL();
-    }
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath(pastedPath)) && allRead(); }));
     EXPECT_EQ(page.caption->Text(), p.threeRows);
     EXPECT_EQ(page.shownPath(), pastedPath);
 }
