@@ -184,6 +184,7 @@ TEST_F(EditorWindowStacksTest, AStackNameThatMatchesNothingIsForgottenAfterTheZo
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     window->selectStackAfterRefresh = "Nowhere";
     window->RefreshCueStacks();
+    ASSERT_TRUE(OfflineSettled());
     EXPECT_TRUE(window->selectStackAfterRefresh.isEmpty());
     EXPECT_EQ(window->SelectedSourceListItem(), nullptr);
 }
