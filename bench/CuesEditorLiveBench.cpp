@@ -59,9 +59,10 @@ QByteArray LiveBenchReply(int round)
 
 void BM_CueListLiveReplyRewritesAndRepaints(benchmark::State &state)
 {
-    Brevant project;
-    project.online = false;
-    project.localFile = QDir(LiveBenchShow());
+    DeviceIdentity projectIdentity;
+    projectIdentity.localFile = QDir(LiveBenchShow());
+    projectIdentity.online = false;
+    Brevant project(projectIdentity);
     ListingOnlyRequests requests(project, LiveBenchShow());
     CuesEditorPanel page(true);
     page.ObjectList()->fileRequests(&requests);

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "IdentitySetup.h"
 #include "ListingOnlyRequests.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/rules/QVRuleView.h"
@@ -59,8 +60,8 @@ void BM_DMXTriggerListScrollsAStepAndPaints(benchmark::State &state)
 {
     Brevant project;
     ListingOnlyRequests requests(project, DMXTrigBenchShow());
-    project.online = false;
-    project.localFile = QDir(DMXTrigBenchShow());
+    SetUpIdentity(project).online = false;
+    SetUpIdentity(project).localFile = QDir(DMXTrigBenchShow());
     DMXTriggersEditorPanel page;
     page.ObjectList->fileRequests(&requests);
     page.SetDevice(&project);

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "IdentitySetup.h"
 #include "ListingOnlyRequests.h"
 #include "controls/SuperTextField.h"
 #include "device/Brevant.h"
@@ -54,8 +55,8 @@ struct GroupBenchPage {
 
     bool Open()
     {
-        project.online = false;
-        project.localFile = QDir(GroupBenchShow());
+        SetUpIdentity(project).online = false;
+        SetUpIdentity(project).localFile = QDir(GroupBenchShow());
         requests = std::make_unique<ListingOnlyRequests>(project, GroupBenchShow());
         page.ObjectList->fileRequests(requests.get());
         page.SetDevice(&project);

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "IdentitySetup.h"
 #include "ListingOnlyRequests.h"
 #include "device/Brevant.h"
 #include "editors/timers/TimerPanelHeader.h"
@@ -71,8 +72,8 @@ std::shared_ptr<TimerResource> TimersEditorBenchTimer(int number, bool heavy)
 struct TimersEditorBenchPage {
     explicit TimersEditorBenchPage(bool heavy) : requests(project, TimersEditorBenchShow())
     {
-        project.online = false;
-        project.localFile = QDir(TimersEditorBenchShow());
+        SetUpIdentity(project).online = false;
+        SetUpIdentity(project).localFile = QDir(TimersEditorBenchShow());
         page.ObjectList->fileRequests(&requests);
         page.SetDevice(&project);
         page.Visible(true);
