@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "OfflineReplies.h"
 #include "ListingOnlyRequests.h"
+#include "OfflineReplies.h"
 #include "device/Brevant.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "panels/QVResourceListBox.h"
@@ -60,9 +60,10 @@ QByteArray LiveBenchReply(int round)
 
 void BM_CueListLiveReplyRewritesAndRepaints(benchmark::State &state)
 {
-    Brevant project;
-    project.online = false;
-    project.localFile = QDir(LiveBenchShow());
+    DeviceIdentity projectIdentity;
+    projectIdentity.localFile = QDir(LiveBenchShow());
+    projectIdentity.online = false;
+    Brevant project(projectIdentity);
     ListingOnlyRequests requests(project, LiveBenchShow());
     CuesEditorPanel page(true);
     page.ObjectList()->fileRequests(&requests);

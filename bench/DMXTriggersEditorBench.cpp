@@ -6,8 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "OfflineReplies.h"
+#include "IdentitySetup.h"
 #include "ListingOnlyRequests.h"
+#include "OfflineReplies.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/rules/QVRuleView.h"
 #include "device/Brevant.h"
@@ -60,8 +61,8 @@ void BM_DMXTriggerListScrollsAStepAndPaints(benchmark::State &state)
 {
     Brevant project;
     ListingOnlyRequests requests(project, DMXTrigBenchShow());
-    project.online = false;
-    project.localFile = QDir(DMXTrigBenchShow());
+    SetUpIdentity(project).online = false;
+    SetUpIdentity(project).localFile = QDir(DMXTrigBenchShow());
     DMXTriggersEditorPanel page;
     page.ObjectList->fileRequests(&requests);
     page.SetDevice(&project);

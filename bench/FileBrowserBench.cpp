@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "OfflineReplies.h"
 #include "ListingOnlyRequests.h"
+#include "OfflineReplies.h"
 #include "device/Brevant.h"
 #include "device/ShowFileRequests.h"
 #include "panels/QVFileBrowserListBox.h"

@@ -7,8 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "OfflineReplies.h"
+#include "IdentitySetup.h"
 #include "ListingOnlyRequests.h"
+#include "OfflineReplies.h"
 #include "controls/SuperTextField.h"
 #include "device/Brevant.h"
 #include "editors/groups/GroupPropertiesPanel.h"
@@ -55,8 +56,8 @@ struct GroupBenchPage {
 
     bool Open()
     {
-        project.online = false;
-        project.localFile = QDir(GroupBenchShow());
+        SetUpIdentity(project).online = false;
+        SetUpIdentity(project).localFile = QDir(GroupBenchShow());
         requests = std::make_unique<ListingOnlyRequests>(project, GroupBenchShow());
         page.ObjectList->fileRequests(requests.get());
         page.SetDevice(&project);

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "OfflineReplies.h"
 #include "ListingOnlyRequests.h"
+#include "OfflineReplies.h"
 #include "base/Text.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"

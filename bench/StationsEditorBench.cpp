@@ -57,9 +57,10 @@ private:
 
 void BM_StationsListAThousandButtonFiles(benchmark::State &state)
 {
-    Brevant project;
-    project.online = false;
-    project.localFile = QDir(StationsBenchShow());
+    DeviceIdentity projectIdentity;
+    projectIdentity.localFile = QDir(StationsBenchShow());
+    projectIdentity.online = false;
+    Brevant project(projectIdentity);
     StationsBenchHost host(project);
     StationsEditorPanel page;
     page.host(&host);

@@ -4,8 +4,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "OfflineReplies.h"
+#include "IdentitySetup.h"
 #include "ListingOnlyRequests.h"
+#include "OfflineReplies.h"
 #include "device/Brevant.h"
 #include "editors/timers/TimerPanelHeader.h"
 #include "editors/timers/TimersEditorPanel.h"
@@ -72,8 +73,8 @@ std::shared_ptr<TimerResource> TimersEditorBenchTimer(int number, bool heavy)
 struct TimersEditorBenchPage {
     explicit TimersEditorBenchPage(bool heavy) : requests(project, TimersEditorBenchShow())
     {
-        project.online = false;
-        project.localFile = QDir(TimersEditorBenchShow());
+        SetUpIdentity(project).online = false;
+        SetUpIdentity(project).localFile = QDir(TimersEditorBenchShow());
         page.ObjectList->fileRequests(&requests);
         page.SetDevice(&project);
         page.Visible(true);

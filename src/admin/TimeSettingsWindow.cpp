@@ -420,13 +420,14 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
         DeferredNotice::Tell(this, QStringLiteral("The time settings were not sent."), missing.explanation);
         return false;
     }
-    if (mBrevant->isRemote) {
+    if (mBrevant->Identity().isRemote) {
         if (mSending != SendPurpose::None)
             return false;
         // Waiting before the request goes: a device that cannot be reached answers inside the call.
         SetSending(mNextPurpose == SendPurpose::None ? SendPurpose::SetNow : mNextPurpose);
         // The block shown decides, as the user sees it.
-        auto *reply = RequestReply::For(this, QStringLiteral("the time settings of ") + mBrevant->deviceName);
+        auto *reply =
+            RequestReply::For(this, QStringLiteral("the time settings of ") + mBrevant->Identity().deviceName);
         reply->answered = [this](const QByteArray &, qint64 errorCode) { ReceiveSetAnswer(errorCode); };
         const RequestSent sent = reply->Sent(mNTPGroup->Visible()
                                                  ? mBrevant->RequestSetTimeNTP(ntpServers, timezone, reply, 0)
@@ -436,14 +437,14 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
             return true;
         if (sent == RequestSent::NotSent) {
             SetSending(SendPurpose::None);
-            DeferredNotice::TellNotSent(this, *mBrevant,
-                                        "The time settings could not be sent to \"" + mBrevant->deviceName + "\".");
+            DeferredNotice::TellNotSent(this, *mBrevant, "The time settings could not be sent to \""
+                                                             + mBrevant->Identity().deviceName + "\".");
         }
         return false;
     }
-    Brevant::SendKelscriptUDPMulticast(TimeSettingsText::TimeLine(mBrevant->serialNumber, year, month, day, hour,
-                                                                  minute, second, ntpServers, timezone),
-                                       discovery);
+    const QString serial = mBrevant->Identity().serialNumber;
+    Brevant::SendKelscriptUDPMulticast(
+        TimeSettingsText::TimeLine(serial, year, month, day, hour, minute, second, ntpServers, timezone), discovery);
     return true;
 }
 
@@ -468,7 +469,7 @@ void TimeSettingsWindow::OKButton_Action()
 {
     mNextPurpose = SendPurpose::Apply;
     // A device added by address closes the window with its answer.
-    if (DoApply() && !mBrevant->isRemote)
+    if (DoApply() && !mBrevant->Identity().isRemote)
         accept();
 }
 
@@ -497,7 +498,7 @@ void TimeSettingsWindow::ReceiveSetAnswer(qint64 errorCode)
     }
     // The window stays as the user left it, so the settings can be sent again.
     DeferredNotice::TellFailure(mClosed ? nullptr : this,
-                                "The time settings could not be set on \"" + mBrevant->deviceName + "\".",
+                                "The time settings could not be set on \"" + mBrevant->Identity().deviceName + "\".",
                                 errorCode);
 }
 
@@ -509,7 +510,7 @@ void TimeSettingsWindow::ShowReadFailure(const QString &why)
 
 RequestSent TimeSettingsWindow::RequestTimeInfo()
 {
-    auto *reply = RequestReply::For(this, QStringLiteral("the time information of ") + mBrevant->deviceName);
+    auto *reply = RequestReply::For(this, QStringLiteral("the time information of ") + mBrevant->Identity().deviceName);
     reply->answered = [this](const QByteArray &text, qint64 errorCode) { TimeInfoAnswered(text, errorCode); };
     return reply->Sent(mBrevant->RequestTimeInfo(reply));
 }

@@ -174,10 +174,7 @@ TEST_F(CueRangeFiles, OfflineACueIsReadByItsRangeAndMatchesTheControllersRecord)
 {
     WebDAVServer server;
     ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
-    Brevant device;
-    device.ipAddress = server.Address();
-    device.isRemote = true;
-    device.model = -1;
+    Brevant device(DeviceIdentity::AddedByAddress(server.Address()));
 
     struct Case {
         const char *what;

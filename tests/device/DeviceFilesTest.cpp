@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "IdentitySetup.h"
 #include "PostedCalls.h"
 #include "RawServer.h"
 #include "RecordingListener.h"
@@ -365,9 +366,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        device.ipAddress = server.Address();
-        device.isRemote = true;
-        device.model = -1;
+        DeviceIdentity &identity = SetUpIdentity(device);
+        identity.ipAddress = server.Address();
+        identity.isRemote = true;
+        identity.model = -1;
         server.MakeFolder("shows/Demo/macros");
     }
     bool Settled(qsizetype calls)
@@ -453,10 +455,7 @@ class StoresUnderWay : public testing::Test {
 protected:
     std::shared_ptr<Brevant> Device()
     {
-        auto device = Brevant::MakeShared();
-        device->ipAddress = silent.Address();
-        device->isRemote = true;
-        device->model = -1;
+        auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(silent.Address()));
         return device;
     }
     std::shared_ptr<TestObject> Renumbered(std::optional<::Range> range = std::nullopt)

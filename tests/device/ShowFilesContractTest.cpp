@@ -35,10 +35,7 @@ public:
             return false;
         }
         server.MakeFolder(QStringLiteral("shows/Demo"));
-        device = std::make_unique<Brevant>();
-        device->ipAddress = server.Address();
-        device->isRemote = true;
-        device->model = -1; // not polled
+        device = std::make_unique<Brevant>(DeviceIdentity::AddedByAddress(server.Address()));
         files = std::make_unique<WebDAVShowFiles>(*device);
         return true;
     }
@@ -611,10 +608,7 @@ TEST_F(OldFileKeptTest, OnAController)
     ASSERT_TRUE(fake.Start());
     fake.PassSdCardTo(server);
     fake.ScriptDelete("/sdcard/shows/Demo/macros/", FakeDevice::Reply(QByteArray("locked"), 423));
-    Brevant device;
-    device.ipAddress = fake.Address();
-    device.isRemote = true;
-    device.model = -1; // not polled
+    Brevant device(DeviceIdentity::AddedByAddress(fake.Address()));
     WebDAVShowFiles files(device);
     idle = [&] { return files.Busy() == 0 && files.PendingStoreCount() == 0; };
     Check(files, QStringLiteral("shows/Demo/"), [&](const QString &path) {

@@ -221,10 +221,7 @@ protected:
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(fake.Start());
         fake.Script("/exe.cgi", QByteArray("OK"));
-        device = Brevant::MakeShared();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = -1;
+        device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(fake.Address()));
         // The show's folder without its trailing slash: the file paths bring their own.
         editor = new CountingEditorWindow(device, "shows/Demo",
                                           std::make_shared<QVShowConfig>(device.get(), "shows/Demo"));

@@ -352,10 +352,11 @@ TEST(PageMenuWebDAVTest, PagesOfADeviceAreListedAndReadOneAtATime)
     for (int i = 1; i <= 3; ++i)
         server.WriteFile(QString("shows/Demo/stations/2/p%1/0.page").arg(i), PageRecord("Page " + QString::number(i)));
     server.WriteFile("shows/Demo/stations/2/p8", "a file, not a page");
-    auto device = Brevant::MakeShared();
-    device->ipAddress = server.Address();
-    device->isRemote = true;
-    device->model = 200;
+    DeviceIdentity identity;
+    identity.ipAddress = server.Address();
+    identity.isRemote = true;
+    identity.model = 200;
+    auto device = Brevant::MakeShared(identity);
     ShowFilesProbe files(device, "shows/Demo/");
     QVPageMenu menu;
     menu.brevant(device.get());

@@ -7,6 +7,7 @@
 
 #include "EditorWindowTesting.h"
 
+#include "IdentitySetup.h"
 #include "ResourceListProbe.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -237,9 +238,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        device.ipAddress = server.Address();
-        device.isRemote = true;
-        device.model = -1;
+        DeviceIdentity &identity = SetUpIdentity(device);
+        identity.ipAddress = server.Address();
+        identity.isRemote = true;
+        identity.model = -1;
         server.MakeFolder("shows/Demo");
         Open(device, "shows/Demo/");
     }

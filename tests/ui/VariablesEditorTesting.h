@@ -135,8 +135,9 @@ protected:
     // The device the pages talk to: the fake one.
     void MakeDevice()
     {
-        live = Brevant::MakeShared();
-        live->ipAddress = fake.Address();
+        DeviceIdentity liveIdentity;
+        liveIdentity.ipAddress = fake.Address();
+        live = Brevant::MakeShared(liveIdentity);
     }
 
     QByteArray StoredFile(const QString &name) const
