@@ -25,6 +25,7 @@
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
 #include "device/RequestSent.h"
+#include "device/ServerSpellings.h"
 #include "device/SystemStatus.h"
 
 class QIODevice;
@@ -172,6 +173,8 @@ public:
     QString gateway;
     bool hasPassword = false;
     QString httpAuthCache;
+    // How the card's server spells the paths it has listed; kept for the program's run.
+    ServerSpellings cardSpellings;
     qint64 interfaceCount = 0;
     QString ipAddress;
     QString ipAddressA;
