@@ -57,13 +57,17 @@ int EscapedByte(const QString &text, qsizetype i)
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
-// A run of escapes at i that spells one UTF-8 character above 255; its code and the escapes' length.
+// A run of escapes at i that spells one UTF-8 character of code 128 or above; its code and the
+// escapes' length.
 bool Utf8Character(const QString &text, qsizetype i, char32_t &code, qsizetype &length)
 {
     int lead = EscapedByte(text, i);
-    int count = lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xC4 && lead <= 0xDF ? 2 : 0;
+    const int count = lead >= 0xC2 && lead <= 0xDF   ? 2
+                      : lead >= 0xE0 && lead <= 0xEF ? 3
+                      : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                     : 0;
     if (count == 0)
-        return false; // lead bytes C2 and C3 would spell 128 to 255, which are single escapes
+        return false;
     QByteArray bytes;
     bytes.append(char(lead));
     for (int k = 1; k < count; ++k) {
@@ -76,7 +80,7 @@ bool Utf8Character(const QString &text, qsizetype i, char32_t &code, qsizetype &
     // Overlong and surrogate forms decode to a replacement character; the replacement character's
     // own bytes are a character like any other (a name read from damaged bytes holds it).
     const bool replacement = decoded.size() == 1 && decoded.first() == 0xFFFD && bytes != "\xEF\xBF\xBD";
-    if (decoded.size() != 1 || decoded.first() <= 255 || replacement)
+    if (decoded.size() != 1 || replacement)
         return false;
     code = decoded.first();
     length = 3 * count;

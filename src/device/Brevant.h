@@ -25,6 +25,7 @@
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
 #include "device/RequestSent.h"
+#include "device/ServerSpellings.h"
 #include "device/SystemStatus.h"
 
 class QIODevice;
@@ -183,6 +184,9 @@ public:
     // A test sets up the identity its fake device or folder needs once it knows it (an address known
     // when a server listens); the program itself never does.
     friend struct IdentitySetup;
+    // How the card's server spells the paths it has listed, for the file requests that follow; kept
+    // for the program's run.
+    ServerSpellings &CardSpellings() { return mCardSpellings; }
 
     // Endpoints and time-outs, injectable; the defaults are the devices' own.
     int httpTimeoutMs = 2000;
@@ -386,6 +390,7 @@ private:
     void CloseMonitorWindows();
 
     DeviceIdentity mIdentity;
+    ServerSpellings mCardSpellings;
     bool mLocalNetworkError = false;
     QTimer mRefreshTimer;
     // The failures of the two polls, each logged as it starts and ends.

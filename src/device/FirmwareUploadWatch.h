@@ -22,6 +22,8 @@ public:
                               qint64 errorCode) override;
     // A new limit, counted from now; 0 waits for ever.
     void SetInactivity(int ms);
+    // How long the device may still say nothing, in milliseconds; -1 without a limit.
+    int SilenceLeftMs() const { return mInactivity.isActive() ? mInactivity.remainingTime() : -1; }
 
 private:
     void Stalled();

@@ -87,8 +87,9 @@ QByteArray QVWebDAVSocket::MakePath(const QString &path) const
     const QString address = mBrevant ? mBrevant->Address() : QString();
     // A show's settings file is named from the show's root ("/show.cfg"): one slash joins them.
     const bool joined = mPrefix.endsWith(u'/') && path.startsWith(u'/');
-    return address.toUtf8()
-        + URLEncoding::URLEncodePath(QStringLiteral("/sdcard/") + mPrefix + (joined ? path.mid(1) : path)).toUtf8();
+    const QString full = QStringLiteral("/sdcard/") + mPrefix + (joined ? path.mid(1) : path);
+    const QString target = mBrevant ? mBrevant->CardSpellings().Spell(full) : URLEncoding::URLEncodePath(full);
+    return address.toUtf8() + target.toUtf8();
 }
 
 void QVWebDAVSocket::SetRequestHeader(const QByteArray &name, const QByteArray &value)
@@ -508,6 +509,8 @@ bool QVWebDAVSocket::HandleDirectoryData(const QByteArray &body)
         return false;
     mFinished = true;
     for (const WebDAVMultiStatus::Member &member : *members) {
+        if (mBrevant)
+            mBrevant->CardSpellings().Learn(member.path, member.spelling);
         HandleDirectoryResponse(member);
         if (mReleased)
             return true;

@@ -105,12 +105,10 @@ const Node *FindDAVDescendant(const Node &node, const char *localName)
 // Some servers write absolute URLs as hrefs.
 QString PathOfHref(const QString &href)
 {
-    QString path = DeviceHelpers::DecodePath(href);
-    if (path.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
-        const qsizetype slash = path.indexOf(u'/', 7);
-        path = slash < 0 ? QStringLiteral("/") : path.mid(slash);
-    }
-    return path;
+    if (!href.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        return href;
+    const qsizetype slash = href.indexOf(u'/', 7);
+    return slash < 0 ? QStringLiteral("/") : href.mid(slash);
 }
 
 WebDAVMultiStatus::Member ReadMultiStatusMember(const Node &response)
@@ -137,7 +135,8 @@ WebDAVMultiStatus::Member ReadMultiStatusMember(const Node &response)
                 member.size = length->Text().trimmed().split(u'.').value(0).toLongLong();
         }
     }
-    member.path = PathOfHref(member.href);
+    member.spelling = PathOfHref(member.href);
+    member.path = DeviceHelpers::DecodePath(member.spelling);
     const Node *status = FindDAVDescendant(response, "status");
     member.status = HTTPReplyReader::StatusOfLine(status ? status->Text().toLatin1() : QByteArray());
     if (!member.lastModifiedText.isEmpty())

@@ -12,7 +12,9 @@ class WebDAVMultiStatus {
 public:
     struct Member {
         QString href; // as written, trimmed
-        // The href decoded, an absolute URL reduced to its path.
+        // The href's path as written: an absolute URL reduced to its path.
+        QString spelling;
+        // The spelling decoded.
         QString path;
         // Of the first DAV:status below the member; 0 where there is none or it reads as none.
         qint64 status = 0;

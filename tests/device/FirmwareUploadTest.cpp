@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/FirmwareUploadWatch.h"
 
 namespace {
 
@@ -186,14 +189,38 @@ TEST_F(FirmwareUpload, ADeviceThatGoesSilentEndsTheUploadAndFreesItsConnection)
 
 TEST_F(FirmwareUpload, ProgressLinesKeepASlowUploadAlive)
 {
-    // Each line comes 30 ms after the last: far apart in all, never silent for the whole wait.
-    QList<QByteArray> lines;
-    for (int i = 1; i <= 40; ++i)
-        lines << "[" + QByteArray::number(i * 2) + "]Writing\n";
-    device.uploadInactivityMs = 1000;
-    fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::InPieces(lines));
+    // Each line starts the silence afresh: once part of the limit has gone, a line is sent, and the
+    // time left when it is heard is the whole limit again. The limit is never reached, and the
+    // margin is wider than the slack Qt allows its timers, so the machine's speed decides nothing.
+    constexpr int kLimitMs = 10000;
+    constexpr int kGoneMs = 1000;
+    auto body = std::make_shared<FakeDevice::PacedBody>();
+    fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::Paced(body));
+    device.uploadInactivityMs = kLimitMs;
     ASSERT_EQ(device.UpdateFirmware(Image("image.img", "bytes"), &listener), RequestSent::Sent);
-    ASSERT_TRUE(waitUntil([&] { return Ended(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return body->Begun(); }));
+    const auto watches = device.findChildren<FirmwareUploadWatch *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(watches.size(), 1);
+    QPointer<FirmwareUploadWatch> watch = watches.first();
+    QList<int> leftWhenHeard;
+    listener.onCall = [&](const RecordingListener::Call &call) {
+        if (call.code == DeviceCodes::Request::UploadProgress && watch)
+            leftWhenHeard << watch->SilenceLeftMs();
+    };
+    const QList<QByteArray> lines{"[10]Erasing\n", "[40]Writing\n", "[80]Verifying\n"};
+    for (const QByteArray &line : lines) {
+        SCOPED_TRACE(line.constData());
+        ASSERT_TRUE(waitUntil([&] { return watch && watch->SilenceLeftMs() < kLimitMs - kGoneMs; }, 2 * kLimitMs));
+        const int leftBefore = watch->SilenceLeftMs();
+        ASSERT_GT(leftBefore, 0) << "the limit ran out: nothing to compare";
+        const qsizetype heard = leftWhenHeard.size();
+        body->Send(line);
+        ASSERT_TRUE(waitUntil([&] { return leftWhenHeard.size() > heard; }, 2 * kLimitMs));
+        EXPECT_GT(leftWhenHeard.last(), leftBefore);
+    }
+    EXPECT_FALSE(Ended());
+    body->End();
+    ASSERT_TRUE(waitUntil([&] { return Ended(); }, 2 * kLimitMs));
     EXPECT_EQ(listener.calls.last().errorCode, 0);
     EXPECT_EQ(listener.calls.last().text, lines.join()) << "the whole page arrived";
 }

@@ -25,6 +25,7 @@ QList<Member> ListingMembers()
 {
     Member folder;
     folder.href = "/sdcard/shows/Demo/cues/";
+    folder.spelling = "/sdcard/shows/Demo/cues/";
     folder.path = "/sdcard/shows/Demo/cues/";
     folder.status = 200;
     folder.lastModifiedText = "Tue, 03 Dec 2019 10:15:07 GMT";
@@ -32,6 +33,7 @@ QList<Member> ListingMembers()
     folder.folder = true;
     Member file;
     file.href = "/sdcard/shows/Demo/cues/a%20b+c.cue";
+    file.spelling = "/sdcard/shows/Demo/cues/a%20b+c.cue";
     file.path = "/sdcard/shows/Demo/cues/a b+c.cue";
     file.status = 200;
     file.size = 64;
@@ -147,6 +149,7 @@ TEST(WebDAVMultiStatus, PropertiesTheServerLacksChangeNothing)
     EXPECT_EQ(m.lastModified, QDateTime(QDate(2024, 1, 1), QTime(0, 0, 59), Qt::UTC));
     EXPECT_FALSE(m.folder);
     EXPECT_EQ(m.path, "/sdcard/x.cue") << "an absolute URL counts by its path";
+    EXPECT_EQ(m.spelling, "/sdcard/x.cue");
     EXPECT_EQ(m.status, 200);
 }
 

@@ -149,21 +149,25 @@ TEST_F(TransferWindowTest, TheGalaWalkFolderByFolder)
     EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/._show.cfg")));
 }
 
-// A real server's listing: names with spaces and characters beyond Latin-1 arrive percent-encoded,
-// as UTF-8.
-TEST_F(TransferWindowTest, AShowWithSpacesAndNamesBeyondLatin1ComesWholeFromARealServer)
+// A real server's listing: names with spaces and with characters of any code arrive percent-encoded
+// as UTF-8 ("%C3%A9" for an e acute). Names are the UTF-8 bytes on the server's disk and on ours.
+TEST_F(TransferWindowTest, AShowWithSpacesAndAccentedNamesComesWholeFromARealServer)
 {
     WebDAVServer server;
     ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
     fake.PassSdCardTo(server);
-    const QMap<QString, QByteArray> files{
-        {QStringLiteral("show.cfg"), "name = \"Gala Nuit\";\n"},
-        {QStringLiteral("cues/Cue 1 \u2013 \u65e5\u672c.cue"), QByteArray("\0C1\xff", 4)},
-        {QStringLiteral("Bar \u0141\u0119d\u017a/s 2.txt"), "S"},
-        {QStringLiteral("Bar \u0141\u0119d\u017a/\u03a9 deep/100% #1.bin"), "deep"},
+    const QMap<QByteArray, QByteArray> files{
+        {"show.cfg", "name = \"Gala Nuit\";\n"},
+        {"cues/Cue 1 \xc3\xa9t\xc3\xa9.cue", QByteArray("\0C1\xff", 4)},
+        {"cues/Cue 2 \xe2\x80\x93 \xe6\x97\xa5\xe6\x9c\xac.cue", "C2"},
+        // What an e acute's bytes read one at a time give, itself a name: it stays two characters.
+        {"cues/\xc3\x83\xc2\xa9.cue", "C3"},
+        {"Caf\xc3\xa9 Bar/s 2.txt", "S"},
+        {"Caf\xc3\xa9 Bar/\xc3\x9c" "ber \xc5\x81\xc4\x99" "d\xc5\xba/100% #1.bin", "deep"},
+        {"Caf\xc3\xa9 Bar/\xce\xa9 \xc3\xbf/\xc3\xa0.txt", "A"},
     };
     for (auto it = files.cbegin(); it != files.cend(); ++it)
-        server.WriteFile(QStringLiteral("shows/Gala Nuit/") + it.key(), it.value());
+        server.WriteFile(QStringLiteral("shows/Gala Nuit/") + QString::fromUtf8(it.key()), it.value());
 
     QPointer<DownloadShowWindow> w = new DownloadShowWindow(device, QStringLiteral("shows/Gala Nuit/"), local.path());
     w->closeDelayMs = 0;
@@ -173,11 +177,11 @@ TEST_F(TransferWindowTest, AShowWithSpacesAndNamesBeyondLatin1ComesWholeFromARea
     platform::Dialogs::Open(w);
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
     EXPECT_EQ(finished, QDir(local.path()).filePath("Gala Nuit"));
-    QMap<QString, QByteArray> arrived;
+    QMap<QByteArray, QByteArray> arrived;
     const QDir folder(local.filePath("Gala Nuit"));
     for (QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = it.next();
-        arrived.insert(folder.relativeFilePath(path), TransferRead(path));
+        arrived.insert(QFile::encodeName(folder.relativeFilePath(path)), TransferRead(path));
     }
     EXPECT_EQ(arrived.keys(), files.keys());
     EXPECT_EQ(arrived.values(), files.values());

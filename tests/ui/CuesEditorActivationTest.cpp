@@ -6,6 +6,7 @@
 
 #include "CuesEditorTesting.h"
 #include "PostedCalls.h"
+#include "UserChoices.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SmartSplitter.h"
 #include "controls/SuperPushButton.h"
@@ -155,10 +156,8 @@ TEST_F(CuesEditorActivationTest, SuspendingStoresTheEditsOfTheSelectedCueWithout
         return true;
     };
     ASSERT_TRUE(waitUntil([&] { return list->ListCount() == 2 && settled(); }));
-    // Chosen as a click chooses it, and read again.
-    list->forceUserChanged = true;
-    list->setSelectedRow(0);
-    list->forceUserChanged = false;
+    // Chosen with a click beside the go button, and read again.
+    UserChoices::ClickListRow(list, 0, list->ColumnLeft(1) + list->ColumnWidth(1) / 2);
     ASSERT_TRUE(waitUntil([&] { return main->shownCue() && main->shownCue()->resID == 100 && settled(); }));
     std::shared_ptr<CueResource> cue = main->shownCue();
     cue->name = "Edited before leaving";

@@ -14,6 +14,7 @@
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "TestShow.h"
+#include "UserChoices.h"
 #include "WebDAVServer.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -129,12 +130,19 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return page->shownCue() && page->shownCue()->resID == id && Settled(); }));
     }
 
-    // A selection as the user makes it, which the page hears of.
+    // A selection as the user makes it, which the page hears of: a click beside the go button, or
+    // for -1 below the last row.
     void Select(int row)
     {
-        list->forceUserChanged = true;
-        list->setSelectedRow(row);
-        list->forceUserChanged = false;
+        const int x = list->ColumnLeft(1) + list->ColumnWidth(1) / 2;
+        if (row >= 0) {
+            UserChoices::ClickListRow(list, row, x);
+            return;
+        }
+        list->SetScrollPosition(0);
+        const int y = list->HeadingHeight() + list->ListCount() * list->DefaultRowHeight() + list->DefaultRowHeight() / 2;
+        ASSERT_LT(y, list->viewport()->height()) << "no room below the rows";
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     }
 
     // An edit of the General tab: into the record shown, then reported.
@@ -521,9 +529,12 @@ TEST_P(CuesEditorStoringTest, AStoreThatFailsStaysUnappliedAndIsToldOnce)
     EXPECT_EQ(page->ApplyButton()->text(), "Save") << "still never stored";
     EXPECT_EQ(page->RevertButton()->text(), "Cancel");
 
-    // Another row and back: the edits are still there, still not shown as applied.
+    // Another row and back: the edits are still there, still not shown as applied. Leaving the row
+    // stores it once more, and that store's failure is told too.
     Choose(100);
     EXPECT_FALSE(page->touched());
+    ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 2);
+    EXPECT_EQ(ScriptedUi::Instance().messages[1].message, "Cue 3 could not be stored.");
     Select(list->RowWithID(300, {}, 0));
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(page->shownCue());
@@ -539,7 +550,7 @@ TEST_P(CuesEditorStoringTest, AStoreThatFailsStaysUnappliedAndIsToldOnce)
     page->ApplyButton()->click();
     ASSERT_TRUE(waitUntil([&] { return Settled() && ReadCue("cues/Main/3.00.cue").has_value(); }, 10000));
     EXPECT_EQ(ReadCue("cues/Main/3.00.cue")->name, "Nowhere");
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 2);
 }
 
 TEST_P(CuesEditorStoringTest, AnUnreadableRecordDoesNotStopTheRowsAfterIt)

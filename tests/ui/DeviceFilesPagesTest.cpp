@@ -111,8 +111,11 @@ TEST_F(DeviceFilesPagesTest, CaptionShowsTheSelectedPathOrNoSelection)
     EXPECT_TRUE(sounds->DeleteButton->isEnabled());
     Click(sounds, Row(sounds, "loops"));
     EXPECT_EQ(sounds->ListCaption->Text(), "/show/audio/loops/");
-    sounds->ObjectList->forceUserChanged = true;
-    sounds->ObjectList->SetListIndex(-1);
+    // A click below the last row selects nothing.
+    const int below = sounds->ObjectList->ListCount();
+    ASSERT_LT(sounds->ObjectList->HeadingHeight() + (below + 1) * sounds->ObjectList->DefaultRowHeight(),
+              sounds->ObjectList->viewport()->height());
+    Click(sounds, below);
     EXPECT_EQ(sounds->ListCaption->Text(), "no selection");
     EXPECT_FALSE(sounds->DeleteButton->isEnabled());
 }

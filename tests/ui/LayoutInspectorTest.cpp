@@ -12,6 +12,7 @@
 
 #include "Pixels.h"
 #include "ScriptedUi.h"
+#include "UserChoices.h"
 #include "base/RuntimeException.h"
 #include "core/JsonDictionary.h"
 #include "editors/stations/layout/inspector/LayoutInspector.h"
@@ -467,8 +468,7 @@ TEST_F(LayoutInspectorTest, ChoosingAFontSendsItsNameAndMovesToThePanelRow)
     EXPECT_FALSE(icon->isVisibleTo(sheet));
 
     // The unknown row itself goes out without its mark.
-    menu->itemIndex(0);
-    sheet->PopupMenuTemplate_UserChanged(menu);
+    UserChoices::ChooseMenuIndex(menu, 0);
     EXPECT_EQ(sent.last().at(2).toString(), "Nowhere Grotesk");
     EXPECT_EQ(icon->toolTip(), LayoutInspector::kUnknownFontWarning);
 }

@@ -21,6 +21,7 @@
 #include "ShowOnFakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
 #include "admin/NetworkSettingsWindow.h"
@@ -280,9 +281,7 @@ StorePage CueList(const std::string &name, const QString &item, const QString &s
         const auto row = [list, number] { return list->RowWithID(number, {}, 0); };
         if (!waitUntil([&] { return row() >= 0 && !list->rowData(row())->loading && !list->rowData(row())->dirty; }, 15000))
             return false;
-        list->forceUserChanged = true;
-        list->setSelectedRow(row());
-        list->forceUserChanged = false;
+        ClickListRow(list, row(), list->ColumnCount() - 2);
         // The record read again once chosen: an edit before that would be replaced by it.
         if (!waitUntil([&] { return page->shownCue() && page->shownCue()->resID == number && quiet(); }, 15000))
             return false;
@@ -349,11 +348,9 @@ StorePage Stations()
         auto *page = qobject_cast<StationsEditorPanel *>(panel);
         if (!page || !waitUntil([&] { return settled(page, 0); }, 15000))
             return false;
-        const int row = page->StationMenu->RowWithID(1, {}, 0);
-        if (row < 0)
+        UserChoices::ChooseMenuRow(page->StationMenu, 1);
+        if (testing::Test::HasFatalFailure())
             return false;
-        page->StationMenu->SetListIndex(row);
-        emit page->StationMenu->UserChanged();
         if (!waitUntil([&] { return settled(page, 1); }, 15000))
             return false;
         auto station = std::dynamic_pointer_cast<StationResource>(page->StationMenu->SelectedRowData()->res);

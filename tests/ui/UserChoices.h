@@ -10,8 +10,24 @@
 // Choices made as the user makes them, so that a page hears of them only through its controls.
 namespace UserChoices {
 
-// The row of menu that carries id: the menu opened with a press, the row taken from its open list
-// with Return.
+// The row of menu at index (as ListIndex counts): the menu opened with a press, the row taken from
+// its open list with Return.
+inline void ChooseMenuIndex(SuperPopupMenu *menu, int index)
+{
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, menu->ListCount());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
+    ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
+    QAbstractItemView *view = menu->view();
+    // The list may have gained an "* Undefined *" row and its separator at the top.
+    const int shownRow = index + int(menu->rowOffset());
+    view->setCurrentIndex(view->model()->index(shownRow, 0));
+    ASSERT_TRUE(waitUntil([view, shownRow] { return view->currentIndex().row() == shownRow; }));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
+}
+
+// The row of menu that carries id.
 inline void ChooseMenuRow(SuperPopupMenu *menu, int64_t id)
 {
     int row = -1;
@@ -19,15 +35,7 @@ inline void ChooseMenuRow(SuperPopupMenu *menu, int64_t id)
         if (menu->RowTag(i) == id && !menu->IsSeparatorRow(i))
             row = i;
     ASSERT_GE(row, 0) << "no row " << id << " in " << menu->objectName().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
-    ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
-    QAbstractItemView *view = menu->view();
-    // The list may have gained an "* Undefined *" row and its separator at the top.
-    const int shownRow = row + int(menu->rowOffset());
-    view->setCurrentIndex(view->model()->index(shownRow, 0));
-    ASSERT_TRUE(waitUntil([view, shownRow] { return view->currentIndex().row() == shownRow; }));
-    QTest::keyClick(view, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
+    ChooseMenuIndex(menu, row);
 }
 
 // A click on row of list, scrolled into view first, x pixels from the list's left.

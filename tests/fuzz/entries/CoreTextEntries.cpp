@@ -18,7 +18,15 @@ bool URLText(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(Bytes(data, size));
     URLEncoding::URLDecode(text);
-    // Whatever is encoded decodes back to itself.
+    // Spelt as a server that names files in UTF-8 spells it, every text decodes back to itself.
+    if (URLEncoding::URLDecode(QString::fromLatin1(text.toUtf8().toPercentEncoding("/"))) != text)
+        return false;
+    // So does the program's own encoding, unless one character of 194 to 244 stands before one of 128
+    // to 191: their two escapes spell a UTF-8 character, which decoding must prefer.
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i - 1].unicode() >= 0xC2 && text[i - 1].unicode() <= 0xF4 && text[i].unicode() >= 0x80
+            && text[i].unicode() <= 0xBF)
+            return true;
     return URLEncoding::URLDecode(URLEncoding::URLEncodePath(text)) == text
         && URLEncoding::URLDecode(URLEncoding::URLEncodeString(text)) == text;
 }
