@@ -759,6 +759,73 @@ TEST_F(StationsEditorTest, ARenumberedButtonKeepsItsRowAndTheApplysAfterItAreSto
     }
 }
 
+// A button renumbered onto a taken number, with Overwrite, hands its record to the row of that
+// number and its own row goes: one row per button, the pane shows the record under its new number,
+// and a later edit of it is stored there, in an offline project and on a controller.
+TEST_F(StationsEditorTest, AButtonRenumberedOntoATakenNumberLeavesOneRowForIt)
+{
+    for (const bool onDevice : {false, true}) {
+        SCOPED_TRACE(onDevice ? "on a controller" : "offline");
+        ScriptedUi::Instance().Reset();
+        ASSERT_TRUE(onDevice ? OpenOnDevice() : Open());
+        ASSERT_TRUE(Choose(0));
+        const auto read = [&](const QString &path) -> QByteArray {
+            if (onDevice)
+                return server.Exists("shows/Demo/" + path) ? server.ReadFile("shows/Demo/" + path) : "<missing>";
+            QFile file(project.dir.filePath(path));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        const auto apply = [&] {
+            QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && Quiet(); }, 15000))
+                << "the file queue never finished";
+            EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
+        };
+        // The buttons section's rows: the number each lists, and whether it still holds a record.
+        const auto buttonRows = [&] {
+            QStringList rows;
+            for (int item = 0, row = Row(1, 0); row >= 0; row = Row(1, ++item)) {
+                const QVResourceListRowDataPtr data = page->NavigationList->rowData(row);
+                rows << QString::number(data->resID) + (data->res ? "" : " without a record");
+            }
+            return rows;
+        };
+        const QByteArray two = read("stations/0/2.button");
+        ASSERT_NE(two, "<missing>");
+        const int rows = page->NavigationList->ListCount();
+        ASSERT_EQ(buttonRows(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
+
+        Click(Row(1, 1));
+        ASSERT_TRUE(page->triggerPanel);
+        ASSERT_EQ(page->triggerPanel->record->resID, 2);
+        Retype(page->triggerPanel->NumberField, "5");
+        ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+        apply();
+        ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].actionText, "Overwrite");
+        EXPECT_EQ(read("stations/0/5.button"), two);
+        EXPECT_EQ(read("stations/0/2.button"), "<missing>");
+        EXPECT_EQ(page->NavigationList->ListCount(), rows - 1) << "the row of button 2 is gone";
+        EXPECT_EQ(buttonRows(), QStringList({"1", "3", "4", "5", "6", "7", "8"}));
+        ASSERT_TRUE(page->triggerPanel);
+        EXPECT_EQ(page->triggerPanel->record->resID, 5);
+        EXPECT_EQ(page->triggerPanel->NumberField->text(), "5");
+        EXPECT_FALSE(page->touched());
+
+        Retype(page->triggerPanel->NameField, "Exit");
+        apply();
+        EXPECT_EQ(read("stations/0/5.button"), two.left(64) + "Exit" + two.mid(64));
+        EXPECT_EQ(read("stations/0/2.button"), "<missing>");
+        EXPECT_EQ(page->NavigationList->ListCount(), rows - 1);
+
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << ScriptedUi::Instance().LastMessage().toStdString();
+        EditorWindowTesting::CloseEditorWindows();
+        window = nullptr;
+        page = nullptr;
+    }
+}
+
 TEST_F(StationsEditorTest, ChoosingAnotherRowStoresTheEditsOfTheRowShownBefore)
 {
     ASSERT_TRUE(Open());
