@@ -688,6 +688,56 @@ TEST_F(StationsEditorTest, EachRowHasTheIconOfItsKind)
     }
 }
 
+// A touch screen whose page has no buttons yet lists its contacts and outputs right under the empty
+// buttons heading: each row still has the icon of its own kind, not that of the section above.
+TEST_F(StationsEditorTest, ARowUnderAnEmptyButtonsSectionHasTheIconOfItsKind)
+{
+    StationResource station(7);
+    ASSERT_TRUE(station.name(QStringLiteral("Hall")));
+    ASSERT_TRUE(station.style(QStringLiteral("Tessel")));
+    station.driverID(4);
+    station.station(7);
+    station.buttons(-1);
+    station.hasPages(true);
+    station.contacts(2);
+    station.outputs(2);
+    auto firstPage = std::make_shared<PageResource>(1);
+    firstPage->directory = QStringLiteral("p1/");
+    WriteStationFolder(project, station, {firstPage, Contact(1, "Door"), Output(1, "Lamp")});
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(7));
+    QVResourceListBox *list = page->NavigationList;
+    ASSERT_TRUE(waitUntil([&] { return list->FindRowByName("-Outputs") >= 0 && Quiet(); }));
+    ASSERT_EQ(list->Cell(list->FindRowByName("-Contacts") - 1, 0), "-Buttons (Page 1)") << "the buttons section is empty";
+
+    const auto shows = [&](int row, const QString &picture) {
+        const QImage painted = RowPicture(row);
+        const QImage &icon = platform::Pictures::Named(picture);
+        int opaque = 0;
+        int matching = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                if (icon.pixelColor(x, y).alpha() != 255)
+                    continue;
+                ++opaque;
+                matching += painted.pixelColor(4 + x, 2 + y) == icon.pixelColor(x, y) ? 1 : 0;
+            }
+        return opaque > 50 && matching == opaque;
+    };
+    QStringList drawn;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        const QVResourceListRowDataPtr data = list->rowData(row);
+        if (!data || !data->res)
+            continue;
+        const auto trigger = std::dynamic_pointer_cast<TriggerResource>(data->res);
+        const QString picture = trigger ? (trigger->resType == 0 ? "Nav_Trigger_Button" : "Nav_Trigger_Contact")
+                                        : QStringLiteral("Nav_Trigger_Output");
+        drawn << QString::number(data->resID) + u' ' + picture + (shows(row, picture) ? "" : " not drawn");
+    }
+    EXPECT_EQ(drawn, QStringList({"1 Nav_Trigger_Contact", "2 Nav_Trigger_Contact", "1 Nav_Trigger_Output",
+                                  "2 Nav_Trigger_Output"}));
+}
+
 // A button renumbered to a free number keeps its row, which shows the new number in the list and in
 // its pane; the page's later edits are stored after it (another button's name, then the station's
 // name), in an offline project and on a controller, each Apply closing its progress window.
