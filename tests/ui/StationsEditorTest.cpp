@@ -368,6 +368,11 @@ TEST_F(StationsEditorTest, AShowWithoutStationsGetsItsFirstStation)
         EXPECT_EQ(page->StationMenu->ListCount(), 0);
         EXPECT_EQ(page->CurrentStationID(), -1);
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+        // With no station there is none to delete, and no page row.
+        EXPECT_FALSE(page->StationDeleteButton->isEnabled());
+        for (QWidget *control : {static_cast<QWidget *>(page->PageLabel), static_cast<QWidget *>(page->PageMenu),
+                                 static_cast<QWidget *>(page->PageAddButton), static_cast<QWidget *>(page->PageDeleteButton)})
+            EXPECT_FALSE(control->isVisibleTo(page)) << control->objectName().toStdString();
 
         // "+" with no station chosen makes station 1; Cancel goes back to the empty page.
         Press(page->StationAddButton);
