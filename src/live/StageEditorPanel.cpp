@@ -210,8 +210,7 @@ void StageEditorPanel::ViewMenu_BuildMenu()
         const QStringList names = config->UniverseNames();
         items += kCR + QStringLiteral("-");
         for (qsizetype n = 1; n <= names.size(); ++n)
-            items += kCR + QString::number(n) + QStringLiteral("|Universe ") + QString::number(n) + QStringLiteral(" (")
-                + names[n - 1] + ')';
+            items += kCR + QString::number(n) + u'|' + StageView::UniverseCaption(n, names[n - 1]);
     }
     mViewMenu->menuItems = items;
 }

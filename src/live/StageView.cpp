@@ -25,6 +25,12 @@ bool StageView::TimerSend()
     return false;
 }
 
+QString StageView::UniverseCaption(int64_t number, const QString &name)
+{
+    const QString caption = QStringLiteral("Universe ") + QString::number(number);
+    return name.isEmpty() ? caption : caption + QStringLiteral(" (") + name + u')';
+}
+
 std::optional<QByteArray> StageView::ParseDMXInputData(const QByteArray &block)
 {
     if (block.isEmpty())

@@ -42,6 +42,8 @@ public:
 
     // The two-half form of an input reply (levels, then a flag of 1 each); none for an empty one.
     static std::optional<QByteArray> ParseDMXInputData(const QByteArray &block);
+    // "Universe n", with the universe's name in brackets when it has one.
+    static QString UniverseCaption(int64_t number, const QString &name);
     void RefreshChannelList();
     // The display universe (from 0) of a channel position (from 1).
     int GetUniverseIndex(qint64 position) const;

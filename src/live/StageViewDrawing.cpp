@@ -183,9 +183,7 @@ void StageView::Paint(Graphics &g)
             g.FillRect(box.x(), box.y(), box.width(), box.height());
             g.SetDrawingColor(kHeaderFrame);
             g.DrawRect(box.x(), box.y(), box.width(), box.height());
-            QString text = QStringLiteral("Universe ") + QString::number(u + 1);
-            if (u < mNameList.size())
-                text += QStringLiteral(" (") + mNameList[u] + ')';
+            const QString text = UniverseCaption(u + 1, u < mNameList.size() ? mNameList[u] : QString());
             g.SetFont(headerFont);
             g.SetDrawingColor(Qt::white);
             g.DrawText(text, box.x() + 7, box.y() + 20);

@@ -57,16 +57,18 @@ QColor TextField::TextColor() const
     return palette().color(QPalette::Text);
 }
 
+// A disabled field keeps the style's disabled look, so it is never taken for one to type in.
 void TextField::SetBackgroundColor(const QColor &color)
 {
     QPalette p = palette();
-    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Active, QPalette::Base, color);
+    p.setColor(QPalette::Inactive, QPalette::Base, color);
     setPalette(p);
 }
 
 QColor TextField::BackgroundColor() const
 {
-    return palette().color(QPalette::Base);
+    return palette().color(QPalette::Active, QPalette::Base);
 }
 
 void TextField::SelectionMoved()

@@ -114,10 +114,11 @@ TEST_F(LiveStageMenusTest, LayerMenuWithFortyPlaybacksOrNone)
 
 TEST_F(LiveStageMenusTest, ViewMenuChoosesOneDisplayUniverse)
 {
-    Open("dmx = { universeCount = 3; universes = ( { channels = 512; name = \"A\"; }, { channels = 0; name = \"B\"; }, "
-         "{ channels = 100; name = \"C\"; } ); };");
+    Open("dmx = { universeCount = 4; universes = ( { channels = 512; name = \"A\"; }, { channels = 0; name = \"B\"; }, "
+         "{ channels = 100; name = \"C\"; }, { channels = 8; } ); };");
     Click(page->ViewMenu(), 3);
-    EXPECT_EQ(ui.Texts(0), (QStringList{"All Universes", "-", "Universe 1 (A)", "Universe 2 (C)"}));
+    EXPECT_EQ(ui.Texts(0), (QStringList{"All Universes", "-", "Universe 1 (A)", "Universe 2 (C)", "Universe 3"}))
+        << "an unnamed universe has no empty brackets";
     StageView *view = page->View();
     EXPECT_EQ(view->universe, 2);
     EXPECT_EQ(view->universeStart, 512);

@@ -86,3 +86,25 @@ TYPED_TEST(TextControlKeysTest, EditKeysOverrideTheWindowsShortcuts)
 }
 
 } // namespace
+
+// A field given its own background keeps it while it can be edited; disabled, it looks like any
+// disabled field, so that a user does not take it for one to type in.
+TEST(TextFieldBackground, ADisabledFieldLooksDisabledWhateverItsBackground)
+{
+    const auto middle = [](platform::TextField &field) { return field.grab().toImage().pixelColor(100, 11); };
+    platform::TextField plain;
+    plain.resize(200, 22);
+    plain.setEnabled(false);
+    const QColor disabled = middle(plain);
+    ASSERT_NE(disabled, QColor(Qt::white)) << "the style draws disabled fields as enabled ones";
+
+    platform::TextField white;
+    white.resize(200, 22);
+    white.SetBackgroundColor(Qt::white);
+    EXPECT_EQ(middle(white), QColor(Qt::white));
+    EXPECT_EQ(white.BackgroundColor(), QColor(Qt::white));
+    white.setEnabled(false);
+    EXPECT_EQ(middle(white), disabled);
+    white.setEnabled(true);
+    EXPECT_EQ(middle(white), QColor(Qt::white));
+}

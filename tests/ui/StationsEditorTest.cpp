@@ -368,6 +368,11 @@ TEST_F(StationsEditorTest, AShowWithoutStationsGetsItsFirstStation)
         EXPECT_EQ(page->StationMenu->ListCount(), 0);
         EXPECT_EQ(page->CurrentStationID(), -1);
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+        // With no station there is none to delete, and no page row.
+        EXPECT_FALSE(page->StationDeleteButton->isEnabled());
+        for (QWidget *control : {static_cast<QWidget *>(page->PageLabel), static_cast<QWidget *>(page->PageMenu),
+                                 static_cast<QWidget *>(page->PageAddButton), static_cast<QWidget *>(page->PageDeleteButton)})
+            EXPECT_FALSE(control->isVisibleTo(page)) << control->objectName().toStdString();
 
         // "+" with no station chosen makes station 1; Cancel goes back to the empty page.
         Press(page->StationAddButton);
@@ -688,6 +693,56 @@ TEST_F(StationsEditorTest, EachRowHasTheIconOfItsKind)
     }
 }
 
+// A touch screen whose page has no buttons yet lists its contacts and outputs right under the empty
+// buttons heading: each row still has the icon of its own kind, not that of the section above.
+TEST_F(StationsEditorTest, ARowUnderAnEmptyButtonsSectionHasTheIconOfItsKind)
+{
+    StationResource station(7);
+    ASSERT_TRUE(station.name(QStringLiteral("Hall")));
+    ASSERT_TRUE(station.style(QStringLiteral("Tessel")));
+    station.driverID(4);
+    station.station(7);
+    station.buttons(-1);
+    station.hasPages(true);
+    station.contacts(2);
+    station.outputs(2);
+    auto firstPage = std::make_shared<PageResource>(1);
+    firstPage->directory = QStringLiteral("p1/");
+    WriteStationFolder(project, station, {firstPage, Contact(1, "Door"), Output(1, "Lamp")});
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(7));
+    QVResourceListBox *list = page->NavigationList;
+    ASSERT_TRUE(waitUntil([&] { return list->FindRowByName("-Outputs") >= 0 && Quiet(); }));
+    ASSERT_EQ(list->Cell(list->FindRowByName("-Contacts") - 1, 0), "-Buttons (Page 1)") << "the buttons section is empty";
+
+    const auto shows = [&](int row, const QString &picture) {
+        const QImage painted = RowPicture(row);
+        const QImage &icon = platform::Pictures::Named(picture);
+        int opaque = 0;
+        int matching = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                if (icon.pixelColor(x, y).alpha() != 255)
+                    continue;
+                ++opaque;
+                matching += painted.pixelColor(4 + x, 2 + y) == icon.pixelColor(x, y) ? 1 : 0;
+            }
+        return opaque > 50 && matching == opaque;
+    };
+    QStringList drawn;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        const QVResourceListRowDataPtr data = list->rowData(row);
+        if (!data || !data->res)
+            continue;
+        const auto trigger = std::dynamic_pointer_cast<TriggerResource>(data->res);
+        const QString picture = trigger ? (trigger->resType == 0 ? "Nav_Trigger_Button" : "Nav_Trigger_Contact")
+                                        : QStringLiteral("Nav_Trigger_Output");
+        drawn << QString::number(data->resID) + u' ' + picture + (shows(row, picture) ? "" : " not drawn");
+    }
+    EXPECT_EQ(drawn, QStringList({"1 Nav_Trigger_Contact", "2 Nav_Trigger_Contact", "1 Nav_Trigger_Output",
+                                  "2 Nav_Trigger_Output"}));
+}
+
 // A button renumbered to a free number keeps its row, which shows the new number in the list and in
 // its pane; the page's later edits are stored after it (another button's name, then the station's
 // name), in an offline project and on a controller, each Apply closing its progress window.
@@ -753,6 +808,73 @@ TEST_F(StationsEditorTest, ARenumberedButtonKeepsItsRowAndTheApplysAfterItAreSto
 
         QCoreApplication::processEvents();
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+        EditorWindowTesting::CloseEditorWindows();
+        window = nullptr;
+        page = nullptr;
+    }
+}
+
+// A button renumbered onto a taken number, with Overwrite, hands its record to the row of that
+// number and its own row goes: one row per button, the pane shows the record under its new number,
+// and a later edit of it is stored there, in an offline project and on a controller.
+TEST_F(StationsEditorTest, AButtonRenumberedOntoATakenNumberLeavesOneRowForIt)
+{
+    for (const bool onDevice : {false, true}) {
+        SCOPED_TRACE(onDevice ? "on a controller" : "offline");
+        ScriptedUi::Instance().Reset();
+        ASSERT_TRUE(onDevice ? OpenOnDevice() : Open());
+        ASSERT_TRUE(Choose(0));
+        const auto read = [&](const QString &path) -> QByteArray {
+            if (onDevice)
+                return server.Exists("shows/Demo/" + path) ? server.ReadFile("shows/Demo/" + path) : "<missing>";
+            QFile file(project.dir.filePath(path));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        const auto apply = [&] {
+            QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && Quiet(); }, 15000))
+                << "the file queue never finished";
+            EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
+        };
+        // The buttons section's rows: the number each lists, and whether it still holds a record.
+        const auto buttonRows = [&] {
+            QStringList rows;
+            for (int item = 0, row = Row(1, 0); row >= 0; row = Row(1, ++item)) {
+                const QVResourceListRowDataPtr data = page->NavigationList->rowData(row);
+                rows << QString::number(data->resID) + (data->res ? "" : " without a record");
+            }
+            return rows;
+        };
+        const QByteArray two = read("stations/0/2.button");
+        ASSERT_NE(two, "<missing>");
+        const int rows = page->NavigationList->ListCount();
+        ASSERT_EQ(buttonRows(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
+
+        Click(Row(1, 1));
+        ASSERT_TRUE(page->triggerPanel);
+        ASSERT_EQ(page->triggerPanel->record->resID, 2);
+        Retype(page->triggerPanel->NumberField, "5");
+        ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+        apply();
+        ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].actionText, "Overwrite");
+        EXPECT_EQ(read("stations/0/5.button"), two);
+        EXPECT_EQ(read("stations/0/2.button"), "<missing>");
+        EXPECT_EQ(page->NavigationList->ListCount(), rows - 1) << "the row of button 2 is gone";
+        EXPECT_EQ(buttonRows(), QStringList({"1", "3", "4", "5", "6", "7", "8"}));
+        ASSERT_TRUE(page->triggerPanel);
+        EXPECT_EQ(page->triggerPanel->record->resID, 5);
+        EXPECT_EQ(page->triggerPanel->NumberField->text(), "5");
+        EXPECT_FALSE(page->touched());
+
+        Retype(page->triggerPanel->NameField, "Exit");
+        apply();
+        EXPECT_EQ(read("stations/0/5.button"), two.left(64) + "Exit" + two.mid(64));
+        EXPECT_EQ(read("stations/0/2.button"), "<missing>");
+        EXPECT_EQ(page->NavigationList->ListCount(), rows - 1);
+
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << ScriptedUi::Instance().LastMessage().toStdString();
         EditorWindowTesting::CloseEditorWindows();
         window = nullptr;
         page = nullptr;

@@ -446,7 +446,8 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
         const int newRow = NavigationList->RowWithID(res->newResID, category, res->resType);
         const int oldRow = NavigationList->RowWithID(res->resID, category, res->resType);
         QVResourceListRowDataPtr taker = newRow >= 0 ? NavigationList->rowData(newRow) : nullptr;
-        if (taker && taker != rowData) {
+        const bool takenOver = taker && taker != rowData;
+        if (takenOver) {
             taker->res = rowData->res;
             taker->resCopy = rowData->resCopy;
             taker->dirty = false;
@@ -458,7 +459,7 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
         }
         // The old number's row goes only where another row took the record over; under a free
         // number the edited row is the one that stays, and shows the new number once stored.
-        if (taker && taker != rowData && oldRow >= 0 && oldRow != newRow)
+        if (takenOver && oldRow >= 0 && oldRow != newRow)
             NavigationList->RemoveRow(oldRow);
     }
     AddQueue(FileQueueItem::StoreResource(res, nullptr));

@@ -55,8 +55,18 @@ void StationsEditorPanel::NavigationList_CellIconPaint(platform::Graphics &g, in
     NavigationList->GetSectionAndItemFromRow(row, section, item);
     if (item < 0)
         return;
+    // By the row's own record: under an empty section the list's numbering gives a row the
+    // section above it.
+    const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    const Resource *res = record ? record->res.get() : nullptr;
     QString name;
-    if (section == mButtonsSection)
+    if (const auto *trigger = dynamic_cast<const TriggerResource *>(res))
+        name = trigger->resType == 0 ? QStringLiteral("Nav_Trigger_Button") : QStringLiteral("Nav_Trigger_Contact");
+    else if (dynamic_cast<const OutputResource *>(res))
+        name = QStringLiteral("Nav_Trigger_Output");
+    else if (dynamic_cast<const PortResource *>(res))
+        name = QStringLiteral("Nav_Trigger_Port");
+    else if (section == mButtonsSection)
         name = QStringLiteral("Nav_Trigger_Button");
     else if (section == mContactsSection)
         name = QStringLiteral("Nav_Trigger_Contact");

@@ -206,6 +206,9 @@ void StationsEditorPanel::BindControls()
     connect(PageDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedPage(); });
     connect(ResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
     connect(ResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
+    // Until a station is shown there is none to delete and no page row.
+    DisplayPagesUI(false);
+    StationDeleteButton->setEnabled(false);
 
     platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });

@@ -279,6 +279,7 @@ bool Write(const QString &showFolder, QString *error)
             timer.day1_dotw = 0x7C; // Monday to Friday
             timer.day1_months = 0xFFF0; // every month
             timer.day1_days = 0xFFFFFFFEu; // every day of the month
+            timer.day1_year = 0xFFFFFFFFu; // every year
         }
         out.Record(QStringLiteral("timers/"), timer);
     }
