@@ -171,7 +171,7 @@ void UploadShowWindow::Stop(const QString &text)
 // The one place a stopped upload is told; a cancel asked before the stop closes instead.
 void UploadShowWindow::Stopped(const StepSequence::Failure &failure)
 {
-    if (failure.code == kUploadShowRefused) {
+    if (failure.code() == kUploadShowRefused) {
         // A show of this name is on the device already: it stays as it is.
         UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
         AddProgress(QStringLiteral("ERROR: Cannot overwrite existing show file."));

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "editors/stations/FileQueueProgressWindow.h"
-#include "support/StepSequence.h"
+#include "device/StepSequence.h"
 
 class ShowFileRequests;
 class FileQueueItem;
