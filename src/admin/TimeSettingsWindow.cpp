@@ -423,8 +423,6 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
     if (mBrevant->isRemote) {
         if (mSending != SendPurpose::None)
             return false;
-        // Waiting before the request goes: a device that cannot be reached answers inside the call.
-        SetSending(mNextPurpose == SendPurpose::None ? SendPurpose::SetNow : mNextPurpose);
         // The block shown decides, as the user sees it.
         auto *reply = RequestReply::For(this, QStringLiteral("the time settings of ") + mBrevant->deviceName);
         reply->answered = [this](const QByteArray &, qint64 errorCode) { ReceiveSetAnswer(errorCode); };
@@ -432,14 +430,14 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
                                                  ? mBrevant->RequestSetTimeNTP(ntpServers, timezone, reply, 0)
                                                  : mBrevant->RequestSetTimeManual(year, month, day, hour, minute,
                                                                                   second, timezone, reply, 0));
-        if (sent == RequestSent::Sent)
-            return true;
         if (sent == RequestSent::NotSent) {
-            SetSending(SendPurpose::None);
             DeferredNotice::TellNotSent(this, *mBrevant,
                                         "The time settings could not be sent to \"" + mBrevant->deviceName + "\".");
+            return false;
         }
-        return false;
+        // Sent or declined, the answer comes from the event loop and ends the wait.
+        SetSending(mNextPurpose == SendPurpose::None ? SendPurpose::SetNow : mNextPurpose);
+        return sent == RequestSent::Sent;
     }
     Brevant::SendKelscriptUDPMulticast(TimeSettingsText::TimeLine(mBrevant->serialNumber, year, month, day, hour,
                                                                   minute, second, ntpServers, timezone),
@@ -526,7 +524,6 @@ void TimeSettingsWindow::TimeInfoAnswered(const QByteArray &text, qint64 errorCo
 {
     if (errorCode != 0) {
         qCWarning(lcUi) << "Received error" << errorCode << "in TimeSettingsWindow HTTP_ReceiveResponse";
-        // The controls exist before the request is made, so an answer inside the call finds them.
         if (!mClosed)
             ShowReadFailure(DeviceErrorText(errorCode));
         return;

@@ -267,9 +267,7 @@ void UploadShowWindow::CancelUpload()
     if (sent == RequestSent::NotSent)
         DeferredNotice::TellNotSent(nullptr, *mBrevant,
                                     "The part of the show \"" + mShowName + "\" uploaded so far could not be deleted.");
-    // A refused request is answered inside the call, which closed the window already.
-    if (!isVisible())
-        return;
+    // The device's answer, or its failure, closes the window at once; without one the timer does.
     StartCloseTimer(kCancelDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });
 }
 

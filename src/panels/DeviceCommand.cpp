@@ -57,13 +57,10 @@ void DeviceCommand::Try()
     if (!device)
         return;
     ++mTries;
-    mUnderWay = true;
-    const RequestSent outcome = mIssue(*device, this);
-    if (outcome == RequestSent::Sent)
-        return;
-    mUnderWay = false;
-    // Answered: this listener has heard already, and told.
-    if (outcome == RequestSent::Answered)
+    const RequestSent sent = mIssue(*device, this);
+    mUnderWay = sent == RequestSent::Sent;
+    // Declined: lost at once, and this listener will hear why, and tell.
+    if (sent != RequestSent::NotSent)
         return;
     if (mRetry == Retry::WhenConnectionFrees && mTries < kMostTries) {
         qCInfo(lcUi).noquote() << "no connection was free; tried again when one is:" << mMessage;

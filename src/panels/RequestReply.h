@@ -38,7 +38,7 @@ public:
     // The same, where the caller handles a request that was not taken itself: nothing is raised.
     bool TakenOrDropped(bool taken);
     // The result of an HTTP request call. NotSent ends the request with no handler raised (the
-    // caller handles it, as the reply contract asks); Answered has been answered already.
+    // caller handles it, as the reply contract asks); a Sent or Declined one is answered later.
     RequestSent Sent(RequestSent sent);
 
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
