@@ -425,7 +425,7 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
             return false;
         // The block shown decides, as the user sees it.
         auto *reply = RequestReply::For(this, QStringLiteral("the time settings of ") + mBrevant->deviceName);
-        reply->answered = [this](const QByteArray &, qint64 errorCode) { ReceiveSetAnswer(errorCode); };
+        reply->answered = [this](const RequestOutcome &outcome) { ReceiveSetAnswer(outcome.legacyCode()); };
         const RequestSent sent = reply->Sent(mNTPGroup->Visible()
                                                  ? mBrevant->RequestSetTimeNTP(ntpServers, timezone, reply, 0)
                                                  : mBrevant->RequestSetTimeManual(year, month, day, hour, minute,
@@ -508,7 +508,7 @@ void TimeSettingsWindow::ShowReadFailure(const QString &why)
 RequestSent TimeSettingsWindow::RequestTimeInfo()
 {
     auto *reply = RequestReply::For(this, QStringLiteral("the time information of ") + mBrevant->deviceName);
-    reply->answered = [this](const QByteArray &text, qint64 errorCode) { TimeInfoAnswered(text, errorCode); };
+    reply->answered = [this](const RequestOutcome &outcome) { TimeInfoAnswered(outcome.page(), outcome.legacyCode()); };
     return reply->Sent(mBrevant->RequestTimeInfo(reply));
 }
 

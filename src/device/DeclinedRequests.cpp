@@ -27,8 +27,7 @@ void DeclinedRequests::Deliver()
         HeldOutcome held = std::move(mHeld.front());
         mHeld.pop_front();
         if (QVHTTPListener *listener = held.listener.get())
-            listener->HTTP_ReceiveResponse(held.outcome.page(), held.requestType, held.userData,
-                                           held.outcome.legacyCode());
+            listener->HTTP_Complete(held.outcome, held.requestType, held.userData);
         if (!alive)
             return;
     }

@@ -81,22 +81,22 @@ void DeviceCommand::TryAgain()
     Try();
 }
 
-void DeviceCommand::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
+void DeviceCommand::HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &)
 {
     if (mFinished)
         return;
     mUnderWay = false;
-    if (errorCode != 0) {
-        qCWarning(lcUi).noquote() << mMessage << "the device answered" << errorCode << text.left(200);
-        Fail(errorCode);
+    if (!outcome.ok()) {
+        qCWarning(lcUi).noquote() << mMessage << DescribeOutcome(outcome) << outcome.page().left(200);
+        Fail(outcome);
         return;
     }
     Finish();
 }
 
-void DeviceCommand::Fail(qint64 errorCode)
+void DeviceCommand::Fail(const RequestOutcome &outcome)
 {
-    DeferredNotice::TellFailure(mWindow, mMessage, errorCode);
+    DeferredNotice::TellFailure(mWindow, mMessage, outcome.legacyCode());
     Finish();
 }
 

@@ -139,6 +139,7 @@ TEST(DeviceRequestsUnreachable, AnswerWith110AfterReturningAndSendNothing)
     EXPECT_EQ(device.SendKelscript("GO", &listener, "x"), RequestSent::Declined);
     EXPECT_TRUE(listener.calls.isEmpty()) << "nothing is heard inside the request call";
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2; }));
+    EXPECT_EQ(listener.calls[0].outcome, RequestOutcome::TransportFailure(110));
     EXPECT_EQ(listener.calls[0].errorCode, 110);
     EXPECT_EQ(listener.calls[0].code, 8);
     EXPECT_EQ(listener.calls[0].userData, QVariant(qint64(0)));
@@ -169,6 +170,7 @@ TEST(DeviceRequestsOffline, AnswerTheListenerAfterReturningThatThereIsNoDevice)
     EXPECT_TRUE(listener.calls.isEmpty()) << "nothing is heard inside the request call";
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 4; }));
     for (const auto &c : listener.calls) {
+        EXPECT_EQ(c.outcome, RequestOutcome::NotSent(DeviceCodes::NoDevice));
         EXPECT_EQ(c.errorCode, DeviceCodes::NoDevice);
         EXPECT_TRUE(c.text.isEmpty());
     }
