@@ -7,11 +7,9 @@
 // A device at address as the transfer benchmarks use it: reached by address, never polled.
 inline std::shared_ptr<Brevant> MakeBenchDevice(const QString &address)
 {
-    auto device = Brevant::MakeShared();
-    device->model = -1; // no polls of its own
-    device->ipAddress = address;
-    device->isRemote = true;
-    device->deviceName = "Bench";
-    device->serialNumber = "QV2-1";
+    DeviceIdentity identity = DeviceIdentity::AddedByAddress(address);
+    identity.deviceName = "Bench";
+    identity.serialNumber = "QV2-1";
+    auto device = Brevant::MakeShared(identity);
     return device;
 }

@@ -62,10 +62,7 @@ template <typename Send> bool RunAll(Brevant &device, Counter &counter, int expe
 
 double DeviceObjectRun(WebDAVServer &server)
 {
-    Brevant device;
-    device.ipAddress = server.Address();
-    device.isRemote = true;
-    device.model = -1;
+    Brevant device(DeviceIdentity::AddedByAddress(server.Address()));
     Counter counter;
     QElapsedTimer timer;
     timer.start();
@@ -213,10 +210,7 @@ public:
 template <typename Send, typename Check>
 double LargeRequestRun(WebDAVServer &server, Send send, Check check, std::string &why)
 {
-    Brevant device;
-    device.ipAddress = server.Address();
-    device.isRemote = true;
-    device.model = -1;
+    Brevant device(DeviceIdentity::AddedByAddress(server.Address()));
     LargeFileListener listener;
     QElapsedTimer timer;
     timer.start();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ListingOnlyRequests.h"
+#include "OfflineReplies.h"
 #include "device/Brevant.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "panels/QVResourceListBox.h"
@@ -59,15 +60,17 @@ QByteArray LiveBenchReply(int round)
 
 void BM_CueListLiveReplyRewritesAndRepaints(benchmark::State &state)
 {
-    Brevant project;
-    project.online = false;
-    project.localFile = QDir(LiveBenchShow());
+    DeviceIdentity projectIdentity;
+    projectIdentity.localFile = QDir(LiveBenchShow());
+    projectIdentity.online = false;
+    Brevant project(projectIdentity);
     ListingOnlyRequests requests(project, LiveBenchShow());
     CuesEditorPanel page(true);
     page.ObjectList()->fileRequests(&requests);
     page.SetDevice(&project);
     page.Visible(true);
     page.NotifyPanelDidBecomeActive();
+    AwaitOfflineReplies();
     page.StopPolling(); // the benchmark hands the replies in itself
     QVResourceListBox *list = page.ObjectList();
     if (list->ListCount() != kLiveBenchCues) {

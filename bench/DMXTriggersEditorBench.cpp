@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "IdentitySetup.h"
 #include "ListingOnlyRequests.h"
+#include "OfflineReplies.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/rules/QVRuleView.h"
 #include "device/Brevant.h"
@@ -59,13 +61,14 @@ void BM_DMXTriggerListScrollsAStepAndPaints(benchmark::State &state)
 {
     Brevant project;
     ListingOnlyRequests requests(project, DMXTrigBenchShow());
-    project.online = false;
-    project.localFile = QDir(DMXTrigBenchShow());
+    SetUpIdentity(project).online = false;
+    SetUpIdentity(project).localFile = QDir(DMXTrigBenchShow());
     DMXTriggersEditorPanel page;
     page.ObjectList->fileRequests(&requests);
     page.SetDevice(&project);
     page.Visible(true);
     page.NotifyPanelDidBecomeActive();
+    AwaitOfflineReplies();
     QVResourceListBox *list = page.ObjectList;
     if (list->ListCount() != kDMXTrigBenchTriggers) {
         state.SkipWithError("the triggers were not listed");

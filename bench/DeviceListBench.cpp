@@ -29,13 +29,14 @@ struct BigList {
         AppPictures::Register();
         list.resize(668, 400);
         for (int i = 0; i < 200; ++i) {
-            auto device = Brevant::MakeShared();
-            device->deviceName = QStringLiteral("Rack %1").arg(i, 3, 10, QLatin1Char('0'));
-            device->serialNumber = QStringLiteral("QV2-%1").arg(i);
+            DeviceIdentity identity;
+            identity.deviceName = QStringLiteral("Rack %1").arg(i, 3, 10, QLatin1Char('0'));
+            identity.serialNumber = QStringLiteral("QV2-%1").arg(i);
             // Nothing answers here; the row's own requests end at once.
-            device->ipAddress = QStringLiteral("127.0.0.1:9");
-            device->isRemote = true;
-            device->model = 200;
+            identity.ipAddress = QStringLiteral("127.0.0.1:9");
+            identity.isRemote = true;
+            identity.model = 200;
+            auto device = Brevant::MakeShared(identity);
             list.AddDeviceToList(device);
             devices.push_back(device);
         }

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ListingOnlyRequests.h"
+#include "OfflineReplies.h"
 #include "device/Brevant.h"
 #include "device/ShowFileRequests.h"
 #include "panels/QVFileBrowserListBox.h"
@@ -37,6 +38,7 @@ void FileBrowserFill2000(benchmark::State &state)
     for (auto _ : state) {
         list.DeleteAllRows();
         list.RefreshListing(list.path, -1);
+        AwaitOfflineReplies();
         // The rows are painted once.
         QApplication::processEvents();
     }

@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "IdentitySetup.h"
 #include "ListingOnlyRequests.h"
+#include "OfflineReplies.h"
 #include "controls/SuperTextField.h"
 #include "device/Brevant.h"
 #include "editors/groups/GroupPropertiesPanel.h"
@@ -54,13 +56,14 @@ struct GroupBenchPage {
 
     bool Open()
     {
-        project.online = false;
-        project.localFile = QDir(GroupBenchShow());
+        SetUpIdentity(project).online = false;
+        SetUpIdentity(project).localFile = QDir(GroupBenchShow());
         requests = std::make_unique<ListingOnlyRequests>(project, GroupBenchShow());
         page.ObjectList->fileRequests(requests.get());
         page.SetDevice(&project);
         page.Visible(true);
         page.NotifyPanelDidBecomeActive();
+        AwaitOfflineReplies();
         QVResourceListBox *list = page.ObjectList;
         if (list->ListCount() != kGroupBenchCount)
             return false;

@@ -64,7 +64,7 @@ void BM_OfflineStreamCue32MBLoadAndStore(benchmark::State &state)
         timer.start();
         offline.StoreResource(show, cue, &counter, {});
         storeMs = double(timer.nsecsElapsed()) / 1e6;
-        if (counter.acks != 1 || QFileInfo(show + cue->Path()).size() != kFile) {
+        if (!waitUntil([&] { return counter.acks + counter.errors > 0; }) || counter.acks != 1 || QFileInfo(show + cue->Path()).size() != kFile) {
             state.SkipWithError("the cue was not stored in place");
             return;
         }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ListingOnlyRequests.h"
+#include "OfflineReplies.h"
 #include "base/Text.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
@@ -95,11 +96,14 @@ void ListCuesOffline(benchmark::State &state)
         state.PauseTiming();
         auto cues = std::make_unique<BenchCueList>(project, requests);
         state.ResumeTiming();
-        // Offline the whole listing, its end included, runs inside this call.
+        // The listing, its end included, as it comes from the event loop.
         cues->Relist();
+        AwaitOfflineReplies();
         state.PauseTiming();
-        if (cues->ObjectList->ListCount() != kCues)
+        if (cues->ObjectList->ListCount() != kCues) {
             state.SkipWithError("not every cue was listed");
+            break;
+        }
         cues.reset();
         QApplication::processEvents();
         state.ResumeTiming();
@@ -114,14 +118,17 @@ void RelistUnchangedCuesOffline(benchmark::State &state)
     ListingOnlyRequests requests(project, CueProject());
     auto cues = std::make_unique<BenchCueList>(project, requests);
     cues->Relist();
+    AwaitOfflineReplies();
     QVResourceListBox *list = cues->ObjectList;
     // Every object as if loaded.
     for (int row = 0; row < list->ListCount(); ++row) {
         list->rowData(row)->dirty = false;
         list->rowData(row)->loading = false;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         cues->Relist();
+        AwaitOfflineReplies();
+    }
     int dirty = 0;
     for (int row = 0; row < list->ListCount(); ++row)
         dirty += list->rowData(row)->dirty ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "OfflineReplies.h"
 #include "PageHostStub.h"
 #include "device/Brevant.h"
 #include "editors/stations/StationsEditorPanel.h"
@@ -56,9 +57,10 @@ private:
 
 void BM_StationsListAThousandButtonFiles(benchmark::State &state)
 {
-    Brevant project;
-    project.online = false;
-    project.localFile = QDir(StationsBenchShow());
+    DeviceIdentity projectIdentity;
+    projectIdentity.localFile = QDir(StationsBenchShow());
+    projectIdentity.online = false;
+    Brevant project(projectIdentity);
     StationsBenchHost host(project);
     StationsEditorPanel page;
     page.host(&host);
@@ -76,6 +78,7 @@ void BM_StationsListAThousandButtonFiles(benchmark::State &state)
     page.StationMenu->itemIndex(1);
     for (auto _ : state) {
         page.BuildNavigationList(station, false);
+        AwaitOfflineReplies();
         benchmark::DoNotOptimize(page.NavigationList->ListCount());
     }
     if (page.mHighestButtonID != kStationsBenchButtons)

@@ -4,7 +4,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "IdentitySetup.h"
 #include "ListingOnlyRequests.h"
+#include "OfflineReplies.h"
 #include "device/Brevant.h"
 #include "editors/timers/TimerPanelHeader.h"
 #include "editors/timers/TimersEditorPanel.h"
@@ -71,12 +73,13 @@ std::shared_ptr<TimerResource> TimersEditorBenchTimer(int number, bool heavy)
 struct TimersEditorBenchPage {
     explicit TimersEditorBenchPage(bool heavy) : requests(project, TimersEditorBenchShow())
     {
-        project.online = false;
-        project.localFile = QDir(TimersEditorBenchShow());
+        SetUpIdentity(project).online = false;
+        SetUpIdentity(project).localFile = QDir(TimersEditorBenchShow());
         page.ObjectList->fileRequests(&requests);
         page.SetDevice(&project);
         page.Visible(true);
         page.NotifyPanelDidBecomeActive();
+        AwaitOfflineReplies();
         QVResourceListBox *list = page.ObjectList;
         // Every row read, as the reads would leave it.
         for (int row = 0; row < list->ListCount(); ++row) {

@@ -84,8 +84,8 @@ ChangePasswordWindow::ChangePasswordWindow(std::shared_ptr<Brevant> device, QWid
     connect(&mTimer, &QTimer::timeout, this, &QDialog::accept);
 
     if (mBrevant) {
-        mTitleLabel->setText("Password for " + mBrevant->deviceName + " (" + mBrevant->ipAddress + "):");
-        if (!mBrevant->hasPassword) {
+        mTitleLabel->setText("Password for " + mBrevant->Identity().deviceName + " (" + mBrevant->Address() + "):");
+        if (!mBrevant->Identity().hasPassword) {
             mCurrentField->setVisible(false);
             mNoneLabel->setVisible(true);
         }
@@ -188,6 +188,6 @@ void ChangePasswordWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, 
         control->setEnabled(false);
     // The device now takes only the new password: its file requests carry it from here on.
     if (mBrevant)
-        mBrevant->httpAuthCache = Credential(mSentPassword);
+        mBrevant->CredentialGiven(Credential(mSentPassword));
     mTimer.start();
 }

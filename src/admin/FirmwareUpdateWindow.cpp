@@ -81,8 +81,8 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
     ++gFirmwareUpdatesStarted;
     if (!device)
         return false;
-    const bool controller = BrevantDeviceExtensions::IsBrevant2(int64_t(device->model));
-    if (!controller && !BrevantDeviceExtensions::IsTessel(int64_t(device->model)))
+    const bool controller = BrevantDeviceExtensions::IsBrevant2(int64_t(device->Identity().model));
+    if (!controller && !BrevantDeviceExtensions::IsTessel(int64_t(device->Identity().model)))
         return false;
     const QString version = controller ? images.brevantVersion : images.tesselVersion;
     platform::Ui &ui = platform::Ui::Current();
@@ -137,7 +137,7 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
     if (controller) {
         using StringConversions::VersionStringToNumber;
         const uint64_t next = VersionStringToNumber(FirmwareExtensions::GetVersionStrFromFileName(QFileInfo(image).fileName()));
-        const uint64_t current = VersionStringToNumber(device->firmware);
+        const uint64_t current = VersionStringToNumber(device->Identity().firmware);
         const uint64_t threshold = VersionStringToNumber(kFirmwareLogCacheVersion);
         if (next < threshold && threshold <= current) {
             platform::MessageDialog downgrade;
@@ -199,9 +199,9 @@ void FirmwareUpdateWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64 r
         return;
     }
     mDoneButton->setEnabled(true);
-    if (mBrevant && BrevantDeviceExtensions::IsBrevant2(int64_t(mBrevant->model)))
+    if (mBrevant && BrevantDeviceExtensions::IsBrevant2(int64_t(mBrevant->Identity().model)))
         mMainLabel->setText(QStringLiteral("Firmware Update finished. The Brevant processor will reboot."));
-    else if (mBrevant && BrevantDeviceExtensions::IsTessel(int64_t(mBrevant->model)))
+    else if (mBrevant && BrevantDeviceExtensions::IsTessel(int64_t(mBrevant->Identity().model)))
         mMainLabel->setText(QStringLiteral("Firmware Update finished. The Tessel touchscreen will reboot."));
     else
         mMainLabel->setText(QStringLiteral("Firmware Update finished."));

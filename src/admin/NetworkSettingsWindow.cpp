@@ -149,28 +149,28 @@ void NetworkSettingsWindow::Constructor()
     if (!mBrevant)
         return;
     Brevant &d = *mBrevant;
-    mDeviceNameField->SetTextQuietly(d.deviceName);
-    if (d.phyCount != 2) {
+    mDeviceNameField->SetTextQuietly(d.Identity().deviceName);
+    if (d.Identity().phyCount != 2) {
         mModePopup->DeleteAllRows();
         mModePopup->AddRow(QStringLiteral("Single LAN"), 0);
         mInitialMode = 0;
         mModePopup->setEnabled(false);
     } else {
         // A count other than 1 or 2 is no mode the pop-up has: such a device opens as one LAN.
-        mInitialMode = d.interfaceCount == 2 ? 1 : 0;
+        mInitialMode = d.Identity().interfaceCount == 2 ? 1 : 0;
     }
     mModePopup->SetListIndex(int(mInitialMode));
-    mDHCPPopupA->itemIndex(d.dhcpA ? 0 : 1);
-    mIPFieldA->SetTextQuietly(d.ipAddressA);
-    mSubnetFieldA->SetTextQuietly(d.subnetMaskA);
-    mGatewayField->SetTextQuietly(d.gateway);
-    if (d.interfaceCount == 2) {
-        mDHCPPopupB->itemIndex(d.dhcpB ? 0 : 1);
-        mIPFieldB->SetTextQuietly(d.ipAddressB);
-        mSubnetFieldB->SetTextQuietly(d.subnetMaskB);
+    mDHCPPopupA->itemIndex(d.Identity().dhcpA ? 0 : 1);
+    mIPFieldA->SetTextQuietly(d.Identity().ipAddressA);
+    mSubnetFieldA->SetTextQuietly(d.Identity().subnetMaskA);
+    mGatewayField->SetTextQuietly(d.Identity().gateway);
+    if (d.Identity().interfaceCount == 2) {
+        mDHCPPopupB->itemIndex(d.Identity().dhcpB ? 0 : 1);
+        mIPFieldB->SetTextQuietly(d.Identity().ipAddressB);
+        mSubnetFieldB->SetTextQuietly(d.Identity().subnetMaskB);
     }
-    mMACAddressA->setText(MacText(d.macAddressA));
-    mMACAddressB->setText(MacText(d.macAddressB));
+    mMACAddressA->setText(MacText(d.Identity().macAddressA));
+    mMACAddressB->setText(MacText(d.Identity().macAddressB));
     UpdateControls();
 }
 
@@ -263,7 +263,7 @@ bool NetworkSettingsWindow::SetNetworkParameters()
         return false;
     using StringConversions::StringToIP;
     NetworkSettingsMessages::ControllerSettings s;
-    s.serialNumber = mBrevant->serialNumber;
+    s.serialNumber = mBrevant->Identity().serialNumber;
     s.ipA = StringToIP(mIPFieldA->Text());
     s.subA = StringToIP(mSubnetFieldA->Text());
     s.gateway = StringToIP(mGatewayField->Text());
@@ -274,15 +274,15 @@ bool NetworkSettingsWindow::SetNetworkParameters()
     s.ipB = two ? StringToIP(mIPFieldB->Text()) : 0;
     s.subB = two ? StringToIP(mSubnetFieldB->Text()) : 0;
     s.dhcpB = two && mDHCPPopupB->itemIndex() == 0;
-    if (!mBrevant->isRemote) {
+    if (!mBrevant->Identity().isRemote) {
         Brevant::SendKelscriptUDPMulticast(NetworkSettingsMessages::ControllerLine(s), discovery);
         return true;
     }
     const RequestSent sent = mBrevant->RequestSetNet(s.name, s.interfaces, s.gateway, s.ipA, s.subA, s.dhcpA, s.ipB,
                                                      s.subB, s.dhcpB, this, 0);
     if (sent == RequestSent::NotSent) {
-        DeferredNotice::TellNotSent(this, *mBrevant,
-                                    "The network settings could not be sent to \"" + mBrevant->deviceName + "\".");
+        DeferredNotice::TellNotSent(this, *mBrevant, "The network settings could not be sent to \""
+                                                         + mBrevant->Identity().deviceName + "\".");
         return false;
     }
     // Sent or declined, the answer comes from the event loop and ends the wait.
@@ -311,7 +311,7 @@ void NetworkSettingsWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64 
         qCWarning(lcUi).noquote() << "the device refused the network settings:" << text.left(200);
     // The window keeps what the user typed, so the settings can be sent again.
     DeferredNotice::TellFailure(mClosed ? nullptr : this,
-                                "The network settings could not be set on \"" + mBrevant->deviceName + "\".",
+                                "The network settings could not be set on \"" + mBrevant->Identity().deviceName + "\".",
                                 errorCode);
 }
 
@@ -325,7 +325,7 @@ void NetworkSettingsWindow::OKButton_Action()
     if (!SetNetworkParameters())
         return;
     // A device added by address closes the window with its answer.
-    if (!mBrevant->isRemote)
+    if (!mBrevant->Identity().isRemote)
         accept();
 }
 

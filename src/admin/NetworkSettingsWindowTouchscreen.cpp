@@ -96,14 +96,15 @@ void NetworkSettingsWindowTouchscreen::Constructor()
 {
     if (mBrevant) {
         const Brevant &d = *mBrevant;
-        mDeviceNameField->SetTextQuietly(d.deviceName);
-        mDHCPPopup->itemIndex(d.dhcpA ? 0 : 1);
-        mIPField->SetTextQuietly(d.ipAddressA);
-        mSubnetField->SetTextQuietly(d.subnetMaskA);
-        mGatewayField->SetTextQuietly(d.gateway);
-        mMACAddress->setText(d.macAddressA.isEmpty() ? QStringLiteral("(MAC Unknown)") : d.macAddressA);
-        mBrevantField->SetTextQuietly(d.ipAddressB);
-        mStationField->SetTextQuietly(QString::number(d.tag));
+        mDeviceNameField->SetTextQuietly(d.Identity().deviceName);
+        mDHCPPopup->itemIndex(d.Identity().dhcpA ? 0 : 1);
+        mIPField->SetTextQuietly(d.Identity().ipAddressA);
+        mSubnetField->SetTextQuietly(d.Identity().subnetMaskA);
+        mGatewayField->SetTextQuietly(d.Identity().gateway);
+        const QString mac = d.Identity().macAddressA;
+        mMACAddress->setText(mac.isEmpty() ? QStringLiteral("(MAC Unknown)") : mac);
+        mBrevantField->SetTextQuietly(d.Identity().ipAddressB);
+        mStationField->SetTextQuietly(QString::number(d.Identity().tag));
     }
     UpdateControls();
 }
@@ -139,11 +140,11 @@ void NetworkSettingsWindowTouchscreen::DHCPPopup_UserChanged()
 
 bool NetworkSettingsWindowTouchscreen::SetNetworkParameters()
 {
-    if (!mBrevant || mBrevant->isRemote)
+    if (!mBrevant || mBrevant->Identity().isRemote)
         return false;
     using StringConversions::StringToIP;
     NetworkSettingsMessages::TouchscreenSettings s;
-    s.serialNumber = mBrevant->serialNumber;
+    s.serialNumber = mBrevant->Identity().serialNumber;
     s.ip = StringToIP(mIPField->Text());
     s.sub = StringToIP(mSubnetField->Text());
     s.gateway = StringToIP(mGatewayField->Text());

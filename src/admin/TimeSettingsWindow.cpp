@@ -420,28 +420,29 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
         DeferredNotice::Tell(this, QStringLiteral("The time settings were not sent."), missing.explanation);
         return false;
     }
-    if (mBrevant->isRemote) {
+    if (mBrevant->Identity().isRemote) {
         if (mSending != SendPurpose::None)
             return false;
         // The block shown decides, as the user sees it.
-        auto *reply = RequestReply::For(this, QStringLiteral("the time settings of ") + mBrevant->deviceName);
+        auto *reply =
+            RequestReply::For(this, QStringLiteral("the time settings of ") + mBrevant->Identity().deviceName);
         reply->answered = [this](const RequestOutcome &outcome) { ReceiveSetAnswer(outcome.legacyCode()); };
         const RequestSent sent = reply->Sent(mNTPGroup->Visible()
                                                  ? mBrevant->RequestSetTimeNTP(ntpServers, timezone, reply, 0)
                                                  : mBrevant->RequestSetTimeManual(year, month, day, hour, minute,
                                                                                   second, timezone, reply, 0));
         if (sent == RequestSent::NotSent) {
-            DeferredNotice::TellNotSent(this, *mBrevant,
-                                        "The time settings could not be sent to \"" + mBrevant->deviceName + "\".");
+            DeferredNotice::TellNotSent(this, *mBrevant, "The time settings could not be sent to \""
+                                                             + mBrevant->Identity().deviceName + "\".");
             return false;
         }
         // Sent or declined, the answer comes from the event loop and ends the wait.
         SetSending(mNextPurpose == SendPurpose::None ? SendPurpose::SetNow : mNextPurpose);
         return sent == RequestSent::Sent;
     }
-    Brevant::SendKelscriptUDPMulticast(TimeSettingsText::TimeLine(mBrevant->serialNumber, year, month, day, hour,
-                                                                  minute, second, ntpServers, timezone),
-                                       discovery);
+    const QString serial = mBrevant->Identity().serialNumber;
+    Brevant::SendKelscriptUDPMulticast(
+        TimeSettingsText::TimeLine(serial, year, month, day, hour, minute, second, ntpServers, timezone), discovery);
     return true;
 }
 
@@ -466,7 +467,7 @@ void TimeSettingsWindow::OKButton_Action()
 {
     mNextPurpose = SendPurpose::Apply;
     // A device added by address closes the window with its answer.
-    if (DoApply() && !mBrevant->isRemote)
+    if (DoApply() && !mBrevant->Identity().isRemote)
         accept();
 }
 
@@ -495,7 +496,7 @@ void TimeSettingsWindow::ReceiveSetAnswer(qint64 errorCode)
     }
     // The window stays as the user left it, so the settings can be sent again.
     DeferredNotice::TellFailure(mClosed ? nullptr : this,
-                                "The time settings could not be set on \"" + mBrevant->deviceName + "\".",
+                                "The time settings could not be set on \"" + mBrevant->Identity().deviceName + "\".",
                                 errorCode);
 }
 
@@ -507,7 +508,7 @@ void TimeSettingsWindow::ShowReadFailure(const QString &why)
 
 RequestSent TimeSettingsWindow::RequestTimeInfo()
 {
-    auto *reply = RequestReply::For(this, QStringLiteral("the time information of ") + mBrevant->deviceName);
+    auto *reply = RequestReply::For(this, QStringLiteral("the time information of ") + mBrevant->Identity().deviceName);
     reply->answered = [this](const RequestOutcome &outcome) { TimeInfoAnswered(outcome.page(), outcome.legacyCode()); };
     return reply->Sent(mBrevant->RequestTimeInfo(reply));
 }

@@ -53,7 +53,7 @@ bool UploadShowWindow::IsSendableShowName(const QString &name)
 
 void UploadShowWindow::Start()
 {
-    const QString deviceName = mBrevant ? mBrevant->deviceName : QString();
+    const QString deviceName = mBrevant ? mBrevant->Identity().deviceName : QString();
     AddProgress("Starting upload of \"" + mShowName + "\" to '" + deviceName + "'.");
     // A name the device's delete command cannot carry would later delete another show: refuse it
     // before anything is sent.

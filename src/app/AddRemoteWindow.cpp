@@ -126,10 +126,7 @@ void AddRemoteWindow::OKButton_Action()
         if (port != 0 && port != 80)
             address += QLatin1Char(':') + QString::number(port);
     }
-    auto device = Brevant::MakeShared();
-    device->ipAddress = address;
-    device->model = -1;
-    device->isRemote = true;
+    auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(address));
     NavigatorWindow::Instance()->AddBrevantToList(device, true);
     close();
 }

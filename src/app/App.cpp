@@ -249,7 +249,7 @@ void InstallMonitorDeviceNames()
         if (!NavigatorWindow::Exists())
             return std::nullopt;
         const Brevant *device = NavigatorWindow::Instance()->DeviceList()->FindBrevantByIPAddress(address);
-        return device ? std::optional<QString>(device->deviceName) : std::nullopt;
+        return device ? std::optional<QString>(device->Identity().deviceName) : std::nullopt;
     });
 }
 } // namespace
@@ -376,11 +376,11 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
     if (!device->IsOffline()) {
         if (!IsBrevantReachable(device.get()))
             return;
-        if (StringConversions::VersionStringToNumber(device->firmware) < brevantVersion) {
+        if (StringConversions::VersionStringToNumber(device->Identity().firmware) < brevantVersion) {
             platform::MessageDialog dialog;
             dialog.icon = platform::MessageDialog::Icon::Stop;
             dialog.message = QStringLiteral("Do you want to update the firmware on this Brevant before opening?");
-            dialog.explanation = "This Brevant currently has firmware version " + device->firmware
+            dialog.explanation = "This Brevant currently has firmware version " + device->Identity().firmware
                                  + ". It is recommended to update this Brevant to firmware version "
                                  + brevantVersionStr + " before opening or unexpected behavior may occur.";
             dialog.actionText = QStringLiteral("Update");
@@ -402,7 +402,7 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
             }
         }
     }
-    Attempt attempt{device, MakeConfig(device.get(), showPath), device->serialNumber};
+    Attempt attempt{device, MakeConfig(device.get(), showPath), device->Identity().serialNumber};
     QVShowConfig *config = attempt.config.get();
     mAttempts.append(attempt);
     connect(config, &QVShowConfig::ConfigLoaded, this, [this, config] { ConfigLoadedHandler(config); });
@@ -412,10 +412,10 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
 
 bool App::IsBrevantReachable(const Brevant *device)
 {
-    if (device->isRemote)
+    if (device->Identity().isRemote)
         return internetIsReachable;
     const QList<NetworkUtilities::NetworkInterface> interfaces = systemInterfaces();
-    if (NetworkUtilities::IsHostReachable(device->ipAddress, interfaces))
+    if (NetworkUtilities::IsHostReachable(device->Identity().ipAddress, interfaces))
         return true;
     QString list;
     QString plural;
@@ -426,7 +426,7 @@ bool App::IsBrevantReachable(const Brevant *device)
         }
         list += iface.address;
     }
-    platform::Ui::Current().Message("This Brevant has an IP Address of " + device->ipAddress
+    platform::Ui::Current().Message("This Brevant has an IP Address of " + device->Identity().ipAddress
                                     + " which is not reachable from this computer.\n\nThis computer has IP Address"
                                     + plural + " " + list
                                     + ".\n\nEither change the IP Address of the Brevant or computer and try again.");
@@ -445,7 +445,7 @@ App::Attempt App::TakeAttempt(QVShowConfig *config)
 bool App::IsShowLoading(const Brevant *device, const QString &showPath) const
 {
     for (const Attempt &attempt : mAttempts) {
-        if (platform::SameText(attempt.serialNumber, device->serialNumber)
+        if (platform::SameText(attempt.serialNumber, device->Identity().serialNumber)
             && platform::SameText(attempt.config->showPath, showPath))
             return true;
     }
@@ -459,7 +459,7 @@ void App::ConfigLoadedHandler(QVShowConfig *config)
         return;
     auto *window = new EditorWindow(attempt.device, attempt.config->showPath, attempt.config);
     window->navigatorWindow = NavigatorWindow::Instance();
-    mEditorWindowList.append({window, attempt.device->serialNumber, attempt.config->showPath});
+    mEditorWindowList.append({window, attempt.device->Identity().serialNumber, attempt.config->showPath});
     window->show();
 }
 
@@ -479,7 +479,7 @@ void App::ConfigErrorHandler(QVShowConfig *config, qint64 code)
     }
     // The refusal arrives inside the file connection's reply handler, which counts it only after
     // this returns: the prompt takes the count as it stands now and opens from the event loop.
-    const qint64 failCount = attempt.device->authFailCount;
+    const qint64 failCount = attempt.device->Identity().authFailCount;
     const QString showPath = attempt.config->showPath;
     QTimer::singleShot(0, this, [this, device = attempt.device, showPath, failCount] {
         AskForPassword(device, showPath, failCount);
@@ -496,7 +496,7 @@ void App::AskForPassword(const std::shared_ptr<Brevant> &device, const QString &
 
 EditorWindow *App::EditorWindowForShow(const Brevant *device, const QString &showPath, const QString &newShowPath)
 {
-    const QString serial = device ? device->serialNumber : QString();
+    const QString serial = device ? device->Identity().serialNumber : QString();
     for (NavigatorEditorWindowListItem &item : mEditorWindowList) {
         if (!item.editorWindow || !platform::SameText(item.serialNumber, serial)
             || !platform::SameText(item.showPath, showPath))

@@ -51,8 +51,8 @@ EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showP
     platform::WindowControls::OpenControls(this);
     Event_Open();
 
-    if (mBrevant && mBrevant->online) {
-        isShowActive(platform::SameText(mShowPath, mBrevant->activeShowPath));
+    if (mBrevant && mBrevant->Identity().online) {
+        isShowActive(platform::SameText(mShowPath, mBrevant->Identity().activeShowPath));
         if (mIsShowActive)
             mBrevant->SetActiveWindow(this);
     } else {
@@ -207,8 +207,8 @@ void EditorWindow::setShowPath(const QString &showPath)
 
 void EditorWindow::UpdateWindowTitle()
 {
-    if (mBrevant && mBrevant->online) {
-        QString title = StringExtensions::PathLeaf(mShowPath) + " (" + mBrevant->deviceName + ")";
+    if (mBrevant && mBrevant->Identity().online) {
+        QString title = StringExtensions::PathLeaf(mShowPath) + " (" + mBrevant->Identity().deviceName + ")";
         if (mIsShowActive)
             title += QStringLiteral(" [ACTIVE]");
         setWindowTitle(title);
@@ -323,7 +323,7 @@ void EditorWindow::CloseWindow()
         // storing with the password the user gave.
         const App *app = App::Instance();
         if (!app || app->EditorWindowsOf(mBrevant.get()) == 0)
-            mBrevant->httpAuthCache.clear();
+            mBrevant->CredentialForgotten();
     }
     WarningsChangedObserverRemove(this);
     // Already closing when the close event brought us here; otherwise this raises it.

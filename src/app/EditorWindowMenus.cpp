@@ -20,7 +20,7 @@ void EditorWindow::AddMenuHandlers()
 void EditorWindow::Event_EnableMenuItems()
 {
     platform::MenuModel &menus = platform::MenuModel::Shared();
-    const bool online = mBrevant && mBrevant->online;
+    const bool online = mBrevant && mBrevant->Identity().online;
     menus.SetEnabled(QStringLiteral("FileClose"), true);
     menus.SetEnabled(QStringLiteral("BrevantIdentify"), online);
     menus.SetEnabled(QStringLiteral("BrevantUpdateFirmware"), online);

@@ -53,7 +53,7 @@ void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActi
         SetStatusBadge(mStatusItem, attention);
     }
     if (mBrevant)
-        isShowActive(platform::SameText(mShowPath, mBrevant->activeShowPath));
+        isShowActive(platform::SameText(mShowPath, mBrevant->Identity().activeShowPath));
     WarningsChangedObserversNotify();
 }
 
@@ -64,9 +64,9 @@ void EditorWindow::HandleOnlineStatus(bool online)
 
 void EditorWindow::HandleIdentify()
 {
-    if (!mBrevant || !mBrevant->online)
+    if (!mBrevant || !mBrevant->Identity().online)
         return;
-    Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|1", App::Discovery());
+    Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->Identity().serialNumber + "|1", App::Discovery());
     auto *dialog = new IdentifyWindow(this);
     connect(dialog, &IdentifyWindow::IdentifyStop, this, [this, dialog] { HandleIdentifyStop(dialog); });
     platform::Dialogs::Open(dialog);
@@ -75,8 +75,8 @@ void EditorWindow::HandleIdentify()
 void EditorWindow::HandleIdentifyStop(IdentifyWindow *dialog)
 {
     Q_UNUSED(dialog);
-    if (mBrevant && mBrevant->online)
-        Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->serialNumber + "|0", App::Discovery());
+    if (mBrevant && mBrevant->Identity().online)
+        Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->Identity().serialNumber + "|0", App::Discovery());
 }
 
 bool EditorWindow::BrevantIdentify_Action()

@@ -36,7 +36,7 @@ void NavigatorWindow::DoSendCommand(const QString &command)
         served.insert(device);
         if (device->SendKelscript(command, nullptr, QVariant(), -1) == RequestSent::NotSent)
             DeferredNotice::TellNotSent(this, *device,
-                                        "The command could not be sent to \"" + device->deviceName + "\".");
+                                        "The command could not be sent to \"" + device->Identity().deviceName + "\".");
     }
 }
 
@@ -49,8 +49,8 @@ void NavigatorWindow::HandleIdentify()
         if (!mDeviceList->Selected(row))
             continue;
         if (Brevant *device = mDeviceList->FindParentBrevantForRow(row)) {
-            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|1", App::Discovery());
-            started.append(device->serialNumber);
+            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->Identity().serialNumber + "|1", App::Discovery());
+            started.append(device->Identity().serialNumber);
         }
     }
     auto *window = new IdentifyWindow(this);
@@ -73,8 +73,8 @@ void NavigatorWindow::DelegateIdentifyStop(IdentifyWindow *)
         if (!mDeviceList->Selected(row))
             continue;
         if (Brevant *device = mDeviceList->FindParentBrevantForRow(row)) {
-            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->serialNumber + "|0", App::Discovery());
-            mIdentifyStopped.append(device->serialNumber);
+            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->Identity().serialNumber + "|0", App::Discovery());
+            mIdentifyStopped.append(device->Identity().serialNumber);
         }
     }
 }
@@ -85,7 +85,7 @@ void NavigatorWindow::HandleNetworkSettings()
     if (!device)
         return;
     QDialog *window = nullptr;
-    if (device->model > 4095) {
+    if (device->Identity().model > 4095) {
         auto *touchscreen = new NetworkSettingsWindowTouchscreen(device, this);
         touchscreen->discovery = App::Discovery();
         window = touchscreen;

@@ -92,13 +92,13 @@ void NavigatorWindow::HandleUDPPingResponse(const QStringList &fields, qint64 in
     for (int row = 0; row < mDeviceList->ListCount(); ++row) {
         const QVDeviceListRowDataPtr candidate = mDeviceList->rowData(row);
         Brevant *device = candidate->brevant.get();
-        if (!device || device->isRemote || !platform::SameText(device->serialNumber, serial))
+        if (!device || device->Identity().isRemote || !platform::SameText(device->Identity().serialNumber, serial))
             continue;
         data = candidate;
         device->UpdateFromPingResponse(fields, interfaceNumber);
         data->stateUnknown = false;
         int at = row;
-        if (!data->isHierarchical && BrevantDeviceExtensions::IsBrevant2(device->model)) {
+        if (!data->isHierarchical && BrevantDeviceExtensions::IsBrevant2(device->Identity().model)) {
             // The same record moves to a folder row at the same place.
             const bool selected = mDeviceList->Selected(row);
             mDeviceList->RemoveRow(row);
@@ -127,8 +127,8 @@ void NavigatorWindow::HandleUDPPingResponse(const QStringList &fields, qint64 in
         data->refreshTimeout = kReplyTicks;
         data->isRemote = false;
     }
-    if (data->brevant && data->showPath != data->brevant->activeShowPath) {
-        data->showPath = data->brevant->activeShowPath;
+    if (data->brevant && data->showPath != data->brevant->Identity().activeShowPath) {
+        data->showPath = data->brevant->Identity().activeShowPath;
         RedrawDeviceList();
         EnableToolbarItems();
     }

@@ -49,7 +49,7 @@ struct Selection {
         isShow = data && data->isShow;
         // Judged here rather than read from the record, which the list only refreshes when it draws.
         isActive = isShow && device
-                   && platform::SameText(StringExtensions::PathLeaf(device->activeShowPath), list->Cell(row, 1));
+                   && platform::SameText(StringExtensions::PathLeaf(device->RunningShowPath()), list->Cell(row, 1));
     }
 };
 } // namespace
@@ -126,7 +126,7 @@ bool NavigatorWindow::MenuEnableNewShow()
     QWidget *focus = FocusedControl();
     if (focus == mDeviceList) {
         const Selection s(mDeviceList);
-        return s.row >= 0 && s.device && BrevantDeviceExtensions::IsBrevant2(s.device->model);
+        return s.row >= 0 && s.device && BrevantDeviceExtensions::IsBrevant2(s.device->Identity().model);
     }
     return focus && focus == mProjectList;
 }
@@ -153,7 +153,7 @@ bool NavigatorWindow::MenuEnableDownloadShow()
 bool NavigatorWindow::MenuEnableUploadShow()
 {
     const Selection s(mDeviceList);
-    return s.device && BrevantDeviceExtensions::IsBrevant2(s.device->model) && s.count == 1;
+    return s.device && BrevantDeviceExtensions::IsBrevant2(s.device->Identity().model) && s.count == 1;
 }
 
 bool NavigatorWindow::MenuEnableIdentify()
@@ -165,13 +165,13 @@ bool NavigatorWindow::MenuEnableIdentify()
 bool NavigatorWindow::MenuEnableSendCommand()
 {
     const Selection s(mDeviceList);
-    return s.row >= 0 && s.device && s.device->model <= 4095;
+    return s.row >= 0 && s.device && s.device->Identity().model <= 4095;
 }
 
 bool NavigatorWindow::MenuEnableNetworkSettings()
 {
     const Selection s(mDeviceList);
-    return s.data && !s.isShow && s.data->brevant && s.data->brevant->model > 100 && s.count == 1;
+    return s.data && !s.isShow && s.data->brevant && s.data->brevant->Identity().model > 100 && s.count == 1;
 }
 
 bool NavigatorWindow::MenuEnableTimeSettings()
@@ -189,7 +189,8 @@ bool NavigatorWindow::MenuEnableUpdateFirmware()
 {
     const Selection s(mDeviceList);
     return s.row >= 0 && s.device
-           && (BrevantDeviceExtensions::IsBrevant2(s.device->model) || BrevantDeviceExtensions::IsTessel(s.device->model));
+           && (BrevantDeviceExtensions::IsBrevant2(s.device->Identity().model)
+               || BrevantDeviceExtensions::IsTessel(s.device->Identity().model));
 }
 
 bool NavigatorWindow::MenuEnableOpenWeb()

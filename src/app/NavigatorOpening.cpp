@@ -47,7 +47,7 @@ void NavigatorWindow::OpenWindowForDevice(int row)
             platform::Ui::Current().Beep();
             return;
         }
-        device->authFailCount = 0;
+        device->CredentialRefusalsForgotten();
         if (app)
             app->InvokeEditorWindow(device, data->showPath);
         return;
@@ -57,9 +57,9 @@ void NavigatorWindow::OpenWindowForDevice(int row)
         platform::Ui::Current().Beep();
         return;
     }
-    if (device->model < 100) {
+    if (device->Identity().model < 100) {
         if (platform::Ui::Current().OptionKeyDown()) {
-            OpenURL("http://" + device->ipAddress);
+            OpenURL("http://" + device->Identity().ipAddress);
             return;
         }
         platform::MessageDialog dialog;
@@ -70,20 +70,20 @@ void NavigatorWindow::OpenWindowForDevice(int row)
         dialog.actionText = QStringLiteral("Open Web");
         dialog.cancelText = QStringLiteral("Cancel");
         if (platform::Ui::Current().ShowMessage(dialog, this) == platform::MessageAnswer::Action)
-            OpenURL("http://" + device->ipAddress);
+            OpenURL("http://" + device->Identity().ipAddress);
         return;
     }
-    if (device->model >= 4096) {
-        OpenURL("http://" + device->ipAddressB + "/station/" + QString::number(device->tag));
+    if (device->Identity().model >= 4096) {
+        OpenURL("http://" + device->Identity().ipAddressB + "/station/" + QString::number(device->Identity().tag));
         return;
     }
     if (data->refreshTimeout == 0 && !platform::Ui::Current().OptionKeyDown()) {
         platform::Ui::Current().Beep();
         return;
     }
-    device->authFailCount = 0;
+    device->CredentialRefusalsForgotten();
     if (app)
-        app->InvokeEditorWindow(device, device->activeShowPath);
+        app->InvokeEditorWindow(device, device->Identity().activeShowPath);
 }
 
 void NavigatorWindow::OpenWindowForProject(int row)
@@ -110,7 +110,7 @@ void NavigatorWindow::DoOpenURL()
     Brevant *device = mDeviceList->FindParentBrevantForRow(mDeviceList->selectedRow());
     if (!device)
         return;
-    OpenURL((option ? "telnet://root@" : "http://") + device->ipAddress);
+    OpenURL((option ? "telnet://root@" : "http://") + device->Identity().ipAddress);
 }
 
 void NavigatorWindow::HandleOpenShow(const QString &folder)

@@ -132,7 +132,7 @@ void NavigatorWindow::HandleDeleteShow()
     dialog.title = QStringLiteral("Confirm Delete");
     dialog.icon = platform::MessageDialog::Icon::Stop;
     dialog.message = "Are you sure you want to delete the show " + Quoted(name) + " from "
-                     + Quoted(device->deviceName) + "?";
+                     + Quoted(device->Identity().deviceName) + "?";
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionText = QStringLiteral("Delete");
     dialog.cancelText = QStringLiteral("Cancel");
@@ -213,8 +213,8 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
     }
     auto info = std::make_shared<NavigatorRenameInfo>();
     info->brevant = device.get();
-    if (!device->online) {
-        const QString path = StringExtensions::PathStripTrailingSlash(device->localFile.path());
+    if (!device->Identity().online) {
+        const QString path = StringExtensions::PathStripTrailingSlash(device->Identity().localFile.path());
         DebugExtensions::Assert(platform::SameText(StringExtensions::PathLeaf(path), oldName), QString());
         const QString parent = StringExtensions::PathDir(path);
         info->offline = true;
@@ -224,7 +224,7 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
         reply->Taken(device->RequestMoveFile(QString(), info->from, info->to, reply, QVariant()), info->from);
         return;
     }
-    if (platform::SameText(StringExtensions::PathLeaf(device->activeShowPath), oldName)) {
+    if (platform::SameText(StringExtensions::PathLeaf(device->Identity().activeShowPath), oldName)) {
         platform::MessageDialog dialog;
         dialog.icon = platform::MessageDialog::Icon::Stop;
         dialog.message = QStringLiteral("Do you want to rename the currently active show file?");
@@ -311,8 +311,8 @@ void NavigatorWindow::ShowMoved(const NavigatorRenameInfoPtr &info, const QStrin
             window->setShowPath(info->to + "/");
         return;
     }
-    const QString activeLeaf = StringExtensions::PathLeaf(device->activeShowPath);
-    QString folder = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(device->activeShowPath));
+    const QString activeLeaf = StringExtensions::PathLeaf(device->Identity().activeShowPath);
+    QString folder = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(device->RunningShowPath()));
     // A device that reports no active show still keeps its shows in the shows folder.
     if (folder.isEmpty())
         folder = kShows;
@@ -323,7 +323,7 @@ void NavigatorWindow::ShowMoved(const NavigatorRenameInfoPtr &info, const QStrin
         if (device->SendKelscript("LOAD SHOW " + Quoted(info->to), nullptr, QVariant(), -1) == RequestSent::NotSent)
             DeferredNotice::TellNotSent(this, *device,
                                         "The renamed show " + Quoted(info->to) + " could not be loaded again.");
-        device->activeShowPath = newPath;
+        device->RunningShowChanged(newPath);
     }
     mDeviceList->UpdateShowListForBrevant(device);
     if (window)

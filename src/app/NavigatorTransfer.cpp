@@ -113,7 +113,7 @@ bool NavigatorWindow::DeviceList_DragRow(platform::DragItem &drag, int row)
     if (!device)
         return false;
     drag.SetRawData(NavigatorDrags::kShowType,
-                    (device->serialNumber + NavigatorDrags::kRecordSeparator + data->showPath).toUtf8());
+                    (device->Identity().serialNumber + NavigatorDrags::kRecordSeparator + data->showPath).toUtf8());
     return true;
 }
 

@@ -283,12 +283,10 @@ void NavigatorWindow::Event_Open()
             const QStringList members = {"Name", "Address", "Serial", "Model"};
             if (!std::all_of(members.begin(), members.end(), [&](const QString &m) { return entry.contains(m); }))
                 continue;
-            auto device = Brevant::MakeShared();
-            device->deviceName = entry.value(QStringLiteral("Name")).toVariant().toString();
-            device->ipAddress = entry.value(QStringLiteral("Address")).toVariant().toString();
-            device->serialNumber = entry.value(QStringLiteral("Serial")).toVariant().toString();
-            device->model = entry.value(QStringLiteral("Model")).toVariant().toLongLong();
-            device->isRemote = true;
+            const auto text = [&](const char *member) { return entry.value(QLatin1String(member)).toVariant(); };
+            auto device = Brevant::MakeShared(DeviceIdentity::Remembered(
+                text("Name").toString(), text("Address").toString(), text("Serial").toString(),
+                text("Model").toLongLong()));
             mDeviceList->AddDeviceToList(device);
         }
     }

@@ -32,7 +32,7 @@ PasswordWindow::PasswordWindow(std::shared_ptr<Brevant> device, const QString &s
     setTabOrder(mOKButton, mCancelButton);
 
     if (failCount <= 0) {
-        mTitleLabel->setText("Password for " + mBrevant->deviceName + " (" + mBrevant->ipAddress + "):");
+        mTitleLabel->setText("Password for " + mBrevant->Identity().deviceName + " (" + mBrevant->Address() + "):");
     } else {
         mTitleLabel->setText(QStringLiteral("Password rejected. Please try again."));
         QPalette palette = mTitleLabel->palette();
@@ -66,7 +66,7 @@ void PasswordWindow::OKButton_Action()
 {
     if (mPasswordField->text().isEmpty())
         return;
-    mBrevant->httpAuthCache = Credential(mPasswordField->text());
+    mBrevant->CredentialGiven(Credential(mPasswordField->text()));
     accept();
     if (App *app = App::Instance())
         app->InvokeEditorWindow(mBrevant, mShowPath);

@@ -51,7 +51,7 @@ void QVDeviceListBox::Event_Open()
 QVDeviceListRowDataPtr QVDeviceListBox::AddDeviceToList(const std::shared_ptr<Brevant> &device)
 {
     emit ListBecameEmpty(false);
-    const bool folder = BrevantDeviceExtensions::IsBrevant2(device->model);
+    const bool folder = BrevantDeviceExtensions::IsBrevant2(device->Identity().model);
     if (folder)
         AddFolder(QString());
     else
@@ -59,11 +59,11 @@ QVDeviceListRowDataPtr QVDeviceListBox::AddDeviceToList(const std::shared_ptr<Br
     const int row = LastIndex();
     QVDeviceListRowDataPtr data = rowData(row);
     data->brevant = device;
-    data->isRemote = device->isRemote;
+    data->isRemote = device->Identity().isRemote;
     data->isHierarchical = folder;
     data->refreshTimeout = kRefreshTicks;
-    data->stateUnknown = device->isRemote;
-    if (device->isRemote)
+    data->stateUnknown = device->Identity().isRemote;
+    if (device->Identity().isRemote)
         data->remotePingTimeout = kRemotePingTicks;
     RefreshRow(row);
     SortWithNoUpdates();
@@ -89,15 +89,15 @@ QString QVDeviceListBox::GetCellText(const QVDeviceListRowData &rowData, int col
         return code;
     }
     case 1:
-        return device->deviceName;
+        return device->Identity().deviceName;
     case 2:
-        return device->ipAddress;
+        return device->Identity().ipAddress;
     case 3:
-        return device->serialNumber;
+        return device->Identity().serialNumber;
     case 4:
-        return BrevantDeviceExtensions::GetModelFromID(device->model);
+        return BrevantDeviceExtensions::GetModelFromID(device->Identity().model);
     default:
-        return device->firmware;
+        return device->Identity().firmware;
     }
 }
 
@@ -143,7 +143,7 @@ Brevant *QVDeviceListBox::FindBrevantByIPAddress(const QString &address)
 {
     for (int row = 0; row < ListCount(); ++row) {
         const QVDeviceListRowDataPtr data = StoredData(*this, row);
-        if (data && !data->isShow && data->brevant && platform::SameText(data->brevant->ipAddress, address))
+        if (data && !data->isShow && data->brevant && platform::SameText(data->brevant->Identity().ipAddress, address))
             return data->brevant.get();
     }
     return nullptr;
@@ -159,7 +159,8 @@ int QVDeviceListBox::RowForDeviceBySerial(const QString &serial)
 {
     for (int row = 0; row < ListCount(); ++row) {
         const QVDeviceListRowDataPtr data = StoredData(*this, row);
-        if (data && !data->isShow && data->brevant && platform::SameText(data->brevant->serialNumber, serial))
+        if (data && !data->isShow && data->brevant
+            && platform::SameText(data->brevant->Identity().serialNumber, serial))
             return row;
     }
     return -1;

@@ -34,7 +34,7 @@ void QVDeviceListBox::HandleTimerTick()
         if (data->isRemote) {
             --data->remotePingTimeout;
             if (data->remotePingTimeout == kPingAtTick) {
-                SendRemotePing(data->brevant->ipAddress);
+                SendRemotePing(data->brevant->Identity().ipAddress);
             } else if (data->remotePingTimeout <= 0) {
                 data->stateUnknown = false;
                 data->refreshTimeout = 0;
@@ -124,7 +124,7 @@ void QVDeviceListBox::EndPings(const QString &address)
     // Another row of the same address still wants the answer.
     for (int row = 0; row < ListCount(); ++row) {
         const QVDeviceListRowDataPtr data = rowData(row);
-        if (data->isRemote && data->brevant && platform::SameText(data->brevant->ipAddress, address))
+        if (data->isRemote && data->brevant && platform::SameText(data->brevant->Identity().ipAddress, address))
             return;
     }
     for (qsizetype i = mPings.size() - 1; i >= 0; --i) {
@@ -149,7 +149,7 @@ void QVDeviceListBox::HandlePingReplyReceived(const QString &url, int, const QBy
     int row = -1;
     for (int r = 0; r < ListCount(); ++r) {
         const QVDeviceListRowDataPtr data = rowData(r);
-        if (data->isRemote && data->brevant && platform::SameText(data->brevant->ipAddress, address)) {
+        if (data->isRemote && data->brevant && platform::SameText(data->brevant->Identity().ipAddress, address)) {
             row = r;
             break;
         }
@@ -160,7 +160,7 @@ void QVDeviceListBox::HandlePingReplyReceived(const QString &url, int, const QBy
     Brevant *device = data->brevant.get();
     device->UpdateFromPingResponse(fields, 0);
     data->stateUnknown = false;
-    if (!data->isHierarchical && BrevantDeviceExtensions::IsBrevant2(device->model)) {
+    if (!data->isHierarchical && BrevantDeviceExtensions::IsBrevant2(device->Identity().model)) {
         MakeRowKind(row, true, false);
         TellEditorWindow(device, true);
     }
@@ -168,8 +168,8 @@ void QVDeviceListBox::HandlePingReplyReceived(const QString &url, int, const QBy
     data->remotePingTimeout = kRemotePingTicks;
     RefreshRow(row);
     UpdateRemoteDevicePreferences(device);
-    if (data->showPath != device->activeShowPath) {
-        data->showPath = device->activeShowPath;
+    if (data->showPath != device->Identity().activeShowPath) {
+        data->showPath = device->Identity().activeShowPath;
         InvalidateAllCells();
         emit ToolbarItemsMayNeedUpdating();
     }
@@ -187,16 +187,16 @@ void QVDeviceListBox::UpdateRemoteDevicePreferences(const Brevant *device)
     if (!prefs)
         return;
     QJsonObject entry;
-    entry.insert(QStringLiteral("Name"), device->deviceName);
-    entry.insert(QStringLiteral("Address"), device->ipAddress);
-    entry.insert(QStringLiteral("Serial"), device->serialNumber);
-    entry.insert(QStringLiteral("Model"), qint64(device->model));
+    entry.insert(QStringLiteral("Name"), device->Identity().deviceName);
+    entry.insert(QStringLiteral("Address"), device->Identity().ipAddress);
+    entry.insert(QStringLiteral("Serial"), device->Identity().serialNumber);
+    entry.insert(QStringLiteral("Model"), qint64(device->Identity().model));
     // The stored objects are copies: the changed array is written back as a whole.
     QList<QJsonObject> items = prefs->JSONArrayValue(kRemoteDevices);
     bool matched = false;
     for (QJsonObject &item : items) {
         if (item.contains(QStringLiteral("Address"))
-            && platform::SameText(item.value(QStringLiteral("Address")).toString(), device->ipAddress)) {
+            && platform::SameText(item.value(QStringLiteral("Address")).toString(), device->Identity().ipAddress)) {
             for (auto it = entry.begin(); it != entry.end(); ++it)
                 item.insert(it.key(), it.value());
             matched = true;
@@ -221,7 +221,7 @@ void QVDeviceListBox::HandleRemoveRow(int row)
         SetExpanded(row, false);
     RemoveRow(row);
     if (data->isRemote && data->brevant) {
-        const QString address = data->brevant->ipAddress;
+        const QString address = data->brevant->Identity().ipAddress;
         EndPings(address);
         if (auto &prefs = PreferencesModule::Preferences) {
             QList<QJsonObject> items = prefs->JSONArrayValue(kRemoteDevices);

@@ -38,7 +38,7 @@ bool QVDeviceListBox::HandleCellTextPaint(platform::Graphics &g, int row, int co
     if (!data)
         return false;
     Brevant *device = data->brevant.get();
-    if (device && device->model < 100)
+    if (device && device->Identity().model < 100)
         g.SetDrawingColor(kFirstGeneration);
     const QString text = Cell(row, column);
     const App *app = App::Instance();
@@ -60,7 +60,7 @@ bool QVDeviceListBox::HandleCellTextPaint(platform::Graphics &g, int row, int co
         if (data->isShow) {
             x += 12;
             Brevant *owner = device ? device : FindParentBrevantForRow(row);
-            data->isActive = owner && platform::SameText(StringExtensions::PathLeaf(owner->activeShowPath), text);
+            data->isActive = owner && platform::SameText(StringExtensions::PathLeaf(owner->RunningShowPath()), text);
             if (data->isActive) {
                 g.SetBold(true);
                 Draw(g, "File_Show_Active", x);
@@ -78,7 +78,7 @@ bool QVDeviceListBox::HandleCellTextPaint(platform::Graphics &g, int row, int co
             } else {
                 SetCellHelpTag(row, column, QString());
             }
-            if (device->hasPassword) {
+            if (device->Identity().hasPassword) {
                 Draw(g, "Bullet_Lock", x);
                 x += 22;
             }
@@ -92,8 +92,8 @@ bool QVDeviceListBox::HandleCellTextPaint(platform::Graphics &g, int row, int co
                 Draw(g, "Bullet_Warning", x);
                 x += 20;
             }
-            const char *picture = device->pingInterface == 1   ? "Interface_A"
-                                  : device->pingInterface == 2 ? "Interface_B"
+            const char *picture = device->Identity().pingInterface == 1   ? "Interface_A"
+                                  : device->Identity().pingInterface == 2 ? "Interface_B"
                                                                : nullptr;
             if (picture)
                 Draw(g, picture, std::floor(g.TextWidth(text) + x) + 6, 3);
@@ -104,14 +104,14 @@ bool QVDeviceListBox::HandleCellTextPaint(platform::Graphics &g, int row, int co
     case 4:
         return false;
     case 5: {
-        if (data->isShow || !device || BrevantDeviceExtensions::IsBrevant1(device->model))
+        if (data->isShow || !device || BrevantDeviceExtensions::IsBrevant1(device->Identity().model))
             return false;
         const quint64 version = StringConversions::VersionStringToNumber(text);
         QString help;
         if (!text.isEmpty() && app) {
-            if (BrevantDeviceExtensions::IsBrevant2(device->model) && version < app->brevantVersion)
+            if (BrevantDeviceExtensions::IsBrevant2(device->Identity().model) && version < app->brevantVersion)
                 help = "This Brevant processor can be upgraded to firmware version " + app->brevantVersionStr;
-            else if (BrevantDeviceExtensions::IsTessel(device->model) && version < app->tesselVersion)
+            else if (BrevantDeviceExtensions::IsTessel(device->Identity().model) && version < app->tesselVersion)
                 help = "This Tessel touchscreen can be upgraded to firmware version " + app->tesselVersionStr;
         }
         if (!help.isEmpty()) {
@@ -150,7 +150,7 @@ bool QVDeviceListBox::Event_DragOver(int x, int y, const platform::DragItem &dra
     Brevant *target = nullptr;
     if (row >= 0) {
         Brevant *device = FindParentBrevantForRow(row);
-        if (device && device->model > 100)
+        if (device && device->Identity().model > 100)
             target = device;
     }
     if (target != dropHighlightBrevant) {

@@ -16,7 +16,7 @@ const QString kActiveShow = QStringLiteral(".activeshow");
 
 QString ShowsNotListed(const Brevant &device)
 {
-    return QStringLiteral("The shows of \"%1\" could not be listed.").arg(device.deviceName);
+    return QStringLiteral("The shows of \"%1\" could not be listed.").arg(device.Identity().deviceName);
 }
 } // namespace
 

@@ -47,9 +47,7 @@ QVProjectListRowDataPtr QVProjectListBox::AddProjectToList(const QString &folder
         if (platform::SameText(data->file, path))
             return data;
     }
-    auto device = Brevant::MakeShared();
-    device->online = false;
-    device->localFile = QDir(path);
+    auto device = Brevant::MakeShared(DeviceIdentity::Project(QDir(path)));
     emit ListBecameEmpty(false);
     AddRow(QString());
     const int row = LastIndex();
@@ -107,7 +105,7 @@ void QVProjectListBox::RenameItem(const QString &oldPath, const QString &newPath
         if (!oldPath.isEmpty() && platform::SameText(data->file, from))
             data->file = NativePath(newPath);
         if (data->brevant)
-            data->brevant->localFile = QDir(data->file);
+            data->brevant->ProjectFolderMoved(QDir(data->file));
         RefreshRow(row);
     }
 }

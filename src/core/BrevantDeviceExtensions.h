@@ -13,19 +13,19 @@ bool IsBrevant2(int64_t id);
 // Touch-screen panels: 4096 and above.
 bool IsTessel(int64_t id);
 
-// The same for a device object (any pointer to something with a `model`); false for none.
+// The same for a device object (any pointer to something with an identity); false for none.
 template <typename Device>
-    requires requires(const Device &device) { device->model; }
+    requires requires(const Device &device) { device->Identity().model; }
 bool IsBrevant2(const Device &device)
 {
-    return !device ? false : IsBrevant2(int64_t(device->model));
+    return !device ? false : IsBrevant2(int64_t(device->Identity().model));
 }
 
 template <typename Device>
-    requires requires(const Device &device) { device->model; }
+    requires requires(const Device &device) { device->Identity().model; }
 bool IsTessel(const Device &device)
 {
-    return !device ? false : IsTessel(int64_t(device->model));
+    return !device ? false : IsTessel(int64_t(device->Identity().model));
 }
 
 } // namespace BrevantDeviceExtensions

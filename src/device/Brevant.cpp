@@ -8,8 +8,9 @@
 #include "device/OfflineRequests.h"
 #include "device/WebDAVShowFiles.h"
 
-Brevant::Brevant()
-    : mContextPollFailures(QStringLiteral("The command context poll"),
+Brevant::Brevant(DeviceIdentity identity)
+    : mIdentity(std::move(identity)),
+      mContextPollFailures(QStringLiteral("The command context poll"),
                            [](const QString &line) { qCWarning(lcDevice).noquote() << line; }),
       mStatusPollFailures(QStringLiteral("The status poll"),
                           [](const QString &line) { qCWarning(lcDevice).noquote() << line; })
@@ -36,9 +37,50 @@ Brevant::~Brevant()
     mWebDAVFiles.reset();
 }
 
-std::shared_ptr<Brevant> Brevant::MakeShared()
+std::shared_ptr<Brevant> Brevant::MakeShared(DeviceIdentity identity)
 {
-    return std::shared_ptr<Brevant>(new Brevant, [](Brevant *device) { device->deleteLater(); });
+    return std::shared_ptr<Brevant>(new Brevant(std::move(identity)), [](Brevant *device) { device->deleteLater(); });
+}
+
+void Brevant::RunningShowChanged(const QString &showPath)
+{
+    mIdentity.activeShowPath = showPath;
+}
+
+void Brevant::ProjectFolderMoved(const QDir &folder)
+{
+    mIdentity.localFile = folder;
+}
+
+void Brevant::CredentialGiven(const QString &credential)
+{
+    mIdentity.httpAuthCache = credential;
+}
+
+void Brevant::CredentialForgotten()
+{
+    mIdentity.httpAuthCache.clear();
+}
+
+void Brevant::CredentialDefaulted()
+{
+    if (mIdentity.httpAuthCache.isEmpty())
+        mIdentity.httpAuthCache = QString::fromLatin1(QByteArray("admin:").toBase64());
+}
+
+void Brevant::CredentialRefused()
+{
+    mIdentity.authFailCount += 1;
+}
+
+void Brevant::CredentialAccepted()
+{
+    mIdentity.authFailCount = 0;
+}
+
+void Brevant::CredentialRefusalsForgotten()
+{
+    mIdentity.authFailCount = 0;
 }
 
 void Brevant::SetUploadInactivity(int ms)
@@ -70,9 +112,9 @@ QMetaObject::Connection Brevant::OnConnectionFreed(QObject *receiver, std::funct
 
 bool Brevant::IsReachable() const
 {
-    if (isRemote)
+    if (mIdentity.isRemote)
         return true;
     // A device's address may carry a port (a device added by address, or one in a test).
-    const QString host = ipAddress.section(u':', 0, 0);
+    const QString host = mIdentity.ipAddress.section(u':', 0, 0);
     return !host.isEmpty() && NetworkUtilities::IsHostReachable(host);
 }

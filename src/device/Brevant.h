@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <QDir>
 #include <QHostAddress>
 #include <QHash>
 #include <QList>
@@ -17,6 +16,7 @@
 #include "device/CmdContext.h"
 #include "device/ConnectionPool.h"
 #include "device/DeviceCommands.h"
+#include "device/DeviceIdentity.h"
 #include "device/DeviceRequestQueue.h"
 #include "device/DeviceSettings.h"
 #include "device/DeviceStatus.h"
@@ -143,12 +143,12 @@ public:
     // Answers the factory it replaced; an empty factory leaves devices without monitor windows.
     static MonitorWindowFactory InstallMonitorWindowFactory(MonitorWindowFactory factory);
 
-    Brevant();
+    explicit Brevant(DeviceIdentity identity = {});
     ~Brevant() override;
 
     // A device for several owners (navigator rows, editor windows, loaders, transfer windows): the last
     // owner to let go deletes it from the event loop, never from inside one of its own callbacks.
-    static std::shared_ptr<Brevant> MakeShared();
+    static std::shared_ptr<Brevant> MakeShared(DeviceIdentity identity = {});
 
     // The window that edits the show the device runs, known by identity only: the status observers
     // registered with it hear that they are active, and scripts are tested only while there is one.
@@ -161,36 +161,28 @@ public:
     }
     bool HasActiveWindow() const override { return !mActiveWindow.isNull(); }
     bool IsActiveWindow(const QObject *window) const;
-    // Identity, from discovery, the remembered remote devices or the project list.
-    QString activeShowPath;
-    qint64 authFailCount = 0;
-    QString deviceName;
-    bool dhcp = false;
-    bool dhcpA = false;
-    bool dhcpB = false;
-    QString firmware;
-    QString gateway;
-    bool hasPassword = false;
-    QString httpAuthCache;
-    qint64 interfaceCount = 0;
-    QString ipAddress;
-    QString ipAddressA;
-    QString ipAddressB;
-    bool isRemote = false;
-    qint64 lastCaptureSource = 255;
-    QDir localFile;
-    QString macAddressA;
-    QString macAddressB;
-    qint64 model = 0;
-    bool online = true;
-    qint64 phyCount = 0;
-    qint64 pingInterface = 0;
-    QString serialNumber;
-    QString subnetMask;
-    QString subnetMaskA;
-    QString subnetMaskB;
-    qint64 tag = 0;
-    QString time;
+    // The identity as it stands (see DeviceIdentity); it changes only by the calls below, by
+    // discovery (UpdateFromPingResponse) and by SetCaptureSource.
+    const DeviceIdentity &Identity() const { return mIdentity; }
+    // The device now runs the show at showPath (its running show was renamed from here).
+    void RunningShowChanged(const QString &showPath);
+    // The offline project's folder was renamed or moved there.
+    void ProjectFolderMoved(const QDir &folder);
+    // The user gave a credential, or the device took a new password: its file requests carry it
+    // from here on.
+    void CredentialGiven(const QString &credential);
+    // The device's last window closed: the credential goes with it.
+    void CredentialForgotten();
+    // A file connection opens with no credential given: it carries the devices' default from here on.
+    void CredentialDefaulted();
+    // The device refused the credential of a file request, or took one.
+    void CredentialRefused();
+    void CredentialAccepted();
+    // The user opens a show again: earlier refusals no longer count.
+    void CredentialRefusalsForgotten();
+    // A test sets up the identity its fake device or folder needs once it knows it (an address known
+    // when a server listens); the program itself never does.
+    friend struct IdentitySetup;
 
     // Endpoints and time-outs, injectable; the defaults are the devices' own.
     int httpTimeoutMs = 2000;
@@ -206,13 +198,13 @@ public:
     // The last decoded command context; all zero until the first good reply.
     CmdContext context;
 
-    // DeviceStatus and DeviceCommands: the fields above, read and written through the faces pages see.
-    bool IsOnline() const override { return online; }
+    // DeviceStatus and DeviceCommands: the identity, read and written through the faces pages see.
+    bool IsOnline() const override { return mIdentity.online; }
     bool IsOffline() const override;
-    QString Address() const override { return ipAddress; }
-    QString RunningShowPath() const override { return activeShowPath; }
-    qint64 CaptureSource() const override { return lastCaptureSource; }
-    void SetCaptureSource(qint64 source) override { lastCaptureSource = source; }
+    QString Address() const override { return mIdentity.ipAddress; }
+    QString RunningShowPath() const override { return mIdentity.activeShowPath; }
+    qint64 CaptureSource() const override { return mIdentity.lastCaptureSource; }
+    void SetCaptureSource(qint64 source) override { mIdentity.lastCaptureSource = source; }
     const CmdContext &CommandContext() const override { return context; }
     const DeviceStatus &Status() const override { return *this; }
     // Status observers and the window each was registered with, same index. Read them; change them
@@ -392,6 +384,7 @@ private:
     void ShowMonitorWindow(MonitorWindow kind);
     void CloseMonitorWindows();
 
+    DeviceIdentity mIdentity;
     bool mLocalNetworkError = false;
     QTimer mRefreshTimer;
     // The failures of the two polls, each logged as it starts and ends.

@@ -59,39 +59,40 @@ bool Brevant::UpdateFromPingResponse(const QStringList &fields, qint64 interface
     }
     const auto text = [&](int i) { return fields.value(i); };
     const auto number = [&](int i) { return qint64(platform::LeadingInteger(fields.value(i))); };
+    DeviceIdentity &id = mIdentity;
     const auto one = [&](int i) { return fields.value(i) == QLatin1String("1"); };
-    serialNumber = text(0);
-    ipAddressA = text(1);
-    firmware = text(2);
-    deviceName = text(3);
-    subnetMaskA = text(4);
-    gateway = text(5);
-    dhcpA = one(6);
-    model = number(7);
-    time = text(9);
-    hasPassword = fields.value(10).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
-    if (model >= 4096) {
+    id.serialNumber = text(0);
+    id.ipAddressA = text(1);
+    id.firmware = text(2);
+    id.deviceName = text(3);
+    id.subnetMaskA = text(4);
+    id.gateway = text(5);
+    id.dhcpA = one(6);
+    id.model = number(7);
+    id.time = text(9);
+    id.hasPassword = fields.value(10).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    if (id.model >= 4096) {
         // Panels put their hardware address where controllers put the password flag.
-        macAddressA = text(10);
-        ipAddressB = text(11);
-        tag = number(12);
-        if (!isRemote)
-            ipAddress = ipAddressA;
+        id.macAddressA = text(10);
+        id.ipAddressB = text(11);
+        id.tag = number(12);
+        if (!id.isRemote)
+            id.ipAddress = id.ipAddressA;
         return true;
     }
-    activeShowPath = text(11);
-    phyCount = number(12);
-    interfaceCount = number(13);
-    ipAddressB = text(14);
-    subnetMaskB = text(15);
-    dhcpB = one(16);
-    macAddressA = text(17);
-    macAddressB = text(18);
-    pingInterface = interfaceNumber;
+    id.activeShowPath = text(11);
+    id.phyCount = number(12);
+    id.interfaceCount = number(13);
+    id.ipAddressB = text(14);
+    id.subnetMaskB = text(15);
+    id.dhcpB = one(16);
+    id.macAddressA = text(17);
+    id.macAddressB = text(18);
+    id.pingInterface = interfaceNumber;
     const bool viaB = interfaceNumber == 2;
-    if (!isRemote)
-        ipAddress = viaB ? ipAddressB : ipAddressA;
-    subnetMask = viaB ? subnetMaskB : subnetMaskA;
-    dhcp = viaB ? dhcpB : dhcpA;
+    if (!id.isRemote)
+        id.ipAddress = viaB ? id.ipAddressB : id.ipAddressA;
+    id.subnetMask = viaB ? id.subnetMaskB : id.subnetMaskA;
+    id.dhcp = viaB ? id.dhcpB : id.dhcpA;
     return true;
 }

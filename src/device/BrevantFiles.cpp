@@ -11,7 +11,7 @@
 
 bool Brevant::IsOffline() const
 {
-    return ipAddress.isEmpty();
+    return mIdentity.ipAddress.isEmpty();
 }
 
 ShowFiles &Brevant::Files()

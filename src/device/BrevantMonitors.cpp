@@ -37,7 +37,8 @@ void Brevant::ShowMonitorWindow(MonitorWindow kind)
     }
     static const char *const titles[] = {"CPU Info", "Front Panel", "Playbacks", "Stage", "System Clock",
                                          "System Log", "Timecode", "Variables", "Zones"};
-    window = factory.make(kind, this, QString::fromLatin1(titles[int(kind)]) + QStringLiteral(" (") + deviceName + u')');
+    window = factory.make(kind, this,
+                          QString::fromLatin1(titles[int(kind)]) + QStringLiteral(" (") + mIdentity.deviceName + u')');
     if (window) {
         mMonitorWindowMakers[int(kind)] = factory;
         window->installEventFilter(this);

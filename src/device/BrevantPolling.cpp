@@ -21,13 +21,13 @@ void Brevant::RefreshTimerAction()
 {
     if (mRefreshTimer.interval() < 100)
         mRefreshTimer.setInterval(3000);
-    if (platform::Polling::PauseCount() > 0 || IsOffline() || model < 100)
+    if (platform::Polling::PauseCount() > 0 || IsOffline() || mIdentity.model < 100)
         return;
     // A poll not sent (the same one still under way, or every connection busy) waits for the next tick.
     if (RequestCommandContext(this, 0) == RequestSent::NotSent)
-        qCDebug(lcDevice) << "command context poll of" << ipAddress << "not sent";
+        qCDebug(lcDevice) << "command context poll of" << mIdentity.ipAddress << "not sent";
     if (RequestSystemStatus(this, 0) == RequestSent::NotSent)
-        qCDebug(lcDevice) << "status poll of" << ipAddress << "not sent";
+        qCDebug(lcDevice) << "status poll of" << mIdentity.ipAddress << "not sent";
 }
 
 void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &, qint64 errorCode)
@@ -41,7 +41,7 @@ void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, c
         if (errorCode != kQuietPollError)
             failures.Failed(errorCode, QStringLiteral("poll %1 of %2 failed with %3")
                                            .arg(requestType)
-                                           .arg(ipAddress)
+                                           .arg(mIdentity.ipAddress)
                                            .arg(DeviceErrorLogText(errorCode)));
         mRefreshTimer.setInterval(3000);
         return;
@@ -60,8 +60,8 @@ void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, c
 void Brevant::ReceiveSystemStatus(const QByteArray &reply)
 {
     if (reply.size() != SystemStatus::kSize) {
-        qCWarning(lcDevice) << "status record of" << reply.size() << "bytes from" << ipAddress << "ignored; expected"
-                            << SystemStatus::kSize;
+        qCWarning(lcDevice) << "status record of" << reply.size() << "bytes from" << mIdentity.ipAddress
+                            << "ignored; expected" << SystemStatus::kSize;
         return;
     }
     setLocalNetworkError(false);

@@ -161,7 +161,7 @@ Brevant::ScriptTest Brevant::TestKelscript(const QString &text)
         case RequestSent::Declined:
             return ScriptTest::Lost;
         case RequestSent::NotSent:
-            qCWarning(lcDevice).noquote() << "Test of" << text << "on" << ipAddress << "not sent";
+            qCWarning(lcDevice).noquote() << "Test of" << text << "on" << mIdentity.ipAddress << "not sent";
             return ScriptTest::Lost;
         }
         return ScriptTest::Lost;

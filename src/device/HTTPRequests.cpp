@@ -49,7 +49,7 @@ QVHTTPSocket *HTTPRequests::NextAvailableSocket()
         // A connection released after its device has gone has no slot to give back.
         made->GiveBackTo([this, device = QPointer<Brevant>(&mDevice)](QVHTTPSocket *released) {
             if (device && !mPool.Give(released))
-                qCWarning(lcDevice) << "an HTTP connection that holds no slot of" << mDevice.ipAddress
+                qCWarning(lcDevice) << "an HTTP connection that holds no slot of" << mDevice.Address()
                                     << "was released";
         });
         return made;
@@ -58,7 +58,7 @@ QVHTTPSocket *HTTPRequests::NextAvailableSocket()
         QStringList urls;
         for (const QVHTTPSocket *busy : mPool.Slots())
             urls << DeviceHelpers::URLForLog(busy->mURL);
-        qCWarning(lcDevice) << "request to" << mDevice.ipAddress << "dropped: every HTTP connection is busy with"
+        qCWarning(lcDevice) << "request to" << mDevice.Address() << "dropped: every HTTP connection is busy with"
                             << urls;
     }
     return socket;
@@ -68,7 +68,7 @@ RequestSent HTTPRequests::Send(const QString &path, qint64 requestType, QVHTTPLi
                                const QVariant &userData, bool once)
 {
     if (!mDevice.IsReachable()) {
-        qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(path) << "to" << mDevice.ipAddress
+        qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(path) << "to" << mDevice.Address()
                                     << "not sent: the device is on no network of this computer";
         // Without a listener nobody has heard of it: the caller says so.
         if (!listener)
@@ -76,7 +76,7 @@ RequestSent HTTPRequests::Send(const QString &path, qint64 requestType, QVHTTPLi
         mDeclined.Answer(listener, requestType, userData, RequestOutcome::TransportFailure(TransportCodes::TimedOut));
         return RequestSent::Declined;
     }
-    const QString url = QStringLiteral("http://") + mDevice.ipAddress + path;
+    const QString url = QStringLiteral("http://") + mDevice.Address() + path;
     if (once && IsURLInQueue(url)) {
         qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(url) << "not sent: the same one is still under way";
         return RequestSent::NotSent;
@@ -106,7 +106,7 @@ RequestSent HTTPRequests::UploadFirmware(const QString &imageFile, QVHTTPListene
         return RequestSent::NotSent;
     // The watch is the device's child: a change of the device's inactivity reaches the uploads under way.
     auto *watch = new FirmwareUploadWatch(socket, listener, mDevice.uploadInactivityMs, &mDevice);
-    if (!socket->UploadFormData(QStringLiteral("http://") + mDevice.ipAddress + QStringLiteral("/cgi-bin/qvupload.cgi"),
+    if (!socket->UploadFormData(QStringLiteral("http://") + mDevice.Address() + QStringLiteral("/cgi-bin/qvupload.cgi"),
                                 QStringLiteral("qvfile"), QFileInfo(imageFile).fileName(), data, watch)) {
         delete watch;
         return RequestSent::NotSent;

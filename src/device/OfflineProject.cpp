@@ -304,7 +304,7 @@ bool OfflineProject::DeletePath(const QString &showPath, const QString &path, QV
         failure = DeviceCodes::Forbidden;
     if (failure)
         qCWarning(lcOffline) << "could not delete" << full << "code" << failure;
-    Answer(listener, failure, path, DeviceCodes::Ack::Deleted, userData, true);
+    Answer(listener, failure, path, DeviceCodes::Ack::Deleted, userData);
     return true;
 }
 
@@ -497,7 +497,7 @@ bool OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
         const qint64 code = file.exists() ? DeviceCodes::Forbidden : DeviceCodes::NotFound;
         qCWarning(lcOffline) << "could not load the show object" << file.fileName() << "code" << code;
-        Answer(listener, code, path, 0, userData, true);
+        Answer(listener, code, path, 0, userData);
         return true;
     }
     QByteArray record;
@@ -514,16 +514,14 @@ bool OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr
     }
     if (!read) {
         qCWarning(lcOffline) << "could not read the show object" << file.fileName();
-        Answer(listener, DeviceCodes::Forbidden, path, 0, userData, true);
+        Answer(listener, DeviceCodes::Forbidden, path, 0, userData);
         return true;
     }
-    resource->StringValue(record);
-    Queue(
-        listener, path,
-        [resource, userData](QVWebDAVListener &target) {
-            target.FILE_ReceiveObjectData(QVariant::fromValue(resource), userData);
-        },
-        {}, true);
+    // The object takes its bytes when its answer goes, as a controller's do when they arrive.
+    Queue(listener, path, [resource, record, userData](QVWebDAVListener &target) {
+        resource->StringValue(record);
+        target.FILE_ReceiveObjectData(QVariant::fromValue(resource), userData);
+    });
     return true;
 }
 
@@ -637,29 +635,19 @@ bool OfflineProject::MoveThenStoreRanged(const QString &oldFile, const QString &
 // ---- Replies after the call
 
 void OfflineProject::Answer(QVWebDAVListener *listener, qint64 failure, const QString &path, qint64 ack,
-                            const QVariant &userData, bool later)
+                            const QVariant &userData)
 {
-    Queue(
-        listener, path,
-        [failure, path, ack, userData](QVWebDAVListener &target) {
-            if (failure)
-                target.FILE_ReceiveError(failure, path, userData);
-            else
-                target.FILE_ReceiveACK(path, ack, userData);
-        },
-        {}, later);
+    Queue(listener, path, [failure, path, ack, userData](QVWebDAVListener &target) {
+        if (failure)
+            target.FILE_ReceiveError(failure, path, userData);
+        else
+            target.FILE_ReceiveACK(path, ack, userData);
+    });
 }
 
 void OfflineProject::Queue(QVWebDAVListener *listener, const QString &path,
-                           std::function<void(QVWebDAVListener &)> deliver, std::function<void()> work, bool later)
+                           std::function<void(QVWebDAVListener &)> deliver, std::function<void()> work)
 {
-    if (!later) {
-        if (work)
-            work();
-        if (QVWebDAVListener *target = ListenerPointer<QVWebDAVListener>(listener).get())
-            deliver(*target);
-        return;
-    }
     mReplies.push_back({ListenerPointer<QVWebDAVListener>(listener), path, std::move(deliver), std::move(work)});
     ++sPendingReplies;
     if (!mDelivery.isActive())

@@ -19,9 +19,9 @@ class Resource;
 // error codes (409 for a store into a missing folder, 403 for a refusal, 404 for a missing source).
 // Two differ on purpose: a missing folder lists as an empty one, and a new folder is made with any
 // missing above it, an existing one acknowledged.
-// Every request's listener hears exactly once (a listing: its items and its end). Deletes and loads
-// of show objects answer later, from the event loop, in the order they were asked; the others inside
-// the call.
+// The work is done inside the call (a move: as its answer goes); every reply waits for the event loop
+// and goes in the order the requests were made, exactly one final reply each (a listing: its items,
+// then its end).
 class OfflineProject : public QObject, public ShowFiles {
     Q_OBJECT
 public:
@@ -83,12 +83,10 @@ private:
         // Work done just before the answer goes, whether or not its listener is still there.
         std::function<void()> work;
     };
-    // later: from the event loop, in order; otherwise inside the call.
     void Queue(QVWebDAVListener *listener, const QString &path, std::function<void(QVWebDAVListener &)> deliver,
-               std::function<void()> work = {}, bool later = false);
+               std::function<void()> work = {});
     // The acknowledgement, or the failure's code.
-    void Answer(QVWebDAVListener *listener, qint64 failure, const QString &path, qint64 ack, const QVariant &userData,
-                bool later = false);
+    void Answer(QVWebDAVListener *listener, qint64 failure, const QString &path, qint64 ack, const QVariant &userData);
     void DeliverReplies();
     bool ReadRange(const QString &file, qint64 start, qint64 length, QByteArray &bytes) const;
     bool WriteRangeInPlace(const QString &file, qint64 at, const QByteArray &record) const;

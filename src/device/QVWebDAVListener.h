@@ -7,7 +7,8 @@
 
 // Receives the replies to file requests, from a controller's WebDAV tree or an offline project.
 // A request ends in exactly one final reply (an acknowledgement, an error, object data or a
-// listing's end); a listing's entries come before its end.
+// listing's end), always from the event loop after the request call has returned; a listing's
+// entries come before its end.
 // Implementers are QObjects: the transport keeps them as QPointer and drops a reply whose listener is gone.
 // Object data is a QByteArray for a plain file, or the std::shared_ptr<Resource> that was asked for.
 // Replies arrive from socket and timer callbacks: a listener that must ask the user (a password

@@ -60,8 +60,8 @@ bool FillShowObject(const QVariant &target, const QByteArray &bytes)
 QVWebDAVSocket::QVWebDAVSocket(Brevant *device, const QString &showPath) : mPrefix(showPath), mBrevant(device)
 {
     Q_ASSERT(device);
-    if (device && device->httpAuthCache.isEmpty())
-        device->httpAuthCache = QString::fromLatin1(QByteArray("admin:").toBase64());
+    if (device)
+        device->CredentialDefaulted();
     mTimeoutTimer.setSingleShot(true);
     connect(&mTimeoutTimer, &QTimer::timeout, this, &QVWebDAVSocket::TimeoutAction);
     connect(this, &QTcpSocket::connected, this, &QVWebDAVSocket::Event_Connected);
@@ -84,7 +84,7 @@ void QVWebDAVSocket::BeginNewRequest()
 
 QByteArray QVWebDAVSocket::MakePath(const QString &path) const
 {
-    const QString address = mBrevant ? mBrevant->ipAddress : QString();
+    const QString address = mBrevant ? mBrevant->Address() : QString();
     // A show's settings file is named from the show's root ("/show.cfg"): one slash joins them.
     const bool joined = mPrefix.endsWith(u'/') && path.startsWith(u'/');
     return address.toUtf8()
@@ -237,7 +237,7 @@ void QVWebDAVSocket::Event_Connected()
 void QVWebDAVSocket::WriteRequestPacket()
 {
     // The credentials are those the device holds now, not when the request was made.
-    const QString auth = mBrevant ? mBrevant->httpAuthCache : QString();
+    const QString auth = mBrevant ? mBrevant->Identity().httpAuthCache : QString();
     if (!auth.isEmpty())
         mRequestHeaders.SetHeader("Authorization", "Basic " + auth.toUtf8());
     else
@@ -400,11 +400,11 @@ void QVWebDAVSocket::DispatchStatus()
         // The listener hears first, so a password prompt it opens still sees the earlier failures.
         HandleHTTPError(TransportCodes::Unauthorized);
         if (mBrevant)
-            mBrevant->authFailCount += 1;
+            mBrevant->CredentialRefused();
         Release();
     } else if (status >= 200 && status <= 207) {
         if (mBrevant)
-            mBrevant->authFailCount = 0;
+            mBrevant->CredentialAccepted();
         mReply.BeginBody(bytesAvailable() > 0);
         const HTTPReplyReader::Framing framing = mReply.BodyFraming();
         if (mReply.CurrentStage() == HTTPReplyReader::Stage::Body

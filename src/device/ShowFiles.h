@@ -13,8 +13,10 @@ class Resource;
 // controller's WebDAV server would: the same acknowledgement types, the same error codes (404 for a
 // missing source, 409 for a store into a missing folder, 403 for a refusal).
 // True when the request was taken: its listener then hears exactly one final reply (a listing: its
-// items, then an empty path); see each transport for when. False when it could not be taken (no free
-// connection): the listener hears nothing and the caller reports it.
+// items, then an empty path), from the event loop, never before the call has returned, and the
+// replies of one transport come in the order the requests were made where the requests themselves
+// wait on each other. False when it could not be taken (no free connection): the listener hears
+// nothing and the caller reports it.
 class ShowFiles {
 public:
     virtual ~ShowFiles() = default;

@@ -41,7 +41,7 @@ QVWebDAVSocket *WebDAVShowFiles::NextAvailableSocket(const QString &showPath)
         // A connection released after its device has gone has no slot to give back.
         made->GiveBackTo([this, device = QPointer<Brevant>(&mDevice)](QVWebDAVSocket *released) {
             if (device && !mPool.Give(released))
-                qCWarning(lcDevice) << "a WebDAV connection that holds no slot of" << mDevice.ipAddress
+                qCWarning(lcDevice) << "a WebDAV connection that holds no slot of" << mDevice.Address()
                                     << "was released";
         });
         return made;
@@ -52,7 +52,7 @@ QVWebDAVSocket *WebDAVShowFiles::SocketForRequest(const QString &showPath)
 {
     QVWebDAVSocket *socket = NextAvailableSocket(showPath);
     if (!socket)
-        qCWarning(lcDevice) << "file request to" << mDevice.ipAddress << "dropped: every WebDAV connection is busy";
+        qCWarning(lcDevice) << "file request to" << mDevice.Address() << "dropped: every WebDAV connection is busy";
     return socket;
 }
 

@@ -141,8 +141,13 @@ void ObjectStore::Succeed()
     mDone = true;
     if (const QVResourceListRowDataPtr record = mRecord.lock()) {
         record->unstored = false;
-        if (mResource)
+        if (mResource) {
             record->resCopy = mResource->Clone();
+            // The device now holds the row's own object: there is nothing to read back. A load
+            // skipped while the store was under way would otherwise leave the row waiting for ever.
+            if (record->res == mResource)
+                record->dirty = false;
+        }
     }
     if (followUp)
         followUp();

@@ -118,10 +118,9 @@ void QVConfigEditorPanel::ApplyChanges()
         };
     }
     store->failed = [this, generation, backup](qint64) { StoreFailed(generation, backup); };
-    mStoreFailedDuringRequest = false;
-    // A store no connection took, or one an offline project failed inside the call, leaves the
-    // edits as they are; the user has been told.
-    if (!store->StoreFile(path, text) || mStoreFailedDuringRequest)
+    // A store no connection took leaves the edits as they are; the user has been told. One that
+    // fails later marks them again (StoreFailed).
+    if (!store->StoreFile(path, text))
         return;
     configBackup = TreeFrom(text);
     touched(false);
@@ -175,7 +174,6 @@ void QVConfigEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &err
 
 void QVConfigEditorPanel::StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup)
 {
-    mStoreFailedDuringRequest = true;
     touched(true);
     // Revert goes back to what the device still holds, unless a later store has moved it on.
     if (generation == mStoreGeneration)

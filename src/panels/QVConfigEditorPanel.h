@@ -58,7 +58,6 @@ private:
     ConfigRefusal::Refusals mRefusals;
     // Why the last text loaded stopped short; such a tree lacks whatever followed and is never stored.
     QString mReadError;
-    bool mStoreFailedDuringRequest = false;
     // Counts the stores, so that a late failure of an older one leaves a newer backup alone.
     qint64 mStoreGeneration = 0;
     // A closed panel waits for its deletion; replies that still arrive are dropped.

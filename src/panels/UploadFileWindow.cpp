@@ -86,7 +86,7 @@ void UploadFileWindow::AddDirectoryToQueue(const QString &localPath, const QStri
 void UploadFileWindow::ShowModal()
 {
     mProgress->setRange(0, int(std::max<qsizetype>(0, mSteps.size() - 1)));
-    mStatus->setText("Starting upload of files to '" + (mBrevant ? mBrevant->deviceName : QString()) + "'.");
+    mStatus->setText("Starting upload of files to '" + (mBrevant ? mBrevant->Identity().deviceName : QString()) + "'.");
     for (qsizetype i = 0; i < mSteps.size(); ++i) {
         mRun->Append(mSteps[i].devicePath, [this, i](const StepSequence::Step &step) {
             mCurrent = i;

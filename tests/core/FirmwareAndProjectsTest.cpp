@@ -17,7 +17,10 @@ using namespace BrevantDeviceExtensions;
 namespace {
 
 struct FakeDevice {
-    qint64 model = 0;
+    struct Known {
+        qint64 model = 0;
+    } known;
+    const Known &Identity() const { return known; }
 };
 
 void WriteFile(const QString &path, const QByteArray &content = "x")
@@ -88,8 +91,8 @@ TEST(DeviceModels, Generations)
     EXPECT_TRUE(IsTessel(4096));
     EXPECT_FALSE(IsTessel(4095));
 
-    FakeDevice second{0xA0};
-    FakeDevice panel{4112};
+    FakeDevice second{{0xA0}};
+    FakeDevice panel{{4112}};
     EXPECT_TRUE(IsBrevant2(&second));
     EXPECT_FALSE(IsTessel(&second));
     EXPECT_TRUE(IsTessel(std::make_shared<FakeDevice>(panel)));

@@ -160,6 +160,7 @@ protected:
     {
         listener.calls.clear();
         ASSERT_TRUE(project.StoreResource(show, object, &listener, userData));
+        ASSERT_TRUE(listener.calls.isEmpty()) << "answered inside the call";
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && project.PendingReplies() == 0; }));
     }
     QTemporaryDir dir;
@@ -173,10 +174,7 @@ TEST_F(CueRangeFiles, OfflineACueIsReadByItsRangeAndMatchesTheControllersRecord)
 {
     WebDAVServer server;
     ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
-    Brevant device;
-    device.ipAddress = server.Address();
-    device.isRemote = true;
-    device.model = -1;
+    Brevant device(DeviceIdentity::AddedByAddress(server.Address()));
 
     struct Case {
         const char *what;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "IdentitySetup.h"
 #include "PostedCalls.h"
 #include "RawServer.h"
 #include "RecordingListener.h"
@@ -40,20 +41,28 @@ protected:
         show = dir.path() + "/Demo/";
         QDir().mkpath(show);
     }
+    // Every reply the project owes has come: count calls in all, none of them inside a call.
+    bool Answered(qsizetype count)
+    {
+        return waitUntil([&] { return listener.calls.size() >= count && project.PendingOfflineReplies() == 0; });
+    }
     QTemporaryDir dir;
     QString show;
     Brevant project; // no address: an offline project
     RecordingListener listener;
 };
 
-TEST_F(OfflineProjectFiles, ListsAFolderInsideTheCallEndingWithAnEmptyPath)
+TEST_F(OfflineProjectFiles, ListsAFolderAfterTheCallEndingWithAnEmptyPath)
 {
     EXPECT_TRUE(project.GetDirectoryListingFromPath(show, "cues/", &listener, 1));
+    EXPECT_TRUE(listener.calls.isEmpty()) << "nothing is listed inside the call";
+    ASSERT_TRUE(Answered(2));
     ASSERT_EQ(listener.calls.size(), 2) << "a missing folder gives its own entry and the end";
     QDir().mkpath(show + "cues/sub");
     Write(show + "cues/1.cue", "abc");
     listener.calls.clear();
     EXPECT_TRUE(project.GetDirectoryListingFromPath(show, "cues/", &listener, 1));
+    ASSERT_TRUE(Answered(4));
     ASSERT_EQ(listener.calls.size(), 4);
     EXPECT_EQ(listener.calls[0].path, "cues/");
     EXPECT_TRUE(listener.calls[0].isFolder);
@@ -74,6 +83,7 @@ TEST_F(OfflineProjectFiles, AListingOfAFileReportsThatFileNotAFolder)
     QDir().mkpath(show + "audio");
     Write(show + "audio/a b#é.wav", "12345");
     EXPECT_TRUE(project.GetDirectoryListingFromPath(show, "audio/a b#é.wav", &listener, 2));
+    ASSERT_TRUE(Answered(2));
     ASSERT_EQ(listener.calls.size(), 2);
     EXPECT_EQ(listener.calls[0].path, "audio/a b#é.wav");
     EXPECT_FALSE(listener.calls[0].isFolder);
@@ -89,6 +99,8 @@ TEST_F(OfflineProjectFiles, AListingOfAShowFolderThatIsGoneIsReportedUpwardWitho
     QObject::connect(&project, &Brevant::ShowFolderGone, [&](const QString &path) { gone << path; });
     const qsizetype messages = ScriptedUi::Instance().calls.size();
     EXPECT_TRUE(project.GetDirectoryListingFromPath(show, "cues/", &listener, 9));
+    EXPECT_TRUE(gone.isEmpty()) << "the window hears of it from the event loop, not inside the call";
+    ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(listener.calls[0].code, DeviceCodes::ShowFolderGone);
@@ -97,9 +109,11 @@ TEST_F(OfflineProjectFiles, AListingOfAShowFolderThatIsGoneIsReportedUpwardWitho
     EXPECT_EQ(ScriptedUi::Instance().calls.size(), messages) << "the device layer never asks the user";
 }
 
-TEST_F(OfflineProjectFiles, LoadsAndStoresInsideTheCall)
+TEST_F(OfflineProjectFiles, LoadsAndStoresAfterTheCall)
 {
     EXPECT_TRUE(project.RequestLoadFile(show, "show.cfg", &listener, 2));
+    EXPECT_TRUE(listener.calls.isEmpty());
+    ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(listener.calls[0].code, 404);
@@ -108,6 +122,8 @@ TEST_F(OfflineProjectFiles, LoadsAndStoresInsideTheCall)
     Write(show + "show.cfg", "a much longer old configuration");
     listener.calls.clear();
     EXPECT_TRUE(project.RequestStoreFile(show, "show.cfg", "short", &listener, 3));
+    EXPECT_TRUE(listener.calls.isEmpty());
+    ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(listener.calls[0].code, 4);
@@ -115,23 +131,27 @@ TEST_F(OfflineProjectFiles, LoadsAndStoresInsideTheCall)
 
     listener.calls.clear();
     EXPECT_TRUE(project.RequestLoadFile(show, "show.cfg", &listener, 4));
+    ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].data.toByteArray(), "short");
 
     listener.calls.clear();
     EXPECT_TRUE(project.RequestStoreFile(show, "missing/x.cfg", "x", &listener, 5));
+    ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error") << "a store into a missing folder is reported";
     EXPECT_EQ(listener.calls[0].code, 409);
 }
 
-TEST_F(OfflineProjectFiles, CreatesCopiesAndMovesInsideTheCall)
+TEST_F(OfflineProjectFiles, CreatesCopiesAndMovesAnsweringInTheOrderAsked)
 {
     EXPECT_TRUE(project.RequestCreateDirectory(show, "stations/1/", &listener, {}));
     EXPECT_TRUE(QFileInfo(show + "stations/1").isDir());
     Write(show + "a.mac", "A");
     EXPECT_TRUE(project.RequestCopyFile(show, "a.mac", "b.mac", &listener, {}));
     EXPECT_TRUE(project.RequestMoveFile(show, "b.mac", "c.mac", &listener, {}));
+    EXPECT_TRUE(listener.calls.isEmpty());
+    ASSERT_TRUE(Answered(3));
     ASSERT_EQ(listener.calls.size(), 3);
     EXPECT_EQ(listener.calls[0].code, 1);
     EXPECT_EQ(listener.calls[1].code, 5);
@@ -186,6 +206,7 @@ TEST_F(OfflineProjectFiles, ACopyNeverFollowsLinks)
     Write(show + "dst/stale.txt", "replaced by the copy");
 
     ASSERT_TRUE(project.RequestCopyFile(show, "src/", "dst/", &listener, 1));
+    ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(listener.calls[0].code, 5);
@@ -202,6 +223,7 @@ TEST_F(OfflineProjectFiles, ACopyNeverFollowsLinks)
     // A link itself as the source is copied as a link too.
     listener.calls.clear();
     ASSERT_TRUE(project.RequestCopyFile(show, "src/outside", "linked", &listener, 2));
+    ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].code, 5);
     EXPECT_TRUE(QFileInfo(show + "linked").isSymLink());
@@ -253,15 +275,21 @@ TEST_F(OfflineProjectFiles, DeletesAreAcknowledgedLaterInTheOrderOfTheRequests)
     EXPECT_TRUE(listener.calls.isEmpty()) << "a delete is acknowledged after the call";
     EXPECT_FALSE(QFile::exists(show + "1.mac"));
     EXPECT_TRUE(project.RequestDeletePath(show, "folder/", &listener, 2));
-    EXPECT_TRUE(listener.calls.isEmpty()) << "a second delete does not hurry the first one's reply";
     EXPECT_TRUE(project.RequestStoreFile(show, "s.cfg", "s", &listener, 3));
-    ASSERT_EQ(listener.calls.size(), 1);
-    EXPECT_EQ(listener.calls[0].userData, QVariant(3)) << "a store is acknowledged at once, before the pending deletes";
-    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 3; }));
+    EXPECT_TRUE(project.RequestDeletePath(show, "never/there", &listener, 4));
+    EXPECT_TRUE(listener.calls.isEmpty());
+    ASSERT_TRUE(Answered(4));
+    ASSERT_EQ(listener.calls.size(), 4);
+    QList<int> order;
+    for (const auto &c : listener.calls)
+        order << c.userData.toInt();
+    EXPECT_EQ(order, QList<int>({1, 2, 3, 4})) << "in the order asked";
+    EXPECT_EQ(listener.calls[0].code, 2);
+    EXPECT_EQ(listener.calls[0].path, "1.mac");
     EXPECT_EQ(listener.calls[1].code, 2);
-    EXPECT_EQ(listener.calls[1].path, "1.mac");
-    EXPECT_EQ(listener.calls[2].code, 2);
-    EXPECT_EQ(listener.calls[2].path, "folder/");
+    EXPECT_EQ(listener.calls[1].path, "folder/");
+    EXPECT_EQ(listener.calls[3].kind, "ack") << "what is not there is as good as deleted";
+    EXPECT_EQ(listener.calls[3].code, 2);
     EXPECT_FALSE(QFileInfo::exists(show + "folder"));
 }
 
@@ -281,6 +309,7 @@ TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
     auto macro = std::make_shared<TestObject>(3);
     macro->record = "new";
     EXPECT_TRUE(project.RequestStoreResource(show, macro, &listener, 1));
+    ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].path, "macros/3.mac");
     EXPECT_EQ(Read(show + "macros/3.mac"), "new");
@@ -288,6 +317,7 @@ TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
     macro->newResID = 4;
     listener.calls.clear();
     EXPECT_TRUE(project.RequestStoreResource(show, macro, &listener, 2));
+    ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].code, 4);
     EXPECT_EQ(listener.calls[0].path, "macros/4.mac");
@@ -301,6 +331,7 @@ TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
     listener.calls.clear();
     EXPECT_TRUE(project.RequestStoreResource(show, macro, &listener, 3));
     EXPECT_EQ(Read(show + "macros/4.mac"), "new");
+    ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].path, "macros/4.mac");
 
@@ -323,8 +354,9 @@ TEST_F(OfflineProjectFiles, LoadsAShowObjectAfterTheCallReturns)
     auto cue = std::make_shared<TestObject>(2, ::Range(0, 10));
     EXPECT_TRUE(project.RequestLoadResource(show, cue, &listener, 2));
     EXPECT_TRUE(listener.calls.isEmpty());
+    EXPECT_TRUE(cue->record.isEmpty()) << "the object takes its bytes with its answer";
+    ASSERT_TRUE(Answered(1));
     EXPECT_EQ(cue->record, "0123456789") << "offline too a ranged object reads its range only";
-    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(listener.calls[0].data.value<std::shared_ptr<Resource>>(), cue);
     EXPECT_EQ(listener.calls[0].userData, QVariant(2));
 }
@@ -334,9 +366,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        device.ipAddress = server.Address();
-        device.isRemote = true;
-        device.model = -1;
+        DeviceIdentity &identity = SetUpIdentity(device);
+        identity.ipAddress = server.Address();
+        identity.isRemote = true;
+        identity.model = -1;
         server.MakeFolder("shows/Demo/macros");
     }
     bool Settled(qsizetype calls)
@@ -422,10 +455,7 @@ class StoresUnderWay : public testing::Test {
 protected:
     std::shared_ptr<Brevant> Device()
     {
-        auto device = Brevant::MakeShared();
-        device->ipAddress = silent.Address();
-        device->isRemote = true;
-        device->model = -1;
+        auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(silent.Address()));
         return device;
     }
     std::shared_ptr<TestObject> Renumbered(std::optional<::Range> range = std::nullopt)

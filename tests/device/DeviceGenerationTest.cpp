@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "IdentitySetup.h"
 #include "core/BrevantDeviceExtensions.h"
 #include "device/Brevant.h"
 
@@ -9,10 +10,10 @@
 TEST(DeviceGeneration, ReadsTheDeviceModel)
 {
     auto device = std::make_shared<Brevant>();
-    device->model = 0xB0;
+    SetUpIdentity(device).model = 0xB0;
     EXPECT_TRUE(BrevantDeviceExtensions::IsBrevant2(device));
     EXPECT_FALSE(BrevantDeviceExtensions::IsTessel(device.get()));
-    device->model = 4112;
+    SetUpIdentity(device).model = 4112;
     EXPECT_TRUE(BrevantDeviceExtensions::IsTessel(QPointer<Brevant>(device.get())));
     EXPECT_FALSE(BrevantDeviceExtensions::IsBrevant2(std::shared_ptr<Brevant>()));
     EXPECT_FALSE(BrevantDeviceExtensions::IsTessel(QPointer<Brevant>()));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "RecordingListener.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
@@ -15,10 +16,11 @@ namespace {
 
 std::unique_ptr<Brevant> DeviceAt(const QString &address, qint64 model = -1)
 {
-    auto device = std::make_unique<Brevant>();
-    device->ipAddress = address;
-    device->isRemote = true;
-    device->model = model;
+    DeviceIdentity identity;
+    identity.ipAddress = address;
+    identity.isRemote = true;
+    identity.model = model;
+    auto device = std::make_unique<Brevant>(identity);
     return device;
 }
 
@@ -131,9 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DeviceRequestsUnreachable, AnswerWith110AfterReturningAndSendNothing)
 {
-    Brevant device;
-    device.ipAddress = QStringLiteral("192.0.2.77"); // on no subnet of this computer
-    device.model = -1;
+    DeviceIdentity identity;
+    identity.ipAddress = QStringLiteral("192.0.2.77"); // on no subnet of this computer
+    identity.model = -1;
+    Brevant device(identity);
     RecordingListener listener;
     EXPECT_EQ(device.RequestRecordStreamInfo(&listener), RequestSent::Declined);
     EXPECT_EQ(device.SendKelscript("GO", &listener, "x"), RequestSent::Declined);
@@ -199,12 +202,13 @@ TEST(DeviceRequestsOffline, ADequeuedListenerHearsNothingOfItsDeclinedRequests)
 
 TEST(DeviceReachability, ALoopbackDeviceIsOnTheSubnetOfThisComputer)
 {
-    Brevant device;
-    device.ipAddress = QStringLiteral("127.0.0.1");
+    DeviceIdentity identity;
+    identity.ipAddress = QStringLiteral("127.0.0.1");
+    Brevant device(identity);
     EXPECT_TRUE(device.IsReachable());
-    device.ipAddress = QStringLiteral("192.0.2.1");
+    SetUpIdentity(device).ipAddress = QStringLiteral("192.0.2.1");
     EXPECT_FALSE(device.IsReachable());
-    device.isRemote = true;
+    SetUpIdentity(device).isRemote = true;
     EXPECT_TRUE(device.IsReachable());
 }
 
@@ -299,7 +303,7 @@ TEST_F(DeviceRequests, ARefusedConnectionIsAnError)
         probe.listen(QHostAddress::LocalHost, 0);
         port = probe.serverPort();
     }
-    device->ipAddress = QStringLiteral("127.0.0.1:%1").arg(port);
+    SetUpIdentity(device).ipAddress = QStringLiteral("127.0.0.1:%1").arg(port);
     ASSERT_EQ(device->RequestDMXInput(&listener, 3), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
     EXPECT_EQ(listener.calls[0].errorCode, 102);
@@ -402,27 +406,28 @@ TEST(PingReply, FillsTheDeviceByModelLayout)
                                    .split('|');
     Brevant device;
     device.UpdateFromPingResponse(fields, 2);
-    EXPECT_EQ(device.serialNumber, "SN1");
-    EXPECT_EQ(device.model, 256);
-    EXPECT_TRUE(device.hasPassword);
-    EXPECT_EQ(device.activeShowPath, "shows/Demo/");
-    EXPECT_EQ(device.ipAddress, "192.168.1.20");
-    EXPECT_EQ(device.subnetMask, "255.255.255.0");
-    EXPECT_FALSE(device.dhcp);
-    EXPECT_EQ(device.pingInterface, 2);
+    EXPECT_EQ(device.Identity().serialNumber, "SN1");
+    EXPECT_EQ(device.Identity().model, 256);
+    EXPECT_TRUE(device.Identity().hasPassword);
+    EXPECT_EQ(device.Identity().activeShowPath, "shows/Demo/");
+    EXPECT_EQ(device.Identity().ipAddress, "192.168.1.20");
+    EXPECT_EQ(device.Identity().subnetMask, "255.255.255.0");
+    EXPECT_FALSE(device.Identity().dhcp);
+    EXPECT_EQ(device.Identity().pingInterface, 2);
     device.UpdateFromPingResponse(fields, 1);
-    EXPECT_EQ(device.ipAddress, "10.0.0.5");
-    EXPECT_TRUE(device.dhcp);
+    EXPECT_EQ(device.Identity().ipAddress, "10.0.0.5");
+    EXPECT_TRUE(device.Identity().dhcp);
 
-    Brevant panel;
-    panel.isRemote = true;
-    panel.ipAddress = "host:8080";
+    DeviceIdentity panelIdentity;
+    panelIdentity.ipAddress = "host:8080";
+    panelIdentity.isRemote = true;
+    Brevant panel(panelIdentity);
     panel.UpdateFromPingResponse(QString("SN2|10.0.0.9|1.0|Panel|255.0.0.0|10.0.0.1|0|4096|x|t|aa:bb|10.0.0.5|3")
                                      .split('|'),
                                  0);
-    EXPECT_EQ(panel.tag, 3);
-    EXPECT_EQ(panel.ipAddressB, "10.0.0.5");
-    EXPECT_EQ(panel.ipAddress, "host:8080") << "a remote device keeps the address it was added by";
+    EXPECT_EQ(panel.Identity().tag, 3);
+    EXPECT_EQ(panel.Identity().ipAddressB, "10.0.0.5");
+    EXPECT_EQ(panel.Identity().ipAddress, "host:8080") << "a remote device keeps the address it was added by";
 }
 
 } // namespace

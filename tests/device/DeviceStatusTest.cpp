@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "LogCapture.h"
 #include "RecordingListener.h"
 #include "WaitUntil.h"
@@ -61,9 +62,10 @@ protected:
     std::unique_ptr<TickedBrevant> Device(qint64 model)
     {
         auto device = std::make_unique<TickedBrevant>();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = model;
+        DeviceIdentity &identity = SetUpIdentity(device);
+        identity.ipAddress = fake.Address();
+        identity.isRemote = true;
+        identity.model = model;
         return device;
     }
     FakeDevice fake;

@@ -41,14 +41,15 @@ TEST(DiscoveryReply, TheInterfaceChoosesTheEffectiveSettings)
         {0, true, {"host:8080", "255.0.0.0", true, 0}},
     };
     for (const Case &c : cases) {
-        Brevant device;
-        device.isRemote = c.remote;
-        device.ipAddress = "host:8080";
+        DeviceIdentity identity;
+        identity.ipAddress = "host:8080";
+        identity.isRemote = c.remote;
+        Brevant device(identity);
         ASSERT_TRUE(device.UpdateFromPingResponse(Fields(kController), c.interfaceNumber));
-        EXPECT_EQ(device.ipAddress, c.expected.ipAddress) << c.interfaceNumber << c.remote;
-        EXPECT_EQ(device.subnetMask, c.expected.subnetMask) << c.interfaceNumber << c.remote;
-        EXPECT_EQ(device.dhcp, c.expected.dhcp) << c.interfaceNumber << c.remote;
-        EXPECT_EQ(device.pingInterface, c.expected.pingInterface);
+        EXPECT_EQ(device.Identity().ipAddress, c.expected.ipAddress) << c.interfaceNumber << c.remote;
+        EXPECT_EQ(device.Identity().subnetMask, c.expected.subnetMask) << c.interfaceNumber << c.remote;
+        EXPECT_EQ(device.Identity().dhcp, c.expected.dhcp) << c.interfaceNumber << c.remote;
+        EXPECT_EQ(device.Identity().pingInterface, c.expected.pingInterface);
     }
 }
 
@@ -56,24 +57,24 @@ TEST(DiscoveryReply, EveryFieldOfAControllerLine)
 {
     Brevant device;
     ASSERT_TRUE(device.UpdateFromPingResponse(Fields(kController + "|extra|fields"), 0));
-    EXPECT_EQ(device.serialNumber, "SN1");
-    EXPECT_EQ(device.ipAddressA, "10.0.0.5");
-    EXPECT_EQ(device.firmware, "3.1.5");
-    EXPECT_EQ(device.deviceName, "Box");
-    EXPECT_EQ(device.subnetMaskA, "255.0.0.0");
-    EXPECT_EQ(device.gateway, "10.0.0.1");
-    EXPECT_TRUE(device.dhcpA);
-    EXPECT_EQ(device.model, 256);
-    EXPECT_EQ(device.time, "12:00");
-    EXPECT_TRUE(device.hasPassword) << "the password flag takes y as well as Y";
-    EXPECT_EQ(device.activeShowPath, "shows/Demo/");
-    EXPECT_EQ(device.phyCount, 2);
-    EXPECT_EQ(device.interfaceCount, 2);
-    EXPECT_EQ(device.ipAddressB, "192.168.1.20");
-    EXPECT_EQ(device.subnetMaskB, "255.255.255.0");
-    EXPECT_FALSE(device.dhcpB);
-    EXPECT_EQ(device.macAddressA, "aa:bb");
-    EXPECT_EQ(device.macAddressB, "cc:dd");
+    EXPECT_EQ(device.Identity().serialNumber, "SN1");
+    EXPECT_EQ(device.Identity().ipAddressA, "10.0.0.5");
+    EXPECT_EQ(device.Identity().firmware, "3.1.5");
+    EXPECT_EQ(device.Identity().deviceName, "Box");
+    EXPECT_EQ(device.Identity().subnetMaskA, "255.0.0.0");
+    EXPECT_EQ(device.Identity().gateway, "10.0.0.1");
+    EXPECT_TRUE(device.Identity().dhcpA);
+    EXPECT_EQ(device.Identity().model, 256);
+    EXPECT_EQ(device.Identity().time, "12:00");
+    EXPECT_TRUE(device.Identity().hasPassword) << "the password flag takes y as well as Y";
+    EXPECT_EQ(device.Identity().activeShowPath, "shows/Demo/");
+    EXPECT_EQ(device.Identity().phyCount, 2);
+    EXPECT_EQ(device.Identity().interfaceCount, 2);
+    EXPECT_EQ(device.Identity().ipAddressB, "192.168.1.20");
+    EXPECT_EQ(device.Identity().subnetMaskB, "255.255.255.0");
+    EXPECT_FALSE(device.Identity().dhcpB);
+    EXPECT_EQ(device.Identity().macAddressA, "aa:bb");
+    EXPECT_EQ(device.Identity().macAddressB, "cc:dd");
 }
 
 TEST(DiscoveryReply, APanelLineLeavesTheControllerFieldsAlone)
@@ -81,18 +82,18 @@ TEST(DiscoveryReply, APanelLineLeavesTheControllerFieldsAlone)
     Brevant device;
     ASSERT_TRUE(device.UpdateFromPingResponse(Fields(kController), 2));
     ASSERT_TRUE(device.UpdateFromPingResponse(Fields(kPanel), 1));
-    EXPECT_EQ(device.model, 4096);
-    EXPECT_EQ(device.macAddressA, "aa:bb");
-    EXPECT_EQ(device.ipAddressB, "10.0.0.5") << "the controller the panel works with";
-    EXPECT_EQ(device.tag, 3);
-    EXPECT_EQ(device.ipAddress, "10.0.0.9");
-    EXPECT_FALSE(device.hasPassword) << "a hardware address is no password flag";
+    EXPECT_EQ(device.Identity().model, 4096);
+    EXPECT_EQ(device.Identity().macAddressA, "aa:bb");
+    EXPECT_EQ(device.Identity().ipAddressB, "10.0.0.5") << "the controller the panel works with";
+    EXPECT_EQ(device.Identity().tag, 3);
+    EXPECT_EQ(device.Identity().ipAddress, "10.0.0.9");
+    EXPECT_FALSE(device.Identity().hasPassword) << "a hardware address is no password flag";
     // Kept from the controller line.
-    EXPECT_EQ(device.pingInterface, 2);
-    EXPECT_EQ(device.subnetMask, "255.255.255.0");
-    EXPECT_FALSE(device.dhcp);
-    EXPECT_EQ(device.activeShowPath, "shows/Demo/");
-    EXPECT_EQ(device.macAddressB, "cc:dd");
+    EXPECT_EQ(device.Identity().pingInterface, 2);
+    EXPECT_EQ(device.Identity().subnetMask, "255.255.255.0");
+    EXPECT_FALSE(device.Identity().dhcp);
+    EXPECT_EQ(device.Identity().activeShowPath, "shows/Demo/");
+    EXPECT_EQ(device.Identity().macAddressB, "cc:dd");
 }
 
 TEST(DiscoveryReply, TheModelNumberChoosesTheLayout)
@@ -110,10 +111,10 @@ TEST(DiscoveryReply, TheModelNumberChoosesTheLayout)
         fields[7] = c.model;
         Brevant device;
         ASSERT_TRUE(device.UpdateFromPingResponse(fields, 0));
-        EXPECT_EQ(device.model, c.expected) << c.model.toStdString();
+        EXPECT_EQ(device.Identity().model, c.expected) << c.model.toStdString();
         // The panel layout reads entry 12 as the station number; the controller layout as the port count.
-        EXPECT_EQ(device.tag, c.panel ? 2 : 0) << c.model.toStdString();
-        EXPECT_EQ(device.phyCount, c.panel ? 0 : 2) << c.model.toStdString();
+        EXPECT_EQ(device.Identity().tag, c.panel ? 2 : 0) << c.model.toStdString();
+        EXPECT_EQ(device.Identity().phyCount, c.panel ? 0 : 2) << c.model.toStdString();
     }
 }
 
@@ -123,14 +124,14 @@ TEST(DiscoveryReply, MissingLayoutFieldsAreResetAndFlagsAreStrict)
     ASSERT_TRUE(device.UpdateFromPingResponse(Fields(kController), 2));
     // The common fields only: the controller fields after them read as empty.
     ASSERT_TRUE(device.UpdateFromPingResponse(Fields("SN1|10.0.0.6|3.2|Box|255.0.0.0|10.0.0.1|true|300|x|t|N"), 2));
-    EXPECT_EQ(device.ipAddressA, "10.0.0.6");
-    EXPECT_FALSE(device.dhcpA) << "only \"1\" sets a DHCP flag";
-    EXPECT_FALSE(device.hasPassword);
-    EXPECT_EQ(device.activeShowPath, "");
-    EXPECT_EQ(device.interfaceCount, 0);
-    EXPECT_EQ(device.ipAddressB, "");
-    EXPECT_EQ(device.ipAddress, "") << "interface B named, and the reply carries no address B";
-    EXPECT_EQ(device.macAddressB, "");
+    EXPECT_EQ(device.Identity().ipAddressA, "10.0.0.6");
+    EXPECT_FALSE(device.Identity().dhcpA) << "only \"1\" sets a DHCP flag";
+    EXPECT_FALSE(device.Identity().hasPassword);
+    EXPECT_EQ(device.Identity().activeShowPath, "");
+    EXPECT_EQ(device.Identity().interfaceCount, 0);
+    EXPECT_EQ(device.Identity().ipAddressB, "");
+    EXPECT_EQ(device.Identity().ipAddress, "") << "interface B named, and the reply carries no address B";
+    EXPECT_EQ(device.Identity().macAddressB, "");
 }
 
 TEST(DiscoveryReply, ACutReplyChangesNothing)
@@ -141,11 +142,11 @@ TEST(DiscoveryReply, ACutReplyChangesNothing)
                                 QStringList{}, Fields("|10.0.0.7|3.1|Other|255.0.0.0|10.0.0.1|1|256|x|t|Y")};
     for (const QStringList &fields : cuts) {
         EXPECT_FALSE(device.UpdateFromPingResponse(fields, 2)) << fields.join('|').toStdString();
-        EXPECT_EQ(device.serialNumber, "SN1");
-        EXPECT_EQ(device.deviceName, "Box");
-        EXPECT_EQ(device.model, 256);
-        EXPECT_EQ(device.ipAddress, "10.0.0.5");
-        EXPECT_EQ(device.pingInterface, 1);
+        EXPECT_EQ(device.Identity().serialNumber, "SN1");
+        EXPECT_EQ(device.Identity().deviceName, "Box");
+        EXPECT_EQ(device.Identity().model, 256);
+        EXPECT_EQ(device.Identity().ipAddress, "10.0.0.5");
+        EXPECT_EQ(device.Identity().pingInterface, 1);
     }
 }
 
@@ -231,9 +232,9 @@ TEST(DiscoveryReply, AReplyOverLoopbackFillsTheDevice)
     ASSERT_TRUE(fields);
     Brevant device;
     ASSERT_TRUE(device.UpdateFromPingResponse(*fields, Brevant::PingInterfaceNumber(*fields, source)));
-    EXPECT_EQ(device.pingInterface, 1);
-    EXPECT_EQ(device.ipAddress, "127.0.0.1");
-    EXPECT_EQ(device.serialNumber, "SN1");
+    EXPECT_EQ(device.Identity().pingInterface, 1);
+    EXPECT_EQ(device.Identity().ipAddress, "127.0.0.1");
+    EXPECT_EQ(device.Identity().serialNumber, "SN1");
 }
 
 } // namespace

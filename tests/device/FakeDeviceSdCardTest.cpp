@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "RecordingListener.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
@@ -19,9 +20,10 @@ protected:
         fake.Script("/exe.cgi", QByteArray("OK"));
         fake.PassSdCardTo(server);
         server.WriteFile("shows/Demo/show.cfg", "name = \"Demo\";\n");
-        device.ipAddress = fake.Address();
-        device.isRemote = true;
-        device.model = -1; // never polled
+        DeviceIdentity &identity = SetUpIdentity(device);
+        identity.ipAddress = fake.Address();
+        identity.isRemote = true;
+        identity.model = -1; // never polled
     }
     bool Settled(qsizetype calls)
     {

@@ -139,6 +139,7 @@ TEST(FileQueue, AnOfflineQueueRunsToItsEndOneReplyAfterAnother)
     *data = "changed after queuing";
     macro->record = "record as it runs";
     runner.Next();
+    EXPECT_TRUE(runner.calls.isEmpty()) << "nothing is answered inside the first step";
     ASSERT_TRUE(waitUntil([&] { return runner.items.isEmpty() && runner.calls.size() == 6; }));
     EXPECT_EQ(Read(show + "stations/1/moved.cfg"), "changed after queuing");
     EXPECT_EQ(Read(show + "macros/1.mac"), "record as it runs");

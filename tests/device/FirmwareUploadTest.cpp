@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "PostedCalls.h"
 #include "RecordingListener.h"
 #include "ScriptedUi.h"
@@ -17,9 +18,10 @@ protected:
     {
         ASSERT_TRUE(fake.Start());
         ASSERT_TRUE(dir.isValid());
-        device.ipAddress = fake.Address();
-        device.isRemote = true;
-        device.model = -1; // no polls of its own
+        DeviceIdentity &identity = SetUpIdentity(device);
+        identity.ipAddress = fake.Address();
+        identity.isRemote = true;
+        identity.model = -1; // no polls of its own
     }
     QString Image(const QString &name, const QByteArray &content)
     {
@@ -113,15 +115,15 @@ TEST_F(FirmwareUpload, AnUploadThatCannotStartSaysSoAndSendsNothing)
     EXPECT_EQ(device.UpdateFirmware(dir.filePath("missing.img"), &listener), RequestSent::NotSent);
     EXPECT_EQ(device.UpdateFirmware(dir.path(), &listener), RequestSent::NotSent) << "a folder is no image";
 
-    device.ipAddress = "bad host:port:again";
+    SetUpIdentity(device).ipAddress = "bad host:port:again";
     EXPECT_EQ(device.UpdateFirmware(Image("image.img", "x"), &listener), RequestSent::NotSent);
     EXPECT_EQ(device.BusyHTTPSockets(), 0) << "the slot of a request that did not start is free";
 
-    device.ipAddress.clear();
+    SetUpIdentity(device).ipAddress.clear();
     EXPECT_EQ(device.UpdateFirmware(Image("image.img", "x"), &listener), RequestSent::NotSent);
 
     // Every socket busy.
-    device.ipAddress = fake.Address();
+    SetUpIdentity(device).ipAddress = fake.Address();
     device.httpTimeoutMs = 20000;
     fake.Script("/get.cgi", FakeDevice::Reply::Silent());
     for (int i = 0; i < Brevant::kPoolSize; ++i)

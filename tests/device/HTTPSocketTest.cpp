@@ -46,10 +46,7 @@ TEST(HTTPSocket, APageUpToTheLimitIsDeliveredAndALongerOneRefused)
 
 std::unique_ptr<Brevant> DeviceAt(const QString &address)
 {
-    auto device = std::make_unique<Brevant>();
-    device->ipAddress = address;
-    device->isRemote = true;
-    device->model = -1; // not polled
+    auto device = std::make_unique<Brevant>(DeviceIdentity::AddedByAddress(address));
     return device;
 }
 

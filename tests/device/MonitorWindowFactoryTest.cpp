@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "IdentitySetup.h"
 #include "LogCapture.h"
 #include "device/Brevant.h"
 
@@ -24,8 +25,8 @@ class MonitorWindowFactoryTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        device.deviceName = QStringLiteral("Stage Left");
-        device.model = -1; // no polls of its own
+        SetUpIdentity(device).deviceName = QStringLiteral("Stage Left");
+        SetUpIdentity(device).model = -1; // no polls of its own
         previous = Brevant::InstallMonitorWindowFactory({});
     }
     void TearDown() override
@@ -141,8 +142,9 @@ TEST_F(MonitorWindowFactoryTest, InstallingAnswersTheFactoryItReplaces)
 TEST_F(MonitorWindowFactoryTest, AGoingDeviceClosesItsWindowsThroughTheirMaker)
 {
     Brevant::InstallMonitorWindowFactory(Recording());
-    auto owner = std::make_unique<Brevant>();
-    owner->model = -1;
+    DeviceIdentity ownerIdentity;
+    ownerIdentity.model = -1;
+    auto owner = std::make_unique<Brevant>(ownerIdentity);
     owner->ShowZonesWindow();
     owner->ShowStageWindow();
     ASSERT_EQ(made.size(), 2);

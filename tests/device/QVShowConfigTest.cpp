@@ -31,6 +31,7 @@ protected:
     {
         const qsizetype before = mLoaded + mErrors.size();
         loader.ReadConfig();
+        EXPECT_EQ(mLoaded + mErrors.size(), before) << "answered inside the call";
         EXPECT_TRUE(waitUntil([&] { return mLoaded + mErrors.size() > before; }));
     }
 

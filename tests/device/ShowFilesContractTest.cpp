@@ -35,10 +35,7 @@ public:
             return false;
         }
         server.MakeFolder(QStringLiteral("shows/Demo"));
-        device = std::make_unique<Brevant>();
-        device->ipAddress = server.Address();
-        device->isRemote = true;
-        device->model = -1; // not polled
+        device = std::make_unique<Brevant>(DeviceIdentity::AddedByAddress(server.Address()));
         files = std::make_unique<WebDAVShowFiles>(*device);
         return true;
     }
@@ -114,9 +111,7 @@ protected:
     {
         listener.calls.clear();
         ASSERT_TRUE(request(backend.Files(), &listener)) << "the request was not taken";
-        if (std::string(Backend::kName) == "WebDAV") {
-            ASSERT_TRUE(listener.calls.isEmpty()) << "answered before the call returned";
-        }
+        ASSERT_TRUE(listener.calls.isEmpty()) << "answered before the call returned";
         ASSERT_TRUE(waitUntil([&] { return FinalAnswers() > 0 && backend.Idle(); }));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -510,9 +505,7 @@ TYPED_TEST(ShowFilesContract, RequestsAskedTogetherEachEndOnceAfterTheirCalls)
     this->listener.calls.clear();
     for (int n = 0; n < requests.size(); ++n) {
         ASSERT_TRUE(requests[n](&this->listener, n)) << n;
-        if (std::string(TypeParam::kName) == "WebDAV") {
-            ASSERT_TRUE(this->listener.calls.isEmpty()) << "request " << n << " was answered before its call returned";
-        }
+        ASSERT_TRUE(this->listener.calls.isEmpty()) << "request " << n << " was answered before its call returned";
     }
     ASSERT_TRUE(waitUntil([&] { return this->FinalAnswers() == requests.size() && this->backend.Idle(); }));
     QCoreApplication::sendPostedEvents();
@@ -524,6 +517,9 @@ TYPED_TEST(ShowFilesContract, RequestsAskedTogetherEachEndOnceAfterTheirCalls)
     QList<int> sorted = ended;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, QList<int>({0, 1, 2, 3, 4, 5, 6, 7})) << "each request ends exactly once";
+    if (std::string(TypeParam::kName) == "Offline") {
+        EXPECT_EQ(ended, sorted) << "an offline project answers in the order asked";
+    }
     EXPECT_EQ(object->record, "one");
     EXPECT_EQ(this->OnDisk("macros/2.mac"), "two");
     EXPECT_EQ(this->OnDisk("macros/9.mac"), "nine");
@@ -543,6 +539,7 @@ protected:
         object->newResID = 4;
         RecordingListener listener;
         ASSERT_TRUE(files.StoreResource(show, object, &listener, 21));
+        ASSERT_TRUE(listener.calls.isEmpty());
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && idle(); }));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -611,10 +608,7 @@ TEST_F(OldFileKeptTest, OnAController)
     ASSERT_TRUE(fake.Start());
     fake.PassSdCardTo(server);
     fake.ScriptDelete("/sdcard/shows/Demo/macros/", FakeDevice::Reply(QByteArray("locked"), 423));
-    Brevant device;
-    device.ipAddress = fake.Address();
-    device.isRemote = true;
-    device.model = -1; // not polled
+    Brevant device(DeviceIdentity::AddedByAddress(fake.Address()));
     WebDAVShowFiles files(device);
     idle = [&] { return files.Busy() == 0 && files.PendingStoreCount() == 0; };
     Check(files, QStringLiteral("shows/Demo/"), [&](const QString &path) {

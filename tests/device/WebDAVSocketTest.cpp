@@ -20,10 +20,7 @@ using namespace TransportCodes;
 
 std::unique_ptr<Brevant> DeviceAt(const QString &address)
 {
-    auto device = std::make_unique<Brevant>();
-    device->ipAddress = address;
-    device->isRemote = true;
-    device->model = -1; // not polled
+    auto device = std::make_unique<Brevant>(DeviceIdentity::AddedByAddress(address));
     return device;
 }
 
@@ -318,18 +315,18 @@ TEST(WebDAVAuthentication, CountsRefusalsUntilTheRightPasswordIsSent)
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }));
         EXPECT_EQ(listener.calls[0].kind, "error");
         EXPECT_EQ(listener.calls[0].code, 401);
-        EXPECT_EQ(device->authFailCount, attempt);
+        EXPECT_EQ(device->Identity().authFailCount, attempt);
     }
     // The empty cache was seeded with the default user and an empty password.
-    EXPECT_EQ(device->httpAuthCache, QString::fromLatin1(QByteArray("admin:").toBase64()));
+    EXPECT_EQ(device->Identity().httpAuthCache, QString::fromLatin1(QByteArray("admin:").toBase64()));
 
-    device->httpAuthCache = QString::fromLatin1(QByteArray("admin:secret").toBase64());
+    device->CredentialGiven(QString::fromLatin1(QByteArray("admin:secret").toBase64()));
     listener.calls.clear();
     ASSERT_TRUE(device->RequestLoadFile(QStringLiteral("shows/"), ".activeshow", &listener, {}));
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }));
     EXPECT_EQ(listener.calls[0].kind, "data");
     EXPECT_EQ(listener.calls[0].data.toByteArray(), "Demo");
-    EXPECT_EQ(device->authFailCount, 0);
+    EXPECT_EQ(device->Identity().authFailCount, 0);
 }
 
 // ---- Request bytes and replies no real server sends
@@ -344,7 +341,7 @@ TEST(WebDAVRequest, WritesTheRequestLineHeadersAndCredentials)
     RawServer raw;
     raw.pieces = {"HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n"};
     auto device = DeviceAt(raw.Address());
-    device->httpAuthCache = QStringLiteral("c2VjcmV0");
+    device->CredentialGiven(QStringLiteral("c2VjcmV0"));
     RecordingListener listener;
     ASSERT_TRUE(device->RequestCreateDirectory("shows/My Demo/", "cues", &listener, {}));
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <functional>
 
+#include "IdentitySetup.h"
 #include "LiveTesting.h"
 #include "WaitUntil.h"
 #include "base/Bytes.h"
@@ -409,7 +410,7 @@ TEST_F(LiveErrorRepliesTest, TheDevicesOwnPollsGoOnThroughErrorAndEmptyPages)
     panel->ActivatePanel();
     fake.Script("/get.cgi?req=ss", StatusRecord("Ready"));
     fake.Script("/get.cgi?req=ecc", ContextV2(6));
-    device->model = 100; // polled from now on
+    SetUpIdentity(device).model = 100; // polled from now on
     device->RefreshContextAfterDelay(100);
     ASSERT_TRUE(waitUntil([&] { return panel->LCDDisplay->text() == "Ready" && device->context.playback == 6; }));
 

@@ -1,3 +1,4 @@
+#include "IdentitySetup.h"
 #include "LiveTesting.h"
 #include "WaitUntil.h"
 #include <QImage>
@@ -27,7 +28,7 @@ public:
 class LivePagesTest : public LiveTest {
 protected:
     // A device that sends nothing: the tests hand the views their replies.
-    void Silence() { device->ipAddress.clear(); }
+    void Silence() { SetUpIdentity(device).ipAddress.clear(); }
 };
 
 TEST_F(LivePagesTest, PlaybacksPageFollowsItsViewsHeightBothWays)

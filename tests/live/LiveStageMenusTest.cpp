@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "IdentitySetup.h"
 #include "LiveTesting.h"
 #include "ScriptedUi.h"
 #include "controls/QVMenuButton.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         LiveTest::SetUp();
-        device->ipAddress.clear(); // the menus need no replies
+        SetUpIdentity(device).ipAddress.clear(); // the menus need no replies
         mPrevious = platform::Ui::Install(&ui);
     }
     void TearDown() override

@@ -222,11 +222,9 @@ protected:
         mSavedPeriods = LivePollPeriods::Defaults();
         LivePollPeriods::Defaults() = periods;
         ASSERT_TRUE(fake.Start());
-        device = std::make_unique<Brevant>();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = -1; // no polls of its own
-        device->deviceName = "Stage Left";
+        DeviceIdentity identity = DeviceIdentity::AddedByAddress(fake.Address());
+        identity.deviceName = "Stage Left";
+        device = std::make_unique<Brevant>(identity);
         device->httpTimeoutMs = 2000;
     }
     void TearDown() override

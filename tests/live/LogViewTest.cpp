@@ -315,10 +315,7 @@ TEST_F(LogViewTest, TextThatWouldBreakOutOfItsQuotesIsRefused)
 
 TEST_F(LogViewTest, EachDebugPressIsASheetOfItsOwnDevice)
 {
-    Brevant other;
-    other.ipAddress = fake.Address();
-    other.isRemote = true;
-    other.model = -1;
+    Brevant other(DeviceIdentity::AddedByAddress(fake.Address()));
     QWidget otherHost;
     auto *otherView = new LogViewPanel(&otherHost);
     otherView->SetDevice(&other);

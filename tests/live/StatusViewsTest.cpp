@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "DeviceMarker.h"
+#include "IdentitySetup.h"
 #include "LiveTesting.h"
 #include "Pixels.h"
 #include "PostedCalls.h"
@@ -292,8 +293,8 @@ TEST_F(StatusViewsTest, TimecodeAsksAtOnceOnlyAfterAGoodRecord)
 TEST_F(StatusViewsTest, AnInCallErrorRecursesNowhere)
 {
     TimecodeViewPanel::PollPeriods() = {1, 0, 5};
-    device->isRemote = false;
-    device->ipAddress = QStringLiteral("192.0.2.77"); // answered at once with 110, never sent
+    SetUpIdentity(device).isRemote = false;
+    SetUpIdentity(device).ipAddress = QStringLiteral("192.0.2.77"); // answered at once with 110, never sent
     auto *view = Make<TimecodeViewPanel>();
     view->ActivatePanel();
     ASSERT_TRUE(waitUntil([&] { return view->TimecodeDisplay->text() == "HTTP: 110"; }));

@@ -50,11 +50,12 @@ protected:
     }
     std::shared_ptr<Brevant> Device(qint64 model, const QString &firmware = "1.5.0")
     {
-        auto device = Brevant::MakeShared();
-        device->model = model;
-        device->firmware = firmware;
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
+        DeviceIdentity identity;
+        identity.firmware = firmware;
+        identity.ipAddress = fake.Address();
+        identity.isRemote = true;
+        identity.model = model;
+        auto device = Brevant::MakeShared(identity);
         return device;
     }
     // Starts an update of device with the answers given; the window when it came up.

@@ -8,6 +8,7 @@
 
 #include "AdminTesting.h"
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "admin/NetworkSettingsMessages.h"
@@ -29,8 +30,9 @@ using StringConversions::StringToIP;
 
 std::shared_ptr<Brevant> Controller()
 {
-    auto device = Brevant::MakeShared();
-    device->model = -1; // never polled
+    DeviceIdentity identity;
+    identity.model = -1; // never polled
+    auto device = Brevant::MakeShared(identity);
     AdminTesting::MakeStageWithOneLAN(*device);
     return device;
 }
@@ -99,7 +101,7 @@ protected:
 TEST_F(NetworkSettingsWindowTest, OpensFromTheDeviceAndSendsTheControllersLine)
 {
     auto device = Controller();
-    device->macAddressA = "00:11:22:33:44:55";
+    SetUpIdentity(device).macAddressA = "00:11:22:33:44:55";
     NetworkSettingsWindow *w = Open(device);
     EXPECT_EQ(w->DeviceNameField()->Text(), "Stage");
     EXPECT_EQ(w->DHCPPopupA()->itemIndex(), 1) << "manual addressing";
@@ -122,13 +124,14 @@ TEST_F(NetworkSettingsWindowTest, ADeviceAddedByAddressGetsTheHttpRequestAndNoDa
     ASSERT_TRUE(fake.Start());
     fake.Script("/set.cgi", QByteArray("OK"));
     auto device = Controller();
-    device->ipAddress = fake.Address();
-    device->isRemote = true;
-    device->interfaceCount = 2;
-    device->ipAddressB = "10.0.1.5";
-    device->subnetMaskB = "255.255.0.0";
-    device->dhcpB = true;
-    device->deviceName = "A B&C";
+    DeviceIdentity &identity = SetUpIdentity(device);
+    identity.ipAddress = fake.Address();
+    identity.isRemote = true;
+    identity.interfaceCount = 2;
+    identity.ipAddressB = "10.0.1.5";
+    identity.subnetMaskB = "255.255.0.0";
+    identity.dhcpB = true;
+    identity.deviceName = "A B&C";
     NetworkSettingsWindow *w = Open(device);
     EXPECT_EQ(w->ModePopup()->ListIndex(), 1);
     EXPECT_EQ(w->IPFieldB()->Text(), "10.0.1.5") << "the device's own LAN B, not the defaults";
@@ -157,8 +160,8 @@ TEST_F(NetworkSettingsWindowTest, ASettingsRequestThatFailsIsToldOnceAndTheWindo
         ASSERT_TRUE(fake.Start());
         fake.Script("/set.cgi", c.reply);
         auto device = Controller();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
+        SetUpIdentity(device).ipAddress = fake.Address();
+        SetUpIdentity(device).isRemote = true;
         NetworkSettingsWindow *w = Open(device);
         w->DeviceNameField()->SetText("Front of House");
         w->IPFieldA()->SetText("192.168.1.77");
@@ -197,8 +200,8 @@ TEST_F(NetworkSettingsWindowTest, CancelWhileTheRequestIsUnderWayClosesAndALateF
     ASSERT_TRUE(fake.Start());
     fake.Script("/set.cgi", FakeDevice::Reply::Malformed());
     auto device = Controller();
-    device->ipAddress = fake.Address();
-    device->isRemote = true;
+    SetUpIdentity(device).ipAddress = fake.Address();
+    SetUpIdentity(device).isRemote = true;
     NetworkSettingsWindow *w = Open(device);
     w->OKButton()->click();
     ASSERT_TRUE(w->Sending());
@@ -258,8 +261,8 @@ TEST_F(NetworkSettingsWindowTest, TwoLansNarrowTheColumnsAskForARebootAndFillLan
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ipA);
         auto device = Controller();
-        device->ipAddressA = c.ipA;
-        device->dhcpB = true;
+        SetUpIdentity(device).ipAddressA = c.ipA;
+        SetUpIdentity(device).dhcpB = true;
         NetworkSettingsWindow *w = Open(device);
         EXPECT_EQ(w->IPFieldA()->width(), 300);
         w->ModePopup()->SetListIndex(1);
@@ -290,7 +293,7 @@ TEST_F(NetworkSettingsWindowTest, TwoLansNarrowTheColumnsAskForARebootAndFillLan
 TEST_F(NetworkSettingsWindowTest, OddPortAndInterfaceCountsOpenAsOneLan)
 {
     auto single = Controller();
-    single->phyCount = 1;
+    SetUpIdentity(single).phyCount = 1;
     NetworkSettingsWindow *w = Open(single);
     EXPECT_EQ(w->ModePopup()->ListCount(), 1);
     EXPECT_EQ(w->ModePopup()->RowText(0), "Single LAN");
@@ -298,7 +301,7 @@ TEST_F(NetworkSettingsWindowTest, OddPortAndInterfaceCountsOpenAsOneLan)
     delete window.data();
     for (const qint64 count : {0, 3, -1}) {
         auto odd = Controller();
-        odd->interfaceCount = count;
+        SetUpIdentity(odd).interfaceCount = count;
         w = Open(odd);
         EXPECT_EQ(w->InitialMode(), 0) << count;
         EXPECT_EQ(w->ModePopup()->ListIndex(), 0) << count;
@@ -353,7 +356,7 @@ TEST_F(NetworkSettingsWindowTest, OverlapAndGatewayWarnings)
 TEST_F(NetworkSettingsWindowTest, DhcpLooksStaticAndMovesTheFocus)
 {
     auto device = Controller();
-    device->dhcpA = true;
+    SetUpIdentity(device).dhcpA = true;
     NetworkSettingsWindow *w = Open(device);
     for (SuperTextField *field : {w->IPFieldA(), w->SubnetFieldA(), w->GatewayField()}) {
         EXPECT_TRUE(field->staticText());
@@ -383,10 +386,11 @@ TEST_F(NetworkSettingsWindowTest, DhcpLooksStaticAndMovesTheFocus)
 TEST_F(NetworkSettingsWindowTest, ATouchscreenSendsItsOwnLineOrSaysWhyItCannot)
 {
     auto device = Controller();
-    device->model = 4096;
-    device->dhcpA = true;
-    device->ipAddressB = "192.168.1.5";
-    device->tag = 7;
+    DeviceIdentity &identity = SetUpIdentity(device);
+    identity.model = 4096;
+    identity.dhcpA = true;
+    identity.ipAddressB = "192.168.1.5";
+    identity.tag = 7;
     panel = new NetworkSettingsWindowTouchscreen(device);
     panel->discovery = group.endpoint;
     panel->show();
@@ -407,9 +411,10 @@ TEST_F(NetworkSettingsWindowTest, ATouchscreenSendsItsOwnLineOrSaysWhyItCannot)
 
     // Added by address: nothing can carry these settings, and the user hears so instead of silence.
     auto remote = Controller();
-    remote->model = 4096;
-    remote->isRemote = true;
-    remote->serialNumber = "REMOTE";
+    DeviceIdentity &remoteIdentity = SetUpIdentity(remote);
+    remoteIdentity.model = 4096;
+    remoteIdentity.isRemote = true;
+    remoteIdentity.serialNumber = "REMOTE";
     delete panel.data();
     panel = new NetworkSettingsWindowTouchscreen(remote);
     panel->discovery = group.endpoint;

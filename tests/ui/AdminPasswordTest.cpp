@@ -7,6 +7,7 @@
 
 #include "AdminTesting.h"
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "admin/ChangePasswordWindow.h"
@@ -25,8 +26,8 @@ protected:
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(fake.Start());
         device = AdminTesting::AdminRackOn(fake);
-        device->hasPassword = true;
-        device->httpAuthCache = ChangePasswordWindow::Credential("old");
+        SetUpIdentity(device).hasPassword = true;
+        device->CredentialGiven(ChangePasswordWindow::Credential("old"));
     }
     void TearDown() override
     {
@@ -75,7 +76,7 @@ TEST_F(PasswordWindowTest, WhatOkLetsThrough)
         {"c", "Secret", "secret", Mark::Bad, false},
     };
     Open();
-    EXPECT_EQ(window->TitleLabel()->text(), "Password for Rack (" + device->ipAddress + "):");
+    EXPECT_EQ(window->TitleLabel()->text(), "Password for Rack (" + device->Identity().ipAddress + "):");
     EXPECT_FALSE(window->OKButton()->isEnabled());
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.current) + "/" + c.next + "/" + c.confirm);
@@ -127,7 +128,7 @@ TEST_F(PasswordWindowTest, TheVerdictsAndTheCredentialThatFollows)
     EXPECT_EQ(window->TitleLabel()->palette().color(QPalette::WindowText), QColor(0xDD, 0, 0));
     EXPECT_EQ(window->CurrentMark(), Mark::Bad);
     EXPECT_TRUE(window->OKButton()->isEnabled()) << "another try";
-    EXPECT_EQ(device->httpAuthCache, ChangePasswordWindow::Credential("old"));
+    EXPECT_EQ(device->Identity().httpAuthCache, ChangePasswordWindow::Credential("old"));
 
     fake.Script("/set.cgi?dst=passwd", QByteArray(1, '\0'));
     Type("old", "Next1", "Next1");
@@ -137,7 +138,7 @@ TEST_F(PasswordWindowTest, TheVerdictsAndTheCredentialThatFollows)
     EXPECT_FALSE(window->CancelButton()->isEnabled());
     EXPECT_FALSE(window->NewField()->isEnabled());
     // The device takes only the new password now: its file requests carry it.
-    EXPECT_EQ(device->httpAuthCache, ChangePasswordWindow::Credential("Next1"));
+    EXPECT_EQ(device->Identity().httpAuthCache, ChangePasswordWindow::Credential("Next1"));
     fake.Script("/sdcard/", QByteArray("x"));
     ASSERT_TRUE(device->RequestLoadFile(QString(), "shows/Demo/show.cfg", nullptr, QVariant()));
     ASSERT_TRUE(waitUntil([&] {
@@ -160,12 +161,12 @@ TEST_F(PasswordWindowTest, ClearingLeavesTheEmptyCredential)
     window->OKButton()->click();
     ASSERT_TRUE(waitUntil([&] { return window->TitleLabel()->text() == "Password changed."; }));
     EXPECT_EQ(PasswordRequests(), QList<QByteArray>({"/set.cgi?dst=passwd&old=b2xk&new="}));
-    EXPECT_EQ(device->httpAuthCache, QString::fromLatin1(QByteArray("admin:").toBase64()));
+    EXPECT_EQ(device->Identity().httpAuthCache, QString::fromLatin1(QByteArray("admin:").toBase64()));
 }
 
 TEST_F(PasswordWindowTest, ADeviceWithoutAPasswordAndAFailureThatIsShown)
 {
-    device->hasPassword = false;
+    SetUpIdentity(device).hasPassword = false;
     // A failure the device makes, not the clock: a time-out could come before the request is read.
     fake.Script("/set.cgi?dst=passwd", FakeDevice::Reply("Internal error", 500));
     Open();
@@ -195,7 +196,7 @@ TEST_F(PasswordWindowTest, CancelWithAnAnswerOnItsWayLeavesEverythingAlone)
     // The answer arrives for a window that is gone.
     ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value("/set.cgi?dst=passwd&old=b2xk&new=TmV4dDE%3D") == 0; }));
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
-    EXPECT_EQ(device->httpAuthCache, ChangePasswordWindow::Credential("old"));
+    EXPECT_EQ(device->Identity().httpAuthCache, ChangePasswordWindow::Credential("old"));
 }
 
 } // namespace

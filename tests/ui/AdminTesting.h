@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
 #include "controls/SuperPopupMenu.h"
@@ -64,11 +65,9 @@ inline void AdminChoose(SuperPopupMenu *menu, int64_t id)
 // A remote device of no known model named Rack, at the fake device's address.
 inline std::shared_ptr<Brevant> AdminRackOn(const FakeDevice &fake)
 {
-    auto device = Brevant::MakeShared();
-    device->model = -1;
-    device->ipAddress = fake.Address();
-    device->isRemote = true;
-    device->deviceName = "Rack";
+    DeviceIdentity identity = DeviceIdentity::AddedByAddress(fake.Address());
+    identity.deviceName = "Rack";
+    auto device = Brevant::MakeShared(identity);
     return device;
 }
 
@@ -76,13 +75,14 @@ inline std::shared_ptr<Brevant> AdminRackOn(const FakeDevice &fake)
 // send: nothing goes to them.
 inline void MakeStageWithOneLAN(Brevant &device)
 {
-    device.serialNumber = "12345";
-    device.deviceName = "Stage";
-    device.phyCount = 2;
-    device.interfaceCount = 1;
-    device.ipAddressA = "192.168.1.100";
-    device.subnetMaskA = "255.255.255.0";
-    device.gateway = "192.168.1.1";
+    DeviceIdentity &identity = SetUpIdentity(device);
+    identity.serialNumber = "12345";
+    identity.deviceName = "Stage";
+    identity.phyCount = 2;
+    identity.interfaceCount = 1;
+    identity.ipAddressA = "192.168.1.100";
+    identity.subnetMaskA = "255.255.255.0";
+    identity.gateway = "192.168.1.1";
 }
 
 } // namespace AdminTesting

@@ -7,6 +7,7 @@
 
 #include "AdminTesting.h"
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "core/TimeSettingsText.h"
@@ -43,10 +44,11 @@ protected:
         saved = platform::Clock::Install(&clock);
         ASSERT_TRUE(fake.Start());
         ASSERT_TRUE(group.Start());
-        device = Brevant::MakeShared();
-        device->model = -1;
-        device->ipAddress = fake.Address();
-        device->serialNumber = "777";
+        DeviceIdentity identity;
+        identity.ipAddress = fake.Address();
+        identity.model = -1;
+        identity.serialNumber = "777";
+        device = Brevant::MakeShared(identity);
     }
     void TearDown() override
     {
@@ -238,7 +240,7 @@ TEST_F(TimeSettingsTest, WhatGoesToADiscoveredDevice)
 
 TEST_F(TimeSettingsTest, ImpossibleDatesAndHalfZonesAreNotSentAndTheUserIsShownWhatToChoose)
 {
-    device->isRemote = true;
+    SetUpIdentity(device).isRemote = true;
     fake.Script("/set.cgi", QByteArray("OK"));
     TimeSettingsWindow *w = Open("|Asia/Tokyo");
     ASSERT_TRUE(waitUntil([&] { return w->height() == 318; }));
@@ -362,7 +364,7 @@ TEST_F(TimeSettingsTest, SettingsThatCannotBeReadSayWhyNeitherBlockIsShown)
 
 TEST_F(TimeSettingsTest, OKWithSettingsThatCouldNotBeReadAndNoZoneSaysWhatIsMissing)
 {
-    device->isRemote = true;
+    SetUpIdentity(device).isRemote = true;
     fake.Script("/set.cgi", QByteArray("OK"));
     TimeSettingsWindow *w = Open(FakeDevice::Reply::Malformed());
     ASSERT_TRUE(waitUntil([&] { return !w->StatusLabel()->text().isEmpty(); }));
@@ -388,8 +390,8 @@ TEST_F(TimeSettingsTest, OKWithSettingsThatCouldNotBeReadAndNoZoneSaysWhatIsMiss
 
 TEST_F(TimeSettingsTest, ASetThatFailsIsToldOnceAndTheWindowKeepsWhatWasChosen)
 {
-    device->isRemote = true;
-    device->deviceName = "Stage";
+    SetUpIdentity(device).isRemote = true;
+    SetUpIdentity(device).deviceName = "Stage";
     fake.Script("/set.cgi", FakeDevice::Reply::Malformed());
     TimeSettingsWindow *w = Open("|Asia/Tokyo");
     ASSERT_TRUE(waitUntil([&] { return w->height() == 318; }));
@@ -427,8 +429,8 @@ TEST_F(TimeSettingsTest, ASetThatFailsIsToldOnceAndTheWindowKeepsWhatWasChosen)
 
 TEST_F(TimeSettingsTest, TheReadAndASetUnderWayTogetherEachReachTheirOwnHandler)
 {
-    device->isRemote = true;
-    device->deviceName = "Stage";
+    SetUpIdentity(device).isRemote = true;
+    SetUpIdentity(device).deviceName = "Stage";
     fake.Script("/set.cgi", QByteArray("OK"));
     FakeDevice::Held read = fake.Hold("/get.cgi?req=ti");
     TimeSettingsWindow *w = Open("|Asia/Tokyo");
@@ -465,8 +467,8 @@ TEST_F(TimeSettingsTest, TheReadAnsweredAfterTheWindowClosedReachesNobody)
 
 TEST_F(TimeSettingsTest, ADeviceThatIsGoneIsToldOnceAndTheWindowStays)
 {
-    device->isRemote = true;
-    device->deviceName = "Stage";
+    SetUpIdentity(device).isRemote = true;
+    SetUpIdentity(device).deviceName = "Stage";
     TimeSettingsWindow *w = Open("|Asia/Tokyo");
     ASSERT_TRUE(waitUntil([&] { return w->height() == 318; }));
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
@@ -474,7 +476,7 @@ TEST_F(TimeSettingsTest, ADeviceThatIsGoneIsToldOnceAndTheWindowStays)
     {
         FakeDevice gone;
         ASSERT_TRUE(gone.Start());
-        device->ipAddress = gone.Address();
+        SetUpIdentity(device).ipAddress = gone.Address();
     }
     ScriptedUi &ui = ScriptedUi::Instance();
     w->OKButton()->click();

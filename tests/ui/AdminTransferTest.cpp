@@ -16,6 +16,7 @@
 
 #include "AdminTesting.h"
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "LogCapture.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -61,7 +62,7 @@ protected:
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(fake.Start());
         device = AdminTesting::AdminRackOn(fake);
-        device->serialNumber = "QV2-1";
+        SetUpIdentity(device).serialNumber = "QV2-1";
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "IdentitySetup.h"
 #include "Pixels.h"
 #include "TestOutput.h"
 #include "WaitUntil.h"
@@ -215,8 +216,8 @@ TEST_F(CommandFieldDrawing, ResponsesInGreyOrRed)
         const char *response;
         bool red;
     };
-    device->ipAddress = QStringLiteral("192.0.2.77"); // answered at once with 110, never sent
-    device->model = -1;
+    SetUpIdentity(device).ipAddress = QStringLiteral("192.0.2.77"); // answered at once with 110, never sent
+    SetUpIdentity(device).model = -1;
     for (const Case &c : {Case{"OK", false}, Case{"errors found", true}, Case{"ERRor", true}, Case{"Err", false}}) {
         SCOPED_TRACE(c.response);
         QVCommandField f;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "app/QVCommandField.h"
@@ -54,9 +55,10 @@ protected:
     {
         ASSERT_TRUE(fake.Start());
         device = std::move(made);
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = model;
+        DeviceIdentity &identity = SetUpIdentity(device);
+        identity.ipAddress = fake.Address();
+        identity.isRemote = true;
+        identity.model = model;
         field->brevant = device.get();
     }
     void Type(const QString &text) { QTest::keyClicks(field, text); }
@@ -184,9 +186,10 @@ TEST_F(CommandFieldTest, AnUnreachableDeviceAnswersError110InRed)
     device = Brevant::MakeShared();
     // Found by discovery (not added by address) and on no subnet here: never sent, and answered
     // after the call.
-    device->ipAddress = QStringLiteral("192.0.2.77");
-    device->isRemote = false;
-    device->model = -1;
+    DeviceIdentity &identity = SetUpIdentity(device);
+    identity.ipAddress = QStringLiteral("192.0.2.77");
+    identity.isRemote = false;
+    identity.model = -1;
     field->brevant = device.get();
     Submit("GO 1");
     EXPECT_EQ(field->Line(1).response, "");

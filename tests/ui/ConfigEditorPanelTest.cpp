@@ -163,6 +163,9 @@ TEST_F(ConfigPanelOffline, ATreeReadOnlyUpToAnErrorIsNeverStored)
 
 TEST_F(ConfigPanelOffline, ARefusedOrFailedStoreKeepsTheEditsAndIsTold)
 {
+    // The window has read the show's settings, as an open window has.
+    editor->config()->ReadConfig();
+    ASSERT_TRUE(waitUntil([&] { return editor->config()->config != nullptr; }));
     page->NotifyPanelDidBecomeActive();
     EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     page->Edit(5);
@@ -173,13 +176,16 @@ TEST_F(ConfigPanelOffline, ARefusedOrFailedStoreKeepsTheEditsAndIsTold)
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be stored"));
 
-    // The show folder has gone: the offline store fails inside the request.
+    // The show folder has gone: the offline store fails, and its answer comes after the call.
     editor->refuseStores = false;
     QDir(show).removeRecursively();
+    const QByteArray shownBefore = editor->config()->config->StringValue(0);
     page->ApplyChanges();
-    EXPECT_TRUE(page->touched());
-    EXPECT_TRUE(editor->updates.isEmpty());
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 2; }));
+    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be stored"));
+    EXPECT_TRUE(page->touched()) << "the edits wait to be applied again";
+    ASSERT_FALSE(editor->updates.isEmpty());
+    EXPECT_EQ(editor->updates.last(), shownBefore) << "the window shows again what the folder held";
     page->RevertConfig();
     EXPECT_EQ(page->field, 1) << "the backup is still the text last loaded";
 }
@@ -188,9 +194,9 @@ TEST_F(ConfigPanelOffline, ALoadNoConnectionTakesIsToldFromTheEventLoopAndAssert
 {
     editor->refuseLoads = true;
     page->NotifyPanelDidBecomeActive();
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "nothing modal inside the activation";
     EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_FALSE(page->config);
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "nothing modal inside the activation";
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The settings file \"/show.cfg\" could not be read.");
     EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::NotStarted));
@@ -215,10 +221,7 @@ protected:
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(fake.Start());
         fake.Script("/exe.cgi", QByteArray("OK"));
-        device = Brevant::MakeShared();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = -1;
+        device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(fake.Address()));
         // The show's folder without its trailing slash: the file paths bring their own.
         editor = new CountingEditorWindow(device, "shows/Demo",
                                           std::make_shared<QVShowConfig>(device.get(), "shows/Demo"));

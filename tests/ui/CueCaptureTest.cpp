@@ -6,6 +6,7 @@
 #include "CueTabTesting.h"
 #include "FakeDevice.h"
 #include "HeldConnections.h"
+#include "IdentitySetup.h"
 #include "Pixels.h"
 #include "PostedCalls.h"
 #include "ScriptedUi.h"
@@ -58,10 +59,7 @@ protected:
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(fake.Start());
         fake.Script("/exe.cgi", QByteArray("OK"));
-        device = Brevant::MakeShared();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = -1;
+        device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(fake.Address()));
         device->httpTimeoutMs = 60000;
         host.runsShow = true;
     }
@@ -296,7 +294,7 @@ TEST_F(CueCaptureTest, TheMenusStartFromTheCueAndTheLastSource)
         if (p.SourcePopup()->RowTag(i) == 3)
             row = i;
     p.SourcePopup()->SetListIndex(row);
-    EXPECT_EQ(device->lastCaptureSource, 3);
+    EXPECT_EQ(device->Identity().lastCaptureSource, 3);
     EXPECT_EQ(p.SourceCaption()->text(), "The values in Playback 3 will be captured");
     p.ChannelsPopup()->itemIndex(3);
     EXPECT_EQ(p.ChannelsCaption()->text(), "Only active playback channels will be captured into the cue");
@@ -306,7 +304,7 @@ TEST_F(CueCaptureTest, TheMenusStartFromTheCueAndTheLastSource)
     EXPECT_EQ(later.SourcePopup()->itemIndex(), 3);
     // Code selecting a row stores nothing.
     later.SourcePopup()->itemIndex(0);
-    EXPECT_EQ(device->lastCaptureSource, 3);
+    EXPECT_EQ(device->Identity().lastCaptureSource, 3);
 
     // A running show with fewer playbacks falls back to the output.
     HostWindow small("dmx = { playbackCount = 2; };\n");
@@ -387,7 +385,7 @@ TEST_F(CueCaptureTest, AFailedCaptureStopsTheWheelAndSaysSo)
     EXPECT_FALSE(Shown(p.SnapshotSuccessLabel()));
 
     // A device that cannot be reached.
-    device->ipAddress = "127.0.0.1:9";
+    SetUpIdentity(device).ipAddress = "127.0.0.1:9";
     p.SnapshotButton()->click();
     ASSERT_TRUE(waitUntil([&] { return ScriptedUi::Instance().messages.size() == 3; }));
     EXPECT_FALSE(Shown(p.SnapshotProgress()));

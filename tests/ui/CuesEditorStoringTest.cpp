@@ -61,11 +61,12 @@ protected:
         QDir(ShowFolder() + "/cues").removeRecursively();
         ASSERT_TRUE(TestShow::Write(ShowFolder(), &error)) << error.toStdString();
         if (GetParam() == Where::Card) {
-            device = Brevant::MakeShared();
-            device->ipAddress = fake.Address();
-            device->isRemote = true;
-            device->model = 200;
-            device->serialNumber = "QV2-31";
+            DeviceIdentity identity;
+            identity.ipAddress = fake.Address();
+            identity.isRemote = true;
+            identity.model = 200;
+            identity.serialNumber = "QV2-31";
+            device = Brevant::MakeShared(identity);
             window = OpenWindow(device, "shows/Demo/");
         } else {
             device = project.device;

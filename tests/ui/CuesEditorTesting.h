@@ -31,12 +31,10 @@ protected:
         fake.PassSdCardTo(server);
         fake.Script("/get.cgi", QByteArray());
         fake.Script("/exe.cgi", QByteArray("OK"));
-        device = Brevant::MakeShared();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = -1; // no polls of its own
-        device->serialNumber = "QV2-30";
-        device->deviceName = "Rack";
+        DeviceIdentity identity = DeviceIdentity::AddedByAddress(fake.Address());
+        identity.deviceName = "Rack";
+        identity.serialNumber = "QV2-30";
+        device = Brevant::MakeShared(identity);
     }
     void TearDown() override
     {

@@ -522,10 +522,7 @@ TEST(DMXEditorPanelOnADevice, APickWhileTouchedPutsTheFileBeforeTheNextPanel)
     ASSERT_TRUE(fake.Start());
     fake.Script("/exe.cgi", QByteArray("OK"));
     fake.Script("/sdcard/shows/Demo/show.cfg", QByteArray("dmx = { playbackCount = 2; };\n"));
-    auto device = Brevant::MakeShared();
-    device->ipAddress = fake.Address();
-    device->isRemote = true;
-    device->model = -1;
+    auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(fake.Address()));
     auto *editor = new EditorWindow(device, "shows/Demo", std::make_shared<QVShowConfig>(device.get(), "shows/Demo"));
     auto *page = new DMXEditorPanel;
     page->host(editor);

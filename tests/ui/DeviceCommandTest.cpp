@@ -8,6 +8,7 @@
 #include "DeviceMarker.h"
 #include "FakeDevice.h"
 #include "HeldConnections.h"
+#include "IdentitySetup.h"
 #include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -36,10 +37,7 @@ protected:
     {
         Clear();
         ScriptedUi::Instance().Reset();
-        device = std::make_unique<Brevant>();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = -1; // no polls of its own
+        device = std::make_unique<Brevant>(DeviceIdentity::AddedByAddress(fake.Address()));
         device->httpTimeoutMs = 60000;
         window = std::make_unique<QWidget>();
         inner = new QWidget(window.get());
@@ -87,7 +85,11 @@ TEST_F(DeviceCommandTest, ALostCommandIsToldOnceOverItsWindow)
          TransportCodes::LostConnection},
         {"the connection closed mid-answer", [&] { fake.Script("/exe.cgi", FakeDevice::Reply::HalfBody("OK, done")); },
          TransportCodes::LostConnection},
-        {"a device on no network of this computer", [&] { device->ipAddress = "192.0.2.1"; device->isRemote = false; },
+        {"a device on no network of this computer",
+         [&] {
+             SetUpIdentity(device).ipAddress = "192.0.2.1";
+             SetUpIdentity(device).isRemote = false;
+         },
          TransportCodes::TimedOut},
         {"no free connection", [&] { FillPool(); }, DeviceCodes::NotStarted},
     };
@@ -107,8 +109,8 @@ TEST_F(DeviceCommandTest, ALostCommandIsToldOnceOverItsWindow)
         // A request after it on a free connection, answered, so any second outcome would have come.
         if (held)
             held->FreeAll();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
+        SetUpIdentity(device).ipAddress = fake.Address();
+        SetUpIdentity(device).isRemote = true;
         ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
         EXPECT_EQ(Messages(), 1);
     }

@@ -148,8 +148,9 @@ TEST_F(DeviceFilesPagesTest, ResumingListsNothingAndRefreshKeepsTheRowsAndSelect
 
 TEST_F(DeviceFilesPagesTest, OpenInBrowserOpensTheDevicesAddressWithEachPartEncoded)
 {
-    auto device = Brevant::MakeShared();
-    device->ipAddress = "127.0.0.1:8080";
+    DeviceIdentity identity;
+    identity.ipAddress = "127.0.0.1:8080";
+    auto device = Brevant::MakeShared(identity);
     WebEditorPanel *web =
         Open<WebEditorPanel>({"web/index.html", "web/images/logo.png", "web/my page.html", "web/a#b?c%d.html"}, device);
     EXPECT_EQ(web->TitleLabel->text(), "Web Assets");

@@ -49,11 +49,12 @@ protected:
     }
     static std::shared_ptr<Brevant> Device(const QString &name, qint64 model, bool remote)
     {
-        auto d = Brevant::MakeShared();
-        d->deviceName = name;
-        d->model = model;
-        d->isRemote = remote;
-        d->ipAddress = "10.0.0.1";
+        DeviceIdentity dIdentity;
+        dIdentity.deviceName = name;
+        dIdentity.ipAddress = "10.0.0.1";
+        dIdentity.isRemote = remote;
+        dIdentity.model = model;
+        auto d = Brevant::MakeShared(dIdentity);
         return d;
     }
     QVDeviceListBox list;

@@ -22,12 +22,13 @@ namespace {
 std::shared_ptr<Brevant> Device(const QString &name, const QString &serial, qint64 model, bool remote = false,
                                 const QString &address = "10.0.0.5")
 {
-    auto device = Brevant::MakeShared();
-    device->deviceName = name;
-    device->serialNumber = serial;
-    device->model = model;
-    device->isRemote = remote;
-    device->ipAddress = address;
+    DeviceIdentity identity;
+    identity.deviceName = name;
+    identity.ipAddress = address;
+    identity.isRemote = remote;
+    identity.model = model;
+    identity.serialNumber = serial;
+    auto device = Brevant::MakeShared(identity);
     return device;
 }
 
@@ -163,7 +164,7 @@ TEST_F(DeviceListTest, ARemoteDeviceAnswersItsPingAndIsRemembered)
     EXPECT_EQ(server.fake.Targets().value(0), "/get.cgi?req=ping");
     EXPECT_EQ(list.Cell(0, 0), "2R");
     EXPECT_EQ(list.Cell(0, 1), "Upstairs");
-    EXPECT_EQ(server.device->ipAddress, server.fake.Address()) << "a remote device keeps its address";
+    EXPECT_EQ(server.device->Identity().ipAddress, server.fake.Address()) << "a remote device keeps its address";
     EXPECT_TRUE(list.RowIsFolder(0));
     EXPECT_EQ(toolbar.size(), 1);
     const QList<QJsonObject> remembered = PreferencesModule::Preferences->JSONArrayValue("RemoteDevices");

@@ -5,6 +5,7 @@
 
 #include "EditorWindowTesting.h"
 
+#include "IdentitySetup.h"
 #include "PanelProbe.h"
 #include "ScriptedUi.h"
 #include "panels/QVResourceListBox.h"
@@ -83,8 +84,8 @@ TEST_F(EditorPanelTest, TouchedChangesAreTheOnlyEvents)
 TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedContainers)
 {
     std::shared_ptr<Brevant> shared = Brevant::MakeShared();
-    shared->ipAddress = "127.0.0.1:9"; // a device nothing answers for, never polled
-    shared->model = -1;
+    SetUpIdentity(shared).ipAddress = "127.0.0.1:9"; // a device nothing answers for, never polled
+    SetUpIdentity(shared).model = -1;
     Brevant &device = *shared;
     EditorWindow editor(shared, "shows/Demo/", nullptr);
     auto *panel = new ProbePanel("panel", &log, &window);

@@ -21,6 +21,7 @@
 #include "AdminTesting.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "RecordBytes.h"
 #include "TestShow.h"
 #include "UiTesting.h"
@@ -939,7 +940,7 @@ TEST_F(EditorWindowEndToEndTest, TheStatusPageShowsTheDevicesLogAndSendsTheDebug
     QPointer<TimecodeWindow> timecode =
         qobject_cast<TimecodeWindow *>(device->MonitorWindowOf(Brevant::MonitorWindow::Timecode));
     ASSERT_TRUE(timecode);
-    EXPECT_EQ(timecode->windowTitle(), "Timecode (" + device->deviceName + ")");
+    EXPECT_EQ(timecode->windowTitle(), "Timecode (" + device->Identity().deviceName + ")");
     EXPECT_EQ(status->EditorPanel->CurrentPanel(), log) << "the page keeps its view";
     ASSERT_TRUE(waitUntil([&] { return sent("/get.cgi?req=smpte") >= 2; }));
     QTest::mouseClick(timecode->TimecodePanel()->StartButton, Qt::LeftButton);
@@ -1044,7 +1045,7 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
     EXPECT_EQ(EndToEndTree(destination.filePath("Demo")), card);
 
     // Found by discovery, the device takes its settings by the group's datagrams.
-    device->isRemote = false;
+    SetUpIdentity(device).isRemote = false;
     navigator->HandleTimeSettings();
     QPointer<TimeSettingsWindow> time = navigator->findChild<TimeSettingsWindow *>();
     ASSERT_TRUE(time);

@@ -325,11 +325,12 @@ TEST_F(EditorWindowPanelsTest, AStackMadeAnewAfterItsDeletionGetsAFreshPage)
     // A zone whose folder is gone from a listing goes the same way.
     QDir(project.dir.filePath("presets/Stage")).removeRecursively();
     window->RefreshCueStacks();
-    EXPECT_TRUE(Children(window, "Presets").isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets").isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return oldZone.isNull(); }));
 
     QDir().mkpath(project.dir.filePath("cues/Main"));
     window->RefreshCueStacks();
+    ASSERT_TRUE(OfflineSettled());
     window->SelectItemByName("Main", "Cues");
     ASSERT_TRUE(CurrentPage(window));
     EXPECT_EQ(CurrentPage(window)->data, QVariant("Main"));

@@ -30,12 +30,10 @@ protected:
             else
                 server.WriteFile("shows/Demo/" + entry, "x");
         }
-        auto device = Brevant::MakeShared();
-        device->ipAddress = server.Address();
-        device->isRemote = true;
-        device->model = -1;
-        device->serialNumber = "QV2-5";
-        device->deviceName = "Rack";
+        DeviceIdentity identity = DeviceIdentity::AddedByAddress(server.Address());
+        identity.deviceName = "Rack";
+        identity.serialNumber = "QV2-5";
+        auto device = Brevant::MakeShared(identity);
         return device;
     }
     WebDAVServer server;
@@ -184,6 +182,7 @@ TEST_F(EditorWindowStacksTest, AStackNameThatMatchesNothingIsForgottenAfterTheZo
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
     window->selectStackAfterRefresh = "Nowhere";
     window->RefreshCueStacks();
+    ASSERT_TRUE(OfflineSettled());
     EXPECT_TRUE(window->selectStackAfterRefresh.isEmpty());
     EXPECT_EQ(window->SelectedSourceListItem(), nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "LogCapture.h"
 #include "PostedCalls.h"
 #include "app/EditorWindowPictures.h"
@@ -45,7 +46,7 @@ protected:
     std::shared_ptr<Brevant> Device(const QString &activeShow)
     {
         auto device = UnreachedDevice(activeShow);
-        device->ipAddress = fake.Address();
+        SetUpIdentity(device).ipAddress = fake.Address();
         return device;
     }
     FakeDevice fake;
@@ -152,7 +153,7 @@ TEST_F(EditorWindowStatusTest, AnInactiveWindowStillFollowsTheActiveShowAndItsWa
     ASSERT_FALSE(window->isShowActive());
     window->UpdateShowConfig("dmx = { universeCount = 1; channelCount = 1; };");
     window->WarningsChanged(0); // the badge off, so the next record has to bring it back
-    device->activeShowPath = "SHOWS/DEMO/";
+    device->RunningShowChanged("SHOWS/DEMO/");
     device->SystemStatusObserversNotify(Status(0x7FF));
     EXPECT_TRUE(window->isShowActive()) << "letter case does not matter";
     EXPECT_TRUE(Item(window, "DMX", "SETTINGS")->BadgeList.contains(EditorWindowPictures::Picture("Bullet_Warning")));

@@ -8,6 +8,7 @@
 
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "app/App.h"
@@ -28,7 +29,7 @@ namespace {
 EditorWindow *OpenWindow(const std::shared_ptr<Brevant> &device, const QString &showPath)
 {
     auto *window = new EditorWindow(device, showPath, nullptr);
-    App::Instance()->mEditorWindowList.append({window, device->serialNumber, showPath});
+    App::Instance()->mEditorWindowList.append({window, device->Identity().serialNumber, showPath});
     window->show();
     return window;
 }
@@ -38,13 +39,14 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(App::Instance(), nullptr);
-        device = Brevant::MakeShared();
-        device->serialNumber = "QV2-0042";
-        device->deviceName = "Stage Left";
-        device->httpAuthCache = "YWRtaW46c2VjcmV0";
+        DeviceIdentity identity;
+        identity.deviceName = "Stage Left";
+        identity.httpAuthCache = "YWRtaW46c2VjcmV0";
+        identity.serialNumber = "QV2-0042";
         // On the network, but nothing answers there and it is never polled.
-        device->ipAddress = "127.0.0.1:9";
-        device->model = -1;
+        identity.ipAddress = "127.0.0.1:9";
+        identity.model = -1;
+        device = Brevant::MakeShared(identity);
     }
     void TearDown() override
     {
@@ -62,25 +64,27 @@ TEST_F(EditorWindowTest, TheCredentialGoesOnlyWithTheDevicesLastWindow)
 {
     EditorWindow *first = OpenWindow(device, "shows/One/");
     EditorWindow *second = OpenWindow(device, "shows/Two/");
-    auto other = Brevant::MakeShared();
-    other->serialNumber = "QV2-0042"; // the same serial through another object keeps nothing alive
-    other->ipAddress = device->ipAddress;
-    other->model = -1;
+    DeviceIdentity otherIdentity;
+    otherIdentity.ipAddress = device->Identity().ipAddress;
+    otherIdentity.model = -1;
+    otherIdentity.serialNumber = "QV2-0042"; // the same serial through another object keeps nothing alive
+    auto other = Brevant::MakeShared(otherIdentity);
     EditorWindow *third = OpenWindow(other, "shows/One/");
 
     first->close();
-    EXPECT_EQ(device->httpAuthCache, "YWRtaW46c2VjcmV0") << "the other window of the device still stores with it";
+    EXPECT_EQ(device->Identity().httpAuthCache, "YWRtaW46c2VjcmV0")
+        << "the other window of the device still stores with it";
     ASSERT_EQ(App::Instance()->mEditorWindowList.size(), 2);
     EXPECT_EQ(App::Instance()->mEditorWindowList[0].editorWindow, second);
     EXPECT_EQ(App::Instance()->mEditorWindowList[1].editorWindow, third);
 
-    device->httpAuthCache = "again";
+    device->CredentialGiven("again");
     first->CloseWindow(); // closing the same window again is harmless
-    EXPECT_EQ(device->httpAuthCache, "again");
+    EXPECT_EQ(device->Identity().httpAuthCache, "again");
     ASSERT_EQ(App::Instance()->mEditorWindowList.size(), 2);
 
     second->close();
-    EXPECT_TRUE(device->httpAuthCache.isEmpty());
+    EXPECT_TRUE(device->Identity().httpAuthCache.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return App::Instance()->mEditorWindowList.size() == 1; }));
 }
 
@@ -88,7 +92,7 @@ TEST_F(EditorWindowTest, ClosingRemovesEveryEntryOfThatWindowOnly)
 {
     EditorWindow *first = OpenWindow(device, "shows/One/");
     EditorWindow *second = OpenWindow(device, "shows/Two/");
-    App::Instance()->mEditorWindowList.append({first, device->serialNumber, "shows/Again/"});
+    App::Instance()->mEditorWindowList.append({first, device->Identity().serialNumber, "shows/Again/"});
     first->close();
     ASSERT_EQ(App::Instance()->mEditorWindowList.size(), 1);
     EXPECT_EQ(App::Instance()->mEditorWindowList[0].editorWindow, second);
@@ -98,8 +102,9 @@ TEST_F(EditorWindowTest, ClosingRemovesEveryEntryOfThatWindowOnly)
 TEST_F(EditorWindowTest, LookupIgnoresLetterCaseAndCanMoveTheEntry)
 {
     EditorWindow *window = OpenWindow(device, "shows/One/");
-    auto twin = Brevant::MakeShared();
-    twin->serialNumber = "qv2-0042";
+    DeviceIdentity twinIdentity;
+    twinIdentity.serialNumber = "qv2-0042";
+    auto twin = Brevant::MakeShared(twinIdentity);
     App &app = *App::Instance();
     EXPECT_EQ(app.EditorWindowForShow(twin.get(), "SHOWS/one/", {}), window);
     EXPECT_EQ(app.mEditorWindowList[0].showPath, "shows/One/");
@@ -135,7 +140,7 @@ protected:
 
 TEST_F(IdentifyTest, StartsAndStopsAnOnlineDevice)
 {
-    device->online = true;
+    SetUpIdentity(device).online = true;
     EditorWindow *window = OpenWindow(device, "shows/One/");
     window->HandleIdentify();
     // No loop of its own: the handler has returned with the sheet up.
@@ -155,7 +160,7 @@ TEST_F(IdentifyTest, StartsAndStopsAnOnlineDevice)
 
 TEST_F(IdentifyTest, AnOfflineDeviceGetsNoDialogAndNoMessage)
 {
-    device->online = false;
+    SetUpIdentity(device).online = false;
     EditorWindow *window = OpenWindow(device, "shows/One/");
     window->HandleIdentify();
     EXPECT_EQ(window->findChild<IdentifyWindow *>(), nullptr);
@@ -266,7 +271,7 @@ TEST_F(EditorWindowLayoutTest, TwoWindowsHandTheActiveRegistrationOver)
     EditorWindow *two = OpenWindow(device, "shows/Two/");
     EXPECT_EQ(EditorWindow::RunningShowWindowOf(device.get()), one);
 
-    device->activeShowPath = "shows/Two/";
+    device->RunningShowChanged("shows/Two/");
     device->SystemStatusObserversNotify(Status());
     EXPECT_EQ(EditorWindow::RunningShowWindowOf(device.get()), two);
     EXPECT_FALSE(one->isShowActive());
@@ -289,16 +294,16 @@ TEST_F(EditorWindowLayoutTest, ALiveViewLeavesWhenTheShowStopsBeingActive)
     ASSERT_EQ(ShownClass(window), "StageEditorPanel");
     EXPECT_TRUE(window->isLiveViewShowing());
 
-    device->activeShowPath = "shows/Else/";
+    device->RunningShowChanged("shows/Else/");
     device->SystemStatusObserversNotify(Status());
     EXPECT_EQ(window->EditorPanel()->CurrentPanel(), nullptr);
     EXPECT_FALSE(window->CommandField()->isVisibleTo(window));
 
     // A page that is not live stays.
-    device->activeShowPath = "shows/Demo/";
+    device->RunningShowChanged("shows/Demo/");
     device->SystemStatusObserversNotify(Status());
     window->SelectItemByName("Timers", "TRIGGERS");
-    device->activeShowPath = "shows/Else/";
+    device->RunningShowChanged("shows/Else/");
     device->SystemStatusObserversNotify(Status());
     EXPECT_EQ(ShownClass(window), "TimersEditorPanel");
 }

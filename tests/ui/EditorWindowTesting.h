@@ -39,10 +39,11 @@ public:
             else
                 Write(entry, "x");
         }
-        device = Brevant::MakeShared();
-        device->online = false;
-        device->localFile = QDir(dir.path());
-        device->serialNumber = "PROJECT";
+        DeviceIdentity identity;
+        identity.localFile = QDir(dir.path());
+        identity.online = false;
+        identity.serialNumber = "PROJECT";
+        device = Brevant::MakeShared(identity);
     }
     QString ShowPath() const { return dir.path() + "/"; }
     void Write(const QString &path, const QByteArray &data)
@@ -59,25 +60,27 @@ public:
 // The controller a whole-show test talks to: the fake device at its address, running the test show.
 inline std::shared_ptr<Brevant> DemoDevice(const QString &address)
 {
-    auto device = Brevant::MakeShared();
-    device->ipAddress = address;
-    device->isRemote = true;
-    device->model = 200;
-    device->serialNumber = "QV2-77";
-    device->deviceName = "Rack";
-    device->activeShowPath = "shows/Demo/";
+    DeviceIdentity identity;
+    identity.activeShowPath = "shows/Demo/";
+    identity.deviceName = "Rack";
+    identity.ipAddress = address;
+    identity.isRemote = true;
+    identity.model = 200;
+    identity.serialNumber = "QV2-77";
+    auto device = Brevant::MakeShared(identity);
     return device;
 }
 
 // A device on the network whose address answers nothing and that is never polled.
 inline std::shared_ptr<Brevant> UnreachedDevice(const QString &activeShow = {})
 {
-    auto device = Brevant::MakeShared();
-    device->ipAddress = "127.0.0.1:9";
-    device->model = -1;
-    device->serialNumber = "QV2-0042";
-    device->deviceName = "Stage Left";
-    device->activeShowPath = activeShow;
+    DeviceIdentity identity;
+    identity.activeShowPath = activeShow;
+    identity.deviceName = "Stage Left";
+    identity.ipAddress = "127.0.0.1:9";
+    identity.model = -1;
+    identity.serialNumber = "QV2-0042";
+    auto device = Brevant::MakeShared(identity);
     return device;
 }
 
@@ -104,7 +107,7 @@ inline EditorWindow *OpenWindow(const std::shared_ptr<Brevant> &device, const QS
                                 std::shared_ptr<QVShowConfig> config = nullptr)
 {
     auto *window = new EditorWindow(device, showPath, std::move(config));
-    App::Instance()->mEditorWindowList.append({window, device->serialNumber, showPath});
+    App::Instance()->mEditorWindowList.append({window, device->Identity().serialNumber, showPath});
     window->show();
     // An offline project's listings come from the event loop: the window is opened once they are in.
     EXPECT_TRUE(OfflineSettled());

@@ -453,10 +453,11 @@ protected:
         ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
         server.WriteFile("shows/Demo/web/index.html", "<html/>");
         server.WriteFile("shows/Demo/web/img/old.png", "old");
-        device = Brevant::MakeShared();
-        device->ipAddress = server.Address();
-        device->isRemote = true;
-        device->model = 200;
+        DeviceIdentity identity;
+        identity.ipAddress = server.Address();
+        identity.isRemote = true;
+        identity.model = 200;
+        device = Brevant::MakeShared(identity);
         browser = std::make_unique<Browser>(device, "shows/Demo/", "web/");
     }
     void TearDown() override
@@ -581,10 +582,11 @@ TEST(FileBrowserFakeDeviceTest, BrowsesAddsAndDeletesOnTheDevicesCard)
     FakeDevice fake;
     ASSERT_TRUE(fake.Start());
     fake.PassSdCardTo(server);
-    auto device = Brevant::MakeShared();
-    device->ipAddress = fake.Address();
-    device->isRemote = true;
-    device->model = 200;
+    DeviceIdentity identity;
+    identity.ipAddress = fake.Address();
+    identity.isRemote = true;
+    identity.model = 200;
+    auto device = Brevant::MakeShared(identity);
     Browser browser(device, "shows/Demo/", "audio/");
     ASSERT_TRUE(browser.Refresh());
     EXPECT_EQ(browser.Names(), QStringList({"cues/", "intro.wav"}));

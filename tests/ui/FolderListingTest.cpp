@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "ResourceListProbe.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -108,9 +109,10 @@ protected:
             owner = std::make_unique<ProbeOwner>(device, show);
         } else {
             ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
-            device.ipAddress = server.Address();
-            device.isRemote = true;
-            device.model = -1;
+            DeviceIdentity &identity = SetUpIdentity(device);
+            identity.ipAddress = server.Address();
+            identity.isRemote = true;
+            identity.model = -1;
             folder = server.SdCard() + "/shows/Demo/macros/";
             owner = std::make_unique<ProbeOwner>(device, "shows/Demo/");
         }
@@ -252,9 +254,10 @@ protected:
     {
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(fake.Start());
-        device.ipAddress = fake.Address();
-        device.isRemote = true;
-        device.model = -1;
+        DeviceIdentity &identity = SetUpIdentity(device);
+        identity.ipAddress = fake.Address();
+        identity.isRemote = true;
+        identity.model = -1;
         owner = std::make_unique<ProbeOwner>(device, "shows/Demo/");
         host = std::make_unique<MacroRowsHost>(listing, *owner);
     }
@@ -362,10 +365,7 @@ TEST(FolderListingCreates, AMissingFolderIsMadeAndListedAgainOnce)
     WebDAVServer server;
     ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
     server.MakeFolder("shows/Demo");
-    Brevant device;
-    device.ipAddress = server.Address();
-    device.isRemote = true;
-    device.model = -1;
+    Brevant device(DeviceIdentity::AddedByAddress(server.Address()));
     ProbeOwner owner(device, "shows/Demo/");
     FolderListing listing;
     MacroRowsHost host(listing, owner);
@@ -461,10 +461,7 @@ TYPED_TEST(ListsWithoutAConnection, AListingTheDeviceRefusesKeepsTheRowsAndIsTol
     FakeDevice fake;
     ASSERT_TRUE(fake.Start());
     fake.Script("/sdcard/shows/Demo/", FakeDevice::Reply("boom", 500));
-    Brevant controller;
-    controller.ipAddress = fake.Address();
-    controller.isRemote = true;
-    controller.model = -1;
+    Brevant controller(DeviceIdentity::AddedByAddress(fake.Address()));
     ProbeOwner owner(controller, "shows/Demo/");
     this->list.brevant(&controller);
     this->list.fileRequests(&owner);

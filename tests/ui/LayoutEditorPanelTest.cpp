@@ -253,8 +253,9 @@ TEST_F(LayoutEditorPanelTest, ThePageEditorsAddressEncodesTheDevicesAddressAndNa
         {"a&b=c d#e", "?station=3&ip=a%26b%3Dc%20d%23e"},
     };
     for (const Case &c : cases) {
-        auto device = Brevant::MakeShared();
-        device->ipAddress = c.address;
+        DeviceIdentity identity;
+        identity.ipAddress = c.address;
+        auto device = Brevant::MakeShared(identity);
         Open(QStringLiteral("Tessel"), device.get(), false);
         EXPECT_EQ(panel->EditorURL(), "http://127.0.0.1:40123/merrow.html" + c.query) << c.address.toStdString();
         delete panel;

@@ -153,10 +153,7 @@ TEST(LivePollerAgainstADevice, EmptyPagesKeepThePollGoing)
     FakeDevice fake;
     ASSERT_TRUE(fake.Start());
     fake.Script("/get.cgi?req=cpu", QByteArray());
-    Brevant device;
-    device.ipAddress = fake.Address();
-    device.isRemote = true;
-    device.model = -1; // not polled by itself
+    Brevant device(DeviceIdentity::AddedByAddress(fake.Address()));
     device.httpTimeoutMs = 60000; // the replies, not a time-out, drive the poll
     LivePoller *pollerOfListener = nullptr;
     PollListener listener(pollerOfListener);

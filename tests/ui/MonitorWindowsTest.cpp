@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "QVLiveViewPanel.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
@@ -51,11 +52,9 @@ protected:
         previousFactory = MonitorWindows::Install();
         ASSERT_TRUE(fake.Start());
         fake.Script("/get.cgi", QByteArray("reply"));
-        device = std::make_unique<Brevant>();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = -1; // no polls of its own
-        device->deviceName = "Stage Left";
+        DeviceIdentity identity = DeviceIdentity::AddedByAddress(fake.Address());
+        identity.deviceName = "Stage Left";
+        device = std::make_unique<Brevant>(identity);
     }
     void TearDown() override
     {
@@ -126,12 +125,12 @@ TEST_F(MonitorWindowsTest, EachKindOpensOnceAndIsForgottenWhenClosed)
         ASSERT_TRUE(waitUntil([&] { return window.isNull(); })) << "a closed window is deleted";
 
         // After a close the next call makes a fresh window with the device's current name.
-        device->deviceName = "Renamed";
+        SetUpIdentity(device).deviceName = "Renamed";
         (device.get()->*c.show)();
         ASSERT_TRUE(WindowOf(*device, c.kind));
         EXPECT_EQ(WindowOf(*device, c.kind)->windowTitle(), QString(c.title) + "Renamed)");
         WindowOf(*device, c.kind)->close();
-        device->deviceName = "Stage Left";
+        SetUpIdentity(device).deviceName = "Stage Left";
     }
     ASSERT_TRUE(waitUntil([&] { return device->systemStatusObservers.isEmpty(); }));
 }
@@ -223,8 +222,9 @@ TEST_F(MonitorWindowsTest, TheClockWindowShowsItsNTPLineAndTheListItOpens)
 
 TEST_F(MonitorWindowsTest, TwoDevicesKeepWindowsOfTheirOwn)
 {
-    Brevant other;
-    other.deviceName = "Stage Right";
+    DeviceIdentity otherIdentity;
+    otherIdentity.deviceName = "Stage Right";
+    Brevant other(otherIdentity);
     device->ShowZonesWindow();
     other.ShowZonesWindow();
     QWidget *mine = WindowOf(*device, Kind::Zones);

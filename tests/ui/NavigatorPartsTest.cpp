@@ -81,8 +81,8 @@ TEST(AddRemote, ThePortJoinsTheAddressUnlessItIsTheDefault)
         QTest::keyClick(dialog->IPField(), Qt::Key_Return);
         ASSERT_EQ(list->ListCount(), 1) << c.port;
         const QVDeviceListRowDataPtr data = list->rowData(0);
-        EXPECT_EQ(data->brevant->ipAddress, c.address) << c.port;
-        EXPECT_EQ(data->brevant->model, -1);
+        EXPECT_EQ(data->brevant->Identity().ipAddress, c.address) << c.port;
+        EXPECT_EQ(data->brevant->Identity().model, -1);
         EXPECT_TRUE(data->isRemote);
         EXPECT_EQ(data->remotePingTimeout, 1) << "times out on the next tick, pings on the one after";
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -283,9 +283,10 @@ TEST(NavigatorToolbar, OpenShowFollowsTheSelectionAndAddRemoteStaysOn)
 {
     NavigatorWindow *navigator = NavigatorWindow::Instance();
     QVDeviceListBox *list = navigator->DeviceList();
-    auto device = Brevant::MakeShared();
-    device->deviceName = "Rack";
-    device->model = 50;
+    DeviceIdentity identity;
+    identity.deviceName = "Rack";
+    identity.model = 50;
+    auto device = Brevant::MakeShared(identity);
     list->AddDeviceToList(device);
     list->setSelectedRow(-1);
     navigator->EnableToolbarItems();
@@ -312,7 +313,7 @@ TEST(ProjectList, ProjectsAreKeptOncePerFolderAndRemovedByKey)
     EXPECT_EQ(list.AddProjectToList(root.path() + "/BETA"), beta);
     EXPECT_EQ(list.ListCount(), 2);
     EXPECT_EQ(empty.size(), 2) << "an existing folder adds nothing";
-    EXPECT_FALSE(alpha->brevant->online);
+    EXPECT_FALSE(alpha->brevant->Identity().online);
     EXPECT_EQ(list.Cell(list.RowOf(beta), 0), "Beta");
     EXPECT_EQ(list.Cell(list.RowOf(beta), 1), QDir::toNativeSeparators(root.path() + "/Beta"));
     EXPECT_EQ(QVProjectListBox::GetCellText(*beta, 2), "?");
@@ -348,7 +349,7 @@ TEST(ProjectList, ARenamedProjectFollowsItsFolder)
     QDir(root.path()).rename("Old", "New");
     list.RenameItem(root.path() + "/Old", root.path() + "/New");
     EXPECT_EQ(list.Cell(0, 0), "New");
-    EXPECT_EQ(data->brevant->localFile.path(), QDir(root.path() + "/New").path());
+    EXPECT_EQ(data->brevant->Identity().localFile.path(), QDir(root.path() + "/New").path());
 }
 
 } // namespace

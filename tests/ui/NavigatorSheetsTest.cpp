@@ -35,8 +35,9 @@ protected:
         ScriptedUi::Instance().Reset();
         owner.resize(600, 400);
         owner.show();
-        device = Brevant::MakeShared();
-        device->serialNumber = "QV2-1";
+        DeviceIdentity identity;
+        identity.serialNumber = "QV2-1";
+        device = Brevant::MakeShared(identity);
     }
     void TearDown() override
     {

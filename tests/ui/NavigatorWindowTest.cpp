@@ -17,6 +17,7 @@
 #include "AtScopeExit.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "LogCapture.h"
 #include "PostedCalls.h"
 #include "ScriptedUi.h"
@@ -194,7 +195,7 @@ TEST_F(NavigatorTest, DiscoveryListsADeviceThatAnswersTwiceOnce)
               0);
     const auto rowNamed = [&](const QString &name) {
         for (int row = 0; row < list->ListCount(); ++row)
-            if (list->rowData(row)->brevant && list->rowData(row)->brevant->deviceName == name)
+            if (list->rowData(row)->brevant && list->rowData(row)->brevant->Identity().deviceName == name)
                 return row;
         return -1;
     };
@@ -230,7 +231,7 @@ TEST_F(NavigatorTest, AFirstGenerationRowBecomesAFolderInPlaceKeepingItsSelectio
     EXPECT_EQ(list->rowData(1), before) << "the same record";
     EXPECT_TRUE(list->Selected(1));
     EXPECT_TRUE(before->isHierarchical);
-    EXPECT_EQ(before->brevant->model, 120);
+    EXPECT_EQ(before->brevant->Identity().model, 120);
     EXPECT_FALSE(before->brevant->localNetworkError());
     EXPECT_EQ(before->refreshTimeout, 3);
     EXPECT_EQ(list->Cell(1, 1), "Beta");
@@ -296,10 +297,11 @@ TEST_F(NavigatorTest, NothingIsSentAndNothingCountsWhileTheTimerSemaphoreIsRaise
     navigator->networkInterfaces = [] { return Loopback(1); };
     navigator->TimerAction();
     ASSERT_TRUE(waitUntil([&] { return fake.datagrams.contains("#PING#"); }));
-    auto device = Brevant::MakeShared();
-    device->serialNumber = "R-1";
-    device->isRemote = true;
-    device->ipAddress = "127.0.0.1:1";
+    DeviceIdentity identity;
+    identity.ipAddress = "127.0.0.1:1";
+    identity.isRemote = true;
+    identity.serialNumber = "R-1";
+    auto device = Brevant::MakeShared(identity);
     navigator->AddBrevantToList(device, true);
     const QVDeviceListRowDataPtr data = navigator->DeviceList()->rowData(0);
     const int startup = navigator->StartupCount();
@@ -345,10 +347,10 @@ TEST_F(NavigatorTest, RemoteDevicesComeBackFromTheirCompleteEntries)
     ASSERT_EQ(list->ListCount(), 1);
     const QVDeviceListRowDataPtr data = list->rowData(0);
     EXPECT_TRUE(data->isRemote);
-    EXPECT_EQ(data->brevant->deviceName, "Far");
-    EXPECT_EQ(data->brevant->ipAddress, "far.example.invalid:8080");
-    EXPECT_EQ(data->brevant->serialNumber, "F-1");
-    EXPECT_EQ(data->brevant->model, 160);
+    EXPECT_EQ(data->brevant->Identity().deviceName, "Far");
+    EXPECT_EQ(data->brevant->Identity().ipAddress, "far.example.invalid:8080");
+    EXPECT_EQ(data->brevant->Identity().serialNumber, "F-1");
+    EXPECT_EQ(data->brevant->Identity().model, 160);
 }
 
 // ---- the rules, through the menu bar, the toolbar and the contextual menu ----
@@ -439,10 +441,11 @@ TEST_F(NavigatorTest, EveryCommandIsOfferedAlikeByTheMenusTheToolbarAndTheContex
     const qint64 models[4] = {5, 160, 100, 4096};
     for (int i = 0; i < 4; ++i) {
         devices[i] = Brevant::MakeShared();
-        devices[i]->model = models[i];
-        devices[i]->deviceName = QStringLiteral("Device %1").arg(i);
-        devices[i]->serialNumber = QStringLiteral("S-%1").arg(i);
-        devices[i]->activeShowPath = "shows/Demo/";
+        DeviceIdentity &identity = SetUpIdentity(devices[i]);
+        identity.model = models[i];
+        identity.deviceName = QStringLiteral("Device %1").arg(i);
+        identity.serialNumber = QStringLiteral("S-%1").arg(i);
+        devices[i]->RunningShowChanged("shows/Demo/");
         list->AddDeviceToList(devices[i]);
     }
     AddShowRow(list, devices[1].get(), "Gala");
@@ -492,8 +495,9 @@ TEST_F(NavigatorTest, TheProjectListAndNoFocusDecideNewShowRenameAndRemove)
     QTemporaryDir root;
     WriteShow(root.path() + "/Project");
     NavigatorWindow *navigator = Navigator();
-    auto device = Brevant::MakeShared();
-    device->model = 160;
+    DeviceIdentity identity;
+    identity.model = 160;
+    auto device = Brevant::MakeShared(identity);
     navigator->DeviceList()->AddDeviceToList(device);
     navigator->DeviceList()->setSelectedRow(0);
     Focus(navigator->ProjectList());
@@ -588,16 +592,18 @@ TEST_F(NavigatorTest, DevicesOpenByTheirGeneration)
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
     ScriptedUi &ui = ScriptedUi::Instance();
-    auto old = Brevant::MakeShared();
-    old->model = 99;
-    old->ipAddress = "127.0.0.1:9";
-    old->deviceName = "Old";
-    auto panel = Brevant::MakeShared();
-    panel->model = 4096;
-    panel->ipAddress = "127.0.0.1:8";
-    panel->ipAddressB = "127.0.0.1:7";
-    panel->tag = 12;
-    panel->deviceName = "Panel";
+    DeviceIdentity oldIdentity;
+    oldIdentity.deviceName = "Old";
+    oldIdentity.ipAddress = "127.0.0.1:9";
+    oldIdentity.model = 99;
+    auto old = Brevant::MakeShared(oldIdentity);
+    DeviceIdentity panelIdentity;
+    panelIdentity.deviceName = "Panel";
+    panelIdentity.ipAddress = "127.0.0.1:8";
+    panelIdentity.ipAddressB = "127.0.0.1:7";
+    panelIdentity.model = 4096;
+    panelIdentity.tag = 12;
+    auto panel = Brevant::MakeShared(panelIdentity);
     list->AddDeviceToList(old);
     list->AddDeviceToList(panel);
 
@@ -646,13 +652,11 @@ protected:
     {
         NavigatorTest::SetUp();
         ASSERT_TRUE(fake.Start());
-        device = Brevant::MakeShared();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = -1; // never polled
-        device->serialNumber = "QV2-7";
-        device->deviceName = "Rack";
-        device->activeShowPath = "shows/Demo/";
+        DeviceIdentity identity = DeviceIdentity::AddedByAddress(fake.Address());
+        identity.activeShowPath = "shows/Demo/";
+        identity.deviceName = "Rack";
+        identity.serialNumber = "QV2-7";
+        device = Brevant::MakeShared(identity);
     }
     void TearDown() override
     {
@@ -784,7 +788,7 @@ TEST_F(ShowOperationsTest, ARenameOfAShowWhoseNameHoldsACommaUpdatesTheRightPath
 {
     // The acknowledgement's comma-joined paths can't be split back; the names come with the request.
     NavigatorWindow *navigator = Navigator();
-    device->activeShowPath = "shows/A,B/";
+    device->RunningShowChanged("shows/A,B/");
     navigator->AddBrevantToList(device, false);
     fake.Script("/exe.cgi", QByteArray("OK"));
     auto info = std::make_shared<NavigatorRenameInfo>();
@@ -792,7 +796,7 @@ TEST_F(ShowOperationsTest, ARenameOfAShowWhoseNameHoldsACommaUpdatesTheRightPath
     info->from = "A,B";
     info->to = "C,D";
     navigator->ShowMoved(info, "A,B/,C,D/", 3);
-    EXPECT_EQ(device->activeShowPath, "shows/C,D/");
+    EXPECT_EQ(device->Identity().activeShowPath, "shows/C,D/");
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
     EXPECT_EQ(Commands().first(), "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22C%2CD%22");
 }
@@ -800,28 +804,28 @@ TEST_F(ShowOperationsTest, ARenameOfAShowWhoseNameHoldsACommaUpdatesTheRightPath
 TEST_F(ShowOperationsTest, WithoutAnActiveShowTheRenamedPathsStayInTheShowsFolder)
 {
     NavigatorWindow *navigator = Navigator();
-    device->activeShowPath.clear();
+    device->RunningShowChanged(QString());
     auto info = std::make_shared<NavigatorRenameInfo>();
     info->brevant = device.get();
     info->from = "Old";
     info->to = "New";
     navigator->ShowMoved(info, "Old/,New/", 3);
-    EXPECT_TRUE(device->activeShowPath.isEmpty()) << "no active show was renamed";
+    EXPECT_TRUE(device->Identity().activeShowPath.isEmpty()) << "no active show was renamed";
     EXPECT_EQ(device->BusyHTTPSockets(), 0) << "nothing sent";
     // Acknowledgements of other kinds change nothing, not even one that names the active show.
     fake.Script("/exe.cgi", QByteArray("OK"));
-    device->activeShowPath = "shows/New/";
+    device->RunningShowChanged("shows/New/");
     info->from = "New";
     info->to = "Other";
     navigator->ShowMoved(info, "New/,Other/", 4);
-    EXPECT_EQ(device->activeShowPath, "shows/New/");
+    EXPECT_EQ(device->Identity().activeShowPath, "shows/New/");
     // A move acknowledged after it sends the one command: the other kind sent none.
     info->to = "Third";
     navigator->ShowMoved(info, "New/,Third/", 3);
     const QByteArray marker = "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Third%22";
     ASSERT_TRUE(waitUntil([&] { return Commands().contains(marker); }));
     EXPECT_EQ(Commands(), QList<QByteArray>({marker}));
-    EXPECT_EQ(device->activeShowPath, "shows/Third/");
+    EXPECT_EQ(device->Identity().activeShowPath, "shows/Third/");
 }
 
 TEST_F(NavigatorTest, AnOfflineRenameMovesTheFolderTheRowAndTheOpenWindow)
@@ -839,7 +843,7 @@ TEST_F(NavigatorTest, AnOfflineRenameMovesTheFolderTheRowAndTheOpenWindow)
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/Demo"));
     EXPECT_TRUE(QFileInfo::exists(root.path() + "/Gala/show.cfg"));
     EXPECT_EQ(navigator->ProjectList()->Cell(0, 0), "Gala");
-    EXPECT_EQ(project->localFile.path(), QDir(root.path() + "/Gala").path());
+    EXPECT_EQ(project->Identity().localFile.path(), QDir(root.path() + "/Gala").path());
     EXPECT_EQ(window->showPath(), root.path() + "/Gala/");
     EXPECT_EQ(TheApp().mEditorWindowList.first().showPath, root.path() + "/Gala/");
     EXPECT_TRUE(window->windowTitle().contains("Gala"));
@@ -905,12 +909,14 @@ TEST_F(NavigatorTest, SettingsWindowsAreChosenByModelAndTheCallReturnsWithTheWin
 {
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
-    auto controller = Brevant::MakeShared();
-    controller->model = 50;
-    controller->deviceName = "Controller";
-    auto panel = Brevant::MakeShared();
-    panel->model = 4096;
-    panel->deviceName = "Panel";
+    DeviceIdentity controllerIdentity;
+    controllerIdentity.deviceName = "Controller";
+    controllerIdentity.model = 50;
+    auto controller = Brevant::MakeShared(controllerIdentity);
+    DeviceIdentity panelIdentity;
+    panelIdentity.deviceName = "Panel";
+    panelIdentity.model = 4096;
+    auto panel = Brevant::MakeShared(panelIdentity);
     list->AddDeviceToList(controller);
     list->AddDeviceToList(panel);
     const struct {
@@ -959,9 +965,10 @@ TEST_F(NavigatorTest, ThePasswordWindowHoldsThePollsBackUntilItIsGoneHoweverItEn
 {
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
-    auto device = Brevant::MakeShared();
-    device->model = 160;
-    device->deviceName = "Rack";
+    DeviceIdentity identity;
+    identity.deviceName = "Rack";
+    identity.model = 160;
+    auto device = Brevant::MakeShared(identity);
     list->AddDeviceToList(device);
     enum class End { Cancel, HandlerThrows, Destroyed };
     for (const End end : {End::Cancel, End::HandlerThrows, End::Destroyed}) {
@@ -1074,12 +1081,10 @@ protected:
         ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
         server.WriteFile("shows/Demo/show.cfg", "name = \"Demo\";\n");
         server.WriteFile("shows/Demo/cues/c1.cue", "C1");
-        device = Brevant::MakeShared();
-        device->ipAddress = server.Address();
-        device->isRemote = true;
-        device->model = -1;
-        device->serialNumber = "QV2-5";
-        device->deviceName = "Rack";
+        DeviceIdentity identity = DeviceIdentity::AddedByAddress(server.Address());
+        identity.deviceName = "Rack";
+        identity.serialNumber = "QV2-5";
+        device = Brevant::MakeShared(identity);
         PreferencesModule::Preferences->SetStringValue("DesktopFolder", desktop.path());
     }
     void TearDown() override
@@ -1142,7 +1147,7 @@ TEST_F(TransferTest, ProjectsDroppedOnADeviceAreUploadedAndFoldersWithoutAShowAr
     WriteShow(root.path() + "/Second");
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
-    device->model = 160;
+    SetUpIdentity(device).model = 160;
     navigator->AddBrevantToList(device, false);
     navigator->Timer()->stop();
     ScriptedUi &ui = ScriptedUi::Instance();
@@ -1195,7 +1200,7 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
     ASSERT_TRUE(fake.Start());
     fake.PassSdCardTo(server);
     fake.Script("/exe.cgi", QByteArray("OK"));
-    device->ipAddress = fake.Address();
+    SetUpIdentity(device).ipAddress = fake.Address();
     const auto commands = [&fake] {
         QList<QByteArray> sent;
         for (const QByteArray &target : fake.Targets())
@@ -1204,7 +1209,7 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
         return sent;
     };
     NavigatorWindow *navigator = Navigator();
-    device->activeShowPath = "shows/Demo/";
+    device->RunningShowChanged("shows/Demo/");
     navigator->AddBrevantToList(device, false);
     ScriptedUi &ui = ScriptedUi::Instance();
 
@@ -1216,7 +1221,7 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
 
     ui.messageAnswers.enqueue(MessageAnswer::Action);
     navigator->DoRenameShow(device, "Demo", "Gala");
-    ASSERT_TRUE(waitUntil([&] { return device->activeShowPath == "shows/Gala/"; }));
+    ASSERT_TRUE(waitUntil([&] { return device->Identity().activeShowPath == "shows/Gala/"; }));
     EXPECT_TRUE(server.Exists("shows/Gala/show.cfg"));
     EXPECT_FALSE(server.Exists("shows/Demo"));
     ASSERT_TRUE(waitUntil([&] { return !commands().isEmpty(); }));
@@ -1229,7 +1234,7 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
     navigator->DoRenameShow(device, "Spare", "Extra");
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Extra/show.cfg"); }));
     EXPECT_EQ(ui.CountOf("message"), asked);
-    EXPECT_EQ(device->activeShowPath, "shows/Gala/");
+    EXPECT_EQ(device->Identity().activeShowPath, "shows/Gala/");
     ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_EQ(commands().size(), 1);
 }

@@ -7,6 +7,7 @@
 
 #include "DeviceMarker.h"
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "PostedCalls.h"
 #include "RecordBytes.h"
 #include "ResourceListProbe.h"
@@ -57,9 +58,10 @@ protected:
         show = dir.path() + "/Demo/";
         QDir().mkpath(show + "macros");
         ASSERT_TRUE(fake.Start());
-        controller.ipAddress = fake.Address();
-        controller.isRemote = true;
-        controller.model = -1;
+        DeviceIdentity &identity = SetUpIdentity(controller);
+        identity.ipAddress = fake.Address();
+        identity.isRemote = true;
+        identity.model = -1;
         record->res = res;
     }
     QTemporaryDir dir;

@@ -7,6 +7,7 @@
 
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
@@ -54,12 +55,10 @@ protected:
     {
         ASSERT_TRUE(server.Start(user, password)) << server.ErrorText().toStdString();
         server.WriteFile("shows/Demo/show.cfg", "name = \"Demo\";\n");
-        device = Brevant::MakeShared();
-        device->ipAddress = server.Address();
-        device->isRemote = true;
-        device->model = -1; // never polled
-        device->serialNumber = "QV2-7";
-        device->deviceName = "Rack";
+        DeviceIdentity identity = DeviceIdentity::AddedByAddress(server.Address());
+        identity.deviceName = "Rack";
+        identity.serialNumber = "QV2-7";
+        device = Brevant::MakeShared(identity);
     }
     // A device whose status polls are answered with a storage-card state.
     void PolledDevice(FakeDevice &fake, uint8_t card)
@@ -72,11 +71,12 @@ protected:
         fake.Script("/get.cgi?req=ss", status.StringValue());
         fake.Script("/exe.cgi", QByteArray("OK"));
         fake.Script("/set.cgi", QByteArray("OK"));
-        device = Brevant::MakeShared();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = 200;
-        device->serialNumber = "QV2-9";
+        DeviceIdentity identity;
+        identity.ipAddress = fake.Address();
+        identity.isRemote = true;
+        identity.model = 200;
+        identity.serialNumber = "QV2-9";
+        device = Brevant::MakeShared(identity);
         ASSERT_TRUE(waitUntil([&] { return device->sdCardStatus() == card; }));
     }
     static bool Sent(const FakeDevice &fake, const QByteArray &prefix)
@@ -140,9 +140,10 @@ TEST_F(OpenShowTest, AShowOpensOnceAndIsFoundAgainInAnyLetterCase)
     ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
     EXPECT_EQ(EditorWindows()[0]->showPath(), "shows/Demo/");
     const int busyBefore = device->BusyWebDAVSockets();
-    auto twin = Brevant::MakeShared();
-    twin->serialNumber = "qv2-7";
-    twin->ipAddress = "203.0.113.9"; // would fail the subnet test if it were reached
+    DeviceIdentity twinIdentity;
+    twinIdentity.ipAddress = "203.0.113.9"; // would fail the subnet test if it were reached
+    twinIdentity.serialNumber = "qv2-7";
+    auto twin = Brevant::MakeShared(twinIdentity);
     TheApp().InvokeEditorWindow(twin, "Shows/DEMO/");
     EXPECT_EQ(EditorWindows().size(), 1);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
@@ -166,11 +167,9 @@ TEST_F(OpenShowTest, ASettingsFileThatCannotBeReadIsToldAndEndsTheAttempt)
         FakeDevice fake;
         ASSERT_TRUE(fake.Start());
         fake.Script("/sdcard/shows/Demo/show.cfg", c.reply);
-        device = Brevant::MakeShared();
-        device->ipAddress = fake.Address();
-        device->isRemote = true;
-        device->model = -1; // never polled
-        device->serialNumber = "QV2-8";
+        DeviceIdentity identity = DeviceIdentity::AddedByAddress(fake.Address());
+        identity.serialNumber = "QV2-8";
+        device = Brevant::MakeShared(identity);
         ScriptedUi::Instance().Reset();
         TheApp().InvokeEditorWindow(device, "shows/Demo/");
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
@@ -194,7 +193,7 @@ TEST_F(OpenShowTest, OlderFirmwareAsksFirst)
                           {MessageAnswer::Action, false, 1},
                           {MessageAnswer::Alternate, true, 0}};
     ASSERT_NO_FATAL_FAILURE(ServeShow());
-    device->firmware = "3.1.4";
+    SetUpIdentity(device).firmware = "3.1.4";
     TheApp().brevantVersion = 3'010'530'000ULL;
     TheApp().brevantVersionStr = "3.1.5";
     for (const Case &c : cases) {
@@ -236,9 +235,10 @@ TEST_F(OpenShowTest, ADeviceOffTheSubnetsIsExplained)
     for (const Case &c : cases) {
         ScriptedUi::Instance().Reset();
         TheApp().systemInterfaces = [&] { return c.interfaces; };
-        auto local = Brevant::MakeShared();
-        local->ipAddress = "10.20.30.40";
-        local->model = 200;
+        DeviceIdentity localIdentity;
+        localIdentity.ipAddress = "10.20.30.40";
+        localIdentity.model = 200;
+        auto local = Brevant::MakeShared(localIdentity);
         TheApp().InvokeEditorWindow(local, "shows/Demo/");
         EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
                   QString("This Brevant has an IP Address of 10.20.30.40 which is not reachable from this computer.\n\n")
@@ -248,9 +248,10 @@ TEST_F(OpenShowTest, ADeviceOffTheSubnetsIsExplained)
     // A remote device follows the start-up test, silently.
     ScriptedUi::Instance().Reset();
     TheApp().internetIsReachable = false;
-    auto remote = Brevant::MakeShared();
-    remote->ipAddress = "10.20.30.40";
-    remote->isRemote = true;
+    DeviceIdentity remoteIdentity;
+    remoteIdentity.ipAddress = "10.20.30.40";
+    remoteIdentity.isRemote = true;
+    auto remote = Brevant::MakeShared(remoteIdentity);
     TheApp().InvokeEditorWindow(remote, "shows/Demo/");
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
@@ -264,18 +265,20 @@ TEST_F(OpenShowTest, AnOfflineProjectOpensWithoutNetworkOrFirmwareChecks)
     cfg.close();
     TheApp().brevantVersion = 3'010'530'000ULL; // a device would be asked about its firmware
     TheApp().systemInterfaces = [] { return QList<NetworkUtilities::NetworkInterface>(); };
-    auto project = Brevant::MakeShared();
-    project->online = false;
-    project->localFile = QDir(folder.path());
+    DeviceIdentity projectIdentity;
+    projectIdentity.localFile = QDir(folder.path());
+    projectIdentity.online = false;
+    auto project = Brevant::MakeShared(projectIdentity);
     TheApp().InvokeEditorWindow(project, folder.path() + "/");
     ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 
     // Without show.cfg nothing opens, and the user is told why.
     QTemporaryDir empty;
-    auto other = Brevant::MakeShared();
-    other->online = false;
-    other->localFile = QDir(empty.path());
+    DeviceIdentity otherIdentity;
+    otherIdentity.localFile = QDir(empty.path());
+    otherIdentity.online = false;
+    auto other = Brevant::MakeShared(otherIdentity);
     TheApp().InvokeEditorWindow(other, empty.path() + "/");
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_EQ(EditorWindows().size(), 1);
@@ -312,8 +315,8 @@ TEST_F(OpenShowTest, ARefusedCredentialAsksForThePasswordUntilItIsRight)
     EXPECT_EQ(prompts[1].colour, QColor(0xDD, 0, 0));
     EXPECT_EQ(prompts[0].semaphore, 1) << "no tick work while the prompt is up";
     EXPECT_EQ(TheApp().timerSemaphore(), 0);
-    EXPECT_EQ(device->httpAuthCache, PasswordWindow::Credential("secret"));
-    EXPECT_EQ(device->authFailCount, 0);
+    EXPECT_EQ(device->Identity().httpAuthCache, PasswordWindow::Credential("secret"));
+    EXPECT_EQ(device->Identity().authFailCount, 0);
 }
 
 TEST_F(OpenShowTest, CancelOnThePasswordEndsTheAttempt)
@@ -324,9 +327,10 @@ TEST_F(OpenShowTest, CancelOnThePasswordEndsTheAttempt)
         return false;
     });
     TheApp().InvokeEditorWindow(device, "shows/Demo/");
-    ASSERT_TRUE(waitUntil([&] { return device->authFailCount == 1 && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return device->Identity().authFailCount == 1 && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_TRUE(EditorWindows().isEmpty());
-    EXPECT_EQ(device->httpAuthCache, PasswordWindow::Credential(""));
+    EXPECT_EQ(device->Identity().httpAuthCache, PasswordWindow::Credential(""));
 }
 
 TEST(PasswordCredential, IsOneLineOfBase64)

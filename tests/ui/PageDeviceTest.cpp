@@ -24,7 +24,7 @@ TEST(PageDeviceTest, APageAndALinkReachTheDeviceThroughItsFacesUntilItGoes)
         EXPECT_EQ(holder->deviceRequests(), static_cast<DeviceRequestQueue *>(device.get()));
     }
     link.deviceCommands()->SetCaptureSource(3);
-    EXPECT_EQ(device->lastCaptureSource, 3);
+    EXPECT_EQ(device->Identity().lastCaptureSource, 3);
     EXPECT_EQ(page.deviceCommands()->CaptureSource(), 3);
 
     device.reset();

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
 #include "device/Brevant.h"
+#include "device/OfflineProject.h"
 #include "model/PageResource.h"
 #include "panels/QVPageMenu.h"
 
@@ -104,11 +106,16 @@ protected:
             texts << menu->RowText(row);
         return texts;
     }
+    // Lists the folder and waits until the listing has ended and the project has answered every
+    // load the listing set off.
     bool ListAndWait(int64_t selectID = -1)
     {
         QSignalSpy loading(menu.get(), &QVPageMenu::Loading);
         menu->RefreshListing(selectID);
-        return waitUntil([&] { return !loading.isEmpty() && loading.last().at(0) == false; });
+        return waitUntil([&] {
+            return std::any_of(loading.begin(), loading.end(), [](const QList<QVariant> &on) { return !on.at(0).toBool(); }) &&
+                   OfflineProject::PendingRepliesOfAll() == 0;
+        });
     }
 
     QTemporaryDir project;
@@ -345,10 +352,11 @@ TEST(PageMenuWebDAVTest, PagesOfADeviceAreListedAndReadOneAtATime)
     for (int i = 1; i <= 3; ++i)
         server.WriteFile(QString("shows/Demo/stations/2/p%1/0.page").arg(i), PageRecord("Page " + QString::number(i)));
     server.WriteFile("shows/Demo/stations/2/p8", "a file, not a page");
-    auto device = Brevant::MakeShared();
-    device->ipAddress = server.Address();
-    device->isRemote = true;
-    device->model = 200;
+    DeviceIdentity identity;
+    identity.ipAddress = server.Address();
+    identity.isRemote = true;
+    identity.model = 200;
+    auto device = Brevant::MakeShared(identity);
     ShowFilesProbe files(device, "shows/Demo/");
     QVPageMenu menu;
     menu.brevant(device.get());

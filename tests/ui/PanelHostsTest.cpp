@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "IdentitySetup.h"
 #include "PanelProbe.h"
 #include "WaitUntil.h"
 #include "device/BrevantExceptions.h"
@@ -148,8 +149,8 @@ TEST_F(PanelHostsTest, NothingHappensWithoutAPanelOrForTheCurrentOneWithEqualDat
 TEST_F(PanelHostsTest, PanelsLieOverTheViewAndOnlyMissingLinksAreFilled)
 {
     std::shared_ptr<Brevant> shared = Brevant::MakeShared();
-    shared->ipAddress = "127.0.0.1:9"; // a device nothing answers for, never polled
-    shared->model = -1;
+    SetUpIdentity(shared).ipAddress = "127.0.0.1:9"; // a device nothing answers for, never polled
+    SetUpIdentity(shared).model = -1;
     Brevant &device = *shared;
     Brevant other;
     EditorWindow editor(shared, "shows/Demo/", nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "LogCapture.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -53,9 +54,10 @@ protected:
     {
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(fake.Start());
-        controller.ipAddress = fake.Address();
-        controller.isRemote = true;
-        controller.model = -1;
+        DeviceIdentity &identity = SetUpIdentity(controller);
+        identity.ipAddress = fake.Address();
+        identity.isRemote = true;
+        identity.model = -1;
     }
     void TearDown() override { DeleteLaterNow(); }
 

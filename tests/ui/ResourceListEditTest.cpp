@@ -249,6 +249,7 @@ TEST_F(ResourceListEdit, APasteNoConnectionTakesKeepsItsRowUnstoredAndIsToldOnce
     owner->refuse.clear();
     owner->requests.clear();
     list->RefreshListing(-1);
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_EQ(Numbers(), (QList<int64_t>{5}));
     EXPECT_FALSE(list->RequestNextDirtyRow(nullptr));
     EXPECT_EQ(owner->requests, QStringList({"list timers/"}));
@@ -316,6 +317,7 @@ TEST_F(ResourceListEdit, ATakenNumberAsksAndEachAnswerDoesItsOwnThing)
         const int selected = list->selectedRow();
         EXPECT_EQ(selected < 0 ? -1 : list->rowData(selected)->resID, c.selected);
         if (c.answer == platform::MessageAnswer::Action) {
+            ASSERT_TRUE(EditorWindowTesting::OfflineSettled()) << "the store's answer";
             auto record = list->rowData(list->RowWithID(3, "", 0));
             EXPECT_NE(record->res, replaced);
             EXPECT_EQ(record->res->directory, c.path);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QIODevice>
 #include <QObject>
 #include <QString>
@@ -18,6 +19,8 @@ public:
 
     // "list timers/", "load timers/3.timer", "store macros/2.macro", "delete ...", "mkdir ..."
     QStringList requests;
+    // Called with each request as it is written down, before it goes.
+    std::function<void(const QString &request)> heard;
     // Kinds of request ("list", "load", "store", ...) that no connection takes: written down and
     // answered false, as a device whose connections are all busy answers.
     QStringList refuse;
@@ -31,32 +34,32 @@ public:
 
     bool GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
-        requests.append("list " + p);
+        Note("list " + p);
         return !refuse.contains("list") && mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
     }
     bool RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {
-        requests.append("load " + r->Path());
+        Note("load " + r->Path());
         return !refuse.contains("load") && mDevice.RequestLoadResource(mShow, r, l, u);
     }
     bool RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
-        requests.append("mkdir " + p);
+        Note("mkdir " + p);
         return !refuse.contains("mkdir") && mDevice.RequestCreateDirectory(mShow, p, l, u);
     }
     bool RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
-        requests.append("delete " + p);
+        Note("delete " + p);
         return !refuse.contains("delete") && mDevice.RequestDeletePath(mShow, p, l, u);
     }
     bool RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
     {
-        requests.append("move " + f + " " + t);
+        Note("move " + f + " " + t);
         return !refuse.contains("move") && mDevice.RequestMoveFile(mShow, f, t, l, u);
     }
     bool RequestStoreFile(const QString &p, const QByteArray &d, QVWebDAVListener *l, const QVariant &u) override
     {
-        requests.append("storefile " + p);
+        Note("storefile " + p);
         return !refuse.contains("storefile") && mDevice.RequestStoreFile(mShow, p, d, l, u);
     }
     QString showPath() const override { return {}; }
@@ -68,11 +71,17 @@ public:
     }
     bool RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {
-        requests.append("store " + r->Path());
+        Note("store " + r->Path());
         return !refuse.contains("store") && mDevice.RequestStoreResource(mShow, r, l, u);
     }
 
 private:
+    void Note(const QString &request)
+    {
+        requests.append(request);
+        if (heard)
+            heard(request);
+    }
     Brevant &mDevice;
     QString mShow;
 };

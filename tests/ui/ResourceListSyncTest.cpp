@@ -1,11 +1,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
 
+#include "IdentitySetup.h"
 #include "ResourceListProbe.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -142,13 +144,23 @@ TEST_F(OfflineListEditor, ListsTheKindsFilesAndLoadsThemOneAtATime)
     WriteFile(show + "macros/notes.txt", "not a macro");
     WriteFile(show + "macros/sub/4.macro", MacroRecord("Elsewhere"));
 
+    // What the list showed as each load was asked for.
+    QMap<QString, QStringList> rowsAtLoad;
+    QMap<QString, QString> firstNumberCell;
+    owner->heard = [&](const QString &request) {
+        rowsAtLoad[request] = Rows();
+        firstNumberCell[request] = list()->Cell(0, 1);
+    };
     Relist();
-    // The offline listing ran inside the call; exactly one load is asked for, the next only when
-    // the first object has been filed.
-    EXPECT_EQ(owner->requests, QStringList({"list macros/", "load macros/1.macro"}));
-    EXPECT_EQ(Rows(), QStringList({"1:", "2:"})) << "rows still loading show only their number";
-    EXPECT_EQ(list()->Cell(0, 1), "00000001/-1");
+    EXPECT_EQ(owner->requests, QStringList({"list macros/"}));
+    // Once the listing is in, exactly one load is asked for, the next only when the first object
+    // has been filed.
     ASSERT_TRUE(waitUntil([&] { return !AnyDirty() && loading.size() == 5; }));
+    EXPECT_EQ(rowsAtLoad.value("load macros/1.macro"), QStringList({"1:", "2:"}))
+        << "rows still loading show only their number";
+    EXPECT_EQ(firstNumberCell.value("load macros/1.macro"), "00000001/-1");
+    EXPECT_EQ(rowsAtLoad.value("load macros/2.macro"), QStringList({"1:House lights", "2:"}))
+        << "the second is asked for once the first has been filed";
     EXPECT_EQ(loading, QStringList({"T", "T", "F", "T", "F"}));
     EXPECT_EQ(owner->requests, QStringList({"list macros/", "load macros/1.macro", "load macros/2.macro"}));
     EXPECT_EQ(Rows(), QStringList({"1:House lights", "2:Stage"}));
@@ -226,9 +238,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
-        device.ipAddress = server.Address();
-        device.isRemote = true;
-        device.model = -1;
+        DeviceIdentity &identity = SetUpIdentity(device);
+        identity.ipAddress = server.Address();
+        identity.isRemote = true;
+        identity.model = -1;
         server.MakeFolder("shows/Demo");
         Open(device, "shows/Demo/");
     }

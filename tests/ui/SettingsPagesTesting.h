@@ -44,8 +44,9 @@ protected:
         project = std::make_unique<EditorWindowTesting::Project>(QStringList{}, cfg);
         editor = new EditorWindow(project->device, project->ShowPath(),
                                   std::make_shared<QVShowConfig>(project->device.get(), project->ShowPath()));
-        live = Brevant::MakeShared();
-        live->ipAddress = fake.Address();
+        DeviceIdentity liveIdentity;
+        liveIdentity.ipAddress = fake.Address();
+        live = Brevant::MakeShared(liveIdentity);
         auto *opened = new Page;
         page = opened;
         opened->host(editor);

@@ -4,6 +4,7 @@
 
 #include "AtScopeExit.h"
 #include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
@@ -32,11 +33,12 @@ protected:
 
     static std::shared_ptr<Brevant> Remote(const QString &name, const QString &address)
     {
-        auto d = Brevant::MakeShared();
-        d->deviceName = name;
-        d->ipAddress = address;
-        d->isRemote = true;
-        d->model = 200;
+        DeviceIdentity dIdentity;
+        dIdentity.deviceName = name;
+        dIdentity.ipAddress = address;
+        dIdentity.isRemote = true;
+        dIdentity.model = 200;
+        auto d = Brevant::MakeShared(dIdentity);
         return d;
     }
     // The shows listed under device's row.
@@ -105,7 +107,7 @@ TEST_F(ShowListingTest, RepliesFollowTheirDeviceWhenRowsMove)
     list.SetExpanded(list.RowForDevice(device.get()), true);
     // A device sorted above arrives while the replies travel.
     auto other = Remote("Aardvark", "127.0.0.1:1");
-    other->model = 50;
+    SetUpIdentity(other).model = 50;
     list.AddDeviceToList(other);
     ASSERT_EQ(list.RowForDevice(other.get()), 0);
     ASSERT_TRUE(waitUntil([&] { return ended.size() >= 1; }));
@@ -133,10 +135,11 @@ TEST(ShowListingRefusals, ARefusedActiveShowIsWrittenOncePerExpansion)
     FakeDevice fake;
     ASSERT_TRUE(fake.Start());
     fake.Script("/sdcard/shows/.activeshow", FakeDevice::Reply("refused", 403));
-    auto device = Brevant::MakeShared();
-    device->ipAddress = fake.Address();
-    device->isRemote = true;
-    device->model = 200;
+    DeviceIdentity identity;
+    identity.ipAddress = fake.Address();
+    identity.isRemote = true;
+    identity.model = 200;
+    auto device = Brevant::MakeShared(identity);
     QVDeviceListBox list;
     list.show();
     list.AddDeviceToList(device);

@@ -437,6 +437,7 @@ TEST_F(StationFileQueueTest, AnOfflineRunMovesOnWithEachReplyAndClosesItsWindow)
     QPointer<FileQueueProgressWindow> progress = page->mFileQueue->ProgressWindow();
     ASSERT_TRUE(progress);
     page->ProcessFileQueue();
+    EXPECT_TRUE(replies.log.isEmpty()) << "nothing is answered inside the start";
     ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
     EXPECT_EQ(bar, QList<int>({3, 5}));
     EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);

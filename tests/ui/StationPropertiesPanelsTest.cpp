@@ -12,6 +12,7 @@
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "HeldConnections.h"
+#include "IdentitySetup.h"
 #include "PageHostStub.h"
 #include "Pixels.h"
 #include "PostedCalls.h"
@@ -246,7 +247,7 @@ TEST_F(StationPropertiesPanelsTest, AFoldedRowLeavesBackgroundAndTheWebAddressIs
     fixedStation->webAccess(true);
     probe.Show(fixedStation);
     ASSERT_TRUE(p->URLLabel->isVisibleTo(p));
-    EXPECT_EQ(p->URLLabel->text(), "http://" + device->ipAddress + "/station/4");
+    EXPECT_EQ(p->URLLabel->text(), "http://" + device->Identity().ipAddress + "/station/4");
     const QImage fixed = p->grab().toImage();
     // The colour menu's right end, then the same spot with its row folded away.
     EXPECT_NE(Pixels::Rgb(fixed, 320, 145), 0xF0F0F0u);
@@ -283,7 +284,7 @@ TEST_F(StationPropertiesPanelsTest, TheWebAddressNeedsARealDeviceItsRunningShowA
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        device->online = c.online;
+        SetUpIdentity(device).online = c.online;
         probe.host.show = QString::fromLatin1(c.show);
         auto station = MakeStation(c.number, c.number == 0 ? 0 : 1, "Marlowen");
         station->webAccess(c.web);
@@ -294,7 +295,7 @@ TEST_F(StationPropertiesPanelsTest, TheWebAddressNeedsARealDeviceItsRunningShowA
         EXPECT_EQ(p->WebAccessCheckBox->isEnabled(), c.number != 0);
     }
     // The link and its button open the address in the browser.
-    device->online = true;
+    SetUpIdentity(device).online = true;
     probe.host.show = QStringLiteral("shows/Demo/");
     auto station = MakeStation(4, 1, "Marlowen");
     station->webAccess(true);
@@ -305,7 +306,7 @@ TEST_F(StationPropertiesPanelsTest, TheWebAddressNeedsARealDeviceItsRunningShowA
     ASSERT_EQ(ScriptedUi::Instance().CountOf("url"), 2);
     for (const auto &call : calls) {
         if (call.kind == "url") {
-            EXPECT_EQ(call.text, "http://" + device->ipAddress + "/station/4");
+            EXPECT_EQ(call.text, "http://" + device->Identity().ipAddress + "/station/4");
         }
     }
     EXPECT_EQ(p->URLLabel->cursor().shape(), Qt::PointingHandCursor);
@@ -501,13 +502,13 @@ TEST_F(StationPropertiesPanelsTest, ChangedColoursArePreviewedAndRevertSendsTheO
     p->CopyFromFields(QVariant::fromValue(std::shared_ptr<Resource>(station)));
     p->DoRevert();
     // Offline, nothing is sent either.
-    device->ipAddress.clear();
+    SetUpIdentity(device).ipAddress.clear();
     p->IndicatorColors->propertyColors[6] = QColor(0x00, 0x00, 0xFF);
     emit p->IndicatorColors->UserChanged();
     p->DoRevert();
     EXPECT_EQ(station->colors(6), 0x000000FFu) << "the colour stays in the station";
     // A marker sent afterwards arrives after anything the calls above would have sent.
-    device->ipAddress = fake.Address();
+    SetUpIdentity(device).ipAddress = fake.Address();
     p->IndicatorColors->propertyColors[7] = QColor(0x01, 0x02, 0x03);
     emit p->IndicatorColors->UserChanged();
     ASSERT_TRUE(waitUntil([&] { return ColourTargets().size() >= 6; }));

@@ -986,6 +986,7 @@ TEST_F(StationsEditorTest, CuttingAButtonTakesItsFileAndRowAndLeavesTheOtherRows
     start.fn = TriggerResource::kRuleList;
     EXPECT_EQ(bundle->res[0]->StringValue(), start.StringValue()) << "the cut button is on the clipboard";
     // Its row has gone; the station's own rows and the other button stay.
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(page->NavigationList->Cell(0, 0), before[0]);
     EXPECT_EQ(page->NavigationList->Cell(3, 0), before[3]);

@@ -61,7 +61,8 @@ protected:
         return page;
     }
 
-    // Nothing left to read in either menu or the list, no chain of loads and no file work under way.
+    // Nothing left to read in either menu or the list, no chain of loads, no file work under way and
+    // no answer still to come.
     bool Quiet() const
     {
         if (page->mCheckingRows || page->mFileQueue->Busy())
@@ -76,6 +77,8 @@ protected:
         for (int row = 0; row < page->NavigationList->ListCount(); ++row)
             if (page->NavigationList->rowData(row)->dirty || page->NavigationList->rowData(row)->loading)
                 return false;
+        if (OfflineProject::PendingRepliesOfAll() > 0)
+            return false;
         return !device || device->BusyWebDAVSockets() == 0;
     }
 

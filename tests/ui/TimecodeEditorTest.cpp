@@ -436,7 +436,10 @@ TEST_F(TimecodeEditorTest, InAProjectNothingIsSentAndEachStoreListsTheFolderAgai
     // Renumbered in place: the file moves, the row follows the event, not its old place.
     TypeTime(page, "00000050");
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath(EventFile(50))) && AllRead(page, 2); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return QFile::exists(project.dir.filePath(EventFile(50))) && OfflineProject::PendingRepliesOfAll() == 0 &&
+               AllRead(page, 2);
+    }));
     EXPECT_FALSE(QFile::exists(project.dir.filePath(EventFile(200))));
     ASSERT_TRUE(waitUntil([&] { return page->ObjectList->selectedRow() == Row(page, 50); }));
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 50), 1), "Untitled Timecode Event");

@@ -31,10 +31,7 @@ TEST(UploadFileWindowTest, AnExistingFolderIsUploadedIntoAndKeepsItsContents)
     WebDAVServer server;
     ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
     server.WriteFile("shows/Demo/web/pics/old.png", "old");
-    auto device = Brevant::MakeShared();
-    device->ipAddress = server.Address();
-    device->isRemote = true;
-    device->model = -1;
+    auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(server.Address()));
 
     QTemporaryDir local;
     Write(local.filePath("pics/new.png"), "new");
@@ -70,10 +67,7 @@ TEST(UploadFileWindowTest, AFailedStoreIsToldAndTheWindowEndsWithoutFinishing)
     ScriptedUi::Instance().Reset();
     WebDAVServer server;
     ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
-    auto device = Brevant::MakeShared();
-    device->ipAddress = server.Address();
-    device->isRemote = true;
-    device->model = -1;
+    auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(server.Address()));
     QTemporaryDir local;
     Write(local.filePath("a.txt"), "a");
     // The target folder does not exist: the store is refused.

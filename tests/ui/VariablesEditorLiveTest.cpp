@@ -95,9 +95,9 @@ TEST_F(VariablesLive, ThePollAsksAtOnceThenEveryTwoSecondsOrASecondAfterAGoodRep
     auto *page = Make<VariablesEditorPanel>(kTwoVariables);
     EXPECT_FALSE(page->Poller().IsRunning());
     page->NotifyPanelDidBecomeActive();
-    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_TRUE(page->Poller().IsRunning());
     EXPECT_EQ(page->Poller().PendingPeriod(), 1);
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1; }));
     EXPECT_EQ(page->Poller().PendingPeriod(), 2000);
     held->Release();
@@ -118,8 +118,8 @@ TEST_F(VariablesLive, ThePollAsksAtOnceThenEveryTwoSecondsOrASecondAfterAGoodRep
     const int requests = int(fake.Targets().count("/get.cgi?req=var&id=*"));
     // Coming back asks at once.
     page->NotifyPanelDidBecomeActive();
-    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_EQ(page->Poller().PendingPeriod(), 1);
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().count("/get.cgi?req=var&id=*") > requests; }));
 }
 
@@ -185,6 +185,8 @@ TEST_F(VariablesLive, AnOfflineProjectsColumnIsNeverMarkedStale)
 {
     using namespace LiveColumnPixels;
     auto *page = Open<VariablesEditorPanel>(kTwoVariables);
+    // The first poll, of the device the page opened with, has had its answer.
+    ASSERT_TRUE(waitUntil([&] { return !page->Poller().Outstanding(); }));
     page->SetDevice(project->device.get());
     for (int i = 0; i < 3; ++i) {
         page->Poller().Tick();

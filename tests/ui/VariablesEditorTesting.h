@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "app/EditorWindow.h"
 #include "controls/SuperListBox.h"
 #include "device/Brevant.h"
+#include "device/ListenerPointer.h"
 #include "device/QVShowConfig.h"
 #include "editors/variables/VariablesEditorPanel.h"
 
@@ -26,22 +28,32 @@ namespace VariablesEditorTesting {
 class VariablesTestWindow : public EditorWindow {
 public:
     using EditorWindow::EditorWindow;
-    // When set, a load is answered with this error instead of the file.
+    // When set, a load is answered with this error instead of the file, after the call as a
+    // transport answers.
     qint64 loadError = 0;
-    // When set, a load is kept until Deliver.
+    // When set, a load is kept until DeliverHeldLoads.
     bool holdLoads = false;
-    QList<std::pair<QString, QVWebDAVListener *>> heldLoads;
+    struct HeldLoad {
+        QString path;
+        QVWebDAVListener *listener;
+        QVariant userData;
+    };
+    QList<HeldLoad> heldLoads;
     // What each store found under way at the device the page talks to.
     std::function<void(const QString &path)> onStore;
 
     bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
         if (holdLoads) {
-            heldLoads.append({path, listener});
+            heldLoads.append({path, listener, userData});
             return true;
         }
         if (loadError != 0) {
-            listener->FILE_ReceiveError(loadError, path, userData);
+            QTimer::singleShot(0, this, [error = loadError, path, userData,
+                                         target = ListenerPointer<QVWebDAVListener>(listener)] {
+                if (target)
+                    target->FILE_ReceiveError(error, path, userData);
+            });
             return true;
         }
         return EditorWindow::RequestLoadFile(path, listener, userData);
@@ -53,13 +65,15 @@ public:
             onStore(path);
         return EditorWindow::RequestStoreFile(path, data, listener, userData);
     }
+    // Asks for the held loads and waits until their answers are in.
     void DeliverHeldLoads()
     {
         holdLoads = false;
         const auto loads = heldLoads;
         heldLoads.clear();
-        for (const auto &[path, listener] : loads)
-            (void)EditorWindow::RequestLoadFile(path, listener, {});
+        for (const HeldLoad &load : loads)
+            EXPECT_TRUE(EditorWindow::RequestLoadFile(load.path, load.listener, load.userData)) << load.path.toStdString();
+        EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     }
 };
 
@@ -121,8 +135,9 @@ protected:
     // The device the pages talk to: the fake one.
     void MakeDevice()
     {
-        live = Brevant::MakeShared();
-        live->ipAddress = fake.Address();
+        DeviceIdentity liveIdentity;
+        liveIdentity.ipAddress = fake.Address();
+        live = Brevant::MakeShared(liveIdentity);
     }
 
     QByteArray StoredFile(const QString &name) const

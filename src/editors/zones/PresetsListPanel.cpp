@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 
+#include "core/Logging.h"
 #include "panels/PageHost.h"
 #include "platform/Anchors.h"
 #include "platform/BevelButton.h"
@@ -64,7 +65,8 @@ void PresetsListPanel::ZonesLink_Action()
 {
     // The section is "RESOURCES"; the window compares names without regard to case.
     if (PageHost *window = host())
-        (void)window->SelectItemByName(QStringLiteral("Zones"), QStringLiteral("Resources"));
+        if (!window->SelectItemByName(QStringLiteral("Zones"), QStringLiteral("Resources")))
+            qCWarning(lcUi) << "the navigation list has no Zones item to go to";
 }
 
 void PresetsListPanel::LayoutControls()

@@ -378,8 +378,9 @@ void ZoneListPanel::ObjectList_DoubleClick()
         return;
     // The zone's presets page opens on the zone's settings.
     host->SelectZoneSettingsNext();
-    if (!host->SelectItemByName(record->name, QStringLiteral("Presets")))
-        (void)host->TakeSelectZoneSettings();
+    // Taken back when no page opened, so that it reaches no page shown later.
+    if (!host->SelectItemByName(record->name, QStringLiteral("Presets")) && host->TakeSelectZoneSettings())
+        qCWarning(lcUi).noquote() << "zone" << record->name << "has no presets item to open";
 }
 
 // ---------------------------------------------------------------- creating and deleting

@@ -21,8 +21,9 @@ bool DiscoveryReply(const uint8_t *data, size_t size)
         Brevant::PingInterfaceNumber(*fields, source);
     // A device is never polled here: no event loop runs while it lives.
     for (qint64 interfaceNumber : {0, 1, 2}) {
-        Brevant device;
-        device.model = -1;
+        DeviceIdentity identity;
+        identity.model = -1;
+        Brevant device(identity);
         if (!device.UpdateFromPingResponse(*fields, interfaceNumber))
             return false;
     }
@@ -118,8 +119,9 @@ QByteArray V3(const QList<QByteArray> &blocks, uint16_t version = 3)
 bool CommandContext(const uint8_t *data, size_t size)
 {
     const QByteArray reply = Bytes(data, size);
-    Brevant device;
-    device.model = -1;
+    DeviceIdentity identity;
+    identity.model = -1;
+    Brevant device(identity);
     device.ReceiveCommandContext(reply);
     const Brevant::CmdContext &context = device.context;
     if (context.StringValue().size() != Brevant::CmdContext::kSize || context.selectBuf.size() != Brevant::CmdContext::kSelectSize

@@ -101,10 +101,7 @@ bool WebDAVReply(const uint8_t *data, size_t size)
     server->first = reply.left(cut);
     server->second = reply.mid(cut);
 
-    auto device = std::make_unique<Brevant>();
-    device->ipAddress = server->Address();
-    device->isRemote = true;
-    device->model = -1; // never polled
+    auto device = std::make_unique<Brevant>(DeviceIdentity::AddedByAddress(server->Address()));
     device->webDAVTimeoutMs = 1000;
     Outcomes outcomes;
     const QString show = QStringLiteral("shows/Demo/");

@@ -88,7 +88,11 @@ LayoutEditorPanel::LayoutEditorPanel(PageHost *window, const DeviceLink &device,
     if (mHttpServer) {
         connect(mHttpServer.get(), &LayoutServerLink::WebsocketDataReceived, this,
                 &LayoutEditorPanel::WebsocketDataReceivedHandler);
-        (void)mHttpServer->Listen();
+        // Without a port the server keeps trying on its own; the view loads once it listens.
+        if (!mHttpServer->Listen())
+            qCWarning(lcUi).noquote() << QStringLiteral("the page editor of station %1 found no port to serve its "
+                                                        "page from yet")
+                                             .arg(station);
     }
 }
 
