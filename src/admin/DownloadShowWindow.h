@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "admin/ShowTransferWindow.h"
-#include "support/StepSequence.h"
+#include "device/StepSequence.h"
 
 class Brevant;
 

@@ -278,18 +278,16 @@ bool NetworkSettingsWindow::SetNetworkParameters()
         Brevant::SendKelscriptUDPMulticast(NetworkSettingsMessages::ControllerLine(s), discovery);
         return true;
     }
-    // Waiting before the request goes: a device that cannot be reached answers inside the call.
-    SetSending(true);
     const RequestSent sent = mBrevant->RequestSetNet(s.name, s.interfaces, s.gateway, s.ipA, s.subA, s.dhcpA, s.ipB,
                                                      s.subB, s.dhcpB, this, 0);
-    if (sent == RequestSent::Sent)
-        return true;
     if (sent == RequestSent::NotSent) {
-        SetSending(false);
         DeferredNotice::TellNotSent(this, *mBrevant, "The network settings could not be sent to \""
                                                          + mBrevant->Identity().deviceName + "\".");
+        return false;
     }
-    return false;
+    // Sent or declined, the answer comes from the event loop and ends the wait.
+    SetSending(true);
+    return sent == RequestSent::Sent;
 }
 
 void NetworkSettingsWindow::SetSending(bool sending)

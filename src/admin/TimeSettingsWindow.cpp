@@ -423,24 +423,22 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
     if (mBrevant->Identity().isRemote) {
         if (mSending != SendPurpose::None)
             return false;
-        // Waiting before the request goes: a device that cannot be reached answers inside the call.
-        SetSending(mNextPurpose == SendPurpose::None ? SendPurpose::SetNow : mNextPurpose);
         // The block shown decides, as the user sees it.
         auto *reply =
             RequestReply::For(this, QStringLiteral("the time settings of ") + mBrevant->Identity().deviceName);
-        reply->answered = [this](const QByteArray &, qint64 errorCode) { ReceiveSetAnswer(errorCode); };
+        reply->answered = [this](const RequestOutcome &outcome) { ReceiveSetAnswer(outcome.legacyCode()); };
         const RequestSent sent = reply->Sent(mNTPGroup->Visible()
                                                  ? mBrevant->RequestSetTimeNTP(ntpServers, timezone, reply, 0)
                                                  : mBrevant->RequestSetTimeManual(year, month, day, hour, minute,
                                                                                   second, timezone, reply, 0));
-        if (sent == RequestSent::Sent)
-            return true;
         if (sent == RequestSent::NotSent) {
-            SetSending(SendPurpose::None);
             DeferredNotice::TellNotSent(this, *mBrevant, "The time settings could not be sent to \""
                                                              + mBrevant->Identity().deviceName + "\".");
+            return false;
         }
-        return false;
+        // Sent or declined, the answer comes from the event loop and ends the wait.
+        SetSending(mNextPurpose == SendPurpose::None ? SendPurpose::SetNow : mNextPurpose);
+        return sent == RequestSent::Sent;
     }
     const QString serial = mBrevant->Identity().serialNumber;
     Brevant::SendKelscriptUDPMulticast(
@@ -511,7 +509,7 @@ void TimeSettingsWindow::ShowReadFailure(const QString &why)
 RequestSent TimeSettingsWindow::RequestTimeInfo()
 {
     auto *reply = RequestReply::For(this, QStringLiteral("the time information of ") + mBrevant->Identity().deviceName);
-    reply->answered = [this](const QByteArray &text, qint64 errorCode) { TimeInfoAnswered(text, errorCode); };
+    reply->answered = [this](const RequestOutcome &outcome) { TimeInfoAnswered(outcome.page(), outcome.legacyCode()); };
     return reply->Sent(mBrevant->RequestTimeInfo(reply));
 }
 
@@ -527,7 +525,6 @@ void TimeSettingsWindow::TimeInfoAnswered(const QByteArray &text, qint64 errorCo
 {
     if (errorCode != 0) {
         qCWarning(lcUi) << "Received error" << errorCode << "in TimeSettingsWindow HTTP_ReceiveResponse";
-        // The controls exist before the request is made, so an answer inside the call finds them.
         if (!mClosed)
             ShowReadFailure(DeviceErrorText(errorCode));
         return;

@@ -171,7 +171,7 @@ void UploadShowWindow::Stop(const QString &text)
 // The one place a stopped upload is told; a cancel asked before the stop closes instead.
 void UploadShowWindow::Stopped(const StepSequence::Failure &failure)
 {
-    if (failure.code == kUploadShowRefused) {
+    if (failure.code() == kUploadShowRefused) {
         // A show of this name is on the device already: it stays as it is.
         UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
         AddProgress(QStringLiteral("ERROR: Cannot overwrite existing show file."));
@@ -267,9 +267,7 @@ void UploadShowWindow::CancelUpload()
     if (sent == RequestSent::NotSent)
         DeferredNotice::TellNotSent(nullptr, *mBrevant,
                                     "The part of the show \"" + mShowName + "\" uploaded so far could not be deleted.");
-    // A refused request is answered inside the call, which closed the window already.
-    if (!isVisible())
-        return;
+    // The device's answer, or its failure, closes the window at once; without one the timer does.
     StartCloseTimer(kCancelDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });
 }
 

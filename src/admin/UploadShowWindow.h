@@ -5,7 +5,7 @@
 
 #include "admin/ShowTransferWindow.h"
 #include "device/QVHTTPListener.h"
-#include "support/StepSequence.h"
+#include "device/StepSequence.h"
 
 class Brevant;
 

@@ -46,8 +46,8 @@ void SendShowCommandWithInfo(NavigatorWindow *window, Brevant *device, const QSt
     const QString line = command + " " + Quoted(info->showName);
     auto *reply = RequestReply::For(window, line);
     QPointer<NavigatorWindow> owner(window);
-    reply->answered = [owner, info](const QByteArray &text, qint64 errorCode) {
-        owner->ShowCommandAnswered(info, text, errorCode);
+    reply->answered = [owner, info](const RequestOutcome &outcome) {
+        owner->ShowCommandAnswered(info, outcome.page(), outcome.legacyCode());
     };
     if (reply->Sent(device->SendKelscript(line, reply, QVariant(), -1)) == RequestSent::NotSent)
         window->ShowCommandAnswered(info, QByteArray(), DeviceCodes::NotStarted);

@@ -238,7 +238,7 @@ public:
     void ReceiveCommandContext(const QByteArray &reply);
 
     // Get and set requests (see RequestSent). The listener hears the outcome of a request that was
-    // Sent, and the failure of one that was Answered before the call returns.
+    // Sent or Declined, from the event loop after the call has returned.
     RequestSent RequestButtonValues(QVHTTPListener *listener, qint64 userData);
     RequestSent RequestPlaybackInfo(QVHTTPListener *listener, qint64 playback);
     RequestSent RequestPlaybackValues(QVHTTPListener *listener, qint64 playback);
@@ -285,8 +285,7 @@ public:
     static void SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndpoint &to);
     [[nodiscard]] ScriptTest TestKelscript(const QString &text) override;
     QMetaObject::Connection OnConnectionFreed(QObject *receiver, std::function<void()> then) override;
-    // NotSent for an image that can't be read or no free connection; an offline project answers the
-    // listener at once.
+    // NotSent for an image that can't be read, no free connection or an offline project.
     RequestSent UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
 
     // Discovery and remote-ping replies: "#PING" and '|'-separated fields.

@@ -158,7 +158,7 @@ Brevant::ScriptTest Brevant::TestKelscript(const QString &text)
         switch (SendKelscript(text, nullptr, QVariant(), -1)) {
         case RequestSent::Sent:
             return ScriptTest::Sent;
-        case RequestSent::Answered:
+        case RequestSent::Declined:
             return ScriptTest::Lost;
         case RequestSent::NotSent:
             qCWarning(lcDevice).noquote() << "Test of" << text << "on" << mIdentity.ipAddress << "not sent";

@@ -4,6 +4,7 @@
 #include "device/Brevant.h"
 
 #include "device/HTTPRequests.h"
+#include "device/OfflineRequests.h"
 #include "device/WebDAVShowFiles.h"
 
 int Brevant::BusyHTTPSockets() const
@@ -19,4 +20,6 @@ int Brevant::BusyWebDAVSockets() const
 void Brevant::DequeueRequestsForListener(QVHTTPListener *listener)
 {
     mHTTPRequests->DequeueRequestsForListener(listener);
+    mHTTPRequests->Forget(listener);
+    mOfflineRequests->Forget(listener);
 }

@@ -18,16 +18,15 @@ FirmwareUploadWatch::FirmwareUploadWatch(QVHTTPSocket *socket, QVHTTPListener *l
         mInactivity.start();
 }
 
-void FirmwareUploadWatch::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                                               qint64 errorCode)
+void FirmwareUploadWatch::HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData)
 {
-    const bool progress = requestType == DeviceCodes::Request::UploadProgress && errorCode == 0;
+    const bool progress = requestType == DeviceCodes::Request::UploadProgress && outcome.ok();
     if (progress && mInactivity.interval() > 0)
         mInactivity.start();
     else if (!progress)
         Finish();
     if (mListener)
-        mListener->HTTP_ReceiveResponse(text, requestType, userData, errorCode);
+        mListener->HTTP_Complete(outcome, requestType, userData);
 }
 
 void FirmwareUploadWatch::SetInactivity(int ms)
@@ -48,8 +47,8 @@ void FirmwareUploadWatch::Stalled()
         socket->Release();
     }
     if (mListener)
-        mListener->HTTP_ReceiveResponse(QByteArray(), DeviceCodes::Request::UploadFinished, QVariant(),
-                                        platform::SocketErrors::TimedOut);
+        mListener->HTTP_Complete(RequestOutcome::TransportFailure(platform::SocketErrors::TimedOut),
+                                 DeviceCodes::Request::UploadFinished, QVariant());
     Finish();
 }
 

@@ -12,14 +12,13 @@ class QVHTTPSocket;
 // has said nothing for inactivityMs: a device that takes the image and then goes silent must not
 // hold a connection of its pool for ever. Every progress line restarts the wait. The listener then
 // hears the time-out (code 110) as the upload's final reply. Deletes itself once the upload ends.
-class FirmwareUploadWatch : public QObject, public QVHTTPListener {
+class FirmwareUploadWatch : public QObject, public RequestOutcomeListener {
     Q_OBJECT
 public:
     // parent: the device, so that the watch goes with it.
     FirmwareUploadWatch(QVHTTPSocket *socket, QVHTTPListener *listener, int inactivityMs, QObject *parent);
 
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
     // A new limit, counted from now; 0 waits for ever.
     void SetInactivity(int ms);
     // How long the device may still say nothing, in milliseconds; -1 without a limit.

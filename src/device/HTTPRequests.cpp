@@ -6,13 +6,12 @@
 #include <QNetworkProxy>
 #include <QPointer>
 
-#include "base/SocketErrors.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/DeviceHelpers.h"
 #include "device/FirmwareUploadWatch.h"
-#include "device/ListenerPointer.h"
 #include "device/QVHTTPSocket.h"
+#include "device/TransportCodes.h"
 
 HTTPRequests::HTTPRequests(Brevant &device, std::function<void()> freed)
     : mDevice(device), mNetwork(new QNetworkAccessManager(&device)), mPool(std::move(freed))
@@ -74,11 +73,8 @@ RequestSent HTTPRequests::Send(const QString &path, qint64 requestType, QVHTTPLi
         // Without a listener nobody has heard of it: the caller says so.
         if (!listener)
             return RequestSent::NotSent;
-        // Refused at once: the listener hears why before the call returns.
-        ListenerPointer<QVHTTPListener> target(listener);
-        if (target)
-            target->HTTP_ReceiveResponse(QByteArray(), requestType, userData, platform::SocketErrors::TimedOut);
-        return RequestSent::Answered;
+        mDeclined.Answer(listener, requestType, userData, RequestOutcome::TransportFailure(TransportCodes::TimedOut));
+        return RequestSent::Declined;
     }
     const QString url = QStringLiteral("http://") + mDevice.Address() + path;
     if (once && IsURLInQueue(url)) {

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "device/ConnectionPool.h"
+#include "device/DeclinedRequests.h"
 #include "device/RequestTransport.h"
 
 class Brevant;
@@ -9,7 +10,7 @@ class QNetworkAccessManager;
 class QVHTTPSocket;
 
 // The requests of a controller: HTTP through this transport's pool of connections. A device on no
-// network of this computer answers a listener at once with a time-out.
+// network of this computer declines them: a listener hears a time-out from the event loop.
 class HTTPRequests : public RequestTransport {
 public:
     // freed: one of the connections has been given back.
@@ -20,6 +21,7 @@ public:
     RequestSent Send(const QString &path, qint64 requestType, QVHTTPListener *listener, const QVariant &userData,
                      bool once) override;
     RequestSent UploadFirmware(const QString &imageFile, QVHTTPListener *listener) override;
+    void Forget(const QVHTTPListener *listener) override { mDeclined.Forget(listener); }
 
     // Busy connections, for callers that wait for the device to settle.
     int Busy() const { return mPool.Busy(); }
@@ -36,4 +38,5 @@ private:
     Brevant &mDevice;
     QNetworkAccessManager *mNetwork;
     ConnectionPool<QVHTTPSocket> mPool;
+    DeclinedRequests mDeclined;
 };

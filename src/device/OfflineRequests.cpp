@@ -5,18 +5,14 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceHelpers.h"
-#include "device/ListenerPointer.h"
-#include "device/QVHTTPListener.h"
 
 RequestSent OfflineRequests::Send(const QString &path, qint64 requestType, QVHTTPListener *listener,
                                   const QVariant &userData, bool)
 {
     // Expected: the pages of an offline project send their reload commands all the same.
     qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(path) << "not sent: offline project";
-    ListenerPointer<QVHTTPListener> target(listener);
-    if (target)
-        target->HTTP_ReceiveResponse(QByteArray(), requestType, userData, DeviceCodes::NoDevice);
-    return RequestSent::Answered;
+    mDeclined.Answer(listener, requestType, userData, RequestOutcome::NotSent(DeviceCodes::NoDevice));
+    return RequestSent::Declined;
 }
 
 RequestSent OfflineRequests::UploadFirmware(const QString &imageFile, QVHTTPListener *)

@@ -189,31 +189,31 @@ void QVHTTPSocket::ReplyFinished()
 
 void QVHTTPSocket::Event_PageReceived(const QByteArray &body)
 {
-    Deliver(body, 0);
+    Deliver(RequestOutcome::Answer(body));
 }
 
 void QVHTTPSocket::Event_Error(qint64 code)
 {
-    Deliver(QByteArray(), code);
+    Deliver(RequestOutcome::TransportFailure(code));
 }
 
 void QVHTTPSocket::Event_ErrorPage(int status)
 {
     // The device's page says why, for the log and for messages; it is never the data asked for. A
     // device that refuses a firmware image must not look like one that took it.
-    Deliver(mBody, status);
+    Deliver(RequestOutcome::Refusal(status, mBody));
 }
 
-void QVHTTPSocket::Deliver(const QByteArray &text, qint64 code)
+void QVHTTPSocket::Deliver(const RequestOutcome &outcome)
 {
     if (mReleased)
         return;
     if (mTimeoutTimer)
         mTimeoutTimer->stop();
     if (listener)
-        listener->HTTP_ReceiveResponse(text, mRequestType, mUserData, code);
-    else if (!mListenerGiven && code != 0)
-        LogUnheardFailure(text, code);
+        listener->HTTP_Complete(outcome, mRequestType, mUserData);
+    else if (!mListenerGiven && !outcome.ok())
+        LogUnheardFailure(outcome.page(), outcome.code());
     Release();
 }
 
@@ -238,7 +238,8 @@ void QVHTTPSocket::Event_ReceiveProgress(const QByteArray &newData)
         const auto [progress, text] = DecodeProgressString(QString::fromUtf8(line));
         if (mReleased || !listener)
             return;
-        listener->HTTP_ReceiveResponse(text.toUtf8(), TransportCodes::UploadProgress, QVariant(progress), 0);
+        listener->HTTP_Complete(RequestOutcome::Answer(text.toUtf8()), TransportCodes::UploadProgress,
+                                QVariant(progress));
     }
 }
 
@@ -266,7 +267,7 @@ void QVHTTPSocket::TimeoutTimerAction()
         mReply->abort();
     }
     mFailureDetail = QStringLiteral("no page within %1 ms").arg(mTimeoutMs);
-    Deliver(QByteArray(), TransportCodes::TimedOut);
+    Deliver(RequestOutcome::TransportFailure(TransportCodes::TimedOut));
 }
 
 void QVHTTPSocket::Release()

@@ -62,7 +62,7 @@ protected:
 private:
     void Attach(QNetworkReply *reply);
     // Ends the request: the listener hears its outcome once, then the socket is released.
-    void Deliver(const QByteArray &text, qint64 code);
+    void Deliver(const RequestOutcome &outcome);
     void LogUnheardFailure(const QByteArray &text, qint64 code) const;
     void ReplyFinished();
     void ReplyReadyRead();

@@ -7,7 +7,7 @@
 class QVHTTPListener;
 
 // The way a device's get, set and command requests go: to a controller over HTTP, or nowhere for an
-// offline project, which answers each at once as a device that is not there.
+// offline project, which declines each as a device that is not there.
 class RequestTransport {
 public:
     virtual ~RequestTransport() = default;
@@ -18,4 +18,6 @@ public:
                              const QVariant &userData, bool once) = 0;
     // A firmware image of this computer; NotSent when it can't be read or sent.
     virtual RequestSent UploadFirmware(const QString &imageFile, QVHTTPListener *listener) = 0;
+    // The outcomes of declined requests not yet delivered to listener are dropped.
+    virtual void Forget(const QVHTTPListener *listener) = 0;
 };

@@ -57,13 +57,10 @@ void DeviceCommand::Try()
     if (!device)
         return;
     ++mTries;
-    mUnderWay = true;
-    const RequestSent outcome = mIssue(*device, this);
-    if (outcome == RequestSent::Sent)
-        return;
-    mUnderWay = false;
-    // Answered: this listener has heard already, and told.
-    if (outcome == RequestSent::Answered)
+    const RequestSent sent = mIssue(*device, this);
+    mUnderWay = sent == RequestSent::Sent;
+    // Declined: lost at once, and this listener will hear why, and tell.
+    if (sent != RequestSent::NotSent)
         return;
     if (mRetry == Retry::WhenConnectionFrees && mTries < kMostTries) {
         qCInfo(lcUi).noquote() << "no connection was free; tried again when one is:" << mMessage;
@@ -84,22 +81,22 @@ void DeviceCommand::TryAgain()
     Try();
 }
 
-void DeviceCommand::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
+void DeviceCommand::HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &)
 {
     if (mFinished)
         return;
     mUnderWay = false;
-    if (errorCode != 0) {
-        qCWarning(lcUi).noquote() << mMessage << "the device answered" << errorCode << text.left(200);
-        Fail(errorCode);
+    if (!outcome.ok()) {
+        qCWarning(lcUi).noquote() << mMessage << DescribeOutcome(outcome) << outcome.page().left(200);
+        Fail(outcome);
         return;
     }
     Finish();
 }
 
-void DeviceCommand::Fail(qint64 errorCode)
+void DeviceCommand::Fail(const RequestOutcome &outcome)
 {
-    DeferredNotice::TellFailure(mWindow, mMessage, errorCode);
+    DeferredNotice::TellFailure(mWindow, mMessage, outcome.legacyCode());
     Finish();
 }
 

@@ -15,7 +15,7 @@ class DeviceCommands;
 // device did not answer, or answered with an error status) the user is told once, in the window
 // where it was asked for, from the event loop. One that may leave the device in a state the user
 // did not mean (a button held, a recording running) waits for a free connection and tries again.
-class DeviceCommand : public QObject, public QVHTTPListener {
+class DeviceCommand : public QObject, public RequestOutcomeListener {
     Q_OBJECT
 public:
     // Makes the request with listener as its listener.
@@ -46,14 +46,13 @@ public:
     // alert. True when the line went out, or is empty and could.
     static bool TestScript(DeviceCommands &device, const QString &script);
 
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
 
 private:
     DeviceCommand(DeviceCommands &device, Issue issue, const Failure &failure, Retry retry);
     void Try();
     void TryAgain();
-    void Fail(qint64 errorCode);
+    void Fail(const RequestOutcome &outcome);
     void Finish();
 
     FaceLink<DeviceCommands> mDevice;

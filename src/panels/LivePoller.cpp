@@ -66,11 +66,8 @@ void LivePoller::Tick()
     }
     if (!mSend)
         return;
-    // Set before sending: a device that cannot be reached answers inside the call.
-    mOutstanding = true;
-    const bool sent = mSend();
-    if (!sent) {
-        mOutstanding = false;
+    mOutstanding = mSend();
+    if (!mOutstanding) {
         mFailureCode = 0;
         SetStale(true);
     }

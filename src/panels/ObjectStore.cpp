@@ -54,11 +54,10 @@ void SendReload(DeviceCommands *device, const QString &command, QObject *context
         return;
     auto *listener = new ReloadCommand(command, context);
     const RequestSent sent = device->SendKelscript(command, listener, {}, -1);
-    if (sent == RequestSent::Sent)
+    // A declined request is answered to the listener, which tells the user.
+    if (sent != RequestSent::NotSent)
         return;
-    // A refused request has answered the listener already, which told the user.
-    if (sent == RequestSent::NotSent)
-        DeferredNotice::TellNotSent(listener->parent(), device->Status(), listener->Failure());
+    DeferredNotice::TellNotSent(listener->parent(), device->Status(), listener->Failure());
     listener->deleteLater();
 }
 

@@ -62,15 +62,16 @@ void RequestReply::End()
 
 // Each handler is taken out before it runs: the request has ended, and a handler that closes the
 // window cannot reach back into it.
-void RequestReply::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
+void RequestReply::HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &)
 {
-    if (errorCode != 0 && !mEnded && (!mOwner || !answered))
-        qCWarning(lcUi).noquote() << mWhat << "failed with" << DeviceErrorLogText(errorCode) << text.left(200);
+    if (!outcome.ok() && !mEnded && (!mOwner || !answered))
+        qCWarning(lcUi).noquote() << mWhat << "failed with" << DeviceErrorLogText(outcome.legacyCode())
+                                  << outcome.page().left(200);
     const bool open = Open("the answer");
     const auto handler = std::move(answered);
     End();
     if (open && handler)
-        handler(text, errorCode);
+        handler(outcome);
 }
 
 void RequestReply::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)

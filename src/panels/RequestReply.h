@@ -15,15 +15,15 @@
 // while the object that asked lives; after it has gone a failure is still logged, and nothing else
 // happens. It deletes itself once the request has ended: an answer, an acknowledgement, an object,
 // a listing's end or an error. Only the handlers that are set run; an outcome without one is logged.
-class RequestReply : public QObject, public QVHTTPListener, public QVWebDAVListener {
+class RequestReply : public QObject, public RequestOutcomeListener, public QVWebDAVListener {
     Q_OBJECT
 public:
     // owner: the object that asked, whose handlers they are. what: names the request in the log
     // ("the listing of cues/", "LOAD SHOW").
     static RequestReply *For(QObject *owner, const QString &what);
 
-    // -- HTTP: the device's page, or errorCode as the reply contract gives it.
-    std::function<void(const QByteArray &text, qint64 errorCode)> answered;
+    // -- HTTP: how the request ended.
+    std::function<void(const RequestOutcome &outcome)> answered;
 
     // -- Files
     std::function<void(const QString &path, qint64 ackType)> acknowledged;
@@ -38,11 +38,10 @@ public:
     // The same, where the caller handles a request that was not taken itself: nothing is raised.
     bool TakenOrDropped(bool taken);
     // The result of an HTTP request call. NotSent ends the request with no handler raised (the
-    // caller handles it, as the reply contract asks); Answered has been answered already.
+    // caller handles it, as the reply contract asks); a Sent or Declined one is answered later.
     RequestSent Sent(RequestSent sent);
 
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
                                    const QVariant &userData) override;

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "device/QVWebDAVListener.h"
-#include "support/StepSequence.h"
+#include "device/StepSequence.h"
 
 class Brevant;
 class QLabel;

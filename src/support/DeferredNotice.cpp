@@ -7,6 +7,7 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/RequestOutcome.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -39,6 +40,11 @@ void DeferredNotice::TellFailure(QObject *context, const QString &message, qint6
         return;
     }
     Tell(context, message, DeviceErrorText(errorCode));
+}
+
+void DeferredNotice::TellFailure(QObject *context, const QString &message, const RequestOutcome &outcome)
+{
+    TellFailure(context, message, outcome.legacyCode());
 }
 
 void DeferredNotice::TellNotSent(QObject *context, const DeviceStatus &device, const QString &message)

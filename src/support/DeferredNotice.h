@@ -9,6 +9,7 @@
 #include "platform/Ui.h"
 
 class DeviceStatus;
+class RequestOutcome;
 
 // Tells the user of a failure from the event loop, never inside the network callback that brought it.
 // Failures told in the same turn of the event loop to the same context make one message, and the same
@@ -23,6 +24,8 @@ public:
     // The same for a failed request, explained by its error code. A show folder that has gone is
     // only logged: its editor window tells that itself, and closes.
     static void TellFailure(QObject *context, const QString &message, qint64 errorCode);
+    // The same, explained by how the request ended.
+    static void TellFailure(QObject *context, const QString &message, const RequestOutcome &outcome);
     // The same for a request to device that no connection took, asked without a listener.
     static void TellNotSent(QObject *context, const DeviceStatus &device, const QString &message);
     // dialog as given, over window (none: over no window), never merged with another message. then,

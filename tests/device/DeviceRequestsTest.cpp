@@ -131,21 +131,23 @@ INSTANTIATE_TEST_SUITE_P(
                 QVariant()}),
     [](const testing::TestParamInfo<UrlCase> &info) { return std::string(info.param.name); });
 
-TEST(DeviceRequestsUnreachable, AnswerWith110BeforeReturningAndSendNothing)
+TEST(DeviceRequestsUnreachable, AnswerWith110AfterReturningAndSendNothing)
 {
     DeviceIdentity identity;
     identity.ipAddress = QStringLiteral("192.0.2.77"); // on no subnet of this computer
     identity.model = -1;
     Brevant device(identity);
     RecordingListener listener;
-    EXPECT_EQ(device.RequestRecordStreamInfo(&listener), RequestSent::Answered);
-    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(device.RequestRecordStreamInfo(&listener), RequestSent::Declined);
+    EXPECT_EQ(device.SendKelscript("GO", &listener, "x"), RequestSent::Declined);
+    EXPECT_TRUE(listener.calls.isEmpty()) << "nothing is heard inside the request call";
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2; }));
+    EXPECT_EQ(listener.calls[0].outcome, RequestOutcome::TransportFailure(110));
     EXPECT_EQ(listener.calls[0].errorCode, 110);
     EXPECT_EQ(listener.calls[0].code, 8);
     EXPECT_EQ(listener.calls[0].userData, QVariant(qint64(0)));
     EXPECT_TRUE(listener.calls[0].text.isEmpty());
-    EXPECT_EQ(device.SendKelscript("GO", &listener, "x"), RequestSent::Answered);
-    ASSERT_EQ(listener.calls.size(), 2);
+    EXPECT_EQ(listener.calls[1].errorCode, 110);
     EXPECT_EQ(listener.calls[1].code, 1);
     EXPECT_EQ(listener.calls[1].userData, QVariant("x"));
     // Nobody has heard of a request without a listener: its caller must.
@@ -153,23 +155,49 @@ TEST(DeviceRequestsUnreachable, AnswerWith110BeforeReturningAndSendNothing)
     EXPECT_EQ(device.BusyHTTPSockets(), 0);
 }
 
-TEST(DeviceRequestsOffline, AnswerTheListenerAtOnceThatThereIsNoDevice)
+TEST(DeviceRequestsOffline, AnswerTheListenerAfterReturningThatThereIsNoDevice)
 {
     Brevant project;
     RecordingListener listener;
-    EXPECT_EQ(project.RequestSystemStatus(&listener, 0), RequestSent::Answered);
-    EXPECT_EQ(project.SendKelscript("LOAD TIMERS", &listener, "u"), RequestSent::Answered);
-    EXPECT_EQ(project.RequestSetPassword("a", "b", &listener, 0), RequestSent::Answered);
-    ASSERT_EQ(listener.calls.size(), 3);
+    // A request made from a listener's handler is answered after that handler too.
+    bool again = true;
+    listener.onCall = [&](const RecordingListener::Call &) {
+        if (std::exchange(again, false)) {
+            EXPECT_EQ(project.RequestTimeInfo(&listener, "later"), RequestSent::Declined);
+            EXPECT_EQ(listener.calls.size(), 1);
+        }
+    };
+    EXPECT_EQ(project.RequestSystemStatus(&listener, 0), RequestSent::Declined);
+    EXPECT_EQ(project.SendKelscript("LOAD TIMERS", &listener, "u"), RequestSent::Declined);
+    EXPECT_EQ(project.RequestSetPassword("a", "b", &listener, 0), RequestSent::Declined);
+    EXPECT_TRUE(listener.calls.isEmpty()) << "nothing is heard inside the request call";
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 4; }));
     for (const auto &c : listener.calls) {
+        EXPECT_EQ(c.outcome, RequestOutcome::NotSent(DeviceCodes::NoDevice));
         EXPECT_EQ(c.errorCode, DeviceCodes::NoDevice);
         EXPECT_TRUE(c.text.isEmpty());
     }
+    EXPECT_EQ(listener.calls[0].code, DeviceCodes::Request::SystemStatus);
     EXPECT_EQ(listener.calls[1].code, 1);
     EXPECT_EQ(listener.calls[1].userData, QVariant("u"));
+    EXPECT_EQ(listener.calls[2].code, DeviceCodes::Request::SetPassword);
+    EXPECT_EQ(listener.calls[3].userData, QVariant("later"));
     // An offline project has nothing to do for a command nobody waits for.
-    EXPECT_EQ(project.SendKelscript("LOAD TIMERS"), RequestSent::Answered);
+    EXPECT_EQ(project.SendKelscript("LOAD TIMERS"), RequestSent::Declined);
     EXPECT_EQ(project.BusyHTTPSockets(), 0);
+}
+
+TEST(DeviceRequestsOffline, ADequeuedListenerHearsNothingOfItsDeclinedRequests)
+{
+    Brevant project;
+    RecordingListener dequeued;
+    RecordingListener other;
+    EXPECT_EQ(project.RequestSystemStatus(&dequeued, 0), RequestSent::Declined);
+    EXPECT_EQ(project.RequestSystemStatus(&other, 0), RequestSent::Declined);
+    project.DequeueRequestsForListener(&dequeued);
+    // Declined outcomes come in order: once the later one is in, the earlier one would have been.
+    ASSERT_TRUE(waitUntil([&] { return other.calls.size() == 1; }));
+    EXPECT_TRUE(dequeued.calls.isEmpty());
 }
 
 TEST(DeviceReachability, ALoopbackDeviceIsOnTheSubnetOfThisComputer)

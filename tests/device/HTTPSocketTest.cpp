@@ -60,21 +60,23 @@ TEST(HTTPSocket, EachReplyEndsTheRequestWithOneOutcome)
         bool answer;
         qint64 errorCode;
         QByteArray text;
+        RequestOutcome::Kind kind;
     };
+    using K = RequestOutcome::Kind;
     const qint64 cut = platform::SocketErrors::Code(QAbstractSocket::RemoteHostClosedError);
     const QList<Case> cases{
-        {"PageWithBody", {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"}, true, 0, "hello"},
+        {"PageWithBody", {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"}, true, 0, "hello", K::Answered},
         {"ChunkedPage", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"}, true, 0,
-         "abc"},
-        {"EmptyPageWithLength", {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}, true, 0, ""},
-        {"EmptyPageEndedByClosing", {"HTTP/1.0 200 OK\r\n\r\n"}, true, 0, ""},
-        {"NoContent", {"HTTP/1.1 204 No Content\r\n\r\n"}, true, 0, ""},
+         "abc", K::Answered},
+        {"EmptyPageWithLength", {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}, true, 0, "", K::Answered},
+        {"EmptyPageEndedByClosing", {"HTTP/1.0 200 OK\r\n\r\n"}, true, 0, "", K::Answered},
+        {"NoContent", {"HTTP/1.1 204 No Content\r\n\r\n"}, true, 0, "", K::Answered},
         {"NotFoundPage", {"HTTP/1.1 404 Not Found\r\nContent-Length: 18\r\n\r\nUnknown request po"}, true, 404,
-         "Unknown request po"},
-        {"ServerErrorPage", {"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n\r\noops"}, true, 500, "oops"},
-        {"ForbiddenWithoutBody", {"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"}, true, 403, ""},
-        {"ConnectionCutInTheBody", {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n01234"}, true, cut, ""},
-        {"NoAnswerUntilTheTimeOut", {}, false, TransportCodes::TimedOut, ""},
+         "Unknown request po", K::Refused},
+        {"ServerErrorPage", {"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n\r\noops"}, true, 500, "oops", K::Refused},
+        {"ForbiddenWithoutBody", {"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"}, true, 403, "", K::Refused},
+        {"ConnectionCutInTheBody", {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n01234"}, true, cut, "", K::TransportFailed},
+        {"NoAnswerUntilTheTimeOut", {}, false, TransportCodes::TimedOut, "", K::TransportFailed},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +95,8 @@ TEST(HTTPSocket, EachReplyEndsTheRequestWithOneOutcome)
         EXPECT_EQ(listener.calls[0].text, c.text);
         EXPECT_EQ(listener.calls[0].code, DeviceCodes::Request::TimeInfo);
         EXPECT_EQ(listener.calls[0].userData, QVariant(4));
+        ASSERT_TRUE(listener.calls[0].outcome.has_value()) << "the socket hands over the typed outcome";
+        EXPECT_EQ(listener.calls[0].outcome->kind(), c.kind);
         EXPECT_EQ(IsHTTPStatusError(c.errorCode), c.errorCode >= 400 && c.errorCode <= 599);
     }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
@@ -26,6 +27,8 @@ public:
         QVariant data;
         QByteArray text;
         qint64 errorCode = 0; // HTTP
+        // HTTP: the outcome as it was handed over, none when the integer form was called directly.
+        std::optional<RequestOutcome> outcome;
     };
     QList<Call> calls;
     std::function<void(const Call &)> onCall;
@@ -70,12 +73,18 @@ public:
         c.oldPath = oldPath;
         Add(c);
     }
+    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override
+    {
+        mOutcome = outcome;
+        QVHTTPListener::HTTP_Complete(outcome, requestType, userData);
+    }
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override
     {
         Call c = Make("http", QString(), requestType, userData);
         c.text = text;
         c.errorCode = errorCode;
+        c.outcome = std::exchange(mOutcome, std::nullopt);
         Add(c);
     }
 
@@ -91,6 +100,7 @@ public:
     }
 
 private:
+    std::optional<RequestOutcome> mOutcome;
     void Add(const Call &c)
     {
         calls.append(c);

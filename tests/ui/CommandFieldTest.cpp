@@ -184,14 +184,16 @@ TEST_F(CommandFieldTest, AReplyAfterFifteenMoreLinesIsDropped)
 TEST_F(CommandFieldTest, AnUnreachableDeviceAnswersError110InRed)
 {
     device = Brevant::MakeShared();
-    // Found by discovery (not added by address) and on no subnet here: answered at once, never sent.
+    // Found by discovery (not added by address) and on no subnet here: never sent, and answered
+    // after the call.
     DeviceIdentity &identity = SetUpIdentity(device);
     identity.ipAddress = QStringLiteral("192.0.2.77");
     identity.isRemote = false;
     identity.model = -1;
     field->brevant = device.get();
     Submit("GO 1");
-    EXPECT_EQ(field->Line(1).response, "Error: 110");
+    EXPECT_EQ(field->Line(1).response, "");
+    ASSERT_TRUE(waitUntil([&] { return field->Line(1).response == "Error: 110"; }));
 
     const QImage image = field->Render();
     int red = 0;

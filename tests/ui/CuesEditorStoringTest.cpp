@@ -776,12 +776,16 @@ TEST_P(CuesEditorStoringTest, RenamingTheStackShownStoresItsEditsBeforeTheFolder
     EXPECT_EQ(ReadCue("cues/Finale/1.00.cue")->name, "Opening");
 }
 
-// Offline, each poll of the live column is answered at once that there is no device: nothing it
-// shows is old. On the card, a reply that is no cue stack's state marks it.
+// Offline, each poll of the live column is answered that there is no device: nothing it shows is
+// old. On the card, a reply that is no cue stack's state marks it.
 TEST_P(CuesEditorStoringTest, OnlyADeviceWhoseRepliesFailMarksTheLiveColumn)
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         page->Poller().Tick();
+        if (GetParam() == Where::Project) {
+            ASSERT_TRUE(waitUntil([&] { return !page->Poller().Outstanding(); }));
+        }
+    }
     if (GetParam() == Where::Project) {
         EXPECT_FALSE(page->Poller().IsStale());
         EXPECT_FALSE(page->Poller().Outstanding());

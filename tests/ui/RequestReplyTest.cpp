@@ -24,8 +24,8 @@ struct Heard {
 RequestReply *Observed(QObject *owner, const QString &name, Heard &heard)
 {
     auto *reply = RequestReply::For(owner, name);
-    reply->answered = [&heard, name](const QByteArray &text, qint64 code) {
-        heard.events << name + " answered " + QString::fromUtf8(text) + " " + QString::number(code);
+    reply->answered = [&heard, name](const RequestOutcome &outcome) {
+        heard.events << name + " answered " + QString::fromUtf8(outcome.page()) + " " + QString::number(outcome.legacyCode());
     };
     reply->acknowledged = [&heard, name](const QString &path, qint64 ackType) {
         heard.events << name + " acknowledged " + path + " " + QString::number(ackType);

@@ -235,9 +235,9 @@ TEST_F(StationFileQueueTest, AnErrorMidRunIsKeptAndTheRestRunsInOrder)
                                         "delete stations/2/htpasswd", "delete stations/2/3.output"}));
     EXPECT_EQ(steps, QStringList({"last"}));
     ASSERT_EQ(queue.Failures().size(), 2);
-    EXPECT_EQ(queue.Failures()[0].code, DeviceCodes::Forbidden);
+    EXPECT_EQ(queue.Failures()[0].outcome, RequestOutcome::Refusal(DeviceCodes::Forbidden));
     EXPECT_EQ(queue.Failures()[0].path, "stations/2/2.contact");
-    EXPECT_EQ(queue.Failures()[1].code, DeviceCodes::Conflict);
+    EXPECT_EQ(queue.Failures()[1].outcome, RequestOutcome::Refusal(DeviceCodes::Conflict));
     EXPECT_EQ(queue.Failures()[1].path, "stations/2/3.output");
     // The page heard every reply, failures too.
     EXPECT_EQ(replies.log.size(), 4);
@@ -295,6 +295,27 @@ TEST_F(StationFileQueueTest, OnlyRepliesOwedByTheItemInFlightMoveItOn)
         c.act(queue);
         EXPECT_EQ(held.What(), c.sentAfter);
     }
+}
+
+// The old file that stayed is what failed, with how its removal ended; the record itself is stored.
+TEST_F(StationFileQueueTest, AnOldFileThatStayedIsTheFailureOfItsRemoval)
+{
+    auto contact = std::make_shared<TriggerResource>(1);
+    contact->resType = 1;
+    contact->directory = "stations/2/";
+    contact->newResID = 4;
+    StationFileQueue queue([this] { return &held; });
+    queue.Append(FileQueueItem::StoreResource(contact, &replies));
+    queue.Start();
+    ASSERT_EQ(held.sent.size(), 1);
+    held.sent[0].listener->FILE_ReceiveStoredOldFileKept("stations/2/4.contact", "stations/2/1.contact",
+                                                         TransportCodes::TimedOut, {});
+    ASSERT_EQ(queue.Failures().size(), 1);
+    EXPECT_EQ(queue.Failures()[0].outcome, RequestOutcome::TransportFailure(TransportCodes::TimedOut));
+    EXPECT_EQ(queue.Failures()[0].path, "stations/2/1.contact");
+    EXPECT_EQ(queue.Failures()[0].storedAs, "stations/2/4.contact");
+    EXPECT_TRUE(queue.AllStored());
+    EXPECT_FALSE(queue.Busy());
 }
 
 // A record stored in a range of its file moves whole on a controller and is answered once.
@@ -357,7 +378,7 @@ TEST_F(StationFileQueueTest, ARequestThatCannotStartIsAFailureAndTheRunGoesOn)
     queue.Start();
     EXPECT_EQ(steps, QStringList({"after"}));
     ASSERT_EQ(queue.Failures().size(), 1);
-    EXPECT_EQ(queue.Failures()[0].code, FileQueueItem::kNotStarted);
+    EXPECT_EQ(queue.Failures()[0].outcome, RequestOutcome::NotSent(FileQueueItem::kNotStarted));
     EXPECT_EQ(replies.log, QStringList({QStringLiteral("error %1 stations/1/1.port").arg(FileQueueItem::kNotStarted)}));
     EXPECT_FALSE(queue.Busy());
 }
@@ -547,7 +568,7 @@ TEST_F(StationFileQueueTest, OnADeviceTheNextItemWaitsForARenumberedRecordsOldFi
     EXPECT_FALSE(server.Exists("shows/Demo/stations/0/1.contact"));
     EXPECT_TRUE(server.Exists("shows/Demo/stations/0/6.contact"));
     for (const auto &failure : page->mFileQueue->Failures())
-        ADD_FAILURE() << failure.code << " " << failure.path.toStdString();
+        ADD_FAILURE() << DescribeOutcome(failure.outcome).toStdString() << " " << failure.path.toStdString();
 }
 
 // Local files copied to a controller: a large one reaches the card byte for byte, and each one that
@@ -581,11 +602,11 @@ TEST_F(StationFileQueueTest, LocalFilesReachTheCardWholeAndEachFailureIsKeptOnce
     EXPECT_FALSE(server.Exists("shows/Demo/stations/0/refused.png"));
     const QList<StationFileQueue::Failure> failures = page->mFileQueue->Failures();
     ASSERT_EQ(failures.size(), 3);
-    EXPECT_EQ(failures[0].code, DeviceCodes::LocalFileMissing);
+    EXPECT_EQ(failures[0].outcome, RequestOutcome::NotSent(DeviceCodes::LocalFileMissing));
     EXPECT_EQ(failures[0].path, "stations/0/none.png");
-    EXPECT_EQ(failures[1].code, TransportCodes::LocalFileUnreadable);
+    EXPECT_EQ(failures[1].outcome, RequestOutcome::TransportFailure(TransportCodes::LocalFileUnreadable));
     EXPECT_EQ(failures[1].path, "stations/0/folder.png");
-    EXPECT_EQ(failures[2].code, 403);
+    EXPECT_EQ(failures[2].outcome, RequestOutcome::Refusal(403));
     EXPECT_EQ(failures[2].path, "stations/0/refused.png");
     EXPECT_EQ(replies.log, QStringList({QStringLiteral("ack 4 stations/0/big.jpg"),
                                         QStringLiteral("error %1 stations/0/none.png").arg(DeviceCodes::LocalFileMissing),

@@ -179,8 +179,8 @@ TEST_F(VariablesLive, AHeldReplyMarksTheColumnStaleUntilItArrives)
     held->Release();
 }
 
-// An offline project's device answers every poll at once that there is no device: nothing it shows
-// is old, so the column is never marked.
+// An offline project's device answers every poll that there is no device: nothing it shows is old,
+// so the column is never marked.
 TEST_F(VariablesLive, AnOfflineProjectsColumnIsNeverMarkedStale)
 {
     using namespace LiveColumnPixels;
@@ -188,8 +188,10 @@ TEST_F(VariablesLive, AnOfflineProjectsColumnIsNeverMarkedStale)
     // The first poll, of the device the page opened with, has had its answer.
     ASSERT_TRUE(waitUntil([&] { return !page->Poller().Outstanding(); }));
     page->SetDevice(project->device.get());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         page->Poller().Tick();
+        ASSERT_TRUE(waitUntil([&] { return !page->Poller().Outstanding(); }));
+    }
     EXPECT_FALSE(page->Poller().IsStale());
     EXPECT_FALSE(page->Poller().Outstanding());
     EXPECT_EQ(Read(page->List, VariablesEditorPanel::kCurrentColumn).middle, kWhite);

@@ -100,7 +100,7 @@ void CueCapturePanel::DoCaptureNormalCue()
     mSnapshotSuccessLabel->hide();
     mSnapshotProgress->show();
     auto *reply = RequestReply::For(this, text);
-    reply->answered = [this](const QByteArray &answer, qint64 errorCode) { CaptureAnswered(answer, errorCode); };
+    reply->answered = [this](const RequestOutcome &outcome) { CaptureAnswered(outcome.page(), outcome.legacyCode()); };
     const RequestSent sent = reply->Sent(mDevice.deviceCommands()->SendKelscript(text, reply, QVariant(), 0));
     // A refused request has already been answered with its error; one not sent says nothing.
     if (sent == RequestSent::NotSent && HasControls()) {

@@ -23,7 +23,7 @@ public:
         if (QVWebDAVListener *target = mTarget.get())
             target->FILE_ReceiveACK(path, ackType, userData);
         if (alive && mQueue)
-            mQueue->TakeReply(this, false, ackType, path);
+            mQueue->TakeReply(this, RequestOutcome::Answer(), path);
     }
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
                                    const QVariant &userData) override
@@ -37,7 +37,7 @@ public:
         if (QVWebDAVListener *target = mTarget.get())
             target->FILE_ReceiveError(errorCode, path, userData);
         if (alive && mQueue)
-            mQueue->TakeReply(this, true, errorCode, path);
+            mQueue->TakeReply(this, RequestOutcome::FromCode({}, errorCode), path);
     }
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override
     {
@@ -52,7 +52,7 @@ public:
             target->FILE_ReceiveStoredOldFileKept(path, oldPath, errorCode, userData);
         // The record is stored; the old file that stays is what failed.
         if (alive && mQueue)
-            mQueue->TakeReply(this, true, errorCode, oldPath, path);
+            mQueue->TakeReply(this, RequestOutcome::FromCode({}, errorCode), oldPath, path);
     }
 
 private:
@@ -183,14 +183,15 @@ bool StationFileQueue::AllStored() const
     return std::all_of(mFailures.begin(), mFailures.end(), [](const Failure &f) { return !f.storedAs.isEmpty(); });
 }
 
-void StationFileQueue::TakeReply(Relay *relay, bool error, qint64 code, const QString &path, const QString &storedAs)
+void StationFileQueue::TakeReply(Relay *relay, const RequestOutcome &outcome, const QString &path,
+                                 const QString &storedAs)
 {
     if (!mInFlight || mInFlight->relay != relay) {
         qCWarning(lcUi) << "a reply for" << path << "came after its file operation had finished";
         return;
     }
-    if (error && !mInFlight->item->Excuses(code))
-        mFailures.append({code, path, storedAs});
+    if (!outcome.ok() && !mInFlight->item->Excuses(outcome.code()))
+        mFailures.append({outcome, path, storedAs});
     const StepSequence::Step step = *mInFlight->step;
     mInFlight.reset();
     relay->deleteLater();

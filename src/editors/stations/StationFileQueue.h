@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "editors/stations/FileQueueProgressWindow.h"
-#include "support/StepSequence.h"
+#include "device/RequestOutcome.h"
+#include "device/StepSequence.h"
 
 class ShowFileRequests;
 class FileQueueItem;
@@ -21,7 +22,9 @@ class StationFileQueue : public QObject {
     Q_OBJECT
 public:
     struct Failure {
-        qint64 code = 0;
+        // How the item's request ended; for a renumbered record whose old file stayed, how that
+        // file's removal ended.
+        RequestOutcome outcome;
         QString path;
         // Set when the record was stored there and only its old file at path stayed.
         QString storedAs;
@@ -63,7 +66,7 @@ private:
     // item failed or not: a failure is kept and the run goes on.
     void Run(const std::shared_ptr<FileQueueItem> &item, bool unlessFailed, const StepSequence::Step &step);
     void Add(std::shared_ptr<FileQueueItem> item, bool unlessFailed);
-    void TakeReply(Relay *relay, bool error, qint64 code, const QString &path, const QString &storedAs = {});
+    void TakeReply(Relay *relay, const RequestOutcome &outcome, const QString &path, const QString &storedAs = {});
     void CloseProgress();
 
     WindowSource mWindow;

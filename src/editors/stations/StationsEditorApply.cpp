@@ -500,7 +500,7 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
     if (!mFileQueue->AllStored()) {
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
-        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be stored.").arg(first.path), first.code);
+        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be stored.").arg(first.path), first.outcome);
         // A station that was never stored stays new: saved again, it is made again from its folders.
         if (wasNew && rowData && std::dynamic_pointer_cast<StationResource>(rowData->res))
             mNewResource = rowData->res->resID;
@@ -517,7 +517,7 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
                                     QStringLiteral("\"%1\" was stored under its new number, but its old file \"%2\" "
                                                    "could not be deleted: it is listed under both numbers.")
                                         .arg(first.storedAs, first.path),
-                                    first.code);
+                                    first.outcome);
         QueueStep([](StationsEditorPanel &page) { page.BuildNavigationListCallback(); });
         ProcessFileQueue();
     }

@@ -83,7 +83,7 @@ void StationsEditorPanel::DoResourceAdd()
         if (!page.mFileQueue->Failures().isEmpty()) {
             const StationFileQueue::Failure &first = page.mFileQueue->Failures().first();
             DeferredNotice::TellFailure(&page, QStringLiteral("\"%1\" could not be stored.").arg(first.path),
-                                        first.code);
+                                        first.outcome);
             // The listing shows what the device holds.
             page.EnumerateButtonResourcesCallback();
         }
@@ -129,7 +129,7 @@ void StationsEditorPanel::DoResourceDelete()
         if (!page.mFileQueue->Failures().isEmpty()) {
             const StationFileQueue::Failure &first = page.mFileQueue->Failures().first();
             DeferredNotice::TellFailure(&page, QStringLiteral("\"%1\" could not be deleted.").arg(first.path),
-                                        first.code);
+                                        first.outcome);
         }
         page.EnumerateButtonResourcesCallback();
     });

@@ -31,7 +31,7 @@ void StationsPagesTellFailures(StationsEditorPanel &page, StationFileQueue &queu
     if (queue.Failures().isEmpty())
         return;
     const StationFileQueue::Failure &first = queue.Failures().first();
-    DeferredNotice::TellFailure(&page, what.arg(first.path), first.code);
+    DeferredNotice::TellFailure(&page, what.arg(first.path), first.outcome);
 }
 
 } // namespace

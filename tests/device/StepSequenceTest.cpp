@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "LogCapture.h"
-#include "support/StepSequence.h"
+#include "device/StepSequence.h"
 
 namespace {
 
@@ -98,7 +99,9 @@ TEST_F(StepSequenceTest, AFailureInTheMiddleStopsTheRestAndIsReportedOnce)
     b.Fail(404, "shows/Demo/x.txt", "Not there");
     EXPECT_EQ(started, QStringList({"a", "b"})) << "nothing after the failed step";
     ASSERT_EQ(ends.failures.size(), 1);
-    EXPECT_EQ(ends.failures[0].code, 404);
+    ASSERT_TRUE(ends.failures[0].outcome.has_value());
+    EXPECT_EQ(ends.failures[0].outcome->kind(), RequestOutcome::Kind::Refused);
+    EXPECT_EQ(ends.failures[0].code(), 404);
     EXPECT_EQ(ends.failures[0].path, "shows/Demo/x.txt");
     EXPECT_EQ(ends.failures[0].text, "Not there");
     EXPECT_EQ(sequence->Waiting(), 0);
@@ -120,7 +123,73 @@ TEST_F(StepSequenceTest, AFailureInsideTheStepsOwnBodyStopsTheLoop)
     sequence->Start();
     EXPECT_EQ(started, QStringList({"a", "b"}));
     ASSERT_EQ(ends.failures.size(), 1);
+    EXPECT_FALSE(ends.failures[0].outcome.has_value()) << "a reason of the caller's own has no request outcome";
+    EXPECT_EQ(ends.failures[0].text, "could not be read");
     EXPECT_EQ(ends.Total(), 1);
+}
+
+TEST_F(StepSequenceTest, AFailedRequestsOutcomeReachesTheRunsFailure)
+{
+    AppendHeld("a");
+    sequence->Start();
+    held->Fail(RequestOutcome::TransportFailure(110), "shows/Demo/cue.cfg");
+    ASSERT_EQ(ends.failures.size(), 1);
+    EXPECT_EQ(ends.failures[0].outcome, RequestOutcome::TransportFailure(110));
+    EXPECT_EQ(ends.failures[0].path, "shows/Demo/cue.cfg");
+}
+
+TEST_F(StepSequenceTest, AStepThatThrowsEndsTheRunAsAFailure)
+{
+    AppendAtOnce("a");
+    sequence->Append("b", [this](const StepSequence::Step &step) {
+        started << "b";
+        held.emplace(step);
+        throw std::runtime_error("the record could not be written");
+    });
+    AppendAtOnce("c");
+    sequence->Start();
+    EXPECT_EQ(started, QStringList({"a", "b"}));
+    ASSERT_EQ(ends.failures.size(), 1);
+    EXPECT_TRUE(ends.failures[0].text.contains("the record could not be written")) << ends.failures[0].text.toStdString();
+    EXPECT_FALSE(sequence->Running());
+    EXPECT_FALSE(held->Current());
+    // A reply the thrown step had asked for comes too late to count.
+    held->Done();
+    EXPECT_EQ(ends.Total(), 1);
+    EXPECT_EQ(started.size(), 2);
+    // The sequence is not stuck: a new run goes.
+    AppendAtOnce("d");
+    sequence->Start();
+    EXPECT_EQ(started.last(), "d");
+    EXPECT_EQ(ends.done, 1);
+}
+
+TEST_F(StepSequenceTest, AStepThatThrowsAfterItsOutcomeStopsTheRunBeforeTheNext)
+{
+    sequence->Append("a", [this](const StepSequence::Step &step) {
+        started << "a";
+        step.Done();
+        throw 7;
+    });
+    AppendAtOnce("b");
+    sequence->Start();
+    EXPECT_EQ(started, QStringList({"a"}));
+    ASSERT_EQ(ends.failures.size(), 1);
+    EXPECT_EQ(ends.Total(), 1);
+}
+
+TEST_F(StepSequenceTest, AStepStartedFromAReplyThatThrowsEndsTheRun)
+{
+    AppendHeld("a");
+    sequence->Append("b", [this](const StepSequence::Step &) {
+        started << "b";
+        throw std::runtime_error("bad");
+    });
+    sequence->Start();
+    held->Done();
+    EXPECT_EQ(started, QStringList({"a", "b"}));
+    ASSERT_EQ(ends.failures.size(), 1);
+    EXPECT_FALSE(sequence->Running());
 }
 
 TEST_F(StepSequenceTest, ACancelWhileAStepIsHeldWaitsForItAndRunsNothingMore)
@@ -146,7 +215,7 @@ TEST_F(StepSequenceTest, AHeldStepThatFailsAfterACancelEndsTheRunAsCancelled)
     EXPECT_EQ(ends.cancelled, 1);
     EXPECT_EQ(ends.Total(), 1);
     bool logged = false;
-    for (const LogCapture::Line &line : log.In("brevant.support"))
+    for (const LogCapture::Line &line : log.In("brevant.device"))
         logged = logged || line.text.contains("503");
     EXPECT_TRUE(logged) << "the failure nobody waits for still reaches the log";
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
+
+#include "device/RequestOutcome.h"
 
 // Runs the steps of a multi-step transfer one at a time, in order. Each step ends in exactly one
 // outcome, told through the handle it is given: done, failed (with the device's error or a reason
@@ -12,15 +15,20 @@
 // so a long run never nests one call per step. A failure stops the run and drops the steps still
 // waiting; the caller hears of it once, through failed. Cancel stops the run at the next step
 // boundary, or at once when the step under way said how to cancel it. The sequence is a child of
-// its owner: once either is gone, nothing more runs and a late outcome is only logged.
+// its owner: once either is gone, nothing more runs and a late outcome is only logged. A step whose
+// body throws fails the run with the exception's text.
 class StepSequence : public QObject {
     Q_OBJECT
 public:
     struct Failure {
-        qint64 code = 0;
+        // How the failed step's request ended; none for a reason of the caller's own or a step
+        // that threw.
+        std::optional<RequestOutcome> outcome;
         QString path;
-        // What the caller shows the user; may be empty where the code says it all.
+        // What the caller shows the user; may be empty where the outcome says it all.
         QString text;
+        // The outcome's integer code, 0 without one.
+        qint64 code() const { return outcome ? outcome->legacyCode() : 0; }
     };
 
     // The handle a step ends through. It may be copied into a reply's handlers; once its step has
@@ -28,6 +36,8 @@ public:
     class Step {
     public:
         void Done() const;
+        void Fail(const RequestOutcome &outcome, const QString &path, const QString &text = QString()) const;
+        // A reason of the caller's own (code 0), or a request's outcome by its integer code.
         void Fail(qint64 code, const QString &path, const QString &text = QString()) const;
         void Cancelled() const;
         // How to cancel the step under way at once (stop a retry timer, drop a request whose reply
@@ -75,6 +85,7 @@ public:
 private:
     enum class Outcome { Done, Failed, Cancelled };
     void Pump();
+    void Threw(quint64 ticket, const QString &what);
     void End(quint64 ticket, Outcome outcome, const Failure &failure);
     void Finish(Outcome outcome, const Failure &failure);
 

@@ -1,6 +1,8 @@
-#include "support/StepSequence.h"
+#include "device/StepSequence.h"
 
-#include "support/SupportLogging.h"
+#include <exception>
+
+#include "core/Logging.h"
 
 void StepSequence::Step::Done() const
 {
@@ -8,12 +10,34 @@ void StepSequence::Step::Done() const
         mSequence->End(mTicket, Outcome::Done, {});
 }
 
+namespace {
+QString Described(const StepSequence::Failure &failure)
+{
+    return (failure.outcome ? DescribeOutcome(*failure.outcome) : QStringLiteral("a reason of its own")) + ' '
+           + failure.path + ' ' + failure.text;
+}
+} // namespace
+
+void StepSequence::Step::Fail(const RequestOutcome &outcome, const QString &path, const QString &text) const
+{
+    const Failure failure{outcome, path, text};
+    if (mSequence)
+        mSequence->End(mTicket, Outcome::Failed, failure);
+    else
+        qCWarning(lcDevice).noquote() << "a step failed after its run had gone:" << Described(failure);
+}
+
 void StepSequence::Step::Fail(qint64 code, const QString &path, const QString &text) const
 {
-    if (mSequence)
-        mSequence->End(mTicket, Outcome::Failed, {code, path, text});
-    else
-        qCWarning(lcSupport).noquote() << "a step failed after its run had gone:" << code << path << text;
+    if (code == 0) {
+        const Failure failure{std::nullopt, path, text};
+        if (mSequence)
+            mSequence->End(mTicket, Outcome::Failed, failure);
+        else
+            qCWarning(lcDevice).noquote() << "a step failed after its run had gone:" << Described(failure);
+        return;
+    }
+    Fail(RequestOutcome::FromCode({}, code), path, text);
 }
 
 void StepSequence::Step::Cancelled() const
@@ -107,19 +131,45 @@ void StepSequence::Pump()
         mCurrentName = name;
         mInFlight = true;
         mCanceller = nullptr;
-        body(Step(this, ++mTicket));
-        if (!alive)
+        const quint64 ticket = ++mTicket;
+        // A body that throws would leave its step under way for ever: its run fails instead.
+        std::optional<QString> thrown;
+        try {
+            body(Step(this, ticket));
+        } catch (const std::exception &error) {
+            thrown = QString::fromUtf8(error.what());
+        } catch (...) {
+            thrown = QStringLiteral("an unknown exception");
+        }
+        if (!alive) {
+            if (thrown)
+                qCWarning(lcDevice).noquote() << name << "threw after its run had gone:" << *thrown;
             return;
+        }
+        if (thrown)
+            Threw(ticket, *thrown);
     }
     mPumping = false;
+}
+
+void StepSequence::Threw(quint64 ticket, const QString &what)
+{
+    const QString text = mCurrentName + QStringLiteral(" stopped: ") + what;
+    if (mInFlight && ticket == mTicket) {
+        End(ticket, Outcome::Failed, {std::nullopt, QString(), text});
+        return;
+    }
+    // The step had already ended, and the loop may have gone on to the end of the run.
+    qCWarning(lcDevice).noquote() << "after its outcome," << text;
+    // Its body threw after it ended: the run stops before the next step, as for a failure.
+    Finish(Outcome::Failed, {std::nullopt, QString(), text});
 }
 
 void StepSequence::End(quint64 ticket, Outcome outcome, const Failure &failure)
 {
     if (!mInFlight || ticket != mTicket) {
-        qCWarning(lcSupport).noquote() << "an outcome came for a step that had ended already;"
-                                       << (outcome == Outcome::Failed ? "its failure: " + failure.text : QString())
-                                       << failure.code << failure.path;
+        qCWarning(lcDevice).noquote() << "an outcome came for a step that had ended already;"
+                                       << (outcome == Outcome::Failed ? "its failure: " + Described(failure) : QString());
         return;
     }
     mInFlight = false;
@@ -133,8 +183,7 @@ void StepSequence::End(quint64 ticket, Outcome outcome, const Failure &failure)
         if (mCancelAsked) {
             // The user asked to stop before this ended: the run ends as cancelled, and the failure
             // of a step nobody waits for any more is only logged.
-            qCWarning(lcSupport).noquote() << "while cancelling," << mCurrentName << "failed:" << failure.code
-                                           << failure.path << failure.text;
+            qCWarning(lcDevice).noquote() << "while cancelling," << mCurrentName << "failed:" << Described(failure);
             Finish(Outcome::Cancelled, {});
             return;
         }
@@ -160,7 +209,7 @@ void StepSequence::Finish(Outcome outcome, const Failure &failure)
             done();
         break;
     case Outcome::Failed:
-        qCWarning(lcSupport).noquote() << mCurrentName << "failed:" << failure.code << failure.path << failure.text;
+        qCWarning(lcDevice).noquote() << mCurrentName << "failed:" << Described(failure);
         if (failed)
             failed(failure);
         break;

@@ -1,0 +1,54 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// How one request to a device or an offline project ended, for every kind of request (get, set,
+// command, upload, show file). A request ends in exactly one of these:
+// - Answered: the device's answer; page() holds its page (may be empty, which is an answer too) or,
+//   for a file read, the data;
+// - Refused: the device answered with an error status; code() is that status and page() its page,
+//   for the log and for messages, never data to show;
+// - TransportFailed: no usable answer came; code() is the socket's or the transport's code
+//   (TransportCodes.h), or the device's own for a request stopped part way;
+// - NotSent: the request never went; code() says why (no free connection, no device to ask, a
+//   local file that is missing or too large, an offline show's folder gone).
+class RequestOutcome {
+public:
+    enum class Kind { Answered, Refused, TransportFailed, NotSent };
+
+    // An empty answer.
+    RequestOutcome() = default;
+
+    static RequestOutcome Answer(QByteArray page = {});
+    static RequestOutcome Refusal(qint64 status, QByteArray page = {});
+    static RequestOutcome TransportFailure(qint64 code);
+    // reason is DeviceCodes::NotStarted when omitted.
+    static RequestOutcome NotSent(qint64 reason = 0);
+    // From the (text, error code) pair a listener is handed: code 0 is an answer, an HTTP status
+    // from 200 up a refusal, the device's codes for a request that never went not sent, and any
+    // other code a transport failure.
+    static RequestOutcome FromCode(QByteArray text, qint64 errorCode);
+
+    Kind kind() const { return mKind; }
+    bool ok() const { return mKind == Kind::Answered; }
+    // 0 for an answer; else the status, the transport's code or why it was not sent.
+    qint64 code() const { return mCode; }
+    const QByteArray &page() const { return mPage; }
+    // The one integer of the (text, error code) pair: 0 for an answer, else code().
+    qint64 legacyCode() const { return mKind == Kind::Answered ? 0 : mCode; }
+    // The sentence that tells the user why it failed (DeviceErrorText); empty for an answer.
+    QString message() const;
+
+    bool operator==(const RequestOutcome &other) const = default;
+
+private:
+    RequestOutcome(Kind kind, qint64 code, QByteArray page) : mKind(kind), mCode(code), mPage(std::move(page)) {}
+
+    Kind mKind = Kind::Answered;
+    qint64 mCode = 0;
+    QByteArray mPage;
+};
+
+// For the log: the kind and the code.
+QString DescribeOutcome(const RequestOutcome &outcome);
