@@ -31,7 +31,7 @@ bool FileQueueCopyLocalFile::Execute(ShowFileRequests *window)
         // The step's failure, reported like any other: its listener hears it once.
         qCWarning(lcDevice).noquote() << "cannot copy" << srcFile << "to" << dstPath << "code" << failure;
         if (listener)
-            listener->FILE_ReceiveError(failure, dstPath, dstPath);
+            listener->FILE_Failed(RequestOutcome::FromCode({}, failure), dstPath, dstPath);
         return false;
     }
     const qint64 size = file->size();

@@ -15,7 +15,7 @@ bool FileQueueItem::Started(bool started, const QString &path, const QVariant &u
         return true;
     qCWarning(lcDevice) << "queued file request for" << path << "could not start";
     if (listener)
-        listener->FILE_ReceiveError(kNotStarted, path, userData);
+        listener->FILE_Failed(RequestOutcome::NotSent(kNotStarted), path, userData);
     return started;
 }
 

@@ -237,7 +237,7 @@ bool OfflineProject::ListDirectory(const QString &showPath, const QString &path,
         qCWarning(lcOffline) << "listing of" << path << "refused: the show folder" << showPath << "is gone";
         QPointer<OfflineProject> self(this);
         Queue(listener, path, [self, showPath, path, userData](QVWebDAVListener &target) {
-            target.FILE_ReceiveError(DeviceCodes::ShowFolderGone, path, userData);
+            target.FILE_Failed(RequestOutcome::FromCode({}, DeviceCodes::ShowFolderGone), path, userData);
             if (self)
                 emit self->ShowFolderGone(showPath);
         });
@@ -433,7 +433,7 @@ bool OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, 
         listener, path,
         [failure, path, userData](QVWebDAVListener &target) {
             if (*failure)
-                target.FILE_ReceiveError(*failure, path, userData);
+                target.FILE_Failed(RequestOutcome::FromCode({}, *failure), path, userData);
             else
                 target.FILE_ReceiveACK(path, DeviceCodes::Ack::Moved, userData);
         },
@@ -639,7 +639,7 @@ void OfflineProject::Answer(QVWebDAVListener *listener, qint64 failure, const QS
 {
     Queue(listener, path, [failure, path, ack, userData](QVWebDAVListener &target) {
         if (failure)
-            target.FILE_ReceiveError(failure, path, userData);
+            target.FILE_Failed(RequestOutcome::FromCode({}, failure), path, userData);
         else
             target.FILE_ReceiveACK(path, ack, userData);
     });

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 
 // Receives the replies to file requests, from a controller's WebDAV tree or an offline project.
 // A request ends in exactly one final reply (an acknowledgement, an error, object data or a
@@ -23,6 +24,13 @@ public:
     virtual void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
                                            const QVariant &userData) = 0;
     virtual void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) = 0;
+    // The one way a failed request ends, as the transports hand it over: refused with the server's
+    // status, failed in transport, or not sent. A listener that wants the kind overrides it; the
+    // default hands the code on to FILE_ReceiveError.
+    virtual void FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &userData)
+    {
+        FILE_ReceiveError(outcome.legacyCode(), path, userData);
+    }
     virtual void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) = 0;
     // The final reply of a renumbered show object's store that went through, but whose old file at
     // oldPath could not be removed (errorCode says why): the object now stands under both numbers.

@@ -571,7 +571,7 @@ void QVWebDAVSocket::ReportError(qint64 code)
         return;
     mFinished = true;
     if (listener)
-        listener->FILE_ReceiveError(code, PathText(), mUserData);
+        listener->FILE_Failed(RequestOutcome::FromCode({}, code), PathText(), mUserData);
 }
 
 QString QVWebDAVSocket::PathText() const

@@ -15,7 +15,7 @@ bool StoreLocalFileWhole(ShowFileRequests &requests, const QString &path, std::u
     if (bytes.size() != qMax<qint64>(size, 0)) {
         ListenerPointer<QVWebDAVListener> target(listener);
         if (target)
-            target->FILE_ReceiveError(TransportCodes::LocalFileUnreadable, path, userData);
+            target->FILE_Failed(RequestOutcome::TransportFailure(TransportCodes::LocalFileUnreadable), path, userData);
         return true;
     }
     return requests.RequestStoreFile(path, bytes, listener, userData);

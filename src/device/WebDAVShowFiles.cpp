@@ -215,7 +215,7 @@ void WebDAVShowFiles::Finish(PendingStore pending, qint64 errorCode, bool oldFil
     if (oldFileKept)
         listener->FILE_ReceiveStoredOldFileKept(path, pending.oldPath, errorCode, pending.userData);
     else if (errorCode)
-        listener->FILE_ReceiveError(errorCode, path, pending.userData);
+        listener->FILE_Failed(RequestOutcome::FromCode({}, errorCode), path, pending.userData);
     else
         listener->FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, pending.userData);
 }

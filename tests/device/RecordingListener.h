@@ -27,7 +27,8 @@ public:
         QVariant data;
         QByteArray text;
         qint64 errorCode = 0; // HTTP
-        // HTTP: the outcome as it was handed over, none when the integer form was called directly.
+        // HTTP and file errors: the outcome as it was handed over, none when the integer form was
+        // called directly.
         std::optional<RequestOutcome> outcome;
     };
     QList<Call> calls;
@@ -56,9 +57,16 @@ public:
         c.isFolder = isFolder;
         Add(c);
     }
+    void FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &userData) override
+    {
+        mOutcome = outcome;
+        QVWebDAVListener::FILE_Failed(outcome, path, userData);
+    }
     void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override
     {
-        Add(Make("error", path, errorCode, userData));
+        Call c = Make("error", path, errorCode, userData);
+        c.outcome = std::exchange(mOutcome, std::nullopt);
+        Add(c);
     }
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override
     {

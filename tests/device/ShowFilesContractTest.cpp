@@ -401,6 +401,13 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
         EXPECT_EQ(outcome.code, c.code);
         EXPECT_EQ(outcome.path, c.path);
         EXPECT_EQ(outcome.userData, QVariant(1));
+        // Both transports hand the failure over as its typed outcome: what the server refused, or
+        // what never reached it.
+        ASSERT_TRUE(outcome.outcome) << "the failure came as a bare code";
+        EXPECT_EQ(outcome.outcome->kind(), c.code == TransportCodes::LocalFileUnreadable
+                                               ? RequestOutcome::Kind::TransportFailed
+                                               : RequestOutcome::Kind::Refused);
+        EXPECT_EQ(outcome.outcome->code(), c.code);
     }
     EXPECT_FALSE(this->Exists("nothing"));
     EXPECT_FALSE(this->Exists("macros/3.mac"));

@@ -19,3 +19,15 @@ DeviceIdentity &SetUpIdentity(const Pointer &device)
 {
     return IdentitySetup::Of(*device);
 }
+
+// A controller of the second generation at address, reached there as one added by address but
+// polled for its status as discovery would find it.
+inline DeviceIdentity PolledController(const QString &address, const QString &serial = {})
+{
+    DeviceIdentity identity;
+    identity.ipAddress = address;
+    identity.isRemote = true;
+    identity.model = 200;
+    identity.serialNumber = serial;
+    return identity;
+}

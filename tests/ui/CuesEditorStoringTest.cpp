@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "IdentitySetup.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "TestShow.h"
@@ -62,12 +63,7 @@ protected:
         QDir(ShowFolder() + "/cues").removeRecursively();
         ASSERT_TRUE(TestShow::Write(ShowFolder(), &error)) << error.toStdString();
         if (GetParam() == Where::Card) {
-            DeviceIdentity identity;
-            identity.ipAddress = fake.Address();
-            identity.isRemote = true;
-            identity.model = 200;
-            identity.serialNumber = "QV2-31";
-            device = Brevant::MakeShared(identity);
+            device = Brevant::MakeShared(PolledController(fake.Address(), "QV2-31"));
             window = OpenWindow(device, "shows/Demo/");
         } else {
             device = project.device;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "IdentitySetup.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "app/App.h"
@@ -60,15 +61,10 @@ public:
 // The controller a whole-show test talks to: the fake device at its address, running the test show.
 inline std::shared_ptr<Brevant> DemoDevice(const QString &address)
 {
-    DeviceIdentity identity;
+    DeviceIdentity identity = PolledController(address, "QV2-77");
     identity.activeShowPath = "shows/Demo/";
     identity.deviceName = "Rack";
-    identity.ipAddress = address;
-    identity.isRemote = true;
-    identity.model = 200;
-    identity.serialNumber = "QV2-77";
-    auto device = Brevant::MakeShared(identity);
-    return device;
+    return Brevant::MakeShared(identity);
 }
 
 // A device on the network whose address answers nothing and that is never polled.

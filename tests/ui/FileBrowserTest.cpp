@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "IdentitySetup.h"
 #include "EditorWindowTesting.h"
 
 #include "FakeDevice.h"
@@ -453,11 +454,7 @@ protected:
         ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
         server.WriteFile("shows/Demo/web/index.html", "<html/>");
         server.WriteFile("shows/Demo/web/img/old.png", "old");
-        DeviceIdentity identity;
-        identity.ipAddress = server.Address();
-        identity.isRemote = true;
-        identity.model = 200;
-        device = Brevant::MakeShared(identity);
+        device = Brevant::MakeShared(PolledController(server.Address()));
         browser = std::make_unique<Browser>(device, "shows/Demo/", "web/");
     }
     void TearDown() override
@@ -582,11 +579,7 @@ TEST(FileBrowserFakeDeviceTest, BrowsesAddsAndDeletesOnTheDevicesCard)
     FakeDevice fake;
     ASSERT_TRUE(fake.Start());
     fake.PassSdCardTo(server);
-    DeviceIdentity identity;
-    identity.ipAddress = fake.Address();
-    identity.isRemote = true;
-    identity.model = 200;
-    auto device = Brevant::MakeShared(identity);
+    auto device = Brevant::MakeShared(PolledController(fake.Address()));
     Browser browser(device, "shows/Demo/", "audio/");
     ASSERT_TRUE(browser.Refresh());
     EXPECT_EQ(browser.Names(), QStringList({"cues/", "intro.wav"}));

@@ -71,12 +71,7 @@ protected:
         fake.Script("/get.cgi?req=ss", status.StringValue());
         fake.Script("/exe.cgi", QByteArray("OK"));
         fake.Script("/set.cgi", QByteArray("OK"));
-        DeviceIdentity identity;
-        identity.ipAddress = fake.Address();
-        identity.isRemote = true;
-        identity.model = 200;
-        identity.serialNumber = "QV2-9";
-        device = Brevant::MakeShared(identity);
+        device = Brevant::MakeShared(PolledController(fake.Address(), "QV2-9"));
         ASSERT_TRUE(waitUntil([&] { return device->sdCardStatus() == card; }));
     }
     static bool Sent(const FakeDevice &fake, const QByteArray &prefix)

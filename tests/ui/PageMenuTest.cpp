@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+#include "IdentitySetup.h"
 #include "ScriptedUi.h"
 #include "ShowFilesProbe.h"
 #include "WaitUntil.h"
@@ -352,11 +353,7 @@ TEST(PageMenuWebDAVTest, PagesOfADeviceAreListedAndReadOneAtATime)
     for (int i = 1; i <= 3; ++i)
         server.WriteFile(QString("shows/Demo/stations/2/p%1/0.page").arg(i), PageRecord("Page " + QString::number(i)));
     server.WriteFile("shows/Demo/stations/2/p8", "a file, not a page");
-    DeviceIdentity identity;
-    identity.ipAddress = server.Address();
-    identity.isRemote = true;
-    identity.model = 200;
-    auto device = Brevant::MakeShared(identity);
+    auto device = Brevant::MakeShared(PolledController(server.Address()));
     ShowFilesProbe files(device, "shows/Demo/");
     QVPageMenu menu;
     menu.brevant(device.get());

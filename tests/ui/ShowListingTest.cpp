@@ -135,11 +135,7 @@ TEST(ShowListingRefusals, ARefusedActiveShowIsWrittenOncePerExpansion)
     FakeDevice fake;
     ASSERT_TRUE(fake.Start());
     fake.Script("/sdcard/shows/.activeshow", FakeDevice::Reply("refused", 403));
-    DeviceIdentity identity;
-    identity.ipAddress = fake.Address();
-    identity.isRemote = true;
-    identity.model = 200;
-    auto device = Brevant::MakeShared(identity);
+    auto device = Brevant::MakeShared(PolledController(fake.Address()));
     QVDeviceListBox list;
     list.show();
     list.AddDeviceToList(device);

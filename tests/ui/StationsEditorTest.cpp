@@ -171,6 +171,23 @@ protected:
     }
 
     static void Press(SuperSpriteButton *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, 8)); }
+
+    // A file of the show as it stands on the controller's card or in the project folder.
+    QByteArray ShowFile(bool onDevice, const QString &path)
+    {
+        if (onDevice)
+            return server.Exists("shows/Demo/" + path) ? server.ReadFile("shows/Demo/" + path) : "<missing>";
+        QFile file(project.dir.filePath(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    // Apply, as the user clicks it, until its file queue has finished and its progress window closed.
+    void ApplyAndWait()
+    {
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && Quiet(); }, 15000))
+            << "the file queue never finished";
+        EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
+    }
 };
 
 // ---------------------------------------------------------------- the frame: Apply and Revert
@@ -753,18 +770,8 @@ TEST_F(StationsEditorTest, ARenumberedButtonKeepsItsRowAndTheApplysAfterItAreSto
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(onDevice ? OpenOnDevice() : Open());
         ASSERT_TRUE(Choose(0));
-        const auto read = [&](const QString &path) -> QByteArray {
-            if (onDevice)
-                return server.Exists("shows/Demo/" + path) ? server.ReadFile("shows/Demo/" + path) : "<missing>";
-            QFile file(project.dir.filePath(path));
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-        };
-        const auto apply = [&] {
-            QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-            EXPECT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && Quiet(); }, 15000))
-                << "the file queue never finished";
-            EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
-        };
+        const auto read = [&](const QString &path) { return ShowFile(onDevice, path); };
+        const auto apply = [&] { ApplyAndWait(); };
         const QByteArray one = read("stations/0/1.button");
         const QByteArray two = read("stations/0/2.button");
         ASSERT_NE(two, "<missing>");
@@ -824,18 +831,8 @@ TEST_F(StationsEditorTest, AButtonRenumberedOntoATakenNumberLeavesOneRowForIt)
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(onDevice ? OpenOnDevice() : Open());
         ASSERT_TRUE(Choose(0));
-        const auto read = [&](const QString &path) -> QByteArray {
-            if (onDevice)
-                return server.Exists("shows/Demo/" + path) ? server.ReadFile("shows/Demo/" + path) : "<missing>";
-            QFile file(project.dir.filePath(path));
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-        };
-        const auto apply = [&] {
-            QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-            EXPECT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && Quiet(); }, 15000))
-                << "the file queue never finished";
-            EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
-        };
+        const auto read = [&](const QString &path) { return ShowFile(onDevice, path); };
+        const auto apply = [&] { ApplyAndWait(); };
         // The buttons section's rows: the number each lists, and whether it still holds a record.
         const auto buttonRows = [&] {
             QStringList rows;

@@ -31,13 +31,17 @@ public:
         if (QVWebDAVListener *target = mTarget.get())
             target->FILE_ReceiveDirectoryItem(path, modified, size, isFolder, userData);
     }
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override
+    void FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &userData) override
     {
         QPointer<Relay> alive(this);
         if (QVWebDAVListener *target = mTarget.get())
-            target->FILE_ReceiveError(errorCode, path, userData);
+            target->FILE_Failed(outcome, path, userData);
         if (alive && mQueue)
-            mQueue->TakeReply(this, RequestOutcome::FromCode({}, errorCode), path);
+            mQueue->TakeReply(this, outcome, path);
+    }
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override
+    {
+        FILE_Failed(RequestOutcome::FromCode({}, errorCode), path, userData);
     }
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override
     {
@@ -167,7 +171,7 @@ void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unle
         next->Execute(window);
     } else if (relay) {
         qCWarning(lcUi) << "a queued file operation found no window to send it";
-        relay->FILE_ReceiveError(FileQueueItem::kNotStarted, QString(), QVariant());
+        relay->FILE_Failed(RequestOutcome::NotSent(FileQueueItem::kNotStarted), QString(), QVariant());
     }
     if (!alive)
         return;
