@@ -529,6 +529,7 @@ TEST_P(CuesEditorStoringTest, AStoreThatFailsStaysUnappliedAndIsToldOnce)
     // stores it once more, and that store's failure is told too.
     Choose(100);
     EXPECT_FALSE(page->touched());
+    ASSERT_TRUE(waitUntil([&] { return Settled() && ScriptedUi::Instance().CountOf("message") >= 2; }));
     ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 2);
     EXPECT_EQ(ScriptedUi::Instance().messages[1].message, "Cue 3 could not be stored.");
     Select(list->RowWithID(300, {}, 0));
