@@ -1,13 +1,9 @@
 #include "device/ServerSpellings.h"
 
+#include "core/StringExtensions.h"
 #include "core/URLEncoding.h"
 
 namespace {
-
-QString WithoutTrailingSlash(const QString &path)
-{
-    return path.endsWith(u'/') ? path.chopped(1) : path;
-}
 
 bool IsRequestTarget(const QString &spelling)
 {
@@ -21,8 +17,8 @@ bool IsRequestTarget(const QString &spelling)
 
 void ServerSpellings::Learn(const QString &path, const QString &spelling)
 {
-    const QString key = WithoutTrailingSlash(path);
-    const QString value = WithoutTrailingSlash(spelling);
+    const QString key = StringExtensions::PathStripTrailingSlash(path);
+    const QString value = StringExtensions::PathStripTrailingSlash(spelling);
     if (key.isEmpty() || !IsRequestTarget(value))
         return;
     if (URLEncoding::URLEncodePath(key).compare(value, Qt::CaseInsensitive) == 0)
