@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 
 // The most connections one transport keeps to a device at a time.
 inline constexpr int kConnectionPoolSize = 8;
@@ -28,6 +29,20 @@ public:
             }
         }
         return nullptr;
+    }
+    // The same, with the new connection giving its slot back here once released; stray hears of a
+    // released connection that held no slot. After the pool has gone, a release gives back nothing.
+    template <class Make>
+    Connection *TakeGivingBack(Make make, std::function<void()> stray)
+    {
+        return Take([&](int index) {
+            Connection *made = make(index);
+            made->GiveBackTo([this, alive = std::weak_ptr<const int>(mAlive), stray](Connection *released) {
+                if (!alive.expired() && !Give(released) && stray)
+                    stray();
+            });
+            return made;
+        });
     }
     // Empties the connection's slot; false when it holds none.
     bool Give(Connection *connection)
@@ -69,4 +84,6 @@ public:
 private:
     std::array<Connection *, kSize> mSlots{};
     std::function<void()> mFreed;
+    // Outlives the pool only in the connections' weak copies: they can tell it has gone.
+    std::shared_ptr<const int> mAlive = std::make_shared<const int>(0);
 };

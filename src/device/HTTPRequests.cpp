@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QPointer>
 
 #include "core/Logging.h"
 #include "device/Brevant.h"
@@ -42,18 +41,14 @@ bool HTTPRequests::IsURLInQueue(const QString &url) const
 
 QVHTTPSocket *HTTPRequests::NextAvailableSocket()
 {
-    QVHTTPSocket *socket = mPool.Take([this](int index) {
-        auto *made = new QVHTTPSocket(mNetwork);
-        made->index = index;
-        made->SetTimeout(mDevice.httpTimeoutMs);
-        // A connection released after its device has gone has no slot to give back.
-        made->GiveBackTo([this, device = QPointer<Brevant>(&mDevice)](QVHTTPSocket *released) {
-            if (device && !mPool.Give(released))
-                qCWarning(lcDevice) << "an HTTP connection that holds no slot of" << mDevice.Address()
-                                    << "was released";
-        });
-        return made;
-    });
+    QVHTTPSocket *socket = mPool.TakeGivingBack(
+        [this](int index) {
+            auto *made = new QVHTTPSocket(mNetwork);
+            made->index = index;
+            made->SetTimeout(mDevice.httpTimeoutMs);
+            return made;
+        },
+        [this] { qCWarning(lcDevice) << "an HTTP connection that holds no slot of" << mDevice.Address() << "was released"; });
     if (!socket && lcDevice().isWarningEnabled()) {
         QStringList urls;
         for (const QVHTTPSocket *busy : mPool.Slots())

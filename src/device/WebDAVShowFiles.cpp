@@ -1,7 +1,6 @@
 #include "device/WebDAVShowFiles.h"
 
 #include <QIODevice>
-#include <QPointer>
 
 #include "core/Logging.h"
 #include "device/Brevant.h"
@@ -35,17 +34,15 @@ void WebDAVShowFiles::ReleaseAll()
 
 QVWebDAVSocket *WebDAVShowFiles::NextAvailableSocket(const QString &showPath)
 {
-    return mPool.Take([&](int) {
-        auto *made = new QVWebDAVSocket(&mDevice, showPath);
-        made->SetTimeout(mDevice.webDAVTimeoutMs);
-        // A connection released after its device has gone has no slot to give back.
-        made->GiveBackTo([this, device = QPointer<Brevant>(&mDevice)](QVWebDAVSocket *released) {
-            if (device && !mPool.Give(released))
-                qCWarning(lcDevice) << "a WebDAV connection that holds no slot of" << mDevice.Address()
-                                    << "was released";
+    return mPool.TakeGivingBack(
+        [&](int) {
+            auto *made = new QVWebDAVSocket(&mDevice, showPath);
+            made->SetTimeout(mDevice.webDAVTimeoutMs);
+            return made;
+        },
+        [this] {
+            qCWarning(lcDevice) << "a WebDAV connection that holds no slot of" << mDevice.Address() << "was released";
         });
-        return made;
-    });
 }
 
 QVWebDAVSocket *WebDAVShowFiles::SocketForRequest(const QString &showPath)

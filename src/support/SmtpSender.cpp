@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cctype>
@@ -30,6 +31,7 @@ struct Transfer {
     QByteArray refusal;   // the server's last refusing reply (code 400 and above)
     bool commandSent = false;
     std::atomic<bool> abort{false};
+    curl_socket_t socket = CURL_SOCKET_BAD; // the connection to the server, once made
 };
 
 struct Job {
@@ -63,6 +65,12 @@ int Trace(CURL *, curl_infotype type, char *data, size_t size, void *user)
         transfer->refusal.append(data, qsizetype(size));
     }
     return 0;
+}
+
+int KeepSocket(void *user, curl_socket_t socket, curlsocktype)
+{
+    static_cast<Transfer *>(user)->socket = socket;
+    return CURL_SOCKOPT_OK;
 }
 
 int Progress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -133,6 +141,8 @@ Outcome Perform(Transfer &transfer)
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L); // the server's replies come only through the trace
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, Trace);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, KeepSocket);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
@@ -142,6 +152,10 @@ Outcome Perform(Transfer &transfer)
     const CURLcode result = curl_easy_perform(curl);
     long reply = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+    // A stopped send says no goodbye: the clean-up would wait for the server to answer QUIT, for up
+    // to two minutes when it is the server that keeps the send waiting.
+    if (result == CURLE_ABORTED_BY_CALLBACK && transfer.socket != CURL_SOCKET_BAD)
+        ::shutdown(transfer.socket, SHUT_RDWR);
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
 

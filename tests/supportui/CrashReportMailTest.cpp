@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
@@ -344,7 +345,12 @@ TEST(CrashReportMail, QuittingAbortsASendUnderWay)
     ASSERT_TRUE(waitUntil([&] { return scene.smtp.HeldData() == 1; }, 20000));
     ASSERT_EQ(window->State(), ErrorReporterWindow::SubmitState::Sending);
     ASSERT_EQ(Smtp::Running(), 1);
-    Smtp::AbortAll(); // what quitting runs
+    // What quitting runs. The server never answers while it holds the data, nor the goodbye after it:
+    // a stop that waited for that answer would keep quitting for the client's two-minute reply limit.
+    QElapsedTimer quitting;
+    quitting.start();
+    Smtp::AbortAll();
+    EXPECT_LT(quitting.elapsed(), 30000) << "quitting waited for the server";
     EXPECT_EQ(Smtp::Running(), 0);
     // Stopped, not waited for: the server still holds the message it would accept.
     EXPECT_TRUE(scene.smtp.Messages().isEmpty());
