@@ -34,6 +34,7 @@ void Fetch(QNetworkAccessManager *network, const QString &url, int timeoutMs, qi
     QNetworkRequest request{QUrl(url)};
     QNetworkReply *reply = network->get(request);
     auto *timer = new QTimer(reply);
+    timer->setObjectName(QStringLiteral("time-out"));
     timer->setSingleShot(true);
     auto result = std::make_shared<Fetched>();
     QObject::connect(timer, &QTimer::timeout, reply, [reply, result] {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QTcpServer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "HttpFixture.h"
@@ -45,8 +46,10 @@ public:
         web.Set("/robots.txt", HttpFixture::Reply::Body("User-agent: *\nDisallow:\n"));
         web.Set("/first", HttpFixture::Reply::Body("198.51.100.7"));
         auto &limits = SupportSettings::Timing();
-        limits.lookupMs = 400;
-        limits.reachabilityMs = 2000;
+        // Long enough for any answer on a loaded machine; a test that wants a silence over ends it
+        // with ExpireWait once the request has come.
+        limits.lookupMs = 120000;
+        limits.reachabilityMs = 120000;
         limits.mailMs = 20000;
         QObject::connect(&ticker, &QTimer::timeout, [this] {
             if (mWindow)
@@ -70,6 +73,28 @@ public:
             KnownError(3, "cue file unreadable", {QStringLiteral("Cue.Load%%o<Cue>s"), QStringLiteral("_Main")}));
         mWindow = window;
         return window;
+    }
+
+    // Ends the silence the newest window waits out, as its time-out would, once the server has seen
+    // requests requests and the timer has ticked while the window waits: the test decides when, not
+    // the clock.
+    [[nodiscard]] bool ExpireWait(qsizetype requests)
+    {
+        if (!mWindow)
+            return false;
+        const auto waiting = [this] {
+            for (QTimer *timer : mWindow->findChildren<QTimer *>(QStringLiteral("time-out")))
+                if (timer->isActive())
+                    return timer;
+            return static_cast<QTimer *>(nullptr);
+        };
+        const int ticks = TicksWhile(mWindow->State());
+        if (!waitUntil([&] {
+                return web.requestLines.size() == requests && waiting() && TicksWhile(mWindow->State()) > ticks;
+            }, 20000))
+            return false;
+        waiting()->start(0);
+        return true;
     }
 
     HttpFixture web;
@@ -238,12 +263,14 @@ TEST(CrashReportMail, WithoutTheWebServerNothingIsSent)
 {
     for (const HttpFixture::Reply &robots : {HttpFixture::Reply::Body(""), HttpFixture::Reply::Silent()}) {
         MailScene scene;
-        SupportSettings::Timing().reachabilityMs = 300;
         scene.web.Set("/robots.txt", robots);
         ErrorReporterWindow *window = scene.NewWindow();
         window->SubmitReport();
         auto &ui = ScriptedUi::Instance();
         ui.Reset();
+        if (robots.silent) {
+            ASSERT_TRUE(scene.ExpireWait(1));
+        }
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 10000));
         EXPECT_TRUE(ui.LastMessage().startsWith("The report could not be submitted.\n\n"));
         EXPECT_EQ(ui.messageWindows.last().data(), window) << "shown over the report's window";
@@ -263,6 +290,7 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
         int requests; // the robots test and the look-ups
         bool waits;   // a service takes its time: the window waits for it without stopping the rest
         bool held = false; // the answer comes once the window has been seen waiting
+        int silences = 0;  // look-ups that never answer, ended in turn as their time-outs would end them
     };
     const Case cases[] = {
         {"second answers padded",
@@ -270,7 +298,7 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
              s.web.Set("/first", HttpFixture::Reply::Silent());
              s.web.Set("/second", HttpFixture::Reply::Body(" \t203.0.113.9 \r\n"));
          },
-         "203.0.113.9", 3, true},
+         "203.0.113.9", 3, true, false, 1},
         {"slow but within its time",
          [](MailScene &s) {
              SupportSettings::Timing().lookupMs = 60000;
@@ -282,7 +310,7 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
              for (const char *path : {"/first", "/second", "/text"})
                  s.web.Set(path, HttpFixture::Reply::Silent());
          },
-         "Unknown", 4, true},
+         "Unknown", 4, true, false, 3},
         {"over the size limit",
          [](MailScene &s) { s.web.Set("/first", HttpFixture::Reply::Padded("192.0.2.1", 200 * 1024, false)); }, "", 2, false},
         {"refused",
@@ -306,6 +334,10 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
                 return scene.web.HeldCount() == 1 && scene.TicksWhile(ErrorReporterWindow::SubmitState::Testing) > 0;
             }, 20000));
             scene.web.ReleaseHeld();
+        }
+        // The robots test, then the look-ups so far.
+        for (int silence = 0; silence < c.silences; ++silence) {
+            ASSERT_TRUE(scene.ExpireWait(2 + silence));
         }
         ASSERT_TRUE(waitUntil([&] { return scene.smtp.Messages().size() == 1; }, 20000));
         const QByteArray message = scene.smtp.Messages()[0].bytes;
