@@ -9,6 +9,7 @@
 #include "DMXPageTesting.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPopupMenu.h"
@@ -238,7 +239,9 @@ TEST_F(DMXTriggersPropertiesPanelTest, RuleRowsArePlacedTwelveApartAddedAfterThe
 
 TEST_F(DMXTriggersPropertiesPanelTest, ARuleEditorThatGrowsMovesTheRowsBelowAtOnce)
 {
-    ShowNew({DMXTrigRule(1), DMXTrigRule(2)});
+    // The first rule performs macro 3: a field to type in.
+    const QString macro = "W:114" + QString(QChar(31)) + "1" + QChar(29) + QChar(29) + "T:902" + QChar(31) + "3";
+    const auto trig = ShowNew({macro, DMXTrigRule(2)});
     QVRuleView *first = pane->RuleViewTemplate(1);
     ASSERT_TRUE(first);
     const int secondTop = pane->RuleViewTemplate(2)->y();
@@ -252,8 +255,11 @@ TEST_F(DMXTriggersPropertiesPanelTest, ARuleEditorThatGrowsMovesTheRowsBelowAtOn
     EXPECT_EQ(pane->RuleViewTemplate(1), first) << "placed again, not made anew";
 
     // Typing in a rule writes its text back without making the rows anew.
-    emit first->UserChanged(false);
+    const int edits = changes;
+    UserChoices::TypeInRuleField(first, &first->rule()->actions[0], 1, "7");
+    EXPECT_EQ(changes, edits + 1);
     EXPECT_FALSE(lastRefresh);
+    EXPECT_EQ(trig->rules[0], "W:114" + QString(QChar(31)) + "1" + QChar(29) + QChar(29) + "T:902" + QChar(31) + "7");
     EXPECT_EQ(pane->RuleViewTemplate(1), first);
 }
 
