@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ScriptedUi.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
 #include "controls/QVFadeWindow.h"
 #include "controls/SuperPopupMenu.h"
@@ -656,11 +657,12 @@ TEST_F(CuePropertiesPanelTest, RowsCloseSafelyFromTheirOwnHandlers)
     EXPECT_EQ(cue->rules, (QStringList{kLongRule, kStartingRule}));
     ASSERT_TRUE(waitUntil([&] { return pressed.isNull(); }));
 
-    // A rule view's structural change refills the tab from inside the view's own signal.
+    // A menu choice in a rule view refills the tab from inside the view's own signal: "Perform Macro"
+    // as the new rule's action.
     QPointer<QVRuleView> view = panel->RuleViewTemplate(2);
-    view->rule()->actions[0].param = QStringList{QStringLiteral("902"), QStringLiteral("4")};
-    emit view->UserChanged(true);
-    EXPECT_EQ(cue->rules[1], CuePanelRule(QStringLiteral("W:113|0"), {}, {QStringLiteral("T:902|4")}));
+    ASSERT_TRUE(view);
+    UserChoices::ChooseRuleMenuRow(view, &view->rule()->actions[0], 0, 1);
+    EXPECT_EQ(cue->rules[1], CuePanelRule(QStringLiteral("W:113|0"), {}, {QStringLiteral("T:902|1")}));
     ASSERT_TRUE(waitUntil([&] { return view.isNull(); }));
     EXPECT_EQ(panel->RuleRowCount(), 2);
 }
@@ -736,7 +738,22 @@ TEST_F(CuePropertiesPanelTest, ScriptTestsGoToTheHost)
 TEST_F(CuePropertiesPanelTest, WithNoRecordEditsDoNothing)
 {
     Make(true);
+    // A stream's mode list open when the record goes closes with its menu.
+    auto stream = CuePanelRecord(100, CueResource::kStream);
+    stream->streamMode = 3;
+    Show(stream);
+    SuperPopupMenu *menu = panel->ModePopupMenu;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
     panel->CopyToFields(QVariant(), false);
+    EXPECT_TRUE(menu->isHidden());
+    EXPECT_FALSE(menu->view()->isVisible());
+    EXPECT_FALSE(panel->NumberField->isEnabled());
+    EXPECT_FALSE(panel->NameField->isEnabled());
+    EXPECT_FALSE(panel->FadeField->isEnabled());
+    EXPECT_TRUE(panel->RuleAddFirstButton->isHidden());
+
+    // So no user reaches the handlers now; a control's late signal is sent here by calling them.
     panel->NameField_TextChange();
     panel->NumberField_TextChange();
     panel->FadeField_TextChange();
@@ -744,6 +761,8 @@ TEST_F(CuePropertiesPanelTest, WithNoRecordEditsDoNothing)
     panel->RuleAddFirstButton_Action();
     EXPECT_TRUE(changes.isEmpty());
     EXPECT_EQ(panel->RuleRowCount(), 0);
+    EXPECT_EQ(stream->streamMode, 3);
+    EXPECT_TRUE(stream->rules.isEmpty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "DMXPageTesting.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPopupMenu.h"
@@ -238,22 +239,33 @@ TEST_F(DMXTriggersPropertiesPanelTest, RuleRowsArePlacedTwelveApartAddedAfterThe
 
 TEST_F(DMXTriggersPropertiesPanelTest, ARuleEditorThatGrowsMovesTheRowsBelowAtOnce)
 {
-    ShowNew({DMXTrigRule(1), DMXTrigRule(2)});
+    // The first rule performs macro 3: a field to type in.
+    const QChar next(31);
+    const QString macro = "W:114" + QString(next) + "1" + QChar(29) + QChar(29) + "T:902" + next + "3";
+    const auto trig = ShowNew({macro, DMXTrigRule(2)});
     QVRuleView *first = pane->RuleViewTemplate(1);
     ASSERT_TRUE(first);
     const int secondTop = pane->RuleViewTemplate(2)->y();
     const int height = pane->height();
+    const int firstHeight = first->height();
     const int sized = sizes;
-    first->resize(first->width(), first->height() + 30);
-    emit first->SizeChanged();
-    EXPECT_EQ(pane->RuleViewTemplate(2)->y(), secondTop + 30);
-    EXPECT_EQ(pane->height(), height + 30);
+    // AND gives the first rule a condition line.
+    UserChoices::ClickRuleRowButton(first, 0, QVRulePart::And);
+    const int grown = first->height() - firstHeight;
+    EXPECT_GT(grown, 0);
+    EXPECT_EQ(pane->RuleViewTemplate(2)->y(), secondTop + grown);
+    EXPECT_EQ(pane->height(), height + grown);
     EXPECT_EQ(sizes, sized + 1);
     EXPECT_EQ(pane->RuleViewTemplate(1), first) << "placed again, not made anew";
+    EXPECT_EQ(trig->rules[0], "W:114" + QString(next) + "1" + QChar(29) + "A:" + QChar(29) + "T:902" + next + "3");
+    EXPECT_TRUE(lastRefresh);
 
     // Typing in a rule writes its text back without making the rows anew.
-    emit first->UserChanged(false);
+    const int edits = changes;
+    UserChoices::TypeInRuleField(first, &first->rule()->actions[0], 1, "7");
+    EXPECT_EQ(changes, edits + 1);
     EXPECT_FALSE(lastRefresh);
+    EXPECT_EQ(trig->rules[0], "W:114" + QString(next) + "1" + QChar(29) + "A:" + QChar(29) + "T:902" + next + "7");
     EXPECT_EQ(pane->RuleViewTemplate(1), first);
 }
 

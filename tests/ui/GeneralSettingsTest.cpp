@@ -1,10 +1,12 @@
 #include <QHash>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include "Pixels.h"
 #include "SettingsPagesTesting.h"
+#include "UserChoices.h"
 #include "controls/ColorPropertyButton.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPushButton.h"
@@ -433,12 +435,6 @@ TEST_F(GeneralSettingsTest, WebOriginRefusesControlCharactersWithABeepAndKeepsSp
     EXPECT_FALSE(web->CORSOriginField->isEnabled());
 }
 
-// Colour values as the device and the file take them.
-QColor IndicatorValue(uint32_t value)
-{
-    return platform::ColorFromValue(value);
-}
-
 TEST_F(GeneralSettingsTest, IndicatorsLoadDefaultsWriteThemAllAndKeepTheFlashByte)
 {
     GeneralEditorPanel *general = OpenGeneral("station = { onColor = \"FFFFFF\"; user2 = \"123456FF\"; };\n");
@@ -449,9 +445,7 @@ TEST_F(GeneralSettingsTest, IndicatorsLoadDefaultsWriteThemAllAndKeepTheFlashByt
     EXPECT_FALSE(general->touched());
     EXPECT_TRUE(SettledTargets().isEmpty()) << "loading sends no colour";
     // Any change makes Apply write all eight, defaults included.
-    ColorPropertyButton *on = indicators->Indicator(4);
-    on->propertyColors[0] = IndicatorValue(0x00FF8000);
-    emit on->UserChanged();
+    UserChoices::KeyColour(indicators->Indicator(4), 0, {Qt::Key_O}); // "On" orange
     EXPECT_TRUE(general->touched());
     QTest::mouseClick(general->ApplyButton, Qt::LeftButton);
     const QByteArray stored = StoredConfig();
@@ -462,7 +456,7 @@ TEST_F(GeneralSettingsTest, IndicatorsLoadDefaultsWriteThemAllAndKeepTheFlashByt
     EXPECT_EQ(text("station.user2"), "123456FF") << "the Default marker's byte is kept";
     EXPECT_EQ(text("station.user3"), "00FFFF01");
     EXPECT_EQ(text("station.user4"), "FF00FF03");
-    EXPECT_EQ(text("station.onColor"), "FF8000");
+    EXPECT_EQ(text("station.onColor"), "FF7F00");
     EXPECT_EQ(text("station.offColor"), "00003F");
     EXPECT_EQ(text("station.mixedColor"), "FFFF00");
     EXPECT_EQ(text("station.lockedColor"), "3F0000");
@@ -473,21 +467,23 @@ TEST_F(GeneralSettingsTest, IndicatorPicksAreSentOnceAndRevertSendsOnlyChangedMe
     GeneralEditorPanel *general = OpenGeneral("name = \"x\";\n");
     auto *indicators = Choose<IndicatorsSettingsPanel>(general, "Indicators");
     ASSERT_TRUE(indicators);
-    auto pick = [&](int index, uint32_t value) {
-        indicators->Indicator(index)->propertyColors[0] = IndicatorValue(value);
-        emit indicators->Indicator(index)->UserChanged();
-    };
-    pick(4, 0x00FFFFFF); // the loaded On value: nothing to send
-    pick(6, 0x03FFFF00); // Mixed: only the flash pattern changes
-    pick(0, 0x000000FF);
-    pick(0, 0x000000FF); // again: nothing new
-    pick(7, 0x00112233);
-    pick(7, 0x003F0000); // back to its loaded value
+    // Each button's window reports every pick, also one that leaves the value as it was: choosing
+    // the pattern a colour already has.
+    using UserChoices::KeyColour;
+    QSignalSpy onPicks(indicators->Indicator(4), &ColorPropertyButton::UserChanged);
+    KeyColour(indicators->Indicator(4), 0, {}, 0); // the loaded On value: nothing to send
+    EXPECT_EQ(onPicks.count(), 1);
+    EXPECT_FALSE(general->touched());
+    KeyColour(indicators->Indicator(6), 0, {}, 3); // Mixed: only the flash pattern changes
+    KeyColour(indicators->Indicator(0), 0, {Qt::Key_B});
+    KeyColour(indicators->Indicator(0), 0, {Qt::Key_B}, 0); // again: nothing new
+    KeyColour(indicators->Indicator(7), 0, {Qt::Key_Up}); // Locked: the next lighter red
+    KeyColour(indicators->Indicator(7), 0, {Qt::Key_Down}); // back to its loaded value
     EXPECT_TRUE(general->touched());
     QList<QByteArray> targets = SettledTargets();
     EXPECT_EQ(targets.count("/set.cgi?dst=stcol&mixed=FFFF0003"), 1);
     EXPECT_EQ(targets.count("/set.cgi?dst=stcol&user1=0000FF"), 1);
-    EXPECT_EQ(targets.count("/set.cgi?dst=stcol&locked=112233"), 1);
+    EXPECT_EQ(targets.count("/set.cgi?dst=stcol&locked=7F0000"), 1);
     EXPECT_EQ(targets.count("/set.cgi?dst=stcol&locked=3F0000"), 1);
     EXPECT_FALSE(targets.contains("/set.cgi?dst=stcol&on=FFFFFF"));
     EXPECT_EQ(targets.size(), 4);
@@ -508,8 +504,7 @@ TEST_F(GeneralSettingsTest, OfflineIndicatorsAndAudioSendNothingYetFollowTouched
     GeneralEditorPanel *general = OpenGeneral("name = \"x\";\n", true);
     auto *indicators = Choose<IndicatorsSettingsPanel>(general, "Indicators");
     ASSERT_TRUE(indicators);
-    indicators->Indicator(1)->propertyColors[0] = IndicatorValue(0x00000001);
-    emit indicators->Indicator(1)->UserChanged();
+    UserChoices::KeyColour(indicators->Indicator(1), 0, {Qt::Key_B});
     EXPECT_TRUE(general->touched());
     QTest::mouseClick(general->RevertButton, Qt::LeftButton);
     auto *audio = Choose<AudioEditorPanel>(general, "Audio");

@@ -18,6 +18,7 @@
 #include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
 #include "controls/CollapseGroup.h"
 #include "controls/ColorPropertyButton.h"
@@ -479,14 +480,16 @@ TEST_F(StationPropertiesPanelsTest, ChangedColoursArePreviewedAndRevertSendsTheO
     station->colors(1, 0x00102030u);
     probe.Show(station);
 
-    // The colour window hands back two changed slots: user 2 and on.
-    p->IndicatorColors->propertyColors[1] = QColor(0xAA, 0xBB, 0xCC);
-    p->IndicatorColors->propertyColors[4] = QColor(0xFF, 0x00, 0x00);
-    emit p->IndicatorColors->UserChanged();
+    // Two states picked in the colour window (rows On, Off, Mixed, Locked, User 1 to 4), each an
+    // edit of its own: User 2, then On.
+    UserChoices::KeyColour(p->IndicatorColors, 5, {Qt::Key_S});
     EXPECT_EQ(probe.changes, 1);
-    EXPECT_EQ(station->colors(1), 0x00AABBCCu);
+    UserChoices::KeyColour(p->IndicatorColors, 0, {Qt::Key_R});
+    EXPECT_EQ(probe.changes, 2);
+    EXPECT_EQ(station->colors(1), 0x00007FFFu);
+    EXPECT_EQ(station->colors(4), 0x00FF0000u);
     ASSERT_TRUE(waitUntil([&] { return ColourTargets().size() == 2; }));
-    EXPECT_TRUE(ColourTargets().contains("/set.cgi?dst=stcol&station=4&user2=AABBCC"));
+    EXPECT_TRUE(ColourTargets().contains("/set.cgi?dst=stcol&station=4&user2=007FFF"));
     EXPECT_TRUE(ColourTargets().contains("/set.cgi?dst=stcol&station=4&on=FF0000"));
 
     p->DoRevert();
@@ -496,24 +499,21 @@ TEST_F(StationPropertiesPanelsTest, ChangedColoursArePreviewedAndRevertSendsTheO
         << "an unset colour goes back as unset";
 
     // Applied colours are the new starting point: Revert has nothing to send.
-    p->IndicatorColors->propertyColors[5] = QColor(0x00, 0xFF, 0x00);
-    emit p->IndicatorColors->UserChanged();
+    UserChoices::KeyColour(p->IndicatorColors, 1, {Qt::Key_G}); // Off
     ASSERT_TRUE(waitUntil([&] { return ColourTargets().size() == 5; }));
     p->CopyFromFields(QVariant::fromValue(std::shared_ptr<Resource>(station)));
     p->DoRevert();
     // Offline, nothing is sent either.
     SetUpIdentity(device).ipAddress.clear();
-    p->IndicatorColors->propertyColors[6] = QColor(0x00, 0x00, 0xFF);
-    emit p->IndicatorColors->UserChanged();
+    UserChoices::KeyColour(p->IndicatorColors, 2, {Qt::Key_B}); // Mixed
     p->DoRevert();
     EXPECT_EQ(station->colors(6), 0x000000FFu) << "the colour stays in the station";
     // A marker sent afterwards arrives after anything the calls above would have sent.
     SetUpIdentity(device).ipAddress = fake.Address();
-    p->IndicatorColors->propertyColors[7] = QColor(0x01, 0x02, 0x03);
-    emit p->IndicatorColors->UserChanged();
+    UserChoices::KeyColour(p->IndicatorColors, 3, {Qt::Key_1}); // Locked, the darkest grey
     ASSERT_TRUE(waitUntil([&] { return ColourTargets().size() >= 6; }));
     EXPECT_EQ(ColourTargets().size(), 6);
-    EXPECT_EQ(ColourTargets().last(), "/set.cgi?dst=stcol&station=4&locked=010203");
+    EXPECT_EQ(ColourTargets().last(), "/set.cgi?dst=stcol&station=4&locked=171717");
 }
 
 // ---------------------------------------------------------------- taking a record over
@@ -784,19 +784,23 @@ TEST_F(StationPropertiesPanelsTest, ARuleMenuChoiceRebuildsTheRowsWhileItsViewSt
     probe.Show(page);
     QPointer<QVRuleView> view = p->RuleViewTemplate(1);
     ASSERT_TRUE(view);
-    // The view reports a choice that laid it out: the host shows the page again inside the call.
-    const QString edited = "W:115" + QString(QChar(31)) + "1" + QChar(29) + QChar(29) + "T:";
-    view->rule()->setStringValue(edited);
-    emit view->UserChanged(true);
-    EXPECT_EQ(page->rules, QStringList{edited});
+    // "Is Idle" chosen in the page's whenever row lays the view out with a field of seconds: the
+    // host shows the page again inside the call.
+    UserChoices::ChooseRuleMenuRow(view, &view->rule()->whenever, 1, 2);
+    const QChar next(31);
+    EXPECT_EQ(page->rules, QStringList{"W:115" + QString(next) + "2" + next + "15" + QChar(29) + QChar(29) + "T:"});
     EXPECT_EQ(probe.redraws, 1);
     EXPECT_NE(p->RuleViewTemplate(1), view.data()) << "the row was made anew";
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(view.isNull());
     // Typing in a view lays nothing out: the page is not shown again.
-    emit p->RuleViewTemplate(1)->UserChanged(false);
+    QVRuleView *remade = p->RuleViewTemplate(1);
+    ASSERT_TRUE(remade);
+    UserChoices::TypeInRuleField(remade, &remade->rule()->whenever, 2, "9");
+    EXPECT_EQ(page->rules, QStringList{"W:115" + QString(next) + "2" + next + "9" + QChar(29) + QChar(29) + "T:"});
     EXPECT_EQ(probe.redraws, 1);
     EXPECT_EQ(probe.changes, 2);
+    EXPECT_EQ(p->RuleViewTemplate(1), remade);
 }
 
 // ---------------------------------------------------------------- the trigger panel
@@ -866,7 +870,10 @@ TEST_F(StationPropertiesPanelsTest, ATriggersRuleRowsAddSetsAndKeepUnreadableRul
     TriggerPropertiesPanel *p = probe.panel;
     const QString rule = TriggerPropertiesPanel::NewRuleText(111);
     const QString broken = "W:111" + QString(QChar(29));
-    auto button = MakeTrigger(1, 0, 0, {rule, broken, rule});
+    // Whenever this button is held for 3 seconds: a field to type in.
+    const QChar next(31);
+    const QString held = "W:111" + QString(next) + "2" + next + "3" + QChar(29) + QChar(29) + "T:";
+    auto button = MakeTrigger(1, 0, 0, {held, broken, rule});
     probe.Show(button);
     ASSERT_TRUE(p->UnreadableRule(2));
     ASSERT_TRUE(p->RuleViewTemplate(3)) << "the population went on past the unreadable rule";
@@ -878,16 +885,20 @@ TEST_F(StationPropertiesPanelsTest, ATriggersRuleRowsAddSetsAndKeepUnreadableRul
     EXPECT_EQ(button->rules[1], broken) << "the unreadable text is kept";
     // Typing in a view lays nothing out; a menu choice rebuilds every row.
     QPointer<QVRuleView> first = p->RuleViewTemplate(1);
-    emit first->UserChanged(false);
+    ASSERT_TRUE(first);
+    UserChoices::TypeInRuleField(first, &first->rule()->whenever, 2, "5");
+    EXPECT_EQ(button->rules[0], "W:111" + QString(next) + "2" + next + "5" + QChar(29) + QChar(29) + "T:");
     EXPECT_EQ(p->RuleViewTemplate(1), first.data());
-    emit first->UserChanged(true);
+    UserChoices::ChooseRuleMenuRow(first, &first->rule()->whenever, 1, 0); // "Is Pressed"
+    EXPECT_EQ(button->rules[0], "W:111" + QString(next) + "1" + QChar(29) + QChar(29) + "T:");
     EXPECT_NE(p->RuleViewTemplate(1), first.data());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
-    // The quick action edits the very trigger shown.
+    // The quick action edits the very trigger shown: "Turn On" in place of the rule list.
     const int before = probe.changes;
-    emit p->ActionView->UserChanged(true);
+    UserChoices::ChooseRuleMenuRow(p->ActionView, p->ActionView->TriggerPhrase(), 0, 2);
     EXPECT_EQ(p->record, button);
+    EXPECT_EQ(button->fn, 1);
     EXPECT_EQ(probe.changes, before + 1);
 }
 
@@ -1004,11 +1015,7 @@ TEST_F(StationPropertiesPanelsTest, ALostPressReleaseOrColourIsToldOnceOverThePa
          "The button could not be pressed on the device."},
         {"release", [&] { QTest::mouseRelease(p->TestButton, Qt::LeftButton, {}, QPoint(10, 10)); },
          "The button could not be released on the device."},
-        {"colour",
-         [&] {
-             p->IndicatorColors->propertyColors[4] = QColor(0xFF, 0x00, 0x00);
-             emit p->IndicatorColors->UserChanged();
-         },
+        {"colour", [&] { UserChoices::KeyColour(p->IndicatorColors, 0, {Qt::Key_R}); },
          "The new colour could not be shown on the station."},
         {"revert", [&] { p->DoRevert(); }, "The station could not be given back its colours."},
     };
@@ -1069,18 +1076,17 @@ TEST_F(StationPropertiesPanelsTest, ATriggersColoursArePreviewedWithItsButtonNum
     probe.Show(button);
     p->stationID = 0;
     p->resID = 4;
-    p->IndicatorColors->propertyColors[4] = QColor(0xFF, 0x00, 0x00);
-    p->IndicatorColors->propertyColors[1] = QColor(0x00, 0x00, 0xFF);
-    emit p->IndicatorColors->UserChanged();
-    EXPECT_EQ(probe.changes, 1);
+    UserChoices::KeyColour(p->IndicatorColors, 0, {Qt::Key_R}); // On
+    UserChoices::KeyColour(p->IndicatorColors, 5, {Qt::Key_B}); // User 2
+    EXPECT_EQ(probe.changes, 2);
+    EXPECT_EQ(button->colors[4], 0x00FF0000u);
     ASSERT_TRUE(waitUntil([&] { return ColourTargets().size() == 2; }));
     EXPECT_TRUE(ColourTargets().contains("/set.cgi?dst=stcol&station=0&button=4&on=FF0000"));
     EXPECT_TRUE(ColourTargets().contains("/set.cgi?dst=stcol&station=0&button=4&user2=0000FF"));
     // Applied, then reverted: nothing to send back. A marker shows nothing else went.
     p->DoApply();
     p->DoRevert();
-    p->IndicatorColors->propertyColors[7] = QColor(0x01, 0x02, 0x03);
-    emit p->IndicatorColors->UserChanged();
+    UserChoices::KeyColour(p->IndicatorColors, 3, {Qt::Key_1}); // Locked
     ASSERT_TRUE(waitUntil([&] { return ColourTargets().size() >= 3; }));
     EXPECT_EQ(ColourTargets().size(), 3);
     p->DoRevert();

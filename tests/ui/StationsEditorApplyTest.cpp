@@ -19,7 +19,6 @@
 #include "UserChoices.h"
 #include "WebDAVServer.h"
 #include "controls/ColorPropertyButton.h"
-#include "controls/ColorPropertyWindow.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
@@ -71,7 +70,7 @@ protected:
     }
 
     // The user's edits in the station's panel: text typed over a field's, a row chosen in a menu's
-    // open list, a box clicked, a colour keyed into the indicator colour window.
+    // open list, a box clicked (a colour is keyed with UserChoices::KeyColour).
     static void Retype(SuperTextField *field, const QString &text)
     {
         field->setFocus();
@@ -81,15 +80,6 @@ protected:
     }
     static void Choose(SuperPopupMenu *menu, int64_t id) { DMXPageTesting::ChooseRow(menu, id); }
     static void Click(SuperCheckbox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 10)); }
-    static void KeyColour(ColorPropertyButton *colours, char key)
-    {
-        QTest::mouseClick(colours, Qt::LeftButton, {}, QPoint(5, colours->height() / 2));
-        ColorPropertyWindow *popup = colours->ColorWindow();
-        ASSERT_NE(popup, nullptr);
-        QTest::keyClick(popup->Source(), key);
-        QTest::keyClick(popup->Source(), Qt::Key_Escape);
-        ASSERT_EQ(colours->ColorWindow(), nullptr);
-    }
 
     // What was written on the device since from: the method and the path below the show, and the
     // commands.
@@ -230,7 +220,7 @@ TEST_F(StationsApplyTest, TypedChosenAndClickedEditsAreStoredAsTheDeviceReadsThe
     Click(panel->PasswordCheckBox);
     QTest::keyClicks(panel->PasswordNameField, "stage");
     QTest::keyClicks(panel->PasswordKeyField, "s3cret");
-    KeyColour(panel->IndicatorColors, 'r'); // "On" red, without a flash pattern
+    UserChoices::KeyColour(panel->IndicatorColors, 0, {Qt::Key_R}); // "On" red, without a flash pattern
     ASSERT_TRUE(page->touched());
     // The colour is shown on the station as it is chosen; it went last, so once it is in, nothing
     // the edits before it sent is still on its way, and nothing was stored before Apply.

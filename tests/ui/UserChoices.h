@@ -3,8 +3,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ScriptedUi.h"
 #include "WaitUntil.h"
+#include "controls/ColorPropertyButton.h"
+#include "controls/ColorPropertyWindow.h"
 #include "controls/SuperPopupMenu.h"
+#include "controls/rules/QVRulePart.h"
+#include "controls/rules/QVRuleView.h"
+#include "platform/BevelButton.h"
 #include "platform/ListBox.h"
 
 // Choices made as the user makes them, so that a page hears of them only through its controls.
@@ -47,6 +53,95 @@ inline void ClickListRow(platform::ListBox *list, int row, int x = 20)
     const QPoint at(x, (row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2 +
                            list->HeadingHeight());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// A colour chosen as the user chooses it: a click on the button's first swatch opens its colour
+// window, Tab walks to the state at row (in the window's order), the keys pick in the grid (a letter
+// or digit a colour each, an arrow the next cell, Backspace "Default"), a flash pattern (0 to 15) is
+// taken from the "Flash Pattern" menu, and Esc closes the window.
+inline void KeyColour(ColorPropertyButton *colours, int row, const QList<Qt::Key> &keys, int pattern = -1)
+{
+    // What the button shows, and so where a click lands, is known once it has been drawn.
+    ASSERT_TRUE(waitUntil([colours] { return colours->isVisible() && colours->PreferredWidth() > 0; }));
+    QTest::mouseClick(colours, Qt::LeftButton, {}, QPoint(5, colours->height() / 2));
+    ColorPropertyWindow *window = colours->ColorWindow();
+    ASSERT_NE(window, nullptr);
+    platform::ListBox *states = window->Source();
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, states->ListCount());
+    for (int tabs = 0; states->ListIndex() != row && tabs < states->ListCount(); ++tabs)
+        QTest::keyClick(states, Qt::Key_Tab);
+    ASSERT_EQ(states->ListIndex(), row);
+    for (Qt::Key key : keys)
+        QTest::keyClick(states, key);
+    if (pattern >= 0) {
+        ASSERT_TRUE(window->FlashButton()->isEnabled());
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ui.popupAnswers.enqueue(pattern);
+        QTest::mouseClick(window->FlashButton(), Qt::LeftButton);
+        ASSERT_TRUE(ui.popupAnswers.isEmpty()) << "the pattern menu opened";
+    }
+    QTest::keyClick(states, Qt::Key_Escape);
+    ASSERT_EQ(colours->ColorWindow(), nullptr);
+}
+
+// The part of view of that type for parameter k of phrase (0: the phrase's kind), once a paint has
+// placed it where the user sees it; nullptr before.
+inline std::shared_ptr<QVRulePart> ShownRulePart(const QVRuleView *view, const QVRulePhrase *phrase, qsizetype k,
+                                                 QVRulePart::PartType type)
+{
+    for (const auto &part : view->Parts())
+        if (part->phrase == phrase && part->phraseIndex == k && part->type == type && part->height > 0)
+            return part;
+    return nullptr;
+}
+
+inline void ClickRulePart(QVRuleView *view, const QVRulePhrase *phrase, qsizetype k, QVRulePart::PartType type)
+{
+    ASSERT_TRUE(view->isVisible());
+    std::shared_ptr<QVRulePart> part;
+    ASSERT_TRUE(waitUntil([&] { return (part = ShownRulePart(view, phrase, k, type)) != nullptr; }));
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(part->x + 3), int(part->y + 5)));
+}
+
+// Row shownRow of the menu of parameter k of phrase, counted as the open menu shows its rows, the
+// separators included.
+inline void ChooseRuleMenuRow(QVRuleView *view, const QVRulePhrase *phrase, qsizetype k, int shownRow)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.popupAnswers.enqueue(shownRow);
+    ClickRulePart(view, phrase, k, QVRulePart::Menu);
+    ASSERT_TRUE(ui.popupAnswers.isEmpty()) << "the menu opened";
+}
+
+// Keys typed into the field of parameter k of phrase; the click on the field selects its text, so
+// the first key replaces it.
+inline void TypeInRuleField(QVRuleView *view, const QVRulePhrase *phrase, qsizetype k, const QString &keys)
+{
+    ClickRulePart(view, phrase, k, QVRulePart::TextField);
+    ASSERT_NE(view->focusPart(), nullptr);
+    ASSERT_EQ(view->focusPart()->phrase, phrase);
+    QTest::keyClicks(view, keys);
+}
+
+// A row button of view (rows counted as the view counts them: the whenever phrase 0, conditions from
+// 1, actions from -1): the pointer moves onto its line, which shows the line's buttons, then clicks.
+inline void ClickRuleRowButton(QVRuleView *view, int64_t row, QVRulePart::ButtonType type)
+{
+    ASSERT_TRUE(view->isVisible());
+    std::shared_ptr<QVRulePart> button;
+    ASSERT_TRUE(waitUntil([&] {
+        button = nullptr;
+        for (const auto &part : view->Parts())
+            if (part->type == QVRulePart::RowButton && part->index == row && part->variation == type &&
+                part->height > 0)
+                button = part;
+        return button != nullptr;
+    }));
+    QTest::mouseMove(view, QPoint(2, 2)); // Qt drops a move to where the pointer already is
+    QTest::mouseMove(view, QPoint(5, int(button->y + 5)));
+    ASSERT_TRUE(button->visible);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(button->x + 3), int(button->y + 5)));
 }
 
 } // namespace UserChoices
