@@ -333,6 +333,18 @@ TEST_F(CuesEditorActivationTest, TheGeneralTabIsMadeOnceWhileShownAndAnewWithIts
     Open();
     CuesEditorPanel *main = Show("Main", "Cues");
     ASSERT_TRUE(main);
+    QVResourceListBox *list = main->ObjectList();
+    const auto settled = [&] {
+        if (device->BusyWebDAVSockets() != 0)
+            return false;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->loading || list->rowData(row)->dirty)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil([&] { return list->ListCount() == 2 && settled(); }));
+    UserChoices::ClickListRow(list, 0, list->ColumnLeft(1) + list->ColumnWidth(1) / 2);
+    ASSERT_TRUE(waitUntil([&] { return main->shownCue() && main->shownCue()->resID == 100 && settled(); }));
     QPointer<CuePropertiesPanel> first = main->propertiesPanel();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->cueIdiom());
@@ -346,10 +358,18 @@ TEST_F(CuesEditorActivationTest, TheGeneralTabIsMadeOnceWhileShownAndAnewWithIts
     main->Tab(CuesEditorPanel::kGeneralTab)->click();
     CuePropertiesPanel *second = main->propertiesPanel();
     ASSERT_TRUE(second);
-    // Its size changes reach the scroll view: the events are bound to the new panel.
-    second->resize(second->width(), 777);
-    emit second->SizeChanged(second);
-    EXPECT_EQ(main->ScrollView()->contentHeight(), 777);
+    ASSERT_EQ(second->cue(), main->shownCue());
+    EXPECT_EQ(main->ScrollView()->contentHeight(), second->height());
+    // Its size changes reach the scroll view: the events are bound to the new panel. The cue has no
+    // rule; "Add Rule" gives it one, and the panel grows by its row.
+    ASSERT_TRUE(second->cue()->rules.isEmpty());
+    ASSERT_TRUE(second->RuleAddFirstButton->isVisible());
+    const int before = second->height();
+    QTest::mouseClick(second->RuleAddFirstButton, Qt::LeftButton);
+    ASSERT_EQ(second->RuleRowCount(), 1);
+    EXPECT_EQ(main->shownCue()->rules.size(), 1);
+    EXPECT_GT(second->height(), before);
+    EXPECT_EQ(main->ScrollView()->contentHeight(), second->height());
 }
 
 // A page without a device cannot run a script: asking whether it could is silent, a script beeps.
