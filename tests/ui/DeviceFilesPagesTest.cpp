@@ -137,10 +137,17 @@ TEST_F(DeviceFilesPagesTest, ResumingListsNothingAndRefreshKeepsTheRowsAndSelect
     const std::optional<platform::MenuItem> extras = sounds->SettingsButton->BuildMenu();
     ASSERT_TRUE(extras);
     EXPECT_EQ(extras->text, "Extras");
-    ASSERT_EQ(extras->children.size(), 1);
-    EXPECT_EQ(extras->children[0].text, "Refresh");
+    // "Refresh" chosen from the menu a click on the settings button opens below it.
+    ScriptedUi &ui = ScriptedUi::Instance();
     QSignalSpy ended(sounds->ObjectList, &QVFileBrowserListBox::DirectoryUpdated);
-    emit sounds->SettingsButton->MenuAction(extras->children[0]);
+    ui.popupAnswers.enqueue(0);
+    QTest::mouseClick(sounds->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(ui.popupAnswers.isEmpty()) << "the menu opened";
+    ASSERT_EQ(ui.popups.size(), 1);
+    EXPECT_EQ(ui.popups[0].position, sounds->SettingsButton->mapToGlobal(QPoint(0, sounds->SettingsButton->height())));
+    ASSERT_EQ(ui.popups[0].entries.size(), 1);
+    EXPECT_EQ(ui.popups[0].entries[0].text, "Refresh");
+    EXPECT_TRUE(ui.popups[0].entries[0].enabled);
     ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }, 5000));
     EXPECT_TRUE(sounds->ObjectList->Selected(Row(sounds, "horn.wav"))) << "the rows were not cleared first";
     EXPECT_EQ(sounds->ObjectList->ListCount(), 3);
