@@ -615,19 +615,17 @@ TEST_F(CuePropertiesPanelTest, TypingInARuleKeepsItsRowAndFocus)
     ASSERT_NE(view, nullptr);
     auto part = CuePanelTextPart(view);
     ASSERT_NE(part, nullptr);
-    view->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(waitUntil([&] { return view->hasFocus(); }));
-    view->setFocusPart(part);
-    part->selectAllText = false;
-    QTest::keyClick(view, Qt::Key_X);
+    // The click on "value" selects it; the key replaces it.
+    UserChoices::TypeInRuleField(view, &view->rule()->actions[1], 2, QStringLiteral("x"));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+    const QString typed = CuePanelRule(QStringLiteral("W:113|0"), {},
+                                       {QStringLiteral("T:920|5|80|*|*"), QStringLiteral("T:943|name|x")});
     EXPECT_EQ(changes, QList<bool>{false});
     EXPECT_EQ(cue->rules.size(), 1);
-    EXPECT_EQ(cue->rules[0], view->rule()->StringValue());
-    EXPECT_NE(cue->rules[0], kTypedRule);
-    EXPECT_TRUE(cue->rules[0].contains(QStringLiteral("valuex")));
     ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(cue->rules[0], view->rule()->StringValue());
+    EXPECT_EQ(cue->rules[0], typed);
     EXPECT_EQ(panel->RuleViewTemplate(1), view.data());
     EXPECT_TRUE(view->hasFocus());
     EXPECT_EQ(view->focusPart(), part.get());
@@ -638,7 +636,7 @@ TEST_F(CuePropertiesPanelTest, TypingInARuleKeepsItsRowAndFocus)
     EXPECT_TRUE(view.isNull());
     EXPECT_NE(panel->RuleViewTemplate(1), nullptr);
     EXPECT_TRUE(panel->NameField->hasFocus());
-    EXPECT_TRUE(cue->rules[0].contains(QStringLiteral("valuex")));
+    EXPECT_EQ(cue->rules[0], typed);
 }
 
 TEST_F(CuePropertiesPanelTest, RowsCloseSafelyFromTheirOwnHandlers)
