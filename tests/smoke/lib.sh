@@ -69,8 +69,10 @@ start_display() {
     display=":$(tr -dc 0-9 <"$numbered")"
 }
 
-x() { DISPLAY=$display "$@"; }
-window_up() { xwininfo -display "$display" -root -tree 2>/dev/null | grep -q "\"$1"; }
+# A display that stops answering fails the step that waits on it, with the output, rather than the
+# whole test at its limit with none.
+x() { DISPLAY=$display timeout 60 "$@"; }
+window_up() { timeout 30 xwininfo -display "$display" -root -tree 2>/dev/null | grep -q "\"$1"; }
 # The first visible window whose whole title matches the extended regular expression.
 window_id() { x xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 # Gives the window the keyboard; without a window manager that is X's input focus.

@@ -9,13 +9,17 @@
 # which needs loopback up with a multicast route.
 set -u
 # A network namespace of its own: the fake answers discovery on the program's default group and port,
-# which the in-process tests running beside this one use too.
+# which the in-process tests running beside this one use too. A folder of display sockets of its own
+# as well: the display server takes the first number free in this namespace, which is the same
+# number in a run beside this one, whose socket file it would otherwise replace.
 if [ -z "${BREVANT_SMOKE_OWN_NET:-}" ]; then
-    setup='ip link set lo up && ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo && exec bash "$0" "$@"'
+    setup='ip link set lo up && ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo && \
+mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && exec bash "$0" "$@"'
+    mkdir -p /tmp/.X11-unix 2>/dev/null
     if [ "$(id -u)" -eq 0 ]; then
-        exec env BREVANT_SMOKE_OWN_NET=1 unshare --net bash -c "$setup" "$0" "$@"
+        exec env BREVANT_SMOKE_OWN_NET=1 unshare --net --mount --propagation private bash -c "$setup" "$0" "$@"
     fi
-    exec env BREVANT_SMOKE_OWN_NET=1 unshare -rn bash -c "$setup" "$0" "$@"
+    exec env BREVANT_SMOKE_OWN_NET=1 unshare -rn --mount --propagation private bash -c "$setup" "$0" "$@"
 fi
 program=$1
 fake=$2
