@@ -553,9 +553,14 @@ StorePage Layout(const std::string &name, const QByteArray &layoutText)
 std::vector<StorePage> Pages()
 {
     std::vector<StorePage> pages;
+    // Spelt out whole, not from the file before: a fault of the writer would be in both.
+    // Letter, version, not shown in the menu, then the name and the action, each ended by a nul.
     pages.push_back(Telling(Numbered<MacrosEditorPanel>("Macros", "Macros", "RESOURCES", "macros/", 1,
                                                         [](MacrosEditorPanel *page) { return page->propertiesPanel->NameField; }),
-                            "Macro 1 could not be stored.", Renamed("House")));
+                            "Macro 1 could not be stored.", [](const QByteArray &) {
+                                return QByteArray("M1", 2) + QByteArray(14, '\0') +
+                                       QByteArray("House Changed\0GO 1\0", 19);
+                            }));
     pages.push_back(Telling(Numbered<GroupsEditorPanel>("Groups", "Groups", "RESOURCES", "groups/", 2,
                                                         [](GroupsEditorPanel *page) { return page->propertiesPanel->NameField; }),
                             "Group 2 could not be stored.", Renamed("Front")));
@@ -595,9 +600,14 @@ std::vector<StorePage> Pages()
     presets.failure = QStringLiteral("Preset 3 could not be stored.");
     presets.stored = Renamed("Wash");
     pages.push_back(presets);
-    // Channels 1 to 8 become 1 to 3: one bit per channel from the first, the highest bit first.
+    // Channels 1 to 8 become 1 to 3: one bit per channel from the first, the highest bit first. The
+    // record spelt out whole: letter, version, playback index 1, the mask from byte 32 on,
+    // its 2048 bytes, and the trailer.
     pages.push_back(Telling(ZoneSettings(), "The settings of the zone \"Stage\" could not be stored.",
-                            Replacing(QByteArray("\xff\0\0\0", 4), QByteArray("\xe0\0\0\0", 4))));
+                            [](const QByteArray &) {
+                                return QByteArray("Z1\x01", 3) + QByteArray(29, '\0') + QByteArray("\xe0", 1) +
+                                       QByteArray(2047, '\0') + QByteArray(4, '\0');
+                            }));
     // A station of its style takes its style's screen as it is stored.
     pages.push_back(Telling(Stations(), "\"stations/1/station.cfg\" could not be stored.",
                             [](const QByteArray &before) {
