@@ -3,8 +3,6 @@
 // it. A store the card takes but whose reload the device refuses is told once, and stays stored.
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
@@ -97,8 +95,9 @@ struct StorePage {
     std::function<void(const WebDAVServer &card)> prepare;
     // What the user is told of a failed store, before the fault's explanation.
     QString failure;
-    // The stored file once the edit is on the card, spelt out from what it held before.
-    std::function<QByteArray(const QByteArray &before)> stored;
+    // The stored file once the edit is on the card, spelt out whole: built from the file that was
+    // there, a fault of the program's writer would be in both.
+    std::function<QByteArray()> stored;
 };
 
 // CutWhileSending closes once the request's head is in; CutInTheBody once part of a body sent in pieces
@@ -167,24 +166,32 @@ QString Explanation(Fault fault)
     return {};
 }
 
-// The file before an edit with one run of bytes changed, which must be there once.
-std::function<QByteArray(const QByteArray &)> Replacing(const QByteArray &from, const QByteArray &to)
+// value in bytes bytes, the lowest first, as the records hold their numbers.
+QByteArray Little(uint64_t value, int bytes)
 {
-    return [from, to](const QByteArray &before) {
-        if (before.count(from) != 1)
-            return "<" + from + "> is not in the file once: " + before;
-        QByteArray after = before;
-        return after.replace(from, to);
-    };
+    QByteArray field;
+    for (int i = 0; i < bytes; ++i)
+        field.append(char((value >> (8 * i)) & 0xFF));
+    return field;
 }
 
-// A record's name, ended by its nul, followed by " Changed".
-std::function<QByteArray(const QByteArray &)> Renamed(const char *name)
+// A cue record's 64-byte head: letter, version, type, a nul; the fade up time and delay, fade down
+// time and delay and follow time as floats; the linked cue (-1: none); the stream's fields, nought
+// here; the rule count at 61 and the channel count at 62.
+QByteArray CueHead(uint8_t type, const QByteArray &fadeTime, uint16_t channels)
 {
-    return Replacing(QByteArray(name) + '\0', QByteArray(name) + " Changed" + '\0');
+    return QByteArray("C1", 2) + char(type) + '\0' + fadeTime + Little(0, 4) + fadeTime + Little(0, 4) +
+           Little(0, 4) + QByteArray("\xff\xff\xff\xff", 4) + QByteArray(33, '\0') + '\0' + Little(channels, 2);
 }
 
-StorePage Telling(StorePage page, const QString &failure, std::function<QByteArray(const QByteArray &)> stored)
+// The preset the zone's page is given, named name: 2048 channels, none of them in it, at level 0.
+QByteArray PresetRecord(const QByteArray &name)
+{
+    return CueHead(2, Little(0, 4), 2048) + QByteArray(2048 / 8, '\0') + QByteArray(2048, '\0') + name + '\0' +
+           '\0';
+}
+
+StorePage Telling(StorePage page, const QString &failure, std::function<QByteArray()> stored)
 {
     page.failure = failure;
     page.stored = std::move(stored);
@@ -402,6 +409,55 @@ StorePage Settings(const std::string &name, const QString &item, const QString &
     return p;
 }
 
+// show.cfg spelt out as the shared show holds it, with what the settings pages change.
+struct ShowText {
+    QByteArray description = TestShow::kDescription;
+    // Settings of the dmx group after its ports.
+    QByteArray afterPorts;
+    int volume = 60;
+    int backlight = 204;
+    // Groups and settings after the last group.
+    QByteArray after;
+
+    QByteArray Text() const
+    {
+        const auto universe = [](int channels) {
+            return "        {\n            channels = " + QByteArray::number(channels) + ";\n        }";
+        };
+        const auto port = [](int universe, int direction) {
+            return "        {\n            universe = " + QByteArray::number(universe) + ";\n            direction = " +
+                   QByteArray::number(direction) + ";\n        }";
+        };
+        return "description = \"" + description + "\";\n"
+               "dmx = {\n"
+               "    universeCount = 2;\n"
+               "    channelCount = 1024;\n"
+               "    universes = (\n" + universe(512) + ",\n" + universe(512) + "\n    );\n"
+               "    ports = (\n" + port(1, 1) + ",\n" + port(1, 2) + ",\n" + port(2, 1) + ",\n" + port(2, 2) +
+               "\n    );\n" +
+               afterPorts +
+               "};\n"
+               "audio = {\n    volume = " + QByteArray::number(volume) + ";\n};\n"
+               "kelscript = {\n    udpReceive = \"local\";\n};\n"
+               "station = {\n    onColor = \"FFFF00\";\n};\n"
+               "smpte = {\n    skipEnable = 1;\n    skipSeconds = 120;\n};\n"
+               "web = {\n    corsOrigin = \"*\";\n};\n"
+               "lcd = {\n"
+               "    top-left = 1;\n    top-right = 16;\n    bottom-left = 12;\n    bottom-right = 0;\n"
+               "    backlight = " + QByteArray::number(backlight) + ";\n"
+               "};\n" +
+               after;
+    }
+};
+
+// show.cfg with one change to the shared show's.
+QByteArray ShowWith(const std::function<void(ShowText &)> &change)
+{
+    ShowText show;
+    change(show);
+    return show.Text();
+}
+
 // The Notes page, its text replaced by text.
 StorePage Notes(const std::string &name, const QString &text)
 {
@@ -416,8 +472,7 @@ StorePage Notes(const std::string &name, const QString &text)
             return true;
         });
     notes.failure = QStringLiteral("The settings file \"/show.cfg\" could not be stored.");
-    notes.stored = Replacing("description = \"" + QByteArray(TestShow::kDescription) + "\";",
-                             "description = \"" + text.toUtf8() + "\";");
+    notes.stored = [text] { return ShowWith([text](ShowText &show) { show.description = text.toUtf8(); }); };
     return notes;
 }
 
@@ -485,23 +540,25 @@ std::vector<StorePage> SettingsPages()
                                                        return true;
                                                    }));
     // Each page's file once its edit is stored.
-    const std::map<std::string, std::function<QByteArray(const QByteArray &)>> stored = {
-        {"General", Replacing("volume = 60;", "volume = 65;")},
-        {"LCDDisplay", Replacing("backlight = 204;", "backlight = 51;")},
-        {"Location", [](const QByteArray &before) {
-             return before + "astro = {\n    latitude = -10.5;\n    longitude = -1.0;\n};\n";
+    const std::map<std::string, std::function<QByteArray()>> stored = {
+        {"General", [] { return ShowWith([](ShowText &show) { show.volume = 65; }); }},
+        {"LCDDisplay", [] { return ShowWith([](ShowText &show) { show.backlight = 51; }); }},
+        {"Location", [] {
+             return ShowWith([](ShowText &show) {
+                 show.after = "astro = {\n    latitude = -10.5;\n    longitude = -1.0;\n};\n";
+             });
          }},
-        {"Hardware", [](const QByteArray &before) { return before + "preferredModel = 160;\n"; }},
-        {"DMXSettings", Replacing("    );\n};\naudio", "    );\n"
-                                                      "    playbackCount = 3;\n"
-                                                      "    playbacks = (\n"
-                                                      "        {\n            mode = 0;\n        },\n"
-                                                      "        {\n            mode = 0;\n        },\n"
-                                                      "        {\n            mode = 0;\n        }\n"
-                                                      "    );\n"
-                                                      "};\naudio")},
+        {"Hardware", [] { return ShowWith([](ShowText &show) { show.after = "preferredModel = 160;\n"; }); }},
+        {"DMXSettings", [] {
+             const QByteArray playback = "        {\n            mode = 0;\n        }";
+             return ShowWith([&](ShowText &show) {
+                 show.afterPorts = "    playbackCount = 3;\n"
+                                   "    playbacks = (\n" +
+                                   playback + ",\n" + playback + ",\n" + playback + "\n    );\n";
+             });
+         }},
         // The variables in the page's order, by name; the new one with its default value.
-        {"Variables", [](const QByteArray &) {
+        {"Variables", [] {
              return QByteArray("variables = (\n"
                                "    {\n        name = \"Added\";\n        value = \"7\";\n    },\n"
                                "    {\n        name = \"Count\";\n        value = \"\";\n        non-volatile = true;\n    },\n"
@@ -546,73 +603,109 @@ StorePage Layout(const std::string &name, const QByteArray &layoutText)
     layout.pending = [](QWidget *panel) { return panel->property("edited").toBool(); };
     layout.reload = QStringLiteral("Load Page 3.2");
     layout.failure = QStringLiteral("The layout of page 3.2 could not be stored.");
-    layout.stored = [layoutText](const QByteArray &) { return layoutText; };
+    layout.stored = [layoutText] { return layoutText; };
     return layout;
 }
 
 std::vector<StorePage> Pages()
 {
     std::vector<StorePage> pages;
-    // Spelt out whole, not from the file before: a fault of the writer would be in both.
     // Letter, version, not shown in the menu, then the name and the action, each ended by a nul.
     pages.push_back(Telling(Numbered<MacrosEditorPanel>("Macros", "Macros", "RESOURCES", "macros/", 1,
                                                         [](MacrosEditorPanel *page) { return page->propertiesPanel->NameField; }),
-                            "Macro 1 could not be stored.", [](const QByteArray &) {
+                            "Macro 1 could not be stored.", [] {
                                 return QByteArray("M1", 2) + QByteArray(14, '\0') +
                                        QByteArray("House Changed\0GO 1\0", 19);
                             }));
+    // Letter, version, the mask's length at 2, to 16; the mask (channels 1 to 4), the name and its nul.
     pages.push_back(Telling(Numbered<GroupsEditorPanel>("Groups", "Groups", "RESOURCES", "groups/", 2,
                                                         [](GroupsEditorPanel *page) { return page->propertiesPanel->NameField; }),
-                            "Group 2 could not be stored.", Renamed("Front")));
+                            "Group 2 could not be stored.", [] {
+                                return QByteArray("G1", 2) + Little(2, 2) + QByteArray(12, '\0') +
+                                       QByteArray("\xf0\0", 2) + QByteArray("Front Changed\0", 14);
+                            }));
+    // Letter, version, type (at sunset), off type, enabled, day type, repeat seconds, on and off
+    // times, two blocks of days of 16 bytes; then the name and the on and off actions, each with a nul.
     pages.push_back(Telling(Numbered<TimersEditorPanel>("Timers", "Timers", "TRIGGERS", "timers/", 5,
                                                         [](TimersEditorPanel *page) { return page->panelHeader->NameField; },
                                                         QStringLiteral("LOAD TIMERS")),
-                            "Timer 5 could not be stored.", Renamed("Dusk")));
+                            "Timer 5 could not be stored.", [] {
+                                const QByteArray head = QByteArray("T1", 2) + '\x01' + '\0' + '\x01' + '\0' +
+                                                        Little(0, 2) + Little(0, 4) + Little(0, 4);
+                                const QByteArray days = QByteArray(16, '\0') + QByteArray(16, '\0');
+                                return head + days + QByteArray("Dusk Changed\0GO 1\0\0", 19);
+                            }));
+    // Letter, version, to 16; the name and the action, each ended by a nul.
     pages.push_back(Telling(Numbered<TimecodeEditorPanel>(
                                 "Timecode", "Timecode", "TRIGGERS", "timecode/", TestShow::kTimecodeEvent,
                                 [](TimecodeEditorPanel *page) { return page->propertiesPanel->NameField; },
                                 QStringLiteral("LOAD TIMECODE")),
-                            "Timecode Event 1023045 could not be stored.", Renamed("Downbeat")));
+                            "Timecode Event 1023045 could not be stored.", [] {
+                                return QByteArray("L1", 2) + QByteArray(14, '\0') +
+                                       QByteArray("Downbeat Changed\0GO 2\0", 22);
+                            }));
+    // Letter, version, to 32; the name, then the rule: "whenever the system has powered on", no
+    // condition, "run GO 1", its sections parted by 0x1d and a phrase's fields by 0x1f.
     pages.push_back(Telling(Numbered<RulesEditorPanel>("GlobalRules", "Global Rules", "TRIGGERS", "rules/", 1,
                                                        [](RulesEditorPanel *page) { return page->propertiesPanel->NameField; },
                                                        QStringLiteral("LOAD STATIONS")),
-                            "Rule 1 could not be stored.", Renamed("Power On")));
+                            "Rule 1 could not be stored.", [] {
+                                return QByteArray("R1", 2) + QByteArray(30, '\0') +
+                                       QByteArray("Power On Changed\0W:101\x1d\x1dT:901\x1fGO 1\0", 35);
+                            }));
+    // Letter, version, mode (range), a nul, the channel, the range's low and high ends, to 15, the
+    // rule count; then the name. A range trigger keeps no action.
     pages.push_back(Telling(Numbered<DMXTriggersEditorPanel>(
                                 "DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", 1,
                                 [](DMXTriggersEditorPanel *page) { return page->propertiesPanel->NameField; },
                                 QStringLiteral("LOAD DMXTRIG")),
-                            "DMX Trigger 1 could not be stored.", Renamed("Desk Fader")));
+                            "DMX Trigger 1 could not be stored.", [] {
+                                return QByteArray("D1", 2) + '\0' + '\0' + Little(1, 2) + Little(128, 2) +
+                                       Little(255, 2) + QByteArray(5, '\0') + '\0' +
+                                       QByteArray("Desk Fader Changed\0", 19);
+                            }));
 
     pages.push_back(Layout("Layout", "{\"objects\":[]}"));
 
+    // The head, the mask (channels 1 to 4 of 16), a level for each channel (1 to 4 at full), the name
+    // and the empty action, each with its nul. Fades of 3 s: 3.0 as a little-endian float.
     pages.push_back(Telling(CueList("Cues", QString::fromLatin1(TestShow::kMainStack), QStringLiteral("Cues"),
                                     QStringLiteral("cues/Main/"), TestShow::kMainCues[0]),
-                            "Cue 1 could not be stored.", Renamed("Cue 1")));
-    // The zone's one preset, which the shared show does not have.
+                            "Cue 1 could not be stored.", [] {
+                                const QByteArray threeSeconds("\0\0\x40\x40", 4);
+                                return CueHead(0, threeSeconds, 16) + QByteArray("\xf0\0", 2) +
+                                       QByteArray(4, '\xff') + QByteArray(12, '\0') +
+                                       QByteArray("Cue 1 Changed\0\0", 15);
+                            }));
+    // The zone's one preset, which the shared show does not have, written by hand too.
     StorePage presets = CueList("Presets", QString::fromLatin1(TestShow::kZone), QStringLiteral("Presets"),
                                 QStringLiteral("presets/Stage/"), 3);
     presets.prepare = [](const WebDAVServer &card) {
-        CueResource preset(3);
-        preset.type = CueResource::kPreset;
-        preset.name = QStringLiteral("Wash");
-        card.WriteFile(QStringLiteral("shows/Demo/presets/Stage/3.preset"), preset.StringValue());
+        card.WriteFile(QStringLiteral("shows/Demo/presets/Stage/3.preset"), PresetRecord("Wash"));
     };
     presets.failure = QStringLiteral("Preset 3 could not be stored.");
-    presets.stored = Renamed("Wash");
+    presets.stored = [] { return PresetRecord("Wash Changed"); };
     pages.push_back(presets);
     // Channels 1 to 8 become 1 to 3: one bit per channel from the first, the highest bit first. The
     // record spelt out whole: letter, version, playback index 1, the mask from byte 32 on,
     // its 2048 bytes, and the trailer.
     pages.push_back(Telling(ZoneSettings(), "The settings of the zone \"Stage\" could not be stored.",
-                            [](const QByteArray &) {
+                            [] {
                                 return QByteArray("Z1\x01", 3) + QByteArray(29, '\0') + QByteArray("\xe0", 1) +
                                        QByteArray(2047, '\0') + QByteArray(4, '\0');
                             }));
-    // A station of its style takes its style's screen as it is stored.
+    // A station of its style takes its style's screen as it is stored: the settings in the order
+    // they were first set, then the screen's.
     pages.push_back(Telling(Stations(), "\"stations/1/station.cfg\" could not be stored.",
-                            [](const QByteArray &before) {
-                                return Replacing("name = \"Lobby\";", "name = \"Lobby Changed\";")(before) +
-                                       "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n";
+                            [] {
+                                return QByteArray("name = \"Lobby Changed\";\n"
+                                                  "style = \"Marlowen\";\n"
+                                                  "driverID = 1;\n"
+                                                  "station = 1;\n"
+                                                  "buttons = 8;\n"
+                                                  "viewportWidth = 228;\n"
+                                                  "viewportHeight = 356;\n"
+                                                  "viewportScaleMode = 2;\n");
                             }));
     for (StorePage &settings : SettingsPages())
         pages.push_back(std::move(settings));
@@ -737,22 +830,6 @@ protected:
         return sent.join(u'\n');
     }
 
-    // The files under the page's folder, or its one file, by their path on the card.
-    QMap<QString, QByteArray> PageFiles() const
-    {
-        QMap<QString, QByteArray> files;
-        const QString show = QStringLiteral("shows/Demo/");
-        const QFileInfo stored(server.SdCard() + u'/' + show + page().storePath);
-        if (stored.isFile())
-            files.insert(show + page().storePath, server.ReadFile(show + page().storePath));
-        QDirIterator it(stored.filePath(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = show + page().storePath + QDir(stored.filePath()).relativeFilePath(it.next());
-            files.insert(path, server.ReadFile(path));
-        }
-        return files;
-    }
-
     QByteArray StorePrefix() const { return "/sdcard/shows/Demo/" + page().storePath.toUtf8(); }
     // A target with a doubled slash taken as one: a settings page's file ("/show.cfg") may reach the
     // card as "shows/Demo//show.cfg".
@@ -789,7 +866,6 @@ protected:
         ASSERT_TRUE(page().edit(shown, [this] { return Quiet(); }));
         ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
         const qsizetype messagesBefore = ui.messages.size();
-        const QMap<QString, QByteArray> cardBefore = PageFiles();
 
         makeFail();
         page().apply(shown);
@@ -808,7 +884,6 @@ protected:
             EXPECT_FALSE(after[i].target.startsWith("/exe.cgi")) << after[i].target.constData();
         }
         const QString card = QUrl::fromPercentEncoding(Plain(after.first().target).mid(int(qstrlen("/sdcard/"))));
-        const QByteArray before = cardBefore.value(card);
 
         // Once the card takes stores again, Apply stores the same edit.
         device->webDAVTimeoutMs = 30000;
@@ -819,7 +894,7 @@ protected:
         page().apply(shown);
         ASSERT_TRUE(waitUntil([&] { return !page().pending(shown) && Quiet() && fake.requests.size() > stores; }, 15000));
         const QByteArray stored = server.ReadFile(card);
-        EXPECT_EQ(stored, page().stored(before)) << card.toStdString() << " holds\n" << stored.constData();
+        EXPECT_EQ(stored, page().stored()) << card.toStdString() << " holds\n" << stored.constData();
         EXPECT_EQ(ui.messages.size(), messagesBefore + 1) << ui.LastMessage().toStdString();
     }
 
