@@ -337,7 +337,7 @@ StorePage ZoneSettings()
     return p;
 }
 
-// Station 1 chosen in the station menu, renamed as its properties panel reports an edit.
+// Station 1 chosen in the station menu, its name retyped in its properties panel.
 StorePage Stations()
 {
     StorePage p;
@@ -361,9 +361,9 @@ StorePage Stations()
         if (!waitUntil([&] { return settled(page, 1); }, 15000))
             return false;
         auto station = std::dynamic_pointer_cast<StationResource>(page->StationMenu->SelectedRowData()->res);
-        if (!station || !station->name(station->name() + QStringLiteral(" Changed")))
+        if (!station || !page->stationPanel || !page->stationPanel->NameField->isEnabled())
             return false;
-        emit page->stationPanel->DataChanged(station, false);
+        Retype(page->stationPanel->NameField, station->name() + QStringLiteral(" Changed"));
         return page->touched();
     };
     p.apply = [](QWidget *panel) {
