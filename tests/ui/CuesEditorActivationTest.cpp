@@ -22,7 +22,33 @@ namespace {
 
 using CuesEditorTesting::CuesEditorTest;
 
-using CuesEditorActivationTest = CuesEditorTest;
+class CuesEditorActivationTest : public CuesEditorTest {
+protected:
+    // The Main stack's page once its two cues are read, with cue 100 chosen by a click beside its go
+    // button and read again; nullptr when the page never gets there.
+    CuesEditorPanel *MainWithFirstCueChosen()
+    {
+        Open();
+        CuesEditorPanel *main = Show("Main", "Cues");
+        if (!main)
+            return nullptr;
+        QVResourceListBox *list = main->ObjectList();
+        const auto settled = [&] {
+            if (device->BusyWebDAVSockets() != 0)
+                return false;
+            for (int row = 0; row < list->ListCount(); ++row)
+                if (list->rowData(row)->loading || list->rowData(row)->dirty)
+                    return false;
+            return true;
+        };
+        if (!waitUntil([&] { return list->ListCount() == 2 && settled(); }))
+            return nullptr;
+        UserChoices::ClickListRow(list, 0, list->ColumnLeft(1) + list->ColumnWidth(1) / 2);
+        if (!waitUntil([&] { return main->shownCue() && main->shownCue()->resID == 100 && settled(); }))
+            return nullptr;
+        return main;
+    }
+};
 
 QList<bool> TabsShown(CuesEditorPanel *page)
 {
@@ -143,22 +169,9 @@ TEST_F(CuesEditorActivationTest, ResumingKeepsTheRowsSelectionAndTabWithoutReadi
 
 TEST_F(CuesEditorActivationTest, SuspendingStoresTheEditsOfTheSelectedCueWithoutAQuestion)
 {
-    Open();
-    CuesEditorPanel *main = Show("Main", "Cues");
+    CuesEditorPanel *main = MainWithFirstCueChosen();
     ASSERT_TRUE(main);
     QVResourceListBox *list = main->ObjectList();
-    const auto settled = [&] {
-        if (device->BusyWebDAVSockets() != 0)
-            return false;
-        for (int row = 0; row < list->ListCount(); ++row)
-            if (list->rowData(row)->loading || list->rowData(row)->dirty)
-                return false;
-        return true;
-    };
-    ASSERT_TRUE(waitUntil([&] { return list->ListCount() == 2 && settled(); }));
-    // Chosen with a click beside the go button, and read again.
-    UserChoices::ClickListRow(list, 0, list->ColumnLeft(1) + list->ColumnWidth(1) / 2);
-    ASSERT_TRUE(waitUntil([&] { return main->shownCue() && main->shownCue()->resID == 100 && settled(); }));
     std::shared_ptr<CueResource> cue = main->shownCue();
     cue->name = "Edited before leaving";
     main->DataChangedHandler(nullptr, cue, true);
@@ -330,21 +343,8 @@ TEST_F(CuesEditorActivationTest, ATabShownAgainKeepsItsPanelAndOneShownAnewGetsA
 
 TEST_F(CuesEditorActivationTest, TheGeneralTabIsMadeOnceWhileShownAndAnewWithItsEventsAfterAnotherTab)
 {
-    Open();
-    CuesEditorPanel *main = Show("Main", "Cues");
+    CuesEditorPanel *main = MainWithFirstCueChosen();
     ASSERT_TRUE(main);
-    QVResourceListBox *list = main->ObjectList();
-    const auto settled = [&] {
-        if (device->BusyWebDAVSockets() != 0)
-            return false;
-        for (int row = 0; row < list->ListCount(); ++row)
-            if (list->rowData(row)->loading || list->rowData(row)->dirty)
-                return false;
-        return true;
-    };
-    ASSERT_TRUE(waitUntil([&] { return list->ListCount() == 2 && settled(); }));
-    UserChoices::ClickListRow(list, 0, list->ColumnLeft(1) + list->ColumnWidth(1) / 2);
-    ASSERT_TRUE(waitUntil([&] { return main->shownCue() && main->shownCue()->resID == 100 && settled(); }));
     QPointer<CuePropertiesPanel> first = main->propertiesPanel();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->cueIdiom());
