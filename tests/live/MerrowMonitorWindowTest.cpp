@@ -23,6 +23,16 @@ const QHostAddress kMerrowTestGroup(QStringLiteral("239.255.204.3"));
 
 class MerrowMonitorWindowTest : public MonitorWindowTest<MerrowMonitorWindow> {
 protected:
+    // A double-click on row of list, which is in view.
+    static void DoubleClickRow(platform::ListBox *list, int row)
+    {
+        ASSERT_GE(row, list->ScrollPosition());
+        ASSERT_LT(row, list->ScrollPosition() + list->VisibleRowCount());
+        const int y = (row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2 +
+                      list->HeadingHeight();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
+    }
+
     void Send(const QByteArray &datagram)
     {
         ASSERT_EQ(sender.writeDatagram(datagram, kMerrowTestGroup, port), datagram.size());
@@ -160,8 +170,7 @@ TEST_F(MerrowMonitorWindowTest, DoubleClickNarrowsToTheRowWithOneRebuild)
     window->MarkButton()->click();
     platform::ListBox *list = window->EventList();
     const int refreshes = window->RefreshCount();
-    list->SetListIndex(0);
-    emit list->DoubleClick();
+    DoubleClickRow(list, 0);
     EXPECT_EQ(window->RefreshCount(), refreshes + 1);
     EXPECT_FALSE(window->FilterPress()->Value());
     EXPECT_TRUE(window->FilterHold()->Value());
@@ -177,8 +186,7 @@ TEST_F(MerrowMonitorWindowTest, DoubleClickNarrowsToTheRowWithOneRebuild)
     EXPECT_EQ(list->Cell(1, 1), "");
 
     // On a mark row, nothing changes.
-    list->SetListIndex(1);
-    emit list->DoubleClick();
+    DoubleClickRow(list, 1);
     EXPECT_EQ(window->RefreshCount(), refreshes + 1);
 }
 

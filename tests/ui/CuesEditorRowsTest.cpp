@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "CuesEditorTesting.h"
+#include "UserChoices.h"
 #include "controls/BrevantUIDrawing.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/Polygons.h"
@@ -371,6 +372,17 @@ TEST_F(CuesEditorRowsTest, TheListsMenuOffersADuplicateOnlyForASelectedRow)
     EXPECT_EQ(presets.At(0).text, QString::fromUtf8("Duplicate Preset\u2026"));
 }
 
+// The pointer moves over the live column of the list's first row and right-clicks there; where the
+// click landed on the screen.
+QPoint RightClickLiveColumn(QVResourceListBox *list)
+{
+    const QPoint at = UserChoices::ListRowPoint(list, 0, 4);
+    QTest::mouseMove(list->viewport(), at + QPoint(2, 2)); // Qt drops a move to where the pointer already is
+    QTest::mouseMove(list->viewport(), at);
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    return list->viewport()->mapToGlobal(at);
+}
+
 TEST_F(CuesEditorRowsTest, TheLiveColumnsMenuListsThePlaybacksOrTheLevels)
 {
     CuesEditorPanel *page = ListedCues({"1.00.cue"}, 1);
@@ -379,7 +391,7 @@ TEST_F(CuesEditorRowsTest, TheLiveColumnsMenuListsThePlaybacksOrTheLevels)
     ScriptedUi &ui = ScriptedUi::Instance();
 
     window->UpdateShowConfig("dmx = { playbackCount = 3; };\n");
-    emit page->ObjectList()->HoverContextualAction(0, 4, 5);
+    const QPoint clicked = RightClickLiveColumn(page->ObjectList());
     ASSERT_EQ(ui.popups.size(), 1);
     QStringList texts;
     for (const platform::PopupEntry &entry : ui.popups.last().entries) {
@@ -387,13 +399,13 @@ TEST_F(CuesEditorRowsTest, TheLiveColumnsMenuListsThePlaybacksOrTheLevels)
         EXPECT_EQ(entry.icon.size(), QSize(16, 16));
     }
     EXPECT_EQ(texts, QStringList({"Playback 1", "Playback 2", "Playback 3"}));
-    EXPECT_EQ(ui.popups.last().position, page->ObjectList()->mapToGlobal(QPoint(4, 5)));
+    EXPECT_EQ(ui.popups.last().position, clicked);
     // The icon's triangle is the playback's colour.
     const QImage icon = ui.popups.last().entries.at(1).icon;
     EXPECT_TRUE(ColoursOf(icon).contains(Rgb(BrevantUIHelpers::GetSourceColor(2))));
 
     window->UpdateShowConfig("dmx = { universeCount = 1; };\n");
-    emit page->ObjectList()->HoverContextualAction(0, 4, 5);
+    RightClickLiveColumn(page->ObjectList());
     ASSERT_EQ(ui.popups.size(), 2);
     EXPECT_TRUE(ui.popups.last().entries.isEmpty()) << "no playbacks, no items";
     EXPECT_EQ(ui.beeps, 0);
@@ -401,7 +413,7 @@ TEST_F(CuesEditorRowsTest, TheLiveColumnsMenuListsThePlaybacksOrTheLevels)
     server.WriteFile("shows/Demo/presets/Stage/1.preset", CueResource(1).StringValue());
     CuesEditorPanel *stage = Show("Stage", "Presets");
     ASSERT_TRUE(waitUntil([&] { return stage->ObjectList()->ListCount() == 1; }));
-    emit stage->ObjectList()->HoverContextualAction(0, 4, 5);
+    RightClickLiveColumn(stage->ObjectList());
     ASSERT_EQ(ui.popups.size(), 3);
     texts.clear();
     for (const platform::PopupEntry &entry : ui.popups.last().entries)

@@ -21,6 +21,7 @@
 #include "AdminTesting.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
+#include "UserChoices.h"
 #include "IdentitySetup.h"
 #include "RecordBytes.h"
 #include "TestShow.h"
@@ -1079,15 +1080,16 @@ TEST_F(EditorWindowEndToEndTest, AStationGivenFewerButtonsIsStoredFileByFileThen
 
     stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(1, {}, 0));
     ASSERT_TRUE(waitUntil([&] { return settled(1) && stations->stationPanel; }, 15000));
-    // The name as typed, the count as the panel's buttons field sets it.
+    // The name as typed, the count chosen in the panel's buttons menu.
     stations->stationPanel->NameField->setFocus();
     stations->stationPanel->NameField->selectAll();
     QTest::keyClick(stations->stationPanel->NameField, Qt::Key_Backspace);
     QTest::keyClicks(stations->stationPanel->NameField, "Front Door");
     const auto station = std::dynamic_pointer_cast<StationResource>(stations->stationPanel->record);
     ASSERT_TRUE(station);
-    station->buttons(4);
-    emit stations->stationPanel->DataChanged(station, false);
+    UserChoices::ChooseMenuRow(stations->stationPanel->ButtonsMenu, 4);
+    EXPECT_EQ(station->name(), "Front Door");
+    EXPECT_EQ(station->buttons(), 4);
     ASSERT_TRUE(stations->ApplyButton->isEnabled());
 
     ScriptedUi &ui = ScriptedUi::Instance();

@@ -11,6 +11,7 @@
 #include "IdentitySetup.h"
 #include "LogCapture.h"
 #include "PostedCalls.h"
+#include "UserChoices.h"
 #include "app/EditorWindowPictures.h"
 #include "app/QVCommandField.h"
 #include "device/TransportCodes.h"
@@ -169,7 +170,9 @@ TEST_F(EditorWindowStatusTest, ASubmittedCommandBringsTheNextPollCloser)
 {
     auto device = Device("shows/Demo/");
     EditorWindow *window = OpenWindow(device, "shows/Demo/");
-    emit window->CommandField()->CommandSubmitted("go");
+    EXPECT_NE(device->RefreshPeriod(), 100);
+    QTest::keyClicks(window->CommandField(), "go");
+    QTest::keyClick(window->CommandField(), Qt::Key_Return);
     EXPECT_EQ(device->RefreshPeriod(), 100);
 }
 
@@ -227,11 +230,11 @@ QStringList CheckBoxes(EditorWindow *window)
     QStringList boxes;
     for (QAction *title : window->menuBar()->actions()) {
         QMenu *menu = title->menu();
-        emit menu->aboutToShow();
+        UserChoices::OpenMenuBarMenu(window->menuBar(), title);
         for (QAction *action : menu->actions())
             if (action->isCheckable())
                 boxes.append(action->data().toString() + (action->isChecked() ? "+" : "-"));
-        emit menu->aboutToHide();
+        UserChoices::CloseMenuBarMenu(window->menuBar(), menu);
     }
     return boxes;
 }
@@ -248,10 +251,11 @@ TEST_F(EditorWindowStatusTest, CommandLineMovesTheFocusAndCarriesTheCheckMark)
     platform::Clock::Install(&later);
     window->SourceList()->setFocus();
     ASSERT_TRUE(waitUntil([&] { return window->SourceList()->hasFocus(); }));
-    platform::Clock::Install(nullptr);
     Menus(window);
     EXPECT_FALSE(platform::MenuModel::Shared().Item("EditCommandLine")->checked);
+    // Still long after: the focus a menu takes and hands back is not brought to the command line.
     EXPECT_EQ(CheckBoxes(window), QStringList());
+    platform::Clock::Install(nullptr);
 
     QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return window->CommandFieldHasFocus(); }));

@@ -13,6 +13,7 @@
 #include "OpenRowKeys.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
 #include "app/AddRemoteWindow.h"
 #include "app/App.h"
@@ -125,12 +126,12 @@ TEST(AddRemote, TheHelpTextReadsAsDarkAsTheLabelsNotGreyedOut)
     UiTesting::CloseAllWindows();
 }
 
-// A menu as the user sees it once it opens: each entry's text without mnemonic marks or padding,
-// its keys, and whether it can be chosen; "-" for a separator, ">" for the keys of a submenu.
-// An entry drawn with a check box ends in "|checked" or "|unchecked" (an empty box).
+// An open menu as the user sees it: each entry's text without mnemonic marks or padding, its keys,
+// and whether it can be chosen; "-" for a separator, ">" for the keys of a submenu. An entry drawn
+// with a check box ends in "|checked" or "|unchecked" (an empty box).
 QStringList ShownMenuEntries(QMenu *menu)
 {
-    emit menu->aboutToShow();
+    EXPECT_TRUE(menu->isVisible());
     QStringList entries;
     for (QAction *action : menu->actions()) {
         if (action->isSeparator()) {
@@ -163,28 +164,45 @@ TEST(MenuBar, TheNavigatorShowsEveryCommandWithItsKeysAndWhetherItCanBeChosen)
         menus << action->menu();
     }
     ASSERT_EQ(titles, QStringList({"File", "Edit", "Device", "Help"}));
-    EXPECT_EQ(ShownMenuEntries(menus[0]),
+    navigator->show();
+    navigator->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == navigator && list->hasFocus(); }));
+    // Each menu opened from its title in the bar, read, and closed with Escape.
+    const auto shown = [&](int index) {
+        QStringList entries;
+        UserChoices::OpenMenuBarMenu(bar, bar->actions().at(index));
+        if (!testing::Test::HasFatalFailure()) {
+            entries = ShownMenuEntries(menus[index]);
+            UserChoices::CloseMenuBarMenu(bar, menus[index]);
+        }
+        return entries;
+    };
+    EXPECT_EQ(shown(0),
               QStringList({"New…|Ctrl+N|off", "Open…|Ctrl+O|on", "Open Web…|Ctrl+Alt+O|off", "-", "Close|Ctrl+W|off",
                            "Save|Ctrl+S|off", "Save As…|Ctrl+Shift+S|off", "-", "Quit|Ctrl+Q|on"}));
     // The focused list takes cut, copy and paste for its owner; the other edit commands wait for text.
-    EXPECT_EQ(ShownMenuEntries(menus[1]),
+    EXPECT_EQ(shown(1),
               QStringList({"Undo|Ctrl+Z|off", "-", "Cut|Ctrl+X|on", "Copy|Ctrl+C|on", "Paste|Ctrl+V|on", "Clear||off",
                            "Select All|Ctrl+A|off", "-", "Command Line|Ctrl+L|off", "-", "Preferences...|Ctrl+,|on"}));
-    EXPECT_EQ(ShownMenuEntries(menus[2]),
+    EXPECT_EQ(shown(2),
               QStringList({"Add Remote Brevant…|Ctrl+Shift+R|on", "Identify…|Ctrl+Shift+I|off",
                            "Send Command…|Ctrl+Shift+C|off", "-", "Set Active Show|Ctrl+Shift+A|off",
                            "Rename Show…||off", "Delete Show…||off", "-", "Download Show…|Ctrl+Shift+D|off",
                            "Upload Show…|Ctrl+Shift+U|off", "-", "Set Password…|Ctrl+Shift+P|off",
                            "Network Settings…|Ctrl+Shift+N|off", "Time Settings…|Ctrl+Shift+T|off", "Reboot…||off",
                            "-", "Update Firmware…||off"}));
-    EXPECT_EQ(ShownMenuEntries(menus[3]),
+    EXPECT_EQ(shown(3),
               QStringList({"About Brevant Studio...||on", "Legal Notices…||on", "-", "User's Manual…||on",
                            "Support Website…||on", "Release Notes…||on", "-", "Check for Updates…||on",
                            "Show Network Info…||on", "-", "Diagnostic Tools|>|on"}));
     QMenu *diagnostics = menus[3]->actions().last()->menu();
     ASSERT_TRUE(diagnostics);
+    ASSERT_NO_FATAL_FAILURE(UserChoices::OpenMenuBarMenu(bar, bar->actions().at(3)));
+    ASSERT_NO_FATAL_FAILURE(UserChoices::OpenSubmenu(menus[3], menus[3]->actions().last()));
     EXPECT_EQ(ShownMenuEntries(diagnostics),
               QStringList({"Merrow Network Monitor…|Ctrl+Alt+Shift+C|on", "sACN Network Monitor…|Ctrl+Alt+Shift+S|on"}));
+    ASSERT_NO_FATAL_FAILURE(UserChoices::CloseMenu(diagnostics));
+    ASSERT_NO_FATAL_FAILURE(UserChoices::CloseMenuBarMenu(bar, menus[3]));
 
     // The items other windows look up by name are those items.
     const std::pair<platform::MenuItem *, const char *> named[] = {

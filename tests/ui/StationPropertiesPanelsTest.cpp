@@ -1238,10 +1238,14 @@ TEST_F(ViewportChooserTest, CancelEscapeAndTheCloseBoxHandNothingBackAndRemember
     EXPECT_TRUE(window->OrientationPortraitOption->selected());
     EXPECT_TRUE(window->AspectFractionOption->selected());
     EXPECT_EQ(window->List->Cell(3, 2), "360x640");
-    // A double-click with no row selected chooses nothing and leaves the window up.
+    // A double-click on the space below the rows, in a window enlarged to show it, chooses nothing
+    // and leaves the window up.
     int answers = 0;
     QObject::connect(window, &ViewportChooserWindow::SetViewport, [&] { ++answers; });
-    emit window->List->DoubleClick();
+    window->resize(window->width(), window->height() + 3 * window->List->DefaultRowHeight());
+    ASSERT_TRUE(waitUntil([&] { return window->List->VisibleRowCount() > window->List->ListCount(); }));
+    UserChoices::DoubleClickListRow(window->List, window->List->ListCount());
+    EXPECT_EQ(window->List->selectedRow(), -1);
     EXPECT_EQ(answers, 0);
     EXPECT_TRUE(window->isVisible());
 }

@@ -60,7 +60,9 @@ protected:
         return waitUntil([&] { return page->CurrentStationID() == station && Quiet(); }, 15000);
     }
 
-    // The station shown, edited as its panel would and reported.
+    // The station shown, edited and reported as its panel would: kept for the edits its controls do
+    // not make, a button count the station's type does not offer (six or seven on an eight-button
+    // station), a type without its style, a count without contacts.
     std::shared_ptr<StationResource> EditStation(const std::function<void(StationResource &)> &edit)
     {
         auto station = std::dynamic_pointer_cast<StationResource>(page->StationMenu->SelectedRowData()->res);
@@ -551,6 +553,7 @@ TEST_F(StationsApplyTest, PageNumbersAreCheckedBeforeTheRange)
         ASSERT_TRUE(page->pagePanel);
         const auto record = page->PageMenu->SelectedRowData();
         auto pg = std::dynamic_pointer_cast<PageResource>(record->res);
+        // Kept as a reported edit: the number field does not take a typed 0, one of the numbers refused here.
         pg->name = QStringLiteral("Renamed");
         pg->newResID = c.number;
         emit page->pagePanel->DataChanged(pg, false);
@@ -632,11 +635,21 @@ TEST_F(StationsApplyTest, WebAccessFilesFollowTheLoginExactly)
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
-        EditStation([&](StationResource &s) {
-            s.webAccess(step.webAccess);
-            EXPECT_TRUE(s.userName(QString::fromLatin1(step.user)));
-            EXPECT_TRUE(s.password(QString::fromLatin1(step.password)));
-        });
+        StationPropertiesPanel *panel = page->stationPanel;
+        ASSERT_TRUE(panel);
+        if (panel->WebAccessCheckBox->selected() != step.webAccess)
+            Click(panel->WebAccessCheckBox);
+        const bool login = *step.user || *step.password;
+        if (step.webAccess && panel->PasswordCheckBox->selected() != login)
+            Click(panel->PasswordCheckBox);
+        if (login) {
+            Retype(panel->PasswordNameField, step.user);
+            Retype(panel->PasswordKeyField, step.password);
+        }
+        const auto shown = std::dynamic_pointer_cast<StationResource>(page->StationMenu->SelectedRowData()->res);
+        EXPECT_EQ(shown->webAccess(), step.webAccess);
+        EXPECT_EQ(shown->userName(), step.user);
+        EXPECT_EQ(shown->password(), step.password);
         ASSERT_TRUE(page->touched());
         QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && !page->touched(); }));
@@ -666,7 +679,8 @@ TEST_F(StationsApplyTest, NewWhileEditsArePendingStoresThemThenMakesTheNextStati
             QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
         }
         const int64_t edited = page->CurrentStationID();
-        EditStation([](StationResource &s) { EXPECT_TRUE(s.name(QStringLiteral("Stage Door"))); });
+        ASSERT_TRUE(page->stationPanel);
+        Retype(page->stationPanel->NameField, "Stage Door");
         QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
         ASSERT_TRUE(waitUntil([&] { return page->mNewResource == c.offered; }));
         EXPECT_EQ(StoredStation(edited).name(), "Stage Door");
@@ -688,7 +702,8 @@ TEST_F(StationsApplyTest, AFailedStepLeavesTheRowEditedAndIsToldOnce)
     QFile::remove(project.dir.filePath("stations/1/html/0.layout"));
     QDir(project.dir.filePath("stations/1/html")).removeRecursively();
     project.Write("stations/1/html", "not a folder");
-    EditStation([](StationResource &s) { EXPECT_TRUE(s.name(QStringLiteral("Front Door"))); });
+    ASSERT_TRUE(page->stationPanel);
+    Retype(page->stationPanel->NameField, "Front Door");
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
     EXPECT_EQ(StoredStation(1).name(), "Front Door") << "what could be stored was";
@@ -980,7 +995,9 @@ TEST_F(StationsButtonsTest, GoingToAButtonFromAChangedLayoutWaitsForTheSave)
     EXPECT_EQ(layout ? layout->applyCount : 1, 1) << "the replayed change asks for no second save";
 
     // A number the page has no button of changes nothing.
-    emit page->triggerPanel->DataChanged(page->triggerPanel->record, false);
+    const QString name = page->triggerPanel->NameField->Text();
+    Retype(page->triggerPanel->NameField, name);
+    EXPECT_FALSE(page->touched()) << "the name as it was";
     page->SelectButtonWithID(7);
     ASSERT_TRUE(page->triggerPanel);
     EXPECT_EQ(page->triggerPanel->record->resID, 1);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QAbstractItemView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -44,15 +46,69 @@ inline void ChooseMenuRow(SuperPopupMenu *menu, int64_t id)
     ChooseMenuIndex(menu, row);
 }
 
+// Where row of list lies in its viewport, x pixels from the list's left, once scrolled into view.
+inline QPoint ListRowPoint(platform::ListBox *list, int row, int x = 20)
+{
+    if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
+        list->SetScrollPosition(row);
+    return {x, (row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2 +
+                   list->HeadingHeight()};
+}
+
+// The menu of title, opened by a click on the title in bar.
+inline void OpenMenuBarMenu(QMenuBar *bar, QAction *title)
+{
+    QMenu *menu = title->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+    ASSERT_TRUE(waitUntil([menu] { return menu->isVisible(); })) << title->text().toStdString();
+}
+
+// The submenu of item in the open menu, opened from the keyboard: the item made current, then Right.
+inline void OpenSubmenu(QMenu *menu, QAction *item)
+{
+    ASSERT_TRUE(menu->isVisible());
+    QMenu *submenu = item->menu();
+    ASSERT_NE(submenu, nullptr);
+    for (int keys = 0; menu->activeAction() != item && keys <= menu->actions().size(); ++keys)
+        QTest::keyClick(menu, Qt::Key_Up);
+    ASSERT_EQ(menu->activeAction(), item);
+    QTest::keyClick(menu, Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([submenu] { return submenu->isVisible(); })) << item->text().toStdString();
+}
+
+// The open menu closed with Escape.
+inline void CloseMenu(QMenu *menu)
+{
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([menu] { return !menu->isVisible(); }));
+}
+
+// The open menu of bar closed with Escape, and a second Escape that leaves the bar, which the first
+// left with the keyboard, handing the focus back to where it was.
+inline void CloseMenuBarMenu(QMenuBar *bar, QMenu *menu)
+{
+    CloseMenu(menu);
+    ASSERT_TRUE(bar->hasFocus());
+    QTest::keyClick(bar, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([bar] { return !bar->hasFocus(); }));
+}
+
 // A click on row of list, scrolled into view first, x pixels from the list's left.
 inline void ClickListRow(platform::ListBox *list, int row, int x = 20)
 {
     ASSERT_GE(row, 0);
-    if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
-        list->SetScrollPosition(row);
-    const QPoint at(x, (row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2 +
-                           list->HeadingHeight());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, ListRowPoint(list, row, x));
+}
+
+// A double-click on row of list; a row past the last is the empty space below the rows.
+inline void DoubleClickListRow(platform::ListBox *list, int row, int x = 20)
+{
+    ASSERT_GE(row, 0);
+    const QPoint at = ListRowPoint(list, row, x);
+    ASSERT_LT(at.y(), list->viewport()->height()) << "the row is in view";
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // A colour chosen as the user chooses it: a click on the button's first swatch opens its colour

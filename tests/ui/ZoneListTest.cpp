@@ -8,6 +8,7 @@
 #include "CueTabTesting.h"
 #include "CuesOnDevice.h"
 #include "PlainPicture.h"
+#include "UserChoices.h"
 #include "base/Text.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/NewCueStackWindow.h"
@@ -285,8 +286,7 @@ TEST_F(ZoneListTest, ADoubleClickOpensTheZonesSettingsWhichStoreOnLeaving)
     ZoneListPanel *page = ShowZones();
     ASSERT_TRUE(page);
     ASSERT_TRUE(Settled(page, 1));
-    page->ObjectList()->setSelectedRow(0);
-    emit page->ObjectList()->DoubleClick();
+    UserChoices::DoubleClickListRow(page->ObjectList(), 0);
     auto *presets = qobject_cast<CuesEditorPanel *>(EditorWindowTesting::CurrentPage(window));
     ASSERT_TRUE(presets);
     ASSERT_TRUE(waitUntil([&] { return presets->zonePanel() != nullptr; }));
