@@ -188,6 +188,19 @@ protected:
             << "the file queue never finished";
         EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
     }
+    // One pass of a test run offline and on a controller: station 0 shown, nothing told yet.
+    bool OpenStationZero(bool onDevice)
+    {
+        ScriptedUi::Instance().Reset();
+        return (onDevice ? OpenOnDevice() : Open()) && Choose(0);
+    }
+    // Ends a pass, so that the next opens its window afresh.
+    void CloseShow()
+    {
+        EditorWindowTesting::CloseEditorWindows();
+        window = nullptr;
+        page = nullptr;
+    }
 };
 
 // ---------------------------------------------------------------- the frame: Apply and Revert
@@ -767,11 +780,8 @@ TEST_F(StationsEditorTest, ARenumberedButtonKeepsItsRowAndTheApplysAfterItAreSto
 {
     for (const bool onDevice : {false, true}) {
         SCOPED_TRACE(onDevice ? "on a controller" : "offline");
-        ScriptedUi::Instance().Reset();
-        ASSERT_TRUE(onDevice ? OpenOnDevice() : Open());
-        ASSERT_TRUE(Choose(0));
+        ASSERT_TRUE(OpenStationZero(onDevice));
         const auto read = [&](const QString &path) { return ShowFile(onDevice, path); };
-        const auto apply = [&] { ApplyAndWait(); };
         const QByteArray one = read("stations/0/1.button");
         const QByteArray two = read("stations/0/2.button");
         ASSERT_NE(two, "<missing>");
@@ -781,7 +791,7 @@ TEST_F(StationsEditorTest, ARenumberedButtonKeepsItsRowAndTheApplysAfterItAreSto
         ASSERT_TRUE(page->triggerPanel);
         ASSERT_EQ(page->triggerPanel->record->resID, 2);
         Retype(page->triggerPanel->NumberField, "12");
-        apply();
+        ApplyAndWait();
         EXPECT_EQ(read("stations/0/12.button"), two);
         EXPECT_EQ(read("stations/0/2.button"), "<missing>");
         EXPECT_EQ(page->NavigationList->ListCount(), rows) << "no row is removed";
@@ -803,21 +813,19 @@ TEST_F(StationsEditorTest, ARenumberedButtonKeepsItsRowAndTheApplysAfterItAreSto
         ASSERT_TRUE(page->triggerPanel);
         ASSERT_EQ(page->triggerPanel->record->resID, 1);
         Retype(page->triggerPanel->NameField, "Doors");
-        apply();
+        ApplyAndWait();
         EXPECT_EQ(read("stations/0/1.button"), one.left(64) + "Doors" + one.mid(64));
 
         Click(Row(0, 0));
         ASSERT_TRUE(page->stationPanel);
         Retype(page->stationPanel->NameField, "Front");
-        apply();
+        ApplyAndWait();
         EXPECT_TRUE(read("stations/0/station.cfg").startsWith("name = \"Front\";\n")) << read("stations/0/station.cfg").toStdString();
         EXPECT_FALSE(page->touched());
 
         QCoreApplication::processEvents();
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
-        EditorWindowTesting::CloseEditorWindows();
-        window = nullptr;
-        page = nullptr;
+        CloseShow();
     }
 }
 
@@ -828,11 +836,8 @@ TEST_F(StationsEditorTest, AButtonRenumberedOntoATakenNumberLeavesOneRowForIt)
 {
     for (const bool onDevice : {false, true}) {
         SCOPED_TRACE(onDevice ? "on a controller" : "offline");
-        ScriptedUi::Instance().Reset();
-        ASSERT_TRUE(onDevice ? OpenOnDevice() : Open());
-        ASSERT_TRUE(Choose(0));
+        ASSERT_TRUE(OpenStationZero(onDevice));
         const auto read = [&](const QString &path) { return ShowFile(onDevice, path); };
-        const auto apply = [&] { ApplyAndWait(); };
         // The buttons section's rows: the number each lists, and whether it still holds a record.
         const auto buttonRows = [&] {
             QStringList rows;
@@ -852,7 +857,7 @@ TEST_F(StationsEditorTest, AButtonRenumberedOntoATakenNumberLeavesOneRowForIt)
         ASSERT_EQ(page->triggerPanel->record->resID, 2);
         Retype(page->triggerPanel->NumberField, "5");
         ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
-        apply();
+        ApplyAndWait();
         ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
         EXPECT_EQ(ScriptedUi::Instance().messages[0].actionText, "Overwrite");
         EXPECT_EQ(read("stations/0/5.button"), two);
@@ -865,16 +870,14 @@ TEST_F(StationsEditorTest, AButtonRenumberedOntoATakenNumberLeavesOneRowForIt)
         EXPECT_FALSE(page->touched());
 
         Retype(page->triggerPanel->NameField, "Exit");
-        apply();
+        ApplyAndWait();
         EXPECT_EQ(read("stations/0/5.button"), two.left(64) + "Exit" + two.mid(64));
         EXPECT_EQ(read("stations/0/2.button"), "<missing>");
         EXPECT_EQ(page->NavigationList->ListCount(), rows - 1);
 
         QCoreApplication::processEvents();
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << ScriptedUi::Instance().LastMessage().toStdString();
-        EditorWindowTesting::CloseEditorWindows();
-        window = nullptr;
-        page = nullptr;
+        CloseShow();
     }
 }
 
