@@ -42,19 +42,11 @@ std::shared_ptr<CueResource> MakeCue(int id)
     return cue;
 }
 
-// Sends each request when the device has a free socket; waits for all replies.
+// Sends every request at once (they wait for the device's connections); waits for all replies.
 template <typename Send> bool RunAll(Brevant &device, Counter &counter, int expected, Send send)
 {
-    int next = 0;
-    while (next < kStoredCues) {
-        if (send(next)) {
-            ++next;
-            continue;
-        }
-        if (counter.errors > 0)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
+    for (int next = 0; next < kStoredCues; ++next)
+        send(next);
     return waitUntil([&] { return counter.errors > 0 || (expected <= counter.acks + counter.loads && device.BusyWebDAVSockets() == 0); },
                      120000)
         && counter.errors == 0;
@@ -214,10 +206,7 @@ double LargeRequestRun(WebDAVServer &server, Send send, Check check, std::string
     LargeFileListener listener;
     QElapsedTimer timer;
     timer.start();
-    if (!send(device, listener)) {
-        why = "the device object took no request";
-        return -1;
-    }
+    send(device, listener);
     if (!waitUntil([&] { return listener.acks + listener.loads + listener.errors > 0 && device.BusyWebDAVSockets() == 0; },
                    120000)) {
         why = "the device object never finished";

@@ -12,14 +12,11 @@ class ListingOnlyRequests : public QObject, public RefusingFileRequests<ShowFile
 public:
     ListingOnlyRequests(Brevant &device, QString show) : mDevice(device), mShow(std::move(show)) {}
     QString showPath() const override { return mShow; }
-    bool GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
-        return mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
+        mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
     }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return true;
-    }
+    void RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override {}
 private:
     Brevant &mDevice;
     QString mShow;

@@ -93,18 +93,15 @@ public:
 private:
     void Next()
     {
-        bool sent = true;
         if (!mFiles.isEmpty()) {
             mCurrent = mFiles.takeFirst();
-            sent = mDevice.RequestLoadFile(QString(), mCurrent, this, mCurrent);
+            mDevice.RequestLoadFile(QString(), mCurrent, this, mCurrent);
         } else if (!mFolders.isEmpty()) {
             mCurrent = mFolders.takeFirst();
-            sent = mDevice.GetDirectoryListingFromPath(QString(), mCurrent, this, mCurrent);
+            mDevice.GetDirectoryListingFromPath(QString(), mCurrent, this, mCurrent);
         } else {
             mDone = true;
         }
-        if (!sent)
-            mFailed = mDone = true;
     }
 
     Brevant &mDevice;
@@ -157,15 +154,13 @@ private:
             return;
         }
         const auto [local, target] = mSteps.takeFirst();
-        bool sent;
         if (target.endsWith(u'/')) {
-            sent = mDevice.RequestCreateDirectory(QString(), target, this, QVariant());
+            mDevice.RequestCreateDirectory(QString(), target, this, QVariant());
+        } else if (QFile file(local); file.open(QIODevice::ReadOnly)) {
+            mDevice.RequestStoreFile(QString(), target, file.readAll(), this, QVariant());
         } else {
-            QFile file(local);
-            sent = file.open(QIODevice::ReadOnly) && mDevice.RequestStoreFile(QString(), target, file.readAll(), this, QVariant());
-        }
-        if (!sent)
             mFailed = mDone = true;
+        }
     }
 
     Brevant &mDevice;

@@ -42,14 +42,11 @@ class StationsBenchHost : public PageHostStub {
 public:
     explicit StationsBenchHost(Brevant &device) : mDevice(device) {}
     QString showPath() const override { return StationsBenchShow(); }
-    bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
-        return mDevice.GetDirectoryListingFromPath(StationsBenchShow(), path, listener, userData);
+        mDevice.GetDirectoryListingFromPath(StationsBenchShow(), path, listener, userData);
     }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return true;
-    }
+    void RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override {}
 
 private:
     Brevant &mDevice;

@@ -163,12 +163,10 @@ void DownloadShowWindow::Request()
         if (IsCurrent(ticket))
             RequestFailed(errorCode, path);
     };
-    const bool sent = reply->TakenOrDropped(
-        mListing ? mBrevant->GetDirectoryListingFromPath(QString(), mCurrent, reply, QVariant())
-                 : mBrevant->RequestLoadFile(QString(), mCurrent, reply, QVariant()));
-    // A request the device did not take never gets an answer: waiting would never end.
-    if (!sent)
-        Fail("Error: no connection to the device was free for '" + mCurrent + "'");
+    if (mListing)
+        mBrevant->GetDirectoryListingFromPath(QString(), mCurrent, reply, QVariant());
+    else
+        mBrevant->RequestLoadFile(QString(), mCurrent, reply, QVariant());
 }
 
 // Stops the download; the run tells it, once, through its failure.

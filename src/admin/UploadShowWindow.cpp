@@ -140,10 +140,9 @@ void UploadShowWindow::UploadPath()
         return;
     }
     const QString target = DevicePath(localPath);
-    bool sent = false;
     if (info.isDir()) {
         AddPassingProgress("Creating " + target);
-        sent = mBrevant->RequestCreateDirectory(QString(), target, this, QVariant());
+        mBrevant->RequestCreateDirectory(QString(), target, this, QVariant());
     } else {
         AddPassingProgress("Uploading " + target);
         QFile file(localPath);
@@ -154,10 +153,8 @@ void UploadShowWindow::UploadPath()
             Stop("Error: File '" + localPath + "' could not be read.");
             return;
         }
-        sent = mBrevant->RequestStoreFile(QString(), target, data, this, QVariant());
+        mBrevant->RequestStoreFile(QString(), target, data, this, QVariant());
     }
-    if (!sent)
-        Stop("Error: no connection to the device was free for '" + target + "'");
 }
 
 void UploadShowWindow::Stop(const QString &text)
@@ -193,7 +190,7 @@ void UploadShowWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, cons
     ResetRetries();
     if (ackType == 1 && DevicePath(mCurrentLocal) == StringExtensions::PathForceTrailingSlash("shows/" + mShowName))
         mShowFolderMade = true;
-    // The next item starts from the event loop, once this request's connection is free again.
+    // The next item starts from the event loop, not inside this answer.
     Post([step] { step.Done(); });
 }
 

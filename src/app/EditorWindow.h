@@ -132,27 +132,27 @@ public:
     QStringList zoneList() const override { return mZoneList; }
     QString lastZoneName() const { return mLastZoneName; }
 
-    // File requests of the show; false when the window has no device or the device took nothing.
-    [[nodiscard]] bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
-                                                   const QVariant &userData) override;
-    [[nodiscard]] bool RequestCopyFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                                       const QVariant &userData) override;
-    [[nodiscard]] bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener,
-                                              const QVariant &userData) override;
-    [[nodiscard]] bool RequestDeletePath(const QString &path, QVWebDAVListener *listener,
-                                         const QVariant &userData) override;
-    [[nodiscard]] bool RequestLoadFile(const QString &path, QVWebDAVListener *listener,
-                                       const QVariant &userData) override;
-    [[nodiscard]] bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                                           const QVariant &userData) override;
-    [[nodiscard]] bool RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                                       const QVariant &userData) override;
-    [[nodiscard]] bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                                        const QVariant &userData) override;
-    [[nodiscard]] bool RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
-                                             QVWebDAVListener *listener, const QVariant &userData) override;
-    [[nodiscard]] bool RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                                            const QVariant &userData) override;
+    // File requests of the show; without a device each is told DeviceCodes::DeviceGone.
+    void GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
+                                     const QVariant &userData) override;
+    void RequestCopyFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+                         const QVariant &userData) override;
+    void RequestCreateDirectory(const QString &path, QVWebDAVListener *listener,
+                                const QVariant &userData) override;
+    void RequestDeletePath(const QString &path, QVWebDAVListener *listener,
+                           const QVariant &userData) override;
+    void RequestLoadFile(const QString &path, QVWebDAVListener *listener,
+                         const QVariant &userData) override;
+    void RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                             const QVariant &userData) override;
+    void RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+                         const QVariant &userData) override;
+    void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+                          const QVariant &userData) override;
+    void RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
+                               QVWebDAVListener *listener, const QVariant &userData) override;
+    void RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                              const QVariant &userData) override;
 
     // Configuration observers.
     void ConfigLoadedHandler();
@@ -208,6 +208,8 @@ private:
     template <typename T> static Observer<T> MakeObserver(T *observer);
     template <typename T> static void RemoveObserver(QList<Observer<T>> &list, T *observer);
 
+    // A file request of a window whose device has gone: told to its listener, not sent.
+    void NotSentWithoutDevice(QVWebDAVListener *listener, const QString &path, const QVariant &userData);
     void Layout();
     void CreateControls();
     void Event_Open();

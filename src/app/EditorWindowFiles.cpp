@@ -4,64 +4,105 @@
 
 #include <QIODevice>
 
+#include "core/Logging.h"
+#include "device/DeviceCodes.h"
 #include "device/QVShowConfig.h"
+#include "device/RequestOutcome.h"
+#include "device/ShowFileRequests.h"
+#include "model/Resource.h"
 #include "panels/ConfigChangedObserver.h"
 
-bool EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
+void EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                                const QVariant &userData)
 {
-    return mBrevant && mBrevant->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
+    if (mBrevant)
+        mBrevant->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
+    else
+        NotSentWithoutDevice(listener, path, userData);
 }
 
-bool EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+void EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
                                    const QVariant &userData)
 {
-    return mBrevant && mBrevant->RequestCopyFile(mShowPath, fromPath, toPath, listener, userData);
+    if (mBrevant)
+        mBrevant->RequestCopyFile(mShowPath, fromPath, toPath, listener, userData);
+    else
+        NotSentWithoutDevice(listener, fromPath + u',' + toPath, userData);
 }
 
-bool EditorWindow::RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
+void EditorWindow::RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    return mBrevant && mBrevant->RequestCreateDirectory(mShowPath, path, listener, userData);
+    if (mBrevant)
+        mBrevant->RequestCreateDirectory(mShowPath, path, listener, userData);
+    else
+        NotSentWithoutDevice(listener, path, userData);
 }
 
-bool EditorWindow::RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
+void EditorWindow::RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    return mBrevant && mBrevant->RequestDeletePath(mShowPath, path, listener, userData);
+    if (mBrevant)
+        mBrevant->RequestDeletePath(mShowPath, path, listener, userData);
+    else
+        NotSentWithoutDevice(listener, path, userData);
 }
 
-bool EditorWindow::RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
+void EditorWindow::RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    return mBrevant && mBrevant->RequestLoadFile(mShowPath, path, listener, userData);
+    if (mBrevant)
+        mBrevant->RequestLoadFile(mShowPath, path, listener, userData);
+    else
+        NotSentWithoutDevice(listener, path, userData);
 }
 
-bool EditorWindow::RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+void EditorWindow::RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                                        const QVariant &userData)
 {
-    return mBrevant && mBrevant->RequestLoadResource(mShowPath, resource, listener, userData);
+    if (mBrevant)
+        mBrevant->RequestLoadResource(mShowPath, resource, listener, userData);
+    else
+        NotSentWithoutDevice(listener, resource->Path(), userData);
 }
 
-bool EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+void EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
                                    const QVariant &userData)
 {
-    return mBrevant && mBrevant->RequestMoveFile(mShowPath, fromPath, toPath, listener, userData);
+    if (mBrevant)
+        mBrevant->RequestMoveFile(mShowPath, fromPath, toPath, listener, userData);
+    else
+        NotSentWithoutDevice(listener, fromPath + u',' + toPath, userData);
 }
 
-bool EditorWindow::RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+void EditorWindow::RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                                     const QVariant &userData)
 {
-    return mBrevant && mBrevant->RequestStoreFile(mShowPath, path, data, listener, userData);
+    if (mBrevant)
+        mBrevant->RequestStoreFile(mShowPath, path, data, listener, userData);
+    else
+        NotSentWithoutDevice(listener, path, userData);
 }
 
-bool EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
+void EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
                                          QVWebDAVListener *listener, const QVariant &userData)
 {
-    return mBrevant && mBrevant->RequestStoreLocalFile(mShowPath, path, std::move(source), size, listener, userData);
+    if (mBrevant)
+        mBrevant->RequestStoreLocalFile(mShowPath, path, std::move(source), size, listener, userData);
+    else
+        NotSentWithoutDevice(listener, path, userData);
 }
 
-bool EditorWindow::RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+void EditorWindow::RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                                         const QVariant &userData)
 {
-    return mBrevant && mBrevant->RequestStoreResource(mShowPath, resource, listener, userData);
+    if (mBrevant)
+        mBrevant->RequestStoreResource(mShowPath, resource, listener, userData);
+    else
+        NotSentWithoutDevice(listener, resource->Path(), userData);
+}
+
+void EditorWindow::NotSentWithoutDevice(QVWebDAVListener *listener, const QString &path, const QVariant &userData)
+{
+    qCWarning(lcUi) << "file request for" << path << "not sent: the window's device has been removed";
+    FailFileRequestLater(listener, RequestOutcome::NotSent(DeviceCodes::DeviceGone), path, userData);
 }
 
 void EditorWindow::ConfigLoadedHandler()

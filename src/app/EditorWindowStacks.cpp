@@ -58,7 +58,7 @@ void EditorWindow::ListStackFolder(bool cues, int cycle)
     reply->failed = [this, cues, cycle](qint64 errorCode, const QString &path) {
         StackFolderListingFailed(cues, cycle, errorCode, path);
     };
-    reply->Taken(GetDirectoryListingFromPath(folder, reply, QVariant()), folder);
+    GetDirectoryListingFromPath(folder, reply, QVariant());
 }
 
 void EditorWindow::RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child)

@@ -221,7 +221,7 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
         info->from = parent + oldName;
         info->to = parent + newName;
         RequestReply *reply = RenameReply(info);
-        reply->Taken(device->RequestMoveFile(QString(), info->from, info->to, reply, QVariant()), info->from);
+        device->RequestMoveFile(QString(), info->from, info->to, reply, QVariant());
         return;
     }
     if (platform::SameText(StringExtensions::PathLeaf(device->Identity().activeShowPath), oldName)) {
@@ -238,7 +238,7 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
     info->from = oldName;
     info->to = newName;
     RequestReply *reply = RenameReply(info);
-    reply->Taken(device->RequestMoveFile(kShows, oldName + "/", newName + "/", reply, QVariant()), oldName + "/");
+    device->RequestMoveFile(kShows, oldName + "/", newName + "/", reply, QVariant());
 }
 
 RequestReply *NavigatorWindow::RenameReply(const NavigatorRenameInfoPtr &info)

@@ -37,12 +37,7 @@ void QVDeviceListBox::Event_ExpandRow(int row)
     auto *reply = RequestReply::For(this, QStringLiteral("the check of ") + kShows + kActiveShow);
     reply->objectArrived = [this, id](const QVariant &) { ListShowsOfExpansion(id); };
     reply->failed = [this, id](qint64 errorCode, const QString &) { ActiveShowFailed(id, errorCode); };
-    if (!reply->TakenOrDropped(data->brevant->RequestLoadFile(kShows, kActiveShow, reply, QVariant()))) {
-        // Nothing will fill the row: it closes again.
-        mExpansions.remove(id);
-        SetExpanded(row, false);
-        DeferredNotice::TellFailure(this, ShowsNotListed(*data->brevant), DeviceCodes::NotStarted);
-    }
+    data->brevant->RequestLoadFile(kShows, kActiveShow, reply, QVariant());
 }
 
 void QVDeviceListBox::Event_CollapseRow(int row)
@@ -104,7 +99,7 @@ void QVDeviceListBox::RequestStoreActiveShow(Brevant *device, const QString &tex
             ListShowsOfExpansion(id);
     };
     reply->failed = [this, id](qint64 errorCode, const QString &) { ActiveShowFailed(id, errorCode); };
-    reply->Taken(device->RequestStoreFile(kShows, kActiveShow, text.toUtf8(), reply, QVariant()), kActiveShow);
+    device->RequestStoreFile(kShows, kActiveShow, text.toUtf8(), reply, QVariant());
 }
 
 void QVDeviceListBox::RequestGetShowDirectoryListing(int row)
@@ -121,7 +116,7 @@ void QVDeviceListBox::RequestGetShowDirectoryListing(int row)
     reply->failed = [this, device](qint64 errorCode, const QString &path) {
         ShowsListingFailed(device, errorCode, path);
     };
-    reply->Taken(data->brevant->GetDirectoryListingFromPath(QString(), kShows, reply, QVariant()), kShows);
+    data->brevant->GetDirectoryListingFromPath(QString(), kShows, reply, QVariant());
 }
 
 void QVDeviceListBox::ShowsListingEnded()

@@ -302,11 +302,11 @@ public:
     // a serial number changes nothing and answers false.
     bool UpdateFromPingResponse(const QStringList &fields, qint64 interfaceNumber);
 
-    // Show objects, stored and loaded at their own paths.
-    [[nodiscard]] bool RequestStoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
-                                            QVWebDAVListener *listener, const QVariant &userData);
-    [[nodiscard]] bool RequestLoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
-                                           QVWebDAVListener *listener, const QVariant &userData);
+    // Show objects (never null), stored and loaded at their own paths.
+    void RequestStoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                              QVWebDAVListener *listener, const QVariant &userData);
+    void RequestLoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+                             QVWebDAVListener *listener, const QVariant &userData);
 
     // Monitor windows.
     void ShowCPUInfoWindow() { ShowMonitorWindow(MonitorWindow::CPUInfo); }
@@ -331,27 +331,26 @@ public:
     // A page host closed: its status observers go, and it no longer edits the running show.
     void NotifyHostClosed(QObject *w);
 
-    // File requests: a controller over WebDAV, an offline project on disk (see ShowFiles). True when
-    // the request was taken: its listener will hear. False when no connection was free; the
-    // listener hears nothing and the caller reports it.
-    [[nodiscard]] bool GetDirectoryListingFromPath(const QString &showPath, const QString &path,
-                                                   QVWebDAVListener *listener, const QVariant &userData);
-    [[nodiscard]] bool RequestCreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
-                                              const QVariant &userData);
-    [[nodiscard]] bool RequestDeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
-                                         const QVariant &userData);
-    [[nodiscard]] bool RequestLoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
-                                       const QVariant &userData);
-    [[nodiscard]] bool RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
-                                        QVWebDAVListener *listener, const QVariant &userData);
+    // File requests: a controller over WebDAV, an offline project on disk (see ShowFiles). The
+    // listener hears exactly one outcome, from the event loop.
+    void GetDirectoryListingFromPath(const QString &showPath, const QString &path,
+                                     QVWebDAVListener *listener, const QVariant &userData);
+    void RequestCreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                                const QVariant &userData);
+    void RequestDeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                           const QVariant &userData);
+    void RequestLoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                         const QVariant &userData);
+    void RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
+                          QVWebDAVListener *listener, const QVariant &userData);
     // The same with the first size bytes of an open file of this computer, read as they go.
-    [[nodiscard]] bool RequestStoreLocalFile(const QString &showPath, const QString &path,
-                                             std::unique_ptr<QIODevice> source, qint64 size,
-                                             QVWebDAVListener *listener, const QVariant &userData);
-    [[nodiscard]] bool RequestCopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                                       QVWebDAVListener *listener, const QVariant &userData);
-    [[nodiscard]] bool RequestMoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                                       QVWebDAVListener *listener, const QVariant &userData);
+    void RequestStoreLocalFile(const QString &showPath, const QString &path,
+                               std::unique_ptr<QIODevice> source, qint64 size,
+                               QVWebDAVListener *listener, const QVariant &userData);
+    void RequestCopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+                         QVWebDAVListener *listener, const QVariant &userData);
+    void RequestMoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+                         QVWebDAVListener *listener, const QVariant &userData);
 
     // QVHTTPListener: the replies to the device's own polls.
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,

@@ -28,54 +28,52 @@ RequestTransport &Brevant::Requests()
     return *mHTTPRequests;
 }
 
-bool Brevant::GetDirectoryListingFromPath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+void Brevant::GetDirectoryListingFromPath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                           const QVariant &userData)
 {
-    return Files().ListDirectory(showPath, path, listener, userData);
+    Files().ListDirectory(showPath, path, listener, userData);
 }
 
-bool Brevant::RequestCreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+void Brevant::RequestCreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                      const QVariant &userData)
 {
-    return Files().CreateDirectory(showPath, path, listener, userData);
+    Files().CreateDirectory(showPath, path, listener, userData);
 }
 
-bool Brevant::RequestDeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+void Brevant::RequestDeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                 const QVariant &userData)
 {
-    return Files().DeletePath(showPath, path, listener, userData);
+    Files().DeletePath(showPath, path, listener, userData);
 }
 
-bool Brevant::RequestLoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+void Brevant::RequestLoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                               const QVariant &userData)
 {
-    return Files().LoadFile(showPath, path, listener, userData);
+    Files().LoadFile(showPath, path, listener, userData);
 }
 
-bool Brevant::RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
+void Brevant::RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
                                QVWebDAVListener *listener, const QVariant &userData)
 {
-    return Files().StoreFile(showPath, path, data, listener, userData);
+    Files().StoreFile(showPath, path, data, listener, userData);
 }
 
-bool Brevant::RequestStoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
+void Brevant::RequestStoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
                                     qint64 size, QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (!source)
-        return false;
-    return Files().StoreLocalFile(showPath, path, std::move(source), size, listener, userData);
+    Files().StoreLocalFile(showPath, path, std::move(source), size, listener, userData);
 }
 
-bool Brevant::RequestCopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+void Brevant::RequestCopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                               QVWebDAVListener *listener, const QVariant &userData)
 {
-    return Files().CopyFile(showPath, fromPath, toPath, listener, userData);
+    Files().CopyFile(showPath, fromPath, toPath, listener, userData);
 }
 
-bool Brevant::RequestMoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+void Brevant::RequestMoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                               QVWebDAVListener *listener, const QVariant &userData)
 {
-    return Files().MoveFile(showPath, fromPath, toPath, listener, userData);
+    Files().MoveFile(showPath, fromPath, toPath, listener, userData);
 }
 
 qsizetype Brevant::PendingOfflineReplies() const

@@ -4,21 +4,17 @@
 #include "device/ShowFiles.h"
 #include "model/Resource.h"
 
-bool Brevant::RequestStoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+void Brevant::RequestStoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (!resource)
-        return false;
     // A pending number equal to the current one is no renumbering: the object's only file must stay.
     if (resource->newResID == resource->resID)
         resource->newResID = -1;
-    return Files().StoreResource(showPath, resource, listener, userData);
+    Files().StoreResource(showPath, resource, listener, userData);
 }
 
-bool Brevant::RequestLoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+void Brevant::RequestLoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                   QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (!resource)
-        return false;
-    return Files().LoadResource(showPath, resource, listener, userData);
+    Files().LoadResource(showPath, resource, listener, userData);
 }

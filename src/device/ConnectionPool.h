@@ -8,7 +8,7 @@
 inline constexpr int kConnectionPoolSize = 8;
 
 // The connections one transport keeps to a device, at most kSize at a time. A connection holds its
-// slot until it gives it back; freed then hears that a request no connection took can go now.
+// slot until it gives it back; freed then hears that a request waiting for one can go now.
 template <class Connection>
 class ConnectionPool {
 public:

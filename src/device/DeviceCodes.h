@@ -60,7 +60,7 @@ inline constexpr qint64 RangeNotSatisfiable = 416; // a controller's answer to a
 // The program's own conditions.
 // Every connection of the device's pool was busy for the follow-up step of a request already under way.
 inline constexpr qint64 PoolBusy = 2001;
-// The request could not start: no free connection, no device object, or nothing to send.
+// An HTTP request could not start: no free connection, no device object, or nothing to send.
 inline constexpr qint64 NotStarted = 2002;
 // The offline project's show folder was renamed, moved or deleted under the open window.
 inline constexpr qint64 ShowFolderGone = 2003;
@@ -70,6 +70,8 @@ inline constexpr qint64 NoDevice = 2004;
 inline constexpr qint64 LocalFileMissing = 2005;
 // A file of this computer that a request was to send is larger than a queued copy takes.
 inline constexpr qint64 LocalFileTooLarge = 2006;
+// The window's device has been removed: a show file request has nowhere to go.
+inline constexpr qint64 DeviceGone = 2007;
 // The largest file of this computer a queued copy takes: far more than any picture or page a
 // station shows, and little enough to keep in memory where a file must be read whole.
 inline constexpr qint64 kLocalFileMaxBytes = qint64(256) * 1024 * 1024;

@@ -48,6 +48,8 @@ QString DeviceErrorText(qint64 errorCode)
         return QStringLiteral("Every connection to the device was busy, so the request stopped part way.");
     case DeviceCodes::NoDevice:
         return QStringLiteral("An offline project has no device to ask.");
+    case DeviceCodes::DeviceGone:
+        return QStringLiteral("The device has been removed, so the request was not sent.");
     case DeviceCodes::ShowFolderGone:
         return QStringLiteral("The show's folder has been renamed, moved or deleted.");
     case DeviceCodes::LocalFileMissing:

@@ -7,9 +7,8 @@ QString FileQueueCallback::Description() const
     return QStringLiteral("Callback");
 }
 
-bool FileQueueCallback::Execute(ShowFileRequests * /*window*/)
+void FileQueueCallback::Execute(ShowFileRequests * /*window*/)
 {
     if (callback)
         callback(userData);
-    return true;
 }

@@ -11,6 +11,6 @@ public:
     QVariant userData;
 
     QString Description() const override;
-    bool Execute(ShowFileRequests *window) override;
+    void Execute(ShowFileRequests *window) override;
     bool OwesReply() const override { return false; }
 };

@@ -16,7 +16,7 @@ QString FileQueueCopyLocalFile::Description() const
 
 // Only the file's kind and size are looked at here; its bytes are read as the request sends them,
 // so a large file never holds the window that runs the queue.
-bool FileQueueCopyLocalFile::Execute(ShowFileRequests *window)
+void FileQueueCopyLocalFile::Execute(ShowFileRequests *window)
 {
     auto file = std::make_unique<QFile>(srcFile);
     const QFileInfo info(srcFile);
@@ -30,11 +30,9 @@ bool FileQueueCopyLocalFile::Execute(ShowFileRequests *window)
     if (failure) {
         // The step's failure, reported like any other: its listener hears it once.
         qCWarning(lcDevice).noquote() << "cannot copy" << srcFile << "to" << dstPath << "code" << failure;
-        if (listener)
-            listener->FILE_Failed(RequestOutcome::FromCode({}, failure), dstPath, dstPath);
-        return false;
+        FailFileRequestLater(listener.get(), RequestOutcome::FromCode({}, failure), dstPath, dstPath);
+        return;
     }
     const qint64 size = file->size();
-    return Started(window && window->RequestStoreLocalFile(dstPath, std::move(file), size, listener.get(), dstPath),
-                   dstPath, dstPath);
+    window->RequestStoreLocalFile(dstPath, std::move(file), size, listener.get(), dstPath);
 }

@@ -12,5 +12,5 @@ public:
     QString srcFile;
 
     QString Description() const override;
-    bool Execute(ShowFileRequests *window) override;
+    void Execute(ShowFileRequests *window) override;
 };

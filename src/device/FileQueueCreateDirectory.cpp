@@ -7,7 +7,7 @@ QString FileQueueCreateDirectory::Description() const
     return QStringLiteral("Create directoty ") + dstPath;
 }
 
-bool FileQueueCreateDirectory::Execute(ShowFileRequests *window)
+void FileQueueCreateDirectory::Execute(ShowFileRequests *window)
 {
-    return Started(window->RequestCreateDirectory(dstPath, listener.get(), dstPath), dstPath, dstPath);
+    window->RequestCreateDirectory(dstPath, listener.get(), dstPath);
 }

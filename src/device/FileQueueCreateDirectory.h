@@ -10,7 +10,7 @@ public:
     QString dstPath;
 
     QString Description() const override;
-    bool Execute(ShowFileRequests *window) override;
+    void Execute(ShowFileRequests *window) override;
     // A controller answers a folder that is there already with 405.
     bool Excuses(qint64 errorCode) const override { return errorCode == DeviceCodes::MethodNotAllowed; }
 };

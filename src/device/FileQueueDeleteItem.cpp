@@ -7,7 +7,7 @@ QString FileQueueDeleteItem::Description() const
     return QStringLiteral("Delete ") + path;
 }
 
-bool FileQueueDeleteItem::Execute(ShowFileRequests *window)
+void FileQueueDeleteItem::Execute(ShowFileRequests *window)
 {
-    return Started(window->RequestDeletePath(path, listener.get(), path), path, path);
+    window->RequestDeletePath(path, listener.get(), path);
 }

@@ -10,5 +10,5 @@ public:
     QString path;
 
     QString Description() const override;
-    bool Execute(ShowFileRequests *window) override;
+    void Execute(ShowFileRequests *window) override;
 };

@@ -9,16 +9,6 @@
 #include "device/FileQueueStoreFile.h"
 #include "device/FileQueueStoreResource.h"
 
-bool FileQueueItem::Started(bool started, const QString &path, const QVariant &userData) const
-{
-    if (started)
-        return true;
-    qCWarning(lcDevice) << "queued file request for" << path << "could not start";
-    if (listener)
-        listener->FILE_Failed(RequestOutcome::NotSent(kNotStarted), path, userData);
-    return started;
-}
-
 std::shared_ptr<FileQueueItem> FileQueueItem::Callback(CallbackMethod method, const QVariant &userData)
 {
     return std::make_shared<FileQueueCallback>(std::move(method), userData);

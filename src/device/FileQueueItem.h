@@ -12,20 +12,19 @@
 class ShowFileRequests;
 class Resource;
 
-// One deferred file operation, or one step of the caller's own, run later through the show's file requests.
-// The reply goes to the item's listener. A request the device cannot start is reported to that
-// listener as an error (code kNotStarted), so a queue waiting for each reply never waits for ever.
+// One deferred file operation, or one step of the caller's own, run later through the show's file
+// requests. The one reply goes to the item's listener, from the event loop, whatever became of it.
 class FileQueueItem {
 public:
     using CallbackMethod = std::function<void(const QVariant &userData)>;
-    static constexpr qint64 kNotStarted = DeviceCodes::NotStarted;
 
     virtual ~FileQueueItem() = default;
 
     ListenerPointer<QVWebDAVListener> listener;
 
     virtual QString Description() const { return {}; }
-    virtual bool Execute(ShowFileRequests * /*window*/) { return false; }
+    // Sends the item's request through window, which an item that owes a reply is always given.
+    virtual void Execute(ShowFileRequests *window) = 0;
     // What a queue running the item waits for: the one reply of its request, or nothing (a step of
     // the caller's own has done its work when Execute returns).
     virtual bool OwesReply() const { return true; }
@@ -42,8 +41,4 @@ public:
     static std::shared_ptr<FileQueueItem> StoreFile(const QString &dstPath, std::shared_ptr<QByteArray> data,
                                                     QVWebDAVListener *listener);
     static std::shared_ptr<FileQueueItem> StoreResource(std::shared_ptr<Resource> res, QVWebDAVListener *listener);
-
-protected:
-    // The request's outcome: a refused request tells the listener, as a failed one would.
-    bool Started(bool started, const QString &path, const QVariant &userData) const;
 };

@@ -7,9 +7,7 @@ QString FileQueueMoveItem::Description() const
     return QStringLiteral("Move ") + srcPath + QStringLiteral(" to ") + dstPath;
 }
 
-bool FileQueueMoveItem::Execute(ShowFileRequests *window)
+void FileQueueMoveItem::Execute(ShowFileRequests *window)
 {
-    const QString userData = srcPath + u'|' + dstPath;
-    return Started(window->RequestMoveFile(srcPath, dstPath, listener.get(), userData), srcPath + u',' + dstPath,
-                   userData);
+    window->RequestMoveFile(srcPath, dstPath, listener.get(), srcPath + u'|' + dstPath);
 }

@@ -11,5 +11,5 @@ public:
     QString srcPath;
 
     QString Description() const override;
-    bool Execute(ShowFileRequests *window) override;
+    void Execute(ShowFileRequests *window) override;
 };

@@ -7,9 +7,8 @@ QString FileQueueStoreFile::Description() const
     return QStringLiteral("Store ") + dstPath;
 }
 
-bool FileQueueStoreFile::Execute(ShowFileRequests *window)
+void FileQueueStoreFile::Execute(ShowFileRequests *window)
 {
     // What is stored is what the block holds when the item runs.
-    const QByteArray bytes = data ? *data : QByteArray();
-    return Started(window->RequestStoreFile(dstPath, bytes, listener.get(), dstPath), dstPath, dstPath);
+    window->RequestStoreFile(dstPath, data ? *data : QByteArray(), listener.get(), dstPath);
 }

@@ -9,8 +9,7 @@ QString FileQueueStoreResource::Description() const
     return QStringLiteral("Store resource ") + StringExtensions::PathLeaf(res ? res->Path() : QString());
 }
 
-bool FileQueueStoreResource::Execute(ShowFileRequests *window)
+void FileQueueStoreResource::Execute(ShowFileRequests *window)
 {
-    return Started(window->RequestStoreResource(res, listener.get(), QVariant()), res ? res->Path() : QString(),
-                   QVariant());
+    window->RequestStoreResource(res, listener.get(), QVariant());
 }

@@ -10,5 +10,5 @@ public:
     std::shared_ptr<Resource> res;
 
     QString Description() const override;
-    bool Execute(ShowFileRequests *window) override;
+    void Execute(ShowFileRequests *window) override;
 };

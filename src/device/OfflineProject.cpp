@@ -1,5 +1,6 @@
 #include "device/OfflineProject.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -226,7 +227,7 @@ QList<FolderEntry> ReadFolder(const QString &folder)
 
 } // namespace
 
-bool OfflineProject::ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+void OfflineProject::ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                    const QVariant &userData)
 {
     const QString full = Full(showPath, path);
@@ -241,7 +242,7 @@ bool OfflineProject::ListDirectory(const QString &showPath, const QString &path,
             if (self)
                 emit self->ShowFolderGone(showPath);
         });
-        return true;
+        return;
     }
     // A listed file is reported as the file it is, as a controller's server reports it; anything
     // else as a folder. A missing folder lists as an empty one (a controller answers 404): the pages
@@ -275,10 +276,10 @@ bool OfflineProject::ListDirectory(const QString &showPath, const QString &path,
         }
         target.FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
     });
-    return true;
+    return;
 }
 
-bool OfflineProject::CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+void OfflineProject::CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                      const QVariant &userData)
 {
     // The folder and any missing above it; one that exists is acknowledged. (A controller makes one
@@ -289,10 +290,10 @@ bool OfflineProject::CreateDirectory(const QString &showPath, const QString &pat
     if (!ok)
         qCWarning(lcOffline) << "could not create the folder" << folder;
     Answer(listener, ok ? 0 : DeviceCodes::Forbidden, path, DeviceCodes::Ack::FolderCreated, userData);
-    return true;
+    return;
 }
 
-bool OfflineProject::DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+void OfflineProject::DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                 const QVariant &userData)
 {
     // Everything deletable goes; a delete that left something behind is reported, not acknowledged.
@@ -305,16 +306,16 @@ bool OfflineProject::DeletePath(const QString &showPath, const QString &path, QV
     if (failure)
         qCWarning(lcOffline) << "could not delete" << full << "code" << failure;
     Answer(listener, failure, path, DeviceCodes::Ack::Deleted, userData);
-    return true;
+    return;
 }
 
-bool OfflineProject::LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+void OfflineProject::LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                               const QVariant &userData)
 {
     const QFileInfo info(Full(showPath, path));
     if (!info.exists()) {
         Answer(listener, DeviceCodes::NotFound, path, 0, userData);
-        return true;
+        return;
     }
     QByteArray contents;
     if (!info.isDir()) {
@@ -322,17 +323,17 @@ bool OfflineProject::LoadFile(const QString &showPath, const QString &path, QVWe
         if (!file.open(QIODevice::ReadOnly)) {
             qCWarning(lcOffline) << "could not read" << info.filePath() << file.errorString();
             Answer(listener, DeviceCodes::Forbidden, path, 0, userData);
-            return true;
+            return;
         }
         contents = file.readAll();
     }
     Queue(listener, path, [contents, userData](QVWebDAVListener &target) {
         target.FILE_ReceiveObjectData(QVariant(contents), userData);
     });
-    return true;
+    return;
 }
 
-bool OfflineProject::StoreFile(const QString &showPath, const QString &path, const QByteArray &data,
+void OfflineProject::StoreFile(const QString &showPath, const QString &path, const QByteArray &data,
                                QVWebDAVListener *listener, const QVariant &userData)
 {
     const QFileInfo info(StringExtensions::PathCombine(showPath, path));
@@ -348,14 +349,17 @@ bool OfflineProject::StoreFile(const QString &showPath, const QString &path, con
     if (failure)
         qCWarning(lcOffline) << "could not store" << info.filePath() << "code" << failure;
     Answer(listener, failure, path, DeviceCodes::Ack::Stored, userData);
-    return true;
+    return;
 }
 
-bool OfflineProject::StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
+void OfflineProject::StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
                                     qint64 size, QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (!source)
-        return false;
+    if (!source) {
+        // Nothing to read from: a file of size bytes is that many short.
+        source = std::make_unique<QBuffer>();
+        source->open(QIODevice::ReadOnly);
+    }
     constexpr qint64 kPiece = 1024 * 1024;
     const QFileInfo info(StringExtensions::PathCombine(showPath, path));
     qint64 failure = 0;
@@ -382,10 +386,10 @@ bool OfflineProject::StoreLocalFile(const QString &showPath, const QString &path
     if (failure)
         qCWarning(lcOffline) << "could not store" << info.filePath() << "from a local file, code" << failure;
     Answer(listener, failure, path, DeviceCodes::Ack::Stored, userData);
-    return true;
+    return;
 }
 
-bool OfflineProject::CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+void OfflineProject::CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                               QVWebDAVListener *listener, const QVariant &userData)
 {
     const QString from = Full(showPath, fromPath);
@@ -402,10 +406,10 @@ bool OfflineProject::CopyFile(const QString &showPath, const QString &fromPath, 
     if (failure)
         qCWarning(lcOffline) << "could not copy" << from << "to" << to << "code" << failure;
     Answer(listener, failure, fromPath + u',' + toPath, DeviceCodes::Ack::Copied, userData);
-    return true;
+    return;
 }
 
-bool OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+void OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                               QVWebDAVListener *listener, const QVariant &userData)
 {
     const QString from = Full(showPath, fromPath);
@@ -438,10 +442,10 @@ bool OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, 
                 target.FILE_ReceiveACK(path, DeviceCodes::Ack::Moved, userData);
         },
         move);
-    return true;
+    return;
 }
 
-bool OfflineProject::StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+void OfflineProject::StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
     const QString oldPath = resource->Path();
@@ -475,7 +479,7 @@ bool OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
             resource->resID = oldID;
         }
         Answer(listener, DeviceCodes::Forbidden, newPath, 0, userData);
-        return true;
+        return;
     }
     // The old file goes only once the new one is whole; one that stays is part of the same answer.
     if (renumbered && oldFile != newFile && !mRemoveOldFile(oldFile)) {
@@ -483,13 +487,13 @@ bool OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
         Queue(listener, newPath, [newPath, oldPath, userData](QVWebDAVListener &target) {
             target.FILE_ReceiveStoredOldFileKept(newPath, oldPath, DeviceCodes::Forbidden, userData);
         });
-        return true;
+        return;
     }
     Answer(listener, 0, newPath, DeviceCodes::Ack::Stored, userData);
-    return true;
+    return;
 }
 
-bool OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+void OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                   QVWebDAVListener *listener, const QVariant &userData)
 {
     const QString path = resource->Path();
@@ -498,7 +502,7 @@ bool OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr
         const qint64 code = file.exists() ? DeviceCodes::Forbidden : DeviceCodes::NotFound;
         qCWarning(lcOffline) << "could not load the show object" << file.fileName() << "code" << code;
         Answer(listener, code, path, 0, userData);
-        return true;
+        return;
     }
     QByteArray record;
     bool read = true;
@@ -515,14 +519,14 @@ bool OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr
     if (!read) {
         qCWarning(lcOffline) << "could not read the show object" << file.fileName();
         Answer(listener, DeviceCodes::Forbidden, path, 0, userData);
-        return true;
+        return;
     }
     // The object takes its bytes when its answer goes, as a controller's do when they arrive.
     Queue(listener, path, [resource, record, userData](QVWebDAVListener &target) {
         resource->StringValue(record);
         target.FILE_ReceiveObjectData(QVariant::fromValue(resource), userData);
     });
-    return true;
+    return;
 }
 
 // ---- Ranges of show object files

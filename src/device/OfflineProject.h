@@ -28,29 +28,28 @@ public:
     explicit OfflineProject(QObject *parent = nullptr);
     ~OfflineProject() override;
 
-    // Every request is taken.
-    bool ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+    void ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                        const QVariant &userData) override;
-    bool CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+    void CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                          const QVariant &userData) override;
-    bool DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+    void DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                     const QVariant &userData) override;
-    bool LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+    void LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                   const QVariant &userData) override;
-    bool StoreFile(const QString &showPath, const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+    void StoreFile(const QString &showPath, const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                    const QVariant &userData) override;
     // Copied a piece at a time, never held whole.
-    bool StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
+    void StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
                         QVWebDAVListener *listener, const QVariant &userData) override;
-    bool CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+    void CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                   QVWebDAVListener *listener, const QVariant &userData) override;
-    bool MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+    void MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                   QVWebDAVListener *listener, const QVariant &userData) override;
     // A ranged object (a cue) writes its range in place in a file that holds more (a stream cue's
     // recording), and reads its range only.
-    bool StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+    void StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                        QVWebDAVListener *listener, const QVariant &userData) override;
-    bool LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+    void LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                       QVWebDAVListener *listener, const QVariant &userData) override;
 
     // Replies waiting for the event loop: of this project, and of every project there is.

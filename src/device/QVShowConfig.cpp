@@ -20,8 +20,10 @@ QString QVShowConfig::configReadError() const
 
 void QVShowConfig::ReadConfig()
 {
-    if (!brevant || !brevant->RequestLoadFile(showPath, QStringLiteral("show.cfg"), this, QVariant())) {
-        qCWarning(lcDevice) << "show.cfg of" << showPath << "not asked for: no device, or no free connection";
+    if (brevant) {
+        brevant->RequestLoadFile(showPath, QStringLiteral("show.cfg"), this, QVariant());
+    } else {
+        qCWarning(lcDevice) << "show.cfg of" << showPath << "not asked for: no device";
         // Like every other outcome, from the event loop after the call.
         QMetaObject::invokeMethod(this, [this] { emit ConfigError(kRequestNotSent); }, Qt::QueuedConnection);
     }

@@ -20,9 +20,9 @@ class Brevant;
 class QVShowConfig : public QObject, public QVWebDAVListener {
     Q_OBJECT
 public:
-    // ConfigError's code when the request could not be sent at all (the device object is gone, or
-    // all its file connections are busy), so that the owner does not wait for a reply that never comes.
-    static constexpr qint64 kRequestNotSent = DeviceCodes::NotStarted;
+    // ConfigError's code when the request could not be sent at all (the device object is gone), so
+    // that the owner does not wait for a reply that never comes.
+    static constexpr qint64 kRequestNotSent = DeviceCodes::DeviceGone;
     // More universes than this stand in no valid file; a corrupt count must not cost memory or time.
     static constexpr qint64 kMaxUniverses = 65536;
 

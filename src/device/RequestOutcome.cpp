@@ -34,6 +34,7 @@ RequestOutcome RequestOutcome::FromCode(QByteArray text, qint64 errorCode)
     case DeviceCodes::ShowFolderGone:
     case DeviceCodes::LocalFileMissing:
     case DeviceCodes::LocalFileTooLarge:
+    case DeviceCodes::DeviceGone:
         return NotSent(errorCode);
     default:
         break;

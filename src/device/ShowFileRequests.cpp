@@ -1,22 +1,33 @@
 #include "device/ShowFileRequests.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
+#include <QTimer>
 
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
 
-bool StoreLocalFileWhole(ShowFileRequests &requests, const QString &path, std::unique_ptr<QIODevice> source,
+void StoreLocalFileWhole(ShowFileRequests &requests, const QString &path, std::unique_ptr<QIODevice> source,
                          qint64 size, QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (!source)
-        return false;
-    const QByteArray bytes = source->read(qMax<qint64>(size, 0));
-    if (bytes.size() != qMax<qint64>(size, 0)) {
-        ListenerPointer<QVWebDAVListener> target(listener);
-        if (target)
-            target->FILE_Failed(RequestOutcome::TransportFailure(TransportCodes::LocalFileUnreadable), path, userData);
-        return true;
+    const qint64 wanted = qMax<qint64>(size, 0);
+    const QByteArray bytes = source ? source->read(wanted) : QByteArray();
+    if (bytes.size() != wanted) {
+        FailFileRequestLater(listener, RequestOutcome::TransportFailure(TransportCodes::LocalFileUnreadable), path,
+                             userData);
+        return;
     }
-    return requests.RequestStoreFile(path, bytes, listener, userData);
+    requests.RequestStoreFile(path, bytes, listener, userData);
+}
+
+void FailFileRequestLater(QVWebDAVListener *listener, const RequestOutcome &outcome, const QString &path,
+                          const QVariant &userData)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [target = ListenerPointer<QVWebDAVListener>(listener), outcome, path, userData] {
+                           if (target)
+                               target->FILE_Failed(outcome, path, userData);
+                       });
 }

@@ -1,5 +1,6 @@
 #include "device/WebDAVShowFiles.h"
 
+#include <QBuffer>
 #include <QIODevice>
 
 #include "core/Logging.h"
@@ -9,8 +10,16 @@
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 
+namespace {
+// A listener a waiting request may outlive: gone by the time the request goes, it hears nothing.
+ListenerPointer<QVWebDAVListener> Held(QVWebDAVListener *listener)
+{
+    return listener;
+}
+} // namespace
+
 WebDAVShowFiles::WebDAVShowFiles(Brevant &device, std::function<void()> freed)
-    : mDevice(device), mPool(std::move(freed))
+    : mDevice(device), mFreed(std::move(freed)), mPool([this] { ConnectionFreed(); })
 {
 }
 
@@ -29,6 +38,7 @@ WebDAVShowFiles::~WebDAVShowFiles()
 
 void WebDAVShowFiles::ReleaseAll()
 {
+    mWaiting.clear();
     mPool.ReleaseWhere([](QVWebDAVSocket *) { return true; });
 }
 
@@ -45,103 +55,124 @@ QVWebDAVSocket *WebDAVShowFiles::NextAvailableSocket(const QString &showPath)
         });
 }
 
-QVWebDAVSocket *WebDAVShowFiles::SocketForRequest(const QString &showPath)
+void WebDAVShowFiles::Send(const QString &showPath, std::function<void(QVWebDAVSocket &)> send)
 {
-    QVWebDAVSocket *socket = NextAvailableSocket(showPath);
-    if (!socket)
-        qCWarning(lcDevice) << "file request to" << mDevice.Address() << "dropped: every WebDAV connection is busy";
-    return socket;
+    // Those already waiting go first, so requests leave in the order they were made.
+    if (mWaiting.empty()) {
+        if (QVWebDAVSocket *socket = NextAvailableSocket(showPath)) {
+            send(*socket);
+            return;
+        }
+    }
+    mWaiting.push_back({showPath, std::move(send)});
 }
 
-bool WebDAVShowFiles::ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+void WebDAVShowFiles::ConnectionFreed()
+{
+    // A connection is given back inside the end of another request: the waiting go from the event
+    // loop, never inside that end.
+    if (!mWaiting.empty() && !mServePosted) {
+        mServePosted = true;
+        QMetaObject::invokeMethod(this, [this] { ServeWaiting(); }, Qt::QueuedConnection);
+    }
+    if (mFreed)
+        mFreed();
+}
+
+void WebDAVShowFiles::ServeWaiting()
+{
+    mServePosted = false;
+    while (!mWaiting.empty()) {
+        QVWebDAVSocket *socket = NextAvailableSocket(mWaiting.front().showPath);
+        if (!socket)
+            return; // the next connection given back serves the rest
+        WaitingRequest next = std::move(mWaiting.front());
+        mWaiting.pop_front();
+        next.send(*socket);
+    }
+}
+
+void WebDAVShowFiles::ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                     const QVariant &userData)
 {
-    QVWebDAVSocket *socket = SocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->GetDirectoryListingFromPath(path, listener, userData);
-    return true;
+    Send(showPath, [path, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        socket.GetDirectoryListingFromPath(path, listener.get(), userData);
+    });
 }
 
-bool WebDAVShowFiles::CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+void WebDAVShowFiles::CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                       const QVariant &userData)
 {
-    QVWebDAVSocket *socket = SocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->CreateDirectory(path, listener, userData);
-    return true;
+    Send(showPath, [path, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        socket.CreateDirectory(path, listener.get(), userData);
+    });
 }
 
-bool WebDAVShowFiles::DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+void WebDAVShowFiles::DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                  const QVariant &userData)
 {
-    QVWebDAVSocket *socket = SocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->DeleteFileAtPath(path, listener, userData);
-    return true;
+    Send(showPath, [path, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        socket.DeleteFileAtPath(path, listener.get(), userData);
+    });
 }
 
-bool WebDAVShowFiles::LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+void WebDAVShowFiles::LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                const QVariant &userData)
 {
-    QVWebDAVSocket *socket = SocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->GetDataForObjectAtPath(path, QVariant(), listener, userData);
-    return true;
+    Send(showPath, [path, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        socket.GetDataForObjectAtPath(path, QVariant(), listener.get(), userData);
+    });
 }
 
-bool WebDAVShowFiles::StoreFile(const QString &showPath, const QString &path, const QByteArray &data,
+void WebDAVShowFiles::StoreFile(const QString &showPath, const QString &path, const QByteArray &data,
                                 QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = SocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->PutDataAtPath(path, data, listener, userData);
-    return true;
+    Send(showPath, [path, data, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        socket.PutDataAtPath(path, data, listener.get(), userData);
+    });
 }
 
-bool WebDAVShowFiles::StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
+void WebDAVShowFiles::StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
                                      qint64 size, QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = SocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->PutFileAtPath(path, std::move(source), size, listener, userData);
-    return true;
+    if (!source) {
+        // Nothing to read from: a file of size bytes is that many short.
+        source = std::make_unique<QBuffer>();
+        source->open(QIODevice::ReadOnly);
+    }
+    // The waiting list holds copyable sends; the file goes to the one connection that takes it.
+    auto held = std::make_shared<std::unique_ptr<QIODevice>>(std::move(source));
+    Send(showPath, [path, held, size, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        socket.PutFileAtPath(path, std::move(*held), size, listener.get(), userData);
+    });
 }
 
-bool WebDAVShowFiles::CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+void WebDAVShowFiles::CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                                QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = SocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->CopyFile(fromPath, toPath, listener, userData);
-    return true;
+    Send(showPath, [fromPath, toPath, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        socket.CopyFile(fromPath, toPath, listener.get(), userData);
+    });
 }
 
-bool WebDAVShowFiles::MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+void WebDAVShowFiles::MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                                QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = SocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->MoveFile(fromPath, toPath, listener, userData);
-    return true;
+    Send(showPath, [fromPath, toPath, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        socket.MoveFile(fromPath, toPath, listener.get(), userData);
+    });
 }
 
-bool WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+void WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                     QVWebDAVListener *listener, const QVariant &userData)
 {
     if (resource->newResID == -1) {
-        QVWebDAVSocket *socket = SocketForRequest(showPath);
-        if (!socket)
-            return false;
-        socket->PutDataAtPath(resource->Path(), resource->StringValue(), listener, userData, resource->Range());
-        return true;
+        // What is stored is what the object holds when the request goes.
+        Send(showPath, [resource, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+            socket.PutDataAtPath(resource->Path(), resource->StringValue(), listener.get(), userData,
+                                 resource->Range());
+        });
+        return;
     }
     PendingStore pending;
     pending.resource = resource;
@@ -156,45 +187,34 @@ bool WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
     const qint64 ticket = ++mLastStoreTicket;
     resource->resID = resource->newResID;
     resource->newResID = -1;
-    if (!SendStep(ticket, pending)) {
-        resource->newResID = resource->resID;
-        resource->resID = pending.oldID;
-        return false;
-    }
     mPendingStores.insert(ticket, pending);
-    return true;
+    SendStep(ticket, pending);
 }
 
-bool WebDAVShowFiles::LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+void WebDAVShowFiles::LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
-    QVWebDAVSocket *socket = SocketForRequest(showPath);
-    if (!socket)
-        return false;
-    socket->GetDataForObjectAtPath(resource->Path(), QVariant::fromValue(resource), listener, userData,
-                                   resource->Range());
-    return true;
+    Send(showPath, [resource, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        socket.GetDataForObjectAtPath(resource->Path(), QVariant::fromValue(resource), listener.get(), userData,
+                                      resource->Range());
+    });
 }
 
 // ---- The steps of a renumbered store
 
-bool WebDAVShowFiles::SendStep(qint64 ticket, const PendingStore &pending)
+void WebDAVShowFiles::SendStep(qint64 ticket, const PendingStore &pending)
 {
-    QVWebDAVSocket *socket = pending.step == PendingStore::Step::StoreNew || pending.step == PendingStore::Step::MoveWhole
-        ? SocketForRequest(pending.showPath)
-        : NextAvailableSocket(pending.showPath);
-    if (!socket)
-        return false;
-    const Resource &resource = *pending.resource;
-    switch (pending.step) {
-    case PendingStore::Step::StoreNew: socket->PutDataAtPath(resource.Path(), resource.StringValue(), this, ticket); break;
-    case PendingStore::Step::DeleteOld: socket->DeleteFileAtPath(pending.oldPath, this, ticket); break;
-    case PendingStore::Step::MoveWhole: socket->MoveFile(pending.oldPath, resource.Path(), this, ticket); break;
-    case PendingStore::Step::StoreRange:
-        socket->PutDataAtPath(resource.Path(), resource.StringValue(), this, ticket, resource.Range());
-        break;
-    }
-    return true;
+    Send(pending.showPath, [this, ticket, step = pending.step, oldPath = pending.oldPath,
+                            resource = pending.resource](QVWebDAVSocket &socket) {
+        switch (step) {
+        case PendingStore::Step::StoreNew: socket.PutDataAtPath(resource->Path(), resource->StringValue(), this, ticket); break;
+        case PendingStore::Step::DeleteOld: socket.DeleteFileAtPath(oldPath, this, ticket); break;
+        case PendingStore::Step::MoveWhole: socket.MoveFile(oldPath, resource->Path(), this, ticket); break;
+        case PendingStore::Step::StoreRange:
+            socket.PutDataAtPath(resource->Path(), resource->StringValue(), this, ticket, resource->Range());
+            break;
+        }
+    });
 }
 
 void WebDAVShowFiles::Finish(PendingStore pending, qint64 errorCode, bool oldFileKept)
@@ -237,28 +257,10 @@ void WebDAVShowFiles::FILE_ReceiveACK(const QString &path, qint64 ackType, const
         Finish(std::move(pending), done ? 0 : TransportCodes::MalformedReply);
         return;
     }
-    // The next step goes from the event loop, once the connection of this one is free again.
+    // The next step waits for a connection behind the requests made before it.
     pending.step = next;
     mPendingStores.insert(ticket, pending);
-    QMetaObject::invokeMethod(this, [this, ticket] { SendNextStep(ticket); }, Qt::QueuedConnection);
-}
-
-void WebDAVShowFiles::SendNextStep(qint64 ticket)
-{
-    if (!mPendingStores.contains(ticket))
-        return;
-    if (SendStep(ticket, mPendingStores.value(ticket)))
-        return;
-    PendingStore pending = mPendingStores.take(ticket);
-    if (pending.step == PendingStore::Step::DeleteOld) {
-        qCWarning(lcDevice) << "old file" << pending.oldPath
-                            << "of a renumbered object left behind: every WebDAV connection is busy";
-        Finish(std::move(pending), DeviceCodes::PoolBusy, true);
-    } else {
-        qCWarning(lcDevice) << "store of" << pending.resource->Path()
-                            << "stopped after its move: every WebDAV connection is busy";
-        Finish(std::move(pending), DeviceCodes::PoolBusy);
-    }
+    SendStep(ticket, pending);
 }
 
 void WebDAVShowFiles::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -14,7 +15,8 @@
 class Brevant;
 class QVWebDAVSocket;
 
-// The show files of a controller, over WebDAV through this transport's pool of connections. A
+// The show files of a controller, over WebDAV through this transport's pool of connections. A request
+// made while every connection is busy waits for one, behind those made before it. A
 // renumbered show object takes two steps here (a store, then the old file's delete; or, for a ranged
 // object, a move, then the store of its range); this object listens to both and answers the caller once.
 class WebDAVShowFiles : public QObject, public ShowFiles, public QVWebDAVListener {
@@ -28,33 +30,35 @@ public:
     // renumbers it afresh.
     ~WebDAVShowFiles() override;
 
-    bool ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+    void ListDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                        const QVariant &userData) override;
-    bool CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+    void CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                          const QVariant &userData) override;
-    bool DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+    void DeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                     const QVariant &userData) override;
-    bool LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+    void LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                   const QVariant &userData) override;
-    bool StoreFile(const QString &showPath, const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+    void StoreFile(const QString &showPath, const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                    const QVariant &userData) override;
-    bool StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
+    void StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
                         QVWebDAVListener *listener, const QVariant &userData) override;
-    bool CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+    void CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                   QVWebDAVListener *listener, const QVariant &userData) override;
-    bool MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
+    void MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                   QVWebDAVListener *listener, const QVariant &userData) override;
-    bool StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+    void StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                        QVWebDAVListener *listener, const QVariant &userData) override;
-    bool LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
+    void LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                       QVWebDAVListener *listener, const QVariant &userData) override;
 
     // Renumbered stores under way.
     qsizetype PendingStoreCount() const { return mPendingStores.size(); }
     // Busy connections, for callers that wait for the device to settle.
     int Busy() const { return mPool.Busy(); }
-    // Every request under way stops and hears nothing more.
+    // Every request under way or waiting stops and hears nothing more.
     void ReleaseAll();
+    // Requests waiting for a free connection.
+    qsizetype Waiting() const { return qsizetype(mWaiting.size()); }
     // The silence the requests under way wait for, counted again from now.
     void SetTimeout(int ms);
 
@@ -82,18 +86,27 @@ private:
         int64_t oldID = -1;
         Step step = Step::StoreNew;
     };
-    // Sends the step of a store under way; false when no connection was free.
-    bool SendStep(qint64 ticket, const PendingStore &pending);
-    void SendNextStep(qint64 ticket);
+    void SendStep(qint64 ticket, const PendingStore &pending);
     // Ends a store: the caller hears once.
     void Finish(PendingStore pending, qint64 errorCode, bool oldFileKept = false);
 
+    // A free connection to the show's folder, or none when every one is busy.
     QVWebDAVSocket *NextAvailableSocket(const QString &showPath);
-    // The same, logging when every slot is busy.
-    QVWebDAVSocket *SocketForRequest(const QString &showPath);
+    // Sends the request on a free connection now, or once one is free.
+    void Send(const QString &showPath, std::function<void(QVWebDAVSocket &)> send);
+    void ConnectionFreed();
+    void ServeWaiting();
+
+    struct WaitingRequest {
+        QString showPath;
+        std::function<void(QVWebDAVSocket &)> send;
+    };
 
     Brevant &mDevice;
+    std::function<void()> mFreed;
     ConnectionPool<QVWebDAVSocket> mPool;
+    std::deque<WaitingRequest> mWaiting;
+    bool mServePosted = false;
     QHash<qint64, PendingStore> mPendingStores;
     qint64 mLastStoreTicket = 0;
 };

@@ -11,6 +11,8 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/QVShowConfig.h"
+#include "device/RequestOutcome.h"
+#include "device/ShowFileRequests.h"
 #include "model/ZoneResource.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
@@ -102,12 +104,10 @@ void CueZonePanel::PanelDidOpen()
 
     UpdateTouched();
 
-    PageHost *host = mHost.data();
-    if (!host || !host->RequestLoadResource(mZone, this, QVariant())) {
-        qCWarning(lcUi).noquote() << "the record of zone" << stackName << "could not be asked for";
-        DeferredNotice::TellFailure(this, QStringLiteral("The settings of the zone \"%1\" could not be read.").arg(stackName),
-                                    DeviceCodes::NotStarted);
-    }
+    if (PageHost *host = mHost.data())
+        host->RequestLoadResource(mZone, this, QVariant());
+    else
+        FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), mZone->Path(), QVariant());
 }
 
 void CueZonePanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)

@@ -2,7 +2,9 @@
 
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
+#include "device/TransportCodes.h"
 #include "model/Resource.h"
 #include "support/DeferredNotice.h"
 
@@ -43,34 +45,32 @@ void FolderListing::ForwardEntriesTo(QVWebDAVListener *listener)
     };
 }
 
-bool FolderListing::List(const QString &folder, const QVariant &userData)
+void FolderListing::List(const QString &folder, const QVariant &userData)
 {
     Pending pending;
     pending.folder = folder;
     pending.userData = userData;
     pending.createIfMissing = createMissingFolder;
-    return StartListing(pending);
+    StartListing(pending);
 }
 
-bool FolderListing::ListMakingIfMissing(const QString &folder, const QVariant &userData)
+void FolderListing::ListMakingIfMissing(const QString &folder, const QVariant &userData)
 {
     Pending pending;
     pending.folder = folder;
     pending.userData = userData;
     pending.createIfMissing = true;
-    return StartListing(pending);
+    StartListing(pending);
 }
 
-bool FolderListing::StartListing(Pending pending)
+void FolderListing::StartListing(Pending pending)
 {
     pending.step = Step::Listing;
     const qint64 ticket = Remember(pending);
-    ShowFileRequests *requests = Requests();
-    if (requests && requests->GetDirectoryListingFromPath(pending.folder, this, ticket))
-        return true;
-    mPending.remove(ticket);
-    FailListing(pending, DeviceCodes::NotStarted);
-    return false;
+    if (ShowFileRequests *requests = Requests())
+        requests->GetDirectoryListingFromPath(pending.folder, this, ticket);
+    else
+        FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), pending.folder, ticket);
 }
 
 void FolderListing::FailListing(const Pending &pending, qint64 errorCode)
@@ -132,11 +132,10 @@ void FolderListing::FILE_ReceiveError(qint64 errorCode, const QString &path, con
         if (errorCode == DeviceCodes::NotFound && pending.createIfMissing && !pending.createdFolder) {
             pending.step = Step::CreatingFolder;
             const qint64 next = Remember(pending);
-            ShowFileRequests *requests = Requests();
-            if (requests && requests->RequestCreateDirectory(pending.folder, this, next))
-                return;
-            mPending.remove(next);
-            FailListing(pending, DeviceCodes::NotStarted);
+            if (ShowFileRequests *requests = Requests())
+                requests->RequestCreateDirectory(pending.folder, this, next);
+            else
+                FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), pending.folder, next);
             return;
         }
         FailListing(pending, errorCode);
@@ -150,8 +149,16 @@ void FolderListing::FILE_ReceiveError(qint64 errorCode, const QString &path, con
                 pending.forwardTo->FILE_ReceiveError(errorCode, path, QVariant());
             return;
         }
-        if (const QVResourceListRowDataPtr record = pending.read.Row())
+        if (const QVResourceListRowDataPtr record = pending.read.Row()) {
+            if (RequestOutcome::FromCode({}, errorCode).kind() == RequestOutcome::Kind::NotSent) {
+                // Never sent: the row stays dirty, and the loading stops until the next listing.
+                FailLoad(record, errorCode, true);
+                if (loading)
+                    loading(false);
+                return;
+            }
             FailLoad(record, errorCode, false);
+        }
         LoadNextDirtyRow(nullptr);
         return;
     }
@@ -198,13 +205,19 @@ bool FolderListing::LoadNextDirtyRow(QVWebDAVListener *listener)
     std::shared_ptr<Resource> copy = record->res->Clone();
     if (copy)
         copy->resType = record->res->resType;
-    if (copy && requests && requests->RequestLoadResource(copy, this, ticket))
-        return true;
-    mPending.remove(ticket);
-    FailLoad(record, DeviceCodes::NotStarted, true);
-    if (loading)
-        loading(false);
-    return false;
+    if (!copy) {
+        // A record of no known kind has nothing to be read into.
+        mPending.remove(ticket);
+        FailLoad(record, TransportCodes::MalformedReply, true);
+        if (loading)
+            loading(false);
+        return false;
+    }
+    if (requests)
+        requests->RequestLoadResource(copy, this, ticket);
+    else
+        FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), copy->Path(), ticket);
+    return true;
 }
 
 void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, qint64 errorCode, bool tell)

@@ -18,8 +18,8 @@ class Resource;
 // Lists one folder of a show and has the changed rows of its owner loaded one at a time: the part
 // that every list mirroring a show folder shares (the object lists, the station and page menus and
 // the pages built on them). It is the listener of its own requests and reports through the handlers
-// below, each raised only when set. Every request ends in exactly one report, also one that no
-// connection took: nothing is left waiting for a reply that never comes. A failed listing is told
+// below, each raised only when set. Every request ends in exactly one report, also one made with no
+// window to carry it: nothing is left waiting for a reply that never comes. A failed listing is told
 // to the user from the event loop; the rows stay as they were.
 class FolderListing : public QObject, public QVWebDAVListener {
     Q_OBJECT
@@ -40,17 +40,17 @@ public:
                        const QVariant &userData)>
         entryListed;
     std::function<void(const QVariant &userData)> listingEnded;
-    // The listing stopped: refused, failed, or not taken (DeviceCodes::NotStarted). Already logged and
+    // The listing stopped: refused, failed, or not sent (DeviceCodes::DeviceGone). Already logged and
     // told to the user.
     std::function<void(qint64 errorCode, const QString &folder, const QVariant &userData)> listingFailed;
     // Sets entryListed and listingEnded to hand the entries to listener as the device lists them: one
     // FILE_ReceiveDirectoryItem each, then one with an empty path for the end.
     void ForwardEntriesTo(QVWebDAVListener *listener);
 
-    // Lists folder. False when no connection took the request: listingFailed has then been raised.
-    bool List(const QString &folder, const QVariant &userData = {});
+    // Lists folder: its entries and its end, or listingFailed, from the event loop.
+    void List(const QString &folder, const QVariant &userData = {});
     // The same, creating the folder when the device does not have it, whatever createMissingFolder says.
-    bool ListMakingIfMissing(const QString &folder, const QVariant &userData = {});
+    void ListMakingIfMissing(const QString &folder, const QVariant &userData = {});
     // Listings asked for that have neither ended nor failed.
     int ListingsUnderWay() const;
 
@@ -70,8 +70,8 @@ public:
     // Asks for the object of the first dirty row that holds no unsaved or unstored edits. With a
     // listener the object goes there, and the listener asks for the next; without one it comes back
     // here, rowLoaded or rowLoadFailed is raised, and the next row is asked for, until none is left.
-    // False when no row is left to load, or when no connection took the request (rowLoadFailed is
-    // then raised with DeviceCodes::NotStarted, the row stays dirty and the user is told).
+    // False when no row is left to load. A read that fails, or that has no window to go through,
+    // raises rowLoadFailed from the event loop; the row stays dirty and the user is told.
     // The file is read into a copy. It replaces the row's record only if the row still holds the same
     // object, unchanged, with nothing unsaved or unstored: an edit or a store made while the read was
     // on its way is newer than what it brings. A listener is then handed the copy, which no row holds,
@@ -99,7 +99,7 @@ private:
         bool createIfMissing = false;
     };
 
-    bool StartListing(Pending pending);
+    void StartListing(Pending pending);
     void FailListing(const Pending &pending, qint64 errorCode);
     void FailLoad(const QVResourceListRowDataPtr &record, qint64 errorCode, bool tell);
     // The row of a load that has arrived, its record filled from fresh; null when the row has moved on.

@@ -38,13 +38,12 @@ public:
     virtual bool EditsRunningShow() const = 0;
 };
 
-// Copies a file of the show; the acknowledgement comes back to the listener. False when no
-// connection took the request.
+// Copies a file of the show; the acknowledgement, or the failure, comes back to the listener.
 class ShowFileCopy {
 public:
     virtual ~ShowFileCopy() = default;
-    [[nodiscard]] virtual bool RequestCopyFile(const QString &fromPath, const QString &toPath,
-                                               QVWebDAVListener *listener, const QVariant &userData) = 0;
+    virtual void RequestCopyFile(const QString &fromPath, const QString &toPath,
+                                 QVWebDAVListener *listener, const QVariant &userData) = 0;
 };
 
 // What the cue pages and the zone list tell each other through the window.

@@ -172,10 +172,7 @@ void NumberedRecordPage::ConnectControls()
     Records = new RecordListController(this, ObjectList,
                                        {.touched = [this] { return touched(); },
                                         .apply = [this](int row) { DoApply(row); },
-                                        .load =
-                                            [this](const std::shared_ptr<Resource> &res, QVWebDAVListener *listener) {
-                                                return host() && host()->RequestLoadResource(res, listener, {});
-                                            },
+                                        .files = [this]() -> ShowFileRequests * { return host(); },
                                         .device = [this] { return deviceCommands(); }});
     Records->SetButtons(ApplyButton, RevertButton, mKind.applyAlwaysDefault);
     Records->KeepSplitterPlace(Splitter, mKind.splitterKey);
@@ -749,8 +746,8 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
                 page->FILE_ReceiveACK(path, ackType, QVariant());
             };
             reply->failed = [page](qint64 errorCode, const QString &path) { page->OldFileDeleteFailed(errorCode, path); };
-            if (reply->TakenOrDropped(page->host()->RequestDeletePath(oldPath, reply, QVariant())))
-                return;
+            page->host()->RequestDeletePath(oldPath, reply, QVariant());
+            return;
         }
         page->ObjectList->RefreshListing(-1);
     };
@@ -854,9 +851,10 @@ void NumberedRecordPage::DeleteSelectedRecord()
     reply->failed = [this](qint64 errorCode, const QString &path) {
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
     };
-    if (!reply->TakenOrDropped(host() && host()->RequestDeletePath(res->Path(), reply, QVariant())))
-        DeferredNotice::Tell(this, QStringLiteral("\"%1\" could not be deleted.").arg(res->Path()),
-                             QStringLiteral("The device did not take the request."));
+    if (host())
+        host()->RequestDeletePath(res->Path(), reply, QVariant());
+    else
+        reply->NotSent(res->Path());
 }
 
 void NumberedRecordPage::DuplicateShowDialog()

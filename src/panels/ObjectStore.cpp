@@ -8,6 +8,7 @@
 #include "device/DeviceErrorText.h"
 #include "device/DeviceStatus.h"
 #include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
@@ -82,26 +83,23 @@ void ObjectStore::Begin()
         record->unstored = true;
 }
 
-bool ObjectStore::StoreResource(const std::shared_ptr<Resource> &res)
+void ObjectStore::StoreResource(const std::shared_ptr<Resource> &res)
 {
     mResource = res;
     Begin();
-    ShowFileRequests *requests = mRequests.Get();
-    return Started(requests && res && requests->RequestStoreResource(res, this, QVariant()));
+    if (ShowFileRequests *requests = mRequests.Get())
+        requests->RequestStoreResource(res, this, QVariant());
+    else
+        FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), res->Path(), QVariant());
 }
 
-bool ObjectStore::StoreFile(const QString &path, const QByteArray &data)
+void ObjectStore::StoreFile(const QString &path, const QByteArray &data)
 {
     Begin();
-    ShowFileRequests *requests = mRequests.Get();
-    return Started(requests && requests->RequestStoreFile(path, data, this, QVariant()));
-}
-
-bool ObjectStore::Started(bool taken)
-{
-    if (!taken)
-        Fail(DeviceCodes::NotStarted);
-    return taken;
+    if (ShowFileRequests *requests = mRequests.Get())
+        requests->RequestStoreFile(path, data, this, QVariant());
+    else
+        FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), path, QVariant());
 }
 
 void ObjectStore::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)

@@ -50,10 +50,10 @@ public:
     std::function<void()> stored;
     std::function<void(qint64 errorCode)> failed;
 
-    // Starts the store. False when no connection took it: the failure has then been handled in full
-    // (the row stays unstored, failed raised, the user told) and the store is on its way out.
-    bool StoreResource(const std::shared_ptr<Resource> &res);
-    bool StoreFile(const QString &path, const QByteArray &data);
+    // Starts the store (of an object that is never null). Its outcome comes from the event loop, also
+    // when there is no window to send it through.
+    void StoreResource(const std::shared_ptr<Resource> &res);
+    void StoreFile(const QString &path, const QByteArray &data);
 
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
@@ -65,7 +65,6 @@ public:
 
 private:
     void Begin();
-    bool Started(bool taken);
     void Succeed();
     void Fail(qint64 errorCode);
 

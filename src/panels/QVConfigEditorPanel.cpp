@@ -45,12 +45,14 @@ void QVConfigEditorPanel::Event_PanelDidBecomeActive()
 void QVConfigEditorPanel::LoadConfig()
 {
     PageHost *window = host();
-    if (window && window->RequestLoadFile(path, this, {}))
+    if (window) {
+        window->RequestLoadFile(path, this, {});
         return;
+    }
     // Nothing was asked for: the fields keep what they show.
     DeferredNotice::TellFailure(NoticeContext(window, this),
                                 QStringLiteral("The settings file \"%1\" could not be read.").arg(path),
-                                DeviceCodes::NotStarted);
+                                DeviceCodes::DeviceGone);
 }
 
 void QVConfigEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
@@ -118,10 +120,8 @@ void QVConfigEditorPanel::ApplyChanges()
         };
     }
     store->failed = [this, generation, backup](qint64) { StoreFailed(generation, backup); };
-    // A store no connection took leaves the edits as they are; the user has been told. One that
-    // fails later marks them again (StoreFailed).
-    if (!store->StoreFile(path, text))
-        return;
+    // A store that fails marks the edits again (StoreFailed).
+    store->StoreFile(path, text);
     configBackup = TreeFrom(text);
     touched(false);
     if (isShowConfig && window) {

@@ -422,7 +422,10 @@ void QVFileBrowserListBox::DoDelete()
             RefreshListing(folder, -1);
     };
     reply->failed = [this](qint64 errorCode, const QString &itemPath) { DeleteFailed(errorCode, itemPath); };
-    reply->Taken(requests && requests->RequestDeletePath(entry, reply, QVariant()), entry);
+    if (requests)
+        requests->RequestDeletePath(entry, reply, QVariant());
+    else
+        reply->NotSent(entry);
 }
 
 bool QVFileBrowserListBox::Event_KeyDown(const QString &key)

@@ -90,7 +90,7 @@ void QVPageMenu::RefreshListing(int64_t selectID)
     emit Loading(true);
     if (path.isEmpty())
         return;
-    // A listing no connection took ends as a failed one: Loading(false), the rows as they were.
+    // A listing not sent ends as a failed one: Loading(false), the rows as they were.
     mListing->List(path, QVariant());
 }
 

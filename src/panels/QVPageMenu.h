@@ -58,7 +58,7 @@ public:
     virtual void RemoveAllRows();
     // Asks for the record of the first dirty page, to come back to listener; without one the menu
     // files each page itself and goes on until none is left. False (and Loading(false)) when none is
-    // left, or when no connection took the request (the user is then told).
+    // left; a read that fails or is not sent is told to the user.
     virtual bool RequestNextDirtyRow(QVWebDAVListener *listener);
     virtual RowData rowData(int64_t row) const;
     virtual void rowData(int64_t row, const RowData &record);

@@ -105,7 +105,7 @@ public:
                                             QVResourceListRowDataPtr *renumbered);
     // Asks for the object of the first dirty row that holds no unsaved or unstored edits, to come back
     // to listener; without one the list files each object itself and goes on until none is left.
-    // False when none is left, or when no connection took the request (the user is then told).
+    // False when none is left; a read that fails or is not sent is told to the user.
     bool RequestNextDirtyRow(QVWebDAVListener *listener);
 
     // The overwrite questions of a duplicate and a renumbering; true to go ahead.

@@ -84,7 +84,10 @@ bool QVResourceListBox::CopyResource(bool cut)
         reply->failed = [this](qint64 errorCode, const QString &errorPath) {
             DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(errorPath), errorCode);
         };
-        reply->Taken(window && window->RequestDeletePath(res->Path(), reply, QVariant()), res->Path());
+        if (window)
+            window->RequestDeletePath(res->Path(), reply, QVariant());
+        else
+            reply->NotSent(res->Path());
     }
     return true;
 }

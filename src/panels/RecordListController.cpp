@@ -9,6 +9,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/PreferencesModule.h"
 #include "device/DeviceCommands.h"
+#include "device/ShowFileRequests.h"
 #include "model/Resource.h"
 #include "panels/DeviceCommand.h"
 #include "panels/DuplicateWindow.h"
@@ -214,14 +215,16 @@ bool RecordListController::ReadSelected(const QVResourceListRowDataPtr &record,
                                         const std::function<void(const std::shared_ptr<Resource> &fresh)> &arrived,
                                         const std::function<void(qint64 errorCode, const QString &path)> &failed)
 {
-    if (!mHooks.load || !record || !record->res)
+    ShowFileRequests *files = mHooks.files ? mHooks.files() : nullptr;
+    if (!files || !record || !record->res)
         return false;
     mSelectRecord = record;
     mSelectObject = CopyOf(record->res);
     auto *reply = RequestReply::For(this, QStringLiteral("the read of ") + mSelectObject->Path());
     reply->objectArrived = [arrived](const QVariant &data) { arrived(data.value<std::shared_ptr<Resource>>()); };
     reply->failed = failed;
-    return reply->TakenOrDropped(mHooks.load(mSelectObject, reply));
+    files->RequestLoadResource(mSelectObject, reply, {});
+    return true;
 }
 
 QString RecordListController::SelectedReadPath() const

@@ -11,6 +11,7 @@
 class DeviceCommands;
 class ListControlFillerBar;
 class QVWebDAVListener;
+class ShowFileRequests;
 class QLabel;
 class QVResourceListBox;
 class Resource;
@@ -36,8 +37,8 @@ public:
         std::function<bool()> touched;
         // Stores the record of that row; none where the page stores elsewhere.
         std::function<void(int row)> apply;
-        // Asks for a record from the device, answered to that listener; false when no request went out.
-        std::function<bool(const std::shared_ptr<Resource> &res, QVWebDAVListener *listener)> load;
+        // Where the records are read from; none while the page has no window.
+        std::function<ShowFileRequests *()> files;
         std::function<DeviceCommands *()> device;
     };
 
@@ -88,7 +89,8 @@ public:
     void FollowResize(int viewBottom) const;
 
     // Reads the row's record again into a copy, so that edits typed before the answer are not read
-    // over; the answer goes to arrived, a failure to failed. False when no connection took the read.
+    // over; the answer goes to arrived, a failure to failed. False when nothing was asked: no record,
+    // or no window to read it through.
     bool ReadSelected(const QVResourceListRowDataPtr &record,
                       const std::function<void(const std::shared_ptr<Resource> &fresh)> &arrived,
                       const std::function<void(qint64 errorCode, const QString &path)> &failed);

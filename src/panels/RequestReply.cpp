@@ -5,6 +5,8 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/RequestOutcome.h"
+#include "device/ShowFileRequests.h"
 
 RequestReply *RequestReply::For(QObject *owner, const QString &what)
 {
@@ -20,18 +22,9 @@ RequestReply::RequestReply(QObject *owner, const QString &what)
 
 RequestReply::~RequestReply() = default;
 
-bool RequestReply::Taken(bool taken, const QString &path)
+void RequestReply::NotSent(const QString &path)
 {
-    if (!taken && !mEnded)
-        FILE_ReceiveError(DeviceCodes::NotStarted, path, QVariant());
-    return taken;
-}
-
-bool RequestReply::TakenOrDropped(bool taken)
-{
-    if (!taken && !mEnded)
-        End();
-    return taken;
+    FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), path, QVariant());
 }
 
 RequestSent RequestReply::Sent(RequestSent sent)

@@ -32,11 +32,9 @@ public:
     std::function<void(const QVariant &data)> objectArrived;
     std::function<void(qint64 errorCode, const QString &path)> failed;
 
-    // The result of the request call for a file request: a request no connection took ends here,
-    // through failed with DeviceCodes::NotStarted and path. Returns taken.
-    bool Taken(bool taken, const QString &path);
-    // The same, where the caller handles a request that was not taken itself: nothing is raised.
-    bool TakenOrDropped(bool taken);
+    // A file request with no window or device to carry it: it ends through failed, from the event
+    // loop, with DeviceCodes::DeviceGone and path.
+    void NotSent(const QString &path);
     // The result of an HTTP request call. NotSent ends the request with no handler raised (the
     // caller handles it, as the reply contract asks); a Sent or Declined one is answered later.
     RequestSent Sent(RequestSent sent);

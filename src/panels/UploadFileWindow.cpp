@@ -139,10 +139,9 @@ void UploadFileWindow::UploadPath()
         return;
     }
     const QVariant tag = QVariant::fromValue(qlonglong(mCurrent));
-    bool sent = false;
     if (step.folder) {
         mStatus->setText("Creating " + step.devicePath);
-        sent = mBrevant->RequestCreateDirectory(QString(), step.devicePath, this, tag);
+        mBrevant->RequestCreateDirectory(QString(), step.devicePath, this, tag);
     } else {
         mStatus->setText("Uploading " + step.devicePath);
         QFile file(step.localPath);
@@ -153,10 +152,8 @@ void UploadFileWindow::UploadPath()
             Fail(QStringLiteral("Could not read ") + step.localPath);
             return;
         }
-        sent = mBrevant->RequestStoreFile(QString(), step.devicePath, data, this, tag);
+        mBrevant->RequestStoreFile(QString(), step.devicePath, data, this, tag);
     }
-    if (!sent)
-        Fail(QStringLiteral("No connection to the device is free."));
 }
 
 // The item has ended, stored or told as failed: the next one goes.
@@ -166,7 +163,7 @@ void UploadFileWindow::Advance(const QVariant &userData)
     if (mTerminate || userData.toLongLong() != mCurrent || !mStep)
         return;
     const StepSequence::Step step = *std::exchange(mStep, std::nullopt);
-    // From the event loop, once this request's connection is free again.
+    // From the event loop, not inside this answer.
     QTimer::singleShot(0, this, [step] { step.Done(); });
 }
 

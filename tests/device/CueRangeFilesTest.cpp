@@ -159,7 +159,7 @@ protected:
     void Store(const std::shared_ptr<Resource> &object, int userData)
     {
         listener.calls.clear();
-        ASSERT_TRUE(project.StoreResource(show, object, &listener, userData));
+        project.StoreResource(show, object, &listener, userData);
         ASSERT_TRUE(listener.calls.isEmpty()) << "answered inside the call";
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && project.PendingReplies() == 0; }));
     }
@@ -203,7 +203,7 @@ TEST_F(CueRangeFiles, OfflineACueIsReadByItsRangeAndMatchesTheControllersRecord)
 
         auto online = EmptyCue(150);
         RecordingListener heard;
-        ASSERT_TRUE(device.RequestLoadResource("shows/Demo/", online, &heard, 2));
+        device.RequestLoadResource("shows/Demo/", online, &heard, 2);
         ASSERT_TRUE(waitUntil([&] { return !heard.calls.isEmpty() && device.BusyWebDAVSockets() == 0; }));
         ASSERT_EQ(heard.calls[0].kind, "data");
 

@@ -54,14 +54,14 @@ protected:
 
 TEST_F(OfflineProjectFiles, ListsAFolderAfterTheCallEndingWithAnEmptyPath)
 {
-    EXPECT_TRUE(project.GetDirectoryListingFromPath(show, "cues/", &listener, 1));
+    project.GetDirectoryListingFromPath(show, "cues/", &listener, 1);
     EXPECT_TRUE(listener.calls.isEmpty()) << "nothing is listed inside the call";
     ASSERT_TRUE(Answered(2));
     ASSERT_EQ(listener.calls.size(), 2) << "a missing folder gives its own entry and the end";
     QDir().mkpath(show + "cues/sub");
     Write(show + "cues/1.cue", "abc");
     listener.calls.clear();
-    EXPECT_TRUE(project.GetDirectoryListingFromPath(show, "cues/", &listener, 1));
+    project.GetDirectoryListingFromPath(show, "cues/", &listener, 1);
     ASSERT_TRUE(Answered(4));
     ASSERT_EQ(listener.calls.size(), 4);
     EXPECT_EQ(listener.calls[0].path, "cues/");
@@ -82,7 +82,7 @@ TEST_F(OfflineProjectFiles, AListingOfAFileReportsThatFileNotAFolder)
 {
     QDir().mkpath(show + "audio");
     Write(show + "audio/a b#é.wav", "12345");
-    EXPECT_TRUE(project.GetDirectoryListingFromPath(show, "audio/a b#é.wav", &listener, 2));
+    project.GetDirectoryListingFromPath(show, "audio/a b#é.wav", &listener, 2);
     ASSERT_TRUE(Answered(2));
     ASSERT_EQ(listener.calls.size(), 2);
     EXPECT_EQ(listener.calls[0].path, "audio/a b#é.wav");
@@ -98,7 +98,7 @@ TEST_F(OfflineProjectFiles, AListingOfAShowFolderThatIsGoneIsReportedUpwardWitho
     QStringList gone;
     QObject::connect(&project, &Brevant::ShowFolderGone, [&](const QString &path) { gone << path; });
     const qsizetype messages = ScriptedUi::Instance().calls.size();
-    EXPECT_TRUE(project.GetDirectoryListingFromPath(show, "cues/", &listener, 9));
+    project.GetDirectoryListingFromPath(show, "cues/", &listener, 9);
     EXPECT_TRUE(gone.isEmpty()) << "the window hears of it from the event loop, not inside the call";
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
@@ -111,7 +111,7 @@ TEST_F(OfflineProjectFiles, AListingOfAShowFolderThatIsGoneIsReportedUpwardWitho
 
 TEST_F(OfflineProjectFiles, LoadsAndStoresAfterTheCall)
 {
-    EXPECT_TRUE(project.RequestLoadFile(show, "show.cfg", &listener, 2));
+    project.RequestLoadFile(show, "show.cfg", &listener, 2);
     EXPECT_TRUE(listener.calls.isEmpty());
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
@@ -121,7 +121,7 @@ TEST_F(OfflineProjectFiles, LoadsAndStoresAfterTheCall)
 
     Write(show + "show.cfg", "a much longer old configuration");
     listener.calls.clear();
-    EXPECT_TRUE(project.RequestStoreFile(show, "show.cfg", "short", &listener, 3));
+    project.RequestStoreFile(show, "show.cfg", "short", &listener, 3);
     EXPECT_TRUE(listener.calls.isEmpty());
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
@@ -130,13 +130,13 @@ TEST_F(OfflineProjectFiles, LoadsAndStoresAfterTheCall)
     EXPECT_EQ(Read(show + "show.cfg"), "short") << "the whole file is replaced";
 
     listener.calls.clear();
-    EXPECT_TRUE(project.RequestLoadFile(show, "show.cfg", &listener, 4));
+    project.RequestLoadFile(show, "show.cfg", &listener, 4);
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].data.toByteArray(), "short");
 
     listener.calls.clear();
-    EXPECT_TRUE(project.RequestStoreFile(show, "missing/x.cfg", "x", &listener, 5));
+    project.RequestStoreFile(show, "missing/x.cfg", "x", &listener, 5);
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error") << "a store into a missing folder is reported";
@@ -145,11 +145,11 @@ TEST_F(OfflineProjectFiles, LoadsAndStoresAfterTheCall)
 
 TEST_F(OfflineProjectFiles, CreatesCopiesAndMovesAnsweringInTheOrderAsked)
 {
-    EXPECT_TRUE(project.RequestCreateDirectory(show, "stations/1/", &listener, {}));
+    project.RequestCreateDirectory(show, "stations/1/", &listener, {});
     EXPECT_TRUE(QFileInfo(show + "stations/1").isDir());
     Write(show + "a.mac", "A");
-    EXPECT_TRUE(project.RequestCopyFile(show, "a.mac", "b.mac", &listener, {}));
-    EXPECT_TRUE(project.RequestMoveFile(show, "b.mac", "c.mac", &listener, {}));
+    project.RequestCopyFile(show, "a.mac", "b.mac", &listener, {});
+    project.RequestMoveFile(show, "b.mac", "c.mac", &listener, {});
     EXPECT_TRUE(listener.calls.isEmpty());
     ASSERT_TRUE(Answered(3));
     ASSERT_EQ(listener.calls.size(), 3);
@@ -166,26 +166,26 @@ TEST_F(OfflineProjectFiles, AMissingSourceIsNotFoundForEveryRequestThatReadsIt)
 {
     struct Case {
         const char *name;
-        std::function<bool(Brevant &, RecordingListener *)> request;
+        std::function<void(Brevant &, RecordingListener *)> request;
         QString path;
     };
     const QList<Case> cases{
-        {"copy", [&](Brevant &d, RecordingListener *l) { return d.RequestCopyFile(show, "none.mac", "d.mac", l, 7); },
+        {"copy", [&](Brevant &d, RecordingListener *l) { d.RequestCopyFile(show, "none.mac", "d.mac", l, 7); },
          "none.mac,d.mac"},
-        {"move", [&](Brevant &d, RecordingListener *l) { return d.RequestMoveFile(show, "none.mac", "d.mac", l, 7); },
+        {"move", [&](Brevant &d, RecordingListener *l) { d.RequestMoveFile(show, "none.mac", "d.mac", l, 7); },
          "none.mac,d.mac"},
-        {"load file", [&](Brevant &d, RecordingListener *l) { return d.RequestLoadFile(show, "none.mac", l, 7); },
+        {"load file", [&](Brevant &d, RecordingListener *l) { d.RequestLoadFile(show, "none.mac", l, 7); },
          "none.mac"},
         {"load object",
          [&](Brevant &d, RecordingListener *l) {
-             return d.RequestLoadResource(show, std::make_shared<TestObject>(1), l, 7);
+             d.RequestLoadResource(show, std::make_shared<TestObject>(1), l, 7);
          },
          "macros/1.mac"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         listener.calls.clear();
-        EXPECT_TRUE(c.request(project, &listener)) << "the request was taken: its listener hears";
+        c.request(project, &listener);
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
         ASSERT_EQ(listener.calls.size(), 1);
         EXPECT_EQ(listener.calls[0].kind, "error");
@@ -205,7 +205,7 @@ TEST_F(OfflineProjectFiles, ACopyNeverFollowsLinks)
     ASSERT_TRUE(QFile::link(show + "src", show + "src/loop")) << "a link back to its own folder";
     Write(show + "dst/stale.txt", "replaced by the copy");
 
-    ASSERT_TRUE(project.RequestCopyFile(show, "src/", "dst/", &listener, 1));
+    project.RequestCopyFile(show, "src/", "dst/", &listener, 1);
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -222,7 +222,7 @@ TEST_F(OfflineProjectFiles, ACopyNeverFollowsLinks)
 
     // A link itself as the source is copied as a link too.
     listener.calls.clear();
-    ASSERT_TRUE(project.RequestCopyFile(show, "src/outside", "linked", &listener, 2));
+    project.RequestCopyFile(show, "src/outside", "linked", &listener, 2);
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].code, 5);
@@ -236,11 +236,11 @@ TEST_F(OfflineProjectFiles, AListenerThatDeletesFromItsReplyLosesNoAcknowledgeme
     // As a file queue does: the reply to one request starts the next.
     listener.onCall = [&](const RecordingListener::Call &c) {
         if (c.path == "a") {
-            EXPECT_TRUE(project.RequestDeletePath(show, "c", &listener, 3));
+            project.RequestDeletePath(show, "c", &listener, 3);
         }
     };
-    ASSERT_TRUE(project.RequestDeletePath(show, "a", &listener, 1));
-    ASSERT_TRUE(project.RequestDeletePath(show, "b", &listener, 2));
+    project.RequestDeletePath(show, "a", &listener, 1);
+    project.RequestDeletePath(show, "b", &listener, 2);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 3; }));
     QStringList paths;
     for (const auto &c : listener.calls) {
@@ -259,8 +259,8 @@ TEST_F(OfflineProjectFiles, AReplyWhoseListenerIsGoneIsDroppedAndTheOthersStillH
     Write(show + "a", "a");
     Write(show + "b", "b");
     auto gone = std::make_unique<RecordingListener>();
-    ASSERT_TRUE(project.RequestDeletePath(show, "a", gone.get(), 1));
-    ASSERT_TRUE(project.RequestDeletePath(show, "b", &listener, 2));
+    project.RequestDeletePath(show, "a", gone.get(), 1);
+    project.RequestDeletePath(show, "b", &listener, 2);
     gone.reset();
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(listener.calls[0].path, "b");
@@ -271,12 +271,12 @@ TEST_F(OfflineProjectFiles, DeletesAreAcknowledgedLaterInTheOrderOfTheRequests)
     Write(show + "1.mac", "1");
     QDir().mkpath(show + "folder/deep");
     Write(show + "folder/deep/x", "x");
-    EXPECT_TRUE(project.RequestDeletePath(show, "1.mac", &listener, 1));
+    project.RequestDeletePath(show, "1.mac", &listener, 1);
     EXPECT_TRUE(listener.calls.isEmpty()) << "a delete is acknowledged after the call";
     EXPECT_FALSE(QFile::exists(show + "1.mac"));
-    EXPECT_TRUE(project.RequestDeletePath(show, "folder/", &listener, 2));
-    EXPECT_TRUE(project.RequestStoreFile(show, "s.cfg", "s", &listener, 3));
-    EXPECT_TRUE(project.RequestDeletePath(show, "never/there", &listener, 4));
+    project.RequestDeletePath(show, "folder/", &listener, 2);
+    project.RequestStoreFile(show, "s.cfg", "s", &listener, 3);
+    project.RequestDeletePath(show, "never/there", &listener, 4);
     EXPECT_TRUE(listener.calls.isEmpty());
     ASSERT_TRUE(Answered(4));
     ASSERT_EQ(listener.calls.size(), 4);
@@ -296,7 +296,7 @@ TEST_F(OfflineProjectFiles, DeletesAreAcknowledgedLaterInTheOrderOfTheRequests)
 TEST_F(OfflineProjectFiles, ADeleteThatFailsIsReportedNotAcknowledged)
 {
     // Nothing, not even root, can delete a file of the kernel's own.
-    EXPECT_TRUE(project.RequestDeletePath("/proc/self/", "status", &listener, 7));
+    project.RequestDeletePath("/proc/self/", "status", &listener, 7);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(listener.calls[0].code, 403);
@@ -308,7 +308,7 @@ TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
     Write(show + "macros/3.mac", "an old and longer record");
     auto macro = std::make_shared<TestObject>(3);
     macro->record = "new";
-    EXPECT_TRUE(project.RequestStoreResource(show, macro, &listener, 1));
+    project.RequestStoreResource(show, macro, &listener, 1);
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].path, "macros/3.mac");
@@ -316,7 +316,7 @@ TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
 
     macro->newResID = 4;
     listener.calls.clear();
-    EXPECT_TRUE(project.RequestStoreResource(show, macro, &listener, 2));
+    project.RequestStoreResource(show, macro, &listener, 2);
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].code, 4);
@@ -329,7 +329,7 @@ TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
     // Renumbering to its own number keeps its only file.
     macro->newResID = 4;
     listener.calls.clear();
-    EXPECT_TRUE(project.RequestStoreResource(show, macro, &listener, 3));
+    project.RequestStoreResource(show, macro, &listener, 3);
     EXPECT_EQ(Read(show + "macros/4.mac"), "new");
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
@@ -339,11 +339,11 @@ TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
     Write(show + "macros/8.mac", "0123456789tail");
     auto cue = std::make_shared<TestObject>(8, ::Range(0, 10));
     cue->record = "ABCDEFGHIJ";
-    EXPECT_TRUE(project.RequestStoreResource(show, cue, &listener, 4));
+    project.RequestStoreResource(show, cue, &listener, 4);
     EXPECT_EQ(Read(show + "macros/8.mac"), "ABCDEFGHIJtail");
     cue->newResID = 9;
     cue->record = "abcdefghij";
-    EXPECT_TRUE(project.RequestStoreResource(show, cue, &listener, 5));
+    project.RequestStoreResource(show, cue, &listener, 5);
     EXPECT_EQ(Read(show + "macros/9.mac"), "abcdefghijtail");
     EXPECT_FALSE(QFile::exists(show + "macros/8.mac"));
 }
@@ -352,7 +352,7 @@ TEST_F(OfflineProjectFiles, LoadsAShowObjectAfterTheCallReturns)
 {
     Write(show + "macros/2.mac", "0123456789tail");
     auto cue = std::make_shared<TestObject>(2, ::Range(0, 10));
-    EXPECT_TRUE(project.RequestLoadResource(show, cue, &listener, 2));
+    project.RequestLoadResource(show, cue, &listener, 2);
     EXPECT_TRUE(listener.calls.isEmpty());
     EXPECT_TRUE(cue->record.isEmpty()) << "the object takes its bytes with its answer";
     ASSERT_TRUE(Answered(1));
@@ -390,7 +390,7 @@ TEST_F(ShowObjectsOnAController, ARenumberedObjectIsStoredBeforeItsOldFileGoes)
     auto macro = std::make_shared<TestObject>(3);
     macro->record = "new";
     macro->newResID = 5;
-    ASSERT_TRUE(device.RequestStoreResource(show, macro, &listener, 1));
+    device.RequestStoreResource(show, macro, &listener, 1);
     ASSERT_TRUE(Settled(1));
     ASSERT_EQ(listener.calls.size(), 1) << "the old file's delete is part of the one answer";
     EXPECT_EQ(listener.calls[0].code, 4);
@@ -406,7 +406,7 @@ TEST_F(ShowObjectsOnAController, ARenumberedRangedObjectMovesThenWritesItsRange)
     auto cue = std::make_shared<TestObject>(3, ::Range(0, 10));
     cue->record = "ABCDEFGHIJ";
     cue->newResID = 6;
-    ASSERT_TRUE(device.RequestStoreResource(show, cue, &listener, 1));
+    device.RequestStoreResource(show, cue, &listener, 1);
     ASSERT_TRUE(Settled(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].code, 4);
@@ -416,7 +416,7 @@ TEST_F(ShowObjectsOnAController, ARenumberedRangedObjectMovesThenWritesItsRange)
 
     listener.calls.clear();
     auto loaded = std::make_shared<TestObject>(6, ::Range(0, 10));
-    ASSERT_TRUE(device.RequestLoadResource(show, loaded, &listener, 2));
+    device.RequestLoadResource(show, loaded, &listener, 2);
     ASSERT_TRUE(Settled(1));
     EXPECT_EQ(listener.calls[0].data.value<std::shared_ptr<Resource>>(), loaded);
     EXPECT_EQ(loaded->record, "ABCDEFGHIJ") << "a controller sends the range only";
@@ -427,7 +427,7 @@ TEST_F(ShowObjectsOnAController, AFailedMoveIsReportedAndTheObjectKeepsItsNumber
     auto cue = std::make_shared<TestObject>(3, ::Range(0, 10));
     cue->record = "ABCDEFGHIJ";
     cue->newResID = 6;
-    ASSERT_TRUE(device.RequestStoreResource(show, cue, &listener, 1));
+    device.RequestStoreResource(show, cue, &listener, 1);
     ASSERT_TRUE(Settled(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error");
@@ -443,7 +443,7 @@ TEST_F(ShowObjectsOnAController, RenumberingToItsOwnNumberKeepsTheFile)
     auto macro = std::make_shared<TestObject>(3);
     macro->record = "new";
     macro->newResID = 3;
-    ASSERT_TRUE(device.RequestStoreResource(show, macro, &listener, 1));
+    device.RequestStoreResource(show, macro, &listener, 1);
     ASSERT_TRUE(Settled(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].path, "macros/3.mac");
@@ -480,7 +480,7 @@ TEST_F(StoresUnderWay, AreKeptByTheDeviceThatMadeThem)
 {
     auto first = Device();
     auto second = Device();
-    ASSERT_TRUE(first->RequestStoreResource(show, Renumbered(), &listener, 1));
+    first->RequestStoreResource(show, Renumbered(), &listener, 1);
     EXPECT_EQ(first->PendingStoreCount(), 1);
     EXPECT_EQ(second->PendingStoreCount(), 0);
     // An acknowledgement with the same ticket reaching the other device's files is no store of theirs.
@@ -498,7 +498,7 @@ TEST_F(StoresUnderWay, ADeviceDestroyedMidStoreCallsNothingAfterwardAndTheObject
         auto device = Device();
         auto object = ranged ? Renumbered(::Range(0, 10)) : Renumbered();
         const qsizetype before = silent.requests.size();
-        ASSERT_TRUE(device->RequestStoreResource(show, object, &listener, 1));
+        device->RequestStoreResource(show, object, &listener, 1);
         ASSERT_TRUE(Arrived(int(before) + 1));
         EXPECT_EQ(object->resID, 5);
         QPointer<Brevant> watched(device.get());

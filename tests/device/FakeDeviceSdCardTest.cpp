@@ -48,7 +48,7 @@ protected:
 
 TEST_F(FakeDeviceSdCard, ListsReadsWritesAndMovesShowFilesAtTheDeviceAddress)
 {
-    ASSERT_TRUE(device.GetDirectoryListingFromPath("shows/", "", &listener, 1));
+    device.GetDirectoryListingFromPath("shows/", "", &listener, 1);
     ASSERT_TRUE(waitUntil([&] { return listener.ListingEnded() && device.BusyWebDAVSockets() == 0; }));
     bool demoListed = false;
     for (const auto &c : listener.calls) {
@@ -58,20 +58,20 @@ TEST_F(FakeDeviceSdCard, ListsReadsWritesAndMovesShowFilesAtTheDeviceAddress)
     EXPECT_TRUE(demoListed);
 
     listener.calls.clear();
-    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 2));
+    device.RequestLoadFile(show, "show.cfg", &listener, 2);
     ASSERT_TRUE(Settled(1));
     ASSERT_EQ(listener.calls[0].kind, "data");
     EXPECT_EQ(listener.calls[0].data.toByteArray(), "name = \"Demo\";\n");
 
     listener.calls.clear();
-    ASSERT_TRUE(device.RequestStoreFile(show, "notes.txt", "stored", &listener, 3));
+    device.RequestStoreFile(show, "notes.txt", "stored", &listener, 3);
     ASSERT_TRUE(Settled(1));
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(server.ReadFile("shows/Demo/notes.txt"), "stored");
 
     // The destination names the device's address; the server must still take it as its own.
     listener.calls.clear();
-    ASSERT_TRUE(device.RequestMoveFile(show, "notes.txt", "moved.txt", &listener, 4));
+    device.RequestMoveFile(show, "notes.txt", "moved.txt", &listener, 4);
     ASSERT_TRUE(Settled(1));
     EXPECT_EQ(listener.calls[0].kind, "ack") << listener.calls[0].code;
     EXPECT_FALSE(server.Exists("shows/Demo/notes.txt"));
@@ -87,7 +87,7 @@ TEST_F(FakeDeviceSdCard, ListsReadsWritesAndMovesShowFilesAtTheDeviceAddress)
 
 TEST_F(FakeDeviceSdCard, CgiRequestsAreStillAnsweredFromTheScriptBesideFileRequests)
 {
-    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 1));
+    device.RequestLoadFile(show, "show.cfg", &listener, 1);
     ASSERT_EQ(device.SendKelscript("LOAD SHOW", &listener, 2), RequestSent::Sent);
     ASSERT_TRUE(Settled(2));
     QMap<QString, RecordingListener::Call> byKind;
@@ -101,7 +101,7 @@ TEST_F(FakeDeviceSdCard, CgiRequestsAreStillAnsweredFromTheScriptBesideFileReque
 
 TEST_F(FakeDeviceSdCard, AMissingFileIsTheServersOwnNotFound)
 {
-    ASSERT_TRUE(device.RequestLoadFile(show, "none.cfg", &listener, 1));
+    device.RequestLoadFile(show, "none.cfg", &listener, 1);
     ASSERT_TRUE(Settled(1));
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(listener.calls[0].code, 404);
@@ -110,7 +110,7 @@ TEST_F(FakeDeviceSdCard, AMissingFileIsTheServersOwnNotFound)
 TEST_F(FakeDeviceSdCard, AServerThatIsGoneLeavesTheRequestFailedNotHanging)
 {
     server.Stop();
-    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 1));
+    device.RequestLoadFile(show, "show.cfg", &listener, 1);
     ASSERT_TRUE(Settled(1));
     EXPECT_EQ(listener.calls[0].kind, "error");
 }
@@ -118,9 +118,9 @@ TEST_F(FakeDeviceSdCard, AServerThatIsGoneLeavesTheRequestFailedNotHanging)
 TEST_F(FakeDeviceSdCard, AFileNamedFromTheShowsRootIsJoinedWithOneSlash)
 {
     // Settings pages name their file "/show.cfg"; every request for it names one path.
-    ASSERT_TRUE(device.RequestStoreFile(show, "/show.cfg", "name = \"Stored\";\n", &listener, 1));
+    device.RequestStoreFile(show, "/show.cfg", "name = \"Stored\";\n", &listener, 1);
     ASSERT_TRUE(Settled(1));
-    ASSERT_TRUE(device.RequestLoadFile(show, "/show.cfg", &listener, 2));
+    device.RequestLoadFile(show, "/show.cfg", &listener, 2);
     ASSERT_TRUE(Settled(2));
     EXPECT_EQ(listener.calls[1].data.toByteArray(), "name = \"Stored\";\n");
     EXPECT_EQ(Methods(), (QList<QByteArray>{"PUT /sdcard/shows/Demo/show.cfg", "GET /sdcard/shows/Demo/show.cfg"}));
@@ -132,14 +132,14 @@ TEST_F(FakeDeviceSdCard, AHeldCardReadIsAnsweredOnlyOnReleaseWhileOthersPass)
 {
     server.WriteFile("shows/Demo/notes.txt", "notes");
     FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/show.cfg", "GET");
-    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 1));
+    device.RequestLoadFile(show, "show.cfg", &listener, 1);
     // The server has answered and closed: the whole reply is in the fake device's hands.
     ASSERT_TRUE(waitUntil([&] { return held.Ready() == 1; }));
     EXPECT_EQ(held.Waiting(), 1);
 
-    ASSERT_TRUE(device.RequestLoadFile(show, "notes.txt", &listener, 2));
+    device.RequestLoadFile(show, "notes.txt", &listener, 2);
     ASSERT_EQ(device.SendKelscript("LOAD SHOW", &listener, 3), RequestSent::Sent);
-    ASSERT_TRUE(device.RequestStoreFile(show, "show.cfg", "name = \"Stored\";\n", &listener, 4));
+    device.RequestStoreFile(show, "show.cfg", "name = \"Stored\";\n", &listener, 4);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 3; }));
     ASSERT_TRUE(waitUntil([&] { return device.BusyHTTPSockets() == 0 && device.BusyWebDAVSockets() == 1; }));
     QMap<qint64, RecordingListener::Call> byTicket;
@@ -164,7 +164,7 @@ TEST_F(FakeDeviceSdCard, AHeldCardReadIsAnsweredOnlyOnReleaseWhileOthersPass)
     EXPECT_EQ(fake.inFlight.value("/sdcard/shows/Demo/show.cfg"), 0);
 
     // Released, the hold lets later reads straight through.
-    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 5));
+    device.RequestLoadFile(show, "show.cfg", &listener, 5);
     ASSERT_TRUE(Settled(5));
     EXPECT_EQ(listener.calls.last().data.toByteArray(), "name = \"Stored\";\n");
 }
@@ -173,7 +173,7 @@ TEST_F(FakeDeviceSdCard, AHeldCardReadIsAnsweredOnlyOnReleaseWhileOthersPass)
 TEST_F(FakeDeviceSdCard, AHeldCardReadTheClientGaveUpOnIsNotWaiting)
 {
     FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/show.cfg");
-    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 1));
+    device.RequestLoadFile(show, "show.cfg", &listener, 1);
     ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
     // Held and never answered, the read ends on the client's time-out.
     device.SetWebDAVTimeout(1);
@@ -182,7 +182,7 @@ TEST_F(FakeDeviceSdCard, AHeldCardReadTheClientGaveUpOnIsNotWaiting)
     ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 0; }));
     held.Release();
     device.SetWebDAVTimeout(30000);
-    ASSERT_TRUE(device.RequestLoadFile(show, "show.cfg", &listener, 2));
+    device.RequestLoadFile(show, "show.cfg", &listener, 2);
     ASSERT_TRUE(Settled(2));
     ASSERT_EQ(listener.calls.size(), 2);
     EXPECT_EQ(listener.calls[1].data.toByteArray(), "name = \"Demo\";\n");

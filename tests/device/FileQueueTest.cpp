@@ -22,40 +22,43 @@ namespace {
 class ShowWindow : public ShowFileRequests {
 public:
     ShowWindow(Brevant &device, QString showPath) : mDevice(device), mShow(std::move(showPath)) {}
-    bool GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
-        return mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
+        mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
     }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    void RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {
-        return mDevice.RequestLoadResource(mShow, r, l, u);
+        mDevice.RequestLoadResource(mShow, r, l, u);
     }
-    bool RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
-        return mDevice.RequestCreateDirectory(mShow, p, l, u);
+        mDevice.RequestCreateDirectory(mShow, p, l, u);
     }
-    bool RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
-        return mDevice.RequestDeletePath(mShow, p, l, u);
+        mDevice.RequestDeletePath(mShow, p, l, u);
     }
-    bool RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
+    void RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
     {
-        return mDevice.RequestMoveFile(mShow, f, t, l, u);
+        mDevice.RequestMoveFile(mShow, f, t, l, u);
     }
-    bool RequestStoreFile(const QString &p, const QByteArray &d, QVWebDAVListener *l, const QVariant &u) override
+    void RequestStoreFile(const QString &p, const QByteArray &d, QVWebDAVListener *l, const QVariant &u) override
     {
-        return mDevice.RequestStoreFile(mShow, p, d, l, u);
+        mDevice.RequestStoreFile(mShow, p, d, l, u);
     }
-    bool RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
+    void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
                                const QVariant &u) override
     {
-        return mDevice.RequestStoreLocalFile(mShow, p, std::move(s), n, l, u);
+        mDevice.RequestStoreLocalFile(mShow, p, std::move(s), n, l, u);
     }
     QString showPath() const override { return {}; }
-    bool RequestLoadFile(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    void RequestLoadFile(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
-        return mDevice.RequestStoreResource(mShow, r, l, u);
+        mDevice.RequestLoadFile(mShow, p, l, u);
+    }
+    void RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    {
+        mDevice.RequestStoreResource(mShow, r, l, u);
     }
 
 private:
@@ -96,13 +99,6 @@ QByteArray Read(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-TEST(FileQueue, TheBaseItemDoesNothing)
-{
-    FileQueueItem item;
-    EXPECT_EQ(item.Description(), "");
-    EXPECT_FALSE(item.Execute(nullptr));
 }
 
 TEST(FileQueue, ItemsDescribeThemselvesAndCarryTheirPathsAsUserData)
@@ -168,11 +164,12 @@ TEST(FileQueue, CopyingALocalFileStoresItsBytesAndAMissingOneIsReported)
     Brevant project;
     ShowWindow window(project, show);
     RecordingListener listener;
-    EXPECT_TRUE(FileQueueItem::CopyLocalFile(empty.fileName(), "web/empty.png", &listener)->Execute(&window));
+    FileQueueItem::CopyLocalFile(empty.fileName(), "web/empty.png", &listener)->Execute(&window);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(Read(show + "web/empty.png"), "");
-    EXPECT_FALSE(FileQueueItem::CopyLocalFile(dir.path() + "/none.png", "web/none.png", &listener)->Execute(&window));
-    ASSERT_EQ(listener.calls.size(), 2);
+    FileQueueItem::CopyLocalFile(dir.path() + "/none.png", "web/none.png", &listener)->Execute(&window);
+    EXPECT_EQ(listener.calls.size(), 1) << "a failure was told inside the call";
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2; }));
     EXPECT_EQ(listener.calls[0].code, 4);
     EXPECT_EQ(listener.calls[1].kind, "error");
     EXPECT_EQ(listener.calls[1].userData, QVariant("web/none.png"));
@@ -207,8 +204,9 @@ TEST(FileQueue, ALocalFileThatCannotBeSentFailsItsStepOnceWithItsReason)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RecordingListener listener;
-        EXPECT_FALSE(FileQueueItem::CopyLocalFile(c.source, "web/pic.png", &listener)->Execute(&window));
-        QCoreApplication::processEvents();
+        FileQueueItem::CopyLocalFile(c.source, "web/pic.png", &listener)->Execute(&window);
+        EXPECT_TRUE(listener.calls.isEmpty()) << "a failure was told inside the call";
+        ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
         ASSERT_EQ(listener.calls.size(), 1);
         EXPECT_EQ(listener.calls[0].kind, "error");
         EXPECT_EQ(listener.calls[0].code, c.code);
@@ -237,7 +235,7 @@ TEST(FileQueue, ALargeLocalFileIsCopiedByteForByteAndACutShortSourceLeavesTheOld
     Brevant project;
     ShowWindow window(project, show);
     RecordingListener listener;
-    EXPECT_TRUE(FileQueueItem::CopyLocalFile(local.fileName(), "web/big.jpg", &listener)->Execute(&window));
+    FileQueueItem::CopyLocalFile(local.fileName(), "web/big.jpg", &listener)->Execute(&window);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(listener.calls[0].code, DeviceCodes::Ack::Stored);
@@ -247,7 +245,7 @@ TEST(FileQueue, ALargeLocalFileIsCopiedByteForByteAndACutShortSourceLeavesTheOld
     auto cut = std::make_unique<QBuffer>();
     cut->setData(bytes.left(1500 * 1024));
     ASSERT_TRUE(cut->open(QIODevice::ReadOnly));
-    EXPECT_TRUE(project.RequestStoreLocalFile(show, "web/big.jpg", std::move(cut), 2 * bytes.size(), &listener, 3));
+    project.RequestStoreLocalFile(show, "web/big.jpg", std::move(cut), 2 * bytes.size(), &listener, 3);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(listener.calls[0].code, TransportCodes::LocalFileUnreadable);

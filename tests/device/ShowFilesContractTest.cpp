@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <type_traits>
 #include <gtest/gtest.h>
 
 #include "RecordingListener.h"
@@ -42,7 +43,7 @@ public:
     ShowFiles &Files() { return *files; }
     QString ShowPath() const { return QStringLiteral("shows/Demo/"); }
     QString Local(const QString &path) const { return server.SdCard() + QStringLiteral("/shows/Demo/") + path; }
-    bool Idle() const { return files->Busy() == 0 && files->PendingStoreCount() == 0; }
+    bool Idle() const { return files->Busy() == 0 && files->Waiting() == 0 && files->PendingStoreCount() == 0; }
 
     WebDAVServer server;
     std::unique_ptr<Brevant> device;
@@ -107,10 +108,10 @@ protected:
     // Runs one request to its end: nothing reaches the listener before the call returns; then it has
     // its outcome (a listing its end) and the files have nothing more under way, so a second outcome
     // would be in by now.
-    void Run(const std::function<bool(ShowFiles &, QVWebDAVListener *)> &request)
+    void Run(const std::function<void(ShowFiles &, QVWebDAVListener *)> &request)
     {
         listener.calls.clear();
-        ASSERT_TRUE(request(backend.Files(), &listener)) << "the request was not taken";
+        request(backend.Files(), &listener);
         ASSERT_TRUE(listener.calls.isEmpty()) << "answered before the call returned";
         ASSERT_TRUE(waitUntil([&] { return FinalAnswers() > 0 && backend.Idle(); }));
         QCoreApplication::sendPostedEvents();
@@ -133,7 +134,7 @@ protected:
     QByteArray LoadObject(const std::shared_ptr<TestObject> &object)
     {
         Run([&](ShowFiles &files, QVWebDAVListener *l) {
-            return files.LoadResource(backend.ShowPath(), object, l, 11);
+            files.LoadResource(backend.ShowPath(), object, l, 11);
         });
         const RecordingListener::Call outcome = Outcome();
         if (outcome.kind == "error")
@@ -188,7 +189,7 @@ TYPED_TEST(ShowFilesContract, WholeReadsGiveEveryByte)
     this->Put("macros/2.mac", "macro two");
 
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.LoadFile(this->backend.ShowPath(), "audio/a b+c.bin", l, 1);
+        files.LoadFile(this->backend.ShowPath(), "audio/a b+c.bin", l, 1);
     });
     RecordingListener::Call outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "data") << "error " << outcome.code;
@@ -196,7 +197,7 @@ TYPED_TEST(ShowFilesContract, WholeReadsGiveEveryByte)
     EXPECT_EQ(outcome.data.toByteArray(), bytes);
 
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.LoadFile(this->backend.ShowPath(), "empty.cfg", l, 2);
+        files.LoadFile(this->backend.ShowPath(), "empty.cfg", l, 2);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "data");
@@ -216,7 +217,7 @@ TYPED_TEST(ShowFilesContract, StoresWriteExactlyTheBytesGiven)
     const QByteArray first = Pattern(5000, 1);
     this->Folder("cues");
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.StoreFile(this->backend.ShowPath(), "cues/1.cue", first, l, 5);
+        files.StoreFile(this->backend.ShowPath(), "cues/1.cue", first, l, 5);
     });
     RecordingListener::Call outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -227,7 +228,7 @@ TYPED_TEST(ShowFilesContract, StoresWriteExactlyTheBytesGiven)
 
     // A shorter file replaces the longer one whole: nothing of the old one is left behind it.
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.StoreFile(this->backend.ShowPath(), "cues/1.cue", QByteArray("\0ab", 3), l, 6);
+        files.StoreFile(this->backend.ShowPath(), "cues/1.cue", QByteArray("\0ab", 3), l, 6);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -240,7 +241,7 @@ TYPED_TEST(ShowFilesContract, StoresWriteExactlyTheBytesGiven)
     buffer->setData(source);
     ASSERT_TRUE(buffer->open(QIODevice::ReadOnly));
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.StoreLocalFile(this->backend.ShowPath(), "cues/2.cue", std::move(buffer), 2000, l, 7);
+        files.StoreLocalFile(this->backend.ShowPath(), "cues/2.cue", std::move(buffer), 2000, l, 7);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -255,7 +256,7 @@ TYPED_TEST(ShowFilesContract, AShowObjectIsStoredAtItsPathAndARangedOneOnlyOverI
     auto whole = std::make_shared<TestObject>(7);
     whole->record = Pattern(300, 4);
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.StoreResource(this->backend.ShowPath(), whole, l, 8);
+        files.StoreResource(this->backend.ShowPath(), whole, l, 8);
     });
     RecordingListener::Call outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -268,7 +269,7 @@ TYPED_TEST(ShowFilesContract, AShowObjectIsStoredAtItsPathAndARangedOneOnlyOverI
     auto ranged = std::make_shared<TestObject>(8, ::Range(50, 20));
     ranged->record = QByteArray(20, 'R');
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.StoreResource(this->backend.ShowPath(), ranged, l, 9);
+        files.StoreResource(this->backend.ShowPath(), ranged, l, 9);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -286,7 +287,7 @@ TYPED_TEST(ShowFilesContract, AShowObjectIsStoredAtItsPathAndARangedOneOnlyOverI
         renumbered->newResID = rangedToo ? 18 : 17;
         const QString oldPath = renumbered->Path();
         this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-            return files.StoreResource(this->backend.ShowPath(), renumbered, l, 10);
+            files.StoreResource(this->backend.ShowPath(), renumbered, l, 10);
         });
         outcome = this->Outcome();
         EXPECT_EQ(outcome.kind, "ack");
@@ -310,7 +311,7 @@ TYPED_TEST(ShowFilesContract, ListingsGiveTheFolderItsFilesWithTheirSizesAndItsF
     this->Folder("cues/sub");
     this->Put("cues/sub/deeper.cue", "not listed");
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.ListDirectory(this->backend.ShowPath(), "cues/", l, 12);
+        files.ListDirectory(this->backend.ShowPath(), "cues/", l, 12);
     });
     const auto &calls = this->listener.calls;
     ASSERT_EQ(calls.size(), 5) << "the folder, two files, the sub-folder and the end";
@@ -334,7 +335,7 @@ TYPED_TEST(ShowFilesContract, ListingsGiveTheFolderItsFilesWithTheirSizesAndItsF
 
     this->Folder("audio");
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.ListDirectory(this->backend.ShowPath(), "audio/", l, 13);
+        files.ListDirectory(this->backend.ShowPath(), "audio/", l, 13);
     });
     ASSERT_EQ(calls.size(), 2) << "an empty folder: itself and the end";
     EXPECT_EQ(calls[0].path, "audio/");
@@ -348,40 +349,40 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
     this->Put("macros/1.mac", "one");
     struct Case {
         const char *what;
-        std::function<bool(ShowFiles &, const QString &, QVWebDAVListener *)> request;
+        std::function<void(ShowFiles &, const QString &, QVWebDAVListener *)> request;
         qint64 code;
         QString path;
     };
     const QList<Case> cases = {
         {"a missing file",
-         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) { return f.LoadFile(s, "macros/2.mac", l, 1); },
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) { f.LoadFile(s, "macros/2.mac", l, 1); },
          DeviceCodes::NotFound, "macros/2.mac"},
         {"a missing show object",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
-             return f.LoadResource(s, std::make_shared<TestObject>(2, ::Range(0, 4)), l, 1);
+             f.LoadResource(s, std::make_shared<TestObject>(2, ::Range(0, 4)), l, 1);
          },
          DeviceCodes::NotFound, "macros/2.mac"},
         {"a move of a missing folder",
-         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) { return f.MoveFile(s, "nothing/", "else/", l, 1); },
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) { f.MoveFile(s, "nothing/", "else/", l, 1); },
          DeviceCodes::NotFound, "nothing/,else/"},
         {"a copy into a missing folder",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
-             return f.CopyFile(s, "macros/1.mac", "nothing/1.mac", l, 1);
+             f.CopyFile(s, "macros/1.mac", "nothing/1.mac", l, 1);
          },
          DeviceCodes::Conflict, "macros/1.mac,nothing/1.mac"},
         {"a store into a missing folder",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
-             return f.StoreFile(s, "nothing/x.cfg", "x", l, 1);
+             f.StoreFile(s, "nothing/x.cfg", "x", l, 1);
          },
          DeviceCodes::Conflict, "nothing/x.cfg"},
         {"a copy of a missing file",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
-             return f.CopyFile(s, "macros/2.mac", "macros/3.mac", l, 1);
+             f.CopyFile(s, "macros/2.mac", "macros/3.mac", l, 1);
          },
          DeviceCodes::NotFound, "macros/2.mac,macros/3.mac"},
         {"a move of a missing file",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
-             return f.MoveFile(s, "macros/2.mac", "macros/3.mac", l, 1);
+             f.MoveFile(s, "macros/2.mac", "macros/3.mac", l, 1);
          },
          DeviceCodes::NotFound, "macros/2.mac,macros/3.mac"},
         {"a local file that ends before its size",
@@ -389,13 +390,13 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
              auto source = std::make_unique<QBuffer>();
              source->setData(QByteArray(100, 'x'));
              source->open(QIODevice::ReadOnly);
-             return f.StoreLocalFile(s, "macros/4.mac", std::move(source), 5000, l, 1);
+             f.StoreLocalFile(s, "macros/4.mac", std::move(source), 5000, l, 1);
          },
          TransportCodes::LocalFileUnreadable, "macros/4.mac"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        this->Run([&](ShowFiles &files, QVWebDAVListener *l) { return c.request(files, this->backend.ShowPath(), l); });
+        this->Run([&](ShowFiles &files, QVWebDAVListener *l) { c.request(files, this->backend.ShowPath(), l); });
         const RecordingListener::Call outcome = this->Outcome();
         EXPECT_EQ(outcome.kind, "error");
         EXPECT_EQ(outcome.code, c.code);
@@ -418,7 +419,7 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
 TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
 {
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.CreateDirectory(this->backend.ShowPath(), "stations/", l, 1);
+        files.CreateDirectory(this->backend.ShowPath(), "stations/", l, 1);
     });
     RecordingListener::Call outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -427,7 +428,7 @@ TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
     EXPECT_TRUE(QFileInfo(this->backend.Local("stations")).isDir());
 
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.CreateDirectory(this->backend.ShowPath(), "stations/Front Desk/", l, 2);
+        files.CreateDirectory(this->backend.ShowPath(), "stations/Front Desk/", l, 2);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -439,7 +440,7 @@ TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
     this->Put("macros/1.mac", bytes);
     this->Put("macros/2.mac", "old two");
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.CopyFile(this->backend.ShowPath(), "macros/1.mac", "macros/2.mac", l, 3);
+        files.CopyFile(this->backend.ShowPath(), "macros/1.mac", "macros/2.mac", l, 3);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -450,7 +451,7 @@ TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
 
     this->Put("macros/3.mac", "old three");
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.MoveFile(this->backend.ShowPath(), "macros/2.mac", "macros/3.mac", l, 4);
+        files.MoveFile(this->backend.ShowPath(), "macros/2.mac", "macros/3.mac", l, 4);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -460,7 +461,7 @@ TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
     EXPECT_EQ(this->OnDisk("macros/3.mac"), bytes) << "the move replaces what was there";
 
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.DeletePath(this->backend.ShowPath(), "macros/3.mac", l, 5);
+        files.DeletePath(this->backend.ShowPath(), "macros/3.mac", l, 5);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -470,7 +471,7 @@ TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
 
     this->Put("cues/a/1.cue", "x");
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.DeletePath(this->backend.ShowPath(), "cues/", l, 6);
+        files.DeletePath(this->backend.ShowPath(), "cues/", l, 6);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -479,7 +480,7 @@ TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
 
     // What is not there is as good as deleted.
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        return files.DeletePath(this->backend.ShowPath(), "macros/3.mac", l, 7);
+        files.DeletePath(this->backend.ShowPath(), "macros/3.mac", l, 7);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -499,20 +500,29 @@ TYPED_TEST(ShowFilesContract, RequestsAskedTogetherEachEndOnceAfterTheirCalls)
     stored->record = "nine";
     ShowFiles &files = this->backend.Files();
     const QString show = this->backend.ShowPath();
-    const QList<std::function<bool(QVWebDAVListener *, int)>> requests = {
-        [&](QVWebDAVListener *l, int n) { return files.ListDirectory(show, "macros/", l, n); },
-        [&](QVWebDAVListener *l, int n) { return files.LoadFile(show, "macros/1.mac", l, n); },
-        [&](QVWebDAVListener *l, int n) { return files.LoadResource(show, object, l, n); },
-        [&](QVWebDAVListener *l, int n) { return files.StoreFile(show, "macros/2.mac", "two", l, n); },
-        [&](QVWebDAVListener *l, int n) { return files.StoreResource(show, stored, l, n); },
-        [&](QVWebDAVListener *l, int n) { return files.CreateDirectory(show, "stations/3/", l, n); },
-        [&](QVWebDAVListener *l, int n) { return files.CopyFile(show, "macros/1.mac", "macros/5.mac", l, n); },
-        [&](QVWebDAVListener *l, int n) { return files.DeletePath(show, "macros/none.mac", l, n); },
+    const QList<std::function<void(QVWebDAVListener *, int)>> requests = {
+        [&](QVWebDAVListener *l, int n) { files.ListDirectory(show, "macros/", l, n); },
+        [&](QVWebDAVListener *l, int n) { files.LoadFile(show, "macros/1.mac", l, n); },
+        [&](QVWebDAVListener *l, int n) { files.LoadResource(show, object, l, n); },
+        [&](QVWebDAVListener *l, int n) { files.StoreFile(show, "macros/2.mac", "two", l, n); },
+        [&](QVWebDAVListener *l, int n) { files.StoreResource(show, stored, l, n); },
+        [&](QVWebDAVListener *l, int n) { files.CreateDirectory(show, "stations/3/", l, n); },
+        [&](QVWebDAVListener *l, int n) { files.CopyFile(show, "macros/1.mac", "macros/5.mac", l, n); },
+        [&](QVWebDAVListener *l, int n) { files.DeletePath(show, "macros/none.mac", l, n); },
+        // More than a controller has connections: these wait for one.
+        [&](QVWebDAVListener *l, int n) { files.LoadFile(show, "macros/1.mac", l, n); },
+        [&](QVWebDAVListener *l, int n) { files.ListDirectory(show, "stations/", l, n); },
+        [&](QVWebDAVListener *l, int n) { files.StoreFile(show, "macros/6.mac", "six", l, n); },
+        [&](QVWebDAVListener *l, int n) { files.LoadFile(show, "macros/none.mac", l, n); },
     };
     this->listener.calls.clear();
     for (int n = 0; n < requests.size(); ++n) {
-        ASSERT_TRUE(requests[n](&this->listener, n)) << n;
+        requests[n](&this->listener, n);
         ASSERT_TRUE(this->listener.calls.isEmpty()) << "request " << n << " was answered before its call returned";
+    }
+    if constexpr (std::is_same_v<TypeParam, WebDAVBackend>) {
+        EXPECT_EQ(this->backend.files->Waiting(), requests.size() - kConnectionPoolSize)
+            << "the requests beyond the connections wait for one";
     }
     ASSERT_TRUE(waitUntil([&] { return this->FinalAnswers() == requests.size() && this->backend.Idle(); }));
     QCoreApplication::sendPostedEvents();
@@ -523,7 +533,7 @@ TYPED_TEST(ShowFilesContract, RequestsAskedTogetherEachEndOnceAfterTheirCalls)
             ended << c.userData.toInt();
     QList<int> sorted = ended;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, QList<int>({0, 1, 2, 3, 4, 5, 6, 7})) << "each request ends exactly once";
+    EXPECT_EQ(sorted, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})) << "each request ends exactly once";
     if (std::string(TypeParam::kName) == "Offline") {
         EXPECT_EQ(ended, sorted) << "an offline project answers in the order asked";
     }
@@ -531,7 +541,17 @@ TYPED_TEST(ShowFilesContract, RequestsAskedTogetherEachEndOnceAfterTheirCalls)
     EXPECT_EQ(this->OnDisk("macros/2.mac"), "two");
     EXPECT_EQ(this->OnDisk("macros/9.mac"), "nine");
     EXPECT_EQ(this->OnDisk("macros/5.mac"), "one");
+    EXPECT_EQ(this->OnDisk("macros/6.mac"), "six");
     EXPECT_TRUE(QFileInfo(this->backend.Local("stations/3")).isDir());
+    const auto outcomeOf = [&](int n) {
+        for (const auto &c : this->listener.calls)
+            if (c.userData.toInt() == n && (c.kind != "item" || c.path.isEmpty()))
+                return c;
+        return RecordingListener::Call();
+    };
+    EXPECT_EQ(outcomeOf(8).kind, "data") << "a request that waited for a connection is answered as any other";
+    EXPECT_EQ(outcomeOf(11).kind, "error");
+    EXPECT_EQ(outcomeOf(11).code, DeviceCodes::NotFound);
 }
 
 // A renumbered object stored under its new number whose old file stays: one answer that says so,
@@ -545,7 +565,7 @@ protected:
         object->record = "moved on";
         object->newResID = 4;
         RecordingListener listener;
-        ASSERT_TRUE(files.StoreResource(show, object, &listener, 21));
+        files.StoreResource(show, object, &listener, 21);
         ASSERT_TRUE(listener.calls.isEmpty());
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && idle(); }));
         QCoreApplication::sendPostedEvents();
@@ -576,7 +596,7 @@ protected:
             void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
         } plain;
         object->newResID = 6;
-        ASSERT_TRUE(files.StoreResource(show, object, &plain, {}));
+        files.StoreResource(show, object, &plain, {});
         ASSERT_TRUE(waitUntil([&] { return !plain.heard.isEmpty() && idle(); }));
         EXPECT_EQ(plain.heard, QStringList({QStringLiteral("ack %1 macros/6.mac").arg(DeviceCodes::Ack::Stored)}));
     }
@@ -617,7 +637,7 @@ TEST_F(OldFileKeptTest, OnAController)
     fake.ScriptDelete("/sdcard/shows/Demo/macros/", FakeDevice::Reply(QByteArray("locked"), 423));
     Brevant device(DeviceIdentity::AddedByAddress(fake.Address()));
     WebDAVShowFiles files(device);
-    idle = [&] { return files.Busy() == 0 && files.PendingStoreCount() == 0; };
+    idle = [&] { return files.Busy() == 0 && files.Waiting() == 0 && files.PendingStoreCount() == 0; };
     Check(files, QStringLiteral("shows/Demo/"), [&](const QString &path) {
         const QString local = QStringLiteral("shows/Demo/") + path;
         return server.Exists(local) ? server.ReadFile(local) : QByteArray("<missing>");

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(WebDAVAgainstApache, StoresLoadsAndListsFilesWithTheirSizesAndDates)
 {
-    ASSERT_TRUE(device->RequestCreateDirectory(show, QStringLiteral("cues/"), &listener, 7));
+    device->RequestCreateDirectory(show, QStringLiteral("cues/"), &listener, 7);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -59,7 +59,7 @@ TEST_F(WebDAVAgainstApache, StoresLoadsAndListsFilesWithTheirSizesAndDates)
 
     listener.calls.clear();
     const QByteArray record("C1\x00\x01record bytes", 16);
-    ASSERT_TRUE(device->RequestStoreFile(show, QStringLiteral("cues/1.cue"), record, &listener, QStringLiteral("u")));
+    device->RequestStoreFile(show, QStringLiteral("cues/1.cue"), record, &listener, QStringLiteral("u"));
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -68,7 +68,7 @@ TEST_F(WebDAVAgainstApache, StoresLoadsAndListsFilesWithTheirSizesAndDates)
     EXPECT_EQ(server.ReadFile("shows/Demo/cues/1.cue"), record);
 
     listener.calls.clear();
-    ASSERT_TRUE(device->RequestLoadFile(show, QStringLiteral("cues/1.cue"), &listener, {}));
+    device->RequestLoadFile(show, QStringLiteral("cues/1.cue"), &listener, {});
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "data");
@@ -77,7 +77,7 @@ TEST_F(WebDAVAgainstApache, StoresLoadsAndListsFilesWithTheirSizesAndDates)
     server.MakeFolder(QStringLiteral("shows/Demo/cues/old"));
     listener.calls.clear();
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-120);
-    ASSERT_TRUE(device->GetDirectoryListingFromPath(show, QStringLiteral("cues/"), &listener, 3));
+    device->GetDirectoryListingFromPath(show, QStringLiteral("cues/"), &listener, 3);
     Finish([&] { return listener.ListingEnded(); });
     ASSERT_EQ(listener.Count("item"), 4) << "the folder, its file and sub-folder, and the end";
     EXPECT_EQ(listener.calls[0].path, "cues/");
@@ -101,7 +101,7 @@ TEST_F(WebDAVAgainstApache, StoresLoadsAndListsFilesWithTheirSizesAndDates)
 TEST_F(WebDAVAgainstApache, PathsWithPlusAndSpaceKeepTheirCharacters)
 {
     const QString name = QStringLiteral("a+b c.cue");
-    ASSERT_TRUE(device->RequestStoreFile(show, name, "x", &listener, {}));
+    device->RequestStoreFile(show, name, "x", &listener, {});
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -109,7 +109,7 @@ TEST_F(WebDAVAgainstApache, PathsWithPlusAndSpaceKeepTheirCharacters)
     EXPECT_EQ(server.ReadFile("shows/Demo/" + name), "x");
 
     listener.calls.clear();
-    ASSERT_TRUE(device->GetDirectoryListingFromPath(show, QString(), &listener, {}));
+    device->GetDirectoryListingFromPath(show, QString(), &listener, {});
     Finish([&] { return listener.ListingEnded(); });
     QStringList paths;
     for (const auto &c : listener.calls)
@@ -120,7 +120,7 @@ TEST_F(WebDAVAgainstApache, PathsWithPlusAndSpaceKeepTheirCharacters)
 TEST_F(WebDAVAgainstApache, DeletesMovesAndCopies)
 {
     server.WriteFile("shows/Demo/a.mac", "alpha");
-    ASSERT_TRUE(device->RequestCopyFile(show, "a.mac", "b.mac", &listener, 1));
+    device->RequestCopyFile(show, "a.mac", "b.mac", &listener, 1);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -129,7 +129,7 @@ TEST_F(WebDAVAgainstApache, DeletesMovesAndCopies)
     EXPECT_EQ(server.ReadFile("shows/Demo/b.mac"), "alpha");
 
     listener.calls.clear();
-    ASSERT_TRUE(device->RequestMoveFile(show, "b.mac", "c.mac", &listener, 2));
+    device->RequestMoveFile(show, "b.mac", "c.mac", &listener, 2);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].code, 3);
@@ -138,7 +138,7 @@ TEST_F(WebDAVAgainstApache, DeletesMovesAndCopies)
     EXPECT_EQ(server.ReadFile("shows/Demo/c.mac"), "alpha");
 
     listener.calls.clear();
-    ASSERT_TRUE(device->RequestDeletePath(show, "c.mac", &listener, 3));
+    device->RequestDeletePath(show, "c.mac", &listener, 3);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].code, 2);
@@ -146,7 +146,7 @@ TEST_F(WebDAVAgainstApache, DeletesMovesAndCopies)
     EXPECT_FALSE(server.Exists("shows/Demo/c.mac"));
 
     listener.calls.clear();
-    ASSERT_TRUE(device->RequestMoveFile(show, "missing.mac", "d.mac", &listener, 4));
+    device->RequestMoveFile(show, "missing.mac", "d.mac", &listener, 4);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error");
@@ -156,7 +156,7 @@ TEST_F(WebDAVAgainstApache, DeletesMovesAndCopies)
 
 TEST_F(WebDAVAgainstApache, LoadOfAMissingFileIsA404WithItsPath)
 {
-    ASSERT_TRUE(device->RequestLoadFile(show, "nothing.cfg", &listener, 9));
+    device->RequestLoadFile(show, "nothing.cfg", &listener, 9);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error");
@@ -203,11 +203,11 @@ TEST_P(WebDAVLeftMembers, ReportTheFirstFailingMemberAsAnError)
     ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::ExeOwner));
     const QString method = GetParam().method;
     if (method == "DELETE")
-        ASSERT_TRUE(device->RequestDeletePath(show, "dir/", &listener, 6));
+        device->RequestDeletePath(show, "dir/", &listener, 6);
     else if (method == "MOVE")
-        ASSERT_TRUE(device->RequestMoveFile(show, "src.txt", "dir/", &listener, 6));
+        device->RequestMoveFile(show, "src.txt", "dir/", &listener, 6);
     else
-        ASSERT_TRUE(device->RequestCopyFile(show, "src.txt", "dir/", &listener, 6));
+        device->RequestCopyFile(show, "src.txt", "dir/", &listener, 6);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error") << "acknowledged although sub/kept.bin is still there";
@@ -220,11 +220,11 @@ TEST_P(WebDAVLeftMembers, ReportTheFirstFailingMemberAsAnError)
     ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     listener.calls.clear();
     if (method == "DELETE")
-        ASSERT_TRUE(device->RequestDeletePath(show, "dir/", &listener, 7));
+        device->RequestDeletePath(show, "dir/", &listener, 7);
     else if (method == "MOVE")
-        ASSERT_TRUE(device->RequestMoveFile(show, "src.txt", "dir/", &listener, 7));
+        device->RequestMoveFile(show, "src.txt", "dir/", &listener, 7);
     else
-        ASSERT_TRUE(device->RequestCopyFile(show, "src.txt", "dir/", &listener, 7));
+        device->RequestCopyFile(show, "src.txt", "dir/", &listener, 7);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -246,7 +246,7 @@ TEST_F(WebDAVAgainstApache, LargeFilesArriveWholeAndABodyOverTheLimitIsRefused)
         pattern[i] = char((i * 7) & 0xff);
     const QByteArray big = pattern.repeated(2048);
     server.WriteFile("shows/Demo/big.bin", big);
-    ASSERT_TRUE(device->RequestLoadFile(show, "big.bin", &listener, {}));
+    device->RequestLoadFile(show, "big.bin", &listener, {});
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }, 30000));
     ASSERT_EQ(listener.calls.size(), 1);
     ASSERT_EQ(listener.calls[0].kind, "data");
@@ -279,7 +279,7 @@ TEST_F(WebDAVAgainstApache, ALocalFileIsStoredByteForByteAndOneCutShortFailsOnce
 
     auto file = std::make_unique<QFile>(local.filePath("big.bin"));
     ASSERT_TRUE(file->open(QIODevice::ReadOnly));
-    ASSERT_TRUE(device->RequestStoreLocalFile(show, "big.bin", std::move(file), big.size(), &listener, 5));
+    device->RequestStoreLocalFile(show, "big.bin", std::move(file), big.size(), &listener, 5);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -292,7 +292,7 @@ TEST_F(WebDAVAgainstApache, ALocalFileIsStoredByteForByteAndOneCutShortFailsOnce
     auto shortSource = std::make_unique<QBuffer>();
     shortSource->setData(big.left(700 * 1024));
     ASSERT_TRUE(shortSource->open(QIODevice::ReadOnly));
-    ASSERT_TRUE(device->RequestStoreLocalFile(show, "short.bin", std::move(shortSource), big.size(), &listener, 6));
+    device->RequestStoreLocalFile(show, "short.bin", std::move(shortSource), big.size(), &listener, 6);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error");
@@ -311,7 +311,7 @@ TEST(WebDAVAuthentication, CountsRefusalsUntilTheRightPasswordIsSent)
 
     for (int attempt = 1; attempt <= 2; ++attempt) {
         listener.calls.clear();
-        ASSERT_TRUE(device->RequestLoadFile(QStringLiteral("shows/"), ".activeshow", &listener, {}));
+        device->RequestLoadFile(QStringLiteral("shows/"), ".activeshow", &listener, {});
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }));
         EXPECT_EQ(listener.calls[0].kind, "error");
         EXPECT_EQ(listener.calls[0].code, 401);
@@ -322,7 +322,7 @@ TEST(WebDAVAuthentication, CountsRefusalsUntilTheRightPasswordIsSent)
 
     device->CredentialGiven(QString::fromLatin1(QByteArray("admin:secret").toBase64()));
     listener.calls.clear();
-    ASSERT_TRUE(device->RequestLoadFile(QStringLiteral("shows/"), ".activeshow", &listener, {}));
+    device->RequestLoadFile(QStringLiteral("shows/"), ".activeshow", &listener, {});
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }));
     EXPECT_EQ(listener.calls[0].kind, "data");
     EXPECT_EQ(listener.calls[0].data.toByteArray(), "Demo");
@@ -343,7 +343,7 @@ TEST(WebDAVRequest, WritesTheRequestLineHeadersAndCredentials)
     auto device = DeviceAt(raw.Address());
     device->CredentialGiven(QStringLiteral("c2VjcmV0"));
     RecordingListener listener;
-    ASSERT_TRUE(device->RequestCreateDirectory("shows/My Demo/", "cues", &listener, {}));
+    device->RequestCreateDirectory("shows/My Demo/", "cues", &listener, {});
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
     const QList<QByteArray> lines = HeaderLines(raw.requests.value(0));
     ASSERT_FALSE(lines.isEmpty());
@@ -368,7 +368,7 @@ TEST(WebDAVRequest, OnPort80TheHostIsTheBareAddressAndPathsKeepTheirEscapes)
     raw.pieces = {"HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n"};
     auto device = DeviceAt("127.0.0.1:80");
     RecordingListener listener;
-    ASSERT_TRUE(device->RequestMoveFile("shows/Caf\u00e9/", "\u00fc.cue", "b.cue", &listener, {}));
+    device->RequestMoveFile("shows/Caf\u00e9/", "\u00fc.cue", "b.cue", &listener, {});
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
     const QByteArray request = raw.requests.value(0);
     EXPECT_TRUE(request.startsWith("MOVE /sdcard/shows/Caf%E9/%FC.cue HTTP/1.1\r\n")) << request.constData();
@@ -383,8 +383,8 @@ TEST(WebDAVRequest, ListingAndMoveCarryTheirOwnHeaders)
     raw.pieces = {"HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n"};
     auto device = DeviceAt(raw.Address());
     RecordingListener listener;
-    ASSERT_TRUE(device->GetDirectoryListingFromPath("", "cues/", &listener, {}));
-    ASSERT_TRUE(device->RequestMoveFile("shows/A/", "1.cue", "2.cue", &listener, {}));
+    device->GetDirectoryListingFromPath("", "cues/", &listener, {});
+    device->RequestMoveFile("shows/A/", "1.cue", "2.cue", &listener, {});
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2; }));
     QByteArray propfind, move;
     for (const QByteArray &r : raw.requests)
@@ -432,18 +432,16 @@ TEST_P(WebDAVReplies, EndInOneOutcomeAndFreeTheSlot)
     device->webDAVTimeoutMs = 3000;
     RecordingListener listener;
     const QString method = fault.method;
-    bool taken = false;
     if (method == "GET")
-        taken = device->RequestLoadFile("", "f.cfg", &listener, {});
+        device->RequestLoadFile("", "f.cfg", &listener, {});
     else if (method == "PROPFIND")
-        taken = device->GetDirectoryListingFromPath("", "cues/", &listener, {});
+        device->GetDirectoryListingFromPath("", "cues/", &listener, {});
     else if (method == "MOVE")
-        taken = device->RequestMoveFile("", "f.cfg", "g.cfg", &listener, {});
+        device->RequestMoveFile("", "f.cfg", "g.cfg", &listener, {});
     else if (method == "COPY")
-        taken = device->RequestCopyFile("", "f.cfg", "g.cfg", &listener, {});
+        device->RequestCopyFile("", "f.cfg", "g.cfg", &listener, {});
     else
-        taken = device->RequestDeletePath("", "f.cfg", &listener, {});
-    ASSERT_TRUE(taken);
+        device->RequestDeletePath("", "f.cfg", &listener, {});
     ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 6000));
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }, 500));
     const auto &outcome = method == "PROPFIND" && listener.calls.size() > 1 ? listener.calls.last()
@@ -612,9 +610,9 @@ TEST_P(WebDAVStores, EndInOneOutcomeAndFreeTheSlot)
             auto source = std::make_unique<QBuffer>();
             source->setData(data);
             ASSERT_TRUE(source->open(QIODevice::ReadOnly));
-            ASSERT_TRUE(device->RequestStoreLocalFile("", "f.cfg", std::move(source), data.size(), &listener, 9));
+            device->RequestStoreLocalFile("", "f.cfg", std::move(source), data.size(), &listener, 9);
         } else {
-            ASSERT_TRUE(device->RequestStoreFile("", "f.cfg", data, &listener, 9));
+            device->RequestStoreFile("", "f.cfg", data, &listener, 9);
         }
         if (c.code == TimedOut) {
             // The whole request is in and left unanswered: only now is the silence cut short.
@@ -674,7 +672,7 @@ TEST(WebDAVReplies, AChunkedBodyIsDecodedAsItArrivesWhateverTheSplits)
     raw.closeAfter = false;
     auto device = DeviceAt(raw.Address());
     RecordingListener listener;
-    ASSERT_TRUE(device->RequestLoadFile("", "big.bin", &listener, {}));
+    device->RequestLoadFile("", "big.bin", &listener, {});
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }, 20000));
     ASSERT_EQ(listener.calls[0].kind, "data");
     EXPECT_EQ(listener.calls[0].data.toByteArray().size(), body.size());
@@ -707,7 +705,7 @@ TEST(WebDAVReplies, AStatedLengthBodyIsWholeWhateverTheSplitsAndNoMore)
         raw.closeAfter = c.closesEarly || c.atOnce;
         auto device = DeviceAt(raw.Address());
         RecordingListener listener;
-        ASSERT_TRUE(device->RequestLoadFile("", "big.bin", &listener, {}));
+        device->RequestLoadFile("", "big.bin", &listener, {});
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }, 20000));
         ASSERT_EQ(listener.calls.size(), 1);
         if (c.closesEarly) {
@@ -764,7 +762,7 @@ TEST(WebDAVReplies, AListingDeliversEntriesAfterTheWholeBodyWithUTCDates)
     raw.pieceGapMs = 200;
     auto device = DeviceAt(raw.Address());
     RecordingListener listener;
-    ASSERT_TRUE(device->GetDirectoryListingFromPath("", "cues/", &listener, 5));
+    device->GetDirectoryListingFromPath("", "cues/", &listener, 5);
     ASSERT_TRUE(waitUntil([&] { return raw.requests.size() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return listener.ListingEnded(); }));
     ASSERT_EQ(listener.calls.size(), 2);
@@ -786,7 +784,7 @@ TEST(WebDAVFailures, ARefusedConnectionIsReportedAndFreesTheSlot)
     }
     auto device = DeviceAt(QStringLiteral("127.0.0.1:%1").arg(port));
     RecordingListener listener;
-    ASSERT_TRUE(device->RequestCopyFile("", "a", "b", &listener, {}));
+    device->RequestCopyFile("", "a", "b", &listener, {});
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }));
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(listener.calls[0].code, 102);
@@ -801,14 +799,16 @@ TEST(WebDAVFailures, AServerThatNeverAnswersTimesOutAndTheSlotComesBack)
     device->webDAVTimeoutMs = 150;
     RecordingListener listener;
     for (int i = 0; i < Brevant::kPoolSize; ++i)
-        ASSERT_TRUE(device->RequestLoadFile("", QString::number(i), &listener, i));
-    EXPECT_FALSE(device->RequestLoadFile("", "ninth", &listener, 8)) << "all eight slots are busy";
-    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 8 && device->BusyWebDAVSockets() == 0; }));
+        device->RequestLoadFile("", QString::number(i), &listener, i);
+    // Every connection is busy: the ninth waits for one, then times out as the others did.
+    device->RequestLoadFile("", "ninth", &listener, 8);
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 9 && device->BusyWebDAVSockets() == 0; }));
     for (const auto &c : listener.calls) {
         EXPECT_EQ(c.kind, "error");
         EXPECT_EQ(c.code, 110);
     }
-    EXPECT_TRUE(device->RequestLoadFile("", "again", &listener, 9));
+    EXPECT_EQ(listener.calls.last().userData, QVariant(8)) << "the request that waited ended last";
+    EXPECT_TRUE(waitUntil([&] { return raw.requests.size() == 9; })) << "the waiting request went";
 }
 
 TEST(WebDAVFailures, AListenerDestroyedBeforeTheReplyHearsNothing)
@@ -817,7 +817,7 @@ TEST(WebDAVFailures, AListenerDestroyedBeforeTheReplyHearsNothing)
     raw.pieces = {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n", "ok"};
     auto device = DeviceAt(raw.Address());
     auto listener = std::make_unique<RecordingListener>();
-    ASSERT_TRUE(device->RequestLoadFile("", "x", listener.get(), {}));
+    device->RequestLoadFile("", "x", listener.get(), {});
     listener.reset();
     ASSERT_TRUE(waitUntil([&] { return raw.requests.size() == 1 && device->BusyWebDAVSockets() == 0; }));
 }
@@ -828,7 +828,7 @@ TEST(WebDAVFailures, ADeviceDestroyedWithRequestsInFlightLeavesNothingBehind)
     raw.answer = false;
     auto device = DeviceAt(raw.Address());
     RecordingListener listener;
-    ASSERT_TRUE(device->RequestLoadFile("", "x", &listener, {}));
+    device->RequestLoadFile("", "x", &listener, {});
     ASSERT_TRUE(waitUntil([&] { return raw.requests.size() == 1; }));
     device.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

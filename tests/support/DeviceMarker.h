@@ -35,7 +35,6 @@ inline bool WebDAVMarkerAnswered(Brevant &device, const FakeDevice &fake, const 
         return n;
     };
     const int before = received();
-    if (!device.RequestLoadFile(QString(), file, nullptr, QVariant()))
-        return false;
+    device.RequestLoadFile(QString(), file, nullptr, QVariant());
     return waitUntil([&] { return received() > before && device.BusyWebDAVSockets() == 0; }, 15000);
 }

@@ -12,10 +12,9 @@
 class PageHostStub : public RefusingFileRequests<PageHost> {
 public:
     QVShowConfig *config() const override { return nullptr; }
-    bool RequestLoadFile(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestCopyFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
+    void RequestCopyFile(const QString &from, const QString &to, QVWebDAVListener *l, const QVariant &u) override
     {
-        return false;
+        Refuse(l, from + u',' + to, u);
     }
     void UpdateShowConfig(const QByteArray &) override {}
     void CommandFieldSetFocus() override {}

@@ -5,41 +5,59 @@
 #include <QVariant>
 #include <memory>
 
+#include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
+#include "model/Resource.h"
 
 class QVWebDAVListener;
-class Resource;
 
-// A show's file requests that no connection takes: each answers false and no listener hears a thing.
-// Requests is ShowFileRequests or an interface built on it; a test or benchmark derives from this
-// and overrides only the calls it serves.
+// A file request with nothing to carry it, told to its listener from the event loop as a window
+// whose device has gone tells it.
+inline void RefuseFileRequest(QVWebDAVListener *listener, const QString &path, const QVariant &userData)
+{
+    FailFileRequestLater(listener, RequestOutcome::NotSent(DeviceCodes::DeviceGone), path, userData);
+}
+
+// A show's file requests with nothing to carry them: each is told to its listener, from the event
+// loop, as not sent (DeviceCodes::DeviceGone). Requests is ShowFileRequests or an interface built on
+// it; a test or benchmark derives from this and overrides only the calls it serves.
 template <class Requests>
 class RefusingFileRequests : public Requests {
 public:
-    bool GetDirectoryListingFromPath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
+    void GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
-        return false;
+        Refuse(l, p, u);
     }
-    bool RequestCreateDirectory(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestDeletePath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestMoveFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
+    void RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {
-        return false;
+        Refuse(l, r ? r->Path() : QString(), u);
     }
-    bool RequestStoreFile(const QString &, const QByteArray &, QVWebDAVListener *, const QVariant &) override
+    void RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override { Refuse(l, p, u); }
+    void RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override { Refuse(l, p, u); }
+    void RequestMoveFile(const QString &from, const QString &to, QVWebDAVListener *l, const QVariant &u) override
     {
-        return false;
+        Refuse(l, from + u',' + to, u);
+    }
+    void RequestStoreFile(const QString &p, const QByteArray &, QVWebDAVListener *l, const QVariant &u) override
+    {
+        Refuse(l, p, u);
     }
     QString showPath() const override { return {}; }
-    bool RequestLoadFile(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
+    void RequestLoadFile(const QString &p, QVWebDAVListener *l, const QVariant &u) override { Refuse(l, p, u); }
+    void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
                                const QVariant &u) override
     {
-        return StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
+        StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
     }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {
-        return false;
+        Refuse(l, r ? r->Path() : QString(), u);
+    }
+
+protected:
+    static void Refuse(QVWebDAVListener *listener, const QString &path, const QVariant &userData)
+    {
+        RefuseFileRequest(listener, path, userData);
     }
 };

@@ -140,7 +140,7 @@ TEST_F(PasswordWindowTest, TheVerdictsAndTheCredentialThatFollows)
     // The device takes only the new password now: its file requests carry it.
     EXPECT_EQ(device->Identity().httpAuthCache, ChangePasswordWindow::Credential("Next1"));
     fake.Script("/sdcard/", QByteArray("x"));
-    ASSERT_TRUE(device->RequestLoadFile(QString(), "shows/Demo/show.cfg", nullptr, QVariant()));
+    device->RequestLoadFile(QString(), "shows/Demo/show.cfg", nullptr, QVariant());
     ASSERT_TRUE(waitUntil([&] {
         return std::any_of(fake.requests.begin(), fake.requests.end(),
                            [](const FakeDevice::Request &r) { return r.target.startsWith("/sdcard/"); });

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "RefusingFileRequests.h"
 #include "EditorWindowTesting.h"
 
 #include "FakeDevice.h"
@@ -27,14 +28,20 @@ public:
     bool refuseStores = false;
     bool refuseLoads = false;
     QList<QByteArray> updates;
-    bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+    void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                           const QVariant &userData) override
     {
-        return !refuseStores && EditorWindow::RequestStoreFile(path, data, listener, userData);
+        if (refuseStores)
+            RefuseFileRequest(listener, path, userData);
+        else
+            EditorWindow::RequestStoreFile(path, data, listener, userData);
     }
-    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
-        return !refuseLoads && EditorWindow::RequestLoadFile(path, listener, userData);
+        if (refuseLoads)
+            RefuseFileRequest(listener, path, userData);
+        else
+            EditorWindow::RequestLoadFile(path, listener, userData);
     }
     void UpdateShowConfig(const QByteArray &text) override
     {
@@ -170,11 +177,14 @@ TEST_F(ConfigPanelOffline, ARefusedOrFailedStoreKeepsTheEditsAndIsTold)
     EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     page->Edit(5);
     editor->refuseStores = true;
+    const QByteArray loaded = editor->config()->config->StringValue(0);
     page->ApplyChanges();
-    EXPECT_TRUE(page->touched());
-    EXPECT_TRUE(editor->updates.isEmpty());
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be stored"));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The settings file \"/show.cfg\" could not be stored.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::DeviceGone));
+    EXPECT_TRUE(page->touched()) << "the edits wait to be applied again";
+    ASSERT_FALSE(editor->updates.isEmpty());
+    EXPECT_EQ(editor->updates.last(), loaded) << "the window shows again what it had read";
 
     // The show folder has gone: the offline store fails, and its answer comes after the call.
     editor->refuseStores = false;
@@ -190,7 +200,7 @@ TEST_F(ConfigPanelOffline, ARefusedOrFailedStoreKeepsTheEditsAndIsTold)
     EXPECT_EQ(page->field, 1) << "the backup is still the text last loaded";
 }
 
-TEST_F(ConfigPanelOffline, ALoadNoConnectionTakesIsToldFromTheEventLoopAndAssertsNothing)
+TEST_F(ConfigPanelOffline, ALoadNotSentIsToldFromTheEventLoopAndAssertsNothing)
 {
     editor->refuseLoads = true;
     page->NotifyPanelDidBecomeActive();
@@ -199,7 +209,7 @@ TEST_F(ConfigPanelOffline, ALoadNoConnectionTakesIsToldFromTheEventLoopAndAssert
     EXPECT_FALSE(page->config);
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The settings file \"/show.cfg\" could not be read.");
-    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::NotStarted));
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::DeviceGone));
 }
 
 TEST_F(ConfigPanelOffline, EveryActivationRequestsTheFileAgain)

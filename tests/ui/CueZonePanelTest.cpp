@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "RefusingFileRequests.h"
 #include "CueTabTesting.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
@@ -13,6 +14,7 @@
 #include "controls/SuperTextField.h"
 #include "core/StringConversions.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "panels/CueZonePanel.h"
 
 namespace {
@@ -22,17 +24,17 @@ class ZoneTabHost : public CueTabTesting::HostWindow {
 public:
     using HostWindow::HostWindow;
 
-    bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+    void RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                              const QVariant &) override
     {
         loads.append({resource, listener});
-        return true;
     }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                              const QVariant &) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+                              const QVariant &userData) override
     {
         stores.append({resource->Path(), resource->StringValue(), listener});
-        return takeStores;
+        if (!takeStores)
+            RefuseFileRequest(listener, resource->Path(), userData);
     }
     void MarkZoneDirty(const QString &zoneName) override { dirtyZones.append(zoneName); }
 
@@ -229,11 +231,11 @@ TEST_F(CueZonePanelTest, ARefusedOrFailedStoreKeepsTheEditsPendingAndIsTold)
     Type("9");
     host.takeStores = false;
     tab->DoApply();
+    ASSERT_TRUE(waitUntil([] { return !ScriptedUi::Instance().messages.isEmpty(); }));
     EXPECT_TRUE(tab->touched()) << "nothing reached the device";
     EXPECT_EQ(LastOverride(), std::make_pair(true, false));
-    EXPECT_EQ(updates.size(), 0);
-    ASSERT_TRUE(waitUntil([] { return !ScriptedUi::Instance().messages.isEmpty(); }));
-    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("Stage"));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The settings of the zone \"Stage\" could not be stored.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::DeviceGone));
 
     host.takeStores = true;
     tab->DoApply();

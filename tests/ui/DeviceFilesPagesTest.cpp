@@ -22,10 +22,10 @@ class ListingCountingWindow : public EditorWindow {
 public:
     using EditorWindow::EditorWindow;
     int listings = 0;
-    bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
         ++listings;
-        return EditorWindow::GetDirectoryListingFromPath(path, listener, userData);
+        EditorWindow::GetDirectoryListingFromPath(path, listener, userData);
     }
 };
 

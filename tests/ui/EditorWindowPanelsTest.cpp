@@ -316,7 +316,7 @@ TEST_F(EditorWindowPanelsTest, AStackMadeAnewAfterItsDeletionGetsAFreshPage)
 
     // As the cue list deletes the stack it shows: the window hears the acknowledgement.
     window->SelectItemByName("Main", "Cues");
-    ASSERT_TRUE(window->RequestDeletePath("cues/Main/", window, {}));
+    window->RequestDeletePath("cues/Main/", window, {});
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues").isEmpty(); }));
     EXPECT_EQ(window->EditorPanel()->CurrentPanel(), nullptr);
     EXPECT_FALSE(window->HasCacheEntry("Cues/main"));

@@ -125,7 +125,7 @@ TEST_F(EditorWindowStacksTest, ADeletedZoneGoesAtTheAcknowledgement)
 {
     Project project({"cues/Main/", "presets/Stage/", "presets/Back/"});
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
-    ASSERT_TRUE(window->RequestDeletePath("presets/Stage/", window, {}));
+    window->RequestDeletePath("presets/Stage/", window, {});
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Back"}); }));
     EXPECT_EQ(window->zoneList(), QStringList({"Back"}));
     EXPECT_FALSE(QFileInfo::exists(project.dir.filePath("presets/Stage")));

@@ -343,8 +343,8 @@ TEST_F(FileBrowserTest, AListingSortedOnceIsInTheOrderOfSortingAfterEveryEntry)
     ASSERT_TRUE(browser->Expand("loops"));
 
     EntryRecorder root, loops;
-    ASSERT_TRUE(device->GetDirectoryListingFromPath(show, "audio/", &root, {}));
-    ASSERT_TRUE(device->GetDirectoryListingFromPath(show, "audio/loops/", &loops, {}));
+    device->GetDirectoryListingFromPath(show, "audio/", &root, {});
+    device->GetDirectoryListingFromPath(show, "audio/loops/", &loops, {});
     ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
     QVFileBrowserListBox oneByOne;
     oneByOne.path = "audio/";

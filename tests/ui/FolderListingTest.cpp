@@ -140,7 +140,7 @@ TEST_P(FolderListingLoads, EachChangedRowIsLoadedAloneAndTheEndIsToldOnce)
     const QStringList names = {"One", "Two", "Three", "Four", "Five"};
     for (int i = 0; i < names.size(); ++i)
         ASSERT_NO_FATAL_FAILURE(Write(QString::number(i + 1) + ".macro", FolderListingMacro(names[i])));
-    EXPECT_TRUE(listing.List("macros/"));
+    listing.List("macros/");
     ASSERT_TRUE(waitUntil([&] { return host->loaded.size() == names.size() && host->loading.endsWith("F"); }));
     EXPECT_EQ(host->ended, 1);
     EXPECT_TRUE(host->failures.isEmpty());
@@ -167,7 +167,7 @@ TEST_P(FolderListingLoads, AnObjectThatCannotBeReadIsMarkedReadAndTheOthersStill
     ASSERT_NO_FATAL_FAILURE(Write("2.macro", FolderListingMacro("Two")));
     ASSERT_NO_FATAL_FAILURE(Write("3.macro", FolderListingMacro("Three")));
     host->loadAtEnd = false;
-    EXPECT_TRUE(listing.List("macros/"));
+    listing.List("macros/");
     ASSERT_TRUE(waitUntil([&] { return host->ended == 1; }));
     ASSERT_TRUE(QFile::remove(folder + "2.macro"));
     EXPECT_TRUE(listing.LoadNextDirtyRow(nullptr));
@@ -201,7 +201,7 @@ TEST_P(FolderListingLoads, AReadOvertakenByAStoredEditLeavesTheEditAndReadsAgain
 {
     ASSERT_NO_FATAL_FAILURE(Write("1.macro", FolderListingMacro("One")));
     host->loadAtEnd = false;
-    EXPECT_TRUE(listing.List("macros/"));
+    listing.List("macros/");
     ASSERT_TRUE(waitUntil([&] { return host->ended == 1 && host->rows.size() == 1; }));
     const QVResourceListRowDataPtr row = host->rows[0];
     const std::shared_ptr<Resource> object = row->res;
@@ -301,7 +301,7 @@ TEST_F(FolderListingFailures, EveryWayAListingFailsEndsInOneFailureAndOneMessage
         owner->requests.clear();
         fake.Script("/sdcard/shows/Demo/macros/", c.reply);
         listing.createMissingFolder = c.createMissingFolder;
-        EXPECT_TRUE(listing.List("macros/"));
+        listing.List("macros/");
         ASSERT_TRUE(Told());
         EXPECT_EQ(host->failures, QStringList{QString::number(c.code) + " macros/"});
         EXPECT_EQ(host->ended, 0);
@@ -312,27 +312,29 @@ TEST_F(FolderListingFailures, EveryWayAListingFailsEndsInOneFailureAndOneMessage
     }
 }
 
-TEST_F(FolderListingFailures, AListingNoConnectionTakesFailsBeforeTheCallReturns)
+TEST_F(FolderListingFailures, AListingNothingCarriesFailsOnceAfterTheCallReturns)
 {
     owner->refuse = {"list"};
-    EXPECT_FALSE(listing.List("macros/", 7));
-    EXPECT_EQ(host->failures, QStringList{QString::number(DeviceCodes::NotStarted) + " macros/"});
-    EXPECT_EQ(listing.ListingsUnderWay(), 0);
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "not inside the call";
+    listing.List("macros/", 7);
+    EXPECT_TRUE(host->failures.isEmpty()) << "failed inside the call";
     ASSERT_TRUE(Told());
-    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be listed"));
+    EXPECT_EQ(host->failures, QStringList{QString::number(DeviceCodes::DeviceGone) + " macros/"});
+    EXPECT_EQ(listing.ListingsUnderWay(), 0);
+    const platform::MessageDialog &told = ScriptedUi::Instance().messages.last();
+    EXPECT_EQ(told.message, "The folder \"macros/\" could not be listed.");
+    EXPECT_EQ(told.explanation, "The device has been removed, so the request was not sent.");
 
-    // A missing folder whose creation is not taken fails the same way, once.
+    // A missing folder whose creation nothing carries fails the same way, once.
     ScriptedUi::Instance().Reset();
     host->failures.clear();
     owner->refuse = {"mkdir"};
     listing.createMissingFolder = true;
-    EXPECT_TRUE(listing.List("macros/"));
+    listing.List("macros/");
     ASSERT_TRUE(Told());
-    EXPECT_EQ(host->failures, QStringList{QString::number(DeviceCodes::NotStarted) + " macros/"});
+    EXPECT_EQ(host->failures, QStringList{QString::number(DeviceCodes::DeviceGone) + " macros/"});
 }
 
-TEST_F(FolderListingFailures, ALoadNoConnectionTakesLeavesItsRowDirtyAndStopsTheLoading)
+TEST_F(FolderListingFailures, ALoadNothingCarriesLeavesItsRowDirtyAndStopsTheLoading)
 {
     fake.Script("/sdcard/shows/Demo/macros/", FakeDevice::Reply("gone", 404));
     auto record = std::make_shared<QVResourceListRowData>();
@@ -343,9 +345,11 @@ TEST_F(FolderListingFailures, ALoadNoConnectionTakesLeavesItsRowDirtyAndStopsThe
     record->loading = true;
     host->rows = {record};
     owner->refuse = {"load"};
-    EXPECT_FALSE(listing.LoadNextDirtyRow(nullptr));
+    EXPECT_TRUE(listing.LoadNextDirtyRow(nullptr));
+    EXPECT_TRUE(host->failedLoads.isEmpty()) << "failed inside the call";
+    ASSERT_TRUE(waitUntil([&] { return host->loading.endsWith("F"); }));
     EXPECT_EQ(host->loading, QStringList({"T", "F"}));
-    EXPECT_EQ(host->failedLoads, QStringList{"4:" + QString::number(DeviceCodes::NotStarted)});
+    EXPECT_EQ(host->failedLoads, QStringList{"4:" + QString::number(DeviceCodes::DeviceGone)});
     EXPECT_TRUE(record->dirty) << "asked for again by the next load";
     ASSERT_TRUE(Told());
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "\"macros/4.macro\" could not be read.");
@@ -370,7 +374,7 @@ TEST(FolderListingCreates, AMissingFolderIsMadeAndListedAgainOnce)
     FolderListing listing;
     MacroRowsHost host(listing, owner);
     listing.createMissingFolder = true;
-    EXPECT_TRUE(listing.List("macros/"));
+    listing.List("macros/");
     ASSERT_TRUE(waitUntil([&] { return host.ended == 1; }));
     EXPECT_EQ(owner.requests, QStringList({"list macros/", "mkdir macros/", "list macros/"}));
     EXPECT_TRUE(server.Exists("shows/Demo/macros"));
@@ -425,13 +429,14 @@ protected:
 using FolderListingThreeLists = testing::Types<QVResourceListBox, QVStationMenu, QVPageMenu>;
 TYPED_TEST_SUITE(ListsWithoutAConnection, FolderListingThreeLists);
 
-TYPED_TEST(ListsWithoutAConnection, AListingNotTakenStopsLoadingAndIsToldOnce)
+TYPED_TEST(ListsWithoutAConnection, AListingNotSentStopsLoadingAndIsToldOnce)
 {
     this->owner->refuse = {"list"};
     QSignalSpy loading(&this->list, &TypeParam::Loading);
     QSignalSpy updated(&this->list, &TypeParam::DirectoryUpdated);
     this->list.RefreshListing(-1);
-    ASSERT_EQ(loading.size(), 2);
+    EXPECT_EQ(loading.size(), 1) << "the failure came inside the call";
+    ASSERT_TRUE(waitUntil([&] { return loading.size() == 2; }));
     EXPECT_TRUE(loading[0].at(0).toBool());
     EXPECT_FALSE(loading[1].at(0).toBool()) << "no listing is under way";
     EXPECT_EQ(updated.size(), 0) << "rows are not swept by a listing that never ran";
@@ -442,18 +447,20 @@ TYPED_TEST(ListsWithoutAConnection, AListingNotTakenStopsLoadingAndIsToldOnce)
     ASSERT_TRUE(waitUntil([&] { return loading.size() == 2 && ScriptedUi::Instance().CountOf("message") == 1; }));
 }
 
-TYPED_TEST(ListsWithoutAConnection, ALoadNotTakenStopsLoadingAndKeepsTheRowDirty)
+TYPED_TEST(ListsWithoutAConnection, ALoadNotSentStopsLoadingAndKeepsTheRowDirty)
 {
     FolderListingListKind<TypeParam>::AddDirtyRow(this->list);
     this->owner->refuse = {"load"};
     QSignalSpy loading(&this->list, &TypeParam::Loading);
-    EXPECT_FALSE(this->list.RequestNextDirtyRow(nullptr));
-    ASSERT_EQ(loading.size(), 2);
+    EXPECT_TRUE(this->list.RequestNextDirtyRow(nullptr)) << "a read went";
+    EXPECT_EQ(loading.size(), 1) << "the failure came inside the call";
+    ASSERT_TRUE(waitUntil([&] { return loading.size() == 2; }));
     EXPECT_FALSE(loading.last().at(0).toBool());
     EXPECT_EQ(this->owner->Count("load "), 1);
     EXPECT_TRUE(this->list.rowData(this->list.RowWithID(4, QString(), 0))->dirty);
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be read"));
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::DeviceGone));
 }
 
 TYPED_TEST(ListsWithoutAConnection, AListingTheDeviceRefusesKeepsTheRowsAndIsToldOnce)

@@ -75,13 +75,12 @@ private:
 class LayoutFiles : public QObject, public RefusingFileRequests<ShowFileRequests> {
 public:
     QMap<QString, QByteArray> files;
-    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
         if (files.contains(path))
             listener->FILE_ReceiveObjectData(files.value(path), userData);
         else
             listener->FILE_ReceiveError(404, path, userData);
-        return true;
     }
 };
 
@@ -110,16 +109,17 @@ private:
 // A window whose stores the test answers itself.
 class LayoutStoreHost : public PageHostStub {
 public:
-    bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+    void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                           const QVariant &userData) override
     {
-        if (refuse)
-            return false;
+        if (refuse) {
+            RefuseFileRequest(listener, path, userData);
+            return;
+        }
         stores << path;
         storedData = data;
         storeListener = listener;
         storeUserData = userData;
-        return true;
     }
 
     bool refuse = false;

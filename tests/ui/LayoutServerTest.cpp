@@ -35,18 +35,17 @@ public:
     ListenerPointer<QVWebDAVListener> held;
     QString heldPath;
 
-    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
         asked << path;
-        if (refuse)
-            return false;
-        if (hold) {
+        if (refuse) {
+            RefuseFileRequest(listener, path, userData);
+        } else if (hold) {
             held = listener;
             heldPath = path;
-            return true;
+        } else {
+            Answer(listener, path, userData);
         }
-        Answer(listener, path, userData);
-        return true;
     }
     void Answer(QVWebDAVListener *listener, const QString &path, const QVariant &userData = {})
     {
@@ -315,9 +314,9 @@ TEST_F(LayoutServerTest, TheDeviceIsAskedOnlyForTheCheckedName)
     // The editor window of a show on a device, which builds the device's request itself.
     struct DeviceFiles : RefusingFileRequests<ShowFileRequests> {
         std::shared_ptr<Brevant> device;
-        bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+        void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
         {
-            return device->RequestLoadFile("shows/Demo/", path, listener, userData);
+            device->RequestLoadFile("shows/Demo/", path, listener, userData);
         }
     };
     FakeDevice fake;
@@ -405,11 +404,12 @@ TEST_F(LayoutServerTest, LayoutFilesComeThroughTheEditorWindow)
     EXPECT_TRUE(client.WaitClosed());
     RawClient next(port);
 
+    // A read nothing carries fails as a failed read does.
     window.refuse = true;
     next.Send(RawClient::Get("/1.layout", port));
     reply = next.Next();
     EXPECT_EQ(reply.status, 404);
-    EXPECT_EQ(reply.body, "Error 404. Could not load layout file '1.layout'.");
+    EXPECT_EQ(reply.body, "Error 404. Receive Error");
     EXPECT_EQ(next.socket.state(), QAbstractSocket::ConnectedState);
 }
 

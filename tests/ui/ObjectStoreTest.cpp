@@ -82,13 +82,12 @@ TEST_F(ObjectStoreTest, AStoreThatIsNotAppliedLeavesItsRowUnstoredAndIsToldOnce)
         bool offline;
         FakeDevice::Reply reply;
         bool refuse;
-        bool taken;
         qint64 code;
     } cases[] = {
-        {"no connection takes it", false, FakeDevice::Reply("OK"), true, false, DeviceCodes::NotStarted},
-        {"the device refuses it", false, FakeDevice::Reply("no", 403), false, true, 403},
-        {"the device fails", false, FakeDevice::Reply("boom", 500), false, true, 500},
-        {"the project folder cannot take it", true, FakeDevice::Reply(), false, true, DeviceCodes::Forbidden},
+        {"nothing carries it", false, FakeDevice::Reply("OK"), true, DeviceCodes::DeviceGone},
+        {"the device refuses it", false, FakeDevice::Reply("no", 403), false, 403},
+        {"the device fails", false, FakeDevice::Reply("boom", 500), false, 500},
+        {"the project folder cannot take it", true, FakeDevice::Reply(), false, DeviceCodes::Forbidden},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -106,7 +105,8 @@ TEST_F(ObjectStoreTest, AStoreThatIsNotAppliedLeavesItsRowUnstoredAndIsToldOnce)
         if (c.refuse)
             owner.refuse = {"store"};
         QPointer<ObjectStore> store = MakeObservedStore(owner, &panel, record, out);
-        EXPECT_EQ(store->StoreResource(res), c.taken);
+        store->StoreResource(res);
+        EXPECT_TRUE(out.failed.isEmpty()) << "failed inside the call";
         ASSERT_TRUE(waitUntil([&] { return store.isNull() && controller.BusyWebDAVSockets() == 0; }));
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
         EXPECT_TRUE(record->unstored);
@@ -131,7 +131,7 @@ TEST_F(ObjectStoreTest, AnAppliedStoreClearsTheMarkAndRunsItsFollowUp)
         fake.Script("/sdcard/shows/Demo/macros/", FakeDevice::Reply("", 201));
         ProbeOwner owner(offline ? project : controller, offline ? show : QString("shows/Demo/"));
         QPointer<ObjectStore> store = MakeObservedStore(owner, &panel, record, out);
-        EXPECT_TRUE(store->StoreResource(res));
+        store->StoreResource(res);
         EXPECT_TRUE(record->unstored || offline) << "unstored until the device says so";
         ASSERT_TRUE(waitUntil([&] { return store.isNull(); }));
         EXPECT_FALSE(record->unstored);
@@ -171,7 +171,7 @@ TEST_F(ObjectStoreTest, ARenumberedObjectWhoseOldFileStaysIsToldOnce)
         ProbeOwner owner(controller, QString("shows/Demo/"));
         QPointer<ObjectStore> store = MakeObservedStore(owner, &panel, record, out);
         const int sent = int(fake.Targets().size());
-        EXPECT_TRUE(store->StoreResource(res));
+        store->StoreResource(res);
         // The store lasts until the old file's answer is in.
         ASSERT_TRUE(waitUntil([&] { return store.isNull() && controller.BusyWebDAVSockets() == 0; }));
         EXPECT_EQ(fake.Targets().mid(sent),
@@ -205,7 +205,7 @@ TEST_F(ObjectStoreTest, APanelThatClosedLosesOnlyItsOwnUpdates)
         ProbeOwner owner(controller, "shows/Demo/");
         auto *closing = new QObject;
         QPointer<ObjectStore> store = MakeObservedStore(owner, closing, record, out);
-        EXPECT_TRUE(store->StoreResource(res));
+        store->StoreResource(res);
         delete closing;
         held.Release();
         ASSERT_TRUE(waitUntil([&] { return store.isNull() && controller.BusyWebDAVSockets() == 0; }));
@@ -319,7 +319,7 @@ TEST_F(SendReloadTest, AStoreSendsItsReloadOnlyOnceStored)
         qsizetype requestsAtFollowUp = -1;
         store->followUp = [&] { requestsAtFollowUp = fake.requests.size(); };
         store->ReloadWith(&controller, "LOAD TIMERS");
-        EXPECT_TRUE(store->StoreResource(res));
+        store->StoreResource(res);
         ASSERT_TRUE(waitUntil([&] { return store.isNull(); }));
         ASSERT_TRUE(AllAnswered());
         const QList<QByteArray> targets = fake.Targets();

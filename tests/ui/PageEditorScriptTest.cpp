@@ -19,13 +19,12 @@ namespace {
 class PageEditorFiles : public QObject, public RefusingFileRequests<ShowFileRequests> {
 public:
     QMap<QString, QByteArray> files;
-    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
         if (files.contains(path))
             listener->FILE_ReceiveObjectData(files.value(path), userData);
         else
             listener->FILE_ReceiveError(404, path, userData);
-        return true;
     }
 };
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "RefusingFileRequests.h"
 #include "ScriptedUi.h"
 #include "device/QVWebDAVListener.h"
 #include "model/MacroResource.h"
@@ -67,16 +68,22 @@ protected:
     std::vector<int> applied;
     QVWebDAVListener *asked = nullptr;
     std::shared_ptr<Resource> askedFor;
+    // Reads that wait for the test's answer.
+    struct HeldReads : RefusingFileRequests<ShowFileRequests> {
+        explicit HeldReads(RecordListControllerTest *owner) : test(owner) {}
+        RecordListControllerTest *test;
+        void RequestLoadResource(const std::shared_ptr<Resource> &res, QVWebDAVListener *listener,
+                                 const QVariant &) override
+        {
+            test->askedFor = res;
+            test->asked = listener;
+        }
+    } reads{this};
     RecordListController *records = new RecordListController(
         &page, list,
         {.touched = [this] { return touched; },
          .apply = [this](int row) { applied.push_back(row); },
-         .load =
-             [this](const std::shared_ptr<Resource> &res, QVWebDAVListener *listener) {
-                 askedFor = res;
-                 asked = listener;
-                 return true;
-             },
+         .files = [this]() -> ShowFileRequests * { return &reads; },
          .device = [] { return nullptr; }});
     std::function<bool(const QVResourceListRowDataPtr &)> shownEdited;
     std::optional<RecordListController::ReadTaken> taken;

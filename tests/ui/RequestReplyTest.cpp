@@ -77,8 +77,8 @@ TEST_F(RequestReplyTest, TwoRequestsOfOnePageAnsweredInTheOppositeOrderEachReach
     FakeDevice::Held deletion = fake.Hold("/sdcard/shows/Demo/b.macro");
     QPointer<RequestReply> load = Observed(&page, "load", heard);
     QPointer<RequestReply> remove = Observed(&page, "delete", heard);
-    ASSERT_TRUE(load->Taken(controller.RequestLoadFile("shows/Demo/", "a.macro", load, QVariant()), "a.macro"));
-    ASSERT_TRUE(remove->Taken(controller.RequestDeletePath("shows/Demo/", "b.macro", remove, QVariant()), "b.macro"));
+    controller.RequestLoadFile("shows/Demo/", "a.macro", load, QVariant());
+    controller.RequestDeletePath("shows/Demo/", "b.macro", remove, QVariant());
     ASSERT_TRUE(waitUntil([&] { return read.Waiting() == 1 && deletion.Waiting() == 1; }));
 
     deletion.Release();
@@ -95,7 +95,7 @@ TEST_F(RequestReplyTest, AListingReachesItsHandlersToItsEndAndAFailureOnlyItsOwn
 {
     fake.Script("/sdcard/shows/Demo/gone.macro", FakeDevice::Reply("Forbidden", 403));
     QPointer<RequestReply> load = Observed(&page, "load", heard);
-    ASSERT_TRUE(load->Taken(controller.RequestLoadFile("shows/Demo/", "gone.macro", load, QVariant()), "gone.macro"));
+    controller.RequestLoadFile("shows/Demo/", "gone.macro", load, QVariant());
     ASSERT_TRUE(waitUntil([&] { return !heard.events.isEmpty() && Idle(); }));
     ASSERT_EQ(heard.events.size(), 1);
     EXPECT_TRUE(heard.events.first().startsWith("load failed 403")) << heard.events.first().toStdString();
@@ -145,21 +145,22 @@ TEST_F(RequestReplyTest, AnAnswerAfterThePageClosedReachesNobodyAndAFailureIsLog
     }
 }
 
-TEST_F(RequestReplyTest, ARequestNoConnectionTookEndsOnce)
+TEST_F(RequestReplyTest, ARequestNothingCarriesEndsOnceAfterTheCall)
 {
-    // A file request: its failure handler hears it, with the path asked for.
+    // A file request with no window to carry it: its failure handler hears it from the event loop,
+    // with the path asked for.
     QPointer<RequestReply> load = Observed(&page, "load", heard);
-    EXPECT_FALSE(load->Taken(false, "a.macro"));
-    EXPECT_EQ(heard.events, QStringList({"load failed " + QString::number(DeviceCodes::NotStarted) + " a.macro"}));
+    load->NotSent("a.macro");
+    EXPECT_TRUE(heard.events.isEmpty()) << "told inside the call";
+    ASSERT_TRUE(waitUntil([&] { return !heard.events.isEmpty(); }));
+    EXPECT_EQ(heard.events, QStringList({"load failed " + QString::number(DeviceCodes::DeviceGone) + " a.macro"}));
     // An HTTP request not sent ends without a word: its caller handles it.
     heard.events.clear();
     QPointer<RequestReply> command = Observed(&page, "command", heard);
     EXPECT_EQ(command->Sent(RequestSent::NotSent), RequestSent::NotSent);
-    QPointer<RequestReply> dropped = Observed(&page, "dropped", heard);
-    EXPECT_FALSE(dropped->TakenOrDropped(false));
     EXPECT_TRUE(heard.events.isEmpty());
     DeleteLaterNow();
-    EXPECT_TRUE(load.isNull() && command.isNull() && dropped.isNull());
+    EXPECT_TRUE(load.isNull() && command.isNull());
 }
 
 } // namespace

@@ -230,7 +230,7 @@ TEST_F(ResourceListEdit, PastingAFreeNumberStoresItWithoutAQuestion)
     EXPECT_EQ(pasted->resCopy->StringValue(), pasted->res->StringValue());
 }
 
-TEST_F(ResourceListEdit, APasteNoConnectionTakesKeepsItsRowUnstoredAndIsToldOnce)
+TEST_F(ResourceListEdit, APasteNotSentKeepsItsRowUnstoredAndIsToldOnce)
 {
     AddLoaded(MakeTimer(3));
     PutOnClipboard({MakeTimer(5, "Noon")});
@@ -243,7 +243,7 @@ TEST_F(ResourceListEdit, APasteNoConnectionTakesKeepsItsRowUnstoredAndIsToldOnce
     EXPECT_FALSE(QFile::exists(show + "timers/5.timer"));
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
     EXPECT_EQ(ui.LastMessage(), "Timer 5 could not be stored.");
-    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::NotStarted));
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::DeviceGone));
 
     // A listing that does not find its file neither removes the row nor reads over its object.
     owner->refuse.clear();

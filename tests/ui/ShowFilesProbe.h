@@ -23,57 +23,57 @@ public:
     int mostLoadsInFlight = 0;
 
     QString showPath() const override { return mShowPath; }
-    bool GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
+    void GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                      const QVariant &userData) override
     {
         log << "list " + path;
-        return mDevice->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
+        mDevice->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
     }
-    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
         log << "read " + path;
-        return mDevice->RequestLoadFile(mShowPath, path, listener, userData);
+        mDevice->RequestLoadFile(mShowPath, path, listener, userData);
     }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+    void RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                              const QVariant &userData) override
     {
         log << "load " + resource->Path();
         mostLoadsInFlight = std::max(mostLoadsInFlight, ++loadsInFlight);
-        return mDevice->RequestLoadResource(mShowPath, resource, listener, userData);
+        mDevice->RequestLoadResource(mShowPath, resource, listener, userData);
     }
-    bool RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
         log << "mkdir " + path;
-        return mDevice->RequestCreateDirectory(mShowPath, path, listener, userData);
+        mDevice->RequestCreateDirectory(mShowPath, path, listener, userData);
     }
-    bool RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
         log << "delete " + path;
-        return mDevice->RequestDeletePath(mShowPath, path, listener, userData);
+        mDevice->RequestDeletePath(mShowPath, path, listener, userData);
     }
-    bool RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
+    void RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
                          const QVariant &userData) override
     {
         log << "move " + fromPath;
-        return mDevice->RequestMoveFile(mShowPath, fromPath, toPath, listener, userData);
+        mDevice->RequestMoveFile(mShowPath, fromPath, toPath, listener, userData);
     }
-    bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+    void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                           const QVariant &userData) override
     {
         log << "store " + path;
-        return mDevice->RequestStoreFile(mShowPath, path, data, listener, userData);
+        mDevice->RequestStoreFile(mShowPath, path, data, listener, userData);
     }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
+    void RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                               const QVariant &userData) override
     {
         log << "store " + resource->Path();
-        return mDevice->RequestStoreResource(mShowPath, resource, listener, userData);
+        mDevice->RequestStoreResource(mShowPath, resource, listener, userData);
     }
 
-    bool RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
+    void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
                                const QVariant &u) override
     {
-        return StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
+        StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
     }
 
 private:

@@ -145,7 +145,7 @@ TEST(ShowListingRefusals, ARefusedActiveShowIsWrittenOncePerExpansion)
     };
     ASSERT_TRUE(waitUntil([&] { return activeShowRequests() >= 2 && device->BusyWebDAVSockets() == 0; }));
     // Any further write would follow at once; a marker request shows the queue has drained.
-    ASSERT_TRUE(device->RequestLoadFile("shows/", "marker", nullptr, QVariant()));
+    device->RequestLoadFile("shows/", "marker", nullptr, QVariant());
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/sdcard/shows/marker"); }));
     EXPECT_EQ(activeShowRequests(), 2) << "one read, one write";
     EXPECT_EQ(list.ListCount(), 1);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
+#include "RefusingFileRequests.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
 #include "TestShow.h"
@@ -55,7 +56,7 @@ public:
 };
 
 // A window whose requests wait until the test answers them.
-class HeldRequests : public ShowFileRequests {
+class HeldRequests : public RefusingFileRequests<ShowFileRequests> {
 public:
     struct Sent {
         QString what;
@@ -66,38 +67,38 @@ public:
     QList<Sent> sent;
     bool refuse = false;
 
-    bool GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
-        return Take("list", p, l, u);
+        Take("list", p, l, u);
     }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    void RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {
-        return Take("load", r->Path(), l, u);
+        Take("load", r->Path(), l, u);
     }
-    bool RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
-        return Take("mkdir", p, l, u);
+        Take("mkdir", p, l, u);
     }
-    bool RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
-        return Take("delete", p, l, u);
+        Take("delete", p, l, u);
     }
-    bool RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
+    void RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
     {
-        return Take("move", f + u'>' + t, l, u);
+        Take("move", f + u'>' + t, l, u);
     }
-    bool RequestStoreFile(const QString &p, const QByteArray &, QVWebDAVListener *l, const QVariant &u) override
+    void RequestStoreFile(const QString &p, const QByteArray &, QVWebDAVListener *l, const QVariant &u) override
     {
-        return Take("store", p, l, u);
+        Take("store", p, l, u);
     }
     QString showPath() const override { return {}; }
-    bool RequestLoadFile(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
+    void RequestLoadFile(const QString &p, QVWebDAVListener *l, const QVariant &u) override { Take("read", p, l, u); }
+    void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
                                const QVariant &u) override
     {
-        return StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
+        StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
     }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
     {
         // As a controller does: the object takes its new number when the store is sent.
         const QString path = r->Path();
@@ -105,7 +106,7 @@ public:
             r->resID = r->newResID;
             r->newResID = -1;
         }
-        return Take("store", path == r->Path() ? path : path + u'>' + r->Path(), l, u);
+        Take("store", path == r->Path() ? path : path + u'>' + r->Path(), l, u);
     }
 
     QStringList What() const
@@ -127,12 +128,12 @@ public:
     }
 
 private:
-    bool Take(const char *what, const QString &path, QVWebDAVListener *l, const QVariant &u)
+    void Take(const char *what, const QString &path, QVWebDAVListener *l, const QVariant &u)
     {
         if (refuse)
-            return false;
-        sent.append({QString::fromLatin1(what), path, ListenerPointer<QVWebDAVListener>(l), u});
-        return true;
+            Refuse(l, path, u);
+        else
+            sent.append({QString::fromLatin1(what), path, ListenerPointer<QVWebDAVListener>(l), u});
     }
 };
 
@@ -376,10 +377,12 @@ TEST_F(StationFileQueueTest, ARequestThatCannotStartIsAFailureAndTheRunGoesOn)
     queue.Append(Store("stations/1/1.port"));
     queue.Append(Step("after"));
     queue.Start();
+    EXPECT_TRUE(steps.isEmpty()) << "the run went on inside the call";
+    ASSERT_TRUE(waitUntil([&] { return !queue.Busy(); }));
     EXPECT_EQ(steps, QStringList({"after"}));
     ASSERT_EQ(queue.Failures().size(), 1);
-    EXPECT_EQ(queue.Failures()[0].outcome, RequestOutcome::NotSent(FileQueueItem::kNotStarted));
-    EXPECT_EQ(replies.log, QStringList({QStringLiteral("error %1 stations/1/1.port").arg(FileQueueItem::kNotStarted)}));
+    EXPECT_EQ(queue.Failures()[0].outcome, RequestOutcome::NotSent(DeviceCodes::DeviceGone));
+    EXPECT_EQ(replies.log, QStringList({QStringLiteral("error %1 stations/1/1.port").arg(DeviceCodes::DeviceGone)}));
     EXPECT_FALSE(queue.Busy());
 }
 

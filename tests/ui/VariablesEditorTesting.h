@@ -42,11 +42,11 @@ public:
     // What each store found under way at the device the page talks to.
     std::function<void(const QString &path)> onStore;
 
-    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
         if (holdLoads) {
             heldLoads.append({path, listener, userData});
-            return true;
+            return;
         }
         if (loadError != 0) {
             QTimer::singleShot(0, this, [error = loadError, path, userData,
@@ -54,16 +54,16 @@ public:
                 if (target)
                     target->FILE_ReceiveError(error, path, userData);
             });
-            return true;
+            return;
         }
-        return EditorWindow::RequestLoadFile(path, listener, userData);
+        EditorWindow::RequestLoadFile(path, listener, userData);
     }
-    bool RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+    void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                           const QVariant &userData) override
     {
         if (onStore)
             onStore(path);
-        return EditorWindow::RequestStoreFile(path, data, listener, userData);
+        EditorWindow::RequestStoreFile(path, data, listener, userData);
     }
     // Asks for the held loads and waits until their answers are in.
     void DeliverHeldLoads()
@@ -72,7 +72,7 @@ public:
         const auto loads = heldLoads;
         heldLoads.clear();
         for (const HeldLoad &load : loads)
-            EXPECT_TRUE(EditorWindow::RequestLoadFile(load.path, load.listener, load.userData)) << load.path.toStdString();
+            EditorWindow::RequestLoadFile(load.path, load.listener, load.userData);
         EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     }
 };

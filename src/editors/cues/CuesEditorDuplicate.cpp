@@ -65,6 +65,8 @@ void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, int64_
         DeferredNotice::TellFailure(this, failure, errorCode);
     };
     ShowFileCopy *files = host();
-    if (!reply->TakenOrDropped(files && files->RequestCopyFile(from, to, reply, QVariant())))
-        DeferredNotice::TellFailure(this, failure, DeviceCodes::NotStarted);
+    if (files)
+        files->RequestCopyFile(from, to, reply, QVariant());
+    else
+        reply->NotSent(from + u',' + to);
 }

@@ -86,7 +86,7 @@ void CuesEditorPanel::CreateControls()
     mRecords = new RecordListController(this, mObjectList,
                                         {.touched = [this] { return touched(); },
                                          .apply = [this](int row) { DoApply(row); },
-                                         .load = nullptr,
+                                         .files = nullptr,
                                          .device = [this] { return deviceCommands(); }});
     mObjectList->SelectionWillChange = [this](int lastRow, int) { return mRecords->SelectionWillChange(lastRow); };
     connect(mObjectList, &SuperListBox::UserChanged, this, &CuesEditorPanel::ObjectList_UserChanged);

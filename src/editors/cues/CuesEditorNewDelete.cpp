@@ -80,6 +80,8 @@ void CuesEditorPanel::DeleteSelectedCue()
         // The row stays: the file is still there.
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
     };
-    if (!reply->TakenOrDropped(host && host->RequestDeletePath(record->Path(), reply, QVariant())))
-        DeferredNotice::TellFailure(this, name + QStringLiteral(" could not be deleted."), DeviceCodes::NotStarted);
+    if (host)
+        host->RequestDeletePath(record->Path(), reply, QVariant());
+    else
+        reply->NotSent(record->Path());
 }

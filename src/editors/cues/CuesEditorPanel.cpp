@@ -63,8 +63,7 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
             if (auto read = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>()))
                 mZone = read;
         };
-        if (!reply->TakenOrDropped(window->RequestLoadResource(zone, reply, {})))
-            qCWarning(lcUi).noquote() << "the zone of" << zone->directory << "could not be asked for";
+        window->RequestLoadResource(zone, reply, {});
     }
     mObjectList->path = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + stackFolder;
     mObjectList->RefreshListing(-1);

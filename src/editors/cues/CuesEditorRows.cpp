@@ -274,8 +274,7 @@ void CuesEditorPanel::ObjectList_UserChanged()
         return;
     copy->resType = rowRecord->res->resType;
     mSelectRead = {RowRead(rowRecord), copy, rowRecord->res};
-    if (!window->RequestLoadResource(copy, this, {}))
-        qCInfo(lcUi) << "row" << row << "shows its record as last read: no connection took the new read";
+    window->RequestLoadResource(copy, this, {});
 }
 
 void CuesEditorPanel::ObjectList_HoverAction(int row)

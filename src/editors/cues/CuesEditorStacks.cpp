@@ -202,13 +202,7 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
                                             .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
                                         errorCode);
         };
-        if (!request->TakenOrDropped(host->RequestCreateDirectory(folder, request, QVariant()))) {
-            qCWarning(lcUi).noquote() << "no connection took the new folder" << folder;
-            if (DeviceStatus *device = self->deviceStatus())
-                DeferredNotice::TellNotSent(self, *device,
-                                            QStringLiteral("The %1 \"%2\" was not created.")
-                                                .arg(self->CueStackKindWord(), name));
-        }
+        host->RequestCreateDirectory(folder, request, QVariant());
     });
 }
 
@@ -300,12 +294,7 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
                                              newName),
                                     errorCode);
     };
-    if (!request->TakenOrDropped(host->RequestMoveFile(from, to, request, QVariant()))) {
-        qCWarning(lcUi).noquote() << "no connection took the move of" << from << "to" << to;
-        if (DeviceStatus *dev = deviceStatus())
-            DeferredNotice::TellNotSent(this, *dev,
-                                        QStringLiteral("The %1 \"%2\" was not renamed.").arg(CueStackKindWord(), oldName));
-    }
+    host->RequestMoveFile(from, to, request, QVariant());
 }
 
 void CuesEditorPanel::DeleteCueStackShowDialog(const QString &name)
@@ -336,12 +325,7 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
     const QString folder = ObjectList()->path;
     // The window removes the item once the folder has gone.
     auto *windowListener = dynamic_cast<QVWebDAVListener *>(host);
-    if (!host->RequestDeletePath(folder, windowListener, QVariant())) {
-        qCWarning(lcUi).noquote() << "no connection took the deletion of" << folder;
-        if (DeviceStatus *device = deviceStatus())
-            DeferredNotice::TellNotSent(this, *device,
-                                        QStringLiteral("The %1 \"%2\" was not deleted.").arg(CueStackKindWord(), name));
-    }
+    host->RequestDeletePath(folder, windowListener, QVariant());
 }
 
 void CuesEditorPanel::ZoneUpdatedHandler(CueZonePanel *sender, const std::shared_ptr<ZoneResource> &zone, bool stored)

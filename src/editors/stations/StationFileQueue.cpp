@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/Logging.h"
+#include "device/DeviceCodes.h"
 #include "device/FileQueueItem.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
@@ -171,7 +172,7 @@ void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unle
         next->Execute(window);
     } else if (relay) {
         qCWarning(lcUi) << "a queued file operation found no window to send it";
-        relay->FILE_Failed(RequestOutcome::NotSent(FileQueueItem::kNotStarted), QString(), QVariant());
+        relay->FILE_Failed(RequestOutcome::NotSent(DeviceCodes::DeviceGone), QString(), QVariant());
     }
     if (!alive)
         return;

@@ -603,8 +603,7 @@ void StationsEditorPanel::CheckStationWebFolder(int64_t number)
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
         RepairStationWebFolder(errorCode, path);
     };
-    if (!reply->TakenOrDropped(host()->RequestLoadFile(folder, reply, QVariant())))
-        qCWarning(lcUi) << "the web folder of station" << number << "could not be asked for";
+    host()->RequestLoadFile(folder, reply, QVariant());
 }
 
 void StationsEditorPanel::RepairStationWebFolder(qint64 errorCode, const QString &path)

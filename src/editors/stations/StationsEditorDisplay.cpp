@@ -286,8 +286,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
                 ButtonListingFailed(path, errorCode);
             };
-            if (!reply->TakenOrDropped(host()->GetDirectoryListingFromPath(buttonFolder, reply, QVariant())))
-                qCWarning(lcUi) << "the buttons of" << buttonFolder << "could not be listed";
+            host()->GetDirectoryListingFromPath(buttonFolder, reply, QVariant());
         }
     }
     if (station->contacts() > 0) {
@@ -351,7 +350,7 @@ bool StationsEditorPanel::CheckForDirtyRows()
     MarkNextNavigationRowLoading();
     if (NavigationList->RequestNextDirtyRow(this))
         return true;
-    // Not taken: the row is not being read after all.
+    // None left to read: no row is being read after all.
     for (int row = 0; row < NavigationList->ListCount(); ++row) {
         const QVResourceListRowDataPtr record = NavigationList->rowData(row);
         if (record->loading && record->dirty)

@@ -161,10 +161,7 @@ void StationsEditorPanel::CreateControls()
     mRecords = new RecordListController(this, NavigationList,
                                         {.touched = [this] { return touched(); },
                                          .apply = nullptr,
-                                         .load =
-                                            [this](const std::shared_ptr<Resource> &res, QVWebDAVListener *listener) {
-                                                return host() && host()->RequestLoadResource(res, listener, {});
-                                            },
+                                         .files = [this]() -> ShowFileRequests * { return host(); },
                                          .device = [this] { return deviceCommands(); }});
     mRecords->SetButtons(ApplyButton, RevertButton);
 }

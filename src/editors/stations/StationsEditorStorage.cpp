@@ -124,9 +124,10 @@ void StationsEditorPanel::DeleteSelectedStation()
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
     };
-    if (!reply->TakenOrDropped(host() && host()->RequestDeletePath(folder, reply, QVariant())))
-        DeferredNotice::Tell(this, QStringLiteral("\"%1\" could not be deleted.").arg(folder),
-                             QStringLiteral("The device did not take the request."));
+    if (host())
+        host()->RequestDeletePath(folder, reply, QVariant());
+    else
+        reply->NotSent(folder);
 }
 
 // ---------------------------------------------------------------- buttons of a variable-button station
@@ -381,7 +382,7 @@ void StationsEditorPanel::RereadSelectedRecord(const QVResourceListRowDataPtr &r
             SelectedReadFailed(mRecords->SelectedReadRow(), errorCode);
     };
     if (!mRecords->ReadSelected(record, arrived, failed))
-        SelectedReadFailed(record, DeviceCodes::NotStarted);
+        SelectedReadFailed(record, DeviceCodes::DeviceGone);
 }
 
 void StationsEditorPanel::SelectedReadFailed(const QVResourceListRowDataPtr &record, qint64 errorCode)

@@ -228,7 +228,7 @@ void ZoneListPanel::RefreshDirtyZones()
         if (!record)
             continue;
         if (record->dirtyDirectory) {
-            // A listing that no connection took has been reported to listingFailed.
+            // A listing that fails, sent or not, is reported to listingFailed.
             mZoneListing->List(kZoneListPresetsFolder + record->name + QLatin1Char('/'));
             return;
         }
@@ -243,10 +243,7 @@ void ZoneListPanel::RefreshDirtyZones()
                 qCWarning(lcUi).noquote() << "error" << errorCode << "reading" << path;
                 SkipZoneThisPass(name);
             };
-            if (!reply->TakenOrDropped(host->RequestLoadResource(zone, reply, QVariant()))) {
-                qCWarning(lcUi).noquote() << "the record of zone" << record->name << "could not be asked for";
-                SkipZoneThisPass(record->name);
-            }
+            host->RequestLoadResource(zone, reply, QVariant());
             return;
         }
     }
@@ -423,10 +420,7 @@ void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QStrin
     request->failed = [self, name](qint64 errorCode, const QString &) {
         DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be created.").arg(name), errorCode);
     };
-    if (!request->TakenOrDropped(host->RequestCreateDirectory(folder, request, QVariant()))) {
-        DeferredNotice::TellFailure(this, QStringLiteral("The zone \"%1\" could not be created.").arg(name),
-                                    DeviceCodes::NotStarted);
-    }
+    host->RequestCreateDirectory(folder, request, QVariant());
 }
 
 void ZoneListPanel::CreateEmptyZone(const QString &folderPath)
@@ -477,8 +471,5 @@ void ZoneListPanel::DeleteSelectedZone()
     request->failed = [self, name](qint64 errorCode, const QString &) {
         DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be deleted.").arg(name), errorCode);
     };
-    if (!request->TakenOrDropped(host->RequestDeletePath(record->path, request, QVariant()))) {
-        DeferredNotice::TellFailure(this, QStringLiteral("The zone \"%1\" could not be deleted.").arg(name),
-                                    DeviceCodes::NotStarted);
-    }
+    host->RequestDeletePath(record->path, request, QVariant());
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "FuzzEntries.h"
+#include "RefusingFileRequests.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 #include "device/ShowFileRequests.h"
@@ -47,7 +48,7 @@ bool PlainLayoutPath(const QString &path)
     return true;
 }
 
-class FuzzWindow : public ShowFileRequests {
+class FuzzWindow : public RefusingFileRequests<ShowFileRequests> {
 public:
     LayoutAnswer answer = LayoutAnswer::Inside;
     QStringList asked;
@@ -55,23 +56,23 @@ public:
     // The bytes the connection had taken when the held request came.
     qint64 takenAtRequest = 0;
 
-    bool RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
         asked << path;
         switch (answer) {
-        case LayoutAnswer::Inside: listener->FILE_ReceiveObjectData(QByteArray("{\"controls\":[]}"), userData); return true;
-        case LayoutAnswer::InsideError: listener->FILE_ReceiveError(404, path, userData); return true;
-        case LayoutAnswer::Refuse: return false;
+        case LayoutAnswer::Inside: listener->FILE_ReceiveObjectData(QByteArray("{\"controls\":[]}"), userData); return;
+        case LayoutAnswer::InsideError: listener->FILE_ReceiveError(404, path, userData); return;
+        case LayoutAnswer::Refuse: Refuse(listener, path, userData); return;
         case LayoutAnswer::InsideTwice:
             listener->FILE_ReceiveObjectData(QByteArray("{}"), userData);
             listener->FILE_ReceiveError(500, path, userData);
-            return true;
-        case LayoutAnswer::InsideNull: listener->FILE_ReceiveObjectData(QVariant(), userData); return true;
+            return;
+        case LayoutAnswer::InsideNull: listener->FILE_ReceiveObjectData(QVariant(), userData); return;
         default:
             held = listener;
             if (auto *connection = dynamic_cast<HTTPConnection *>(listener))
                 takenAtRequest = connection->receivedBytes();
-            return true;
+            return;
         }
     }
     void AnswerHeld(bool twice)
@@ -82,31 +83,6 @@ public:
             if (twice)
                 listener->FILE_ReceiveError(500, {}, {});
         }
-    }
-    bool GetDirectoryListingFromPath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestCreateDirectory(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestDeletePath(const QString &, QVWebDAVListener *, const QVariant &) override { return false; }
-    bool RequestMoveFile(const QString &, const QString &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    bool RequestStoreFile(const QString &, const QByteArray &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
-    }
-    QString showPath() const override { return {}; }
-    bool RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
-                               const QVariant &u) override
-    {
-        return StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
-    }
-    bool RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override
-    {
-        return false;
     }
 };
 

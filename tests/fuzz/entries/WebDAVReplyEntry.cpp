@@ -106,26 +106,23 @@ bool WebDAVReply(const uint8_t *data, size_t size)
     Outcomes outcomes;
     const QString show = QStringLiteral("shows/Demo/");
     bool listing = false;
-    bool sent = false;
     switch (choice % 8) {
-    case 0: sent = device->RequestLoadFile(show, QStringLiteral("cues/1.cue"), &outcomes, {}); break;
+    case 0: device->RequestLoadFile(show, QStringLiteral("cues/1.cue"), &outcomes, {}); break;
     case 1:
         listing = true;
-        sent = device->GetDirectoryListingFromPath(show, QStringLiteral("cues/"), &outcomes, {});
+        device->GetDirectoryListingFromPath(show, QStringLiteral("cues/"), &outcomes, {});
         break;
-    case 2: sent = device->RequestDeletePath(show, QStringLiteral("cues/1.cue"), &outcomes, {}); break;
-    case 3: sent = device->RequestStoreFile(show, QStringLiteral("f.cfg"), "a = 1;\n", &outcomes, {}); break;
-    case 4: sent = device->RequestCreateDirectory(show, QStringLiteral("cues/"), &outcomes, {}); break;
-    case 5: sent = device->RequestMoveFile(show, QStringLiteral("a.cue"), QStringLiteral("b.cue"), &outcomes, {}); break;
-    case 6: sent = device->RequestCopyFile(show, QStringLiteral("a.cue"), QStringLiteral("b.cue"), &outcomes, {}); break;
+    case 2: device->RequestDeletePath(show, QStringLiteral("cues/1.cue"), &outcomes, {}); break;
+    case 3: device->RequestStoreFile(show, QStringLiteral("f.cfg"), "a = 1;\n", &outcomes, {}); break;
+    case 4: device->RequestCreateDirectory(show, QStringLiteral("cues/"), &outcomes, {}); break;
+    case 5: device->RequestMoveFile(show, QStringLiteral("a.cue"), QStringLiteral("b.cue"), &outcomes, {}); break;
+    case 6: device->RequestCopyFile(show, QStringLiteral("a.cue"), QStringLiteral("b.cue"), &outcomes, {}); break;
     default: {
         auto cue = std::make_shared<CueResource>(1);
-        sent = device->RequestLoadResource(show, cue, &outcomes, {});
+        device->RequestLoadResource(show, cue, &outcomes, {});
         break;
     }
     }
-    if (!sent)
-        return false;
 
     // Every request ends in its outcome and gives its slot back, within the time-out of silence.
     QDeadlineTimer deadline(8000);

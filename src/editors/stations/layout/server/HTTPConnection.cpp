@@ -263,12 +263,7 @@ void HTTPConnection::ServeLayout(const Target &target)
     }
     mAwaitingLayout = true;
     mLayoutPath = target.mapped;
-    // The answer may come inside this call (an offline project) or later (a device).
-    if (!mShowFiles->RequestLoadFile(QString::fromUtf8(mRootDir) + target.relative, this, QVariant()) &&
-        mAwaitingLayout) {
-        mAwaitingLayout = false;
-        WriteResponse(404, "Not Found", notLoaded);
-    }
+    mShowFiles->RequestLoadFile(QString::fromUtf8(mRootDir) + target.relative, this, QVariant());
 }
 
 void HTTPConnection::ServeStatic(const Target &target)
