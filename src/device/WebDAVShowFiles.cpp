@@ -7,6 +7,7 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/QVWebDAVSocket.h"
+#include "device/StepSequence.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 
@@ -26,13 +27,10 @@ WebDAVShowFiles::WebDAVShowFiles(Brevant &device, std::function<void()> freed)
 WebDAVShowFiles::~WebDAVShowFiles()
 {
     ReleaseAll();
-    for (const PendingStore &pending : std::as_const(mPendingStores)) {
+    for (const std::shared_ptr<RenumberedStore> &store : std::as_const(mRenumbered)) {
         // Past its first step the file has its new name already.
-        const bool firstStep = pending.step == PendingStore::Step::StoreNew || pending.step == PendingStore::Step::MoveWhole;
-        if (firstStep && pending.resource && pending.resource->resID != pending.oldID) {
-            pending.resource->newResID = pending.resource->resID;
-            pending.resource->resID = pending.oldID;
-        }
+        if (!store->firstStepDone)
+            store->PutBackNumbers();
     }
 }
 
@@ -174,21 +172,51 @@ void WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
         });
         return;
     }
-    PendingStore pending;
-    pending.resource = resource;
-    pending.listener = listener;
-    pending.showPath = showPath;
-    pending.userData = userData;
-    pending.oldPath = resource->Path();
-    pending.oldID = resource->resID;
-    // A cue file may hold more than its range: it moves whole, then its range is written. Any other
-    // object's old file goes only once the new one is stored, so a failed store loses nothing.
-    pending.step = resource->Range() ? PendingStore::Step::MoveWhole : PendingStore::Step::StoreNew;
-    const qint64 ticket = ++mLastStoreTicket;
+    auto store = std::make_shared<RenumberedStore>();
+    store->resource = resource;
+    store->listener = listener;
+    store->userData = userData;
+    store->oldPath = resource->Path();
+    store->oldID = resource->resID;
+    store->ranged = resource->Range().has_value();
     resource->resID = resource->newResID;
     resource->newResID = -1;
-    mPendingStores.insert(ticket, pending);
-    SendStep(ticket, pending);
+    mRenumbered.append(store);
+
+    auto *run = new StepSequence(this);
+    // A cue file may hold more than its range: it moves whole, then its range is written. Any other
+    // object's old file goes only once the new one is stored, so a failed store loses nothing.
+    if (store->ranged) {
+        run->Append(QStringLiteral("move ") + store->oldPath, [this, showPath, store, run](const StepSequence::Step &step) {
+            Send(showPath, [store, reply = StepReply(step, DeviceCodes::Ack::Moved, store, run)](QVWebDAVSocket &socket) {
+                socket.MoveFile(store->oldPath, store->resource->Path(), reply, {});
+            });
+        });
+        run->Append(QStringLiteral("store the range of ") + resource->Path(),
+                    [this, showPath, store, run](const StepSequence::Step &step) {
+                        Send(showPath, [store, reply = StepReply(step, DeviceCodes::Ack::Stored, store, run)](
+                                           QVWebDAVSocket &socket) {
+                            const Resource &object = *store->resource;
+                            socket.PutDataAtPath(object.Path(), object.StringValue(), reply, {}, object.Range());
+                        });
+                    });
+    } else {
+        run->Append(QStringLiteral("store ") + resource->Path(), [this, showPath, store, run](const StepSequence::Step &step) {
+            Send(showPath, [store, reply = StepReply(step, DeviceCodes::Ack::Stored, store, run)](QVWebDAVSocket &socket) {
+                socket.PutDataAtPath(store->resource->Path(), store->resource->StringValue(), reply, {});
+            });
+        });
+        run->Append(QStringLiteral("delete ") + store->oldPath, [this, showPath, store, run](const StepSequence::Step &step) {
+            Send(showPath, [store, reply = StepReply(step, DeviceCodes::Ack::Deleted, store, run)](QVWebDAVSocket &socket) {
+                socket.DeleteFileAtPath(store->oldPath, reply, {});
+            });
+        });
+    }
+    run->done = [this, store, run] { Finish(store, run, 0); };
+    run->failed = [this, store, run](const StepSequence::Failure &failure) {
+        Finish(store, run, failure.code() ? failure.code() : TransportCodes::MalformedReply);
+    };
+    run->Start();
 }
 
 void WebDAVShowFiles::LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
@@ -202,86 +230,83 @@ void WebDAVShowFiles::LoadResource(const QString &showPath, const std::shared_pt
 
 // ---- The steps of a renumbered store
 
-void WebDAVShowFiles::SendStep(qint64 ticket, const PendingStore &pending)
+void WebDAVShowFiles::RenumberedStore::PutBackNumbers() const
 {
-    Send(pending.showPath, [this, ticket, step = pending.step, oldPath = pending.oldPath,
-                            resource = pending.resource](QVWebDAVSocket &socket) {
-        switch (step) {
-        case PendingStore::Step::StoreNew: socket.PutDataAtPath(resource->Path(), resource->StringValue(), this, ticket); break;
-        case PendingStore::Step::DeleteOld: socket.DeleteFileAtPath(oldPath, this, ticket); break;
-        case PendingStore::Step::MoveWhole: socket.MoveFile(oldPath, resource->Path(), this, ticket); break;
-        case PendingStore::Step::StoreRange:
-            socket.PutDataAtPath(resource->Path(), resource->StringValue(), this, ticket, resource->Range());
-            break;
-        }
-    });
+    resource->newResID = resource->resID;
+    resource->resID = oldID;
 }
 
-void WebDAVShowFiles::Finish(PendingStore pending, qint64 errorCode, bool oldFileKept)
+namespace {
+// Ends one step of a renumbered store with the answer to its one request: done on the
+// acknowledgement the step expects, failed on any other answer.
+class StepListener : public QObject, public QVWebDAVListener {
+public:
+    StepListener(StepSequence::Step step, qint64 expected, std::function<void()> done, QObject *parent)
+        : QObject(parent), mStep(std::move(step)), mExpected(expected), mDone(std::move(done))
+    {
+    }
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &) override
+    {
+        deleteLater();
+        if (ackType != mExpected) {
+            qCWarning(lcDevice) << "unexpected acknowledgement" << ackType << "of" << path << "for a renumbered store";
+            mStep.Fail(TransportCodes::MalformedReply, path);
+            return;
+        }
+        mDone();
+        mStep.Done();
+    }
+    void FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &) override
+    {
+        deleteLater();
+        mStep.Fail(outcome, path);
+    }
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override
+    {
+        FILE_Failed(RequestOutcome::FromCode({}, errorCode), path, userData);
+    }
+    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
+    void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
+
+private:
+    StepSequence::Step mStep;
+    qint64 mExpected;
+    std::function<void()> mDone;
+};
+} // namespace
+
+QVWebDAVListener *WebDAVShowFiles::StepReply(const StepSequence::Step &step, qint64 expectedAck,
+                                             const std::shared_ptr<RenumberedStore> &store, StepSequence *run)
 {
-    const QString path = pending.resource->Path();
-    if (errorCode && !oldFileKept && pending.step != PendingStore::Step::StoreRange) {
+    // Owned by the run: a store that never finishes takes its listeners with it.
+    return new StepListener(step, expectedAck, [store] { store->firstStepDone = true; }, run);
+}
+
+void WebDAVShowFiles::Finish(const std::shared_ptr<RenumberedStore> &store, StepSequence *run, qint64 errorCode)
+{
+    mRenumbered.removeOne(store);
+    run->deleteLater();
+    // The new file is stored, the old one still there: the store went through all the same.
+    const bool oldFileKept = errorCode && store->firstStepDone && !store->ranged;
+    if (errorCode && !store->firstStepDone) {
         // Nothing changed on the card: the object keeps the number its file still has, its new one
         // pending again. (A range that failed after the move is under its new name already.)
-        pending.resource->newResID = pending.resource->resID;
-        pending.resource->resID = pending.oldID;
+        store->PutBackNumbers();
     }
-    QVWebDAVListener *listener = pending.listener.get();
+    const QString path = store->resource->Path();
+    if (oldFileKept)
+        qCWarning(lcDevice) << "stored" << path << "but its old file" << store->oldPath
+                            << "could not be deleted, error" << errorCode;
+    QVWebDAVListener *listener = store->listener.get();
     if (!listener)
         return;
     if (oldFileKept)
-        listener->FILE_ReceiveStoredOldFileKept(path, pending.oldPath, errorCode, pending.userData);
+        listener->FILE_ReceiveStoredOldFileKept(path, store->oldPath, errorCode, store->userData);
     else if (errorCode)
-        listener->FILE_Failed(RequestOutcome::FromCode({}, errorCode), path, pending.userData);
+        listener->FILE_Failed(RequestOutcome::FromCode({}, errorCode), path, store->userData);
     else
-        listener->FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, pending.userData);
+        listener->FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, store->userData);
 }
-
-void WebDAVShowFiles::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
-{
-    const qint64 ticket = userData.toLongLong();
-    if (!mPendingStores.contains(ticket)) {
-        qCWarning(lcDevice) << "acknowledgement" << ackType << "of" << path << "matches no store under way";
-        return;
-    }
-    PendingStore pending = mPendingStores.take(ticket);
-    using Step = PendingStore::Step;
-    const Step next = pending.step == Step::StoreNew && ackType == DeviceCodes::Ack::Stored   ? Step::DeleteOld
-        : pending.step == Step::MoveWhole && ackType == DeviceCodes::Ack::Moved            ? Step::StoreRange
-        : pending.step;
-    if (next == pending.step) {
-        const bool done = (pending.step == Step::DeleteOld && ackType == DeviceCodes::Ack::Deleted)
-            || (pending.step == Step::StoreRange && ackType == DeviceCodes::Ack::Stored);
-        if (!done)
-            qCWarning(lcDevice) << "unexpected acknowledgement" << ackType << "of" << path << "for a renumbered store";
-        Finish(std::move(pending), done ? 0 : TransportCodes::MalformedReply);
-        return;
-    }
-    // The next step waits for a connection behind the requests made before it.
-    pending.step = next;
-    mPendingStores.insert(ticket, pending);
-    SendStep(ticket, pending);
-}
-
-void WebDAVShowFiles::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
-{
-    const qint64 ticket = userData.toLongLong();
-    if (!mPendingStores.contains(ticket)) {
-        qCWarning(lcDevice) << "error" << errorCode << "of" << path << "matches no store under way";
-        return;
-    }
-    PendingStore pending = mPendingStores.take(ticket);
-    // The new file is stored, the old one still there: the store went through all the same.
-    const bool oldFileKept = pending.step == PendingStore::Step::DeleteOld;
-    if (oldFileKept)
-        qCWarning(lcDevice) << "stored" << pending.resource->Path() << "but its old file" << pending.oldPath
-                            << "could not be deleted, error" << errorCode;
-    Finish(std::move(pending), errorCode, oldFileKept);
-}
-
-void WebDAVShowFiles::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
-
-void WebDAVShowFiles::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
 
 void WebDAVShowFiles::SetTimeout(int ms)
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -11,6 +11,7 @@
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 #include "device/ShowFiles.h"
+#include "device/StepSequence.h"
 
 class Brevant;
 class QVWebDAVSocket;
@@ -18,8 +19,8 @@ class QVWebDAVSocket;
 // The show files of a controller, over WebDAV through this transport's pool of connections. A request
 // made while every connection is busy waits for one, behind those made before it. A
 // renumbered show object takes two steps here (a store, then the old file's delete; or, for a ranged
-// object, a move, then the store of its range); this object listens to both and answers the caller once.
-class WebDAVShowFiles : public QObject, public ShowFiles, public QVWebDAVListener {
+// object, a move, then the store of its range), run as one step sequence that answers the caller once.
+class WebDAVShowFiles : public QObject, public ShowFiles {
     Q_OBJECT
 public:
     // freed: one of the connections has been given back.
@@ -52,7 +53,7 @@ public:
                       QVWebDAVListener *listener, const QVariant &userData) override;
 
     // Renumbered stores under way.
-    qsizetype PendingStoreCount() const { return mPendingStores.size(); }
+    qsizetype PendingStoreCount() const { return mRenumbered.size(); }
     // Busy connections, for callers that wait for the device to settle.
     int Busy() const { return mPool.Busy(); }
     // Every request under way or waiting stops and hears nothing more.
@@ -62,33 +63,25 @@ public:
     // The silence the requests under way wait for, counted again from now.
     void SetTimeout(int ms);
 
-    // QVWebDAVListener: the steps of a renumbered store.
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-
 private:
-    // The state of a renumbered object's store while its steps are on the way.
-    struct PendingStore {
-        enum class Step {
-            StoreNew,   // the record under its new name
-            DeleteOld,  // then the old file
-            MoveWhole,  // a ranged object: the whole file takes the new name
-            StoreRange, // then its range is written
-        };
+    // A renumbered object's store while its two steps run.
+    struct RenumberedStore {
         std::shared_ptr<Resource> resource;
         ListenerPointer<QVWebDAVListener> listener;
-        QString showPath;
         QVariant userData;
         QString oldPath;
         int64_t oldID = -1;
-        Step step = Step::StoreNew;
+        bool ranged = false;
+        // The file has its new name: the object keeps the new number whatever follows.
+        bool firstStepDone = false;
+        // The object takes the number its file still has, with the new one pending again.
+        void PutBackNumbers() const;
     };
-    void SendStep(qint64 ticket, const PendingStore &pending);
+    // The listener of one step's request, owned by the run.
+    static QVWebDAVListener *StepReply(const StepSequence::Step &step, qint64 expectedAck,
+                                       const std::shared_ptr<RenumberedStore> &store, StepSequence *run);
     // Ends a store: the caller hears once.
-    void Finish(PendingStore pending, qint64 errorCode, bool oldFileKept = false);
+    void Finish(const std::shared_ptr<RenumberedStore> &store, StepSequence *run, qint64 errorCode);
 
     // A free connection to the show's folder, or none when every one is busy.
     QVWebDAVSocket *NextAvailableSocket(const QString &showPath);
@@ -107,6 +100,5 @@ private:
     ConnectionPool<QVWebDAVSocket> mPool;
     std::deque<WaitingRequest> mWaiting;
     bool mServePosted = false;
-    QHash<qint64, PendingStore> mPendingStores;
-    qint64 mLastStoreTicket = 0;
+    QList<std::shared_ptr<RenumberedStore>> mRenumbered;
 };

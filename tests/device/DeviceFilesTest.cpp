@@ -483,11 +483,6 @@ TEST_F(StoresUnderWay, AreKeptByTheDeviceThatMadeThem)
     first->RequestStoreResource(show, Renumbered(), &listener, 1);
     EXPECT_EQ(first->PendingStoreCount(), 1);
     EXPECT_EQ(second->PendingStoreCount(), 0);
-    // An acknowledgement with the same ticket reaching the other device's files is no store of theirs.
-    WebDAVShowFiles secondFiles(*second);
-    secondFiles.FILE_ReceiveACK("macros/5.mac", 4, qint64(1));
-    secondFiles.FILE_ReceiveError(404, "macros/5.mac", qint64(1));
-    EXPECT_EQ(first->PendingStoreCount(), 1);
     EXPECT_TRUE(listener.calls.isEmpty());
 }
 
