@@ -16,6 +16,7 @@
 #include "device/CmdContext.h"
 #include "device/ConnectionPool.h"
 #include "device/DeviceCommands.h"
+#include "device/DeviceFiles.h"
 #include "device/DeviceIdentity.h"
 #include "device/DeviceRequestQueue.h"
 #include "device/DeviceSettings.h"
@@ -49,6 +50,7 @@ class Brevant : public QObject,
                 public QVHTTPListener,
                 public DeviceStatus,
                 public DeviceCommands,
+                public DeviceFiles,
                 public DeviceSettings,
                 public DeviceRequestQueue {
     Q_OBJECT
@@ -206,6 +208,7 @@ public:
     bool IsOnline() const override { return mIdentity.online; }
     bool IsOffline() const override;
     QString Address() const override { return mIdentity.ipAddress; }
+    QString Name() const override { return mIdentity.deviceName; }
     QString RunningShowPath() const override { return mIdentity.activeShowPath; }
     qint64 CaptureSource() const override { return mIdentity.lastCaptureSource; }
     void SetCaptureSource(qint64 source) override { mIdentity.lastCaptureSource = source; }

@@ -38,7 +38,7 @@ void LiveContainer::Open()
 
 void LiveContainer::Event_Open()
 {
-    mView->brevant = brevant();
+    mView->brevant = mDevice.data();
     mView->editorWindow = mHost;
     mView->Visible(true);
 }

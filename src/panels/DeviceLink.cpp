@@ -34,3 +34,8 @@ DeviceRequestQueue *DeviceLink::deviceRequests() const
 {
     return data();
 }
+
+DeviceFiles *DeviceLink::deviceFiles() const
+{
+    return data();
+}

@@ -22,6 +22,7 @@ public:
     DeviceCommands *deviceCommands() const override;
     DeviceSettings *deviceSettings() const override;
     DeviceRequestQueue *deviceRequests() const override;
+    DeviceFiles *deviceFiles() const override;
 
 private:
     QPointer<QObject> mDevice;

@@ -1,6 +1,7 @@
 #pragma once
 
 class DeviceCommands;
+class DeviceFiles;
 class DeviceRequestQueue;
 class DeviceSettings;
 class DeviceStatus;
@@ -13,6 +14,8 @@ public:
     virtual DeviceCommands *deviceCommands() const = 0;
     virtual DeviceSettings *deviceSettings() const = 0;
     virtual DeviceRequestQueue *deviceRequests() const = 0;
+    // The card's files beyond the show, for what is put on the card from this computer.
+    virtual DeviceFiles *deviceFiles() const = 0;
 
 protected:
     ~PageDevice() = default;

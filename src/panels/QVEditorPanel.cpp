@@ -74,6 +74,11 @@ DeviceRequestQueue *QVEditorPanel::deviceRequests() const
     return mDevice.deviceRequests();
 }
 
+DeviceFiles *QVEditorPanel::deviceFiles() const
+{
+    return mDevice.deviceFiles();
+}
+
 PageHost *QVEditorPanel::host() const
 {
     return mHost;
@@ -93,7 +98,7 @@ void QVEditorPanel::SetDevice(const DeviceLink &device)
             canvas->brevant = mDevice.data();
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *controller = dynamic_cast<QVController *>(OwnControls().at(i)))
-            controller->brevant(mDevice.data());
+            controller->device(mDevice);
 }
 
 void QVEditorPanel::host(const PageHostPointer &window)

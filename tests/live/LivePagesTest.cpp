@@ -172,13 +172,13 @@ TEST_F(LivePagesTest, TheViewGetsTheDeviceOnlyWhenTheContainerOpens)
 {
     Silence();
     PlaybackContainer container;
-    container.brevant(device.get());
+    container.device(DeviceLink(device.get()));
     EXPECT_EQ(container.PlaybackView()->brevant, nullptr);
     container.show();
     container.Open();
     EXPECT_EQ(container.PlaybackView()->brevant, device.get());
     Brevant other;
-    container.brevant(&other);
+    container.device(DeviceLink(&other));
     EXPECT_EQ(container.PlaybackView()->brevant, device.get());
 }
 

@@ -107,9 +107,9 @@ TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedCon
     EXPECT_EQ(log, QStringList({"both: controller device, field was set"}));
     EXPECT_EQ(canvas->brevant.data(), &device);
     EXPECT_EQ(grouped->brevant.data(), &device);
-    EXPECT_EQ(list->brevant(), &device);
+    EXPECT_EQ(list->deviceStatus(), &device);
     EXPECT_EQ(contained->brevant.data(), nullptr);
-    EXPECT_EQ(containedList->brevant(), nullptr);
+    EXPECT_EQ(containedList->deviceStatus(), nullptr);
     EXPECT_EQ(nested->deviceLink().data(), nullptr);
     EXPECT_EQ(nestedCanvas->brevant.data(), nullptr);
 
@@ -124,8 +124,8 @@ TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedCon
     EXPECT_EQ(log, QStringList({"both: controller device, field was set"})) << "the same value runs both passes again";
     panel->SetDevice(nullptr);
     EXPECT_EQ(canvas->brevant.data(), nullptr);
-    EXPECT_EQ(list->brevant(), nullptr);
-    EXPECT_EQ(both->brevant(), nullptr);
+    EXPECT_EQ(list->deviceStatus(), nullptr);
+    EXPECT_EQ(both->deviceStatus(), nullptr);
 }
 
 TEST_F(EditorPanelTest, UnansweredSuspensionIsFalseAndNotifyOperationsRaiseTheirEvents)

@@ -17,6 +17,7 @@
 #include "model/MacroResource.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
+#include "panels/DeviceLink.h"
 #include "panels/FolderListing.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
@@ -412,7 +413,7 @@ protected:
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(dir.isValid());
         owner = std::make_unique<ProbeOwner>(project, dir.path() + "/Demo/");
-        list.brevant(&project);
+        list.device(DeviceLink(&project));
         list.fileRequests(owner.get());
         list.path = FolderListingListKind<List>::folder;
     }
@@ -463,7 +464,7 @@ TYPED_TEST(ListsWithoutAConnection, AListingTheDeviceRefusesKeepsTheRowsAndIsTol
     fake.Script("/sdcard/shows/Demo/", FakeDevice::Reply("boom", 500));
     Brevant controller(DeviceIdentity::AddedByAddress(fake.Address()));
     ProbeOwner owner(controller, "shows/Demo/");
-    this->list.brevant(&controller);
+    this->list.device(DeviceLink(&controller));
     this->list.fileRequests(&owner);
     FolderListingListKind<TypeParam>::AddDirtyRow(this->list);
     const auto record = this->list.rowData(this->list.RowWithID(4, QString(), 0));
@@ -482,7 +483,7 @@ TYPED_TEST(ListsWithoutAConnection, AListingTheDeviceRefusesKeepsTheRowsAndIsTol
 
 TYPED_TEST(ListsWithoutAConnection, WithoutItsDeviceAListNeitherAsksNorAsserts)
 {
-    this->list.brevant(nullptr);
+    this->list.device(DeviceLink());
     QSignalSpy loading(&this->list, &TypeParam::Loading);
     this->list.RefreshListing(3);
     EXPECT_TRUE(loading.isEmpty());
