@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "FakeDevice.h"
 #include "IdentitySetup.h"
@@ -479,6 +480,20 @@ TYPED_TEST(ListsWithoutAConnection, AListingTheDeviceRefusesKeepsTheRowsAndIsTol
     ASSERT_TRUE(waitUntil([&] { return controller.BusyWebDAVSockets() == 0; }));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
     this->list.fileRequests(nullptr);
+}
+
+TYPED_TEST(ListsWithoutAConnection, AListWhoseDeviceWentNeitherAsksNorAsserts)
+{
+    auto gone = std::make_unique<Brevant>();
+    this->list.device(DeviceLink(gone.get()));
+    EXPECT_EQ(this->list.deviceStatus(), gone.get());
+    gone.reset();
+    EXPECT_EQ(this->list.deviceStatus(), nullptr);
+    QSignalSpy loading(&this->list, &TypeParam::Loading);
+    this->list.RefreshListing(3);
+    EXPECT_TRUE(loading.isEmpty());
+    EXPECT_TRUE(this->owner->requests.isEmpty());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
 TYPED_TEST(ListsWithoutAConnection, WithoutItsDeviceAListNeitherAsksNorAsserts)
