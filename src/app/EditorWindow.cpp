@@ -153,7 +153,7 @@ void EditorWindow::CreateControls()
 void EditorWindow::Event_Open()
 {
     DebugExtensions::Assert(mBrevant != nullptr, QStringLiteral("EditorWindow attempting to open without Brevant object"));
-    mCommandField->brevant = mBrevant.get();
+    mCommandField->device = mBrevant.get();
     mCommandField->editorWindow = this;
     mEditorPanel->device = mBrevant.get();
     mEditorPanel->editorWindow = this;

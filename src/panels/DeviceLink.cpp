@@ -39,3 +39,8 @@ DeviceFiles *DeviceLink::deviceFiles() const
 {
     return data();
 }
+
+DeviceLiveData *DeviceLink::deviceLiveData() const
+{
+    return data();
+}

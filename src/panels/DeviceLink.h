@@ -23,6 +23,7 @@ public:
     DeviceSettings *deviceSettings() const override;
     DeviceRequestQueue *deviceRequests() const override;
     DeviceFiles *deviceFiles() const override;
+    DeviceLiveData *deviceLiveData() const override;
 
 private:
     QPointer<QObject> mDevice;

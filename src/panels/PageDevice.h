@@ -2,6 +2,7 @@
 
 class DeviceCommands;
 class DeviceFiles;
+class DeviceLiveData;
 class DeviceRequestQueue;
 class DeviceSettings;
 class DeviceStatus;
@@ -16,6 +17,8 @@ public:
     virtual DeviceRequestQueue *deviceRequests() const = 0;
     // The card's files beyond the show, for what is put on the card from this computer.
     virtual DeviceFiles *deviceFiles() const = 0;
+    // The records the live views poll for.
+    virtual DeviceLiveData *deviceLiveData() const = 0;
 
 protected:
     ~PageDevice() = default;

@@ -79,6 +79,11 @@ DeviceFiles *QVEditorPanel::deviceFiles() const
     return mDevice.deviceFiles();
 }
 
+DeviceLiveData *QVEditorPanel::deviceLiveData() const
+{
+    return mDevice.deviceLiveData();
+}
+
 PageHost *QVEditorPanel::host() const
 {
     return mHost;
@@ -95,7 +100,7 @@ void QVEditorPanel::SetDevice(const DeviceLink &device)
     // The list is read again at every step: a child may add or remove controls when told.
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *canvas = qobject_cast<QVCanvas *>(OwnControls().at(i)))
-            canvas->brevant = mDevice.data();
+            canvas->device = mDevice;
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *controller = dynamic_cast<QVController *>(OwnControls().at(i)))
             controller->device(mDevice);

@@ -31,6 +31,7 @@ public:
     DeviceSettings *deviceSettings() const override;
     DeviceRequestQueue *deviceRequests() const override;
     DeviceFiles *deviceFiles() const override;
+    DeviceLiveData *deviceLiveData() const override;
     // The editor window that shows the panel, seen through the narrow interface pages use.
     PageHost *host() const;
     // Stores it and hands it on, like the device, to every canvas and then every controller.

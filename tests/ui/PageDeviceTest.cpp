@@ -23,6 +23,7 @@ TEST(PageDeviceTest, APageAndALinkReachTheDeviceThroughItsFacesUntilItGoes)
         EXPECT_EQ(holder->deviceSettings(), static_cast<DeviceSettings *>(device.get()));
         EXPECT_EQ(holder->deviceRequests(), static_cast<DeviceRequestQueue *>(device.get()));
         EXPECT_EQ(holder->deviceFiles(), static_cast<DeviceFiles *>(device.get()));
+        EXPECT_EQ(holder->deviceLiveData(), static_cast<DeviceLiveData *>(device.get()));
     }
     link.deviceCommands()->SetCaptureSource(3);
     EXPECT_EQ(device->Identity().lastCaptureSource, 3);
@@ -36,6 +37,7 @@ TEST(PageDeviceTest, APageAndALinkReachTheDeviceThroughItsFacesUntilItGoes)
         EXPECT_EQ(holder->deviceSettings(), nullptr);
         EXPECT_EQ(holder->deviceRequests(), nullptr);
         EXPECT_EQ(holder->deviceFiles(), nullptr);
+        EXPECT_EQ(holder->deviceLiveData(), nullptr);
     }
 }
 

@@ -89,7 +89,7 @@ public:
     DeviceStatus *deviceStatus() const override { return mDevice; }
     void device(const PageDevice &device) override
     {
-        DeviceStatus *field = ProbeCanvas::brevant.data();
+        DeviceStatus *field = ProbeCanvas::device.deviceStatus();
         mLog->append(mName + QStringLiteral(": controller device, field was %1")
                                  .arg(field == device.deviceStatus() ? "set" : "other"));
         mDevice = device.deviceStatus();
