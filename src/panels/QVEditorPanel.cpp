@@ -7,7 +7,6 @@
 #include <QPainter>
 
 #include "core/DebugExtensions.h"
-#include "device/Brevant.h"
 #include "panels/PageHost.h"
 #include "panels/QVCanvas.h"
 #include "panels/QVController.h"
