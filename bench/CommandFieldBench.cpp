@@ -20,7 +20,7 @@ void CommandFieldRepaint(benchmark::State &state)
     device->context.upTime = 3;
     QVCommandField field;
     field.resize(1000, 200);
-    field.brevant = device.get();
+    field.device = device.get();
     // A line being typed, so the footer parses and draws too.
     QGuiApplication::clipboard()->setText(QStringLiteral("Channel 1 > 5 At 50"));
     field.EditPaste_Action();

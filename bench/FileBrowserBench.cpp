@@ -8,6 +8,7 @@
 #include "OfflineReplies.h"
 #include "device/Brevant.h"
 #include "device/ShowFileRequests.h"
+#include "panels/DeviceLink.h"
 #include "panels/QVFileBrowserListBox.h"
 
 // The device file browser filled from an offline project's folder of 2,000 files: the whole
@@ -30,7 +31,7 @@ void FileBrowserFill2000(benchmark::State &state)
     ListingOnlyRequests files(*device, project.path() + "/");
     QVFileBrowserListBox list;
     list.path = QStringLiteral("audio/");
-    list.brevant(device.get());
+    list.device(DeviceLink(device.get()));
     list.fileRequests(&files);
     list.resize(600, 400);
     list.show();

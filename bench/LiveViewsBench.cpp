@@ -41,7 +41,7 @@ struct StageFixture {
     StageFixture()
     {
         device.context.maskBuf.fill('\xff');
-        view.brevant = &device;
+        view.device = &device;
         view.editorWindow = &window;
         view.resize(1280, 960);
         view.HTTP_ReceiveResponse(base, 5, qint64(0), 0);
@@ -100,7 +100,7 @@ void BM_PlaybacksDecodeAndRepaint(benchmark::State &state)
     const QByteArray reply = LiveReplies::FadeEngine(playbacks, universes, ports);
     Brevant device;
     QVPlaybackView view;
-    view.brevant = &device;
+    view.device = &device;
     view.HTTP_ReceiveResponse(reply, 18, {}, 0);
     const int height = view.height();
     // What a scroll area shows of the page; later replies of the same height leave it so.

@@ -12,6 +12,7 @@
 #include "device/Brevant.h"
 #include "device/ShowFileRequests.h"
 #include "model/CueResource.h"
+#include "panels/DeviceLink.h"
 #include "panels/QVResourceListBox.h"
 
 // The cue list of an offline project with 5,000 cues: the first listing, which adds every row, and
@@ -74,7 +75,7 @@ public:
         };
         QObject::connect(ObjectList, &QVResourceListBox::DirectoryUpdated,
                          [this] { ObjectList->RequestNextDirtyRow(nullptr); });
-        ObjectList->brevant(&project);
+        ObjectList->device(DeviceLink(&project));
         ObjectList->fileRequests(&requests);
     }
     // What showing the page does.

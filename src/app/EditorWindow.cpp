@@ -153,9 +153,9 @@ void EditorWindow::CreateControls()
 void EditorWindow::Event_Open()
 {
     DebugExtensions::Assert(mBrevant != nullptr, QStringLiteral("EditorWindow attempting to open without Brevant object"));
-    mCommandField->brevant = mBrevant.get();
+    mCommandField->device = mBrevant.get();
     mCommandField->editorWindow = this;
-    mEditorPanel->brevant = mBrevant.get();
+    mEditorPanel->device = mBrevant.get();
     mEditorPanel->editorWindow = this;
     BuildSourceList();
     RefreshCueStacks();

@@ -135,8 +135,8 @@ void QVCommandField::Event_Close()
         return;
     mClosed = true;
     mTimer.stop();
-    if (brevant)
-        brevant->DequeueRequestsForListener(this);
+    if (DeviceRequestQueue *requests = device.deviceRequests())
+        requests->DequeueRequestsForListener(this);
 }
 
 void QVCommandField::Event_EnableMenuItems()
@@ -282,7 +282,7 @@ void QVCommandField::RecallHistoryLine()
 
 void QVCommandField::SubmitCommandLine()
 {
-    if (brevant) {
+    if (DeviceCommands *commands = device.deviceCommands()) {
         ++mResponseSequence;
         if (mResponseSequence == 0)
             mResponseSequence = 1;
@@ -293,7 +293,7 @@ void QVCommandField::SubmitCommandLine()
             // display scrolls only afterwards.
             const QVariant tag = QVariant::fromValue<qint64>(mResponseSequence);
             // A command no connection took gets its answer in its own line, as a refused one would.
-            if (brevant->SendKelscript(text, this, tag, 0) == RequestSent::NotSent)
+            if (commands->SendKelscript(text, this, tag, 0) == RequestSent::NotSent)
                 HTTP_ReceiveResponse(QByteArray(), DeviceCodes::Request::Command, tag, DeviceCodes::NotStarted);
             emit CommandSubmitted(text);
         }

@@ -160,7 +160,8 @@ void QVCommandField::DrawContextHeader(platform::Graphics &g)
 {
     using namespace GraphicsExtensions;
     PrintOrigin(g, kHeaderLeft, 14, 99999);
-    const Brevant::CmdContext &context = brevant ? brevant->context : Brevant::CmdContext();
+    const DeviceCommands *commands = device.deviceCommands();
+    const Brevant::CmdContext &context = commands ? commands->CommandContext() : Brevant::CmdContext();
     HeaderTexts t = ContextTexts(context, 0);
 
     g.SetBold(true);

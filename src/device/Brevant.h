@@ -16,7 +16,9 @@
 #include "device/CmdContext.h"
 #include "device/ConnectionPool.h"
 #include "device/DeviceCommands.h"
+#include "device/DeviceFiles.h"
 #include "device/DeviceIdentity.h"
+#include "device/DeviceLiveData.h"
 #include "device/DeviceRequestQueue.h"
 #include "device/DeviceSettings.h"
 #include "device/DeviceStatus.h"
@@ -49,6 +51,8 @@ class Brevant : public QObject,
                 public QVHTTPListener,
                 public DeviceStatus,
                 public DeviceCommands,
+                public DeviceFiles,
+                public DeviceLiveData,
                 public DeviceSettings,
                 public DeviceRequestQueue {
     Q_OBJECT
@@ -206,6 +210,7 @@ public:
     bool IsOnline() const override { return mIdentity.online; }
     bool IsOffline() const override;
     QString Address() const override { return mIdentity.ipAddress; }
+    QString Name() const override { return mIdentity.deviceName; }
     QString RunningShowPath() const override { return mIdentity.activeShowPath; }
     qint64 CaptureSource() const override { return mIdentity.lastCaptureSource; }
     void SetCaptureSource(qint64 source) override { mIdentity.lastCaptureSource = source; }
@@ -241,10 +246,10 @@ public:
     // Sent or Declined, from the event loop after the call has returned.
     RequestSent RequestButtonValues(QVHTTPListener *listener, qint64 userData);
     RequestSent RequestPlaybackInfo(QVHTTPListener *listener, qint64 playback);
-    RequestSent RequestPlaybackValues(QVHTTPListener *listener, qint64 playback);
+    RequestSent RequestPlaybackValues(QVHTTPListener *listener, qint64 playback) override;
     RequestSent RequestCommandContext(QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestPlaybackOutput(QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestDMXInput(QVHTTPListener *listener, qint64 userData);
+    RequestSent RequestPlaybackOutput(QVHTTPListener *listener, qint64 userData) override;
+    RequestSent RequestDMXInput(QVHTTPListener *listener, qint64 userData) override;
     RequestSent RequestSystemStatus(QVHTTPListener *listener, qint64 userData);
     RequestSent RequestRecordStreamInfo(QVHTTPListener *listener) override;
     RequestSent RequestTimeInfo(QVHTTPListener *listener, const QVariant &userData = {});
@@ -254,7 +259,7 @@ public:
     RequestSent RequestNetworkInfo(QVHTTPListener *listener, qint64 userData);
     RequestSent RequestSetKeepAlive(qint64 time, QVHTTPListener *listener, qint64 userData);
     RequestSent RequestTimeStatus(QVHTTPListener *listener, const QVariant &userData = {});
-    RequestSent RequestFadeEngineData(QVHTTPListener *listener, const QVariant &userData = {});
+    RequestSent RequestFadeEngineData(QVHTTPListener *listener, const QVariant &userData = {}) override;
     RequestSent RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
                                     const QVariant &userData = {}) override;
     RequestSent RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
@@ -262,7 +267,7 @@ public:
     RequestSent RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData) override;
     RequestSent RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData) override;
     RequestSent RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData) override;
-    RequestSent RequestZoneData(QVHTTPListener *listener, const QVariant &userData = {});
+    RequestSent RequestZoneData(QVHTTPListener *listener, const QVariant &userData = {}) override;
     RequestSent RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute,
                                      qint64 second, const QString &timezone, QVHTTPListener *listener,
                                      qint64 userData);
@@ -336,13 +341,13 @@ public:
     void GetDirectoryListingFromPath(const QString &showPath, const QString &path,
                                      QVWebDAVListener *listener, const QVariant &userData);
     void RequestCreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
-                                const QVariant &userData);
+                                const QVariant &userData) override;
     void RequestDeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                            const QVariant &userData);
     void RequestLoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                          const QVariant &userData);
     void RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
-                          QVWebDAVListener *listener, const QVariant &userData);
+                          QVWebDAVListener *listener, const QVariant &userData) override;
     // The same with the first size bytes of an open file of this computer, read as they go.
     void RequestStoreLocalFile(const QString &showPath, const QString &path,
                                std::unique_ptr<QIODevice> source, qint64 size,

@@ -18,6 +18,8 @@ public:
     virtual bool IsReachable() const = 0;
     // The device's network address; empty for an offline project.
     virtual QString Address() const = 0;
+    // The name the device announces; empty while none is known, and for an offline project.
+    virtual QString Name() const = 0;
     // Whether an editor window shows the show the device runs: commands typed on a page go only to a
     // device whose running show is open.
     virtual bool HasActiveWindow() const = 0;

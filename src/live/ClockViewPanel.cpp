@@ -303,14 +303,14 @@ void ClockViewPanel::LayoutControls()
 
 void ClockViewPanel::ActivatePanel()
 {
-    if (!StartLivePolling(mPoller, deviceLink().data(), PollPeriods()))
+    if (!StartLivePolling(mPoller, deviceStatus(), PollPeriods()))
         return;
     ShowOnMapButton->setText(QStringLiteral("Show in Apple Maps"));
 }
 
 void ClockViewPanel::DeactivatePanel()
 {
-    StopLivePolling(mPoller, deviceLink().data(), this);
+    StopLivePolling(mPoller, deviceRequests(), this);
 }
 
 bool ClockViewPanel::RequestTimeStatus()

@@ -38,7 +38,7 @@ void LiveContainer::Open()
 
 void LiveContainer::Event_Open()
 {
-    mView->brevant = brevant();
+    mView->device = mDevice;
     mView->editorWindow = mHost;
     mView->Visible(true);
 }

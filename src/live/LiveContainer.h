@@ -1,26 +1,25 @@
 #pragma once
-#include <QPointer>
 #include <QWidget>
 
-#include "device/Brevant.h"
+#include "panels/DeviceLink.h"
 #include "panels/PageHost.h"
-#include "panels/QVController.h"
 
 class QVCanvas;
 
 // The container of one live view: it hands the device to its view once, when it opens, and takes
 // the view's height as its own.
-class LiveContainer : public QWidget, public QVController {
+class LiveContainer : public QWidget {
     Q_OBJECT
 public:
     explicit LiveContainer(QWidget *parent = nullptr);
     ~LiveContainer() override;
 
-    Brevant *brevant() const override { return mBrevant; }
+    // The panel's device, which the container hands on whole to its view.
+    const DeviceLink &device() const { return mDevice; }
     // Stored only: the view gets the device when the container opens.
-    void brevant(Brevant *device) override { mBrevant = device; }
-    PageHost *host() const override;
-    void host(PageHost *window) override;
+    void device(const DeviceLink &device) { mDevice = device; }
+    PageHost *host() const;
+    void host(PageHost *window);
     // Stored only, like the device: the view gets it when the container opens.
     void hostLink(const PageHostPointer &link) { mHost = link; }
 
@@ -47,7 +46,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QPointer<Brevant> mBrevant;
+    DeviceLink mDevice;
     PageHostPointer mHost;
     QVCanvas *mView = nullptr;
     bool mOpened = false;

@@ -41,7 +41,7 @@ void LiveMonitorPanel::Event_PanelDidBecomeActive()
     CloseContainer();
     LiveContainer *container = MakeContainer();
     panel = container;
-    container->brevant(deviceLink().data());
+    container->device(deviceLink());
     container->hostLink(hostLink());
     connect(container, &LiveContainer::SizeChanged, this, &LiveMonitorPanel::DoPanelSizeChanged);
     mScrollView->EmbedPanel(container, 0, 0, true);

@@ -1,8 +1,8 @@
 #include "live/LivePolledRecord.h"
 
-#include "device/Brevant.h"
+#include "device/DeviceRequestQueue.h"
 
-bool StartLivePolling(LivePoller &poller, Brevant *device, const LivePollPeriods &periods)
+bool StartLivePolling(LivePoller &poller, const DeviceStatus *device, const LivePollPeriods &periods)
 {
     if (!device || poller.IsRunning())
         return false;
@@ -11,7 +11,7 @@ bool StartLivePolling(LivePoller &poller, Brevant *device, const LivePollPeriods
     return true;
 }
 
-void StopLivePolling(LivePoller &poller, Brevant *device, QVHTTPListener *listener)
+void StopLivePolling(LivePoller &poller, DeviceRequestQueue *device, QVHTTPListener *listener)
 {
     poller.Stop();
     if (device)

@@ -5,7 +5,8 @@
 
 #include "panels/LivePoller.h"
 
-class Brevant;
+class DeviceRequestQueue;
+class DeviceStatus;
 class QVHTTPListener;
 
 // What a polled status record opens with. A failed request stands as a record of its own, so a view
@@ -47,7 +48,7 @@ Record LiveRecordOfReply(LivePoller &poller, const QByteArray &content, qint64 e
 
 // Starts a view's polling at the periods views take now; a view without a device, or one already
 // polling, is left as it is (false).
-bool StartLivePolling(LivePoller &poller, Brevant *device, const LivePollPeriods &periods);
+bool StartLivePolling(LivePoller &poller, const DeviceStatus *device, const LivePollPeriods &periods);
 // Stops it, and the device drops what the view still has on its way: no late reply reaches a view
 // that stopped.
-void StopLivePolling(LivePoller &poller, Brevant *device, QVHTTPListener *listener);
+void StopLivePolling(LivePoller &poller, DeviceRequestQueue *device, QVHTTPListener *listener);

@@ -1,6 +1,7 @@
 #include "live/LivePolledView.h"
 
-#include "device/Brevant.h"
+#include "device/DeviceRequestQueue.h"
+#include "device/DeviceStatus.h"
 #include "device/SystemStatusObserver.h"
 
 LivePolledView::LivePolledView(QWidget *parent) : QVCanvas(parent), mPoller([this] { return TimerSend(); })
@@ -33,20 +34,21 @@ void LivePolledView::StartPolling()
 {
     mPoller.Start();
     auto *observer = dynamic_cast<SystemStatusObserver *>(this);
-    if (observer && brevant && !mObserved) {
-        mObserved = brevant;
+    DeviceStatus *status = device.deviceStatus();
+    if (observer && status && !mObserved.Get()) {
+        mObserved = status;
         mStatusObserver = observer;
-        brevant->SystemStatusObserverAdd(observer, window());
+        status->SystemStatusObserverAdd(observer, window());
     }
 }
 
 void LivePolledView::StopPolling()
 {
     mPoller.Stop();
-    if (brevant)
-        brevant->DequeueRequestsForListener(this);
-    if (mObserved)
-        mObserved->SystemStatusObserverRemove(mStatusObserver);
+    if (DeviceRequestQueue *requests = device.deviceRequests())
+        requests->DequeueRequestsForListener(this);
+    if (DeviceStatus *observed = mObserved.Get())
+        observed->SystemStatusObserverRemove(mStatusObserver);
     mObserved = nullptr;
     mStatusObserver = nullptr;
 }

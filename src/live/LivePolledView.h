@@ -1,11 +1,10 @@
 #pragma once
-#include <QPointer>
-
 #include "device/QVHTTPListener.h"
+#include "panels/FaceLink.h"
 #include "panels/LivePoller.h"
 #include "panels/QVCanvas.h"
 
-class Brevant;
+class DeviceStatus;
 class SystemStatusObserver;
 
 // A live view that polls its device while it is shown. Views that also observe the device's status
@@ -31,7 +30,7 @@ protected:
     LivePoller mPoller;
 
 private:
-    QPointer<Brevant> mObserved;
+    FaceLink<DeviceStatus> mObserved;
     // Kept from the registration: the base's destructor can no longer find it by a cast.
     SystemStatusObserver *mStatusObserver = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPushButton.h"
-#include "device/Brevant.h"
+#include "device/DeviceCommands.h"
 #include "panels/DeviceCommand.h"
 #include "platform/Anchors.h"
 #include "platform/Ui.h"
@@ -97,7 +97,7 @@ void LogDebugWindow::SetCheckboxes(bool value)
 void LogDebugWindow::OKButton_Action()
 {
     // Told over the window the sheet came from: the sheet itself is gone by then.
-    DeviceCommand::Send(brevant, QStringLiteral("\"debug.all\"=%1").arg(debugFlags()),
+    DeviceCommand::Send(device.Get(), QStringLiteral("\"debug.all\"=%1").arg(debugFlags()),
                         {parentWidget(), QStringLiteral("The log's debug messages could not be changed.")});
     close();
 }

@@ -1,8 +1,9 @@
 #pragma once
 #include <QDialog>
-#include <QPointer>
 
-class Brevant;
+#include "panels/FaceLink.h"
+
+class DeviceCommands;
 class QLabel;
 class SuperCheckbox;
 class SuperPushButton;
@@ -15,7 +16,8 @@ class LogDebugWindow : public QDialog {
 public:
     explicit LogDebugWindow(QWidget *parent = nullptr);
 
-    QPointer<Brevant> brevant;
+    // Where the command goes.
+    FaceLink<DeviceCommands> device;
 
     // The mask of the ticked boxes (0 to 127); setting ticks the boxes of bits 0 to 6.
     int64_t debugFlags() const;

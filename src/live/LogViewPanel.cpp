@@ -180,7 +180,7 @@ bool LogViewPanel::RequestLog()
 
 void LogViewPanel::SendCommand(const QString &text)
 {
-    DeviceCommand::Send(deviceLink().data(), text,
+    DeviceCommand::Send(deviceCommands(), text,
                         {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(text)});
 }
 
@@ -249,7 +249,7 @@ void LogViewPanel::DebugButton_Action()
     // A sheet of its own each time: a second view can never retarget one that is open.
     auto *sheet = new LogDebugWindow(window());
     sheet->debugFlags(mDebugFlags);
-    sheet->brevant = deviceLink().data();
+    sheet->device = deviceCommands();
     sheet->open();
 }
 

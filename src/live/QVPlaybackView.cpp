@@ -4,7 +4,8 @@
 
 #include "base/Bytes.h"
 #include "core/DebugExtensions.h"
-#include "device/Brevant.h"
+#include "device/DeviceLiveData.h"
+#include "device/SystemStatus.h"
 #include "live/LiveDrawing.h"
 
 namespace {
@@ -121,7 +122,8 @@ QVPlaybackView::QVPlaybackView(QWidget *parent) : LivePolledView(parent)
 
 bool QVPlaybackView::TimerSend()
 {
-    return brevant && brevant->RequestFadeEngineData(this, QVariant()) == RequestSent::Sent;
+    DeviceLiveData *live = device.deviceLiveData();
+    return live && live->RequestFadeEngineData(this, QVariant()) == RequestSent::Sent;
 }
 
 void QVPlaybackView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
@@ -155,7 +157,7 @@ void QVPlaybackView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const 
     update();
 }
 
-void QVPlaybackView::SystemStatusChanged(Brevant::SystemStatus status, bool)
+void QVPlaybackView::SystemStatusChanged(SystemStatus status, bool)
 {
     mHasBidirectionalPorts = (status.modelID() & 0xF0) != 0xE0;
     mDMXInputEnabled = status.dmxInputOff() == 0;

@@ -3,7 +3,8 @@
 #include "controls/GraphicsExtensions.h"
 #include "core/FadeTimes.h"
 #include "core/StringConversions.h"
-#include "device/Brevant.h"
+#include "device/CmdContext.h"
+#include "device/DeviceCommands.h"
 #include "device/QVShowConfig.h"
 #include "live/LiveDrawing.h"
 #include "live/QVPlaybackView.h"
@@ -271,7 +272,7 @@ void QVPlaybackView::DrawPlayback(Graphics &g, int n)
         g.DrawPicture(chevron, W / 2 - chevron.width() / 2, 0);
     }
     QString header = QStringLiteral("Playback ") + QString::number(n);
-    if (brevant) {
+    if (device) {
         if (PageHost *window = editorWindow) {
             if (QVShowConfig *config = window->config()) {
                 const QString name = config->PlaybackName(n);
@@ -285,7 +286,8 @@ void QVPlaybackView::DrawPlayback(Graphics &g, int n)
     g.SetBold(true);
     const int yh = int(g.TextAscent() + 6);
     g.DrawText(header, 8, yh);
-    if (brevant && brevant->context.playback + 1 == n) {
+    const DeviceCommands *commands = device.deviceCommands();
+    if (commands && commands->CommandContext().playback + 1 == n) {
         const int bx = int(8 + g.TextWidth(header) + 8);
         g.FillRoundRect(bx, yh - 10, int(g.TextWidth(QStringLiteral("ACTIVE")) + 1) + 12, 11, 11, 11);
         g.SetDrawingColor(kBlack);

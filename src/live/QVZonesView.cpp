@@ -4,7 +4,9 @@
 
 #include "base/Bytes.h"
 #include "core/DebugExtensions.h"
-#include "device/Brevant.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceLiveData.h"
+#include "device/SystemStatus.h"
 #include "live/LiveDrawing.h"
 #include "platform/ContextualMenu.h"
 #include "platform/Ui.h"
@@ -79,10 +81,11 @@ QVZonesView::QVZonesView(QWidget *parent) : LivePolledView(parent)
 
 bool QVZonesView::TimerSend()
 {
-    return brevant && brevant->RequestZoneData(this, QVariant()) == RequestSent::Sent;
+    DeviceLiveData *live = device.deviceLiveData();
+    return live && live->RequestZoneData(this, QVariant()) == RequestSent::Sent;
 }
 
-void QVZonesView::SystemStatusChanged(Brevant::SystemStatus, bool) {}
+void QVZonesView::SystemStatusChanged(SystemStatus, bool) {}
 
 void QVZonesView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
 {
@@ -162,8 +165,9 @@ bool QVZonesView::MouseDown(int x, int y)
         const QString command = JoinCommand(zone.name, chosen);
         if (command.isEmpty())
             platform::Ui::Current().Beep();
-        else if (brevant && brevant->SendKelscript(command, nullptr, QVariant(), -1) == RequestSent::NotSent)
-            DeferredNotice::TellNotSent(this, *brevant,
+        else if (DeviceCommands *commands = device.deviceCommands();
+                 commands && commands->SendKelscript(command, nullptr, QVariant(), -1) == RequestSent::NotSent)
+            DeferredNotice::TellNotSent(this, commands->Status(),
                                         QStringLiteral("The zone \"%1\" could not be joined.")
                                             .arg(QString::fromUtf8(zone.name)));
     }

@@ -1,6 +1,5 @@
 #include "live/StageContainer.h"
 
-#include "device/Brevant.h"
 #include "panels/PageHost.h"
 
 StageContainer::StageContainer(QWidget *parent) : LiveContainer(parent), mStageView(new StageView)
@@ -18,7 +17,7 @@ StageContainer::~StageContainer()
 void StageContainer::Event_Open()
 {
     LiveContainer::Event_Open();
-    if (!brevant())
+    if (!device())
         return;
     if (PageHost *window = host()) {
         mObservedWindow = window;

@@ -103,7 +103,7 @@ void StageEditorPanel::ContainerOpened()
 
 QVShowConfig *StageEditorPanel::ActiveShowConfig() const
 {
-    if (!deviceLink().data())
+    if (!deviceStatus())
         return nullptr;
     PageHost *window = host();
     return window ? window->config() : nullptr;

@@ -4,7 +4,7 @@
 
 #include "controls/BrevantUIDrawing.h"
 #include "core/DebugExtensions.h"
-#include "device/Brevant.h"
+#include "device/DeviceLiveData.h"
 #include "device/QVShowConfig.h"
 #include "panels/PageHost.h"
 
@@ -14,14 +14,15 @@ StageView::StageView(QWidget *parent) : LivePolledView(parent)
 
 bool StageView::TimerSend()
 {
-    if (!brevant)
+    DeviceLiveData *live = device.deviceLiveData();
+    if (!live)
         return false;
     if (viewSource == 0)
-        return brevant->RequestDMXInput(this, 0) == RequestSent::Sent;
+        return live->RequestDMXInput(this, 0) == RequestSent::Sent;
     if (viewSource >= 1 && viewSource <= 32)
-        return brevant->RequestPlaybackValues(this, viewSource) == RequestSent::Sent;
+        return live->RequestPlaybackValues(this, viewSource) == RequestSent::Sent;
     if (viewSource == 255)
-        return brevant->RequestPlaybackOutput(this, 0) == RequestSent::Sent;
+        return live->RequestPlaybackOutput(this, 0) == RequestSent::Sent;
     return false;
 }
 
@@ -82,7 +83,7 @@ void StageView::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType,
 
 QVShowConfig *StageView::ActiveConfig() const
 {
-    if (!brevant)
+    if (!device)
         return nullptr;
     PageHost *window = editorWindow;
     return window ? window->config() : nullptr;

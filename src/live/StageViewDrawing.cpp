@@ -3,7 +3,8 @@
 #include "controls/BrevantUIDrawing.h"
 #include "core/MemoryBlockExtensions.h"
 #include "core/StringConversions.h"
-#include "device/Brevant.h"
+#include "device/CmdContext.h"
+#include "device/DeviceCommands.h"
 #include "live/StageView.h"
 
 using platform::Graphics;
@@ -79,8 +80,8 @@ QByteArray StageView::HighlightKey() const
         + QByteArray::number(universeStart) + ',' + QByteArray::number(universeLength) + ','
         + (showUniverseGroups ? '1' : '0') + (showLocalChannels ? '1' : '0') + ','
         + QByteArray::number(width()) + ',' + QByteArray::number(mPatchedChannels);
-    if (brevant) {
-        const Brevant::CmdContext &context = brevant->context;
+    if (const DeviceCommands *commands = device.deviceCommands()) {
+        const CmdContext &context = commands->CommandContext();
         key += char(context.playback);
         key += char(context.selectChannels);
         key += context.selectBuf;
@@ -122,8 +123,8 @@ void StageView::InvalidateChanges(const std::optional<QByteArray> &before, qint6
 
 void StageView::Paint(Graphics &g)
 {
-    if (brevant)
-        setCurPlayback(brevant->context.playback);
+    if (const DeviceCommands *commands = device.deviceCommands())
+        setCurPlayback(commands->CommandContext().playback);
     g.SetDrawingColor(Qt::black);
     g.FillRect(0, 0, width(), height());
     if (!mData) {
@@ -156,9 +157,10 @@ void StageView::Paint(Graphics &g)
     }
     mPaintedHighlights = HighlightKey();
     static const QByteArray kNoBits;
-    const bool selecting = brevant && brevant->context.selectChannels != 0;
-    const QByteArray &selectBuf = brevant ? brevant->context.selectBuf : kNoBits;
-    const QByteArray &maskBuf = brevant ? brevant->context.maskBuf : kNoBits;
+    const CmdContext *context = device ? &device.deviceCommands()->CommandContext() : nullptr;
+    const bool selecting = context && context->selectChannels != 0;
+    const QByteArray &selectBuf = context ? context->selectBuf : kNoBits;
+    const QByteArray &maskBuf = context ? context->maskBuf : kNoBits;
     const QByteArray &data = *mData;
 
     QFont headerFont = g.Font();

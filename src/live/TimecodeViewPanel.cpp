@@ -144,7 +144,7 @@ TimecodeViewPanel::~TimecodeViewPanel()
 
 void TimecodeViewPanel::ActivatePanel()
 {
-    if (!StartLivePolling(mPoller, deviceLink().data(), PollPeriods()))
+    if (!StartLivePolling(mPoller, deviceStatus(), PollPeriods()))
         return;
     mVolumesIndex = -1;
     AudioMeter->setEnabled(false);
@@ -155,7 +155,7 @@ void TimecodeViewPanel::ActivatePanel()
 
 void TimecodeViewPanel::DeactivatePanel()
 {
-    StopLivePolling(mPoller, deviceLink().data(), this);
+    StopLivePolling(mPoller, deviceRequests(), this);
 }
 
 bool TimecodeViewPanel::RequestSMPTEInfo()
@@ -166,7 +166,7 @@ bool TimecodeViewPanel::RequestSMPTEInfo()
 
 void TimecodeViewPanel::SendCommand(const QString &text)
 {
-    DeviceCommand::Send(deviceLink().data(), text,
+    DeviceCommand::Send(deviceCommands(), text,
                         {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(text)});
 }
 

@@ -8,7 +8,6 @@
 #include "controls/SuperTextField.h"
 #include "core/Logging.h"
 #include "core/StringConversions.h"
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/QVShowConfig.h"
 #include "device/RequestOutcome.h"

@@ -34,3 +34,13 @@ DeviceRequestQueue *DeviceLink::deviceRequests() const
 {
     return data();
 }
+
+DeviceFiles *DeviceLink::deviceFiles() const
+{
+    return data();
+}
+
+DeviceLiveData *DeviceLink::deviceLiveData() const
+{
+    return data();
+}

@@ -22,6 +22,8 @@ public:
     DeviceCommands *deviceCommands() const override;
     DeviceSettings *deviceSettings() const override;
     DeviceRequestQueue *deviceRequests() const override;
+    DeviceFiles *deviceFiles() const override;
+    DeviceLiveData *deviceLiveData() const override;
 
 private:
     QPointer<QObject> mDevice;

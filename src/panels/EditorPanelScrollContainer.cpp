@@ -1,6 +1,5 @@
 #include "panels/EditorPanelScrollContainer.h"
 
-#include "device/Brevant.h"
 #include "panels/PageHost.h"
 #include "panels/PanelHosting.h"
 #include "panels/QVEditorPanel.h"

@@ -6,7 +6,6 @@
 #include "panels/PageHost.h"
 #include "panels/ScrollContainer.h"
 
-class Brevant;
 class QVEditorPanel;
 
 // A scroll container that shows one sub-panel at a time at a given content position; the

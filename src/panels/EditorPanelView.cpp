@@ -1,6 +1,5 @@
 #include "panels/EditorPanelView.h"
 
-#include "device/Brevant.h"
 #include "panels/PageHost.h"
 #include "panels/PanelHosting.h"
 #include "panels/QVEditorPanel.h"
@@ -62,7 +61,7 @@ void EditorPanelView::ShowPanel(QVEditorPanel *panel, const QVariant &data)
         if (showBorder)
             area.adjust(1, 1, -1, -1);
         panel->setGeometry(area);
-        PanelHosting::FillLinks(panel, brevant.data(), editorWindow, parentPanel);
+        PanelHosting::FillLinks(panel, device, editorWindow, parentPanel);
         panel->Visible(true);
         PanelHosting::ResumeOrActivate(panel, data);
     }

@@ -2,10 +2,10 @@
 #include <QPointer>
 #include <QVariant>
 
+#include "panels/DeviceLink.h"
 #include "panels/PageHost.h"
 #include "platform/Canvas.h"
 
-class Brevant;
 class QVEditorPanel;
 
 // The area in which one panel at a time is shown over the view's rectangle; its owner hides, locks
@@ -16,7 +16,8 @@ public:
     explicit EditorPanelView(QWidget *parent = nullptr);
     ~EditorPanelView() override;
 
-    QPointer<Brevant> brevant;
+    // Handed to each panel shown that has none of its own.
+    DeviceLink device;
     PageHostPointer editorWindow;
     QPointer<QVEditorPanel> parentPanel;
     // A 1-pixel frame, the panel laid 1 pixel inside it.

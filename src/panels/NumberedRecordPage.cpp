@@ -19,8 +19,9 @@
 #include "core/DebugExtensions.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceStatus.h"
+#include "device/SystemStatus.h"
 #include "model/Resource.h"
 #include "panels/DeviceCommand.h"
 #include "panels/ObjectStore.h"
@@ -410,7 +411,7 @@ bool NumberedRecordPage::LiveColumnVisible() const
     return mKind.liveColumn && !ObjectList->ColumnWidths().startsWith(u'0');
 }
 
-void NumberedRecordPage::SystemStatusChanged(Brevant::SystemStatus, bool isActive)
+void NumberedRecordPage::SystemStatusChanged(SystemStatus, bool isActive)
 {
     ShowLiveColumn(isActive);
 }

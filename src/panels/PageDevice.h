@@ -1,6 +1,8 @@
 #pragma once
 
 class DeviceCommands;
+class DeviceFiles;
+class DeviceLiveData;
 class DeviceRequestQueue;
 class DeviceSettings;
 class DeviceStatus;
@@ -13,6 +15,10 @@ public:
     virtual DeviceCommands *deviceCommands() const = 0;
     virtual DeviceSettings *deviceSettings() const = 0;
     virtual DeviceRequestQueue *deviceRequests() const = 0;
+    // The card's files beyond the show, for what is put on the card from this computer.
+    virtual DeviceFiles *deviceFiles() const = 0;
+    // The records the live views poll for.
+    virtual DeviceLiveData *deviceLiveData() const = 0;
 
 protected:
     ~PageDevice() = default;

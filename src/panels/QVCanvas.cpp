@@ -1,7 +1,5 @@
 #include "panels/QVCanvas.h"
 
-#include "device/Brevant.h"
-
 QVCanvas::QVCanvas(QWidget *parent) : platform::Canvas(parent) {}
 
 QVCanvas::~QVCanvas() = default;

@@ -1,13 +1,10 @@
 #pragma once
-#include <QPointer>
-
+#include "panels/DeviceLink.h"
 #include "panels/PageHost.h"
 #include "platform/Canvas.h"
 
-class Brevant;
-
-// The custom-drawn controls that work with a device: they hold the device object and the editor
-// window, and tell their subclass when they are shown or hidden (the live views poll only while shown).
+// The custom-drawn controls that work with a device: they hold the device and the editor window, and
+// tell their subclass when they are shown or hidden (the live views poll only while shown).
 class QVCanvas : public platform::Canvas {
     Q_OBJECT
 public:
@@ -15,7 +12,7 @@ public:
     ~QVCanvas() override;
 
     // Plain fields: assigning raises nothing.
-    QPointer<Brevant> brevant;
+    DeviceLink device;
     PageHostPointer editorWindow;
 
     // Does nothing when unchanged; otherwise VisibilityChanged first, then the control changes.

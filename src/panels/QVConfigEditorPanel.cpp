@@ -4,7 +4,6 @@
 #include <QPointer>
 
 #include "core/Logging.h"
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/QVShowConfig.h"
 #include "model/LibConfig.h"

@@ -7,7 +7,6 @@
 #include <QPainter>
 
 #include "core/DebugExtensions.h"
-#include "device/Brevant.h"
 #include "panels/PageHost.h"
 #include "panels/QVCanvas.h"
 #include "panels/QVController.h"
@@ -74,6 +73,16 @@ DeviceRequestQueue *QVEditorPanel::deviceRequests() const
     return mDevice.deviceRequests();
 }
 
+DeviceFiles *QVEditorPanel::deviceFiles() const
+{
+    return mDevice.deviceFiles();
+}
+
+DeviceLiveData *QVEditorPanel::deviceLiveData() const
+{
+    return mDevice.deviceLiveData();
+}
+
 PageHost *QVEditorPanel::host() const
 {
     return mHost;
@@ -90,10 +99,10 @@ void QVEditorPanel::SetDevice(const DeviceLink &device)
     // The list is read again at every step: a child may add or remove controls when told.
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *canvas = qobject_cast<QVCanvas *>(OwnControls().at(i)))
-            canvas->brevant = mDevice.data();
+            canvas->device = mDevice;
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *controller = dynamic_cast<QVController *>(OwnControls().at(i)))
-            controller->brevant(mDevice.data());
+            controller->device(mDevice);
 }
 
 void QVEditorPanel::host(const PageHostPointer &window)

@@ -22,14 +22,16 @@ public:
 
     // The device as a whole, for a part of the panel made later to follow (a canvas, a panel inside it).
     const DeviceLink &deviceLink() const { return mDevice; }
-    // Stores the device and hands it on to every canvas (as a field) and then every controller
-    // among the panel's own controls; nil too, and on every call.
+    // Stores the device and hands it on to every canvas (as a field) and then its faces to every
+    // controller among the panel's own controls; nil too, and on every call.
     void SetDevice(const DeviceLink &device);
     // PageDevice: the faces of the device above.
     DeviceStatus *deviceStatus() const override;
     DeviceCommands *deviceCommands() const override;
     DeviceSettings *deviceSettings() const override;
     DeviceRequestQueue *deviceRequests() const override;
+    DeviceFiles *deviceFiles() const override;
+    DeviceLiveData *deviceLiveData() const override;
     // The editor window that shows the panel, seen through the narrow interface pages use.
     PageHost *host() const;
     // Stores it and hands it on, like the device, to every canvas and then every controller.

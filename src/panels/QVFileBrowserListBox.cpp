@@ -12,11 +12,13 @@
 #include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
-#include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceFiles.h"
+#include "device/DeviceStatus.h"
 #include "device/ShowFileRequests.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
+#include "panels/PageDevice.h"
 #include "panels/PageHost.h"
 #include "panels/QVFileBrowserDropTypes.h"
 #include "panels/RequestReply.h"
@@ -109,14 +111,15 @@ QVFileBrowserListBox::QVFileBrowserListBox(QWidget *parent) : SuperListBox(paren
 
 QVFileBrowserListBox::~QVFileBrowserListBox() = default;
 
-Brevant *QVFileBrowserListBox::brevant() const
+DeviceStatus *QVFileBrowserListBox::deviceStatus() const
 {
-    return mBrevant.data();
+    return mDevice.Get();
 }
 
-void QVFileBrowserListBox::brevant(Brevant *device)
+void QVFileBrowserListBox::device(const PageDevice &device)
 {
-    mBrevant = device;
+    mDevice = device.deviceStatus();
+    mFiles = device.deviceFiles();
 }
 
 PageHost *QVFileBrowserListBox::host() const
@@ -290,7 +293,7 @@ void QVFileBrowserListBox::DeleteUnvisitedRows(const QString &folder)
 void QVFileBrowserListBox::RefreshListing(const QString &folder, int64_t)
 {
     // Without its device the browser belongs to a window on its way out: nothing to list.
-    if (!brevant()) {
+    if (!deviceStatus()) {
         qCWarning(lcUi) << "the file browser of" << path << "has no device to list";
         return;
     }
@@ -508,7 +511,7 @@ void QVFileBrowserListBox::Event_DropObject(const platform::DragItem &drag, Qt::
 
 void QVFileBrowserListBox::DoUploadFiles(const QString &destination, const QStringList &files)
 {
-    auto *upload = new UploadFileWindow(brevant(), destination, files, window());
+    auto *upload = new UploadFileWindow(mFiles.Get(), destination, files, window());
     connect(upload, &UploadFileWindow::NotifyUploadFinished, this, &QVFileBrowserListBox::HandleUploadFinished);
     connect(upload, &UploadFileWindow::CollapseRowForPath, this, &QVFileBrowserListBox::HandleCollapseRowForPath);
     if (UploadWindowMade)

@@ -8,6 +8,7 @@
 
 #include "controls/SuperListBox.h"
 #include "device/QVWebDAVListener.h"
+#include "panels/FaceLink.h"
 #include "panels/FileRequestsLink.h"
 #include "panels/PageHost.h"
 #include "panels/QVController.h"
@@ -15,6 +16,7 @@
 
 class ShowFileRequests;
 class FolderListing;
+class DeviceFiles;
 class UploadFileWindow;
 
 // The files and folders below one folder of the show (path: "audio/", "web/"), with name, size,
@@ -32,8 +34,8 @@ public:
     // The root folder, relative to the show and ending with "/".
     QString path;
 
-    Brevant *brevant() const override;
-    void brevant(Brevant *device) override;
+    DeviceStatus *deviceStatus() const override;
+    void device(const PageDevice &device) override;
     PageHost *host() const override;
     void host(PageHost *window) override;
     // Where the file requests go: the editor window, or any other owner of the show's files.
@@ -88,7 +90,9 @@ private:
     QString WithoutShowPath(const QString &itemPath) const;
     const QVFileBrowserRowData *RecordAt(int row) const;
 
-    QPointer<Brevant> mBrevant;
+    FaceLink<DeviceStatus> mDevice;
+    // Where uploads from this computer go.
+    FaceLink<DeviceFiles> mFiles;
     PageHostPointer mHost;
     FileRequestsLink mRequests;
     // Lists the root and the open folders; a child of the list.

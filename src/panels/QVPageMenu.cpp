@@ -4,10 +4,11 @@
 #include "base/Text.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
-#include "device/Brevant.h"
+#include "device/DeviceStatus.h"
 #include "device/ShowFileRequests.h"
 #include "model/PageResource.h"
 #include "panels/FolderListing.h"
+#include "panels/PageDevice.h"
 #include "panels/PageHost.h"
 #include "support/DeferredNotice.h"
 
@@ -44,14 +45,14 @@ QVPageMenu::QVPageMenu(QWidget *parent) : SuperPopupMenu(parent)
 
 QVPageMenu::~QVPageMenu() = default;
 
-Brevant *QVPageMenu::brevant() const
+DeviceStatus *QVPageMenu::deviceStatus() const
 {
-    return mBrevant.data();
+    return mDevice.Get();
 }
 
-void QVPageMenu::brevant(Brevant *device)
+void QVPageMenu::device(const PageDevice &device)
 {
-    mBrevant = device;
+    mDevice = device.deviceStatus();
 }
 
 PageHost *QVPageMenu::host() const
@@ -80,7 +81,7 @@ void QVPageMenu::fileRequests(ShowFileRequests *requests)
 void QVPageMenu::RefreshListing(int64_t selectID)
 {
     // Without its device the menu belongs to a window on its way out: nothing to list.
-    if (!brevant()) {
+    if (!deviceStatus()) {
         qCWarning(lcUi) << "the page menu of" << path << "has no device to list";
         return;
     }

@@ -9,6 +9,7 @@
 #include "controls/SuperPopupMenu.h"
 #include "device/QVWebDAVListener.h"
 #include "panels/FileRequestsLink.h"
+#include "panels/FaceLink.h"
 #include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
@@ -37,8 +38,8 @@ public:
     // The page to select when the next listing ends; -1 for none.
     int64_t selectIDAfterRefresh = -1;
 
-    Brevant *brevant() const override;
-    void brevant(Brevant *device) override;
+    DeviceStatus *deviceStatus() const override;
+    void device(const PageDevice &device) override;
     PageHost *host() const override;
     void host(PageHost *window) override;
     // Where the file requests go: the editor window, or any other owner of the show's files.
@@ -96,7 +97,7 @@ private:
     void FitRecords() const;
     int MenuRow(int64_t row) const { return int(row + rowOffset()); }
 
-    QPointer<Brevant> mBrevant;
+    FaceLink<DeviceStatus> mDevice;
     PageHostPointer mHost;
     FileRequestsLink mRequests;
     mutable QList<RowData> mRowData;

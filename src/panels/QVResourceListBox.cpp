@@ -2,8 +2,9 @@
 
 #include "base/Text.h"
 #include "core/Logging.h"
-#include "device/Brevant.h"
+#include "device/DeviceStatus.h"
 #include "model/Resource.h"
+#include "panels/PageDevice.h"
 #include "panels/PageHost.h"
 #include "platform/MenuDispatcher.h"
 
@@ -23,14 +24,14 @@ QVResourceListBox::QVResourceListBox(QWidget *parent) : SuperListBox(parent)
 
 QVResourceListBox::~QVResourceListBox() = default;
 
-Brevant *QVResourceListBox::brevant() const
+DeviceStatus *QVResourceListBox::deviceStatus() const
 {
-    return mBrevant;
+    return mDevice.Get();
 }
 
-void QVResourceListBox::brevant(Brevant *device)
+void QVResourceListBox::device(const PageDevice &device)
 {
-    mBrevant = device;
+    mDevice = device.deviceStatus();
 }
 
 PageHost *QVResourceListBox::host() const

@@ -12,6 +12,7 @@
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 #include "device/ShowFileRequests.h"
+#include "panels/FaceLink.h"
 #include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
@@ -32,8 +33,8 @@ public:
     ~QVResourceListBox() override;
 
     // QVController. Setting the editor window also makes it the target of the list's file requests.
-    Brevant *brevant() const override;
-    void brevant(Brevant *device) override;
+    DeviceStatus *deviceStatus() const override;
+    void device(const PageDevice &device) override;
     PageHost *host() const override;
     void host(PageHost *window) override;
     // Where the list's file requests go: the editor window, or any other owner of the forwarders
@@ -154,7 +155,7 @@ private:
     void AddResourceRow(int64_t number, const std::shared_ptr<Resource> &res, const QString &category,
                         int64_t resType, const QDateTime &modified, bool listed);
 
-    QPointer<Brevant> mBrevant;
+    FaceLink<DeviceStatus> mDevice;
     PageHostPointer mHost;
     ListenerPointer<ShowFileRequests> mRequests;
     // Lists the folder and loads the dirty rows; a child of the list.

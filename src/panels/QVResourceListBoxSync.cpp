@@ -78,7 +78,7 @@ void QVResourceListBox::SetUpListing()
 bool QVResourceListBox::CanList() const
 {
     // Without its device the list belongs to a window on its way out: nothing to list.
-    if (brevant())
+    if (deviceStatus())
         return true;
     qCWarning(lcUi) << "the list of" << path << "has no device to list";
     return false;

@@ -2,10 +2,11 @@
 
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
-#include "device/Brevant.h"
+#include "device/DeviceStatus.h"
 #include "device/ShowFileRequests.h"
 #include "model/StationResource.h"
 #include "panels/FolderListing.h"
+#include "panels/PageDevice.h"
 #include "panels/PageHost.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
@@ -51,14 +52,14 @@ QVStationMenu::QVStationMenu(QWidget *parent) : SuperPopupMenu(parent)
 
 QVStationMenu::~QVStationMenu() = default;
 
-Brevant *QVStationMenu::brevant() const
+DeviceStatus *QVStationMenu::deviceStatus() const
 {
-    return mBrevant;
+    return mDevice.Get();
 }
 
-void QVStationMenu::brevant(Brevant *device)
+void QVStationMenu::device(const PageDevice &device)
 {
-    mBrevant = device;
+    mDevice = device.deviceStatus();
 }
 
 PageHost *QVStationMenu::host() const
@@ -115,7 +116,7 @@ void QVStationMenu::UnvisitAllRows()
 void QVStationMenu::RefreshListing(int64_t selectID)
 {
     // Without its device the menu belongs to a window on its way out: nothing to list.
-    if (!brevant()) {
+    if (!deviceStatus()) {
         qCWarning(lcUi) << "the station menu of" << path << "has no device to list";
         return;
     }

@@ -9,6 +9,7 @@
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 #include "device/ShowFileRequests.h"
+#include "panels/FaceLink.h"
 #include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
@@ -26,8 +27,8 @@ public:
     explicit QVStationMenu(QWidget *parent = nullptr);
     ~QVStationMenu() override;
 
-    Brevant *brevant() const override;
-    void brevant(Brevant *device) override;
+    DeviceStatus *deviceStatus() const override;
+    void device(const PageDevice &device) override;
     PageHost *host() const override;
     void host(PageHost *window) override;
     // Where the file requests go: the editor window, or any other QObject owner of the forwarders.
@@ -78,7 +79,7 @@ private:
     int RowToInsertID(int64_t number) const;
     void UnvisitAllRows();
 
-    QPointer<Brevant> mBrevant;
+    FaceLink<DeviceStatus> mDevice;
     PageHostPointer mHost;
     ListenerPointer<ShowFileRequests> mRequests;
     // Lists the folder and loads the dirty rows; a child of the menu.

@@ -9,7 +9,8 @@
 
 #include "controls/SuperPushButton.h"
 #include "core/Logging.h"
-#include "device/Brevant.h"
+#include "device/DeviceFiles.h"
+#include "device/DeviceStatus.h"
 #include "device/TransportCodes.h"
 #include "panels/TransferDialogControls.h"
 #include "platform/Dialogs.h"
@@ -18,8 +19,8 @@ namespace {
 constexpr qint64 kUploadFileExists = 405;
 }
 
-UploadFileWindow::UploadFileWindow(Brevant *device, const QString &dstPath, const QStringList &items, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mBrevant(device), mDstPath(dstPath)
+UploadFileWindow::UploadFileWindow(DeviceFiles *device, const QString &dstPath, const QStringList &items, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mDevice(device), mDstPath(dstPath)
 {
     setWindowTitle(QStringLiteral("Upload File"));
     setModal(true);
@@ -86,7 +87,8 @@ void UploadFileWindow::AddDirectoryToQueue(const QString &localPath, const QStri
 void UploadFileWindow::ShowModal()
 {
     mProgress->setRange(0, int(std::max<qsizetype>(0, mSteps.size() - 1)));
-    mStatus->setText("Starting upload of files to '" + (mBrevant ? mBrevant->Identity().deviceName : QString()) + "'.");
+    const DeviceFiles *device = mDevice.Get();
+    mStatus->setText("Starting upload of files to '" + (device ? device->Status().Name() : QString()) + "'.");
     for (qsizetype i = 0; i < mSteps.size(); ++i) {
         mRun->Append(mSteps[i].devicePath, [this, i](const StepSequence::Step &step) {
             mCurrent = i;
@@ -129,7 +131,8 @@ void UploadFileWindow::UploadPath()
     if (!mStep || mTerminate || mCurrent < 0 || mCurrent >= mSteps.size())
         return;
     const Step &step = mSteps[mCurrent];
-    if (!mBrevant) {
+    DeviceFiles *device = mDevice.Get();
+    if (!device) {
         Fail(QStringLiteral("The device is no longer available."));
         return;
     }
@@ -141,7 +144,7 @@ void UploadFileWindow::UploadPath()
     const QVariant tag = QVariant::fromValue(qlonglong(mCurrent));
     if (step.folder) {
         mStatus->setText("Creating " + step.devicePath);
-        mBrevant->RequestCreateDirectory(QString(), step.devicePath, this, tag);
+        device->RequestCreateDirectory(QString(), step.devicePath, this, tag);
     } else {
         mStatus->setText("Uploading " + step.devicePath);
         QFile file(step.localPath);
@@ -152,7 +155,7 @@ void UploadFileWindow::UploadPath()
             Fail(QStringLiteral("Could not read ") + step.localPath);
             return;
         }
-        mBrevant->RequestStoreFile(QString(), step.devicePath, data, this, tag);
+        device->RequestStoreFile(QString(), step.devicePath, data, this, tag);
     }
 }
 

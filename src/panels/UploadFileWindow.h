@@ -1,7 +1,6 @@
 #pragma once
 #include <QDialog>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -9,8 +8,9 @@
 
 #include "device/QVWebDAVListener.h"
 #include "device/StepSequence.h"
+#include "panels/FaceLink.h"
 
-class Brevant;
+class DeviceFiles;
 class QLabel;
 class QProgressBar;
 class SuperPushButton;
@@ -28,7 +28,7 @@ public:
     static constexpr int kRetryDelayMs = 500;
     static constexpr int kMaxRetries = 5;
 
-    UploadFileWindow(Brevant *device, const QString &dstPath, const QStringList &items, QWidget *parent = nullptr);
+    UploadFileWindow(DeviceFiles *device, const QString &dstPath, const QStringList &items, QWidget *parent = nullptr);
     ~UploadFileWindow() override;
 
     // Shows the window, modal, and starts the upload; returns at once. Once closed the window is
@@ -74,7 +74,7 @@ private:
     void Uploaded();
     void Finish();
 
-    QPointer<Brevant> mBrevant;
+    FaceLink<DeviceFiles> mDevice;
     QString mDstPath;
     QList<Step> mSteps;
     qsizetype mCurrent = -1;

@@ -113,7 +113,7 @@ PolledView Stage(const char *name, qint64 source, const QByteArray &target, qint
     return {name, target, type, QVariant(source == 255 ? 0 : source), good,
             [source](QWidget *host, Brevant *device) {
                 auto *v = new StageView(host);
-                v->brevant = device;
+                v->device = device;
                 v->viewSource = source;
                 return v;
             },
@@ -149,7 +149,7 @@ QList<PolledView> Views()
          }(),
          [](QWidget *host, Brevant *device) {
              auto *v = new QVPlaybackView(host);
-             v->brevant = device;
+             v->device = device;
              return v;
          },
          [](QWidget *w) { As<QVPlaybackView>(w)->Visible(true); },
@@ -164,7 +164,7 @@ QList<PolledView> Views()
         {"zones", "/get.cgi?req=zones", 24, QVariant(), LiveReplies::Zones({LiveReplies::Zone{"Stage"}}),
          [](QWidget *host, Brevant *device) {
              auto *v = new QVZonesView(host);
-             v->brevant = device;
+             v->device = device;
              return v;
          },
          [](QWidget *w) { As<QVZonesView>(w)->Visible(true); },

@@ -36,7 +36,7 @@ protected:
         host.resize(600, 400);
         view = new QVZonesView(&host);
         view->resize(600, 300);
-        view->brevant = device.get();
+        view->device = device.get();
         view->show();
         host.show();
     }

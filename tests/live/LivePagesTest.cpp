@@ -43,7 +43,7 @@ TEST_F(LivePagesTest, PlaybacksPageFollowsItsViewsHeightBothWays)
     EXPECT_TRUE(page.ScrollView()->scrollBarVisible());
     QVPlaybackView *view = page.Panel()->PlaybackView();
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(view->brevant, device.get());
+    EXPECT_EQ(view->device.data(), device.get());
     EXPECT_EQ(view->width(), page.ScrollView()->ScrollCanvas()->width());
 
     Playback tall;
@@ -125,7 +125,7 @@ TEST_F(LivePagesTest, StageViewHeightOfTheTwoUniverseExample)
     FakeEditorWindow window("dmx = { universeCount = 2; universes = ( { channels = 3; name = \"Front\"; }, "
                             "{ channels = 2; name = \"Back\"; } ); };");
     StageView view;
-    view.brevant = device.get();
+    view.device = device.get();
     view.editorWindow = &window;
     view.resize(100, 300);
     view.HTTP_ReceiveResponse(QByteArray(10, '\0'), 5, qint64(0), 0);
@@ -172,14 +172,14 @@ TEST_F(LivePagesTest, TheViewGetsTheDeviceOnlyWhenTheContainerOpens)
 {
     Silence();
     PlaybackContainer container;
-    container.brevant(device.get());
-    EXPECT_EQ(container.PlaybackView()->brevant, nullptr);
+    container.device(DeviceLink(device.get()));
+    EXPECT_EQ(container.PlaybackView()->device.data(), nullptr);
     container.show();
     container.Open();
-    EXPECT_EQ(container.PlaybackView()->brevant, device.get());
+    EXPECT_EQ(container.PlaybackView()->device.data(), device.get());
     Brevant other;
-    container.brevant(&other);
-    EXPECT_EQ(container.PlaybackView()->brevant, device.get());
+    container.device(DeviceLink(&other));
+    EXPECT_EQ(container.PlaybackView()->device.data(), device.get());
 }
 
 TEST_F(LivePagesTest, InsideAnEditorWindowTheCommandLineKeepsTheFocus)

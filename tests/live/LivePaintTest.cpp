@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         device.context.maskBuf.fill('\xff');
-        view.brevant = &device;
+        view.device = &device;
         view.editorWindow = &window;
         view.resize(100, 300);
     }
@@ -121,7 +121,7 @@ class PlaybackPaintTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        view.brevant = &device;
+        view.device = &device;
         view.resize(600, 300);
     }
     Brevant device;

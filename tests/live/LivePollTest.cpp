@@ -46,7 +46,7 @@ TEST_F(LivePollTest, EachViewPollsAtOnceThenCloseAfterGoodRepliesAndSlowlyAfterF
             QWidget host;
             host.resize(600, 400);
             QVCanvas *view = kind.make(&host);
-            view->brevant = device.get();
+            view->device = device.get();
             host.show();
             fake.Script(kind.target, kind.good);
             LivePoller &poller = kind.poller(view);
@@ -64,7 +64,7 @@ TEST_F(LivePollTest, EachViewPollsAtOnceThenCloseAfterGoodRepliesAndSlowlyAfterF
             QWidget host;
             host.resize(600, 400);
             QVCanvas *view = kind.make(&host);
-            view->brevant = device.get();
+            view->device = device.get();
             host.show();
             fake.Script(kind.target, FakeDevice::Reply("<html>500 Internal Server Error</html>", 500));
             LivePoller &poller = kind.poller(view);
@@ -85,7 +85,7 @@ TEST_F(LivePollTest, HidingDropsTheReplyOnItsWay)
         SCOPED_TRACE(kind.name);
         QWidget host;
         QVCanvas *view = kind.make(&host);
-        view->brevant = device.get();
+        view->device = device.get();
         host.show();
         fake.Script(kind.target, kind.good);
         FakeDevice::Held held = fake.Hold(kind.target);
@@ -114,7 +114,7 @@ TEST_F(LivePollTest, ASlowDeviceNeverHasTwoRequestsFromOneView)
         SCOPED_TRACE(kind.name);
         QWidget host;
         QVCanvas *view = kind.make(&host);
-        view->brevant = device.get();
+        view->device = device.get();
         host.show();
         fake.Script(kind.target, kind.good);
         LivePoller &poller = kind.poller(view);
@@ -149,7 +149,7 @@ TEST_F(LivePollTest, AStageReplyIsFiledUnderTheLayerItsPollAskedFor)
     LivePollPeriods::Defaults() = periods;
     QWidget host;
     auto *view = new StageView(&host);
-    view->brevant = device.get();
+    view->device = device.get();
     view->viewSource = 3;
     host.show();
     fake.Script("/get.cgi?req=p3", QByteArray("\x40\x41\x01\x01", 4));
@@ -170,7 +170,7 @@ TEST_F(LivePollTest, AStageLayerOutsideTheDevicesPollsNothing)
 {
     QWidget host;
     auto *view = new StageView(&host);
-    view->brevant = device.get();
+    view->device = device.get();
     view->viewSource = 40;
     host.show();
     view->Visible(true);

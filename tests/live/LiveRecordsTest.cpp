@@ -328,7 +328,7 @@ TEST(StageRecordsTest, ChannelListFromTheViewsWindow)
     FakeEditorWindow window("dmx = { universeCount = 4; universes = ( { channels = 512; name = \"A\"; }, "
                             "{ channels = 0; name = \"B\"; }, { channels = 100; name = \"C\"; }, { name = \"D\"; } ); };");
     StageView view;
-    view.brevant = &device;
+    view.device = &device;
     view.editorWindow = &window;
     view.RefreshChannelList();
     EXPECT_EQ(view.mChannelList, (QList<qint64>{512, 100, 512}));

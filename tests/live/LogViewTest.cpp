@@ -328,7 +328,7 @@ TEST_F(LogViewTest, EachDebugPressIsASheetOfItsOwnDevice)
     LogDebugWindow *theirs = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (theirs = otherHost.findChild<LogDebugWindow *>()) != nullptr; }));
     EXPECT_NE(mine, theirs);
-    EXPECT_EQ(mine->brevant, device.get()) << "an open sheet keeps its device";
+    EXPECT_EQ(mine->device.Get(), device.get()) << "an open sheet keeps its device";
     mine->OKButton->click();
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().size() == 1; }));
     theirs->close();

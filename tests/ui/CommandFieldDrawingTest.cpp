@@ -50,7 +50,7 @@ protected:
     {
         device = Brevant::MakeShared();
         field.resize(W, H);
-        field.brevant = device.get();
+        field.device = device.get();
     }
     QImage Draw(const char *name)
     {
@@ -223,7 +223,7 @@ TEST_F(CommandFieldDrawing, ResponsesInGreyOrRed)
         QVCommandField f;
         f.resize(W, H);
         // A reply comes to the line by its tag: give the line one by sending it to no device.
-        f.brevant = device.get();
+        f.device = device.get();
         QTest::keyClicks(&f, "X");
         QTest::keyClick(&f, Qt::Key_Return);
         f.HTTP_ReceiveResponse(c.response, 1, QVariant::fromValue<qint64>(1), 0);

@@ -59,7 +59,7 @@ protected:
         identity.ipAddress = fake.Address();
         identity.isRemote = true;
         identity.model = model;
-        field->brevant = device.get();
+        field->device = device.get();
     }
     void Type(const QString &text) { QTest::keyClicks(field, text); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(field, key, modifiers); }
@@ -190,7 +190,7 @@ TEST_F(CommandFieldTest, AnUnreachableDeviceAnswersError110InRed)
     identity.ipAddress = QStringLiteral("192.0.2.77");
     identity.isRemote = false;
     identity.model = -1;
-    field->brevant = device.get();
+    field->device = device.get();
     Submit("GO 1");
     EXPECT_EQ(field->Line(1).response, "");
     ASSERT_TRUE(waitUntil([&] { return field->Line(1).response == "Error: 110"; }));

@@ -22,6 +22,7 @@
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
 #include "device/Brevant.h"
+#include "panels/DeviceLink.h"
 #include "panels/QVFileBrowserListBox.h"
 #include "panels/UploadFileWindow.h"
 
@@ -42,7 +43,7 @@ public:
         : files(device, showPath), mDevice(std::move(device))
     {
         list.path = root;
-        list.brevant(mDevice.get());
+        list.device(DeviceLink(mDevice.get()));
         list.fileRequests(&files);
         list.resize(600, 400);
         list.show();

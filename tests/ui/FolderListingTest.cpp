@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "FakeDevice.h"
 #include "IdentitySetup.h"
@@ -17,6 +18,7 @@
 #include "model/MacroResource.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
+#include "panels/DeviceLink.h"
 #include "panels/FolderListing.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
@@ -416,7 +418,7 @@ protected:
         ScriptedUi::Instance().Reset();
         ASSERT_TRUE(dir.isValid());
         owner = std::make_unique<ProbeOwner>(project, dir.path() + "/Demo/");
-        list.brevant(&project);
+        list.device(DeviceLink(&project));
         list.fileRequests(owner.get());
         list.path = FolderListingListKind<List>::folder;
     }
@@ -470,7 +472,7 @@ TYPED_TEST(ListsWithoutAConnection, AListingTheDeviceRefusesKeepsTheRowsAndIsTol
     fake.Script("/sdcard/shows/Demo/", FakeDevice::Reply("boom", 500));
     Brevant controller(DeviceIdentity::AddedByAddress(fake.Address()));
     ProbeOwner owner(controller, "shows/Demo/");
-    this->list.brevant(&controller);
+    this->list.device(DeviceLink(&controller));
     this->list.fileRequests(&owner);
     FolderListingListKind<TypeParam>::AddDirtyRow(this->list);
     const auto record = this->list.rowData(this->list.RowWithID(4, QString(), 0));
@@ -487,9 +489,23 @@ TYPED_TEST(ListsWithoutAConnection, AListingTheDeviceRefusesKeepsTheRowsAndIsTol
     this->list.fileRequests(nullptr);
 }
 
+TYPED_TEST(ListsWithoutAConnection, AListWhoseDeviceWentNeitherAsksNorAsserts)
+{
+    auto gone = std::make_unique<Brevant>();
+    this->list.device(DeviceLink(gone.get()));
+    EXPECT_EQ(this->list.deviceStatus(), gone.get());
+    gone.reset();
+    EXPECT_EQ(this->list.deviceStatus(), nullptr);
+    QSignalSpy loading(&this->list, &TypeParam::Loading);
+    this->list.RefreshListing(3);
+    EXPECT_TRUE(loading.isEmpty());
+    EXPECT_TRUE(this->owner->requests.isEmpty());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
 TYPED_TEST(ListsWithoutAConnection, WithoutItsDeviceAListNeitherAsksNorAsserts)
 {
-    this->list.brevant(nullptr);
+    this->list.device(DeviceLink());
     QSignalSpy loading(&this->list, &TypeParam::Loading);
     this->list.RefreshListing(3);
     EXPECT_TRUE(loading.isEmpty());

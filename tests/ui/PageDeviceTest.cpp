@@ -22,6 +22,8 @@ TEST(PageDeviceTest, APageAndALinkReachTheDeviceThroughItsFacesUntilItGoes)
         EXPECT_EQ(holder->deviceCommands(), static_cast<DeviceCommands *>(device.get()));
         EXPECT_EQ(holder->deviceSettings(), static_cast<DeviceSettings *>(device.get()));
         EXPECT_EQ(holder->deviceRequests(), static_cast<DeviceRequestQueue *>(device.get()));
+        EXPECT_EQ(holder->deviceFiles(), static_cast<DeviceFiles *>(device.get()));
+        EXPECT_EQ(holder->deviceLiveData(), static_cast<DeviceLiveData *>(device.get()));
     }
     link.deviceCommands()->SetCaptureSource(3);
     EXPECT_EQ(device->Identity().lastCaptureSource, 3);
@@ -34,6 +36,8 @@ TEST(PageDeviceTest, APageAndALinkReachTheDeviceThroughItsFacesUntilItGoes)
         EXPECT_EQ(holder->deviceCommands(), nullptr);
         EXPECT_EQ(holder->deviceSettings(), nullptr);
         EXPECT_EQ(holder->deviceRequests(), nullptr);
+        EXPECT_EQ(holder->deviceFiles(), nullptr);
+        EXPECT_EQ(holder->deviceLiveData(), nullptr);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "device/Brevant.h"
 #include "device/OfflineProject.h"
 #include "model/PageResource.h"
+#include "panels/DeviceLink.h"
 #include "panels/QVPageMenu.h"
 
 namespace {
@@ -79,7 +80,7 @@ protected:
         device = Brevant::MakeShared(); // no address: an offline project
         files = std::make_unique<ShowFilesProbe>(device, project.path() + "/");
         menu = std::make_unique<QVPageMenu>();
-        menu->brevant(device.get());
+        menu->device(DeviceLink(device.get()));
         menu->fileRequests(files.get());
         menu->path = "stations/1/";
         ScriptedUi::Instance().Reset();
@@ -323,7 +324,7 @@ TEST_F(PageMenuTest, AnEmptyMenuAnswersNothingAndWithoutADeviceNothingStarts)
     EXPECT_TRUE(files->log.isEmpty());
 
     // Without a device (its window is going): nothing happens, and nobody is asked anything.
-    menu->brevant(nullptr);
+    menu->device(DeviceLink());
     menu->path = "stations/1/";
     menu->RefreshListing(3);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
@@ -356,7 +357,7 @@ TEST(PageMenuWebDAVTest, PagesOfADeviceAreListedAndReadOneAtATime)
     auto device = Brevant::MakeShared(PolledController(server.Address()));
     ShowFilesProbe files(device, "shows/Demo/");
     QVPageMenu menu;
-    menu.brevant(device.get());
+    menu.device(DeviceLink(device.get()));
     menu.fileRequests(&files);
     menu.path = "stations/2/";
     PageOwner owner(menu);

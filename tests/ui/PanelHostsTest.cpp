@@ -155,7 +155,7 @@ TEST_F(PanelHostsTest, PanelsLieOverTheViewAndOnlyMissingLinksAreFilled)
     Brevant other;
     EditorWindow editor(shared, "shows/Demo/", nullptr);
     ProbePanel owner("owner", nullptr);
-    view->brevant = &device;
+    view->device = &device;
     view->editorWindow = &editor;
     view->parentPanel = &owner;
 

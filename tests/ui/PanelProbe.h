@@ -86,12 +86,13 @@ protected:
 class ProbeCanvasController : public ProbeCanvas, public QVController {
 public:
     using ProbeCanvas::ProbeCanvas;
-    Brevant *brevant() const override { return mDevice; }
-    void brevant(Brevant *device) override
+    DeviceStatus *deviceStatus() const override { return mDevice; }
+    void device(const PageDevice &device) override
     {
+        DeviceStatus *field = ProbeCanvas::device.deviceStatus();
         mLog->append(mName + QStringLiteral(": controller device, field was %1")
-                                 .arg(ProbeCanvas::brevant == device ? "set" : "other"));
-        mDevice = device;
+                                 .arg(field == device.deviceStatus() ? "set" : "other"));
+        mDevice = device.deviceStatus();
     }
     PageHost *host() const override { return mWindow; }
     void host(PageHost *window) override
@@ -101,6 +102,6 @@ public:
     }
 
 private:
-    Brevant *mDevice = nullptr;
+    DeviceStatus *mDevice = nullptr;
     PageHost *mWindow = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "model/CueResource.h"
 #include "model/MacroResource.h"
 #include "model/TimerResource.h"
+#include "panels/DeviceLink.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ResourceBundle.h"
 #include "platform/MenuDispatcher.h"
@@ -73,7 +74,7 @@ protected:
         list->path = "timers/";
         list->className = "TimerResource";
         list->resourceName = "Timer";
-        list->brevant(&project);
+        list->device(DeviceLink(&project));
         list->fileRequests(owner.get());
         list->GetCellText = [](const std::shared_ptr<Resource> &res, int64_t column) {
             return column == 1 && res ? QStringLiteral("%1").arg(res->resID, 8, 10, QLatin1Char('0')) : QString();

@@ -15,6 +15,7 @@
 #include "base/Text.h"
 #include "core/StringExtensions.h"
 #include "model/MacroResource.h"
+#include "panels/DeviceLink.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ResourceBundle.h"
 
@@ -80,7 +81,7 @@ protected:
             auto *macro = dynamic_cast<const MacroResource *>(res.get());
             return column == 2 && res->valid && macro ? macro->name : QString();
         };
-        objects->brevant(&device);
+        objects->device(DeviceLink(&device));
         objects->fileRequests(owner.get());
         // The list files each object as it arrives and asks for the next itself.
         QObject::connect(objects, &QVResourceListBox::DirectoryUpdated,

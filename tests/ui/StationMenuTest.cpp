@@ -8,6 +8,7 @@
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "model/StationResource.h"
+#include "panels/DeviceLink.h"
 #include "panels/QVStationMenu.h"
 
 // The stations editor's menu: which folders are stations, their order and records, and renumbering.
@@ -118,7 +119,7 @@ TEST_F(StationMenuTest, ListsAndLoadsAnOfflineProjectsStations)
     file.close();
     Brevant project;
     ProbeOwner owner(project, show);
-    menu.brevant(&project);
+    menu.device(DeviceLink(&project));
     menu.fileRequests(&owner);
     menu.RefreshListing(2);
     ASSERT_TRUE(waitUntil([&] { return Tags().size() == 2; }));

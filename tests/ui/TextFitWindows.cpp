@@ -295,7 +295,7 @@ std::vector<Entry> Table()
          [](Scene &s) -> QWidget * {
              auto *sheet = new LogDebugWindow(s.owner);
              sheet->debugFlags(0);
-             sheet->brevant = s.device.get();
+             sheet->device = s.device.get();
              sheet->open();
              return sheet;
          }},

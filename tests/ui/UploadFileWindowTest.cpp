@@ -6,7 +6,9 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
+#include "IdentitySetup.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
@@ -142,6 +144,43 @@ TEST(UploadFileWindowTest, AFileGoneSinceTheDropStopsTheUpload)
     ASSERT_TRUE(waitUntil([&] { return window->ProgressLabel()->text().startsWith("Error: File"); }));
     EXPECT_EQ(window->ProgressLabel()->text(), "Error: File '" + local.filePath("site/a.txt") + "' does not exist.");
     EXPECT_FALSE(QFileInfo::exists(project.path() + "/web/site/b.txt")) << "nothing after the stop";
+    EXPECT_TRUE(window->isVisible());
+    window->reject();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+}
+
+TEST(UploadFileWindowTest, TheStartNamesTheDeviceTheFilesGoTo)
+{
+    ScriptedUi::Instance().Reset();
+    auto device = Brevant::MakeShared();
+    SetUpIdentity(device).deviceName = "Stage Left";
+    QTemporaryDir local;
+    QTemporaryDir project;
+    Write(local.filePath("a.txt"), "a");
+    QPointer<UploadFileWindow> window = new UploadFileWindow(device.get(), project.path() + "/", {local.filePath("a.txt")});
+    window->closeDelayMs = 0;
+    window->ShowModal();
+    EXPECT_EQ(window->ProgressLabel()->text(), "Starting upload of files to 'Stage Left'.");
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    QFile stored(project.filePath("a.txt"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), "a");
+}
+
+// The window holds the device's files beyond its own calls: once the device is gone it asks nothing
+// of it and says why it stopped.
+TEST(UploadFileWindowTest, AnUploadWhoseDeviceWentStopsAndSaysSo)
+{
+    ScriptedUi::Instance().Reset();
+    auto device = std::make_unique<Brevant>();
+    QTemporaryDir local;
+    QTemporaryDir project;
+    Write(local.filePath("a.txt"), "a");
+    QPointer<UploadFileWindow> window = new UploadFileWindow(device.get(), project.path() + "/", {local.filePath("a.txt")});
+    device.reset();
+    window->ShowModal();
+    ASSERT_TRUE(waitUntil([&] { return window->ProgressLabel()->text() == "The device is no longer available."; }));
+    EXPECT_FALSE(QFileInfo::exists(project.filePath("a.txt")));
     EXPECT_TRUE(window->isVisible());
     window->reject();
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
