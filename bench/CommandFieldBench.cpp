@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <benchmark/benchmark.h>
 
+#include "IdentitySetup.h"
 #include "app/QVCommandField.h"
 #include "device/Brevant.h"
 
@@ -13,11 +14,11 @@ namespace {
 void CommandFieldRepaint(benchmark::State &state)
 {
     auto device = Brevant::MakeShared();
-    device->context.targetType = 1;
+    SetUpContext(*device).targetType = 1;
     // Every other channel of 16,384: 8,192 items, none of them in a run.
-    device->context.selectBuf = QByteArray(Brevant::CmdContext::kSelectSize, char(0xAA));
-    device->context.stationBuf[0] = char(0x80);
-    device->context.upTime = 3;
+    SetUpContext(*device).selectBuf = QByteArray(Brevant::CmdContext::kSelectSize, char(0xAA));
+    SetUpContext(*device).stationBuf[0] = char(0x80);
+    SetUpContext(*device).upTime = 3;
     QVCommandField field;
     field.resize(1000, 200);
     field.device = device.get();

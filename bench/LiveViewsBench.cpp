@@ -40,7 +40,7 @@ QByteArray TenthChanged(QByteArray data, int round)
 struct StageFixture {
     StageFixture()
     {
-        device.context.maskBuf.fill('\xff');
+        SetUpContext(device).maskBuf.fill('\xff');
         view.device = &device;
         view.editorWindow = &window;
         view.resize(1280, 960);

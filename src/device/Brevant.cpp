@@ -85,14 +85,14 @@ void Brevant::CredentialRefusalsForgotten()
 
 void Brevant::SetUploadInactivity(int ms)
 {
-    uploadInactivityMs = ms;
+    mUploadInactivityMs = ms;
     for (FirmwareUploadWatch *watch : findChildren<FirmwareUploadWatch *>(Qt::FindDirectChildrenOnly))
         watch->SetInactivity(ms);
 }
 
 void Brevant::SetWebDAVTimeout(int ms)
 {
-    webDAVTimeoutMs = ms;
+    mWebDAVTimeoutMs = ms;
     mWebDAVFiles->SetTimeout(ms);
 }
 

@@ -192,19 +192,19 @@ public:
     // for the program's run.
     ServerSpellings &CardSpellings() { return mCardSpellings; }
 
-    // Endpoints and time-outs, injectable; the defaults are the devices' own.
-    int httpTimeoutMs = 2000;
-    int webDAVTimeoutMs = 30000;
-    int uploadInactivityMs = kDefaultUploadInactivityMs;
-    // Sets uploadInactivityMs for the uploads to come and those under way, whose silence then counts
-    // from now.
+    // Time-outs, injectable; the defaults are the devices' own.
+    int HTTPTimeoutMs() const { return mHTTPTimeoutMs; }
+    int WebDAVTimeoutMs() const { return mWebDAVTimeoutMs; }
+    int UploadInactivityMs() const { return mUploadInactivityMs; }
+    // For the HTTP requests to come.
+    void SetHTTPTimeout(int ms) { mHTTPTimeoutMs = ms; }
+    // For the uploads to come and those under way, whose silence then counts from now.
     void SetUploadInactivity(int ms);
-    // Sets webDAVTimeoutMs for the file requests to come and those under way, whose silence then
-    // counts from now.
+    // For the file requests to come and those under way, whose silence then counts from now.
     void SetWebDAVTimeout(int ms);
+    // For the file requests to come only; those under way keep theirs.
+    void SetWebDAVTimeoutOfNewRequests(int ms) { mWebDAVTimeoutMs = ms; }
 
-    // The last decoded command context; all zero until the first good reply.
-    CmdContext context;
 
     // DeviceStatus and DeviceCommands: the identity, read and written through the faces pages see.
     bool IsOnline() const override { return mIdentity.online; }
@@ -214,12 +214,13 @@ public:
     QString RunningShowPath() const override { return mIdentity.activeShowPath; }
     qint64 CaptureSource() const override { return mIdentity.lastCaptureSource; }
     void SetCaptureSource(qint64 source) override { mIdentity.lastCaptureSource = source; }
-    const CmdContext &CommandContext() const override { return context; }
+    // The last decoded command context; all zero until the first good reply.
+    const CmdContext &CommandContext() const override { return mContext; }
     const DeviceStatus &Status() const override { return *this; }
-    // Status observers and the window each was registered with, same index. Read them; change them
-    // only through the add, remove and close calls, which keep them in step.
-    QList<ListenerPointer<SystemStatusObserver>> systemStatusObservers;
-    QList<QPointer<QObject>> systemStatusObserverWindows;
+    // Status observers and the window each was registered with, same index; changed only through the
+    // add, remove and close calls, which keep them in step.
+    const QList<ListenerPointer<SystemStatusObserver>> &SystemStatusObservers() const { return mSystemStatusObservers; }
+    const QList<QPointer<QObject>> &SystemStatusObserverWindows() const { return mSystemStatusObserverWindows; }
 
     bool localNetworkError() const { return mLocalNetworkError; }
     void setLocalNetworkError(bool value);
@@ -393,6 +394,12 @@ private:
     void CloseMonitorWindows();
 
     DeviceIdentity mIdentity;
+    CmdContext mContext;
+    int mHTTPTimeoutMs = 2000;
+    int mWebDAVTimeoutMs = 30000;
+    int mUploadInactivityMs = kDefaultUploadInactivityMs;
+    QList<ListenerPointer<SystemStatusObserver>> mSystemStatusObservers;
+    QList<QPointer<QObject>> mSystemStatusObserverWindows;
     ServerSpellings mCardSpellings;
     bool mLocalNetworkError = false;
     QTimer mRefreshTimer;

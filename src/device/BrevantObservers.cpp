@@ -5,15 +5,15 @@
 
 void Brevant::RemoveStatusObserverPair(qsizetype index)
 {
-    systemStatusObservers.removeAt(index);
-    systemStatusObserverWindows.removeAt(index);
+    mSystemStatusObservers.removeAt(index);
+    mSystemStatusObserverWindows.removeAt(index);
     mStatusObserverPairIds.removeAt(index);
 }
 
 void Brevant::PruneStatusObservers()
 {
-    for (qsizetype i = systemStatusObservers.size() - 1; i >= 0; --i) {
-        if (!systemStatusObservers[i])
+    for (qsizetype i = mSystemStatusObservers.size() - 1; i >= 0; --i) {
+        if (!mSystemStatusObservers[i])
             RemoveStatusObserverPair(i);
     }
 }
@@ -31,8 +31,8 @@ void Brevant::SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *w
     // A newcomer shows the last known state without waiting for the next poll.
     if (mSystemStatusCache.signature() == SystemStatus::kQV)
         observer->SystemStatusChanged(mSystemStatusCache, IsActiveWindow(window));
-    systemStatusObservers.append(ListenerPointer<SystemStatusObserver>(observer));
-    systemStatusObserverWindows.append(QPointer<QObject>(window));
+    mSystemStatusObservers.append(ListenerPointer<SystemStatusObserver>(observer));
+    mSystemStatusObserverWindows.append(QPointer<QObject>(window));
     mStatusObserverPairIds.append(++mLastStatusObserverPairId);
 }
 
@@ -40,8 +40,8 @@ void Brevant::SystemStatusObserverRemove(SystemStatusObserver *observer)
 {
     // Dead pairs go first, so that a new observer at a dead one's address is not mistaken for it.
     PruneStatusObservers();
-    for (qsizetype i = 0; i < systemStatusObservers.size(); ++i) {
-        if (systemStatusObservers[i].Is(observer)) {
+    for (qsizetype i = 0; i < mSystemStatusObservers.size(); ++i) {
+        if (mSystemStatusObservers[i].Is(observer)) {
             RemoveStatusObserverPair(i);
             return;
         }
@@ -59,16 +59,16 @@ void Brevant::SystemStatusObserversNotify(SystemStatus status)
         const qsizetype i = mStatusObserverPairIds.indexOf(id);
         if (i < 0)
             continue;
-        SystemStatusObserver *observer = systemStatusObservers[i].get();
+        SystemStatusObserver *observer = mSystemStatusObservers[i].get();
         if (observer)
-            observer->SystemStatusChanged(status, IsActiveWindow(systemStatusObserverWindows[i]));
+            observer->SystemStatusChanged(status, IsActiveWindow(mSystemStatusObserverWindows[i]));
     }
 }
 
 void Brevant::NotifyHostClosed(QObject *w)
 {
-    for (qsizetype i = systemStatusObserverWindows.size() - 1; i >= 0; --i) {
-        if (systemStatusObserverWindows[i] == w)
+    for (qsizetype i = mSystemStatusObserverWindows.size() - 1; i >= 0; --i) {
+        if (mSystemStatusObserverWindows[i] == w)
             RemoveStatusObserverPair(i);
     }
     ActiveWindowLeft(w);

@@ -1,4 +1,4 @@
-// The device's fixed-layout records: status (both layouts), CPU information and command context.
+// The device's fixed-layout records: status (both layouts), CPU information and command mContext.
 #include "device/Brevant.h"
 
 #include <QtEndian>
@@ -340,7 +340,7 @@ void Brevant::ReceiveCommandContext(const QByteArray &reply)
     // Fewer than two bytes carry neither a signature nor a version 2 record.
     if (reply.size() < 2) {
         qCWarning(lcDevice) << "command context of" << reply.size() << "bytes ignored";
-        context = CmdContext();
+        mContext = CmdContext();
         return;
     }
     if (platform::ByteReader(reply).At<uint16_t>(0) == SystemStatus::kQV) {
@@ -348,22 +348,22 @@ void Brevant::ReceiveCommandContext(const QByteArray &reply)
         head.setStringValue(reply);
         if (head.version != 3) {
             qCWarning(lcDevice) << "command context of unknown version" << head.version << "ignored";
-            context = CmdContext();
+            mContext = CmdContext();
             return;
         }
-        context.playback = head.playback;
-        context.targetType = head.targetType;
-        context.selectChannels = head.selectChannels;
-        context.page = head.page;
-        context.stationAt = head.stationAt;
-        context.upTime = head.upTime;
-        context.upDelay = head.upDelay;
-        context.downTime = head.downTime;
-        context.downDelay = head.downDelay;
-        context.stackNameBytes = head.stackNameBytes;
-        context.zoneNameBytes = head.zoneNameBytes;
+        mContext.playback = head.playback;
+        mContext.targetType = head.targetType;
+        mContext.selectChannels = head.selectChannels;
+        mContext.page = head.page;
+        mContext.stationAt = head.stationAt;
+        mContext.upTime = head.upTime;
+        mContext.upDelay = head.upDelay;
+        mContext.downTime = head.downTime;
+        mContext.downDelay = head.downDelay;
+        mContext.stackNameBytes = head.stackNameBytes;
+        mContext.zoneNameBytes = head.zoneNameBytes;
         qsizetype offset = ECCStructureV3::kSize;
-        for (QByteArray *buffer : {&context.selectBuf, &context.maskBuf, &context.stationBuf}) {
+        for (QByteArray *buffer : {&mContext.selectBuf, &mContext.maskBuf, &mContext.stationBuf}) {
             // A damaged block stops the decoding: what was decoded so far stays, the rest keeps its value.
             const qsizetype count = platform::ByteReader(reply).At<uint16_t>(offset);
             QByteArray decoded(buffer->size(), '\0');
@@ -381,17 +381,17 @@ void Brevant::ReceiveCommandContext(const QByteArray &reply)
     record.setStringValue(reply);
     if (record.version != 2) {
         qCWarning(lcDevice) << "command context of unknown version" << record.version << "ignored";
-        context = CmdContext();
+        mContext = CmdContext();
         return;
     }
-    context.playback = record.playback;
-    context.targetType = record.targetType;
-    context.selectChannels = record.selectChannels;
-    context.page = -1;
-    context.stationAt = -1;
-    context.upTime = record.upTime;
-    context.upDelay = record.upDelay;
-    context.downTime = record.downTime;
-    context.downDelay = record.downDelay;
-    context.selectBuf = record.selectBuf;
+    mContext.playback = record.playback;
+    mContext.targetType = record.targetType;
+    mContext.selectChannels = record.selectChannels;
+    mContext.page = -1;
+    mContext.stationAt = -1;
+    mContext.upTime = record.upTime;
+    mContext.upDelay = record.upDelay;
+    mContext.downTime = record.downTime;
+    mContext.downDelay = record.downDelay;
+    mContext.selectBuf = record.selectBuf;
 }

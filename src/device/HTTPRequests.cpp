@@ -45,7 +45,7 @@ QVHTTPSocket *HTTPRequests::NextAvailableSocket()
         [this](int index) {
             auto *made = new QVHTTPSocket(mNetwork);
             made->index = index;
-            made->SetTimeout(mDevice.httpTimeoutMs);
+            made->SetTimeout(mDevice.HTTPTimeoutMs());
             return made;
         },
         [this] { qCWarning(lcDevice) << "an HTTP connection that holds no slot of" << mDevice.Address() << "was released"; });
@@ -100,7 +100,7 @@ RequestSent HTTPRequests::UploadFirmware(const QString &imageFile, QVHTTPListene
     if (!socket)
         return RequestSent::NotSent;
     // The watch is the device's child: a change of the device's inactivity reaches the uploads under way.
-    auto *watch = new FirmwareUploadWatch(socket, listener, mDevice.uploadInactivityMs, &mDevice);
+    auto *watch = new FirmwareUploadWatch(socket, listener, mDevice.UploadInactivityMs(), &mDevice);
     if (!socket->UploadFormData(QStringLiteral("http://") + mDevice.Address() + QStringLiteral("/cgi-bin/qvupload.cgi"),
                                 QStringLiteral("qvfile"), QFileInfo(imageFile).fileName(), data, watch)) {
         delete watch;

@@ -45,7 +45,7 @@ QVWebDAVSocket *WebDAVShowFiles::NextAvailableSocket(const QString &showPath)
     return mPool.TakeGivingBack(
         [&](int) {
             auto *made = new QVWebDAVSocket(&mDevice, showPath);
-            made->SetTimeout(mDevice.webDAVTimeoutMs);
+            made->SetTimeout(mDevice.WebDAVTimeoutMs());
             return made;
         },
         [this] {
@@ -184,33 +184,35 @@ void WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
     mRenumbered.append(store);
 
     auto *run = new StepSequence(this);
+    // Each step sends one request, once a connection is free, and ends with its answer.
+    using SendStep = std::function<void(QVWebDAVSocket &socket, QVWebDAVListener *reply)>;
+    const auto addStep = [this, showPath, store, run](const QString &name, qint64 expectedAck, SendStep send) {
+        run->Append(name, [this, showPath, store, run, expectedAck, send](const StepSequence::Step &step) {
+            QVWebDAVListener *reply = StepReply(step, expectedAck, store, run);
+            Send(showPath, [send, reply](QVWebDAVSocket &socket) { send(socket, reply); });
+        });
+    };
     // A cue file may hold more than its range: it moves whole, then its range is written. Any other
     // object's old file goes only once the new one is stored, so a failed store loses nothing.
     if (store->ranged) {
-        run->Append(QStringLiteral("move ") + store->oldPath, [this, showPath, store, run](const StepSequence::Step &step) {
-            Send(showPath, [store, reply = StepReply(step, DeviceCodes::Ack::Moved, store, run)](QVWebDAVSocket &socket) {
-                socket.MoveFile(store->oldPath, store->resource->Path(), reply, {});
-            });
-        });
-        run->Append(QStringLiteral("store the range of ") + resource->Path(),
-                    [this, showPath, store, run](const StepSequence::Step &step) {
-                        Send(showPath, [store, reply = StepReply(step, DeviceCodes::Ack::Stored, store, run)](
-                                           QVWebDAVSocket &socket) {
-                            const Resource &object = *store->resource;
-                            socket.PutDataAtPath(object.Path(), object.StringValue(), reply, {}, object.Range());
-                        });
-                    });
+        addStep(QStringLiteral("move ") + store->oldPath, DeviceCodes::Ack::Moved,
+                [store](QVWebDAVSocket &socket, QVWebDAVListener *reply) {
+                    socket.MoveFile(store->oldPath, store->resource->Path(), reply, {});
+                });
+        addStep(QStringLiteral("store the range of ") + resource->Path(), DeviceCodes::Ack::Stored,
+                [store](QVWebDAVSocket &socket, QVWebDAVListener *reply) {
+                    const Resource &object = *store->resource;
+                    socket.PutDataAtPath(object.Path(), object.StringValue(), reply, {}, object.Range());
+                });
     } else {
-        run->Append(QStringLiteral("store ") + resource->Path(), [this, showPath, store, run](const StepSequence::Step &step) {
-            Send(showPath, [store, reply = StepReply(step, DeviceCodes::Ack::Stored, store, run)](QVWebDAVSocket &socket) {
-                socket.PutDataAtPath(store->resource->Path(), store->resource->StringValue(), reply, {});
-            });
-        });
-        run->Append(QStringLiteral("delete ") + store->oldPath, [this, showPath, store, run](const StepSequence::Step &step) {
-            Send(showPath, [store, reply = StepReply(step, DeviceCodes::Ack::Deleted, store, run)](QVWebDAVSocket &socket) {
-                socket.DeleteFileAtPath(store->oldPath, reply, {});
-            });
-        });
+        addStep(QStringLiteral("store ") + resource->Path(), DeviceCodes::Ack::Stored,
+                [store](QVWebDAVSocket &socket, QVWebDAVListener *reply) {
+                    socket.PutDataAtPath(store->resource->Path(), store->resource->StringValue(), reply, {});
+                });
+        addStep(QStringLiteral("delete ") + store->oldPath, DeviceCodes::Ack::Deleted,
+                [store](QVWebDAVSocket &socket, QVWebDAVListener *reply) {
+                    socket.DeleteFileAtPath(store->oldPath, reply, {});
+                });
     }
     run->done = [this, store, run] { Finish(store, run, 0); };
     run->failed = [this, store, run](const StepSequence::Failure &failure) {

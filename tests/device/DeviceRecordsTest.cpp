@@ -108,12 +108,13 @@ TEST(CommandContextBlocks, HostileCountsStopAtTheFirstBadBlock)
     };
     for (const Case &c : cases) {
         Brevant device;
-        device.context.selectBuf.fill('\x99');
-        device.context.maskBuf.fill('\x99');
-        device.context.stationBuf.fill('\x99');
+        SetUpContext(device).selectBuf.fill('\x99');
+        SetUpContext(device).maskBuf.fill('\x99');
+        SetUpContext(device).stationBuf.fill('\x99');
         device.ReceiveCommandContext(c.reply);
-        EXPECT_EQ(device.context.playback, 1) << "the head is always taken";
-        const QByteArray *buffers[] = {&device.context.selectBuf, &device.context.maskBuf, &device.context.stationBuf};
+        EXPECT_EQ(device.CommandContext().playback, 1) << "the head is always taken";
+        const Brevant::CmdContext &context = device.CommandContext();
+        const QByteArray *buffers[] = {&context.selectBuf, &context.maskBuf, &context.stationBuf};
         const qsizetype sizes[] = {2048, 2048, 128};
         for (int b = 0; b < 3; ++b) {
             ASSERT_EQ(buffers[b]->size(), sizes[b]);
@@ -134,7 +135,7 @@ TEST(CommandContextBlocks, RandomRepliesNeverReachOutside)
         if (round % 2 == 0 && reply.size() >= 4)
             reply.replace(0, 4, QByteArray("QV\x03\x00", 4));
         device.ReceiveCommandContext(reply);
-        ASSERT_EQ(device.context.StringValue().size(), Brevant::CmdContext::kSize);
+        ASSERT_EQ(device.CommandContext().StringValue().size(), Brevant::CmdContext::kSize);
     }
 }
 

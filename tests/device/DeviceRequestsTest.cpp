@@ -215,7 +215,7 @@ TEST(DeviceReachability, ALoopbackDeviceIsOnTheSubnetOfThisComputer)
 TEST_F(DeviceRequests, ANinthRequestIsRefusedAndTimeOutsFreeTheSlots)
 {
     fake.Script("/get.cgi", FakeDevice::Reply::Silent());
-    device->httpTimeoutMs = 300;
+    device->SetHTTPTimeout(300);
     for (int i = 0; i < Brevant::kPoolSize; ++i)
         ASSERT_EQ(device->RequestButtonValues(&listener, i), RequestSent::Sent);
     EXPECT_EQ(device->RequestButtonValues(&listener, 8), RequestSent::NotSent);
@@ -230,7 +230,7 @@ TEST_F(DeviceRequests, ANinthRequestIsRefusedAndTimeOutsFreeTheSlots)
 TEST_F(DeviceRequests, APollStillUnderWayIsNotSentAgainAndTellsNobody)
 {
     fake.Script("/get.cgi?req=ecc", FakeDevice::Reply::Silent());
-    device->httpTimeoutMs = 60000;
+    device->SetHTTPTimeout(60000);
     ASSERT_EQ(device->RequestCommandContext(&listener, 1), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == 1; }));
     EXPECT_EQ(device->RequestCommandContext(&listener, 2), RequestSent::NotSent);
@@ -248,7 +248,7 @@ TEST_F(DeviceRequests, APageAfterTheTimeOutIsNeverDelivered)
     fake.Script("/get.cgi?req=ti", QByteArray("late"));
     FakeDevice::Held late = fake.Hold("/get.cgi?req=ti");
     // Long enough that the request reaches the device first even when this thread stalls.
-    device->httpTimeoutMs = 2000;
+    device->SetHTTPTimeout(2000);
     ASSERT_EQ(device->RequestTimeInfo(&listener, 4), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
     EXPECT_EQ(listener.calls[0].errorCode, 110);

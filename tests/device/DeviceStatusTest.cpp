@@ -100,7 +100,7 @@ TEST_F(DevicePolling, AStatusRecordReachesObserversByteForByteAndSpeedsThePollsU
     ASSERT_EQ(late.seen.size(), 1);
     EXPECT_EQ(late.seen[0].first, record);
     device->NotifyHostClosed(&editor);
-    EXPECT_EQ(device->systemStatusObservers.size(), 2);
+    EXPECT_EQ(device->SystemStatusObservers().size(), 2);
     EXPECT_FALSE(device->HasActiveWindow());
 }
 
@@ -163,7 +163,7 @@ TEST_F(DevicePolling, ARunOfUnansweredPollsIsLoggedOnceWhenItStartsAndOnceWhenIt
     log.SetRules(QStringLiteral("brevant.*=true"));
     fake.Script("/get.cgi", FakeDevice::Reply::Silent());
     auto device = Device(100);
-    device->httpTimeoutMs = 300;
+    device->SetHTTPTimeout(300);
     auto statusPolls = [&] { return fake.Targets().count("/get.cgi?req=ss"); };
     auto failureLines = [&] {
         qsizetype count = 0;
@@ -254,7 +254,7 @@ TEST(CommandContext, AVersion3ReplyDecodesItsHeadAndRunLengthBlocks)
     Brevant device;
     device.ReceiveCommandContext(V3({QByteArray("\x00\x55\x7F\xAA", 4), QByteArray("\x80\x42", 2),
                                      QByteArray("\xFF", 1) + QByteArray(128, '\x11')}));
-    const auto &c = device.context;
+    const auto &c = device.CommandContext();
     EXPECT_EQ(c.playback, 4);
     EXPECT_EQ(c.targetType, 9);
     EXPECT_EQ(c.page, 2);
@@ -273,24 +273,24 @@ TEST(CommandContext, DamagedBlocksKeepWhatDecodedAndTheRestAsItWas)
 {
     Brevant device;
     device.ReceiveCommandContext(V3({QByteArray("\x00\x01", 2), QByteArray("\x00\x02", 2), QByteArray("\x00\x03", 2)}));
-    const QByteArray oldStations = device.context.stationBuf;
+    const QByteArray oldStations = device.CommandContext().stationBuf;
     // Stations decode to more than 128 bytes: select and mask stay stored, stations keep their old value.
     device.ReceiveCommandContext(V3({QByteArray("\x00\x07", 2), QByteArray(), QByteArray("\x7F\x01\x7F\x01", 4)}));
-    EXPECT_EQ(device.context.selectBuf.left(3), QByteArray("\x07\x07\x00", 3));
-    EXPECT_EQ(device.context.maskBuf, QByteArray(2048, '\0')) << "a block of count 0 is all zero";
-    EXPECT_EQ(device.context.stationBuf, oldStations);
+    EXPECT_EQ(device.CommandContext().selectBuf.left(3), QByteArray("\x07\x07\x00", 3));
+    EXPECT_EQ(device.CommandContext().maskBuf, QByteArray(2048, '\0')) << "a block of count 0 is all zero";
+    EXPECT_EQ(device.CommandContext().stationBuf, oldStations);
 
     // A run reading past its block, and a count past the end of the reply, stop without reading past the buffer.
     device.ReceiveCommandContext(V3({QByteArray("\x85\x01", 2)}));
-    EXPECT_EQ(device.context.selectBuf.left(3), QByteArray("\x07\x07\x00", 3));
+    EXPECT_EQ(device.CommandContext().selectBuf.left(3), QByteArray("\x07\x07\x00", 3));
     QByteArray cut = V3({QByteArray("\x00\x09", 2)});
     cut.chop(1);
     device.ReceiveCommandContext(cut);
-    EXPECT_EQ(device.context.selectBuf.left(3), QByteArray("\x07\x07\x00", 3));
+    EXPECT_EQ(device.CommandContext().selectBuf.left(3), QByteArray("\x07\x07\x00", 3));
 
     // Only the head: the buffers stay.
     device.ReceiveCommandContext(V3({}));
-    EXPECT_EQ(device.context.selectBuf.left(3), QByteArray("\x07\x07\x00", 3));
+    EXPECT_EQ(device.CommandContext().selectBuf.left(3), QByteArray("\x07\x07\x00", 3));
 }
 
 TEST(CommandContext, Version2RepliesAndWrongVersions)
@@ -303,19 +303,19 @@ TEST(CommandContext, Version2RepliesAndWrongVersions)
     v2[32] = char(0x80);
     v2[33] = 0x40;
     device.ReceiveCommandContext(v2);
-    EXPECT_EQ(device.context.playback, 6);
-    EXPECT_EQ(device.context.page, -1);
-    EXPECT_EQ(device.context.stationAt, -1);
-    EXPECT_EQ(device.context.selectBuf.left(2), QByteArray("\x80\x40", 2));
-    EXPECT_EQ(device.context.selectBuf.mid(8), QByteArray(2040, '\0'));
-    EXPECT_EQ(device.context.stackName(), "Stack A") << "version 2 keeps names, mask and stations";
-    EXPECT_EQ(device.context.maskBuf.left(2), QByteArray("\x05\x05", 2));
+    EXPECT_EQ(device.CommandContext().playback, 6);
+    EXPECT_EQ(device.CommandContext().page, -1);
+    EXPECT_EQ(device.CommandContext().stationAt, -1);
+    EXPECT_EQ(device.CommandContext().selectBuf.left(2), QByteArray("\x80\x40", 2));
+    EXPECT_EQ(device.CommandContext().selectBuf.mid(8), QByteArray(2040, '\0'));
+    EXPECT_EQ(device.CommandContext().stackName(), "Stack A") << "version 2 keeps names, mask and stations";
+    EXPECT_EQ(device.CommandContext().maskBuf.left(2), QByteArray("\x05\x05", 2));
 
     device.ReceiveCommandContext(V3({}, 4));
-    EXPECT_EQ(device.context, Brevant::CmdContext());
+    EXPECT_EQ(device.CommandContext(), Brevant::CmdContext());
     device.ReceiveCommandContext(V3({}));
     device.ReceiveCommandContext(QByteArray(1, '\x02'));
-    EXPECT_EQ(device.context, Brevant::CmdContext()) << "a reply of one byte clears the context";
+    EXPECT_EQ(device.CommandContext(), Brevant::CmdContext()) << "a reply of one byte clears the context";
     EXPECT_EQ(Brevant::CmdContext().StringValue().size(), Brevant::CmdContext::kSize);
 }
 

@@ -127,7 +127,7 @@ TEST_F(FirmwareUpload, AnUploadThatCannotStartSaysSoAndSendsNothing)
 
     // Every socket busy.
     SetUpIdentity(device).ipAddress = fake.Address();
-    device.httpTimeoutMs = 20000;
+    device.SetHTTPTimeout(20000);
     fake.Script("/get.cgi", FakeDevice::Reply::Silent());
     for (int i = 0; i < Brevant::kPoolSize; ++i)
         ASSERT_EQ(device.RequestNetworkInfo(nullptr, i), RequestSent::Sent);
@@ -167,7 +167,7 @@ TEST_F(FirmwareUpload, ADeviceThatGoesSilentEndsTheUploadAndFreesItsConnection)
         SCOPED_TRACE(c.name);
         listener.calls.clear();
         fake.Script("/cgi-bin/qvupload.cgi", c.reply);
-        device.uploadInactivityMs = 0; // no limit until all the device will say has arrived
+        device.SetUploadInactivity(0); // no limit until all the device will say has arrived
         const qsizetype before = fake.requests.size();
         ASSERT_EQ(device.UpdateFirmware(Image("image.img", "bytes"), &listener), RequestSent::Sent);
         ASSERT_TRUE(waitUntil([&] { return fake.requests.size() > before && listener.calls.size() == c.lines; }));
@@ -196,7 +196,7 @@ TEST_F(FirmwareUpload, ProgressLinesKeepASlowUploadAlive)
     constexpr int kGoneMs = 1000;
     auto body = std::make_shared<FakeDevice::PacedBody>();
     fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::Paced(body));
-    device.uploadInactivityMs = kLimitMs;
+    device.SetUploadInactivity(kLimitMs);
     ASSERT_EQ(device.UpdateFirmware(Image("image.img", "bytes"), &listener), RequestSent::Sent);
     ASSERT_TRUE(waitUntil([&] { return body->Begun(); }));
     const auto watches = device.findChildren<FirmwareUploadWatch *>(Qt::FindDirectChildrenOnly);

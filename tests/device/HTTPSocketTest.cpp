@@ -85,7 +85,7 @@ TEST(HTTPSocket, EachReplyEndsTheRequestWithOneOutcome)
         raw.answer = c.answer;
         auto device = DeviceAt(raw.Address());
         // Only the rows that wait for the time-out may meet it, however slow the machine.
-        device->httpTimeoutMs = c.answer ? 60000 : 300;
+        device->SetHTTPTimeout(c.answer ? 60000 : 300);
         RecordingListener listener;
         ASSERT_EQ(device->RequestTimeInfo(&listener, 4), RequestSent::Sent);
         // A released socket has no more to say: its slot is free only after the outcome went out.
@@ -123,7 +123,7 @@ TEST(HTTPSocket, ARequestWithoutAListenerLogsItsFailure)
         raw.answer = c.answer;
         auto device = DeviceAt(raw.Address());
         // Only the rows that wait for the time-out may meet it, however slow the machine.
-        device->httpTimeoutMs = c.answer ? 60000 : 300;
+        device->SetHTTPTimeout(c.answer ? 60000 : 300);
         LogCapture log;
         ASSERT_EQ(device->RequestSetPassword("secret", "hidden", nullptr, 0), RequestSent::Sent);
         ASSERT_TRUE(waitUntil([&] { return !log.In("brevant.http").isEmpty() && device->BusyHTTPSockets() == 0; }));

@@ -90,7 +90,7 @@ TEST_F(StatusObservers, ANewcomerGetsTheCachedStatusOnlyWhenItIsCurrent)
     log.clear();
     device.SystemStatusObserverAdd(&afterOld, &monitor);
     EXPECT_TRUE(log.isEmpty());
-    EXPECT_EQ(device.systemStatusObservers.size(), 3);
+    EXPECT_EQ(device.SystemStatusObservers().size(), 3);
 }
 
 TEST_F(StatusObservers, AnObserverThatJoinsDuringATellingHearsThatStatusOnce)
@@ -116,7 +116,7 @@ TEST_F(StatusObservers, LeavingDuringATellingCostsNoOtherObserverItsTurn)
     b.onChange = [&] { device.SystemStatusObserverRemove(&d); };
     Receive(7);
     EXPECT_EQ(log, (QList<Heard>{{"a", 7, false}, {"b", 7, false}, {"c", 7, false}}));
-    EXPECT_EQ(device.systemStatusObservers.size(), 2);
+    EXPECT_EQ(device.SystemStatusObservers().size(), 2);
 }
 
 TEST_F(StatusObservers, ADestroyedObserverIsNeverCalled)
@@ -136,8 +136,8 @@ TEST_F(StatusObservers, ADestroyedObserverIsNeverCalled)
     log.clear();
     Receive(9);
     EXPECT_EQ(log, (QList<Heard>{{"a", 9, false}, {"b", 9, false}}));
-    EXPECT_EQ(device.systemStatusObservers.size(), 2) << "dead pairs are dropped";
-    EXPECT_EQ(device.systemStatusObserverWindows.size(), 2);
+    EXPECT_EQ(device.SystemStatusObservers().size(), 2) << "dead pairs are dropped";
+    EXPECT_EQ(device.SystemStatusObserverWindows().size(), 2);
 }
 
 TEST_F(StatusObservers, PairsAreCountedAndRemovedOneAtATime)
@@ -152,7 +152,7 @@ TEST_F(StatusObservers, PairsAreCountedAndRemovedOneAtATime)
     log.clear();
     Receive(2);
     EXPECT_EQ(log, (QList<Heard>{{"a", 2, false}}));
-    EXPECT_EQ(device.systemStatusObserverWindows.value(0), &editor) << "the first pair went";
+    EXPECT_EQ(device.SystemStatusObserverWindows().value(0), &editor) << "the first pair went";
 
     // A duplicate pair that removes itself while being told leaves its twin to be told.
     device.SystemStatusObserverAdd(&a, &editor);
@@ -160,7 +160,7 @@ TEST_F(StatusObservers, PairsAreCountedAndRemovedOneAtATime)
     log.clear();
     Receive(3);
     EXPECT_EQ(log.size(), 2);
-    EXPECT_EQ(device.systemStatusObservers.size(), 1);
+    EXPECT_EQ(device.SystemStatusObservers().size(), 1);
 }
 
 TEST_F(StatusObservers, ClosingAnEditorWindowDropsEveryPairRegisteredWithIt)
@@ -178,7 +178,7 @@ TEST_F(StatusObservers, ClosingAnEditorWindowDropsEveryPairRegisteredWithIt)
     EXPECT_EQ(log, (QList<Heard>{{"b", 1, false}, {"d", 1, true}}));
     device.NotifyHostClosed(&otherEditor);
     EXPECT_FALSE(device.HasActiveWindow());
-    EXPECT_EQ(device.systemStatusObservers.size(), 1);
+    EXPECT_EQ(device.SystemStatusObservers().size(), 1);
 }
 
 TEST_F(StatusObservers, TheStorageCardStateIsTheCachedByte)

@@ -429,7 +429,7 @@ TEST_P(WebDAVReplies, EndInOneOutcomeAndFreeTheSlot)
     raw.pieces = fault.pieces;
     raw.closeAfter = fault.closeAfter;
     auto device = DeviceAt(raw.Address());
-    device->webDAVTimeoutMs = 3000;
+    device->SetWebDAVTimeoutOfNewRequests(3000);
     RecordingListener listener;
     const QString method = fault.method;
     if (method == "GET")
@@ -602,7 +602,7 @@ TEST_P(WebDAVStores, EndInOneOutcomeAndFreeTheSlot)
         raw.cutAtRequestBytes = c.cutAtRequestBytes;
         auto device = DeviceAt(raw.Address());
         // No row meets the time-out before the server has the whole request, however slow the machine.
-        device->webDAVTimeoutMs = 60000;
+        device->SetWebDAVTimeoutOfNewRequests(60000);
         RecordingListener listener;
         // A connection cut early must find the client still sending.
         const QByteArray data(c.cutAtRequestBytes >= 0 ? 4 * 1024 * 1024 : 6, 'd');
@@ -796,7 +796,7 @@ TEST(WebDAVFailures, AServerThatNeverAnswersTimesOutAndTheSlotComesBack)
     RawServer raw;
     raw.answer = false;
     auto device = DeviceAt(raw.Address());
-    device->webDAVTimeoutMs = 150;
+    device->SetWebDAVTimeoutOfNewRequests(150);
     RecordingListener listener;
     for (int i = 0; i < Brevant::kPoolSize; ++i)
         device->RequestLoadFile("", QString::number(i), &listener, i);

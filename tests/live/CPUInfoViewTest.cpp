@@ -64,11 +64,11 @@ TEST_F(CPUInfoViewTest, PollsAtOnceThenEachPeriodAndStopsWhenDeactivated)
 {
     fake.Script("/get.cgi?req=cpu", CpuReply{}.Bytes());
     view->ActivatePanel();
-    EXPECT_EQ(device->systemStatusObservers.size(), 1);
+    EXPECT_EQ(device->SystemStatusObservers().size(), 1);
     ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=cpu") >= 3; }));
     view->DeactivatePanel();
     EXPECT_FALSE(view->IsActive());
-    EXPECT_TRUE(device->systemStatusObservers.isEmpty());
+    EXPECT_TRUE(device->SystemStatusObservers().isEmpty());
 }
 
 TEST_F(CPUInfoViewTest, LoadsShowTheirNumberAndColour)

@@ -325,9 +325,9 @@ TEST_F(LiveErrorRepliesTest, EachViewKeepsAskingThroughErrorAndEmptyPagesAndReco
         for (const auto &failure : failures) {
             SCOPED_TRACE(failure.what);
             // Short, so that an unanswered poll ends soon; it ends the same if before the device has it.
-            device->httpTimeoutMs = failure.reply.mode == FakeDevice::Reply::Mode::Never ? 300 : 2000;
+            device->SetHTTPTimeout(failure.reply.mode == FakeDevice::Reply::Mode::Never ? 300 : 2000);
             AnswerWith(kind, failure.reply);
-            device->httpTimeoutMs = 2000;
+            device->SetHTTPTimeout(2000);
             EXPECT_EQ(kind.shows(view), failure.shows);
             // A request shows the wheel and only a good answer hides it again.
             if (kind.waiting && failure.waits) {
@@ -377,14 +377,14 @@ TEST_F(LiveErrorRepliesTest, FrontPanelAndCommandContextKeepTheirLastRecordThrou
     device->HTTP_ReceiveResponse(StatusRecord("Ready"), DeviceCodes::Request::SystemStatus, QVariant(), 0);
     device->HTTP_ReceiveResponse(ContextV2(6), DeviceCodes::Request::CommandContext, QVariant(), 0);
     ASSERT_EQ(panel->LCDDisplay->text(), "Ready");
-    ASSERT_EQ(device->context.playback, 6);
+    ASSERT_EQ(device->CommandContext().playback, 6);
 
     for (const qint64 code : {404, 500}) {
         SCOPED_TRACE(code);
         device->HTTP_ReceiveResponse("Unknown request ss", DeviceCodes::Request::SystemStatus, QVariant(), code);
         device->HTTP_ReceiveResponse("Unknown request ecc", DeviceCodes::Request::CommandContext, QVariant(), code);
         EXPECT_EQ(panel->LCDDisplay->text(), "Ready");
-        EXPECT_EQ(device->context.playback, 6);
+        EXPECT_EQ(device->CommandContext().playback, 6);
         EXPECT_EQ(device->RefreshPeriod(), 3000) << "failures slow the polls down";
         EXPECT_FALSE(device->localNetworkError()) << "the device answered";
     }
@@ -394,12 +394,12 @@ TEST_F(LiveErrorRepliesTest, FrontPanelAndCommandContextKeepTheirLastRecordThrou
     EXPECT_EQ(panel->LCDDisplay->text(), "Ready");
     EXPECT_EQ(device->RefreshPeriod(), 1000);
     device->HTTP_ReceiveResponse({}, DeviceCodes::Request::CommandContext, QVariant(), 0);
-    EXPECT_EQ(device->context, Brevant::CmdContext());
+    EXPECT_EQ(device->CommandContext(), Brevant::CmdContext());
 
     device->HTTP_ReceiveResponse(StatusRecord("Go"), DeviceCodes::Request::SystemStatus, QVariant(), 0);
     device->HTTP_ReceiveResponse(ContextV2(2), DeviceCodes::Request::CommandContext, QVariant(), 0);
     EXPECT_EQ(panel->LCDDisplay->text(), "Go");
-    EXPECT_EQ(device->context.playback, 2);
+    EXPECT_EQ(device->CommandContext().playback, 2);
     panel->DeactivatePanel();
 }
 
@@ -412,7 +412,7 @@ TEST_F(LiveErrorRepliesTest, TheDevicesOwnPollsGoOnThroughErrorAndEmptyPages)
     fake.Script("/get.cgi?req=ecc", ContextV2(6));
     SetUpIdentity(device).model = 100; // polled from now on
     device->RefreshContextAfterDelay(100);
-    ASSERT_TRUE(waitUntil([&] { return panel->LCDDisplay->text() == "Ready" && device->context.playback == 6; }));
+    ASSERT_TRUE(waitUntil([&] { return panel->LCDDisplay->text() == "Ready" && device->CommandContext().playback == 6; }));
 
     const FakeDevice::Reply pages[][2] = {
         {FakeDevice::Reply("Unknown request ss", 404), FakeDevice::Reply("Unknown request ecc", 404)},
@@ -426,7 +426,7 @@ TEST_F(LiveErrorRepliesTest, TheDevicesOwnPollsGoOnThroughErrorAndEmptyPages)
         // After a failure the next poll comes three seconds later, as it does on a device.
         ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=ss") >= before + 2; }, 15000));
         EXPECT_EQ(panel->LCDDisplay->text(), "Ready");
-        EXPECT_EQ(device->context.playback, 6);
+        EXPECT_EQ(device->CommandContext().playback, 6);
     }
     fake.Script("/get.cgi?req=ss", StatusRecord("Go"));
     EXPECT_TRUE(waitUntil([&] { return panel->LCDDisplay->text() == "Go"; }, 15000));

@@ -259,14 +259,14 @@ TEST_F(LiveWindowsTest, AWindowClosedWhileItsViewWaitsForAReply)
     device->ShowZonesWindow();
     device->ShowStageWindow();
     ASSERT_TRUE(waitUntil([&] { return held[0].Waiting() && held[1].Waiting() && held[2].Waiting(); }));
-    EXPECT_EQ(device->systemStatusObservers.size(), 2) << "the playbacks and zones views hear the status";
+    EXPECT_EQ(device->SystemStatusObservers().size(), 2) << "the playbacks and zones views hear the status";
     QList<QPointer<QObject>> windows;
     for (auto kind : {Brevant::MonitorWindow::Playbacks, Brevant::MonitorWindow::Zones, Brevant::MonitorWindow::Stage})
         windows.append(device->MonitorWindowOf(kind));
     for (const QPointer<QObject> &window : windows)
         qobject_cast<QWidget *>(window.data())->close();
     EXPECT_EQ(device->BusyHTTPSockets(), 0);
-    EXPECT_TRUE(device->systemStatusObservers.isEmpty());
+    EXPECT_TRUE(device->SystemStatusObservers().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return std::all_of(windows.begin(), windows.end(), [](auto &w) { return w.isNull(); }); }));
     ASSERT_TRUE(waitUntil([&] {
         return fake.inFlight.value("/get.cgi?req=fed") == 0 && fake.inFlight.value("/get.cgi?req=zones") == 0

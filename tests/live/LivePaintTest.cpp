@@ -41,7 +41,7 @@ class StagePaintTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        device.context.maskBuf.fill('\xff');
+        SetUpContext(device).maskBuf.fill('\xff');
         view.device = &device;
         view.editorWindow = &window;
         view.resize(100, 300);
@@ -80,10 +80,10 @@ TEST_F(StagePaintTest, TheWidth100ExampleLaysOutHeadersAndBoxes)
 
 TEST_F(StagePaintTest, SelectionAndMaskFills)
 {
-    device.context.playback = 0;
-    device.context.selectChannels = 1;
-    device.context.selectBuf[0] = char(0x80 | 0x20); // positions 0 and 2
-    device.context.maskBuf[0] = char(0xFF & ~0x40 & ~0x20); // positions 1 and 2 outside the mask
+    SetUpContext(device).playback = 0;
+    SetUpContext(device).selectChannels = 1;
+    SetUpContext(device).selectBuf[0] = char(0x80 | 0x20); // positions 0 and 2
+    SetUpContext(device).maskBuf[0] = char(0xFF & ~0x40 & ~0x20); // positions 1 and 2 outside the mask
     view.HTTP_ReceiveResponse(QByteArray(10, '\x01'), 3, qint64(1), 0);
     const QImage image = view.Render();
     EXPECT_EQ(Rgb(image, 2, 34), view.mPlaybackColor.rgb() & 0xFFFFFF) << "selected: frame";
@@ -92,7 +92,7 @@ TEST_F(StagePaintTest, SelectionAndMaskFills)
     EXPECT_EQ(Rgb(image, 66, 34), view.mPlaybackColor.rgb() & 0xFFFFFF) << "selected outside the mask: frame";
     EXPECT_EQ(Rgb(image, 67, 35), 0x131313u);
 
-    device.context.selectChannels = 0;
+    SetUpContext(device).selectChannels = 0;
     const QImage unselected = view.Render();
     EXPECT_EQ(Rgb(unselected, 3, 35), 0x262626u) << "no selection shown while the flag is 0";
 }
@@ -148,13 +148,13 @@ TEST_F(PlaybackPaintTest, TheActivePlaybackWearsItsBadge)
     view.HTTP_ReceiveResponse(FadeEngine({p, p}), 18, {}, 0);
     const int top = view.GetInputHeight() + 16;
     const QRect header(8, top + 2, 300, 18);
-    device.context.playback = 5;
+    SetUpContext(device).playback = 5;
     const int without = CountNear(view.Render(), header, 0x40DBFF, 0);
-    device.context.playback = 0;
+    SetUpContext(device).playback = 0;
     const int with = CountNear(view.Render(), header, 0x40DBFF, 0);
     EXPECT_GT(with, without + 80) << "a pill in playback 1's colour";
     const int second = CountNear(view.Render(), header.translated(0, view.GetPlaybackHeight(1)), 0x56FF40, 0);
-    device.context.playback = 1;
+    SetUpContext(device).playback = 1;
     EXPECT_GT(CountNear(view.Render(), header.translated(0, view.GetPlaybackHeight(1)), 0x56FF40, 0), second + 80);
 }
 

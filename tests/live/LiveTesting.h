@@ -225,7 +225,7 @@ protected:
         DeviceIdentity identity = DeviceIdentity::AddedByAddress(fake.Address());
         identity.deviceName = "Stage Left";
         device = std::make_unique<Brevant>(identity);
-        device->httpTimeoutMs = 2000;
+        device->SetHTTPTimeout(2000);
     }
     void TearDown() override
     {

@@ -98,7 +98,7 @@ TEST_F(LogViewTest, TheLogShowsAndOnlyANewTextMovesTheView)
     view->HTTP_ReceiveResponse(log + "new\r\n", 14, QVariant(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
     view->DeactivatePanel();
-    EXPECT_TRUE(device->systemStatusObservers.isEmpty());
+    EXPECT_TRUE(device->SystemStatusObservers().isEmpty());
     EXPECT_FALSE(view->IsActive());
 }
 

@@ -138,7 +138,7 @@ TEST_F(StatusPageTest, AFirstPageListsNineRowsSixChevronsAndNoView)
         EXPECT_EQ(Pixels::Count(drawn, band, kBadge) > 0, row == 7);
     }
     ClosePage(page);
-    EXPECT_TRUE(device->systemStatusObservers.isEmpty());
+    EXPECT_TRUE(device->SystemStatusObservers().isEmpty());
 }
 
 TEST_F(StatusPageTest, BadgesFollowTheStatusRecord)
@@ -178,7 +178,7 @@ TEST_F(StatusPageTest, ChoosingARowShowsANewViewAndTheOldOneStopsFirst)
     EXPECT_TRUE(front->IsActive());
     EXPECT_TRUE(front->isVisible());
     EXPECT_EQ(host.last, "Front Panel");
-    EXPECT_EQ(device->systemStatusObservers.size(), 2);
+    EXPECT_EQ(device->SystemStatusObservers().size(), 2);
     QImage drawn = Drawn(list);
     EXPECT_NE(Pixels::Rgb(drawn, 2, Band(list, 1).center().y()), 0xFFFFFFu) << "the chosen row is marked";
     EXPECT_EQ(Pixels::Rgb(drawn, 2, Band(list, 3).center().y()), 0xFFFFFFu);
@@ -188,7 +188,7 @@ TEST_F(StatusPageTest, ChoosingARowShowsANewViewAndTheOldOneStopsFirst)
     auto *timecode = qobject_cast<TimecodeViewPanel *>(page->EditorPanel->CurrentPanel());
     ASSERT_TRUE(timecode);
     EXPECT_TRUE(timecode->IsActive());
-    EXPECT_EQ(device->systemStatusObservers.size(), 1) << "the front panel left the observers";
+    EXPECT_EQ(device->SystemStatusObservers().size(), 1) << "the front panel left the observers";
     EXPECT_EQ(timecode->geometry(), page->EditorPanel->rect().adjusted(1, 1, -1, -1));
     ASSERT_TRUE(waitUntil([&] { return old.isNull(); }));
     ASSERT_TRUE(waitUntil([&] { return timecode->TimecodeDisplay->text() == "01:02:03:04"; }));

@@ -167,7 +167,7 @@ TEST_F(StatusViewsTest, DeactivationStopsThePoll)
     ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=var&id=*") >= 3 && CountOf("/get.cgi?req=smpte") >= 3; }));
     variables->NotifyPanelWillBecomeInactive();
     EXPECT_FALSE(variables->IsActive());
-    EXPECT_TRUE(device->systemStatusObservers.isEmpty());
+    EXPECT_TRUE(device->SystemStatusObservers().isEmpty());
     const int stopped = CountOf("/get.cgi?req=var&id=*");
     const int smpte = CountOf("/get.cgi?req=smpte");
     ASSERT_TRUE(waitUntil([&] { return CountOf("/get.cgi?req=smpte") >= smpte + 5; }));
@@ -531,7 +531,7 @@ TEST_F(StatusViewsTest, FrontPanelFollowsTheRecordWhileActive)
     auto *view = Make<StatusViewPanel>();
     EXPECT_EQ(view->LEDLabels[4]->text(), "DMX Port A");
     view->ActivatePanel();
-    EXPECT_EQ(device->systemStatusObservers.size(), 1);
+    EXPECT_EQ(device->SystemStatusObservers().size(), 1);
     Brevant::SystemStatus status = Record();
     status.PutAt(Brevant::SystemStatus::kModelID, QByteArray("\xE7\x00", 2));
     status.setLcdData(QByteArray("Hello").leftJustified(40, ' ') + "World");
@@ -556,7 +556,7 @@ TEST_F(StatusViewsTest, FrontPanelFollowsTheRecordWhileActive)
     EXPECT_EQ(view->LEDLabels[5]->text(), "DMX Port B");
 
     view->DeactivatePanel();
-    EXPECT_TRUE(device->systemStatusObservers.isEmpty());
+    EXPECT_TRUE(device->SystemStatusObservers().isEmpty());
     status.setLcdData("Later");
     DeliverStatus(status);
     EXPECT_TRUE(view->LCDDisplay->text().startsWith("Hello"));

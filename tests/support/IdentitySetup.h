@@ -6,7 +6,14 @@
 // the device's own calls.
 struct IdentitySetup {
     static DeviceIdentity &Of(Brevant &device) { return device.mIdentity; }
+    static Brevant::CmdContext &ContextOf(Brevant &device) { return device.mContext; }
 };
+
+// The command context a test gives the device, as its poll would have brought it.
+inline Brevant::CmdContext &SetUpContext(Brevant &device)
+{
+    return IdentitySetup::ContextOf(device);
+}
 
 inline DeviceIdentity &SetUpIdentity(Brevant &device)
 {

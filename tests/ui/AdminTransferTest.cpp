@@ -582,7 +582,7 @@ TEST_F(UploadShowTest, CancelDeletesTheShowOnceAndClosesOnce)
     // A device that answers late: the window closes after its three seconds, once, with the event.
     fake.requests.clear();
     closes = 0;
-    device->httpTimeoutMs = 10000;
+    device->SetHTTPTimeout(10000);
     FakeDevice::Held command = fake.Hold("/exe.cgi");
     put = fake.Hold("/sdcard/shows/Gala/.hidden");
     w = Upload();

@@ -140,9 +140,9 @@ TEST(CommandFieldHeader, TheContextsTexts)
 
 TEST_F(CommandFieldDrawing, FrameHeaderColoursAndPlaceholders)
 {
-    device->context.playback = 2;
-    device->context.targetType = 1;
-    device->context.selectBuf[0] = char(0xE8);
+    SetUpContext(*device).playback = 2;
+    SetUpContext(*device).targetType = 1;
+    SetUpContext(*device).selectBuf[0] = char(0xE8);
     const QImage image = Draw("header-playback-3");
     EXPECT_EQ(Rgb(image, 0, 0), 0x888888u);
     EXPECT_EQ(Rgb(image, W - 1, H - 1), 0x888888u);
@@ -159,9 +159,9 @@ TEST_F(CommandFieldDrawing, FrameHeaderColoursAndPlaceholders)
 // How long a repaint with thousands of target items takes is the CommandFieldRepaint benchmark's.
 TEST_F(CommandFieldDrawing, AWideTargetIsCutSoTheHeaderStaysInside)
 {
-    device->context.targetType = 1;
-    device->context.selectBuf = QByteArray(Brevant::CmdContext::kSelectSize, char(0xAA)); // 8,192 items
-    device->context.playback = 2;
+    SetUpContext(*device).targetType = 1;
+    SetUpContext(*device).selectBuf = QByteArray(Brevant::CmdContext::kSelectSize, char(0xAA)); // 8,192 items
+    SetUpContext(*device).playback = 2;
     const QImage image = Draw("header-wide-target");
     const QRect header(3, 3, W - 6, 18);
     // The page's value is the last thing drawn: it still lands inside, near the right end.
@@ -175,8 +175,8 @@ TEST_F(CommandFieldDrawing, AWideTargetIsCutSoTheHeaderStaysInside)
 // so the page's value, the last thing drawn, still lands inside.
 TEST_F(CommandFieldDrawing, AHeaderWiderThanANarrowFieldShrinksToStayInside)
 {
-    device->context.playback = 2;
-    device->context.page = 3;
+    SetUpContext(*device).playback = 2;
+    SetUpContext(*device).page = 3;
     constexpr int narrow = 560;
     field.resize(narrow, H);
     const QImage image = Draw("header-narrow");

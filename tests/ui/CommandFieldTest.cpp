@@ -124,7 +124,7 @@ TEST_F(CommandFieldTest, AfterACommandTheContextIsPolledAgainAndFillsTheHeader)
     const qsizetype before = fake.requests.size();
     Submit("GO 1");
     EXPECT_EQ(device->RefreshPeriod(), 100) << "the follow-up poll is due 100 ms after the line";
-    ASSERT_TRUE(waitUntil([&] { return device->context.playback == 2 && device->RefreshPeriod() == kHour; }))
+    ASSERT_TRUE(waitUntil([&] { return device->CommandContext().playback == 2 && device->RefreshPeriod() == kHour; }))
         << "the follow-up poll came, and the regular pace took over after its status reply";
     // The line, then a poll of context and status; the quick pace lasts until the status is answered.
     const QList<QByteArray> after = fake.Targets().mid(before);
@@ -414,7 +414,7 @@ TEST_F(CommandFieldTest, AFieldClosedWithARequestOutIsNotCalledBack)
     late.Release();
     // The late reply has met no field: under the sanitizers a call into the deleted one fails here.
     ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(Commands()[0]) == 0 && device->BusyHTTPSockets() == 0; }));
-    EXPECT_EQ(device->context.playback, 0);
+    EXPECT_EQ(device->CommandContext().playback, 0);
 }
 
 } // namespace

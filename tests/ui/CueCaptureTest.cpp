@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(fake.Start());
         fake.Script("/exe.cgi", QByteArray("OK"));
         device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(fake.Address()));
-        device->httpTimeoutMs = 60000;
+        device->SetHTTPTimeout(60000);
         host.runsShow = true;
     }
     void TearDown() override

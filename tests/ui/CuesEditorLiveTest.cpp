@@ -276,7 +276,7 @@ TEST_F(CuesEditorLiveTest, PlayingFromTheLiveColumnAndItsMenus)
     ScriptedUi &ui = ScriptedUi::Instance();
 
     // The hover button plays on the playback of the device's command context.
-    device->context.playback = 2;
+    SetUpContext(*device).playback = 2;
     QTest::mouseMove(viewport, cell);
     QTest::mousePress(viewport, Qt::LeftButton, {}, cell);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell);

@@ -240,7 +240,7 @@ TEST_F(CuesEditorRowsTest, TheHoverTriangleTakesTheDevicesPlaybackAndHalvesItsBr
     CuesEditorPanel *page = ListedCues({"1.00.cue"}, 1);
     ASSERT_TRUE(page);
     QVResourceListBox *list = page->ObjectList();
-    device->context.playback = 2; // the device addresses playback 3
+    SetUpContext(*device).playback = 2; // the device addresses playback 3
     list->hoverRow = 0;
     list->hoverDeadZone.reset();
     const QPolygon triangle = Polygons::PlaybackTriangle(11, 8);

@@ -38,7 +38,7 @@ protected:
         Clear();
         ScriptedUi::Instance().Reset();
         device = std::make_unique<Brevant>(DeviceIdentity::AddedByAddress(fake.Address()));
-        device->httpTimeoutMs = 60000;
+        device->SetHTTPTimeout(60000);
         window = std::make_unique<QWidget>();
         inner = new QWidget(window.get());
         window->show();

@@ -154,7 +154,7 @@ TEST(LivePollerAgainstADevice, EmptyPagesKeepThePollGoing)
     ASSERT_TRUE(fake.Start());
     fake.Script("/get.cgi?req=cpu", QByteArray());
     Brevant device(DeviceIdentity::AddedByAddress(fake.Address()));
-    device.httpTimeoutMs = 60000; // the replies, not a time-out, drive the poll
+    device.SetHTTPTimeout(60000); // the replies, not a time-out, drive the poll
     LivePoller *pollerOfListener = nullptr;
     PollListener listener(pollerOfListener);
     LivePoller poller([&] { return device.RequestCPUInfo(&listener, 0) == RequestSent::Sent; });

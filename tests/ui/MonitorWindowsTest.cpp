@@ -132,7 +132,7 @@ TEST_F(MonitorWindowsTest, EachKindOpensOnceAndIsForgottenWhenClosed)
         WindowOf(*device, c.kind)->close();
         SetUpIdentity(device).deviceName = "Stage Left";
     }
-    ASSERT_TRUE(waitUntil([&] { return device->systemStatusObservers.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return device->SystemStatusObservers().isEmpty(); }));
 }
 
 TEST_F(MonitorWindowsTest, LivePanelsHearTheStatusAndPollTheDevice)
@@ -142,15 +142,15 @@ TEST_F(MonitorWindowsTest, LivePanelsHearTheStatusAndPollTheDevice)
     auto *window = qobject_cast<VariablesWindow *>(WindowOf(*device, Kind::Variables));
     ASSERT_TRUE(window);
     VariableViewPanel *panel = window->VariablesPanel();
-    ASSERT_EQ(device->systemStatusObservers.size(), 1);
-    EXPECT_EQ(device->systemStatusObserverWindows[0], window) << "registered with its monitor window";
+    ASSERT_EQ(device->SystemStatusObservers().size(), 1);
+    EXPECT_EQ(device->SystemStatusObserverWindows()[0], window) << "registered with its monitor window";
     ASSERT_TRUE(waitUntil([&] { return panel->VariableTable->ListCount() == 1; }));
     EXPECT_EQ(panel->VariableTable->Cell(0, 0), "HELLO");
     EXPECT_EQ(panel->VariableTable->Cell(0, 1), "world");
 
     // Closing stops both: no pair is left and no new poll goes out.
     window->close();
-    EXPECT_TRUE(device->systemStatusObservers.isEmpty());
+    EXPECT_TRUE(device->SystemStatusObservers().isEmpty());
     EXPECT_FALSE(panel->IsActive());
 }
 

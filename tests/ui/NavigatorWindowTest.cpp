@@ -702,7 +702,7 @@ TEST_F(ShowOperationsTest, AFailedOrUnreachableCommandIsToldOnceAndDoesNothingMo
     NavigatorWindow *navigator = Navigator();
     fake.Script("/exe.cgi", FakeDevice::Reply::Silent());
     // Long enough that the command reaches the device first even when this thread stalls.
-    device->httpTimeoutMs = 2000;
+    device->SetHTTPTimeout(2000);
     navigator->DoCreateNewDeviceShow(device.get(), "Demo");
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
     ASSERT_TRUE(DeviceSettled(*device)); // the time-out, error 110, has come and gone
@@ -730,7 +730,7 @@ TEST_F(ShowOperationsTest, ACommandNoConnectionTakesIsToldOnce)
 {
     NavigatorWindow *navigator = Navigator();
     fake.Script("/get.cgi", FakeDevice::Reply::Silent());
-    device->httpTimeoutMs = 5000;
+    device->SetHTTPTimeout(5000);
     NavigatorBusyPolls polls;
     for (int i = 0; i < Brevant::kPoolSize; ++i)
         ASSERT_EQ(device->RequestButtonValues(&polls, i), RequestSent::Sent);

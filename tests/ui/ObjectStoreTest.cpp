@@ -256,13 +256,13 @@ TEST_F(SendReloadTest, AReloadThatDoesNotGoThroughIsToldOnceAndOneThatDoesIsNot)
         if (c.poolFull) {
             // Every connection held by a command the device never answers.
             fake.Script("/exe.cgi?usr=-1&cmd=HOLD", FakeDevice::Reply::Silent());
-            controller.httpTimeoutMs = 300;
+            controller.SetHTTPTimeout(300);
             while (controller.SendKelscript("HOLD") == RequestSent::Sent) {
             }
         }
         SendReload(&controller, "LOAD TIMERS", &panel);
         ASSERT_TRUE(AllAnswered());
-        controller.httpTimeoutMs = 2000;
+        controller.SetHTTPTimeout(2000);
         if (c.told) {
             ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
             EXPECT_EQ(ScriptedUi::Instance().messages[0].message, Told());

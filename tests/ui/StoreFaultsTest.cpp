@@ -775,7 +775,7 @@ protected:
         StartDevice();
         // Only the cases that want a time-out get one: on a busy machine a command answered late must
         // not count as a failure of its own.
-        device->httpTimeoutMs = 30000;
+        device->SetHTTPTimeout(30000);
         // The settings the pages tell the device as they are edited (the variables' scopes, the LCD).
         fake.Script("/set.cgi", QByteArray("OK"));
         UiTesting::TheApp().InvokeEditorWindow(device, "shows/Demo/");
@@ -872,7 +872,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore; }, 15000));
         ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
         // The markers are no stores: they must not end on the short time a silent store was given.
-        device->webDAVTimeoutMs = 30000;
+        device->SetWebDAVTimeoutOfNewRequests(30000);
         ASSERT_TRUE(Marked());
 
         ExpectToldOnce(messagesBefore, page().failure, explanation);
@@ -886,7 +886,7 @@ protected:
         const QString card = QUrl::fromPercentEncoding(Plain(after.first().target).mid(int(qstrlen("/sdcard/"))));
 
         // Once the card takes stores again, Apply stores the same edit.
-        device->webDAVTimeoutMs = 30000;
+        device->SetWebDAVTimeoutOfNewRequests(30000);
         fake.UnscriptPuts();
         if (page().storePath.endsWith(u'/'))
             QDir().mkpath(server.SdCard() + "/shows/Demo/" + page().storePath);
@@ -953,7 +953,7 @@ TEST_P(StoreFaultsTest, AFailedStoreKeepsTheEditTellsOnceAndReloadsNothing)
                 return;
             QObject::disconnect(*once);
             device->SetWebDAVTimeout(1);
-            device->webDAVTimeoutMs = 30000;
+            device->SetWebDAVTimeoutOfNewRequests(30000);
         });
     }, Explanation(fault));
 }
@@ -1190,11 +1190,11 @@ TEST_P(ZoneCreationFaultsTest, AFailedStepIsToldOnceAndNothingAfterItIsWritten)
     // Short, so that the unanswered step ends; the outcome is the same if it ends before the device
     // has it.
     if (fault == Fault::NoAnswer)
-        device->webDAVTimeoutMs = 500;
+        device->SetWebDAVTimeoutOfNewRequests(500);
     NewZone(list, QStringLiteral("Wash"));
     ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore; }, 15000));
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
-    device->webDAVTimeoutMs = 30000;
+    device->SetWebDAVTimeoutOfNewRequests(30000);
     ASSERT_TRUE(Marked());
 
     if (step == ZoneStep::Folder) {
@@ -1338,7 +1338,7 @@ protected:
         AdminTesting::MakeStageWithOneLAN(*device);
         // Only the case that wants a time-out meets one: a request answered late on a busy machine
         // is no failure of its own.
-        device->httpTimeoutMs = 30000;
+        device->SetHTTPTimeout(30000);
         return device;
     }
 
@@ -1364,15 +1364,15 @@ TEST_P(AdminStoreFaultsTest, AFailedSettingsRequestIsToldOnceAndTheWindowKeepsWh
 
     fake.Script("/set.cgi", FaultReply(fault));
     // Short, so that the unanswered request ends; nothing else is under way to be cut short by it.
-    const int timeout = device->httpTimeoutMs;
+    const int timeout = device->HTTPTimeoutMs();
     if (fault == Fault::NoAnswer)
-        device->httpTimeoutMs = 2000; // still after the request has reached the device on a stalled thread
+        device->SetHTTPTimeout(2000); // still after the request has reached the device on a stalled thread
     const qsizetype before = fake.requests.size();
     Window().ok(shown)->click();
     EXPECT_TRUE(Window().sending(shown));
     EXPECT_FALSE(Window().ok(shown)->isEnabled()) << "one request at a time";
     ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty() && !Window().sending(shown); }, 15000));
-    device->httpTimeoutMs = timeout;
+    device->SetHTTPTimeout(timeout);
     const qsizetype told = fake.requests.size();
     ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
 

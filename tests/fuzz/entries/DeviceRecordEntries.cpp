@@ -123,7 +123,7 @@ bool CommandContext(const uint8_t *data, size_t size)
     identity.model = -1;
     Brevant device(identity);
     device.ReceiveCommandContext(reply);
-    const Brevant::CmdContext &context = device.context;
+    const Brevant::CmdContext &context = device.CommandContext();
     if (context.StringValue().size() != Brevant::CmdContext::kSize || context.selectBuf.size() != Brevant::CmdContext::kSelectSize
         || context.maskBuf.size() != Brevant::CmdContext::kMaskSize || context.stationBuf.size() != Brevant::CmdContext::kStationSize)
         return false;

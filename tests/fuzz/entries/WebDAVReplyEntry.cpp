@@ -102,7 +102,7 @@ bool WebDAVReply(const uint8_t *data, size_t size)
     server->second = reply.mid(cut);
 
     auto device = std::make_unique<Brevant>(DeviceIdentity::AddedByAddress(server->Address()));
-    device->webDAVTimeoutMs = 1000;
+    device->SetWebDAVTimeoutOfNewRequests(1000);
     Outcomes outcomes;
     const QString show = QStringLiteral("shows/Demo/");
     bool listing = false;
