@@ -858,6 +858,15 @@ TEST_F(StationsEditorTest, AButtonFileHoldingNoButtonRecordIsToldAndItsRowStopsL
         EXPECT_EQ(ScriptedUi::Instance().messages[0].explanation,
                   "Its file stations/0/2.button is not a button record; it is left as it is.");
         EXPECT_EQ(ShowFile(onDevice, "stations/0/2.button"), garbage);
+
+        // Named and applied, it is a button record again, and its row reads its name.
+        Click(two);
+        ASSERT_TRUE(page->triggerPanel);
+        Retype(page->triggerPanel->NameField, "Fixed");
+        ApplyAndWait();
+        EXPECT_EQ(ShowFile(onDevice, "stations/0/2.button").mid(64, 6), QByteArray("Fixed\0", 6));
+        EXPECT_TRUE(page->NavigationList->Cell(Row(1, 1), 0).endsWith(": Fixed")) << page->NavigationList->Cell(Row(1, 1), 0).toStdString();
+        EXPECT_EQ(ScriptedUi::Instance().messages.size(), 1) << ScriptedUi::Instance().LastMessage().toStdString();
         CloseShow();
     }
 }
