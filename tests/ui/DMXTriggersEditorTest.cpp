@@ -466,7 +466,10 @@ TEST_F(DMXTriggersEditorTest, StoringOnTheCardReloadsTheTriggersOncePerStoredOrD
     EXPECT_EQ(deletes, 1);
     ASSERT_TRUE(waitUntil([&] { return DeviceQuiet(); }));
     EXPECT_EQ(Commands("LOAD+DMXTRIG"), 6);
-    EXPECT_FALSE(pane->NumberField->isEnabled()) << "the pane of the deleted trigger is emptied";
+    // The last reply reaches the page from the event loop after the device has gone quiet.
+    EXPECT_TRUE(waitUntil([&] { return !pane->NumberField->isEnabled(); }))
+        << "the pane of the deleted trigger is emptied";
+    EXPECT_EQ(Commands("LOAD+DMXTRIG"), 6);
 }
 
 TEST_F(DMXTriggersEditorTest, TheSplitterStaysWithinItsRangeAndIsRememberedPerStep)

@@ -829,6 +829,48 @@ TEST_F(StationsEditorTest, ARenumberedButtonKeepsItsRowAndTheApplysAfterItAreSto
     }
 }
 
+// A button file that holds no button record, in an offline project and on a controller: once read,
+// its row stops saying it is loading, the user is told once which file it is, the rows after it
+// are read all the same and the file is left as it was.
+TEST_F(StationsEditorTest, AButtonFileHoldingNoButtonRecordIsToldAndItsRowStopsLoading)
+{
+    const QByteArray garbage = "not a button record";
+    for (const bool onDevice : {false, true}) {
+        SCOPED_TRACE(onDevice ? "on a controller" : "offline");
+        ASSERT_TRUE(OpenStationZero(onDevice));
+        if (onDevice)
+            server.WriteFile("shows/Demo/stations/0/2.button", garbage);
+        else
+            project.Write("stations/0/2.button", garbage);
+        // Shown afresh, the station's objects are read again.
+        ASSERT_TRUE(Choose(1));
+        ASSERT_TRUE(Choose(0));
+
+        const int two = Row(1, 1);
+        ASSERT_GE(two, 0);
+        EXPECT_EQ(page->NavigationList->rowData(two)->resID, 2);
+        EXPECT_TRUE(page->NavigationList->Cell(two, 0).endsWith("#UNREADABLE")) << page->NavigationList->Cell(two, 0).toStdString();
+        EXPECT_TRUE(page->NavigationList->Cell(Row(1, 2), 0).endsWith(": ")) << "the button after it was read";
+        ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") >= 1; }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ScriptedUi::Instance().messages.size(), 1);
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].message, "Button 2 of station 0 could not be read.");
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].explanation,
+                  "Its file stations/0/2.button is not a button record; it is left as it is.");
+        EXPECT_EQ(ShowFile(onDevice, "stations/0/2.button"), garbage);
+
+        // Named and applied, it is a button record again, and its row reads its name.
+        Click(two);
+        ASSERT_TRUE(page->triggerPanel);
+        Retype(page->triggerPanel->NameField, "Fixed");
+        ApplyAndWait();
+        EXPECT_EQ(ShowFile(onDevice, "stations/0/2.button").mid(64, 6), QByteArray("Fixed\0", 6));
+        EXPECT_TRUE(page->NavigationList->Cell(Row(1, 1), 0).endsWith(": Fixed")) << page->NavigationList->Cell(Row(1, 1), 0).toStdString();
+        EXPECT_EQ(ScriptedUi::Instance().messages.size(), 1) << ScriptedUi::Instance().LastMessage().toStdString();
+        CloseShow();
+    }
+}
+
 // A button renumbered onto a taken number, with Overwrite, hands its record to the row of that
 // number and its own row goes: one row per button, the pane shows the record under its new number,
 // and a later edit of it is stored there, in an offline project and on a controller.

@@ -527,6 +527,8 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
     if (renumbered)
         rowData->resID = rowData->res->resID;
     if (rowData && rowData->res) {
+        // What is stored is a record of its kind, whatever the file held before.
+        rowData->res->valid = true;
         rowData->resCopy = SavedCopy(rowData->res);
         if (std::dynamic_pointer_cast<StationResource>(rowData->res))
             StationMenu->RefreshRowWithResource(rowData->res, false);

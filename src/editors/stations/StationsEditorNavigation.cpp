@@ -35,8 +35,13 @@ QString StationsEditorPanel::NavigationList_GetCellText(const std::shared_ptr<Re
         return {};
     const QString key = QStringLiteral("%1").arg(res->resID, 4, 10, QLatin1Char('0')) + u'/' +
                         QString::number(res->newResID) + QStringLiteral(": ");
-    if (!res->valid)
-        return key + QStringLiteral("#LOADING");
+    if (!res->valid) {
+        // A row read already whose file held no record of its kind waits for nothing.
+        const int row = NavigationList->RowWithResource(res);
+        const QVResourceListRowDataPtr record = row >= 0 ? NavigationList->rowData(row) : nullptr;
+        const bool read = record && !record->dirty && !record->loading && !record->unstored && !IsUnsaved(res);
+        return key + (read ? QStringLiteral("#UNREADABLE") : QStringLiteral("#LOADING"));
+    }
     if (res->IsEmpty())
         return key + QStringLiteral("#EMPTY");
     if (const auto *trigger = dynamic_cast<const TriggerResource *>(res.get()))
@@ -112,6 +117,8 @@ bool StationsEditorPanel::NavigationList_CellTextPaint(platform::Graphics &g, in
         faint(QStringLiteral("Empty"));
     else if (rest.contains(QLatin1String("#LOADING")))
         faint(QStringLiteral("Loading"));
+    else if (rest.contains(QLatin1String("#UNREADABLE")))
+        faint(QStringLiteral("Unreadable"));
     else
         g.DrawText(label + rest, x, y);
     return true;

@@ -243,6 +243,8 @@ private:
     template <class Panel> Panel *OpenObjectPanel(Panel *&slot, void (StationsEditorPanel::*handler)(
                                                                       const std::shared_ptr<Resource> &, bool));
     bool IsUnsaved(const std::shared_ptr<Resource> &res) const;
+    // A station object whose file held no record of its kind: told once, when it arrives.
+    void TellUnreadableRecord(const std::shared_ptr<Resource> &res);
     // The navigation row the chain of loads reads next, marked as loading.
     void MarkNextNavigationRowLoading();
     void TakeSelectedRead(const std::shared_ptr<Resource> &fresh);

@@ -343,6 +343,8 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVa
     } else if (const int navigationRow = NavigationList->RowWithResource(res); navigationRow >= 0) {
         record = NavigationList->rowData(navigationRow);
     }
+    if (record && !res->valid && NavigationList->RowWithResource(res) >= 0)
+        TellUnreadableRecord(res);
     if (record) {
         record->resCopy = SavedCopy(res);
         record->dirty = false;
@@ -370,6 +372,23 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVa
     if (StationObjectPanel *panel = ShownObjectPanel(); record && panel && panel->record == res)
         PageCopyToFields(QVariant::fromValue(res), true);
     CheckForDirtyRows();
+}
+
+void StationsEditorPanel::TellUnreadableRecord(const std::shared_ptr<Resource> &res)
+{
+    QString kind = QStringLiteral("port");
+    if (const auto *trigger = dynamic_cast<const TriggerResource *>(res.get()))
+        kind = trigger->resType == 0 ? QStringLiteral("button") : QStringLiteral("contact");
+    else if (dynamic_cast<const OutputResource *>(res.get()))
+        kind = QStringLiteral("output");
+    QString what = kind;
+    what[0] = what[0].toUpper();
+    DeferredNotice::Tell(this,
+                         QStringLiteral("%1 %2 of station %3 could not be read.")
+                             .arg(what)
+                             .arg(res->resID)
+                             .arg(CurrentStationID()),
+                         QStringLiteral("Its file %1 is not a %2 record; it is left as it is.").arg(res->Path(), kind));
 }
 
 void StationsEditorPanel::RereadSelectedRecord(const QVResourceListRowDataPtr &record)
