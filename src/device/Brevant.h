@@ -229,7 +229,8 @@ public:
     // Reachability. A device added by address counts as reachable.
     bool IsReachable() const override;
     void DequeueRequestsForListener(QVHTTPListener *listener) override;
-    // Busy connections of each transport, for callers that wait for the device to settle.
+    // Busy connections of each transport (and file requests waiting for one), for callers that wait
+    // for the device to settle.
     int BusyHTTPSockets() const;
     int BusyWebDAVSockets() const override;
 

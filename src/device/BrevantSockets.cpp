@@ -14,7 +14,8 @@ int Brevant::BusyHTTPSockets() const
 
 int Brevant::BusyWebDAVSockets() const
 {
-    return mWebDAVFiles->Busy();
+    // A request waiting for a connection is under way too: the device has not settled.
+    return mWebDAVFiles->Busy() + int(mWebDAVFiles->Waiting());
 }
 
 void Brevant::DequeueRequestsForListener(QVHTTPListener *listener)

@@ -7,7 +7,8 @@ class DeviceRequestQueue {
 public:
     // A listener that goes hears none of the outcomes of its requests under way.
     virtual void DequeueRequestsForListener(QVHTTPListener *listener) = 0;
-    // Busy file connections: a page waits for none before it reloads the show.
+    // File requests under way or waiting for a connection: a page waits for none before it reloads
+    // the show.
     virtual int BusyWebDAVSockets() const = 0;
 
 protected:
