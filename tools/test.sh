@@ -17,10 +17,12 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_sup
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 jobs=${BREVANT_TEST_JOBS:-$(nproc)}
 
-inner="ip link set lo up && ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo && \
-ctest --test-dir '$root/build/test' --output-on-failure --parallel $jobs $*"
+# The arguments reach ctest as they were given (a pattern such as 'A|B' stays one argument), as the
+# inner shell's own positional parameters rather than pasted into its command line.
+inner='ip link set lo up && ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo && \
+ctest --test-dir "$0/build/test" --output-on-failure --parallel "$1" "${@:2}"'
 if [ "$(id -u)" -eq 0 ]; then
-    exec unshare --net bash -c "$inner"
+    exec unshare --net bash -c "$inner" "$root" "$jobs" "$@"
 else
-    exec unshare -rn bash -c "$inner"
+    exec unshare -rn bash -c "$inner" "$root" "$jobs" "$@"
 fi
