@@ -10,8 +10,8 @@
 # sound: base, core, model and device include no widget header (QtWidgets) and nothing of platform,
 # and never name EditorWindow, as what they ask of a window goes through an interface named for the
 # requests; and nothing below support beeps (a control reports a refused key, support makes the sound).
-# A page never includes the whole device (device/Brevant.h): it reaches the device through the narrow
-# faces of panels/PageDevice.h.
+# A page never includes the whole device (device/Brevant.h), nor a project header that leads to it:
+# it reaches the device through the narrow faces of panels/PageDevice.h.
 # Each offending line is printed as file:line; the script then fails. Usage: check-layers.sh [tree]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -135,6 +135,10 @@ known && /^[ \t]*#[ \t]*include[ \t]*"/ {
     slash = index(target, "/")
     if (!slash)
         next # beside the file itself (generated sources)
+    if (("src/" target) in header && !((path, target) in edgeLine)) {
+        edges[path] = edges[path] SUBSEP target
+        edgeLine[path, target] = FNR
+    }
     if (layer == "editors" && target == "device/Brevant.h") {
         printf "%s:%d: a page includes %s; it reaches the device through panels/PageDevice.h\n", \
             FILENAME, FNR, target
@@ -159,7 +163,41 @@ known && /^[ \t]*#[ \t]*include[ \t]*"/ {
         bad = 1
     }
 }
-END { exit bad }
+# The whole device reached through the headers of the tree: a header of src/panels or src/device
+# that includes device/Brevant.h is as bad for a page as the include itself.
+function reaches(file, seen,    n, list, i, via) {
+    if (file == "device/Brevant.h")
+        return file
+    if (file in seen)
+        return ""
+    seen[file] = 1
+    n = split(edges[file], list, SUBSEP)
+    for (i = 2; i <= n; ++i) {
+        via = reaches(list[i], seen)
+        if (via != "")
+            return file " -> " via
+    }
+    return ""
+}
+END {
+    for (file in edges) {
+        if (index(file, "editors/") != 1)
+            continue
+        n = split(edges[file], list, SUBSEP)
+        for (i = 2; i <= n; ++i) {
+            if (list[i] == "device/Brevant.h")
+                continue # told above, at its line
+            delete seen
+            via = reaches(list[i], seen)
+            if (via != "") {
+                printf "src/%s:%d: a page reaches device/Brevant.h through %s; it reaches the device through panels/PageDevice.h\n", \
+                    file, edgeLine[file, list[i]], via
+                bad = 1
+            }
+        }
+    }
+    exit bad
+}
 '
 
 headers=$(mktemp)

@@ -133,6 +133,35 @@ if [ $? -eq 0 ] || ! grep -q '^src/panels/Late.cpp:3: ' <<<"$output"; then
     failures=$((failures + 1))
 fi
 
+# The whole device reached by a page through other headers of the tree, at any depth, is refused at
+# the page's include; a chain that never reaches it passes, and headers including each other end.
+for entry in "panels/Link.h|fail" "panels/Outer.h|fail" "panels/Faces.h|pass" "panels/Loop.h|pass"; do
+    IFS='|' read -r include expected <<<"$entry"
+    tree="$work/chain"
+    rm -rf "$tree"
+    mkdir -p "$tree/src/device" "$tree/src/panels" "$tree/src/editors/cues"
+    printf '#pragma once\n' >"$tree/src/device/Brevant.h"
+    printf '#pragma once\n' >"$tree/src/device/DeviceStatus.h"
+    printf '#pragma once\n#include "device/Brevant.h"\n' >"$tree/src/panels/Link.h"
+    printf '#pragma once\n#include "panels/Faces.h"\n#include "panels/Link.h"\n' >"$tree/src/panels/Outer.h"
+    printf '#pragma once\n#include "device/DeviceStatus.h"\n' >"$tree/src/panels/Faces.h"
+    printf '#pragma once\n#include "panels/Faces.h"\n#include "panels/Loop.h"\n' >"$tree/src/panels/Loop.h"
+    printf '#include <QString>\n#include "panels/PageHost.h"\n#include "%s"\n' "$include" \
+        >"$tree/src/editors/cues/Cues.cpp"
+    output=$("$check" "$tree" 2>&1)
+    status=$?
+    if [ "$expected" = pass ] && [ "$status" -ne 0 ]; then
+        echo "FAILED: a page including $include, which never reaches device/Brevant.h, was refused"
+        echo "$output"
+        failures=$((failures + 1))
+    elif [ "$expected" = fail ] && { [ "$status" -eq 0 ] ||
+        ! grep -q "^src/editors/cues/Cues.cpp:3: .*device/Brevant.h" <<<"$output"; }; then
+        echo "FAILED: a page reaching device/Brevant.h through $include was not reported at its line 3"
+        echo "$output"
+        failures=$((failures + 1))
+    fi
+done
+
 # Core, model and device never name the editor window, in code or in a comment; the layers above may.
 for entry in "src/device/Queue.h|fail" "src/model/Cue.cpp|fail" "src/core/Text.h|fail" "src/panels/Page.h|pass"; do
     IFS='|' read -r file expected <<<"$entry"
