@@ -461,24 +461,31 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
     const std::optional<::Range> range = resource->Range();
     const QByteArray record = resource->StringValue();
 
-    bool ok = QDir().mkpath(QFileInfo(newFile).absolutePath());
-    if (ok && range && renumbered && oldFile != newFile && QFileInfo::exists(oldFile)) {
+    // A store into a missing folder is refused, as a controller refuses it: a page that stores into a
+    // folder of its own makes it first, on either transport.
+    qint64 failure = 0;
+    if (!QFileInfo(newFile).absoluteDir().exists()) {
+        failure = DeviceCodes::Conflict;
+    } else if (range && renumbered && oldFile != newFile && QFileInfo::exists(oldFile)) {
         // A renumbered cue keeps the old file's bytes after its range, as it does on a controller.
-        ok = MoveThenStoreRanged(oldFile, newFile, range->StartPos, record);
-    } else if (ok && range) {
+        if (!MoveThenStoreRanged(oldFile, newFile, range->StartPos, record))
+            failure = DeviceCodes::Forbidden;
+    } else if (range) {
         // Only the range is written: bytes after it (recorded stream data of a cue) stay.
-        ok = StoreRanged(newFile, range->StartPos, record);
-    } else if (ok) {
+        if (!StoreRanged(newFile, range->StartPos, record))
+            failure = DeviceCodes::Forbidden;
+    } else {
         QSaveFile file(newFile);
-        ok = file.open(QIODevice::WriteOnly) && file.write(record) == record.size() && file.commit();
+        if (!file.open(QIODevice::WriteOnly) || file.write(record) != record.size() || !file.commit())
+            failure = DeviceCodes::Forbidden;
     }
-    if (!ok) {
-        qCWarning(lcOffline) << "could not store the show object" << newFile;
+    if (failure) {
+        qCWarning(lcOffline) << "could not store the show object" << newFile << "code" << failure;
         if (renumbered) {
             resource->newResID = resource->resID;
             resource->resID = oldID;
         }
-        Answer(listener, DeviceCodes::Forbidden, newPath, 0, userData);
+        Answer(listener, failure, newPath, 0, userData);
         return;
     }
     // The old file goes only once the new one is whole; one that stays is part of the same answer.

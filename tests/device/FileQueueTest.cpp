@@ -118,6 +118,7 @@ TEST(FileQueue, AnOfflineQueueRunsToItsEndOneReplyAfterAnother)
 {
     QTemporaryDir dir;
     const QString show = dir.path() + "/";
+    QDir(show).mkpath("macros");
     Brevant project;
     ShowWindow window(project, show);
     Runner runner;

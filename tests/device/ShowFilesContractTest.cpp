@@ -375,6 +375,14 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
              f.StoreFile(s, "nothing/x.cfg", "x", l, 1);
          },
          DeviceCodes::Conflict, "nothing/x.cfg"},
+        {"a show object stored into a missing folder",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             auto object = std::make_shared<TestObject>(7);
+             object->directory = QStringLiteral("nothing/");
+             object->record = "seven";
+             f.StoreResource(s, object, l, 1);
+         },
+         DeviceCodes::Conflict, "nothing/7.mac"},
         {"a copy of a missing file",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
              f.CopyFile(s, "macros/2.mac", "macros/3.mac", l, 1);

@@ -60,7 +60,9 @@ protected:
         ui.Reset();
         QGuiApplication::clipboard()->clear();
         show = dir.path() + "/Demo/";
-        QDir().mkpath(show);
+        // The folders the lists store into, as a show has them.
+        for (const char *folder : {"timers", "cues", "presets/1"})
+            QDir().mkpath(show + folder);
         owner = std::make_unique<ProbeOwner>(project, show);
 
         MainMenuBar::Instance();
