@@ -158,15 +158,6 @@ protected:
         file.write(bytes);
     }
 
-    // How often the card was sent that file (offline: never counted).
-    int Puts(const QString &path) const
-    {
-        int count = 0;
-        for (const FakeDevice::Request &request : fake.requests)
-            count += request.method == "PUT" && request.target == "/sdcard/shows/Demo/" + path.toUtf8() ? 1 : 0;
-        return count;
-    }
-
     // No file request of the show under way (the live column's polls go on meanwhile).
     bool Quiet() const
     {
@@ -260,6 +251,16 @@ protected:
         return count == 0 && device->BusyWebDAVSockets() != 0 ? -1 : count;
     }
 
+    // The page opened and its record chosen; answers the record's file.
+    QByteArray OpenAndChoose(PageView &view)
+    {
+        OpenPage(view);
+        if (HasFatalFailure())
+            return {};
+        ChooseRecord(view);
+        return Read(Page().record);
+    }
+
     // Copy and Paste as New of the record chosen: its copy stored under pasted, and chosen.
     void PasteACopy(const PageView &view)
     {
@@ -272,7 +273,7 @@ protected:
         ui.Reset();
     }
 
-    // How many requests of that method went to the file.
+    // How many requests of that method went to the file (offline: none are counted).
     int Sent(const QByteArray &method, const QString &path) const
     {
         int count = 0;
@@ -316,11 +317,8 @@ protected:
 TEST_P(RecordListEditsTest, ACutRecordIsNoLongerShownNorEditable)
 {
     PageView view;
-    OpenPage(view);
+    const QByteArray original = OpenAndChoose(view);
     ASSERT_FALSE(HasFatalFailure());
-    ChooseRecord(view);
-    ASSERT_FALSE(HasFatalFailure());
-    const QByteArray original = Read(Page().record);
 
     ChooseFromEditMenu(view, QStringLiteral("EditCut"));
     ASSERT_TRUE(waitUntil([&] { return RowOfRecord(view) < 0 && !Exists(Page().record) && Quiet(); }, 15000));
@@ -335,7 +333,7 @@ TEST_P(RecordListEditsTest, ACutRecordIsNoLongerShownNorEditable)
     LeavePage();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(Exists(Page().record));
-    EXPECT_EQ(Puts(Page().record), 0);
+    EXPECT_EQ(Sent("PUT", Page().record), 0);
 
     // What was cut is on the clipboard: pasted back, it is the record it was, byte for byte.
     window->SelectItemByName(Page().item, Page().section);
@@ -349,11 +347,8 @@ TEST_P(RecordListEditsTest, ACutRecordIsNoLongerShownNorEditable)
 TEST_P(RecordListEditsTest, APasteAsNewIsStoredOnceAndLeavesNothingToApply)
 {
     PageView view;
-    OpenPage(view);
+    const QByteArray original = OpenAndChoose(view);
     ASSERT_FALSE(HasFatalFailure());
-    ChooseRecord(view);
-    ASSERT_FALSE(HasFatalFailure());
-    const QByteArray original = Read(Page().record);
     ScriptedUi &ui = ScriptedUi::Instance();
 
     ChooseFromEditMenu(view, QStringLiteral("EditCopy"));
@@ -377,7 +372,7 @@ TEST_P(RecordListEditsTest, APasteAsNewIsStoredOnceAndLeavesNothingToApply)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Read(Page().pasted), elsewhere);
     if (OnDevice()) {
-        EXPECT_EQ(Puts(Page().pasted), 1);
+        EXPECT_EQ(Sent("PUT", Page().pasted), 1);
     }
     EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
 }
@@ -416,27 +411,40 @@ TEST_P(RecordListEditsTest, ANewRecordNeverStoredIsDeletedWithTheMinusButton)
 // The questions of the list pages held open while replies come: the delete of another record lands and
 // its listing arrives, a poll is answered, the record chosen is read again. The answer acts on the list
 // as it is when the user gives it.
-class OpenQuestionsTest : public RecordListEditsTest {};
+class OpenQuestionsTest : public RecordListEditsTest {
+protected:
+    // The page's record chosen and a copy of it pasted; the copy then deleted with Option held, the
+    // answer held in deleted, and the record chosen again; the polls held from then on. Answers the
+    // record's file.
+    QByteArray CopyDeletedAndHeld(PageView &view)
+    {
+        const QByteArray original = OpenAndChoose(view);
+        if (HasFatalFailure())
+            return {};
+        PasteACopy(view);
+        if (HasFatalFailure())
+            return {};
+        ScriptedUi &ui = ScriptedUi::Instance();
+        deleted = fake.Hold("/sdcard/shows/Demo/" + Page().pasted.toUtf8(), "DELETE");
+        ui.modifiers = Qt::AltModifier;
+        QTest::mouseClick(view.deleteButton, Qt::LeftButton, {}, QPoint(5, 5));
+        ui.modifiers = Qt::NoModifier;
+        EXPECT_TRUE(waitUntil([&] { return deleted.Waiting() == 1; }));
+        ChooseRecord(view, 1);
+        polls = fake.Hold("/get.cgi");
+        return original;
+    }
+
+    FakeDevice::Held deleted;
+    FakeDevice::Held polls;
+};
 
 TEST_P(OpenQuestionsTest, ADeleteAnsweredAfterTheRecordWentElsewhereDeletesNothing)
 {
     PageView view;
-    OpenPage(view);
-    ASSERT_FALSE(HasFatalFailure());
-    ChooseRecord(view);
-    PasteACopy(view);
+    CopyDeletedAndHeld(view);
     ASSERT_FALSE(HasFatalFailure());
     ScriptedUi &ui = ScriptedUi::Instance();
-
-    // The copy deleted with Option held, its answer held; the record chosen again meanwhile.
-    FakeDevice::Held deleted = fake.Hold("/sdcard/shows/Demo/" + Page().pasted.toUtf8(), "DELETE");
-    ui.modifiers = Qt::AltModifier;
-    QTest::mouseClick(view.deleteButton, Qt::LeftButton, {}, QPoint(5, 5));
-    ui.modifiers = Qt::NoModifier;
-    ASSERT_TRUE(waitUntil([&] { return deleted.Waiting() == 1; }));
-    ChooseRecord(view, 1);
-    ASSERT_FALSE(HasFatalFailure());
-    FakeDevice::Held polls = fake.Hold("/get.cgi");
     const int sent = int(fake.requests.size());
 
     // Another client deletes the record; the listing after the copy's delete finds it gone.
@@ -462,22 +470,9 @@ TEST_P(OpenQuestionsTest, ADeleteAnsweredAfterTheRecordWentElsewhereDeletesNothi
 TEST_P(OpenQuestionsTest, PasteAsNewAnsweredAfterAnotherClientStoredTakesTheNextFreeNumber)
 {
     PageView view;
-    OpenPage(view);
-    ASSERT_FALSE(HasFatalFailure());
-    ChooseRecord(view);
-    const QByteArray original = Read(Page().record);
-    PasteACopy(view);
+    const QByteArray original = CopyDeletedAndHeld(view);
     ASSERT_FALSE(HasFatalFailure());
     ScriptedUi &ui = ScriptedUi::Instance();
-
-    FakeDevice::Held deleted = fake.Hold("/sdcard/shows/Demo/" + Page().pasted.toUtf8(), "DELETE");
-    ui.modifiers = Qt::AltModifier;
-    QTest::mouseClick(view.deleteButton, Qt::LeftButton, {}, QPoint(5, 5));
-    ui.modifiers = Qt::NoModifier;
-    ASSERT_TRUE(waitUntil([&] { return deleted.Waiting() == 1; }));
-    ChooseRecord(view, 1);
-    ASSERT_FALSE(HasFatalFailure());
-    FakeDevice::Held polls = fake.Hold("/get.cgi");
 
     // While Replace or Paste as New is asked, another client stores the next two numbers' first, and
     // the listing after the copy's delete brings it.
@@ -523,10 +518,8 @@ std::vector<ListPage> NumberTypedPages()
 TEST_P(OpenOverwriteTest, AnOverwriteAnsweredAfterTheRecordWasReadAgainStoresTheTypedNumberOnce)
 {
     PageView view;
-    OpenPage(view);
+    const QByteArray original = OpenAndChoose(view);
     ASSERT_FALSE(HasFatalFailure());
-    ChooseRecord(view);
-    const QByteArray original = Read(Page().record);
     PasteACopy(view);
     ASSERT_FALSE(HasFatalFailure());
     ScriptedUi &ui = ScriptedUi::Instance();
