@@ -473,14 +473,14 @@ void NumberedRecordPage::ObjectList_UserChanged()
 
 void NumberedRecordPage::ObjectList_DirectoryUpdated()
 {
-    // A listing that left nothing selected finds the record shown again, whatever its number.
+    // A listing that left nothing selected finds the record shown again, whatever its number; one
+    // the folder no longer has is shown no more.
     const std::shared_ptr<Resource> shown = ShownRecord();
-    if (ObjectList->selectedRow() < 0 && shown && !mViewPath.isEmpty()) {
-        int row = ObjectList->RowWithResource(shown);
-        // A renumbered record's row may have been listed afresh: its number finds it.
+    if (shown && !mViewPath.isEmpty()) {
+        const int row = Records->ListedRowOf(shown);
         if (row < 0)
-            row = ObjectList->RowWithID(shown->resID, {}, 0);
-        if (row >= 0)
+            PageClearFields();
+        else if (ObjectList->selectedRow() < 0)
             ObjectList->setSelectedRow(row);
     }
     LoadNextRecord();
@@ -839,11 +839,17 @@ void NumberedRecordPage::DeleteSelectedRecord()
     const int row = ObjectList->selectedRow();
     if (row < 0)
         return;
-    const std::shared_ptr<Resource> res = ObjectList->rowData(row)->res;
-    if (!res)
+    const QVResourceListRowDataPtr record = ObjectList->rowData(row);
+    if (!record->res)
         return;
     if (!RecordListController::ConfirmDelete(
-            this, QStringLiteral("Do you want to delete the %1 \"%2\"?").arg(mKind.recordName, RecordName(res))))
+            this,
+            QStringLiteral("Do you want to delete the %1 \"%2\"?").arg(mKind.recordName, RecordName(record->res))))
+        return;
+    // Replies that came while the question was up may have read the row afresh, or found its file
+    // gone: a record no longer listed has nothing left to delete.
+    const std::shared_ptr<Resource> res = record->res;
+    if (ObjectList->RowOfRecord(record) < 0 || !res)
         return;
     if (ForgetNeverStored(res))
         return;

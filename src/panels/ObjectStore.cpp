@@ -79,8 +79,10 @@ void ObjectStore::ReloadWith(DeviceCommands *device, const QString &command)
 
 void ObjectStore::Begin()
 {
-    if (const QVResourceListRowDataPtr record = mRecord.lock())
+    if (const QVResourceListRowDataPtr record = mRecord.lock()) {
         record->unstored = true;
+        record->storing = true;
+    }
 }
 
 void ObjectStore::StoreResource(const std::shared_ptr<Resource> &res)
@@ -139,6 +141,7 @@ void ObjectStore::Succeed()
     mDone = true;
     if (const QVResourceListRowDataPtr record = mRecord.lock()) {
         record->unstored = false;
+        record->storing = false;
         if (mResource) {
             record->resCopy = mResource->Clone();
             // The device now holds the row's own object: there is nothing to read back. A load
@@ -162,6 +165,8 @@ void ObjectStore::Fail(qint64 errorCode)
         return;
     mDone = true;
     // The row keeps its unstored mark: its object is what the user made, not what the device holds.
+    if (const QVResourceListRowDataPtr record = mRecord.lock())
+        record->storing = false;
     DeferredNotice::TellFailure(parent(), QStringLiteral("%1 could not be stored.").arg(mWhat), errorCode);
     if (followUpOnFailure)
         followUpOnFailure(errorCode);

@@ -94,6 +94,8 @@ public:
     void AddCategory(const QString &name, const std::shared_ptr<Resource> &res);
     void RemoveNilRows();
     bool IsSelectedRecord(const QVResourceListRowDataPtr &record);
+    // The row of that record, or -1 once a listing has dropped it.
+    int RowOfRecord(const QVResourceListRowDataPtr &record);
     // The row read next: the first still to be read that holds nothing unsaved.
     QVResourceListRowDataPtr NextRowToRead();
     // A row whose file could not be read is not asked for again until a listing finds the file

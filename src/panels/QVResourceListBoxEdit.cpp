@@ -218,6 +218,14 @@ bool QVResourceListBox::IsSelectedRecord(const QVResourceListRowDataPtr &record)
     return record && row >= 0 && rowData(row) == record;
 }
 
+int QVResourceListBox::RowOfRecord(const QVResourceListRowDataPtr &record)
+{
+    for (int row = 0; record && row < ListCount(); ++row)
+        if (rowData(row) == record)
+            return row;
+    return -1;
+}
+
 QVResourceListRowDataPtr QVResourceListBox::NextRowToRead()
 {
     for (int row = 0; row < ListCount(); ++row) {

@@ -25,6 +25,8 @@ public:
     // refused, failed or never started. Such a row keeps its object: no listing removes it and no
     // load reads over it.
     bool unstored = false;
+    // A store of the object is under way: it holds what the device is being sent, not an edit.
+    bool storing = false;
     bool visited = false;
 };
 

@@ -145,6 +145,14 @@ bool RecordListController::ConfirmDelete(QWidget *page, const QString &message)
 
 // ---------------------------------------------------------------- leaving a row
 
+int RecordListController::ListedRowOf(const std::shared_ptr<Resource> &shown) const
+{
+    if (!shown)
+        return -1;
+    const int row = mList->RowWithResource(shown);
+    return row >= 0 ? row : mList->RowWithID(shown->resID, {}, 0);
+}
+
 bool RecordListController::SelectionWillChange(int oldRow) const
 {
     if (mHooks.apply && mHooks.touched())

@@ -73,6 +73,10 @@ public:
 
     // Leaving a row with edits stores them without asking; the move itself is never refused.
     bool SelectionWillChange(int oldRow) const;
+    // After a listing: the row holding the record shown, found by its object or, for a renumbered
+    // record's row listed afresh, by its number; -1 when the folder no longer has it (cut, deleted
+    // elsewhere), and the page then shows no record, and nothing touched.
+    int ListedRowOf(const std::shared_ptr<Resource> &shown) const;
 
     // Apply and Revert. Save and Cancel while a new record waits to be stored the first time;
     // Revert needs a saved copy to go back to, or a new record to drop.

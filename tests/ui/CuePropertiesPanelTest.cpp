@@ -173,6 +173,21 @@ TEST_F(CuePropertiesPanelTest, EmptiedNumberCommitsZeroAndRedTextGivesWayOnFocus
     EXPECT_EQ(cue->newResID, 1250);
 }
 
+// A preset's number erased and typed anew is the number typed: the emptied field is not filled with a
+// 0 that the digits would follow ("04"), and the preset keeps its number meanwhile.
+TEST_F(CuePropertiesPanelTest, APresetNumberErasedAndTypedAnewIsTheNumberTyped)
+{
+    Make(false);
+    Show(CuePanelRecord(3, CueResource::kPreset));
+    Erase(panel->NumberField);
+    EXPECT_EQ(panel->NumberField->Text(), QString());
+    EXPECT_EQ(cue->newResID, -1);
+    QTest::keyClicks(panel->NumberField, QStringLiteral("4"));
+    EXPECT_EQ(panel->NumberField->Text(), QStringLiteral("4"));
+    EXPECT_EQ(panel->NumberField->TextColor(), kBlack);
+    EXPECT_EQ(cue->newResID, 4);
+}
+
 TEST_F(CuePropertiesPanelTest, FollowAndLinkFields)
 {
     Make(true);

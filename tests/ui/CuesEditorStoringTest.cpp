@@ -795,7 +795,7 @@ TEST_P(CuesEditorStoringTest, ASavedNewCueCanBeDeletedWithoutChoosingItAgain)
 {
     QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, page->NewButton()->rect().center());
     ASSERT_EQ(list->selectedRow(), list->RowWithID(300, {}, 0));
-    EXPECT_FALSE(page->DeleteButton()->isEnabled()) << "a cue never saved has no file to delete";
+    EXPECT_TRUE(page->DeleteButton()->isEnabled()) << "a cue never saved is dropped with \"\u2212\" as with the Delete key";
     page->ApplyButton()->click();
     ASSERT_TRUE(waitUntil([&] { return Settled() && Exists("cues/Main/3.00.cue"); }, 10000));
     ASSERT_EQ(list->selectedRow(), list->RowWithID(300, {}, 0));

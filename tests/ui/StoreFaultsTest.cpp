@@ -98,6 +98,9 @@ struct StorePage {
     // The stored file once the edit is on the card, spelt out whole: built from the file that was
     // there, a fault of the program's writer would be in both.
     std::function<QByteArray()> stored;
+    // A renumbering's old file, under the show's folder: it stays while the new one is refused, and goes
+    // only once the new one is stored.
+    QString oldFile = {};
 };
 
 // CutWhileSending closes once the request's head is in; CutInTheBody once part of a body sent in pieces
@@ -220,6 +223,21 @@ void Retype(SuperTextField *field, const QString &text)
     QTest::keyClicks(field, text);
 }
 
+// The record of that number chosen with a click and read, field once it shows it; false when it never does.
+template <class Page>
+bool ChooseNumbered(Page *page, int64_t number, SuperTextField *field)
+{
+    QVResourceListBox *list = page->ObjectList;
+    const auto row = [list, number] { return list->RowWithID(number, {}, 0); };
+    if (!waitUntil([&] { return row() >= 0 && !list->rowData(row())->loading && !page->LoadIndicator->isVisible(); }, 15000))
+        return false;
+    ClickListRow(list, row(), list->ColumnCount() - 2);
+    return waitUntil([&] {
+        return list->selectedRow() == row() && field->isEnabled() && !field->Text().isEmpty() &&
+               list->rowData(row())->res->valid;
+    });
+}
+
 // A page of numbered records: the record of that number selected and read, its name retyped.
 template <class Page>
 StorePage Numbered(const std::string &name, const QString &item, const QString &section, const QString &storePath,
@@ -232,19 +250,9 @@ StorePage Numbered(const std::string &name, const QString &item, const QString &
     p.storePath = storePath;
     p.edit = [number, nameField](QWidget *panel, const std::function<bool()> &) {
         auto *page = qobject_cast<Page *>(panel);
-        if (!page)
+        if (!page || !ChooseNumbered(page, number, nameField(page)))
             return false;
-        QVResourceListBox *list = page->ObjectList;
-        const auto row = [list, number] { return list->RowWithID(number, {}, 0); };
-        if (!waitUntil([&] { return row() >= 0 && !list->rowData(row())->loading && !page->LoadIndicator->isVisible(); }, 15000))
-            return false;
-        ClickListRow(list, row(), list->ColumnCount() - 2);
         SuperTextField *field = nameField(page);
-        if (!waitUntil([&] {
-                return list->selectedRow() == row() && field->isEnabled() && !field->Text().isEmpty() &&
-                       list->rowData(row())->res->valid;
-            }))
-            return false;
         Retype(field, field->Text() + " Changed");
         return page->touched();
     };
@@ -256,6 +264,28 @@ StorePage Numbered(const std::string &name, const QString &item, const QString &
         auto *page = qobject_cast<Page *>(panel);
         const QVResourceListRowDataPtr record = page->ObjectList->rowData(page->ObjectList->selectedRow());
         return page->touched() && page->ApplyButton->isEnabled() && record && record->unstored;
+    };
+    return p;
+}
+
+// The record of that number given the free number target: its number retyped, nothing else. The store
+// goes to the new file; while it is refused the typed number stays in the field and on the row.
+template <class Page>
+StorePage Renumbered(StorePage p, int64_t number, int64_t target, std::function<SuperTextField *(Page *)> numberField)
+{
+    p.edit = [number, target, numberField](QWidget *panel, const std::function<bool()> &) {
+        auto *page = qobject_cast<Page *>(panel);
+        if (!page || !ChooseNumbered(page, number, numberField(page)))
+            return false;
+        Retype(numberField(page), QString::number(target));
+        return page->touched();
+    };
+    const auto pending = p.pending;
+    p.pending = [pending, number, target, numberField](QWidget *panel) {
+        auto *page = qobject_cast<Page *>(panel);
+        const QVResourceListRowDataPtr record = page->ObjectList->rowData(page->ObjectList->selectedRow());
+        return pending(panel) && numberField(page)->Text() == QString::number(target) && record->res->resID == number &&
+               record->res->newResID == target;
     };
     return p;
 }
@@ -665,6 +695,30 @@ std::vector<StorePage> Pages()
                                        QByteArray("Desk Fader Changed\0", 19);
                             }));
 
+    // Renumbered: the old file stays until the new one is stored, then goes. The records hold no number.
+    StorePage macro = Telling(Renumbered<MacrosEditorPanel>(
+                                  Numbered<MacrosEditorPanel>("MacrosRenumbered", "Macros", "RESOURCES", "macros/", 1,
+                                                              [](MacrosEditorPanel *page) { return page->propertiesPanel->NameField; }),
+                                  1, 7, [](MacrosEditorPanel *page) { return page->propertiesPanel->NumberField; }),
+                              "Macro 7 could not be stored.", [] {
+                                  return QByteArray("M1", 2) + QByteArray(14, '\0') + QByteArray("House\0GO 1\0", 11);
+                              });
+    macro.oldFile = QStringLiteral("macros/1.macro");
+    pages.push_back(macro);
+    StorePage timer = Telling(Renumbered<TimersEditorPanel>(
+                                  Numbered<TimersEditorPanel>("TimersRenumbered", "Timers", "TRIGGERS", "timers/", 5,
+                                                              [](TimersEditorPanel *page) { return page->panelHeader->NameField; },
+                                                              QStringLiteral("LOAD TIMERS")),
+                                  5, 7, [](TimersEditorPanel *page) { return page->panelHeader->NumberField; }),
+                              "Timer 7 could not be stored.", [] {
+                                  const QByteArray head = QByteArray("T1", 2) + '\x01' + '\0' + '\x01' + '\0' +
+                                                          Little(0, 2) + Little(0, 4) + Little(0, 4);
+                                  const QByteArray days = QByteArray(16, '\0') + QByteArray(16, '\0');
+                                  return head + days + QByteArray("Dusk\0GO 1\0\0", 11);
+                              });
+    timer.oldFile = QStringLiteral("timers/5.timer");
+    pages.push_back(timer);
+
     pages.push_back(Layout("Layout", "{\"objects\":[]}"));
 
     // The head, the mask (channels 1 to 4 of 16), a level for each channel (1 to 4 at full), the name
@@ -877,6 +931,9 @@ protected:
 
         ExpectToldOnce(messagesBefore, page().failure, explanation);
         EXPECT_TRUE(page().pending(shown));
+        if (!page().oldFile.isEmpty()) {
+            EXPECT_TRUE(server.Exists("shows/Demo/" + page().oldFile)) << "the old file stays";
+        }
         const QList<FakeDevice::Request> after = FromFirstStore();
         ASSERT_FALSE(after.isEmpty()) << "the store reached the device: " << Sent().toStdString();
         for (qsizetype i = 1; i < after.size(); ++i) {
@@ -893,6 +950,21 @@ protected:
         const qsizetype stores = fake.requests.size();
         page().apply(shown);
         ASSERT_TRUE(waitUntil([&] { return !page().pending(shown) && Quiet() && fake.requests.size() > stores; }, 15000));
+        if (!page().oldFile.isEmpty()) {
+            // The old file goes, after the new one is stored.
+            const QByteArray old = "/sdcard/shows/Demo/" + page().oldFile.toUtf8();
+            ASSERT_TRUE(waitUntil([&] { return !server.Exists("shows/Demo/" + page().oldFile) && Quiet(); }, 15000));
+            qsizetype put = -1, deleted = -1;
+            for (qsizetype i = stores; i < fake.requests.size(); ++i) {
+                const FakeDevice::Request &request = fake.requests[i];
+                if (request.method == "PUT" && put < 0 && Plain(request.target) == "/sdcard/" + QUrl::toPercentEncoding(card, "/"))
+                    put = i;
+                if (request.method == "DELETE" && Plain(request.target) == old)
+                    deleted = i;
+            }
+            EXPECT_GE(put, 0) << Sent().toStdString();
+            EXPECT_GT(deleted, put) << Sent().toStdString();
+        }
         const QByteArray stored = server.ReadFile(card);
         EXPECT_EQ(stored, page().stored()) << card.toStdString() << " holds\n" << stored.constData();
         EXPECT_EQ(ui.messages.size(), messagesBefore + 1) << ui.LastMessage().toStdString();

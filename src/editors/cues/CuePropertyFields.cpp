@@ -48,6 +48,10 @@ void CuePropertiesPanel::NumberField_TextChange()
     if (!mCue)
         return;
     const QString text = NumberField->Text();
+    // A preset's emptied field is a number still being typed: the preset keeps its number, and the
+    // field is not filled with a 0 that the next digit would follow ("04").
+    if (!mCueIdiom && text.isEmpty())
+        return;
     const double value = platform::LeadingNumber(text);
     int64_t number = 0;
     QString canonical;

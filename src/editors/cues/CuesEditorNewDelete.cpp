@@ -61,15 +61,18 @@ void CuesEditorPanel::DeleteSelectedCue()
     const QVResourceListRowDataPtr data = list->rowData(list->selectedRow());
     if (!data || !data->res)
         return;
-    const std::shared_ptr<Resource> record = data->res;
-    const QString name = RecordName(record->resID);
+    const QString name = RecordName(data->res->resID);
 
-    const auto cue = std::dynamic_pointer_cast<CueResource>(record);
+    const auto cue = std::dynamic_pointer_cast<CueResource>(data->res);
     if (!RecordListController::ConfirmDelete(this, QStringLiteral("Do you want to delete ") + name +
                                                        QStringLiteral(" (") + (cue ? cue->name : QString()) +
                                                        QStringLiteral(")?")))
         return;
-
+    // Replies that came while the question was up may have read the row afresh, or found its file
+    // gone: a record no longer listed has nothing left to delete.
+    const std::shared_ptr<Resource> record = data->res;
+    if (list->RowOfRecord(data) < 0 || !record)
+        return;
     if (ForgetNeverStored(record))
         return;
     // The row stays until the device acknowledges the delete.

@@ -111,16 +111,19 @@ void CuesEditorPanel::ObjectList_Loading(bool isLoading)
 // The records load one at a time from the top; each arrival asks for the next (FILE_ReceiveObjectData).
 void CuesEditorPanel::ObjectList_DirectoryUpdated()
 {
+    // A record the folder no longer has (cut, deleted elsewhere) is shown no more.
+    if (mCue && mRecords->ListedRowOf(mCue) < 0)
+        ClearRecordFields();
     mObjectList->RequestNextDirtyRow(this);
     UpdateListCaption();
-    // A new record is listed once it is stored: from then on it can be deleted.
     EnableDeleteButton();
 }
 
+// A new record never stored is deleted as any other: its row goes, and nothing reaches the device.
 void CuesEditorPanel::EnableDeleteButton()
 {
     const QVResourceListRowDataPtr record = mObjectList->rowData(mObjectList->selectedRow());
-    mDeleteButton->setEnabled(record && record->res && !ObjectList_IsResourceUnsaved(record->res));
+    mDeleteButton->setEnabled(record && record->res);
 }
 
 bool CuesEditorPanel::ObjectList_IsResourceUnsaved(const std::shared_ptr<Resource> &record)
@@ -260,10 +263,13 @@ void CuesEditorPanel::ObjectList_UserChanged()
         CopyToFields(rowRecord->res, false);
     mDeleteButton->setEnabled(true);
     // A record the device has not taken (new, or a store that failed) keeps its edits: it is shown
-    // touched and never read over.
-    if (rowRecord->unstored || ObjectList_IsResourceUnsaved(rowRecord->res)) {
-        touched(true);
-        if (!mTouchedOverride)
+    // touched and never read over. One whose store is under way is not read over either, but what it
+    // holds is on its way to the device, not an edit.
+    const bool unsaved = ObjectList_IsResourceUnsaved(rowRecord->res);
+    if (rowRecord->unstored || unsaved) {
+        const bool edited = unsaved || !rowRecord->storing;
+        touched(edited);
+        if (edited && !mTouchedOverride)
             UpdateTouched(true);
         return;
     }
