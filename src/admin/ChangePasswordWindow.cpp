@@ -153,9 +153,7 @@ void ChangePasswordWindow::DoSetPassword()
         return;
     mSentPassword = mNewField->Text();
     SetWaiting(true);
-    // A refused request has been answered already; one not sent is answered here, as nobody else will.
-    if (mBrevant->RequestSetPassword(mCurrentField->Text(), mSentPassword, this, 0) == RequestSent::NotSent && mWaiting)
-        HTTP_ReceiveResponse(QByteArray(), 0, QVariant(), DeviceCodes::NotStarted);
+    mBrevant->RequestSetPassword(mCurrentField->Text(), mSentPassword, this, 0);
 }
 
 void ChangePasswordWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)

@@ -12,6 +12,7 @@
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "platform/Dialogs.h"
 #include "platform/TextAreaLines.h"
 #include "platform/Ui.h"
@@ -156,7 +157,7 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
     }
 
     mBrevant = device;
-    const RequestSent started = mBrevant->UpdateFirmware(image, this);
+    mBrevant->UpdateFirmware(image, this);
     mMainLabel->setText(QStringLiteral("Firmware upload in progress.  Please wait."));
     mDoneButton->setEnabled(false);
     mProgressField->clear();
@@ -165,10 +166,6 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
         setParent(parent, windowFlags());
     setWindowModality(Qt::WindowModal);
     platform::Dialogs::Open(this);
-    // No reply will ever come for an upload that did not start: the window says so and lets go.
-    if (started == RequestSent::NotSent)
-        Fail(QStringLiteral("The firmware upload could not be started: the image could not be read, the device "
-                            "has no address, or none of its connections was free."));
     return true;
 }
 
@@ -178,6 +175,16 @@ void FirmwareUpdateWindow::Fail(const QString &line)
     platform::TextAreaLines::ScrollToEnd(*mProgressField);
     mDoneButton->setEnabled(true);
     mMainLabel->setText(QStringLiteral("Firmware Update encountered an error."));
+}
+
+void FirmwareUpdateWindow::HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData)
+{
+    // An upload that never went says why in words; the device's own failures keep their number.
+    if (outcome.kind() == RequestOutcome::Kind::NotSent) {
+        Fail(QStringLiteral("The firmware upload could not be started: ") + outcome.message());
+        return;
+    }
+    QVHTTPListener::HTTP_Complete(outcome, requestType, userData);
 }
 
 void FirmwareUpdateWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,

@@ -45,6 +45,7 @@ public:
     QLabel *LogLabel() const { return mLogLabel; }
     Brevant *brevant() const { return mBrevant.get(); }
 
+    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
 

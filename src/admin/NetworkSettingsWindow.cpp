@@ -278,16 +278,10 @@ bool NetworkSettingsWindow::SetNetworkParameters()
         Brevant::SendKelscriptUDPMulticast(NetworkSettingsMessages::ControllerLine(s), discovery);
         return true;
     }
-    const RequestSent sent = mBrevant->RequestSetNet(s.name, s.interfaces, s.gateway, s.ipA, s.subA, s.dhcpA, s.ipB,
-                                                     s.subB, s.dhcpB, this, 0);
-    if (sent == RequestSent::NotSent) {
-        DeferredNotice::TellNotSent(this, *mBrevant, "The network settings could not be sent to \""
-                                                         + mBrevant->Identity().deviceName + "\".");
-        return false;
-    }
-    // Sent or declined, the answer comes from the event loop and ends the wait.
+    mBrevant->RequestSetNet(s.name, s.interfaces, s.gateway, s.ipA, s.subA, s.dhcpA, s.ipB, s.subB, s.dhcpB, this, 0);
+    // The answer, or why there is none, comes from the event loop and ends the wait.
     SetSending(true);
-    return sent == RequestSent::Sent;
+    return true;
 }
 
 void NetworkSettingsWindow::SetSending(bool sending)

@@ -103,8 +103,8 @@ TimeSettingsWindow::TimeSettingsWindow(std::shared_ptr<Brevant> device, QWidget 
     // A device that cannot be asked has been told to the window by the answer, or is told here.
     if (!mBrevant)
         ShowReadFailure(QStringLiteral("The window has no device."));
-    else if (RequestTimeInfo() == RequestSent::NotSent)
-        ShowReadFailure(DeviceErrorText(NotSentCode(*mBrevant)));
+    else
+        RequestTimeInfo();
     BuildRegionMenu();
     // The groups take their rows as designed, then both fold away until the device has answered.
     platform::WindowControls::OpenControls(this);
@@ -427,18 +427,13 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
         auto *reply =
             RequestReply::For(this, QStringLiteral("the time settings of ") + mBrevant->Identity().deviceName);
         reply->answered = [this](const RequestOutcome &outcome) { ReceiveSetAnswer(outcome.legacyCode()); };
-        const RequestSent sent = reply->Sent(mNTPGroup->Visible()
-                                                 ? mBrevant->RequestSetTimeNTP(ntpServers, timezone, reply, 0)
-                                                 : mBrevant->RequestSetTimeManual(year, month, day, hour, minute,
-                                                                                  second, timezone, reply, 0));
-        if (sent == RequestSent::NotSent) {
-            DeferredNotice::TellNotSent(this, *mBrevant, "The time settings could not be sent to \""
-                                                             + mBrevant->Identity().deviceName + "\".");
-            return false;
-        }
-        // Sent or declined, the answer comes from the event loop and ends the wait.
+        if (mNTPGroup->Visible())
+            mBrevant->RequestSetTimeNTP(ntpServers, timezone, reply, 0);
+        else
+            mBrevant->RequestSetTimeManual(year, month, day, hour, minute, second, timezone, reply, 0);
+        // The answer, or why there is none, comes from the event loop and ends the wait.
         SetSending(mNextPurpose == SendPurpose::None ? SendPurpose::SetNow : mNextPurpose);
-        return sent == RequestSent::Sent;
+        return true;
     }
     const QString serial = mBrevant->Identity().serialNumber;
     Brevant::SendKelscriptUDPMulticast(
@@ -506,11 +501,11 @@ void TimeSettingsWindow::ShowReadFailure(const QString &why)
                           + QStringLiteral(" Choose how to set the time above."));
 }
 
-RequestSent TimeSettingsWindow::RequestTimeInfo()
+void TimeSettingsWindow::RequestTimeInfo()
 {
     auto *reply = RequestReply::For(this, QStringLiteral("the time information of ") + mBrevant->Identity().deviceName);
     reply->answered = [this](const RequestOutcome &outcome) { TimeInfoAnswered(outcome.page(), outcome.legacyCode()); };
-    return reply->Sent(mBrevant->RequestTimeInfo(reply));
+    mBrevant->RequestTimeInfo(reply);
 }
 
 // The window's requests answer through their own handlers.

@@ -6,7 +6,6 @@
 
 #include "device/DiscoveryEndpoint.h"
 #include "device/QVHTTPListener.h"
-#include "device/RequestSent.h"
 
 class Brevant;
 class CollapseGroup;
@@ -110,7 +109,7 @@ private:
     void SetSending(SendPurpose purpose);
     void ReceiveSetAnswer(qint64 errorCode);
     // Asks for the device's time settings; their answer goes to TimeInfoAnswered.
-    RequestSent RequestTimeInfo();
+    void RequestTimeInfo();
     void TimeInfoAnswered(const QByteArray &text, qint64 errorCode);
     void ShowReadFailure(const QString &why);
 

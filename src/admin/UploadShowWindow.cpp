@@ -260,10 +260,7 @@ void UploadShowWindow::CancelUpload()
         QDialog::reject();
         return;
     }
-    const RequestSent sent = mBrevant->SendKelscript("DELETE SHOW \"" + mShowName + "\"", this, QVariant(), -1);
-    if (sent == RequestSent::NotSent)
-        DeferredNotice::TellNotSent(nullptr, *mBrevant,
-                                    "The part of the show \"" + mShowName + "\" uploaded so far could not be deleted.");
+    mBrevant->SendKelscript("DELETE SHOW \"" + mShowName + "\"", this, QVariant(), -1);
     // The device's answer, or its failure, closes the window at once; without one the timer does.
     StartCloseTimer(kCancelDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });
 }

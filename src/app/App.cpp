@@ -27,6 +27,7 @@
 #include "live/MonitorDeviceNames.h"
 #include "live/MonitorWindows.h"
 #include "live/SACNMonitorWindow.h"
+#include "panels/DeviceCommand.h"
 #include "platform/Dialogs.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/Ui.h"
@@ -344,9 +345,9 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
                                             "replacing the SD Card and reboot the Brevant.");
         dialog.actionText = QStringLiteral("Reboot Brevant");
         dialog.cancelText = QStringLiteral("Cancel");
-        if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action &&
-            device->SendKelscript(QStringLiteral("reboot"), nullptr, QVariant(), -1) == RequestSent::NotSent)
-            DeferredNotice::TellNotSent(this, *device, QStringLiteral("The Brevant could not be told to reboot."));
+        if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action)
+            DeviceCommand::Send(device.get(), QStringLiteral("reboot"),
+                                {navigator, QStringLiteral("The Brevant could not be told to reboot.")});
         return;
     }
     if (device->sdCardStatus() == 2) {
@@ -357,10 +358,12 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
                                             "read-only mode. Do you want to try to switch it to read-write mode?");
         dialog.actionText = QStringLiteral("Try Switching to Read-Write");
         dialog.cancelText = QStringLiteral("Cancel");
-        if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action &&
-            device->RequestSetSDCard(1, nullptr, 0) == RequestSent::NotSent)
-            DeferredNotice::TellNotSent(this, *device,
-                                        QStringLiteral("The SD Card could not be switched to read-write mode."));
+        if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action) {
+            Brevant *target = device.get();
+            DeviceCommand::Request(
+                target, [target](DeviceCommands &, QVHTTPListener *listener) { target->RequestSetSDCard(1, listener, 0); },
+                {navigator, QStringLiteral("The SD Card could not be switched to read-write mode.")});
+        }
         return;
     }
     if (EditorWindow *window = EditorWindowForShow(device.get(), showPath, QString())) {

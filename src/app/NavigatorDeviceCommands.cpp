@@ -11,8 +11,8 @@
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
 #include "device/Brevant.h"
+#include "panels/DeviceCommand.h"
 #include "platform/Dialogs.h"
-#include "support/DeferredNotice.h"
 
 void NavigatorWindow::HandleSendCommand()
 {
@@ -34,9 +34,8 @@ void NavigatorWindow::DoSendCommand(const QString &command)
         if (!device || served.contains(device))
             continue;
         served.insert(device);
-        if (device->SendKelscript(command, nullptr, QVariant(), -1) == RequestSent::NotSent)
-            DeferredNotice::TellNotSent(this, *device,
-                                        "The command could not be sent to \"" + device->Identity().deviceName + "\".");
+        DeviceCommand::Send(device, command,
+                            {this, "The command could not be sent to \"" + device->Identity().deviceName + "\"."});
     }
 }
 

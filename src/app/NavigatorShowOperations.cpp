@@ -15,6 +15,7 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "panels/DeviceCommand.h"
 #include "panels/RequestReply.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
@@ -49,8 +50,7 @@ void SendShowCommandWithInfo(NavigatorWindow *window, Brevant *device, const QSt
     reply->answered = [owner, info](const RequestOutcome &outcome) {
         owner->ShowCommandAnswered(info, outcome.page(), outcome.legacyCode());
     };
-    if (reply->Sent(device->SendKelscript(line, reply, QVariant(), -1)) == RequestSent::NotSent)
-        window->ShowCommandAnswered(info, QByteArray(), DeviceCodes::NotStarted);
+    device->SendKelscript(line, reply, QVariant(), -1);
 }
 
 void SendShowCommand(NavigatorWindow *window, Brevant *device, const QString &command, const QString &name,
@@ -320,9 +320,8 @@ void NavigatorWindow::ShowMoved(const NavigatorRenameInfoPtr &info, const QStrin
     const QString newPath = folder + info->to + "/";
     EditorWindow *window = app ? app->EditorWindowForShow(device, oldPath, newPath) : nullptr;
     if (platform::SameText(activeLeaf, info->from)) {
-        if (device->SendKelscript("LOAD SHOW " + Quoted(info->to), nullptr, QVariant(), -1) == RequestSent::NotSent)
-            DeferredNotice::TellNotSent(this, *device,
-                                        "The renamed show " + Quoted(info->to) + " could not be loaded again.");
+        DeviceCommand::Send(device, "LOAD SHOW " + Quoted(info->to),
+                            {this, "The renamed show " + Quoted(info->to) + " could not be loaded again."});
         device->RunningShowChanged(newPath);
     }
     mDeviceList->UpdateShowListForBrevant(device);

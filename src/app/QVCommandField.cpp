@@ -292,9 +292,7 @@ void QVCommandField::SubmitCommandLine()
             // A refused command is answered inside this call, into record 0, which is why the
             // display scrolls only afterwards.
             const QVariant tag = QVariant::fromValue<qint64>(mResponseSequence);
-            // A command no connection took gets its answer in its own line, as a refused one would.
-            if (commands->SendKelscript(text, this, tag, 0) == RequestSent::NotSent)
-                HTTP_ReceiveResponse(QByteArray(), DeviceCodes::Request::Command, tag, DeviceCodes::NotStarted);
+            commands->SendKelscript(text, this, tag, 0);
             emit CommandSubmitted(text);
         }
     }

@@ -104,12 +104,6 @@ void Brevant::setLocalNetworkError(bool value)
     emit StatusChanged();
 }
 
-QMetaObject::Connection Brevant::OnConnectionFreed(QObject *receiver, std::function<void()> then)
-{
-    // Queued: a connection is given back inside the end of another request, before it can be taken.
-    return connect(this, &Brevant::HTTPConnectionFreed, receiver, std::move(then), Qt::QueuedConnection);
-}
-
 bool Brevant::IsReachable() const
 {
     if (mIdentity.isRemote)

@@ -26,7 +26,6 @@
 #include "device/ListenerPointer.h"
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
-#include "device/RequestSent.h"
 #include "device/ServerSpellings.h"
 #include "device/SystemStatus.h"
 
@@ -244,56 +243,55 @@ public:
     // Decodes one command context reply into context (version 2 or 3).
     void ReceiveCommandContext(const QByteArray &reply);
 
-    // Get and set requests (see RequestSent). The listener hears the outcome of a request that was
-    // Sent or Declined, from the event loop after the call has returned.
-    RequestSent RequestButtonValues(QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestPlaybackInfo(QVHTTPListener *listener, qint64 playback);
-    RequestSent RequestPlaybackValues(QVHTTPListener *listener, qint64 playback) override;
-    RequestSent RequestCommandContext(QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestPlaybackOutput(QVHTTPListener *listener, qint64 userData) override;
-    RequestSent RequestDMXInput(QVHTTPListener *listener, qint64 userData) override;
-    RequestSent RequestSystemStatus(QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestRecordStreamInfo(QVHTTPListener *listener) override;
-    RequestSent RequestTimeInfo(QVHTTPListener *listener, const QVariant &userData = {});
-    RequestSent RequestSystemLog(QVHTTPListener *listener, const QVariant &userData = {});
-    RequestSent RequestVariables(QVHTTPListener *listener, const QVariant &userData = {}) override;
-    RequestSent RequestCPUInfo(QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestNetworkInfo(QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestSetKeepAlive(qint64 time, QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestTimeStatus(QVHTTPListener *listener, const QVariant &userData = {});
-    RequestSent RequestFadeEngineData(QVHTTPListener *listener, const QVariant &userData = {}) override;
-    RequestSent RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
-                                    const QVariant &userData = {}) override;
-    RequestSent RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
-                                       QVHTTPListener *listener, qint64 userData) override;
-    RequestSent RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData) override;
-    RequestSent RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData) override;
-    RequestSent RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData) override;
-    RequestSent RequestZoneData(QVHTTPListener *listener, const QVariant &userData = {}) override;
-    RequestSent RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute,
-                                     qint64 second, const QString &timezone, QVHTTPListener *listener,
-                                     qint64 userData);
-    RequestSent RequestSetTimeNTP(const QString &ntpList, const QString &timezone, QVHTTPListener *listener,
-                                  qint64 userData);
-    RequestSent RequestSetNet(const QString &name, qint64 interfaces, uint32_t gateway, uint32_t ipA,
-                              uint32_t subA, bool dhcpA, uint32_t ipB, uint32_t subB, bool dhcpB,
-                              QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList,
-                                        QVHTTPListener *listener, qint64 userData) override;
-    RequestSent RequestSMPTEInfo(QVHTTPListener *listener, const QVariant &userData = {});
-    RequestSent RequestSetSDCard(qint64 mode, QVHTTPListener *listener, qint64 userData);
-    RequestSent RequestSetPassword(const QString &oldPassword, const QString &newPassword,
-                                   QVHTTPListener *listener, qint64 userData);
+    // Get and set requests. The listener hears each one's outcome once, from the event loop after the
+    // call has returned, also of one that could not go.
+    void RequestButtonValues(QVHTTPListener *listener, qint64 userData);
+    void RequestPlaybackInfo(QVHTTPListener *listener, qint64 playback);
+    void RequestPlaybackValues(QVHTTPListener *listener, qint64 playback) override;
+    void RequestCommandContext(QVHTTPListener *listener, qint64 userData);
+    void RequestPlaybackOutput(QVHTTPListener *listener, qint64 userData) override;
+    void RequestDMXInput(QVHTTPListener *listener, qint64 userData) override;
+    void RequestSystemStatus(QVHTTPListener *listener, qint64 userData);
+    void RequestRecordStreamInfo(QVHTTPListener *listener) override;
+    void RequestTimeInfo(QVHTTPListener *listener, const QVariant &userData = {});
+    void RequestSystemLog(QVHTTPListener *listener, const QVariant &userData = {}) override;
+    void RequestVariables(QVHTTPListener *listener, const QVariant &userData = {}) override;
+    void RequestCPUInfo(QVHTTPListener *listener, qint64 userData) override;
+    void RequestNetworkInfo(QVHTTPListener *listener, qint64 userData);
+    void RequestSetKeepAlive(qint64 time, QVHTTPListener *listener, qint64 userData);
+    void RequestTimeStatus(QVHTTPListener *listener, const QVariant &userData = {}) override;
+    void RequestFadeEngineData(QVHTTPListener *listener, const QVariant &userData = {}) override;
+    void RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
+                             const QVariant &userData = {}) override;
+    void RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
+                                QVHTTPListener *listener, qint64 userData) override;
+    void RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData) override;
+    void RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData) override;
+    void RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData) override;
+    void RequestZoneData(QVHTTPListener *listener, const QVariant &userData = {}) override;
+    void RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute,
+                              qint64 second, const QString &timezone, QVHTTPListener *listener,
+                              qint64 userData);
+    void RequestSetTimeNTP(const QString &ntpList, const QString &timezone, QVHTTPListener *listener,
+                           qint64 userData);
+    void RequestSetNet(const QString &name, qint64 interfaces, uint32_t gateway, uint32_t ipA,
+                       uint32_t subA, bool dhcpA, uint32_t ipB, uint32_t subB, bool dhcpB,
+                       QVHTTPListener *listener, qint64 userData);
+    void RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList,
+                                 QVHTTPListener *listener, qint64 userData) override;
+    void RequestSMPTEInfo(QVHTTPListener *listener, const QVariant &userData = {}) override;
+    void RequestSetSDCard(qint64 mode, QVHTTPListener *listener, qint64 userData);
+    void RequestSetPassword(const QString &oldPassword, const QString &newPassword,
+                            QVHTTPListener *listener, qint64 userData);
 
     // Commands.
-    RequestSent SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
-                              const QVariant &userData = {}, qint64 usr = -1) override;
+    void SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
+                       const QVariant &userData = {}, qint64 usr = -1) override;
     // One datagram to the devices' multicast group and port through every network interface.
     static void SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndpoint &to);
     [[nodiscard]] ScriptTest TestKelscript(const QString &text) override;
-    QMetaObject::Connection OnConnectionFreed(QObject *receiver, std::function<void()> then) override;
     // NotSent for an image that can't be read, no free connection or an offline project.
-    RequestSent UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
+    void UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
 
     // Discovery and remote-ping replies: "#PING" and '|'-separated fields.
     static constexpr qsizetype kPingMaxLineLength = 1500;
@@ -385,8 +383,8 @@ private:
     ShowFiles &Files();
     RequestTransport &Requests();
     // The steps every get, set and command request shares.
-    RequestSent SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
-                            const QVariant &userData, bool once = false);
+    void SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
+                     const QVariant &userData, bool once = false);
     void ReceiveSystemStatus(const QByteArray &reply);
     // Drops the pairs whose observer has been destroyed.
     void PruneStatusObservers();

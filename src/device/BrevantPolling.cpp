@@ -23,11 +23,9 @@ void Brevant::RefreshTimerAction()
         mRefreshTimer.setInterval(3000);
     if (platform::Polling::PauseCount() > 0 || IsOffline() || mIdentity.model < 100)
         return;
-    // A poll not sent (the same one still under way, or every connection busy) waits for the next tick.
-    if (RequestCommandContext(this, 0) == RequestSent::NotSent)
-        qCDebug(lcDevice) << "command context poll of" << mIdentity.ipAddress << "not sent";
-    if (RequestSystemStatus(this, 0) == RequestSent::NotSent)
-        qCDebug(lcDevice) << "status poll of" << mIdentity.ipAddress << "not sent";
+    // A poll whose twin is still under way joins it rather than ask again.
+    RequestCommandContext(this, 0);
+    RequestSystemStatus(this, 0);
 }
 
 void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &, qint64 errorCode)

@@ -16,8 +16,8 @@
 
 namespace R = DeviceCodes::Request;
 
-RequestSent Brevant::SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
-                                 const QVariant &userData, bool once)
+void Brevant::SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
+                          const QVariant &userData, bool once)
 {
     return Requests().Send(path, requestType, listener, userData, once);
 }
@@ -42,24 +42,24 @@ QString Password(const QString &text)
 }
 } // namespace
 
-RequestSent Brevant::RequestButtonValues(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=bv", R::ButtonValues, l, u); }
-RequestSent Brevant::RequestPlaybackInfo(QVHTTPListener *l, qint64 p) { return SendRequest("/get.cgi?req=epi&id=" + Num(p), R::PlaybackInfo, l, p); }
-RequestSent Brevant::RequestPlaybackValues(QVHTTPListener *l, qint64 p) { return SendRequest("/get.cgi?req=p" + Num(p), R::PlaybackInfo, l, p); }
-RequestSent Brevant::RequestCommandContext(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=ecc", R::CommandContext, l, u, true); }
-RequestSent Brevant::RequestPlaybackOutput(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=po", R::PlaybackOutput, l, u); }
-RequestSent Brevant::RequestDMXInput(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=in", R::DMXInput, l, u); }
-RequestSent Brevant::RequestSystemStatus(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=ss", R::SystemStatus, l, u, true); }
-RequestSent Brevant::RequestRecordStreamInfo(QVHTTPListener *l) { return SendRequest("/get.cgi?req=rs", R::RecordStreamInfo, l, qint64(0)); }
-RequestSent Brevant::RequestTimeInfo(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=ti", R::TimeInfo, l, u); }
-RequestSent Brevant::RequestSystemLog(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=log", R::SystemLog, l, u); }
-RequestSent Brevant::RequestVariables(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=var&id=*", R::Variables, l, u); }
-RequestSent Brevant::RequestCPUInfo(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=cpu", R::CPUInfo, l, u); }
-RequestSent Brevant::RequestNetworkInfo(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=net", R::NetworkInfo, l, u); }
-RequestSent Brevant::RequestSetKeepAlive(qint64 t, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=keep-alive&time=" + Num(t), R::SetKeepAlive, l, u); }
-RequestSent Brevant::RequestTimeStatus(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=ts", R::TimeStatus, l, u); }
-RequestSent Brevant::RequestFadeEngineData(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=fed", R::FadeEngineData, l, u); }
+void Brevant::RequestButtonValues(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=bv", R::ButtonValues, l, u); }
+void Brevant::RequestPlaybackInfo(QVHTTPListener *l, qint64 p) { return SendRequest("/get.cgi?req=epi&id=" + Num(p), R::PlaybackInfo, l, p); }
+void Brevant::RequestPlaybackValues(QVHTTPListener *l, qint64 p) { return SendRequest("/get.cgi?req=p" + Num(p), R::PlaybackInfo, l, p); }
+void Brevant::RequestCommandContext(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=ecc", R::CommandContext, l, u, true); }
+void Brevant::RequestPlaybackOutput(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=po", R::PlaybackOutput, l, u); }
+void Brevant::RequestDMXInput(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=in", R::DMXInput, l, u); }
+void Brevant::RequestSystemStatus(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=ss", R::SystemStatus, l, u, true); }
+void Brevant::RequestRecordStreamInfo(QVHTTPListener *l) { return SendRequest("/get.cgi?req=rs", R::RecordStreamInfo, l, qint64(0)); }
+void Brevant::RequestTimeInfo(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=ti", R::TimeInfo, l, u); }
+void Brevant::RequestSystemLog(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=log", R::SystemLog, l, u); }
+void Brevant::RequestVariables(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=var&id=*", R::Variables, l, u); }
+void Brevant::RequestCPUInfo(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=cpu", R::CPUInfo, l, u); }
+void Brevant::RequestNetworkInfo(QVHTTPListener *l, qint64 u) { return SendRequest("/get.cgi?req=net", R::NetworkInfo, l, u); }
+void Brevant::RequestSetKeepAlive(qint64 t, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=keep-alive&time=" + Num(t), R::SetKeepAlive, l, u); }
+void Brevant::RequestTimeStatus(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=ts", R::TimeStatus, l, u); }
+void Brevant::RequestFadeEngineData(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=fed", R::FadeEngineData, l, u); }
 
-RequestSent Brevant::RequestCueStackInfo(QVHTTPListener *l, const QString &name, bool cueStack, const QVariant &u)
+void Brevant::RequestCueStackInfo(QVHTTPListener *l, const QString &name, bool cueStack, const QVariant &u)
 {
     QString path = QStringLiteral("/get.cgi?req=") + (cueStack ? "csi" : "pzi");
     if (!name.isEmpty())
@@ -67,7 +67,7 @@ RequestSent Brevant::RequestCueStackInfo(QVHTTPListener *l, const QString &name,
     return SendRequest(path, R::CueStackInfo, l, u);
 }
 
-RequestSent Brevant::RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
+void Brevant::RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
                                      QVHTTPListener *l, qint64 u)
 {
     QString path = QStringLiteral("/set.cgi?dst=stcol&");
@@ -79,12 +79,12 @@ RequestSent Brevant::RequestSetStationColor(qint64 station, qint64 button, const
     return SendRequest(path, R::SetStationColor, l, u);
 }
 
-RequestSent Brevant::RequestSetAudioVolume(qint64 v, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=audio&volume=" + Num(v), R::SetAudioVolume, l, u); }
-RequestSent Brevant::RequestSetLCDBacklight(qint64 v, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=lcd&backlight=" + Num(v), R::SetLCDBacklight, l, u); }
-RequestSent Brevant::RequestSetLCDField(qint64 f, qint64 id, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=lcd&field=" + Num(f) + "&id=" + Num(id), R::SetLCDField, l, u); }
-RequestSent Brevant::RequestZoneData(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=zones", R::ZoneData, l, u); }
+void Brevant::RequestSetAudioVolume(qint64 v, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=audio&volume=" + Num(v), R::SetAudioVolume, l, u); }
+void Brevant::RequestSetLCDBacklight(qint64 v, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=lcd&backlight=" + Num(v), R::SetLCDBacklight, l, u); }
+void Brevant::RequestSetLCDField(qint64 f, qint64 id, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=lcd&field=" + Num(f) + "&id=" + Num(id), R::SetLCDField, l, u); }
+void Brevant::RequestZoneData(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=zones", R::ZoneData, l, u); }
 
-RequestSent Brevant::RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
+void Brevant::RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
                                    const QString &timezone, QVHTTPListener *l, qint64 u)
 {
     return SendRequest("/set.cgi?dst=time&year=" + Num(year) + "&month=" + Num(month) + "&day=" + Num(day) + "&hour="
@@ -92,12 +92,12 @@ RequestSent Brevant::RequestSetTimeManual(qint64 year, qint64 month, qint64 day,
                            + Encoded(timezone), R::SetTime, l, u);
 }
 
-RequestSent Brevant::RequestSetTimeNTP(const QString &ntpList, const QString &timezone, QVHTTPListener *l, qint64 u)
+void Brevant::RequestSetTimeNTP(const QString &ntpList, const QString &timezone, QVHTTPListener *l, qint64 u)
 {
     return SendRequest("/set.cgi?dst=time&ntpList=" + Encoded(ntpList) + "&timezone=" + Encoded(timezone), R::SetTime, l, u);
 }
 
-RequestSent Brevant::RequestSetNet(const QString &name, qint64 interfaces, uint32_t gateway, uint32_t ipA, uint32_t subA,
+void Brevant::RequestSetNet(const QString &name, qint64 interfaces, uint32_t gateway, uint32_t ipA, uint32_t subA,
                             bool dhcpA, uint32_t ipB, uint32_t subB, bool dhcpB, QVHTTPListener *l, qint64 u)
 {
     using StringConversions::IPToString;
@@ -107,23 +107,23 @@ RequestSent Brevant::RequestSetNet(const QString &name, qint64 interfaces, uint3
                            + IPToString(subB) + "&dhcpB=" + (dhcpB ? "1" : "0"), R::SetNet, l, u);
 }
 
-RequestSent Brevant::RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList, QVHTTPListener *l,
+void Brevant::RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList, QVHTTPListener *l,
                                       qint64 u)
 {
     return SendRequest("/set.cgi?dst=var&volatile=" + Query(volatileList) + "&nonvolatile=" + Query(nonvolatileList), R::SetVariableScope, l, u);
 }
 
-RequestSent Brevant::RequestSMPTEInfo(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=smpte", R::SMPTEInfo, l, u); }
-RequestSent Brevant::RequestSetSDCard(qint64 m, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=sdcard&mode=" + Num(m), R::SetSDCard, l, u); }
+void Brevant::RequestSMPTEInfo(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=smpte", R::SMPTEInfo, l, u); }
+void Brevant::RequestSetSDCard(qint64 m, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=sdcard&mode=" + Num(m), R::SetSDCard, l, u); }
 
-RequestSent Brevant::RequestSetPassword(const QString &oldPassword, const QString &newPassword, QVHTTPListener *l, qint64 u)
+void Brevant::RequestSetPassword(const QString &oldPassword, const QString &newPassword, QVHTTPListener *l, qint64 u)
 {
     return SendRequest("/set.cgi?dst=passwd&old=" + Password(oldPassword) + "&new=" + Password(newPassword), R::SetPassword, l, u);
 }
 
 // ---- Commands
 
-RequestSent Brevant::SendKelscript(const QString &text, QVHTTPListener *listener, const QVariant &userData, qint64 usr)
+void Brevant::SendKelscript(const QString &text, QVHTTPListener *listener, const QVariant &userData, qint64 usr)
 {
     return SendRequest("/exe.cgi?usr=" + Num(usr) + "&cmd=" + Encoded(text), R::Command, listener, userData);
 }
@@ -153,23 +153,17 @@ Brevant::ScriptTest Brevant::TestKelscript(const QString &text)
     if (HasActiveWindow()) {
         if (text.isEmpty())
             return ScriptTest::Sent;
-        // Without a listener the device logs a refusal or a failed reply itself; a line that found no
-        // free connection is logged here.
-        switch (SendKelscript(text, nullptr, QVariant(), -1)) {
-        case RequestSent::Sent:
-            return ScriptTest::Sent;
-        case RequestSent::Declined:
+        // Without a listener the device logs a refusal or a failed reply itself. A device on no
+        // network of this computer, or an offline project, takes nothing.
+        if (IsOffline() || !IsReachable())
             return ScriptTest::Lost;
-        case RequestSent::NotSent:
-            qCWarning(lcDevice).noquote() << "Test of" << text << "on" << mIdentity.ipAddress << "not sent";
-            return ScriptTest::Lost;
-        }
-        return ScriptTest::Lost;
+        SendKelscript(text, nullptr, QVariant(), -1);
+        return ScriptTest::Sent;
     }
     return text.isEmpty() ? ScriptTest::Lost : ScriptTest::Refused;
 }
 
-RequestSent Brevant::UpdateFirmware(const QString &imageFile, QVHTTPListener *listener)
+void Brevant::UpdateFirmware(const QString &imageFile, QVHTTPListener *listener)
 {
     return Requests().UploadFirmware(imageFile, listener);
 }

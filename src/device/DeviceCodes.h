@@ -60,7 +60,7 @@ inline constexpr qint64 RangeNotSatisfiable = 416; // a controller's answer to a
 // The program's own conditions.
 // Every connection of the device's pool was busy for the follow-up step of a request already under way.
 inline constexpr qint64 PoolBusy = 2001;
-// An HTTP request could not start: no free connection, no device object, or nothing to send.
+// An HTTP request could not start: the device has no address to send to, or there is nothing to send.
 inline constexpr qint64 NotStarted = 2002;
 // The offline project's show folder was renamed, moved or deleted under the open window.
 inline constexpr qint64 ShowFolderGone = 2003;

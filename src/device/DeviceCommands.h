@@ -1,11 +1,7 @@
 #pragma once
-#include <QMetaObject>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
-#include <functional>
-
-#include "device/RequestSent.h"
 
 class DeviceStatus;
 class QObject;
@@ -19,8 +15,8 @@ public:
     // The state of the device the commands go to: an offline project takes none.
     virtual const DeviceStatus &Status() const = 0;
     // Runs a script on the device; the listener, when there is one, hears the outcome.
-    virtual RequestSent SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
-                                      const QVariant &userData = {}, qint64 usr = -1) = 0;
+    virtual void SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
+                               const QVariant &userData = {}, qint64 usr = -1) = 0;
     // How a test line fared: Sent (or empty, and could be), Lost (the device logs why, as the test
     // buttons have no listener), or Refused: no window edits the running show, so nothing was sent and
     // the caller tells the user.
@@ -28,16 +24,13 @@ public:
     // Runs a line on the device while a window edits its running show.
     [[nodiscard]] virtual ScriptTest TestKelscript(const QString &text) = 0;
     // Shows a colour of a station (station and button -1 for every one) on the device, as a preview.
-    virtual RequestSent RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
-                                               QVHTTPListener *listener, qint64 userData) = 0;
-    // Calls then from the event loop each time one of the device's connections is given back, so that
-    // a request no connection took can go, until receiver goes or the returned connection is cut.
-    virtual QMetaObject::Connection OnConnectionFreed(QObject *receiver, std::function<void()> then) = 0;
-    virtual RequestSent RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
-                                            const QVariant &userData = {}) = 0;
-    virtual RequestSent RequestRecordStreamInfo(QVHTTPListener *listener) = 0;
+    virtual void RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
+                                        QVHTTPListener *listener, qint64 userData) = 0;
+    virtual void RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
+                                     const QVariant &userData = {}) = 0;
+    virtual void RequestRecordStreamInfo(QVHTTPListener *listener) = 0;
     // The values of the show's variables.
-    virtual RequestSent RequestVariables(QVHTTPListener *listener, const QVariant &userData = {}) = 0;
+    virtual void RequestVariables(QVHTTPListener *listener, const QVariant &userData = {}) = 0;
     // The source the last capture recorded from, which the next capture offers first.
     virtual qint64 CaptureSource() const = 0;
     virtual void SetCaptureSource(qint64 source) = 0;

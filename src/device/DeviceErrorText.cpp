@@ -1,7 +1,6 @@
 #include "device/DeviceErrorText.h"
 
 #include "device/DeviceCodes.h"
-#include "device/DeviceStatus.h"
 #include "device/TransportCodes.h"
 
 namespace {
@@ -43,7 +42,7 @@ QString DeviceErrorText(qint64 errorCode)
 {
     switch (errorCode) {
     case DeviceCodes::NotStarted:
-        return QStringLiteral("No connection to the device was free, so the request was not sent.");
+        return QStringLiteral("The request could not be started, so it was not sent.");
     case DeviceCodes::PoolBusy:
         return QStringLiteral("Every connection to the device was busy, so the request stopped part way.");
     case DeviceCodes::NoDevice:
@@ -96,11 +95,6 @@ QString DeviceErrorLogText(qint64 errorCode)
 {
     const QString kind = IsHTTPStatusError(errorCode) ? QStringLiteral("error") : QStringLiteral("code");
     return kind + u' ' + QString::number(errorCode) + QStringLiteral(": ") + DeviceErrorText(errorCode);
-}
-
-qint64 NotSentCode(const DeviceStatus &device)
-{
-    return device.IsReachable() ? DeviceCodes::NotStarted : TransportCodes::TimedOut;
 }
 
 bool IsHTTPStatusError(qint64 code)

@@ -2,7 +2,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class DeviceStatus;
 
 // A sentence for the user that says why a request to a device or an offline project failed, from any
 // code a listener is handed (socket codes, HTTP statuses, the transport's and the device's own).
@@ -10,9 +9,6 @@ QString DeviceErrorText(qint64 errorCode);
 // The same sentence for the log, led by the code itself, which the sentence may leave out.
 QString DeviceErrorLogText(qint64 errorCode);
 
-// The code that says why a request the device did not take was not sent, for a caller with no
-// listener: the device is on no network of this computer, or none of its connections was free.
-qint64 NotSentCode(const DeviceStatus &device);
 // True for a code that is the device's HTTP error status (400 to 599): the device answered, and its
 // page says why.
 bool IsHTTPStatusError(qint64 code);

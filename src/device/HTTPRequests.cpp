@@ -7,13 +7,15 @@
 
 #include "core/Logging.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
 #include "device/DeviceHelpers.h"
 #include "device/FirmwareUploadWatch.h"
 #include "device/QVHTTPSocket.h"
 #include "device/TransportCodes.h"
 
 HTTPRequests::HTTPRequests(Brevant &device, std::function<void()> freed)
-    : mDevice(device), mNetwork(new QNetworkAccessManager(&device)), mPool(std::move(freed))
+    : mDevice(device), mNetwork(new QNetworkAccessManager(&device)), mFreed(std::move(freed)),
+      mPool([this] { ConnectionFreed(); })
 {
     // Devices are on the local network: no proxy stands between.
     mNetwork->setProxy(QNetworkProxy::NoProxy);
@@ -26,22 +28,52 @@ HTTPRequests::~HTTPRequests()
 
 void HTTPRequests::ReleaseAll()
 {
-    mPool.ReleaseWhere([](QVHTTPSocket *) { return true; });
+    mWaiting.clear();
+    mPool.ReleaseWhere([](QVHTTPSocket *socket) {
+        socket->joined.clear();
+        return true;
+    });
 }
 
 void HTTPRequests::DequeueRequestsForListener(QVHTTPListener *listener)
 {
+    std::erase_if(mWaiting, [listener](Waiting &request) {
+        for (JoinedRequest &joined : request.joined) {
+            if (joined.listener.Is(listener))
+                joined.listener.reset();
+        }
+        if (!request.listener.Is(listener))
+            return false;
+        // A request that joined it takes its place.
+        for (JoinedRequest &joined : request.joined) {
+            if (joined.listener) {
+                request.listener = joined.listener;
+                request.requestType = joined.requestType;
+                request.userData = joined.userData;
+                joined.listener.reset();
+                return false;
+            }
+        }
+        return true;
+    });
+    for (QVHTTPSocket *socket : mPool.Slots()) {
+        if (!socket)
+            continue;
+        for (JoinedRequest &joined : socket->joined) {
+            if (joined.listener.Is(listener))
+                joined.listener.reset();
+        }
+        // A request that joined it takes its place; one whose outcome is being handed out goes on
+        // for those that joined it.
+        if (socket->listener.Is(listener) && !socket->HandOverToJoined() && socket->Delivering())
+            socket->listener.reset();
+    }
     mPool.ReleaseWhere([listener](QVHTTPSocket *socket) { return socket->listener.Is(listener); });
-}
-
-bool HTTPRequests::IsURLInQueue(const QString &url) const
-{
-    return mPool.Any([&](const QVHTTPSocket *socket) { return socket->mURL == url; });
 }
 
 QVHTTPSocket *HTTPRequests::NextAvailableSocket()
 {
-    QVHTTPSocket *socket = mPool.TakeGivingBack(
+    return mPool.TakeGivingBack(
         [this](int index) {
             auto *made = new QVHTTPSocket(mNetwork);
             made->index = index;
@@ -49,62 +81,128 @@ QVHTTPSocket *HTTPRequests::NextAvailableSocket()
             return made;
         },
         [this] { qCWarning(lcDevice) << "an HTTP connection that holds no slot of" << mDevice.Address() << "was released"; });
-    if (!socket && lcDevice().isWarningEnabled()) {
-        QStringList urls;
-        for (const QVHTTPSocket *busy : mPool.Slots())
-            urls << DeviceHelpers::URLForLog(busy->mURL);
-        qCWarning(lcDevice) << "request to" << mDevice.Address() << "dropped: every HTTP connection is busy with"
-                            << urls;
-    }
-    return socket;
 }
 
-RequestSent HTTPRequests::Send(const QString &path, qint64 requestType, QVHTTPListener *listener,
-                               const QVariant &userData, bool once)
+bool HTTPRequests::Join(const QString &url, qint64 requestType, QVHTTPListener *listener, const QVariant &userData)
+{
+    JoinedRequest request{ListenerPointer<QVHTTPListener>(listener), requestType, userData};
+    for (QVHTTPSocket *socket : mPool.Slots()) {
+        if (socket && !socket->IsReleased() && socket->mURL == url) {
+            if (listener)
+                socket->joined.push_back(std::move(request));
+            return true;
+        }
+    }
+    for (Waiting &waiting : mWaiting) {
+        if (!waiting.upload && waiting.url == url) {
+            if (listener)
+                waiting.joined.push_back(std::move(request));
+            return true;
+        }
+    }
+    return false;
+}
+
+void HTTPRequests::Send(const QString &path, qint64 requestType, QVHTTPListener *listener, const QVariant &userData,
+                        bool once)
 {
     if (!mDevice.IsReachable()) {
         qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(path) << "to" << mDevice.Address()
                                     << "not sent: the device is on no network of this computer";
-        // Without a listener nobody has heard of it: the caller says so.
         if (!listener)
-            return RequestSent::NotSent;
+            qCWarning(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(path) << "to" << mDevice.Address()
+                                          << "not sent: the device is on no network of this computer";
         mDeclined.Answer(listener, requestType, userData, RequestOutcome::TransportFailure(TransportCodes::TimedOut));
-        return RequestSent::Declined;
+        return;
     }
     const QString url = QStringLiteral("http://") + mDevice.Address() + path;
-    if (once && IsURLInQueue(url)) {
-        qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(url) << "not sent: the same one is still under way";
-        return RequestSent::NotSent;
+    if (once && Join(url, requestType, listener, userData)) {
+        qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(url) << "joins the same one under way";
+        return;
     }
-    QVHTTPSocket *socket = NextAvailableSocket();
-    if (!socket)
-        return RequestSent::NotSent;
-    socket->SendGETRequest(url, requestType, listener, userData);
-    return RequestSent::Sent;
+    Waiting request;
+    request.url = url;
+    request.requestType = requestType;
+    request.listener = ListenerPointer<QVHTTPListener>(listener);
+    request.userData = userData;
+    request.once = once;
+    Wait(std::move(request));
 }
 
-RequestSent HTTPRequests::UploadFirmware(const QString &imageFile, QVHTTPListener *listener)
+void HTTPRequests::UploadFirmware(const QString &imageFile, QVHTTPListener *listener)
 {
     QFile file(imageFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcDevice) << "firmware image" << imageFile << "cannot be read:" << file.errorString();
-        return RequestSent::NotSent;
+    QByteArray data;
+    bool whole = file.open(QIODevice::ReadOnly);
+    if (whole) {
+        data = file.readAll();
+        // A short read would flash a cut image: refuse it rather than send it.
+        whole = file.error() == QFileDevice::NoError && data.size() == file.size();
     }
-    const QByteArray data = file.readAll();
-    // A short read would flash a cut image: refuse it rather than send it.
-    if (file.error() != QFileDevice::NoError || data.size() != file.size()) {
-        qCWarning(lcDevice) << "firmware image" << imageFile << "was read short; nothing sent";
-        return RequestSent::NotSent;
+    if (!whole) {
+        qCWarning(lcDevice) << "firmware image" << imageFile << "cannot be read whole:" << file.errorString()
+                            << "; nothing sent";
+        mDeclined.Answer(listener, 0, QVariant(), RequestOutcome::NotSent(TransportCodes::LocalFileUnreadable));
+        return;
     }
-    QVHTTPSocket *socket = NextAvailableSocket();
-    if (!socket)
-        return RequestSent::NotSent;
+    Waiting request;
+    request.url = QStringLiteral("http://") + mDevice.Address() + QStringLiteral("/cgi-bin/qvupload.cgi");
+    request.listener = ListenerPointer<QVHTTPListener>(listener);
+    request.upload = true;
+    request.fileName = QFileInfo(imageFile).fileName();
+    request.image = data;
+    Wait(std::move(request));
+}
+
+void HTTPRequests::Wait(Waiting request)
+{
+    // Those already waiting go first, so requests leave in the order they were made.
+    if (mWaiting.empty()) {
+        if (QVHTTPSocket *socket = NextAvailableSocket()) {
+            Start(socket, request);
+            return;
+        }
+    }
+    qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(request.url)
+                                << "waits for a free connection to" << mDevice.Address();
+    mWaiting.push_back(std::move(request));
+}
+
+void HTTPRequests::Start(QVHTTPSocket *socket, Waiting &request)
+{
+    socket->joined = std::move(request.joined);
+    if (!request.upload) {
+        socket->SendGETRequest(request.url, request.requestType, request.listener.get(), request.userData);
+        return;
+    }
     // The watch is the device's child: a change of the device's inactivity reaches the uploads under way.
-    auto *watch = new FirmwareUploadWatch(socket, listener, mDevice.UploadInactivityMs(), &mDevice);
-    if (!socket->UploadFormData(QStringLiteral("http://") + mDevice.Address() + QStringLiteral("/cgi-bin/qvupload.cgi"),
-                                QStringLiteral("qvfile"), QFileInfo(imageFile).fileName(), data, watch)) {
+    auto *watch = new FirmwareUploadWatch(socket, request.listener.get(), mDevice.UploadInactivityMs(), &mDevice);
+    if (!socket->UploadFormData(request.url, QStringLiteral("qvfile"), request.fileName, request.image, watch)) {
         delete watch;
-        return RequestSent::NotSent;
+        mDeclined.Answer(request.listener.get(), request.requestType, request.userData,
+                         RequestOutcome::NotSent(DeviceCodes::NotStarted));
     }
-    return RequestSent::Sent;
+}
+
+void HTTPRequests::ConnectionFreed()
+{
+    if (mFreed)
+        mFreed();
+    if (!mWaiting.empty() && !mServePosted) {
+        mServePosted = true;
+        QMetaObject::invokeMethod(this, [this] { ServeWaiting(); }, Qt::QueuedConnection);
+    }
+}
+
+void HTTPRequests::ServeWaiting()
+{
+    mServePosted = false;
+    while (!mWaiting.empty()) {
+        QVHTTPSocket *socket = NextAvailableSocket();
+        if (!socket)
+            return;
+        Waiting next = std::move(mWaiting.front());
+        mWaiting.pop_front();
+        Start(socket, next);
+    }
 }

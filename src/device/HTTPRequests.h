@@ -1,42 +1,70 @@
 #pragma once
+#include <QObject>
+#include <QVariant>
+#include <deque>
 #include <functional>
 
 #include "device/ConnectionPool.h"
 #include "device/DeclinedRequests.h"
+#include "device/ListenerPointer.h"
+#include "device/QVHTTPSocket.h"
 #include "device/RequestTransport.h"
 
 class Brevant;
 class QNetworkAccessManager;
-class QVHTTPSocket;
 
-// The requests of a controller: HTTP through this transport's pool of connections. A device on no
-// network of this computer declines them: a listener hears a time-out from the event loop.
-class HTTPRequests : public RequestTransport {
+// The requests of a controller: HTTP through this transport's pool of connections. A request made
+// while every connection is busy waits for one, in the order made; one made while its twin is under
+// way (a poll asked again) joins it and hears the same outcome. A device on no network of this
+// computer declines them: a listener hears a time-out from the event loop.
+class HTTPRequests : public QObject, public RequestTransport {
 public:
     // freed: one of the connections has been given back.
     HTTPRequests(Brevant &device, std::function<void()> freed);
-    // Requests still under way hear nothing more.
+    // Requests still under way or waiting hear nothing more.
     ~HTTPRequests() override;
 
-    RequestSent Send(const QString &path, qint64 requestType, QVHTTPListener *listener, const QVariant &userData,
-                     bool once) override;
-    RequestSent UploadFirmware(const QString &imageFile, QVHTTPListener *listener) override;
+    void Send(const QString &path, qint64 requestType, QVHTTPListener *listener, const QVariant &userData,
+              bool once) override;
+    void UploadFirmware(const QString &imageFile, QVHTTPListener *listener) override;
     void Forget(const QVHTTPListener *listener) override { mDeclined.Forget(listener); }
 
-    // Busy connections, for callers that wait for the device to settle.
-    int Busy() const { return mPool.Busy(); }
-    // A listener that goes hears none of the outcomes of its requests under way.
+    // Busy connections and requests waiting for one, for callers that wait for the device to settle.
+    int Busy() const { return mPool.Busy() + int(mWaiting.size()); }
+    // A listener that goes hears none of the outcomes of its requests under way or waiting.
     void DequeueRequestsForListener(QVHTTPListener *listener);
-    // Every request under way stops and hears nothing more.
+    // Every request under way or waiting stops and hears nothing more.
     void ReleaseAll();
 
 private:
-    // A free connection, or none (logged) when every one is busy.
+    // A request that found no free connection. A firmware upload carries its image.
+    struct Waiting {
+        QString url;
+        qint64 requestType = 0;
+        ListenerPointer<QVHTTPListener> listener;
+        QVariant userData;
+        bool once = false;
+        bool upload = false;
+        QString fileName;
+        QByteArray image;
+        // Requests that joined this one while it waited.
+        std::vector<JoinedRequest> joined;
+    };
+
+    // A free connection, or none when every one is busy.
     QVHTTPSocket *NextAvailableSocket();
-    bool IsURLInQueue(const QString &url) const;
+    void Start(QVHTTPSocket *socket, Waiting &request);
+    // Joins a twin under way or waiting; false when there is none.
+    bool Join(const QString &url, qint64 requestType, QVHTTPListener *listener, const QVariant &userData);
+    void Wait(Waiting request);
+    void ConnectionFreed();
+    void ServeWaiting();
 
     Brevant &mDevice;
     QNetworkAccessManager *mNetwork;
+    std::function<void()> mFreed;
     ConnectionPool<QVHTTPSocket> mPool;
     DeclinedRequests mDeclined;
+    std::deque<Waiting> mWaiting;
+    bool mServePosted = false;
 };

@@ -6,17 +6,16 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceHelpers.h"
 
-RequestSent OfflineRequests::Send(const QString &path, qint64 requestType, QVHTTPListener *listener,
-                                  const QVariant &userData, bool)
+void OfflineRequests::Send(const QString &path, qint64 requestType, QVHTTPListener *listener,
+                           const QVariant &userData, bool)
 {
     // Expected: the pages of an offline project send their reload commands all the same.
     qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(path) << "not sent: offline project";
     mDeclined.Answer(listener, requestType, userData, RequestOutcome::NotSent(DeviceCodes::NoDevice));
-    return RequestSent::Declined;
 }
 
-RequestSent OfflineRequests::UploadFirmware(const QString &imageFile, QVHTTPListener *)
+void OfflineRequests::UploadFirmware(const QString &imageFile, QVHTTPListener *listener)
 {
     qCWarning(lcDevice) << "firmware image" << imageFile << "not sent: an offline project has no device";
-    return RequestSent::NotSent;
+    mDeclined.Answer(listener, 0, QVariant(), RequestOutcome::NotSent(DeviceCodes::NoDevice));
 }

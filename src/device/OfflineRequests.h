@@ -6,9 +6,9 @@
 // event loop.
 class OfflineRequests : public RequestTransport {
 public:
-    RequestSent Send(const QString &path, qint64 requestType, QVHTTPListener *listener, const QVariant &userData,
-                     bool once) override;
-    RequestSent UploadFirmware(const QString &imageFile, QVHTTPListener *listener) override;
+    void Send(const QString &path, qint64 requestType, QVHTTPListener *listener, const QVariant &userData,
+              bool once) override;
+    void UploadFirmware(const QString &imageFile, QVHTTPListener *listener) override;
     void Forget(const QVHTTPListener *listener) override { mDeclined.Forget(listener); }
 
 private:

@@ -210,10 +210,18 @@ void QVHTTPSocket::Deliver(const RequestOutcome &outcome)
         return;
     if (mTimeoutTimer)
         mTimeoutTimer->stop();
+    mDelivering = true;
     if (listener)
         listener->HTTP_Complete(outcome, mRequestType, mUserData);
     else if (!mListenerGiven && !outcome.ok())
         LogUnheardFailure(outcome.page(), outcome.code());
+    // By index: a listener's handler may forget the requests of another that joined.
+    for (size_t i = 0; i < joined.size(); ++i) {
+        const JoinedRequest request = joined[i];
+        if (request.listener)
+            request.listener->HTTP_Complete(outcome, request.requestType, request.userData);
+    }
+    joined.clear();
     Release();
 }
 
@@ -268,6 +276,24 @@ void QVHTTPSocket::TimeoutTimerAction()
     }
     mFailureDetail = QStringLiteral("no page within %1 ms").arg(mTimeoutMs);
     Deliver(RequestOutcome::TransportFailure(TransportCodes::TimedOut));
+}
+
+bool QVHTTPSocket::HandOverToJoined()
+{
+    if (mDelivering)
+        return false;
+    while (!joined.empty()) {
+        JoinedRequest next = std::move(joined.front());
+        joined.erase(joined.begin());
+        if (next.listener) {
+            listener = next.listener;
+            mListenerGiven = true;
+            mRequestType = next.requestType;
+            mUserData = next.userData;
+            return true;
+        }
+    }
+    return false;
 }
 
 void QVHTTPSocket::Release()

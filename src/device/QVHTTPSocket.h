@@ -5,12 +5,21 @@
 #include <QTimer>
 #include <QVariant>
 #include <functional>
+#include <vector>
 
 #include "device/ListenerPointer.h"
 #include "device/QVHTTPListener.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
+
+// A request that asked for what another one under way already asks (a poll made again): it hears
+// the same outcome, with its own request type and user data.
+struct JoinedRequest {
+    ListenerPointer<QVHTTPListener> listener;
+    qint64 requestType = 0;
+    QVariant userData;
+};
 
 // Carries one HTTP request to a device and hands its one outcome to the listener, then gives its slot
 // back to the pool that made it: the page (status below 400, possibly empty) with code 0, an error page with
@@ -33,6 +42,8 @@ public:
     qint64 index = -1;
     ListenerPointer<QVHTTPListener> listener;
     QString mURL;
+    // Heard after listener, in the order they joined.
+    std::vector<JoinedRequest> joined;
 
     void SendGETRequest(const QString &url, qint64 requestType, QVHTTPListener *listener, const QVariant &userData);
     // False, with the socket released and nothing sent, when the request can't start.
@@ -45,6 +56,10 @@ public:
     void SetTimeout(int ms) { mTimeoutMs = ms; }
     void SetMaxBodyBytes(qint64 bytes) { mMaxBodyBytes = bytes; }
     bool IsReleased() const { return mReleased; }
+    // The listener leaves: the first live request that joined takes its place. False when none did,
+    // or when the outcome is being handed out already (the rest hear it all the same).
+    bool HandOverToJoined();
+    bool Delivering() const { return mDelivering; }
     // Called once when the socket is released, to give its slot back; none for a socket of no pool.
     void GiveBackTo(std::function<void(QVHTTPSocket *)> giveBack) { mGiveBack = std::move(giveBack); }
 
@@ -78,6 +93,7 @@ private:
     QTimer *mTimeoutTimer = nullptr;
     QVariant mUserData;
     bool mReleased = false;
+    bool mDelivering = false;
     // A listener that was given and has gone since hears nothing; a request sent without one logs.
     bool mListenerGiven = false;
     // What the network said of a failure, for the log of one that nobody hears.

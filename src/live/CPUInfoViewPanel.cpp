@@ -11,6 +11,9 @@
 #include "controls/ModifierKeyDetector.h"
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
+#include "device/DeviceLiveData.h"
+#include "device/DeviceRequestQueue.h"
+#include "device/DeviceStatus.h"
 #include "platform/Anchors.h"
 #include "platform/ProgressWheel.h"
 
@@ -114,10 +117,11 @@ CPUInfoViewPanel::~CPUInfoViewPanel()
 
 void CPUInfoViewPanel::ActivatePanel()
 {
-    Brevant *device = deviceLink().data();
+    DeviceStatus *device = deviceStatus();
     if (!device || mPoller.IsRunning())
         return;
     mObserved = device;
+    mObservedRequests = deviceRequests();
     device->SystemStatusObserverAdd(this, window());
     mPoller.SetPeriods(PollPeriods());
     mPoller.Start();
@@ -126,20 +130,22 @@ void CPUInfoViewPanel::ActivatePanel()
 void CPUInfoViewPanel::DeactivatePanel()
 {
     mPoller.Stop();
-    if (mObserved) {
-        mObserved->SystemStatusObserverRemove(this);
-        mObserved->DequeueRequestsForListener(this);
-    }
+    if (DeviceStatus *observed = mObserved.Get())
+        observed->SystemStatusObserverRemove(this);
+    if (DeviceRequestQueue *requests = mObservedRequests.Get())
+        requests->DequeueRequestsForListener(this);
     mObserved = nullptr;
+    mObservedRequests = nullptr;
 }
 
 bool CPUInfoViewPanel::RequestCPUInfo()
 {
-    Brevant *device = deviceLink().data();
+    DeviceLiveData *device = deviceLiveData();
     if (!device)
         return false;
     LoadIndicator->show();
-    return device->RequestCPUInfo(this, 0) == RequestSent::Sent;
+    device->RequestCPUInfo(this, 0);
+    return true;
 }
 
 void CPUInfoViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
@@ -191,7 +197,7 @@ void CPUInfoViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, c
     LoadIndicator->hide();
 }
 
-void CPUInfoViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)
+void CPUInfoViewPanel::SystemStatusChanged(SystemStatus status, bool)
 {
     const uint32_t mask = status.servicesRunning();
     for (int bit = 0; bit < 12; ++bit)

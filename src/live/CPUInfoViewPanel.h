@@ -3,6 +3,7 @@
 
 #include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
+#include "panels/FaceLink.h"
 #include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
 
@@ -57,5 +58,6 @@ private:
     void KeyDetector_OptionUp();
 
     LivePoller mPoller;
-    QPointer<Brevant> mObserved;
+    FaceLink<DeviceStatus> mObserved;
+    FaceLink<DeviceRequestQueue> mObservedRequests;
 };

@@ -16,7 +16,7 @@
 #include "core/MapLinks.h"
 #include "core/PreferencesModule.h"
 #include "core/TimeUtilities.h"
-#include "device/Brevant.h"
+#include "device/DeviceLiveData.h"
 #include "live/LeastSize.h"
 #include "live/StatusPictures.h"
 #include "platform/Anchors.h"
@@ -315,8 +315,11 @@ void ClockViewPanel::DeactivatePanel()
 
 bool ClockViewPanel::RequestTimeStatus()
 {
-    Brevant *device = deviceLink().data();
-    return device && device->RequestTimeStatus(this) == RequestSent::Sent;
+    DeviceLiveData *device = deviceLiveData();
+    if (!device)
+        return false;
+    device->RequestTimeStatus(this);
+    return true;
 }
 
 void ClockViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)

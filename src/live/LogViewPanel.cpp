@@ -11,7 +11,10 @@
 
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextArea.h"
-#include "device/Brevant.h"
+#include "device/DeviceLiveData.h"
+#include "device/DeviceRequestQueue.h"
+#include "device/DeviceStatus.h"
+#include "device/SystemStatus.h"
 #include "live/LeastSize.h"
 #include "live/LogDebugWindow.h"
 #include "live/LogTextWindow.h"
@@ -150,32 +153,35 @@ QString LogViewPanel::DebugCaption(uint8_t flags)
 
 void LogViewPanel::ActivatePanel()
 {
-    Brevant *device = deviceLink().data();
+    DeviceStatus *device = deviceStatus();
     if (!device || mPoller.IsRunning())
         return;
     mPoller.SetPeriods(PollPeriods());
     mPoller.Start();
     mObserved = device;
+    mObservedRequests = deviceRequests();
     device->SystemStatusObserverAdd(this, window());
 }
 
 void LogViewPanel::DeactivatePanel()
 {
     mPoller.Stop();
-    if (mObserved) {
-        mObserved->SystemStatusObserverRemove(this);
-        mObserved->DequeueRequestsForListener(this);
-    }
+    if (DeviceStatus *observed = mObserved.Get())
+        observed->SystemStatusObserverRemove(this);
+    if (DeviceRequestQueue *requests = mObservedRequests.Get())
+        requests->DequeueRequestsForListener(this);
     mObserved = nullptr;
+    mObservedRequests = nullptr;
 }
 
 bool LogViewPanel::RequestLog()
 {
-    Brevant *device = deviceLink().data();
+    DeviceLiveData *device = deviceLiveData();
     if (!device)
         return false;
     LoadIndicator->show();
-    return device->RequestSystemLog(this) == RequestSent::Sent;
+    device->RequestSystemLog(this);
+    return true;
 }
 
 void LogViewPanel::SendCommand(const QString &text)
@@ -184,7 +190,7 @@ void LogViewPanel::SendCommand(const QString &text)
                         {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(text)});
 }
 
-void LogViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)
+void LogViewPanel::SystemStatusChanged(SystemStatus status, bool)
 {
     if (status.logChangeSeed() != mLastLogMessages) {
         mLastLogMessages = status.logChangeSeed();

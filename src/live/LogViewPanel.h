@@ -3,6 +3,7 @@
 
 #include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
+#include "panels/FaceLink.h"
 #include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
 
@@ -67,7 +68,8 @@ private:
     QByteArray mShownLog;
     uint8_t mDebugFlags = 0;
     int64_t mLastLogMessages = 0;
-    QPointer<Brevant> mObserved;
+    FaceLink<DeviceStatus> mObserved;
+    FaceLink<DeviceRequestQueue> mObservedRequests;
     // Each button column's width: as designed, or what its longest caption needs.
     int mColumnWidths[3] = {};
 };

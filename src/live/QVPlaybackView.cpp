@@ -123,7 +123,10 @@ QVPlaybackView::QVPlaybackView(QWidget *parent) : LivePolledView(parent)
 bool QVPlaybackView::TimerSend()
 {
     DeviceLiveData *live = device.deviceLiveData();
-    return live && live->RequestFadeEngineData(this, QVariant()) == RequestSent::Sent;
+    if (!live)
+        return false;
+    live->RequestFadeEngineData(this, QVariant());
+    return true;
 }
 
 void QVPlaybackView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)

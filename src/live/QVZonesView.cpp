@@ -8,9 +8,9 @@
 #include "device/DeviceLiveData.h"
 #include "device/SystemStatus.h"
 #include "live/LiveDrawing.h"
+#include "panels/DeviceCommand.h"
 #include "platform/ContextualMenu.h"
 #include "platform/Ui.h"
-#include "support/DeferredNotice.h"
 
 std::optional<QList<QVZonesView::ZoneRecord>> QVZonesView::DecodeReply(const QByteArray &body)
 {
@@ -82,7 +82,10 @@ QVZonesView::QVZonesView(QWidget *parent) : LivePolledView(parent)
 bool QVZonesView::TimerSend()
 {
     DeviceLiveData *live = device.deviceLiveData();
-    return live && live->RequestZoneData(this, QVariant()) == RequestSent::Sent;
+    if (!live)
+        return false;
+    live->RequestZoneData(this, QVariant());
+    return true;
 }
 
 void QVZonesView::SystemStatusChanged(SystemStatus, bool) {}
@@ -165,11 +168,10 @@ bool QVZonesView::MouseDown(int x, int y)
         const QString command = JoinCommand(zone.name, chosen);
         if (command.isEmpty())
             platform::Ui::Current().Beep();
-        else if (DeviceCommands *commands = device.deviceCommands();
-                 commands && commands->SendKelscript(command, nullptr, QVariant(), -1) == RequestSent::NotSent)
-            DeferredNotice::TellNotSent(this, commands->Status(),
-                                        QStringLiteral("The zone \"%1\" could not be joined.")
-                                            .arg(QString::fromUtf8(zone.name)));
+        else
+            DeviceCommand::Send(
+                device.deviceCommands(), command,
+                {this, QStringLiteral("The zone \"%1\" could not be joined.").arg(QString::fromUtf8(zone.name))});
     }
     // The menu takes the release of the press, so the button is let go here as well.
     ClearHighlights();

@@ -18,12 +18,14 @@ bool StageView::TimerSend()
     if (!live)
         return false;
     if (viewSource == 0)
-        return live->RequestDMXInput(this, 0) == RequestSent::Sent;
-    if (viewSource >= 1 && viewSource <= 32)
-        return live->RequestPlaybackValues(this, viewSource) == RequestSent::Sent;
-    if (viewSource == 255)
-        return live->RequestPlaybackOutput(this, 0) == RequestSent::Sent;
-    return false;
+        live->RequestDMXInput(this, 0);
+    else if (viewSource >= 1 && viewSource <= 32)
+        live->RequestPlaybackValues(this, viewSource);
+    else if (viewSource == 255)
+        live->RequestPlaybackOutput(this, 0);
+    else
+        return false;
+    return true;
 }
 
 QString StageView::UniverseCaption(int64_t number, const QString &name)

@@ -9,6 +9,8 @@
 #include "controls/SuperListBox.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
+#include "device/DeviceStatus.h"
+#include "device/SystemStatus.h"
 #include "live/CPUInfoViewPanel.h"
 #include "live/ClockViewPanel.h"
 #include "live/LeastSize.h"
@@ -115,8 +117,8 @@ StatusEditorPanel::StatusEditorPanel(QWidget *parent) : QVEditorPanel(parent)
 
 StatusEditorPanel::~StatusEditorPanel()
 {
-    if (mObserved)
-        mObserved->SystemStatusObserverRemove(this);
+    if (DeviceStatus *observed = mObserved.Get())
+        observed->SystemStatusObserverRemove(this);
 }
 
 QStringList StatusEditorPanel::ViewNames()
@@ -143,7 +145,7 @@ void StatusEditorPanel::BuildSourceList()
 void StatusEditorPanel::Event_PanelDidBecomeActive()
 {
     BuildSourceList();
-    if (Brevant *device = deviceLink().data(); device && !mObserved) {
+    if (DeviceStatus *device = deviceStatus(); device && !mObserved.Get()) {
         mObserved = device;
         device->SystemStatusObserverAdd(this, window());
     }
@@ -170,8 +172,8 @@ void StatusEditorPanel::LogRowPlaces()
 
 void StatusEditorPanel::Event_PanelWillBecomeInactive()
 {
-    if (mObserved)
-        mObserved->SystemStatusObserverRemove(this);
+    if (DeviceStatus *observed = mObserved.Get())
+        observed->SystemStatusObserverRemove(this);
     mObserved = nullptr;
     // The view goes with the page: its polls and observers stop now, not when it is deleted.
     EditorPanel->NotifyPanelWillBecomeInactive();
@@ -257,7 +259,7 @@ void StatusEditorPanel::SourceListBox_ButtonAction(int row)
         (device->*view->showWindow)();
 }
 
-void StatusEditorPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)
+void StatusEditorPanel::SystemStatusChanged(SystemStatus status, bool)
 {
     if (SourceListBox->ListCount() == 0)
         return;

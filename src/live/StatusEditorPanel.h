@@ -1,5 +1,6 @@
 #pragma once
 #include "device/SystemStatusObserver.h"
+#include "panels/FaceLink.h"
 #include "panels/QVEditorPanel.h"
 
 class EditorPanelView;
@@ -51,5 +52,5 @@ private:
     // Sizes the view's area to the visible part of ViewArea, or to what view needs if that is more.
     void FitViewArea(QWidget *view);
 
-    QPointer<Brevant> mObserved;
+    FaceLink<DeviceStatus> mObserved;
 };

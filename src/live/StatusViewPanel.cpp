@@ -5,7 +5,8 @@
 #include "controls/LCDView.h"
 #include "controls/LEDIndicator.h"
 #include "controls/Labels.h"
-#include "device/Brevant.h"
+#include "device/DeviceStatus.h"
+#include "device/SystemStatus.h"
 #include "live/LeastSize.h"
 
 namespace {
@@ -52,8 +53,8 @@ StatusViewPanel::~StatusViewPanel()
 
 void StatusViewPanel::ActivatePanel()
 {
-    Brevant *device = deviceLink().data();
-    if (!device || mObserved)
+    DeviceStatus *device = deviceStatus();
+    if (!device || mObserved.Get())
         return;
     mObserved = device;
     device->SystemStatusObserverAdd(this, window());
@@ -61,12 +62,12 @@ void StatusViewPanel::ActivatePanel()
 
 void StatusViewPanel::DeactivatePanel()
 {
-    if (mObserved)
-        mObserved->SystemStatusObserverRemove(this);
+    if (DeviceStatus *observed = mObserved.Get())
+        observed->SystemStatusObserverRemove(this);
     mObserved = nullptr;
 }
 
-void StatusViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)
+void StatusViewPanel::SystemStatusChanged(SystemStatus status, bool)
 {
     if (status.modelID() != mBoardID) {
         mBoardID = status.modelID();

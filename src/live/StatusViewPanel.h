@@ -2,6 +2,7 @@
 #include <QPointer>
 
 #include "device/SystemStatusObserver.h"
+#include "panels/FaceLink.h"
 #include "panels/QVEditorPanel.h"
 
 class LCDView;
@@ -18,7 +19,7 @@ public:
 
     void ActivatePanel();
     void DeactivatePanel();
-    bool IsActive() const { return !mObserved.isNull(); }
+    bool IsActive() const { return mObserved.Get() != nullptr; }
 
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
@@ -35,5 +36,5 @@ protected:
 
 private:
     int mBoardID = 0;
-    QPointer<Brevant> mObserved;
+    FaceLink<DeviceStatus> mObserved;
 };

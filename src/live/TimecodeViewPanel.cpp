@@ -12,7 +12,7 @@
 #include "controls/Labels.h"
 #include "controls/SegmentedBarGraph.h"
 #include "core/StringConversions.h"
-#include "device/Brevant.h"
+#include "device/DeviceLiveData.h"
 #include "live/StatusPictures.h"
 #include "panels/DeviceCommand.h"
 #include "platform/BevelButton.h"
@@ -160,8 +160,11 @@ void TimecodeViewPanel::DeactivatePanel()
 
 bool TimecodeViewPanel::RequestSMPTEInfo()
 {
-    Brevant *device = deviceLink().data();
-    return device && device->RequestSMPTEInfo(this) == RequestSent::Sent;
+    DeviceLiveData *device = deviceLiveData();
+    if (!device)
+        return false;
+    device->RequestSMPTEInfo(this);
+    return true;
 }
 
 void TimecodeViewPanel::SendCommand(const QString &text)

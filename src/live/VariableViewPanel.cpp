@@ -3,7 +3,10 @@
 #include <QLabel>
 #include <QLoggingCategory>
 
-#include "device/Brevant.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceRequestQueue.h"
+#include "device/DeviceStatus.h"
+#include "device/SystemStatus.h"
 #include "device/VariableValues.h"
 #include "platform/Anchors.h"
 #include "platform/ListBox.h"
@@ -61,36 +64,39 @@ VariableViewPanel::~VariableViewPanel()
 
 void VariableViewPanel::ActivatePanel()
 {
-    Brevant *device = deviceLink().data();
+    DeviceStatus *device = deviceStatus();
     if (!device || mPoller.IsRunning())
         return;
     mLastVariableSeed = -1;
     mPoller.SetPeriods(PollPeriods());
     mPoller.Start();
     mObserved = device;
+    mObservedRequests = deviceRequests();
     device->SystemStatusObserverAdd(this, window());
 }
 
 void VariableViewPanel::DeactivatePanel()
 {
     mPoller.Stop();
-    if (mObserved) {
-        mObserved->SystemStatusObserverRemove(this);
-        mObserved->DequeueRequestsForListener(this);
-    }
+    if (DeviceStatus *observed = mObserved.Get())
+        observed->SystemStatusObserverRemove(this);
+    if (DeviceRequestQueue *requests = mObservedRequests.Get())
+        requests->DequeueRequestsForListener(this);
     mObserved = nullptr;
+    mObservedRequests = nullptr;
 }
 
 bool VariableViewPanel::RequestVariables()
 {
-    Brevant *device = deviceLink().data();
+    DeviceCommands *device = deviceCommands();
     if (!device)
         return false;
     LoadIndicator->show();
-    return device->RequestVariables(this) == RequestSent::Sent;
+    device->RequestVariables(this);
+    return true;
 }
 
-void VariableViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)
+void VariableViewPanel::SystemStatusChanged(SystemStatus status, bool isActive)
 {
     // Embedded in an editor window it follows changes only while that window edits the active show.
     if (!isActive && parentWidget())

@@ -3,6 +3,7 @@
 
 #include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
+#include "panels/FaceLink.h"
 #include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
 
@@ -49,5 +50,6 @@ private:
 
     LivePoller mPoller;
     int mLastVariableSeed = -1;
-    QPointer<Brevant> mObserved;
+    FaceLink<DeviceStatus> mObserved;
+    FaceLink<DeviceRequestQueue> mObservedRequests;
 };

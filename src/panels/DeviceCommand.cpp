@@ -9,22 +9,21 @@
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
-DeviceCommand::DeviceCommand(DeviceCommands &device, Issue issue, const Failure &failure, Retry retry)
-    : mDevice(&device), mIssue(std::move(issue)), mWindow(failure.window), mMessage(failure.message), mRetry(retry)
+DeviceCommand::DeviceCommand(DeviceCommands &device, const Failure &failure)
+    : mDevice(&device), mWindow(failure.window), mMessage(failure.message)
 {
-    // Owned by the device: a command still to be tried again outlives the page that asked for it.
+    // Owned by the device: a command waiting for a connection outlives the page that asked for it.
     setParent(mDevice.Object() ? mDevice.Object() : QCoreApplication::instance());
 }
 
-bool DeviceCommand::Send(DeviceCommands *device, const QString &command, const Failure &failure, Retry retry,
-                         qint64 usr)
+bool DeviceCommand::Send(DeviceCommands *device, const QString &command, const Failure &failure, qint64 usr)
 {
     return Request(
         device,
         [command, usr](DeviceCommands &to, QVHTTPListener *listener) {
-            return to.SendKelscript(command, listener, {}, usr);
+            to.SendKelscript(command, listener, {}, usr);
         },
-        failure, retry);
+        failure);
 }
 
 bool DeviceCommand::ShowStationColor(DeviceCommands *device, qint64 station, qint64 button, const QString &key,
@@ -33,12 +32,12 @@ bool DeviceCommand::ShowStationColor(DeviceCommands *device, qint64 station, qin
     return Request(
         device,
         [=](DeviceCommands &to, QVHTTPListener *listener) {
-            return to.RequestSetStationColor(station, button, key, colour, listener, 0);
+            to.RequestSetStationColor(station, button, key, colour, listener, 0);
         },
         failure);
 }
 
-bool DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &failure, Retry retry)
+bool DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &failure)
 {
     if (!device)
         return false;
@@ -46,65 +45,18 @@ bool DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &
         qCInfo(lcUi).noquote() << "not sent, an offline project has no device:" << failure.message;
         return false;
     }
-    auto *command = new DeviceCommand(*device, std::move(issue), failure, retry);
-    command->Try();
-    return command->mUnderWay;
-}
-
-void DeviceCommand::Try()
-{
-    DeviceCommands *device = mDevice.Get();
-    if (!device)
-        return;
-    ++mTries;
-    const RequestSent sent = mIssue(*device, this);
-    mUnderWay = sent == RequestSent::Sent;
-    // Declined: lost at once, and this listener will hear why, and tell.
-    if (sent != RequestSent::NotSent)
-        return;
-    if (mRetry == Retry::WhenConnectionFrees && mTries < kMostTries) {
-        qCInfo(lcUi).noquote() << "no connection was free; tried again when one is:" << mMessage;
-        if (!mWaiting)
-            mWaiting = device->OnConnectionFreed(this, [this] { TryAgain(); });
-        return;
-    }
-    DeferredNotice::TellNotSent(mWindow, device->Status(), mMessage);
-    Finish();
-}
-
-void DeviceCommand::TryAgain()
-{
-    if (mFinished || mUnderWay || !mDevice.Get())
-        return;
-    disconnect(mWaiting);
-    mWaiting = {};
-    Try();
+    issue(*device, new DeviceCommand(*device, failure));
+    return true;
 }
 
 void DeviceCommand::HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &)
 {
-    if (mFinished)
+    if (std::exchange(mFinished, true))
         return;
-    mUnderWay = false;
     if (!outcome.ok()) {
         qCWarning(lcUi).noquote() << mMessage << DescribeOutcome(outcome) << outcome.page().left(200);
-        Fail(outcome);
-        return;
+        DeferredNotice::TellFailure(mWindow, mMessage, outcome.legacyCode());
     }
-    Finish();
-}
-
-void DeviceCommand::Fail(const RequestOutcome &outcome)
-{
-    DeferredNotice::TellFailure(mWindow, mMessage, outcome.legacyCode());
-    Finish();
-}
-
-void DeviceCommand::Finish()
-{
-    mFinished = true;
-    disconnect(mWaiting);
-    mWaiting = {};
     deleteLater();
 }
 

@@ -53,13 +53,7 @@ void SendReload(DeviceCommands *device, const QString &command, QObject *context
 {
     if (!device || device->Status().IsOffline())
         return;
-    auto *listener = new ReloadCommand(command, context);
-    const RequestSent sent = device->SendKelscript(command, listener, {}, -1);
-    // A declined request is answered to the listener, which tells the user.
-    if (sent != RequestSent::NotSent)
-        return;
-    DeferredNotice::TellNotSent(listener->parent(), device->Status(), listener->Failure());
-    listener->deleteLater();
+    device->SendKelscript(command, new ReloadCommand(command, context), {}, -1);
 }
 
 ObjectStore::ObjectStore(ShowFileRequests *requests, const QString &what, QObject *panel)
@@ -107,7 +101,9 @@ void ObjectStore::StoreFile(const QString &path, const QByteArray &data)
 void ObjectStore::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
 {
     if (ackType != DeviceCodes::Ack::Stored) {
+        // No store answers so: it ends as one whose answer could not be understood.
         qCWarning(lcUi) << "unexpected acknowledgement" << ackType << "of" << path << "for a store";
+        Fail(TransportCodes::MalformedReply);
         return;
     }
     Succeed();
@@ -130,9 +126,17 @@ void ObjectStore::FILE_ReceiveError(qint64 errorCode, const QString &, const QVa
     Fail(errorCode);
 }
 
-void ObjectStore::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
+void ObjectStore::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool, const QVariant &)
+{
+    qCWarning(lcUi) << "unexpected listing entry" << path << "for a store";
+    Fail(TransportCodes::MalformedReply);
+}
 
-void ObjectStore::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
+void ObjectStore::FILE_ReceiveObjectData(const QVariant &, const QVariant &)
+{
+    qCWarning(lcUi) << "unexpected object for a store";
+    Fail(TransportCodes::MalformedReply);
+}
 
 void ObjectStore::Succeed()
 {

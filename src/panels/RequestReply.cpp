@@ -27,13 +27,6 @@ void RequestReply::NotSent(const QString &path)
     FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), path, QVariant());
 }
 
-RequestSent RequestReply::Sent(RequestSent sent)
-{
-    if (sent == RequestSent::NotSent && !mEnded)
-        End();
-    return sent;
-}
-
 bool RequestReply::Open(const char *outcome)
 {
     if (mEnded) {

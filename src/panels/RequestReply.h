@@ -8,7 +8,6 @@
 
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
-#include "device/RequestSent.h"
 
 // The listener of one request, made for it alone and holding the handlers for its outcome, so that
 // an answer reaches the handler of the request it answers and no other. The handlers run only
@@ -35,9 +34,6 @@ public:
     // A file request with no window or device to carry it: it ends through failed, from the event
     // loop, with DeviceCodes::DeviceGone and path.
     void NotSent(const QString &path);
-    // The result of an HTTP request call. NotSent ends the request with no handler raised (the
-    // caller handles it, as the reply contract asks); a Sent or Declined one is answered later.
-    RequestSent Sent(RequestSent sent);
 
     void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;

@@ -47,11 +47,6 @@ void DeferredNotice::TellFailure(QObject *context, const QString &message, const
     TellFailure(context, message, outcome.legacyCode());
 }
 
-void DeferredNotice::TellNotSent(QObject *context, const DeviceStatus &device, const QString &message)
-{
-    TellFailure(context, message, NotSentCode(device));
-}
-
 void DeferredNotice::Ask(QObject *context, const platform::MessageDialog &dialog, QWidget *window, Then then)
 {
     if (!context)

@@ -8,7 +8,6 @@
 
 #include "platform/Ui.h"
 
-class DeviceStatus;
 class RequestOutcome;
 
 // Tells the user of a failure from the event loop, never inside the network callback that brought it.
@@ -26,8 +25,6 @@ public:
     static void TellFailure(QObject *context, const QString &message, qint64 errorCode);
     // The same, explained by how the request ended.
     static void TellFailure(QObject *context, const QString &message, const RequestOutcome &outcome);
-    // The same for a request to device that no connection took, asked without a listener.
-    static void TellNotSent(QObject *context, const DeviceStatus &device, const QString &message);
     // dialog as given, over window (none: over no window), never merged with another message. then,
     // when given, gets the user's answer, unless context went while the message was up.
     using Then = std::function<void(platform::MessageAnswer)>;

@@ -4,13 +4,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "DeviceMarker.h"
 #include "FakeDevice.h"
+#include "LogCapture.h"
 #include "IdentitySetup.h"
 #include "RecordingListener.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/QVHTTPSocket.h"
+#include "device/RequestOutcome.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ protected:
 
 struct UrlCase {
     const char *name;
-    std::function<RequestSent(Brevant &, QVHTTPListener *)> request;
+    std::function<void(Brevant &, QVHTTPListener *)> request;
     QByteArray target;
     qint64 type;
     QVariant userData;
@@ -55,7 +58,7 @@ class DeviceRequestUrls : public DeviceRequests, public testing::WithParamInterf
 TEST_P(DeviceRequestUrls, SendTheirPathAndEchoTheirTypeAndUserData)
 {
     const UrlCase &c = GetParam();
-    ASSERT_EQ(c.request(*device, &listener), RequestSent::Sent);
+    c.request(*device, &listener);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyHTTPSockets() == 0; }));
     ASSERT_EQ(fake.requests.size(), 1);
     EXPECT_EQ(fake.requests[0].method, "GET");
@@ -138,8 +141,8 @@ TEST(DeviceRequestsUnreachable, AnswerWith110AfterReturningAndSendNothing)
     identity.model = -1;
     Brevant device(identity);
     RecordingListener listener;
-    EXPECT_EQ(device.RequestRecordStreamInfo(&listener), RequestSent::Declined);
-    EXPECT_EQ(device.SendKelscript("GO", &listener, "x"), RequestSent::Declined);
+    device.RequestRecordStreamInfo(&listener);
+    device.SendKelscript("GO", &listener, "x");
     EXPECT_TRUE(listener.calls.isEmpty()) << "nothing is heard inside the request call";
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2; }));
     EXPECT_EQ(listener.calls[0].outcome, RequestOutcome::TransportFailure(110));
@@ -150,9 +153,13 @@ TEST(DeviceRequestsUnreachable, AnswerWith110AfterReturningAndSendNothing)
     EXPECT_EQ(listener.calls[1].errorCode, 110);
     EXPECT_EQ(listener.calls[1].code, 1);
     EXPECT_EQ(listener.calls[1].userData, QVariant("x"));
-    // Nobody has heard of a request without a listener: its caller must.
-    EXPECT_EQ(device.RequestSystemStatus(nullptr, 0), RequestSent::NotSent);
+    // One without a listener is logged, and takes no connection.
+    LogCapture log;
+    device.RequestSystemStatus(nullptr, 0);
     EXPECT_EQ(device.BusyHTTPSockets(), 0);
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const LogCapture::Line &line) {
+        return line.type == QtWarningMsg && line.text.contains("req=ss") && line.text.contains("not sent");
+    }));
 }
 
 TEST(DeviceRequestsOffline, AnswerTheListenerAfterReturningThatThereIsNoDevice)
@@ -163,13 +170,13 @@ TEST(DeviceRequestsOffline, AnswerTheListenerAfterReturningThatThereIsNoDevice)
     bool again = true;
     listener.onCall = [&](const RecordingListener::Call &) {
         if (std::exchange(again, false)) {
-            EXPECT_EQ(project.RequestTimeInfo(&listener, "later"), RequestSent::Declined);
+            project.RequestTimeInfo(&listener, "later");
             EXPECT_EQ(listener.calls.size(), 1);
         }
     };
-    EXPECT_EQ(project.RequestSystemStatus(&listener, 0), RequestSent::Declined);
-    EXPECT_EQ(project.SendKelscript("LOAD TIMERS", &listener, "u"), RequestSent::Declined);
-    EXPECT_EQ(project.RequestSetPassword("a", "b", &listener, 0), RequestSent::Declined);
+    project.RequestSystemStatus(&listener, 0);
+    project.SendKelscript("LOAD TIMERS", &listener, "u");
+    project.RequestSetPassword("a", "b", &listener, 0);
     EXPECT_TRUE(listener.calls.isEmpty()) << "nothing is heard inside the request call";
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 4; }));
     for (const auto &c : listener.calls) {
@@ -183,7 +190,7 @@ TEST(DeviceRequestsOffline, AnswerTheListenerAfterReturningThatThereIsNoDevice)
     EXPECT_EQ(listener.calls[2].code, DeviceCodes::Request::SetPassword);
     EXPECT_EQ(listener.calls[3].userData, QVariant("later"));
     // An offline project has nothing to do for a command nobody waits for.
-    EXPECT_EQ(project.SendKelscript("LOAD TIMERS"), RequestSent::Declined);
+    project.SendKelscript("LOAD TIMERS");
     EXPECT_EQ(project.BusyHTTPSockets(), 0);
 }
 
@@ -192,8 +199,8 @@ TEST(DeviceRequestsOffline, ADequeuedListenerHearsNothingOfItsDeclinedRequests)
     Brevant project;
     RecordingListener dequeued;
     RecordingListener other;
-    EXPECT_EQ(project.RequestSystemStatus(&dequeued, 0), RequestSent::Declined);
-    EXPECT_EQ(project.RequestSystemStatus(&other, 0), RequestSent::Declined);
+    project.RequestSystemStatus(&dequeued, 0);
+    project.RequestSystemStatus(&other, 0);
     project.DequeueRequestsForListener(&dequeued);
     // Declined outcomes come in order: once the later one is in, the earlier one would have been.
     ASSERT_TRUE(waitUntil([&] { return other.calls.size() == 1; }));
@@ -212,34 +219,68 @@ TEST(DeviceReachability, ALoopbackDeviceIsOnTheSubnetOfThisComputer)
     EXPECT_TRUE(device.IsReachable());
 }
 
-TEST_F(DeviceRequests, ANinthRequestIsRefusedAndTimeOutsFreeTheSlots)
+TEST_F(DeviceRequests, ANinthRequestWaitsForASlotAndGoesWhenOneFrees)
 {
-    fake.Script("/get.cgi", FakeDevice::Reply::Silent());
-    device->SetHTTPTimeout(300);
+    fake.Script("/get.cgi?req=bv", FakeDevice::Reply::Silent());
+    fake.Script("/get.cgi?req=cpu", QByteArray("cpu"));
+    device->SetHTTPTimeout(60000);
+    RecordingListener holds;
     for (int i = 0; i < Brevant::kPoolSize; ++i)
-        ASSERT_EQ(device->RequestButtonValues(&listener, i), RequestSent::Sent);
-    EXPECT_EQ(device->RequestButtonValues(&listener, 8), RequestSent::NotSent);
-    EXPECT_TRUE(listener.calls.isEmpty()) << "a request not sent tells nobody";
-    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 8 && device->BusyHTTPSockets() == 0; }));
-    for (const auto &c : listener.calls)
-        EXPECT_EQ(c.errorCode, 110);
-    fake.Script("/get.cgi", QByteArray("late"));
-    EXPECT_EQ(device->RequestButtonValues(&listener, 9), RequestSent::Sent);
+        device->RequestButtonValues(&holds, i);
+    device->RequestCPUInfo(&listener, 8);
+    ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == 6; })) << "the network layer's own limit";
+    EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize + 1);
+    EXPECT_TRUE(listener.calls.isEmpty()) << "waiting, not refused";
+    // The slots freed: the waiting request takes one and is answered.
+    device->DequeueRequestsForListener(&holds);
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1 && device->BusyHTTPSockets() == 0; }));
+    EXPECT_EQ(listener.calls[0].outcome, RequestOutcome::Answer("cpu"));
+    EXPECT_EQ(listener.calls[0].userData, QVariant(qint64(8)));
+    EXPECT_TRUE(holds.calls.isEmpty());
 }
 
-TEST_F(DeviceRequests, APollStillUnderWayIsNotSentAgainAndTellsNobody)
+TEST_F(DeviceRequests, APollAskedAgainWhileUnderWayJoinsItAndEachHearsTheOneAnswer)
 {
-    fake.Script("/get.cgi?req=ecc", FakeDevice::Reply::Silent());
+    fake.Script("/get.cgi?req=ecc", QByteArray("context"));
+    FakeDevice::Held held = fake.Hold("/get.cgi?req=ecc");
     device->SetHTTPTimeout(60000);
-    ASSERT_EQ(device->RequestCommandContext(&listener, 1), RequestSent::Sent);
-    ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == 1; }));
-    EXPECT_EQ(device->RequestCommandContext(&listener, 2), RequestSent::NotSent);
-    EXPECT_EQ(device->BusyHTTPSockets(), 1);
-    // The first one given up, the same poll goes out again.
+    RecordingListener other;
+    device->RequestCommandContext(&listener, 1);
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+    device->RequestCommandContext(&listener, 2);
+    device->RequestCommandContext(&other, 3);
+    EXPECT_EQ(device->BusyHTTPSockets(), 1) << "joined, not sent again";
+    held.Release();
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2 && other.calls.size() == 1; }));
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
+    EXPECT_EQ(fake.Targets().count("/get.cgi?req=ecc"), 1);
+    EXPECT_EQ(listener.calls[0].userData, QVariant(qint64(1)));
+    EXPECT_EQ(listener.calls[1].userData, QVariant(qint64(2)));
+    EXPECT_EQ(other.calls[0].userData, QVariant(qint64(3)));
+    for (const auto &c : listener.calls + other.calls) {
+        EXPECT_EQ(c.outcome, RequestOutcome::Answer("context"));
+        EXPECT_EQ(c.code, DeviceCodes::Request::CommandContext);
+    }
+    EXPECT_EQ(listener.calls.size(), 2);
+    EXPECT_EQ(other.calls.size(), 1);
+}
+
+TEST_F(DeviceRequests, AJoinedPollOutlivesTheListenerThatAskedFirst)
+{
+    fake.Script("/get.cgi?req=ss", QByteArray("status"));
+    FakeDevice::Held held = fake.Hold("/get.cgi?req=ss");
+    device->SetHTTPTimeout(60000);
+    RecordingListener other;
+    device->RequestSystemStatus(&listener, 1);
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+    device->RequestSystemStatus(&other, 2);
     device->DequeueRequestsForListener(&listener);
-    EXPECT_EQ(device->RequestCommandContext(&listener, 3), RequestSent::Sent);
-    ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == 2; }));
-    device->DequeueRequestsForListener(&listener);
+    EXPECT_EQ(device->BusyHTTPSockets(), 1) << "still under way for the one that joined";
+    held.Release();
+    ASSERT_TRUE(waitUntil([&] { return other.calls.size() == 1 && device->BusyHTTPSockets() == 0; }));
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
+    EXPECT_EQ(other.calls[0].outcome, RequestOutcome::Answer("status"));
+    EXPECT_EQ(other.calls[0].userData, QVariant(qint64(2)));
     EXPECT_TRUE(listener.calls.isEmpty());
 }
 
@@ -249,7 +290,7 @@ TEST_F(DeviceRequests, APageAfterTheTimeOutIsNeverDelivered)
     FakeDevice::Held late = fake.Hold("/get.cgi?req=ti");
     // Long enough that the request reaches the device first even when this thread stalls.
     device->SetHTTPTimeout(2000);
-    ASSERT_EQ(device->RequestTimeInfo(&listener, 4), RequestSent::Sent);
+    device->RequestTimeInfo(&listener, 4);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
     EXPECT_EQ(listener.calls[0].errorCode, 110);
     EXPECT_EQ(listener.calls[0].code, 11);
@@ -265,8 +306,8 @@ TEST_F(DeviceRequests, ErrorPagesArriveAsTheirStatusAndEmptyPagesAsReplies)
 {
     fake.Script("/get.cgi?req=log", FakeDevice::Reply("Unknown request log", 404));
     fake.Script("/get.cgi?req=cpu", QByteArray());
-    ASSERT_EQ(device->RequestSystemLog(&listener, 7), RequestSent::Sent);
-    ASSERT_EQ(device->RequestCPUInfo(&listener, 1), RequestSent::Sent);
+    device->RequestSystemLog(&listener, 7);
+    device->RequestCPUInfo(&listener, 1);
     ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == 2 && device->BusyHTTPSockets() == 0; }));
     ASSERT_EQ(listener.calls.size(), 2);
     for (const auto &c : listener.calls) {
@@ -286,8 +327,8 @@ TEST_F(DeviceRequests, FaultyDevicesEndInAnErrorCode)
 {
     fake.Script("/get.cgi?req=smpte", FakeDevice::Reply::HalfBody("0123456789"));
     fake.Script("/get.cgi?req=zones", FakeDevice::Reply::Malformed());
-    ASSERT_EQ(device->RequestSMPTEInfo(&listener, 1), RequestSent::Sent);
-    ASSERT_EQ(device->RequestZoneData(&listener, 2), RequestSent::Sent);
+    device->RequestSMPTEInfo(&listener, 1);
+    device->RequestZoneData(&listener, 2);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2 && device->BusyHTTPSockets() == 0; }));
     for (const auto &c : listener.calls) {
         EXPECT_NE(c.errorCode, 0) << c.userData.toInt();
@@ -304,7 +345,7 @@ TEST_F(DeviceRequests, ARefusedConnectionIsAnError)
         port = probe.serverPort();
     }
     SetUpIdentity(device).ipAddress = QStringLiteral("127.0.0.1:%1").arg(port);
-    ASSERT_EQ(device->RequestDMXInput(&listener, 3), RequestSent::Sent);
+    device->RequestDMXInput(&listener, 3);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
     EXPECT_EQ(listener.calls[0].errorCode, 102);
     EXPECT_EQ(listener.calls[0].code, 6);
@@ -314,8 +355,8 @@ TEST_F(DeviceRequests, DequeuedRequestsReachNobodyAndFreeTheirSlotsAtOnce)
 {
     fake.Script("/get.cgi?req=po", QByteArray("levels"));
     RecordingListener other;
-    ASSERT_EQ(device->RequestPlaybackOutput(&listener, 1), RequestSent::Sent);
-    ASSERT_EQ(device->RequestPlaybackOutput(&other, 2), RequestSent::Sent);
+    device->RequestPlaybackOutput(&listener, 1);
+    device->RequestPlaybackOutput(&other, 2);
     device->DequeueRequestsForListener(&listener);
     EXPECT_EQ(device->BusyHTTPSockets(), 1);
     // Both connections done: the answered one and the one the client dropped.
@@ -330,7 +371,7 @@ TEST_F(DeviceRequests, ADestroyedListenerIsNotCalled)
     fake.Script("/get.cgi?req=net", QByteArray("net"));
     FakeDevice::Held held = fake.Hold("/get.cgi?req=net");
     auto gone = std::make_unique<RecordingListener>();
-    ASSERT_EQ(device->RequestNetworkInfo(gone.get(), 1), RequestSent::Sent);
+    device->RequestNetworkInfo(gone.get(), 1);
     gone.reset();
     held.Release();
     ASSERT_TRUE(waitUntil([&] { return fake.requests.size() == 1 && device->BusyHTTPSockets() == 0; }));
@@ -345,7 +386,7 @@ TEST_F(DeviceRequests, FirmwareUploadReportsProgressLinesThenTheFinalPage)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("\x00\x01image\r\n", 9));
     file.close();
-    ASSERT_EQ(device->UpdateFirmware(image, &listener), RequestSent::Sent);
+    device->UpdateFirmware(image, &listener);
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && listener.calls.last().code == 0; }));
     QList<QPair<qint64, QByteArray>> progress;
     for (const auto &c : listener.calls)

@@ -88,7 +88,7 @@ TEST_F(FakeDeviceSdCard, ListsReadsWritesAndMovesShowFilesAtTheDeviceAddress)
 TEST_F(FakeDeviceSdCard, CgiRequestsAreStillAnsweredFromTheScriptBesideFileRequests)
 {
     device.RequestLoadFile(show, "show.cfg", &listener, 1);
-    ASSERT_EQ(device.SendKelscript("LOAD SHOW", &listener, 2), RequestSent::Sent);
+    device.SendKelscript("LOAD SHOW", &listener, 2);
     ASSERT_TRUE(Settled(2));
     QMap<QString, RecordingListener::Call> byKind;
     for (const auto &c : listener.calls)
@@ -138,7 +138,7 @@ TEST_F(FakeDeviceSdCard, AHeldCardReadIsAnsweredOnlyOnReleaseWhileOthersPass)
     EXPECT_EQ(held.Waiting(), 1);
 
     device.RequestLoadFile(show, "notes.txt", &listener, 2);
-    ASSERT_EQ(device.SendKelscript("LOAD SHOW", &listener, 3), RequestSent::Sent);
+    device.SendKelscript("LOAD SHOW", &listener, 3);
     device.RequestStoreFile(show, "show.cfg", "name = \"Stored\";\n", &listener, 4);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 3; }));
     ASSERT_TRUE(waitUntil([&] { return device.BusyHTTPSockets() == 0 && device.BusyWebDAVSockets() == 1; }));

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "DeviceMarker.h"
 #include "FakeDevice.h"
 #include "IdentitySetup.h"
 #include "PostedCalls.h"
@@ -12,6 +13,8 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/FirmwareUploadWatch.h"
+#include "device/RequestOutcome.h"
+#include "device/TransportCodes.h"
 
 namespace {
 
@@ -61,7 +64,7 @@ TEST_F(FirmwareUpload, TheDeviceGetsTheImageInItsFormByteForByte)
     const QByteArray content = EveryByte();
     fake.expectedUpload = FakeDevice::ExpectedUpload{"qv%20main%2Bv3.img", content};
     fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::InPieces({"[10]Erasing\n[60]Writ", "ing\n", "Done"}));
-    ASSERT_EQ(device.UpdateFirmware(Image("qv main+v3.img", content), &listener), RequestSent::Sent);
+    device.UpdateFirmware(Image("qv main+v3.img", content), &listener);
     ASSERT_TRUE(waitUntil([&] { return Ended(); }));
     EXPECT_EQ(fake.uploadMismatch, "");
     ASSERT_EQ(fake.requests.size(), 1);
@@ -89,7 +92,7 @@ TEST_F(FirmwareUpload, AFormTheDeviceCannotReadEndsInItsRefusal)
     // The fixture expects other contents: it answers 400, which must reach the caller as a failure.
     fake.expectedUpload = FakeDevice::ExpectedUpload{"image.img", "expected"};
     fake.Script("/cgi-bin/qvupload.cgi", QByteArray("[100]Done\n"));
-    ASSERT_EQ(device.UpdateFirmware(Image("image.img", "sent"), &listener), RequestSent::Sent);
+    device.UpdateFirmware(Image("image.img", "sent"), &listener);
     ASSERT_TRUE(waitUntil([&] { return Ended(); }));
     EXPECT_TRUE(fake.uploadMismatch.startsWith("byte ")) << fake.uploadMismatch.toStdString();
     EXPECT_EQ(listener.calls.last().errorCode, 400);
@@ -105,7 +108,7 @@ TEST_F(FirmwareUpload, AnErrorStatusIsAFailureEvenWithoutAPage)
     for (const Case &c : {Case{"[50]Flash failed\n", 500}, Case{"", 404}, Case{"Forbidden", 403}}) {
         listener.calls.clear();
         fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply(c.body, c.status));
-        ASSERT_EQ(device.UpdateFirmware(Image("image.img", "bytes"), &listener), RequestSent::Sent);
+        device.UpdateFirmware(Image("image.img", "bytes"), &listener);
         ASSERT_TRUE(waitUntil([&] { return Ended(); })) << c.status;
         ASSERT_EQ(listener.calls.size(), 1) << c.status;
         EXPECT_EQ(listener.calls[0].errorCode, c.status);
@@ -113,41 +116,65 @@ TEST_F(FirmwareUpload, AnErrorStatusIsAFailureEvenWithoutAPage)
     }
 }
 
-TEST_F(FirmwareUpload, AnUploadThatCannotStartSaysSoAndSendsNothing)
+TEST_F(FirmwareUpload, AnUploadThatCannotStartIsToldToItsListenerAfterTheCallAndSendsNothing)
 {
-    EXPECT_EQ(device.UpdateFirmware(dir.filePath("missing.img"), &listener), RequestSent::NotSent);
-    EXPECT_EQ(device.UpdateFirmware(dir.path(), &listener), RequestSent::NotSent) << "a folder is no image";
-
-    SetUpIdentity(device).ipAddress = "bad host:port:again";
-    EXPECT_EQ(device.UpdateFirmware(Image("image.img", "x"), &listener), RequestSent::NotSent);
-    EXPECT_EQ(device.BusyHTTPSockets(), 0) << "the slot of a request that did not start is free";
-
-    SetUpIdentity(device).ipAddress.clear();
-    EXPECT_EQ(device.UpdateFirmware(Image("image.img", "x"), &listener), RequestSent::NotSent);
-
-    // Every socket busy.
-    SetUpIdentity(device).ipAddress = fake.Address();
-    device.SetHTTPTimeout(20000);
-    fake.Script("/get.cgi", FakeDevice::Reply::Silent());
-    for (int i = 0; i < Brevant::kPoolSize; ++i)
-        ASSERT_EQ(device.RequestNetworkInfo(nullptr, i), RequestSent::Sent);
-    EXPECT_EQ(device.UpdateFirmware(Image("image.img", "x"), &listener), RequestSent::NotSent);
-
-    const auto uploads = [&] {
-        return std::count_if(fake.requests.begin(), fake.requests.end(),
-                             [](const auto &r) { return r.target.startsWith("/cgi-bin/"); });
+    const struct {
+        const char *what;
+        std::function<QString()> image;
+        QString address;
+        qint64 code;
+    } cases[] = {
+        {"a missing image", [&] { return dir.filePath("missing.img"); }, fake.Address(),
+         TransportCodes::LocalFileUnreadable},
+        {"a folder", [&] { return dir.path(); }, fake.Address(), TransportCodes::LocalFileUnreadable},
+        {"an address no request can go to", [&] { return Image("image.img", "x"); }, "bad host:port:again",
+         DeviceCodes::NotStarted},
+        {"no address: an offline project", [&] { return Image("image.img", "x"); }, QString(), DeviceCodes::NoDevice},
     };
-    // Refused at once: it holds no connection, so nothing of it can go out later.
-    EXPECT_EQ(device.BusyHTTPSockets(), Brevant::kPoolSize) << "the refused upload took no connection";
-    ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty(); }));
-    EXPECT_EQ(uploads(), 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        listener.calls.clear();
+        SetUpIdentity(device).ipAddress = c.address;
+        device.UpdateFirmware(c.image(), &listener);
+        EXPECT_TRUE(listener.calls.isEmpty()) << "told inside the call";
+        ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
+        ASSERT_TRUE(PostedCallsDone());
+        ASSERT_EQ(listener.calls.size(), 1);
+        EXPECT_EQ(listener.calls[0].outcome, RequestOutcome::NotSent(c.code));
+        EXPECT_EQ(device.BusyHTTPSockets(), 0) << "the slot of a request that did not start is free";
+    }
+    SetUpIdentity(device).ipAddress = fake.Address();
+    ASSERT_TRUE(DeviceMarkerAnswered(device, fake));
+    EXPECT_EQ(std::count_if(fake.requests.begin(), fake.requests.end(),
+                            [](const auto &r) { return r.target.startsWith("/cgi-bin/"); }),
+              0);
+}
+
+TEST_F(FirmwareUpload, AnUploadMadeWhileEveryConnectionIsBusyWaitsForOne)
+{
+    fake.Script("/cgi-bin/qvupload.cgi", QByteArray("done"));
+    fake.Script("/get.cgi", FakeDevice::Reply::Silent());
+    RecordingListener holds;
+    for (int i = 0; i < Brevant::kPoolSize; ++i)
+        device.RequestNetworkInfo(&holds, i);
+    device.UpdateFirmware(Image("image.img", "whole image"), &listener);
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(device.BusyHTTPSockets(), Brevant::kPoolSize + 1) << "the upload waits";
     EXPECT_TRUE(listener.calls.isEmpty());
+    device.DequeueRequestsForListener(&holds);
+    ASSERT_TRUE(waitUntil([&] { return Ended(); }));
+    EXPECT_EQ(listener.calls.last().errorCode, 0);
+    EXPECT_EQ(listener.calls.last().text, "done");
+    const auto upload = std::find_if(fake.requests.begin(), fake.requests.end(),
+                                     [](const auto &r) { return r.target == "/cgi-bin/qvupload.cgi"; });
+    ASSERT_NE(upload, fake.requests.end());
+    EXPECT_TRUE(upload->body.contains("whole image"));
 }
 
 TEST_F(FirmwareUpload, ALostConnectionReachesTheListener)
 {
     fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::Malformed());
-    ASSERT_EQ(device.UpdateFirmware(Image("image.img", "x"), &listener), RequestSent::Sent);
+    device.UpdateFirmware(Image("image.img", "x"), &listener);
     ASSERT_TRUE(waitUntil([&] { return Ended(); }));
     EXPECT_NE(listener.calls.last().errorCode, 0);
 }
@@ -169,7 +196,7 @@ TEST_F(FirmwareUpload, ADeviceThatGoesSilentEndsTheUploadAndFreesItsConnection)
         fake.Script("/cgi-bin/qvupload.cgi", c.reply);
         device.SetUploadInactivity(0); // no limit until all the device will say has arrived
         const qsizetype before = fake.requests.size();
-        ASSERT_EQ(device.UpdateFirmware(Image("image.img", "bytes"), &listener), RequestSent::Sent);
+        device.UpdateFirmware(Image("image.img", "bytes"), &listener);
         ASSERT_TRUE(waitUntil([&] { return fake.requests.size() > before && listener.calls.size() == c.lines; }));
         EXPECT_FALSE(Ended());
         device.SetUploadInactivity(1);
@@ -197,7 +224,7 @@ TEST_F(FirmwareUpload, ProgressLinesKeepASlowUploadAlive)
     auto body = std::make_shared<FakeDevice::PacedBody>();
     fake.Script("/cgi-bin/qvupload.cgi", FakeDevice::Reply::Paced(body));
     device.SetUploadInactivity(kLimitMs);
-    ASSERT_EQ(device.UpdateFirmware(Image("image.img", "bytes"), &listener), RequestSent::Sent);
+    device.UpdateFirmware(Image("image.img", "bytes"), &listener);
     ASSERT_TRUE(waitUntil([&] { return body->Begun(); }));
     const auto watches = device.findChildren<FirmwareUploadWatch *>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(watches.size(), 1);
@@ -254,7 +281,7 @@ TEST_F(FirmwareUpload, TestCommandsGoOnlyToTheRunningShow)
         if (c.sent.isEmpty()) {
             EXPECT_EQ(device.BusyHTTPSockets(), 0) << c.text.toStdString();
             // A request sent after it is the marker: it arrives alone.
-            ASSERT_EQ(device.RequestNetworkInfo(nullptr, 0), RequestSent::Sent);
+            device.RequestNetworkInfo(nullptr, 0);
             ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty() && device.BusyHTTPSockets() == 0; }));
             EXPECT_EQ(fake.Targets(), QList<QByteArray>({"/get.cgi?req=net"})) << c.text.toStdString();
         } else {

@@ -87,7 +87,7 @@ TEST(HTTPSocket, EachReplyEndsTheRequestWithOneOutcome)
         // Only the rows that wait for the time-out may meet it, however slow the machine.
         device->SetHTTPTimeout(c.answer ? 60000 : 300);
         RecordingListener listener;
-        ASSERT_EQ(device->RequestTimeInfo(&listener, 4), RequestSent::Sent);
+        device->RequestTimeInfo(&listener, 4);
         // A released socket has no more to say: its slot is free only after the outcome went out.
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyHTTPSockets() == 0; }));
         ASSERT_EQ(listener.calls.size(), 1);
@@ -125,7 +125,7 @@ TEST(HTTPSocket, ARequestWithoutAListenerLogsItsFailure)
         // Only the rows that wait for the time-out may meet it, however slow the machine.
         device->SetHTTPTimeout(c.answer ? 60000 : 300);
         LogCapture log;
-        ASSERT_EQ(device->RequestSetPassword("secret", "hidden", nullptr, 0), RequestSent::Sent);
+        device->RequestSetPassword("secret", "hidden", nullptr, 0);
         ASSERT_TRUE(waitUntil([&] { return !log.In("brevant.http").isEmpty() && device->BusyHTTPSockets() == 0; }));
         const QList<LogCapture::Line> lines = log.In("brevant.http");
         ASSERT_EQ(lines.size(), 1);
@@ -143,7 +143,7 @@ TEST(HTTPSocket, ARequestWithoutAListenerThatSucceedsLogsNothing)
     raw.pieces = {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"};
     auto device = DeviceAt(raw.Address());
     LogCapture log;
-    ASSERT_EQ(device->SendKelscript("GO"), RequestSent::Sent);
+    device->SendKelscript("GO");
     ASSERT_TRUE(waitUntil([&] { return raw.requests.size() == 1 && device->BusyHTTPSockets() == 0; }));
     EXPECT_TRUE(log.In("brevant.http").isEmpty());
 }

@@ -16,8 +16,7 @@ inline bool DeviceMarkerAnswered(Brevant &device, FakeDevice &fake, int held = 0
     static const QByteArray kTarget = "/set.cgi?dst=keep-alive&time=1";
     fake.Script("/set.cgi?dst=keep-alive", QByteArray("OK"));
     const auto before = fake.Targets().count(kTarget);
-    if (device.RequestSetKeepAlive(1, nullptr, 0) != RequestSent::Sent)
-        return false;
+    device.RequestSetKeepAlive(1, nullptr, 0);
     return waitUntil([&] {
         return fake.Targets().count(kTarget) > before && fake.inFlight.value(kTarget) == 0 &&
                device.BusyHTTPSockets() <= held;

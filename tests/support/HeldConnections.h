@@ -25,8 +25,7 @@ public:
     {
         while (mDevice && mDevice->BusyHTTPSockets() < Brevant::kPoolSize) {
             mHolds.push_back(std::make_unique<Hold>());
-            if (mDevice->RequestButtonValues(mHolds.back().get(), qint64(mHolds.size())) != RequestSent::Sent)
-                return false;
+            mDevice->RequestButtonValues(mHolds.back().get(), qint64(mHolds.size()));
         }
         return mDevice != nullptr;
     }

@@ -15,6 +15,8 @@
 #include "admin/FirmwareUpdateWindow.h"
 #include "controls/SuperPushButton.h"
 #include "device/Brevant.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 #include "platform/TextAreaLines.h"
 
 namespace {
@@ -259,9 +261,10 @@ TEST_F(FirmwareWindowTest, RefusedUnstartableAndStalledUploadsFailAndLetTheUserO
     images.brevantFile = dir.filePath("gone/brevant1.5.0.b2f");
     w = Start(Device(160), {MessageAnswer::Action});
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->DoneButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return w->DoneButton()->isEnabled(); }));
     EXPECT_EQ(w->MainLabel()->text(), "Firmware Update encountered an error.");
-    EXPECT_TRUE(LogLines().last().startsWith("The firmware upload could not be started"));
+    EXPECT_EQ(LogLines().last(), "The firmware upload could not be started: " +
+                                     DeviceErrorText(TransportCodes::LocalFileUnreadable));
     w->DoneButton()->click();
 
     // Stalled: the device takes the image, says a line and falls silent.

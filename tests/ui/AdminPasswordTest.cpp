@@ -101,7 +101,7 @@ TEST_F(PasswordWindowTest, PasswordsTravelWholeInTheQuery)
                                                                    QString::fromLatin1(longOne.toUtf8().toBase64()))},
     };
     for (const auto &c : cases)
-        ASSERT_EQ(device->RequestSetPassword(c.old, c.next, nullptr, 0), RequestSent::Sent);
+        device->RequestSetPassword(c.old, c.next, nullptr, 0);
     ASSERT_TRUE(waitUntil([&] { return PasswordRequests().size() == 3; }));
     for (const auto &c : cases) {
         EXPECT_TRUE(PasswordRequests().contains(c.query)) << c.query.toStdString();

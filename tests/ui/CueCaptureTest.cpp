@@ -90,7 +90,7 @@ protected:
     void Settle()
     {
         const QString marker = QStringLiteral("Marker %1").arg(++mMarkers);
-        ASSERT_EQ(device->SendKelscript(marker), RequestSent::Sent);
+        device->SendKelscript(marker);
         ASSERT_TRUE(waitUntil([&] { return Commands().contains(marker); }));
         ASSERT_TRUE(waitUntil([&] {
             int busy = 0;
@@ -699,7 +699,8 @@ TEST_F(CueCaptureTest, AStopNoConnectionTookGoesOnceOneFrees)
     ASSERT_TRUE(held.Fill());
     p.RecordButton()->click();
     ASSERT_TRUE(PostedCallsDone());
-    EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize) << "the stop waits";
+    EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize + 1) << "the stop waits";
+    EXPECT_EQ(Stops(), 0);
     held.FreeOne();
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }))
         << "the stop takes the connection freed";

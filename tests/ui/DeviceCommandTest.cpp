@@ -91,7 +91,6 @@ TEST_F(DeviceCommandTest, ALostCommandIsToldOnceOverItsWindow)
              SetUpIdentity(device).isRemote = false;
          },
          TransportCodes::TimedOut},
-        {"no free connection", [&] { FillPool(); }, DeviceCodes::NotStarted},
     };
     ScriptedUi &ui = ScriptedUi::Instance();
     for (const Case &c : cases) {
@@ -143,8 +142,7 @@ TEST_F(DeviceCommandTest, ACommandTheDeviceTookTellsNothingAndSendsTheLineOnce)
 {
     fake.Script("/exe.cgi", QByteArray("OK"));
     EXPECT_TRUE(DeviceCommand::Send(device.get(), "GO 1", {inner, "The cue could not be played."}));
-    EXPECT_TRUE(DeviceCommand::Send(device.get(), "U5", {inner, "Group 5 could not be selected."},
-                                    DeviceCommand::Retry::No, 0));
+    EXPECT_TRUE(DeviceCommand::Send(device.get(), "U5", {inner, "Group 5 could not be selected."}, 0));
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0 && fake.Targets().size() == 2; }));
     ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
     EXPECT_EQ(Sent("/exe.cgi?usr=-1&cmd=GO+1"), 1);
@@ -201,12 +199,11 @@ TEST_F(DeviceCommandTest, ACommandThatMustNotBeLostGoesOnceAConnectionFrees)
     ASSERT_NO_FATAL_FAILURE(FillPool());
     fake.Script("/exe.cgi", QByteArray("OK"));
     const QByteArray release = "/exe.cgi?usr=-1&cmd=STATION+1+BUTTON+2+RELEASE";
-    EXPECT_FALSE(DeviceCommand::Send(device.get(), "STATION 1 BUTTON 2 RELEASE",
-                                     {inner, "The button could not be released."},
-                                     DeviceCommand::Retry::WhenConnectionFrees));
+    EXPECT_TRUE(DeviceCommand::Send(device.get(), "STATION 1 BUTTON 2 RELEASE",
+                                    {inner, "The button could not be released."}));
     // Whatever the call left for the event loop has run, and every connection is still held.
     ASSERT_TRUE(PostedCallsDone());
-    EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize);
+    EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize + 1) << "the release waits";
     EXPECT_EQ(Messages(), 0) << "waiting, not lost";
     EXPECT_EQ(Sent(release), 0);
     ASSERT_NO_FATAL_FAILURE(FreeOne());
@@ -220,41 +217,34 @@ TEST_F(DeviceCommandTest, ACommandThatMustNotBeLostGoesOnceAConnectionFrees)
     EXPECT_EQ(Sent(release), 1);
 }
 
-TEST_F(DeviceCommandTest, ACommandThatFindsNoConnectionEachTimeIsToldOnceAtTheEnd)
+TEST_F(DeviceCommandTest, CommandsWaitingForConnectionsGoInTheOrderMadeBeforeLaterRequests)
 {
     ASSERT_NO_FATAL_FAILURE(FillPool());
-    DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."},
-                        DeviceCommand::Retry::WhenConnectionFrees);
-    // Each freed connection is taken again before the command's turn comes.
-    for (int freed = 1; freed < DeviceCommand::kMostTries; ++freed) {
-        // The try queued by the last freed connection has run, and found none.
-        ASSERT_TRUE(PostedCallsDone());
-        EXPECT_EQ(Messages(), 0) << "still waiting after " << freed << " tries";
-        ASSERT_NO_FATAL_FAILURE(FreeOne());
-        ASSERT_NO_FATAL_FAILURE(FillPool());
-    }
-    ASSERT_TRUE(waitUntil([&] { return Messages() == 1; }));
-    ScriptedUi &ui = ScriptedUi::Instance();
-    EXPECT_EQ(ui.LastMessage(), "The device could not be told to stop recording.");
-    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::NotStarted));
-    EXPECT_EQ(ui.messageWindows.last(), window.get());
-    // Given up: a connection freed now sends nothing.
-    ASSERT_NO_FATAL_FAILURE(FreeOne());
-    // Every connection freed and a marker answered after: a command still trying would have gone
-    // out before it.
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    fake.Script("/get.cgi?req=cpu", QByteArray("cpu"));
+    for (const char *line : {"GO 1", "GO 2", "GO 3"})
+        EXPECT_TRUE(DeviceCommand::Send(device.get(), line, {inner, "The cue could not be played."}));
+    device->RequestCPUInfo(nullptr, 0);
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize + 4) << "four wait";
     held->FreeAll();
+    ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
     ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
-    EXPECT_EQ(device->BusyHTTPSockets(), 0);
-    EXPECT_FALSE(fake.Targets().contains("/exe.cgi?usr=-1&cmd=Record+Stop"));
-    EXPECT_EQ(Messages(), 1);
+    QList<QByteArray> sent;
+    for (const QByteArray &target : fake.Targets()) {
+        if (target.startsWith("/exe.cgi") || target.startsWith("/get.cgi?req=cpu"))
+            sent << target;
+    }
+    EXPECT_EQ(sent, QList<QByteArray>({"/exe.cgi?usr=-1&cmd=GO+1", "/exe.cgi?usr=-1&cmd=GO+2",
+                                       "/exe.cgi?usr=-1&cmd=GO+3", "/get.cgi?req=cpu"}));
+    EXPECT_EQ(Messages(), 0);
 }
 
 TEST_F(DeviceCommandTest, ARetriedCommandThatFailsOnTheWireIsTold)
 {
     ASSERT_NO_FATAL_FAILURE(FillPool());
     fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
-    DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."},
-                        DeviceCommand::Retry::WhenConnectionFrees);
+    DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."});
     ASSERT_NO_FATAL_FAILURE(FreeOne());
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }));
     held->FreeAll();
@@ -266,8 +256,7 @@ TEST_F(DeviceCommandTest, ARetriedCommandThatFailsOnTheWireIsTold)
 TEST_F(DeviceCommandTest, AFailureAfterItsWindowClosedIsStillTold)
 {
     ASSERT_NO_FATAL_FAILURE(FillPool());
-    DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."},
-                        DeviceCommand::Retry::WhenConnectionFrees);
+    DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."});
     window.reset();
     fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
     ASSERT_NO_FATAL_FAILURE(FreeOne());
@@ -281,8 +270,7 @@ TEST_F(DeviceCommandTest, AFailureAfterItsWindowClosedIsStillTold)
 TEST_F(DeviceCommandTest, ACommandWaitingForAConnectionEndsQuietlyWithItsDevice)
 {
     ASSERT_NO_FATAL_FAILURE(FillPool());
-    DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."},
-                        DeviceCommand::Retry::WhenConnectionFrees);
+    DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."});
     device.reset();
     held.reset();
     // A try or a notice the device's end had queued would have run by now.

@@ -765,6 +765,22 @@ TEST_F(LayoutEditorPanelTest, CopiedObjectsPasteWithTheirOrigin)
 
 // ---------------------------------------------------------------- saving
 
+TEST_F(LayoutEditorPanelTest, AStoreAnsweredWithAnotherAcknowledgementFailsAndIsTold)
+{
+    auto device = OnlineDevice();
+    Open(QStringLiteral("Tessel"), device.get());
+    const QString layout = QStringLiteral("{\"objects\":[]}");
+    QJsonObject save{{"command", "save_layout"}, {"data", layout}};
+    panel->WebsocketDataReceivedHandler(QString::fromUtf8(QJsonDocument(save).toJson()));
+    ASSERT_EQ(host.stores, QStringList({"stations/3/html/2.layout"}));
+    host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 3, host.storeUserData);
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The layout of page 3.2 could not be stored.");
+    EXPECT_TRUE(events.isEmpty()) << "an acknowledgement of another kind is no store";
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_TRUE(Commands().isEmpty()) << "nothing stored, nothing to reload";
+}
+
 TEST_F(LayoutEditorPanelTest, AStoredLayoutReloadsThePageOnceThenIsNoLongerChanged)
 {
     auto device = OnlineDevice();
@@ -776,9 +792,6 @@ TEST_F(LayoutEditorPanelTest, AStoredLayoutReloadsThePageOnceThenIsNoLongerChang
     panel->WebsocketDataReceivedHandler(QString::fromUtf8(QJsonDocument(save).toJson()));
     ASSERT_EQ(host.stores, QStringList({"stations/3/html/2.layout"}));
     EXPECT_EQ(host.storedData, layout.toUtf8()) << "stored unchanged, as UTF-8";
-    host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 3, host.storeUserData);
-    ASSERT_TRUE(PostedCallsDone());
-    EXPECT_TRUE(events.isEmpty()) << "another acknowledgement is no store";
     host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 4, host.storeUserData);
     EXPECT_EQ(events, QStringList({"touched false", "saved"}));
     // The reload answered: the acknowledgement's requests have all gone out by then.

@@ -726,21 +726,23 @@ public:
     void HTTP_ReceiveResponse(const QByteArray &, qint64, const QVariant &, qint64) override {}
 };
 
-TEST_F(ShowOperationsTest, ACommandNoConnectionTakesIsToldOnce)
+TEST_F(ShowOperationsTest, ACommandMadeWhileEveryConnectionIsBusyWaitsAndGoes)
 {
     NavigatorWindow *navigator = Navigator();
-    fake.Script("/get.cgi", FakeDevice::Reply::Silent());
-    device->SetHTTPTimeout(5000);
+    fake.Script("/get.cgi?req=bv", FakeDevice::Reply::Silent());
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    device->SetHTTPTimeout(60000);
     NavigatorBusyPolls polls;
     for (int i = 0; i < Brevant::kPoolSize; ++i)
-        ASSERT_EQ(device->RequestButtonValues(&polls, i), RequestSent::Sent);
+        device->RequestButtonValues(&polls, i);
     navigator->DoSetActiveShow(device.get(), "Demo");
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "not inside the call";
-    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The show \"Demo\" could not be made the active show.");
-    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::NotStarted));
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "waiting, not lost";
     EXPECT_TRUE(Commands().isEmpty());
     device->DequeueRequestsForListener(&polls);
+    ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_EQ(Commands().size(), 1);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
 TEST_F(ShowOperationsTest, DeleteAsksUnlessOptionIsHeldAndSendsTheLowerCaseCommand)

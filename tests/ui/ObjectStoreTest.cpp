@@ -10,11 +10,13 @@
 #include "IdentitySetup.h"
 #include "PostedCalls.h"
 #include "RecordBytes.h"
+#include "RefusingFileRequests.h"
 #include "ResourceListProbe.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 #include "model/MacroResource.h"
 #include "panels/ObjectStore.h"
 
@@ -150,6 +152,52 @@ TEST_F(ObjectStoreTest, AnAppliedStoreClearsTheMarkAndRunsItsFollowUp)
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
+// Requests whose store is answered as no store is: an acknowledgement of another kind, a listing's
+// entry or an object.
+class OddlyAnsweringRequests : public QObject, public RefusingFileRequests<ShowFileRequests> {
+public:
+    std::function<void(QVWebDAVListener &)> answer;
+    void RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *l, const QVariant &) override
+    {
+        QPointer<QObject> listener(dynamic_cast<QObject *>(l));
+        QMetaObject::invokeMethod(this, [this, listener, l] {
+            if (listener)
+                answer(*l);
+        }, Qt::QueuedConnection);
+    }
+};
+
+TEST_F(ObjectStoreTest, AStoreAnsweredAsNoStoreIsEndsAsAFailureThatIsTold)
+{
+    const struct {
+        const char *what;
+        std::function<void(QVWebDAVListener &)> answer;
+    } cases[] = {
+        {"a move's acknowledgement", [](QVWebDAVListener &l) { l.FILE_ReceiveACK("macros/3.macro", DeviceCodes::Ack::Moved, {}); }},
+        {"a listing's end", [](QVWebDAVListener &l) { l.FILE_ReceiveDirectoryItem({}, {}, 0, false, {}); }},
+        {"an object", [](QVWebDAVListener &l) { l.FILE_ReceiveObjectData(QVariant(), {}); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedUi::Instance().Reset();
+        out = ObjectStoreOutcome();
+        record->unstored = false;
+        OddlyAnsweringRequests requests;
+        requests.answer = c.answer;
+        QPointer<ObjectStore> store = new ObjectStore(&requests, "Macro 3", &panel);
+        store->row(record);
+        store->failed = [this](qint64 code) { out.failed.append(code); };
+        store->StoreResource(res);
+        ASSERT_TRUE(waitUntil([&] { return store.isNull(); })) << "the store never ended";
+        EXPECT_EQ(out.failed, QList<qint64>({TransportCodes::MalformedReply}));
+        EXPECT_TRUE(record->unstored) << "the edit is still to be stored";
+        ASSERT_TRUE(PostedCallsDone());
+        ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+        EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "Macro 3 could not be stored.");
+        EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(TransportCodes::MalformedReply));
+    }
+}
+
 TEST_F(ObjectStoreTest, ARenumberedObjectWhoseOldFileStaysIsToldOnce)
 {
     const struct {
@@ -246,7 +294,7 @@ TEST_F(SendReloadTest, AReloadThatDoesNotGoThroughIsToldOnceAndOneThatDoesIsNot)
         {"an empty page", FakeDevice::Reply(""), false, false},
         {"the connection closes in the answer", FakeDevice::Reply::HalfBody("OK, reloading timers"), false, true},
         {"an answer that is no HTTP", FakeDevice::Reply::Malformed(), false, true},
-        {"no connection is free", FakeDevice::Reply("OK"), true, true},
+        {"no connection is free: it waits for one", FakeDevice::Reply("OK"), true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -257,8 +305,8 @@ TEST_F(SendReloadTest, AReloadThatDoesNotGoThroughIsToldOnceAndOneThatDoesIsNot)
             // Every connection held by a command the device never answers.
             fake.Script("/exe.cgi?usr=-1&cmd=HOLD", FakeDevice::Reply::Silent());
             controller.SetHTTPTimeout(300);
-            while (controller.SendKelscript("HOLD") == RequestSent::Sent) {
-            }
+            for (int i = 0; i < Brevant::kPoolSize; ++i)
+                controller.SendKelscript("HOLD");
         }
         SendReload(&controller, "LOAD TIMERS", &panel);
         ASSERT_TRUE(AllAnswered());
@@ -271,10 +319,8 @@ TEST_F(SendReloadTest, AReloadThatDoesNotGoThroughIsToldOnceAndOneThatDoesIsNot)
         ASSERT_TRUE(PostedCallsDone());
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), c.told ? 1 : 0) << ScriptedUi::Instance().LastMessage().toStdString();
         const qsizetype sent = fake.Targets().count("/exe.cgi?usr=-1&cmd=LOAD+TIMERS");
-        if (c.poolFull)
-            EXPECT_EQ(sent, 0);
-        else
-            EXPECT_GE(sent, 1);
+        // The network layer may try a request again that met no HTTP; it goes, also after a wait.
+        EXPECT_GE(sent, 1);
     }
 }
 

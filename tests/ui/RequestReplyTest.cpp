@@ -130,7 +130,7 @@ TEST_F(RequestReplyTest, AnAnswerAfterThePageClosedReachesNobodyAndAFailureIsLog
         FakeDevice::Held held = fake.Hold("/exe.cgi");
         auto *closing = new QObject;
         QPointer<RequestReply> command = Observed(closing, "command", heard);
-        ASSERT_EQ(command->Sent(controller.SendKelscript("LOAD ZONES", command, QVariant(), -1)), RequestSent::Sent);
+        controller.SendKelscript("LOAD ZONES", command, QVariant(), -1);
         ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
         delete closing;
         LogCapture log;
@@ -154,13 +154,8 @@ TEST_F(RequestReplyTest, ARequestNothingCarriesEndsOnceAfterTheCall)
     EXPECT_TRUE(heard.events.isEmpty()) << "told inside the call";
     ASSERT_TRUE(waitUntil([&] { return !heard.events.isEmpty(); }));
     EXPECT_EQ(heard.events, QStringList({"load failed " + QString::number(DeviceCodes::DeviceGone) + " a.macro"}));
-    // An HTTP request not sent ends without a word: its caller handles it.
-    heard.events.clear();
-    QPointer<RequestReply> command = Observed(&page, "command", heard);
-    EXPECT_EQ(command->Sent(RequestSent::NotSent), RequestSent::NotSent);
-    EXPECT_TRUE(heard.events.isEmpty());
     DeleteLaterNow();
-    EXPECT_TRUE(load.isNull() && command.isNull());
+    EXPECT_TRUE(load.isNull());
 }
 
 } // namespace

@@ -386,6 +386,61 @@ TEST_F(StationFileQueueTest, ARequestThatCannotStartIsAFailureAndTheRunGoesOn)
     EXPECT_FALSE(queue.Busy());
 }
 
+// An item of the page's own that reads: what ends it is the listing's end or the object.
+class ReadItem : public FileQueueItem {
+public:
+    ReadItem(QString path, bool listing, QVWebDAVListener *to) : mPath(std::move(path)), mListing(listing)
+    {
+        listener = ListenerPointer<QVWebDAVListener>(to);
+    }
+    QString Description() const override { return QStringLiteral("Read ") + mPath; }
+    void Execute(ShowFileRequests *window) override
+    {
+        if (mListing)
+            window->GetDirectoryListingFromPath(mPath, listener.get(), {});
+        else
+            window->RequestLoadFile(mPath, listener.get(), {});
+    }
+
+private:
+    QString mPath;
+    bool mListing;
+};
+
+TEST_F(StationFileQueueTest, AListingOrAReadEndsItsItemAndTheRunGoesOn)
+{
+    StationFileQueue queue([this] { return &held; });
+    queue.Append(std::make_shared<ReadItem>("stations/1/", true, &replies));
+    queue.Append(std::make_shared<ReadItem>("stations/1/station.cfg", false, &replies));
+    queue.Append(Step("after"));
+    queue.Start();
+    ASSERT_EQ(held.What(), QStringList({"list stations/1/"}));
+    held.sent[0].listener->FILE_ReceiveDirectoryItem("stations/1/1.button", {}, 3, false, {});
+    EXPECT_EQ(held.What(), QStringList({"list stations/1/"})) << "an entry is no end";
+    held.sent[0].listener->FILE_ReceiveDirectoryItem({}, {}, 0, false, {});
+    ASSERT_TRUE(waitUntil([&] { return held.sent.size() == 2; })) << "the listing's end did not end its item";
+    EXPECT_EQ(held.What().last(), "read stations/1/station.cfg");
+    held.sent[1].listener->FILE_ReceiveObjectData(QVariant(QByteArray("cfg")), {});
+    ASSERT_TRUE(waitUntil([&] { return !queue.Busy(); })) << "the object did not end its item";
+    EXPECT_EQ(steps, QStringList({"after"}));
+    EXPECT_TRUE(queue.Failures().isEmpty());
+}
+
+TEST_F(StationFileQueueTest, AnItemWithNoWindowToSendItIsToldAfterTheStartAndTheRunGoesOn)
+{
+    StationFileQueue queue([] { return static_cast<ShowFileRequests *>(nullptr); });
+    queue.Append(Store("stations/1/1.port"));
+    queue.Append(Step("after"));
+    queue.Start();
+    EXPECT_TRUE(replies.log.isEmpty()) << "told inside the start";
+    EXPECT_TRUE(steps.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !queue.Busy(); }));
+    EXPECT_EQ(steps, QStringList({"after"}));
+    ASSERT_EQ(queue.Failures().size(), 1);
+    EXPECT_EQ(queue.Failures()[0].outcome, RequestOutcome::NotSent(DeviceCodes::DeviceGone));
+    EXPECT_EQ(replies.log, QStringList({QStringLiteral("error %1 ").arg(DeviceCodes::DeviceGone)}));
+}
+
 TEST_F(StationFileQueueTest, TheWindowClosedByItsBoxMidRunLeavesTheRunGoing)
 {
     QWidget editor;

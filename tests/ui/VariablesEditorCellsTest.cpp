@@ -46,7 +46,7 @@ protected:
     // that was to be sent has arrived too.
     QStringList CommandsOnceQuiet()
     {
-        EXPECT_EQ(live->RequestSetKeepAlive(1, nullptr, 0), RequestSent::Sent);
+        live->RequestSetKeepAlive(1, nullptr, 0);
         EXPECT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=keep-alive&time=1"); }));
         EXPECT_TRUE(Settled());
         return Commands();

@@ -342,10 +342,8 @@ void CueCapturePanel::DoCloseWindow()
 
 void CueCapturePanel::SendRecordStop()
 {
-    // A stop that is lost leaves the device recording: it waits for a free connection.
     DeviceCommand::Send(mDevice.deviceCommands(), QStringLiteral("Record Stop"),
-                        {window(), QStringLiteral("The device could not be told to stop recording.")},
-                        DeviceCommand::Retry::WhenConnectionFrees);
+                        {window(), QStringLiteral("The device could not be told to stop recording.")});
 }
 
 void CueCapturePanel::SetButtonEnabled(platform::BevelButton *button, bool enabled)

@@ -101,13 +101,7 @@ void CueCapturePanel::DoCaptureNormalCue()
     mSnapshotProgress->show();
     auto *reply = RequestReply::For(this, text);
     reply->answered = [this](const RequestOutcome &outcome) { CaptureAnswered(outcome.page(), outcome.legacyCode()); };
-    const RequestSent sent = reply->Sent(mDevice.deviceCommands()->SendKelscript(text, reply, QVariant(), 0));
-    // A refused request has already been answered with its error; one not sent says nothing.
-    if (sent == RequestSent::NotSent && HasControls()) {
-        mSnapshotProgress->hide();
-        if (mDevice)
-            DeferredNotice::TellNotSent(this, *mDevice.deviceStatus(), CaptureFailureMessage());
-    }
+    mDevice.deviceCommands()->SendKelscript(text, reply, QVariant(), 0);
 }
 
 QString CueCapturePanel::CaptureFailureMessage() const

@@ -98,8 +98,7 @@ void CueCapturePanel::StreamInfoTimerActionHandler()
     if (!mDevice || mStreamInfoOutstanding)
         return;
     mStreamInfoOutstanding = true;
-    if (mDevice.deviceCommands()->RequestRecordStreamInfo(this) != RequestSent::Sent)
-        mStreamInfoOutstanding = false;
+    mDevice.deviceCommands()->RequestRecordStreamInfo(this);
 }
 
 void CueCapturePanel::UpdateStreamRecordingInfo(const RecordStreamInfo &info, bool)

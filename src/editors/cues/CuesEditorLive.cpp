@@ -24,8 +24,10 @@ void CuesEditorPanel::StopPolling()
 bool CuesEditorPanel::SendPoll()
 {
     DeviceCommands *device = deviceCommands();
-    // Answered: the reply handler has already run and told the poller what became of it.
-    return device && device->RequestCueStackInfo(this, mStackName, mCueIdiom, QVariant()) != RequestSent::NotSent;
+    if (!device)
+        return false;
+    device->RequestCueStackInfo(this, mStackName, mCueIdiom, QVariant());
+    return true;
 }
 
 void CuesEditorPanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,

@@ -49,7 +49,7 @@ void AudioEditorPanel::SetVolume(int64_t volume)
     VolumeSlider->SetValue(static_cast<int>(v));
     VolumeField->SetTextQuietly(QString::number(v));
     if (DeviceSettings *device = deviceSettings())
-        LogIfNotSent(device->RequestSetAudioVolume(v, nullptr, 0), QStringLiteral("Audio volume"));
+        device->RequestSetAudioVolume(v, nullptr, 0);
     PageTouched(v != mOriginalVolume);
 }
 

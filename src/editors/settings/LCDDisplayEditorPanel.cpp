@@ -282,7 +282,7 @@ void LCDDisplayEditorPanel::CornerChanged(int64_t corner)
 {
     const int64_t id = Corner(corner)->itemIndex();
     if (DeviceSettings *device = deviceSettings())
-        LogIfNotSent(device->RequestSetLCDField(corner, id, nullptr, 0), QStringLiteral("LCD field"));
+        device->RequestSetLCDField(corner, id, nullptr, 0);
     UpdateLCDField(corner, id);
     CheckTouched();
 }
@@ -318,7 +318,7 @@ void LCDDisplayEditorPanel::SetBrightness(int64_t percent)
     const int64_t level = LCDLevelFromPercent(p);
     LCDSample->backlight(int(level));
     if (DeviceSettings *device = deviceSettings())
-        LogIfNotSent(device->RequestSetLCDBacklight(level, nullptr, 0), QStringLiteral("LCD backlight"));
+        device->RequestSetLCDBacklight(level, nullptr, 0);
     CheckTouched();
 }
 
@@ -336,8 +336,7 @@ void LCDDisplayEditorPanel::DoRevert()
         if (!CornerChangedFromStored(corner))
             continue;
         if (DeviceSettings *device = deviceSettings())
-            LogIfNotSent(device->RequestSetLCDField(corner, OriginalCorner(corner), nullptr, 0),
-                         QStringLiteral("LCD field reset"));
+            device->RequestSetLCDField(corner, OriginalCorner(corner), nullptr, 0);
     }
 }
 

@@ -60,7 +60,7 @@ void TimecodeSettingsPanel::SetPlaybackSkip(int64_t skip, int64_t seconds, bool 
         if (DeviceCommands *device = deviceCommands()) {
             const QString command =
                 QStringLiteral("\"smpte.skipSeconds\" = %1").arg(flag != 0 ? clamped : int64_t(0));
-            LogIfNotSent(device->SendKelscript(command, nullptr, {}, -1), command);
+            device->SendKelscript(command, nullptr, {}, -1);
         }
     }
     UpdateTouched();

@@ -11,6 +11,7 @@
 #include "device/FileQueueItem.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "device/ShowFileRequests.h"
 #include "editors/stations/FileQueueProgressWindow.h"
 
 // Stands between one item's request and the page: hands every reply on, then tells the queue.
@@ -29,8 +30,12 @@ public:
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
                                    const QVariant &userData) override
     {
+        QPointer<Relay> alive(this);
         if (QVWebDAVListener *target = mTarget.get())
             target->FILE_ReceiveDirectoryItem(path, modified, size, isFolder, userData);
+        // A listing ends with its empty entry.
+        if (path.isEmpty() && alive && mQueue)
+            mQueue->TakeReply(this, RequestOutcome::Answer(), path);
     }
     void FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &userData) override
     {
@@ -46,8 +51,11 @@ public:
     }
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override
     {
+        QPointer<Relay> alive(this);
         if (QVWebDAVListener *target = mTarget.get())
             target->FILE_ReceiveObjectData(data, userData);
+        if (alive && mQueue)
+            mQueue->TakeReply(this, RequestOutcome::Answer(), QString());
     }
     void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 errorCode,
                                        const QVariant &userData) override
@@ -171,8 +179,9 @@ void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unle
     if (!owesReply || window) {
         next->Execute(window);
     } else if (relay) {
+        // Told from the event loop, as every reply is.
         qCWarning(lcUi) << "a queued file operation found no window to send it";
-        relay->FILE_Failed(RequestOutcome::NotSent(DeviceCodes::DeviceGone), QString(), QVariant());
+        FailFileRequestLater(relay, RequestOutcome::NotSent(DeviceCodes::DeviceGone), QString(), QVariant());
     }
     if (!alive)
         return;

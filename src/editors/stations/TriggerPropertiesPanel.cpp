@@ -452,9 +452,7 @@ void TriggerPropertiesPanel::SendRelease()
     const QString command = std::exchange(mPressSent, QString());
     if (TestButton)
         TestButton->SetValue(false);
-    // A release that is lost leaves the button held on the device: it waits for a free connection.
     DeviceCommand::Send(mPressDevice.Get(), command + QStringLiteral(" RELEASE"),
-                        {window(), QStringLiteral("The button could not be released on the device.")},
-                        DeviceCommand::Retry::WhenConnectionFrees);
+                        {window(), QStringLiteral("The button could not be released on the device.")});
     mPressDevice = nullptr;
 }

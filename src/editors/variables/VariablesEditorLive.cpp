@@ -76,8 +76,10 @@ void VariablesEditorPanel::StopPolling()
 bool VariablesEditorPanel::SendPoll()
 {
     DeviceCommands *device = deviceCommands();
-    // Answered: the reply handler has already run and told the poller what became of it.
-    return device && device->RequestVariables(this, {}) != RequestSent::NotSent;
+    if (!device)
+        return false;
+    device->RequestVariables(this, {});
+    return true;
 }
 
 void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &,
