@@ -1,8 +1,8 @@
 #include "platform/Anchors.h"
 
 #include <QResizeEvent>
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform {
 

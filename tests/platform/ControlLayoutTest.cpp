@@ -114,19 +114,25 @@ TEST(AnchorsTest, ResizesWhileHiddenAreFollowedWhenShown)
     EXPECT_EQ(replaced->geometry(), QRect(0, 0, 380, 250));
 }
 
+// A control of parent at geometry, locked to the given edges (all four by default).
+QWidget *LockedControl(QWidget *parent, const QRect &geometry,
+                       int locks = platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
+                                   platform::Anchors::Bottom)
+{
+    auto *control = new QWidget(parent);
+    control->setGeometry(geometry);
+    platform::Anchors::Lock(control, locks);
+    return control;
+}
+
 // Shrunk below nothing and grown again, a stretched control comes back to its size, so the controls
 // locked to the far edges and it do not overlap.
 TEST(AnchorsTest, AControlSqueezedAwayGrowsBackToWhereItWas)
 {
     QWidget window;
     window.resize(300, 200);
-    auto *stretched = new QWidget(&window);
-    stretched->setGeometry(10, 10, 280, 150);
-    platform::Anchors::Lock(stretched, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
-                                           platform::Anchors::Bottom);
-    auto *below = new QWidget(&window);
-    below->setGeometry(10, 170, 80, 20);
-    platform::Anchors::Lock(below, platform::Anchors::Left | platform::Anchors::Bottom);
+    QWidget *stretched = LockedControl(&window, QRect(10, 10, 280, 150));
+    QWidget *below = LockedControl(&window, QRect(10, 170, 80, 20), platform::Anchors::Left | platform::Anchors::Bottom);
     window.show();
 
     for (const QSize size : {QSize(100, 100), QSize(20, 20), QSize(5, 5)}) {
@@ -150,14 +156,8 @@ TEST(AnchorsTest, ControlsInsideAHiddenControlFollowOnceBeforeTheirOwnerPlacesTh
 {
     QWidget page;
     page.resize(600, 400);
-    auto *area = new QWidget(&page);
-    area->setGeometry(0, 0, 600, 400);
-    platform::Anchors::Lock(area, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
-                                      platform::Anchors::Bottom);
-    auto *pane = new QWidget(area);
-    pane->setGeometry(0, 0, 600, 300);
-    platform::Anchors::Lock(pane, platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
-                                      platform::Anchors::Bottom);
+    QWidget *area = LockedControl(&page, QRect(0, 0, 600, 400));
+    QWidget *pane = LockedControl(area, QRect(0, 0, 600, 300));
     page.show();
     page.hide();
 
