@@ -5,6 +5,7 @@
 #include "live/LiveContainer.h"
 #include "panels/PageHost.h"
 #include "panels/ScrollContainer.h"
+#include "platform/Anchors.h"
 
 LiveMonitorPanel::LiveMonitorPanel(QWidget *parent) : QVEditorPanel(parent), mScrollView(new ScrollContainer(this))
 {
@@ -29,6 +30,8 @@ void LiveMonitorPanel::resizeEvent(QResizeEvent *event)
     mScrollView->setGeometry(mScrollMargins.x(), mScrollMargins.y(),
                              std::max(0, width() - mScrollMargins.x() - mScrollMargins.width()),
                              std::max(0, height() - mScrollMargins.y() - mScrollMargins.height()));
+    // The live view is placed for the view's new size below: the view's controls follow it first.
+    platform::Anchors::FollowPendingResize(mScrollView);
     // The scroll view keeps the widths of what it holds; the live view follows the page's.
     if (panel) {
         const int bar = mScrollView->scrollBarVisible() ? mScrollView->ScrollBarV()->width() : 0;

@@ -310,6 +310,9 @@ void NumberedRecordPage::Event_Resized()
     if (!Records)
         return;
     Records->FollowResize(ScrollView->y() + ScrollView->height());
+    // The panes are placed for the scrolling area's new size: what it holds follows that size first,
+    // or the area's own resize, arriving later while the page was hidden, would move them again.
+    Anchors::FollowPendingResize(ScrollView);
     AdjustLayout();
 }
 

@@ -136,6 +136,8 @@ void ScrollContainer::wheelEvent(QWheelEvent *event)
 
 void ScrollContainer::EmbedPanel(QWidget *panel, int64_t left, int64_t top, bool grow)
 {
+    // Placed for the canvas's size of now: the canvas's controls follow a resize still pending first.
+    platform::Anchors::FollowPendingResize(mScrollCanvas);
     scrollBarVisible(grow);
     panel->setParent(mScrollCanvas);
     panel->move(int(left), int(top - currentValue));

@@ -2,11 +2,16 @@
 
 #include <QResizeEvent>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform {
 
 namespace {
 const char *const locksProperty = "brevantLocks";
+// The size the locks give a control, which may be below zero, and the geometry it was given for it:
+// a control squeezed below nothing grows back to where it was once its parent grows again.
+const char *const lockedSizeProperty = "brevantLockedSize";
+const char *const placedProperty = "brevantPlacedGeometry";
 } // namespace
 
 Anchors::Anchors(QWidget *parent) : QObject(parent), mPlacedFor(parent->size())
@@ -65,17 +70,26 @@ void Anchors::Follow(QWidget *parent, QSize size)
         if (!w || w->isWindow() || !HasLocks(w))
             continue;
         const int locks = Locks(w);
-        QRect r = w->geometry();
+        QPoint at = w->pos();
+        // Placed elsewhere since the locks last placed it: its own size of now counts.
+        QSize locked = w->geometry() == w->property(placedProperty).toRect() ? w->property(lockedSizeProperty).toSize()
+                                                                              : w->size();
         if ((locks & Left) && (locks & Right))
-            r.setWidth(std::max(0, r.width() + dx));
+            locked.rwidth() += dx;
         else if (locks & Right)
-            r.moveLeft(r.left() + dx);
+            at.rx() += dx;
         if ((locks & Top) && (locks & Bottom))
-            r.setHeight(std::max(0, r.height() + dy));
+            locked.rheight() += dy;
         else if (locks & Bottom)
-            r.moveTop(r.top() + dy);
-        if (r != w->geometry())
-            w->setGeometry(r);
+            at.ry() += dy;
+        const QRect placed(at, QSize(std::max(0, locked.width()), std::max(0, locked.height())));
+        w->setProperty(lockedSizeProperty, locked);
+        w->setProperty(placedProperty, placed);
+        if (placed != w->geometry())
+            w->setGeometry(placed);
+        // A hidden control hears of its resize only when shown, after its parent's own handler may
+        // have placed what it holds for the new size: what it holds follows now, once.
+        FollowPendingResize(w);
     }
 }
 

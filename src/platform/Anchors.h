@@ -6,7 +6,8 @@ class QWidget;
 
 // Edge locks of the program's absolutely placed controls. A control locked to an edge of its parent
 // keeps its distance to that edge when the parent is resized; locked to both opposite edges it
-// stretches. Unlocked edges keep the control where it is (left and top).
+// stretches. Unlocked edges keep the control where it is (left and top). A control squeezed below
+// nothing keeps the size it lacks, and grows back to where it was when the parent grows again.
 namespace platform {
 
 class Anchors : public QObject {
@@ -19,8 +20,8 @@ public:
     static int Locks(const QWidget *control);
     static bool HasLocks(const QWidget *control);
     // A hidden parent hears of its resizes only when shown: code that places a control for the
-    // parent's new size first has the locked controls follow the resize here. False when parent
-    // has no locked controls.
+    // parent's new size first has the locked controls, and theirs in turn, follow the resize here.
+    // False when parent has no locked controls.
     static bool FollowPendingResize(QWidget *parent);
     static bool LockedLeft(const QWidget *control) { return Locks(control) & Left; }
     static bool LockedTop(const QWidget *control) { return Locks(control) & Top; }

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "platform/Anchors.h"
@@ -111,6 +112,63 @@ TEST(AnchorsTest, ResizesWhileHiddenAreFollowedWhenShown)
     EXPECT_EQ(stretched->geometry(), QRect(10, 10, 360, 100));
     EXPECT_EQ(corner->geometry(), QRect(330, 220, 40, 20));
     EXPECT_EQ(replaced->geometry(), QRect(0, 0, 380, 250));
+}
+
+// A control of parent at geometry, locked to the given edges (all four by default).
+QWidget *LockedControl(QWidget *parent, const QRect &geometry,
+                       int locks = platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right |
+                                   platform::Anchors::Bottom)
+{
+    auto *control = new QWidget(parent);
+    control->setGeometry(geometry);
+    platform::Anchors::Lock(control, locks);
+    return control;
+}
+
+// Shrunk below nothing and grown again, a stretched control comes back to its size, so the controls
+// locked to the far edges and it do not overlap.
+TEST(AnchorsTest, AControlSqueezedAwayGrowsBackToWhereItWas)
+{
+    QWidget window;
+    window.resize(300, 200);
+    QWidget *stretched = LockedControl(&window, QRect(10, 10, 280, 150));
+    QWidget *below = LockedControl(&window, QRect(10, 170, 80, 20), platform::Anchors::Left | platform::Anchors::Bottom);
+    window.show();
+
+    for (const QSize size : {QSize(100, 100), QSize(20, 20), QSize(5, 5)}) {
+        window.resize(size);
+        EXPECT_EQ(stretched->width(), std::max(0, size.width() - 20)) << size.width();
+        EXPECT_EQ(stretched->height(), std::max(0, size.height() - 50)) << size.height();
+    }
+    window.resize(300, 200);
+    EXPECT_EQ(stretched->geometry(), QRect(10, 10, 280, 150));
+    EXPECT_EQ(below->geometry(), QRect(10, 170, 80, 20));
+    // Placed anew by its owner, it follows from there.
+    stretched->setGeometry(10, 10, 100, 100);
+    window.resize(320, 200);
+    EXPECT_EQ(stretched->geometry(), QRect(10, 10, 120, 100));
+}
+
+// Resized while hidden, a page places a pane for its scrolling area's new size before that area
+// hears of its own resize: the pane inside follows the area once, there and then, and stays where
+// its page put it when all is shown.
+TEST(AnchorsTest, ControlsInsideAHiddenControlFollowOnceBeforeTheirOwnerPlacesThem)
+{
+    QWidget page;
+    page.resize(600, 400);
+    QWidget *area = LockedControl(&page, QRect(0, 0, 600, 400));
+    QWidget *pane = LockedControl(area, QRect(0, 0, 600, 300));
+    page.show();
+    page.hide();
+
+    page.resize(1000, 800);
+    page.resize(400, 300);
+    EXPECT_TRUE(platform::Anchors::FollowPendingResize(&page));
+    EXPECT_EQ(area->geometry(), QRect(0, 0, 400, 300));
+    EXPECT_EQ(pane->geometry(), QRect(0, 0, 400, 200));
+    pane->resize(area->width(), 250); // the page's own placing for the new size
+    page.show();
+    EXPECT_EQ(pane->geometry(), QRect(0, 0, 400, 250));
 }
 
 } // namespace

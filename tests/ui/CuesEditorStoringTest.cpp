@@ -21,6 +21,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "device/DeviceCodes.h"
+#include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "panels/DuplicateWindow.h"
@@ -806,6 +807,90 @@ TEST_P(CuesEditorStoringTest, ASavedNewCueCanBeDeletedWithoutChoosingItAgain)
     ASSERT_TRUE(waitUntil([&] { return Settled() && !Exists("cues/Main/3.00.cue"); }, 10000));
     EXPECT_EQ(list->RowWithID(300, {}, 0), -1);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << "the question only";
+}
+
+// A new record, and a copy made with Duplicate, are shown on the General tab whichever tab showed
+// before: the tab drawn chosen is the one shown, and a new record has its Save and Cancel.
+TEST_P(CuesEditorStoringTest, ANewRecordOrACopyShowsTheGeneralTab)
+{
+    enum class Made { New, Copy };
+    const struct {
+        const char *stack;
+        const char *parent;
+        int tab;
+        Made made;
+        int64_t number; // of the record made
+        const char *file;
+        const char *name;
+    } cases[] = {
+        {TestShow::kZone, "Presets", CuesEditorPanel::kZoneSettingsTab, Made::New, 2, "presets/Stage/2.preset",
+         "Untitled Preset"},
+        {TestShow::kZone, "Presets", CuesEditorPanel::kContentsTab, Made::New, 2, "presets/Stage/2.preset",
+         "Untitled Preset"},
+        {"Main", "Cues", CuesEditorPanel::kContentsTab, Made::New, 300, "cues/Main/3.00.cue", "Untitled Cue"},
+        {TestShow::kZone, "Presets", CuesEditorPanel::kZoneSettingsTab, Made::Copy, 7, "presets/Stage/7.preset",
+         "Warm"},
+        {"Main", "Cues", CuesEditorPanel::kContentsTab, Made::Copy, 700, "cues/Main/7.00.cue", "Cue 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.stack) + " " + std::to_string(c.tab) + (c.made == Made::New ? " new" : " copy"));
+        CloseShow();
+        ASSERT_TRUE(QDir(FilePath("presets")).removeRecursively());
+        OpenShow();
+        CueResource warm(1);
+        warm.type = CueResource::kPreset;
+        warm.name = "Warm";
+        QDir().mkpath(FilePath("presets/Stage"));
+        QFile preset(FilePath("presets/Stage/" + warm.FileName()));
+        ASSERT_TRUE(preset.open(QIODevice::WriteOnly));
+        preset.write(warm.StringValue());
+        preset.close();
+        if (QString(c.parent) == "Presets")
+            ShowStack(c.stack, c.parent, 1);
+        const int64_t first = list->rowData(0)->resID;
+        Choose(first);
+        page->Tab(c.tab)->click();
+        ASSERT_TRUE(page->Tab(c.tab)->Value());
+
+        if (c.made == Made::New) {
+            QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        } else {
+            ScriptedUi::Instance().popupAnswers.enqueue(0);
+            QTest::mousePress(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseRelease(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
+            QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+            ASSERT_TRUE(dialog);
+            dialog->NumberField->selectAll();
+            QTest::keyClicks(dialog->NumberField, QString::number(c.number >= 100 ? c.number / 100 : c.number));
+            QTest::keyClick(dialog->NumberField, Qt::Key_Return);
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            return list->selectedRow() >= 0 && list->rowData(list->selectedRow())->resID == c.number && Settled();
+        }, 10000));
+        for (int tab = 0; tab < CuesEditorPanel::kTabCount; ++tab)
+            EXPECT_EQ(page->Tab(tab)->Value(), tab == CuesEditorPanel::kGeneralTab) << "tab " << tab;
+        ASSERT_TRUE(page->propertiesPanel());
+        EXPECT_TRUE(page->propertiesPanel()->isVisible());
+        EXPECT_FALSE(page->zonePanel());
+        EXPECT_FALSE(page->contentsPanel());
+        EXPECT_EQ(page->propertiesPanel()->NameField->Text(), c.name);
+        if (c.made == Made::Copy) {
+            EXPECT_EQ(page->ApplyButton()->text(), "Apply");
+            EXPECT_FALSE(page->ApplyButton()->isEnabled());
+            ASSERT_TRUE(ReadCue(c.file));
+            EXPECT_EQ(ReadCue(c.file)->name, c.name);
+            continue;
+        }
+        EXPECT_EQ(page->ApplyButton()->text(), "Save");
+        EXPECT_EQ(page->RevertButton()->text(), "Cancel");
+        EXPECT_TRUE(page->ApplyButton()->isEnabled());
+        EXPECT_TRUE(page->RevertButton()->isEnabled());
+        EXPECT_FALSE(Exists(c.file));
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return Settled() && Exists(c.file); }, 10000));
+        ASSERT_TRUE(ReadCue(c.file));
+        EXPECT_EQ(ReadCue(c.file)->name, c.name);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shows, CuesEditorStoringTest, testing::Values(Where::Card, Where::Project), WhereName);

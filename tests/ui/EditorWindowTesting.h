@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -132,6 +134,29 @@ inline void CloseEditorWindows()
 inline NQSourceListItem::Ptr Item(EditorWindow *window, const QString &name, const QString &parent)
 {
     return window->SourceList()->ChildWithParent(name, parent);
+}
+
+// Chooses the item under its section or parent item in the navigation list as a click does; false
+// when it is not listed.
+inline bool ClickItem(EditorWindow *window, const QString &name, const QString &parent)
+{
+    NQSourceList *list = window->SourceList();
+    const NQSourceListItem::Ptr item = Item(window, name, parent);
+    if (!item)
+        return false;
+    const int64_t row = list->RowNumberOfItem(item);
+    if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
+        list->SetScrollPosition(int(row));
+    const int y = int(row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(list->viewport()->width() / 2, y));
+    return true;
+}
+
+// Resizes the window as its frame is dragged, until its content area has that size.
+inline bool ResizeContent(EditorWindow *window, const QSize &size)
+{
+    window->resize(size.width(), size.height() + window->menuBar()->height());
+    return waitUntil([&] { return window->Content()->size() == size; });
 }
 
 // The names of the parent's children, in list order.

@@ -122,4 +122,36 @@ TEST_F(HardwareSettingsTest, PictureIsCentredAndTheDescriptionWrapsInItsColumn)
     }
 }
 
+// Each model's row shows a picture of its own: no two rows' captions under the pictures alike (the
+// QV-450 once showed the QV-440's).
+TEST_F(HardwareSettingsTest, EveryModelRowShowsItsOwnPicture)
+{
+    ModelEditorPanel *hardware = Open<ModelEditorPanel>("preferredModel = 0;\n", true);
+    SuperListBox *list = hardware->ModelList;
+    const QImage sample = platform::Pictures::Named("QV_410_Tiny");
+    ASSERT_FALSE(sample.isNull());
+    const int rowHeight = list->DefaultRowHeight();
+    const int left = list->ColumnWidth(0) + (list->ColumnWidth(1) - sample.width()) / 2;
+    // The caption strip below the box: its dark writing, pixel by pixel.
+    const auto captionInk = [&](int row) {
+        list->SetScrollPosition(row);
+        const QImage shown = list->viewport()->grab().toImage();
+        const int top = (row - list->ScrollPosition()) * rowHeight + (rowHeight - sample.height()) / 2;
+        QList<bool> ink;
+        for (int y = top + 47; y < top + sample.height(); ++y)
+            for (int x = left; x < left + sample.width(); ++x)
+                ink << (qGray(shown.pixel(x, y)) < 100);
+        return ink;
+    };
+    const char *const models[] = {"QV-410", "QV-420", "QV-440", "QV-450"};
+    QList<QList<bool>> captions;
+    for (int row = 0; row < 4; ++row) {
+        captions << captionInk(row);
+        EXPECT_TRUE(captions.last().contains(true)) << models[row] << " has a caption";
+    }
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            EXPECT_NE(captions[a], captions[b]) << models[a] << " and " << models[b] << " show the same picture";
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "EditorWindowTesting.h"
 #include "StationsPageTesting.h"
 #include "FakeDevice.h"
+#include "RecordBytes.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "UserChoices.h"
@@ -1018,6 +1019,92 @@ TEST_F(StationsButtonsTest, TheListsAddAndDeleteButtonsGoThroughTheQueue)
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1}) && Quiet(); }));
     EXPECT_FALSE(ProjectHas("stations/3/p1/2.button"));
     EXPECT_EQ(page->triggerPanel, nullptr);
+}
+
+// A button file as a new button is stored: no function, no colours, named as given.
+QByteArray NewButtonBytes(const QByteArray &name)
+{
+    QByteArray colors;
+    for (int i = 0; i < 8; ++i)
+        colors += Bytes({0x00, 0x00, 0x00, 0xFF});
+    return Bytes({'T', '2', 0xFF, 0x00, 0x00, 0x00, 0x00, 0x80}) + Zeros(8) + colors + Zeros(14) + Bytes({1, 0}) +
+           name + Zeros(1 + 1 + 7);
+}
+
+// A station of each type whose buttons are its page's files, just saved: its first page's button
+// header is listed at once, and a button is added with "+" or by its layout editor into that page's
+// folder, then stored again with its name.
+TEST_F(StationsButtonsTest, ANewTouchscreenStationTakesButtonsAsSoonAsItIsSaved)
+{
+    enum class By { AddButton, Layout };
+    const struct {
+        const char *type;
+        int64_t typeRow;
+        By by;
+    } cases[] = {
+        {"Custom Touchscreen", 5, By::AddButton},
+        {"Tessel Touchscreen", 3, By::AddButton},
+        {"Custom Touchscreen", 5, By::Layout},
+        {"Tessel Touchscreen", 3, By::Layout},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.by == By::Layout ? " by its layout" : " by +"));
+        EditorWindowTesting::CloseEditorWindows();
+        ASSERT_TRUE(QDir(project.dir.filePath("stations/4")).removeRecursively());
+        ASSERT_TRUE(Open());
+        QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_EQ(page->mNewResource, 4);
+        ASSERT_TRUE(page->stationPanel);
+        Choose(page->stationPanel->TypeMenu, c.typeRow);
+        EXPECT_EQ(page->stationPanel->TypeMenu->currentText(), c.type);
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->mNewResource == -1 && page->CurrentPageID() == 1 && Quiet(); }, 15000));
+        EXPECT_GE(page->NavigationList->FindRowByName("-Buttons (Page 1)"), 0);
+        EXPECT_EQ(ButtonRows(), QList<int64_t>());
+
+        if (c.by == By::AddButton) {
+            ASSERT_TRUE(page->ResourceAddButton->isVisible());
+            QTest::mouseClick(page->ResourceAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+        } else {
+            ASSERT_TRUE(ShowLayout());
+            emit page->layoutPanel->AddButtonResource(1);
+        }
+        ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1}) && Quiet(); }, 15000));
+        EXPECT_EQ(ReadProjectFile("stations/4/p1/1.button"), NewButtonBytes(""));
+        EXPECT_FALSE(ProjectHas("stations/4/1.button"));
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+
+        UserChoices::ClickListRow(page->NavigationList, page->NavigationList->FindRowByName("-Buttons (Page 1)") + 1);
+        ASSERT_TRUE(page->triggerPanel);
+        Retype(page->triggerPanel->NameField, "Door");
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !page->touched() && Quiet(); }, 15000));
+        EXPECT_EQ(ReadProjectFile("stations/4/p1/1.button"), NewButtonBytes("Door"));
+    }
+}
+
+// A paged station with no page to hold a button says so when asked for one, and writes nothing.
+TEST_F(StationsButtonsTest, AButtonThatCannotBeAddedIsToldWhy)
+{
+    ASSERT_TRUE(QDir(project.dir.filePath("stations/3/p1")).removeRecursively());
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(3));
+    ASSERT_LT(page->CurrentPageID(), 0);
+    const auto folder = [&] { return QDir(project.dir.filePath("stations/3")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
+    const QStringList before = folder();
+    ASSERT_TRUE(page->ResourceAddButton->isVisible());
+    QTest::mouseClick(page->ResourceAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "No button can be added to Station 3.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation,
+              "The station has no page yet: add one in its Station Settings.");
+    ASSERT_TRUE(ShowLayout());
+    emit page->layoutPanel->AddButtonResource(1);
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 2; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "No button can be added to Station 3.");
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
+    EXPECT_EQ(folder(), before);
+    EXPECT_EQ(ButtonRows(), QList<int64_t>());
 }
 
 TEST_F(StationsButtonsTest, TheShownPanelsHeightIsFollowedAndItsCommandLinesGoToTheDevice)

@@ -15,6 +15,9 @@ void CuesEditorPanel::DoNewCue()
     QVResourceListBox *list = ObjectList();
     if (touched())
         DoApply(list->selectedRow());
+    // A new record is filled in from its General tab, where Save and Cancel belong to it; the zone's
+    // settings would hold them for the zone instead.
+    ShowGeneralTab();
 
     const int64_t highest = list->HighestID(QString());
     // The next whole cue number above the highest (3.5 and 3 both lead to 4), or the next preset.

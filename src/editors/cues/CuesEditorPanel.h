@@ -129,6 +129,8 @@ public:
 
     // Tab panels (CuesEditorTabs.cpp).
     void ShowTabPanel(int index);
+    // Shows the General tab unless it shows already.
+    void ShowGeneralTab();
     bool TestScriptHandler(QWidget *sender, const QString &script);
 
     // Layout (CuesEditorLayout.cpp).

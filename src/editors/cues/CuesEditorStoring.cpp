@@ -488,6 +488,8 @@ void CuesEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const
         }
         break;
     case DeviceCodes::Ack::Copied:
+        // The copy is a new record: it shows as one, on its General tab.
+        ShowGeneralTab();
         list->selectIDAfterRefresh = userData.toLongLong();
         list->RefreshListing(-1);
         markZone();

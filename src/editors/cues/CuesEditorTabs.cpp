@@ -38,8 +38,11 @@ void CuesEditorPanel::ShowTabPanel(int index)
         mTabs.At(tab)->SetValue(tab == index);
     if (mCue)
         mCue->newResource = mNewResource >= 0;
-    if (index != kZoneSettingsTab && mZonePanel)
+    if (index != kZoneSettingsTab && mZonePanel) {
         mZonePanel->PanelWillClose();
+        // Its zone may still be on its way: once closed, it no longer holds Apply and Revert.
+        disconnect(mZonePanel, &CueZonePanel::OverrideTouched, this, nullptr);
+    }
     const QVariant record = CueTabRecord(mCue);
 
     if (index == kGeneralTab) {
@@ -103,6 +106,12 @@ void CuesEditorPanel::ShowTabPanel(int index)
     } else {
         CloseCueTabPanel(mZonePanel);
     }
+}
+
+void CuesEditorPanel::ShowGeneralTab()
+{
+    if (!mTabs.At(kGeneralTab)->Value())
+        ShowTabPanel(kGeneralTab);
 }
 
 bool CuesEditorPanel::TestScriptHandler(QWidget *sender, const QString &script)

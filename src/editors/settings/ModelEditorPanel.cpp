@@ -71,7 +71,7 @@ const HardwareModelRow kHardwareModels[] = {
     {208, "QV-450 Brevant 2 Rail",
      "DIN or surface mounted Brevant with 4 bi-directional DMX ports, 1 Ethernet port, 8 function buttons, 8 "
      "contact closures, 8 digital outputs, 2 serial ports, audio input/output, and an LCD display.",
-     "QV_440_Tiny"},
+     "QV_450_Tiny"},
     {0, "Generic Brevant", "A generic device if the target Brevant is not known.", "Unknown_Tiny"},
 };
 

@@ -57,6 +57,7 @@ void Register()
         {"QV_410_Tiny", [] { return SettingsModelPicture(QStringLiteral("QV-410"), 2); }},
         {"QV_420_Tiny", [] { return SettingsModelPicture(QStringLiteral("QV-420"), 3); }},
         {"QV_440_Tiny", [] { return SettingsModelPicture(QStringLiteral("QV-440"), 4); }},
+        {"QV_450_Tiny", [] { return SettingsModelPicture(QStringLiteral("QV-450"), 4); }},
         {"Unknown_Tiny", [] { return SettingsModelPicture(QStringLiteral("?"), 0); }},
     };
     Register(models, Existing::Keep);

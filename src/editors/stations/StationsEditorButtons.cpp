@@ -47,6 +47,11 @@ int StationsButtonRow(QVResourceListBox &list, int64_t id)
 
 } // namespace
 
+void StationsEditorPanel::TellButtonNotAdded(const QString &why)
+{
+    DeferredNotice::Tell(this, QStringLiteral("No button can be added to Station %1.").arg(CurrentStationID()), why);
+}
+
 void StationsEditorPanel::EnumerateButtonResourcesCallback()
 {
     // The page's folder is listed again: the button rows follow its files.
@@ -61,8 +66,10 @@ void StationsEditorPanel::DoResourceAdd()
         return;
     }
     const int header = NavigationList->FindRowByNameStartsWith(QStringLiteral("-Buttons"));
-    if (header < 0)
+    if (const QString refusal = ButtonAddRefusal(); header < 0 || !refusal.isEmpty()) {
+        TellButtonNotAdded(refusal.isEmpty() ? QStringLiteral("Its buttons are still being listed.") : refusal);
         return;
+    }
     int at = header + 1;
     int64_t highest = 0;
     for (; at < NavigationList->ListCount(); ++at) {
@@ -141,6 +148,11 @@ void StationsEditorPanel::AddButtonResourceHandler(int64_t buttonID)
 {
     if (!IsVariableButtonStation() || buttonID <= 0) {
         qCWarning(lcUi) << "Trying to add button to fixed button station";
+        return;
+    }
+    // Without a page chosen the button would go into the station's own folder, where no page finds it.
+    if (const QString refusal = ButtonAddRefusal(); !refusal.isEmpty()) {
+        TellButtonNotAdded(refusal);
         return;
     }
     AddQueue(FileQueueItem::StoreResource(StationsButtonRecord(buttonID, PagePath()), nullptr));

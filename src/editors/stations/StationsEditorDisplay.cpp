@@ -82,6 +82,19 @@ bool StationsEditorPanel::IsVariableButtonStation() const
     return station && station->buttons() == -1;
 }
 
+QString StationsEditorPanel::ButtonAddRefusal() const
+{
+    const auto station = CurrentStation();
+    if (!station)
+        return QStringLiteral("No station is shown.");
+    if (mNewResource >= 0 && station->resID == mNewResource)
+        return QStringLiteral("Save the station first.");
+    if (station->hasPages() && CurrentPageID() < 0)
+        return PageMenu->PageCount() < 1 ? QStringLiteral("The station has no page yet: add one in its Station Settings.")
+                                         : QStringLiteral("Choose one of its pages first.");
+    return {};
+}
+
 QString StationsEditorPanel::StationPath() const
 {
     const int64_t number = CurrentStationID();
@@ -205,6 +218,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     }
     NavigationList->DeleteAllRows();
     mButtonsSection = mContactsSection = mOutputsSection = mPortsSection = -1;
+    mButtonsAwaitPage = false;
     mButtonListingFolder.clear();
     mListedButtons.clear();
     mHighestButtonID = 0;
@@ -268,6 +282,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     // A paged station's buttons are those of the page chosen: until its pages are listed and one is
     // chosen, its heading and rows would name the wrong folder, so they wait for it.
     const bool pageAwaited = station->hasPages() && page < 0;
+    mButtonsAwaitPage = buttons != 0 && pageAwaited;
     if (buttons != 0 && !pageAwaited) {
         mButtonsSection = ++sectionNumber;
         NavigationList->AddRow(station->hasPages() && page >= 1 ? QStringLiteral("-Buttons (Page %1)").arg(page)

@@ -61,6 +61,9 @@ void StationsEditorPanel::PageMenu_DirectoryUpdated()
         const int64_t first = PageMenu->PageNumberByIndex(0);
         PageMenu->itemIndex(first);
         ChangeNavigationToPage(first);
+    } else if (mButtonsAwaitPage) {
+        // Chosen as the listing came (a new station's first page): the buttons come with it.
+        ChangeNavigationToPage(PageMenu->itemIndex());
     }
     if (!mCheckingRows)
         CheckForDirtyRows();

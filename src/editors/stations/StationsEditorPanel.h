@@ -81,6 +81,8 @@ public:
     int64_t mOutputsSection = 0;
     int64_t mPortsSection = 0;
     int64_t mHighestButtonID = 0;
+    // The list was built before the station's page was chosen: its buttons follow the choice.
+    bool mButtonsAwaitPage = false;
     // The row whose panel was shown last: the one pending edits belong to.
     QVResourceListRowDataPtr mLastRowData;
     // A change of navigation row waits for the layout to be saved.
@@ -105,6 +107,9 @@ public:
     std::shared_ptr<PageResource> CurrentPage() const;
     QVResourceListRowDataPtr CurrentRowData() const;
     bool IsVariableButtonStation() const;
+    // Why no button can be added to the station shown now; empty when one can.
+    QString ButtonAddRefusal() const;
+    void TellButtonNotAdded(const QString &why);
     QString StationPath() const;
     QString PagePath() const;
 
