@@ -272,13 +272,13 @@ void UploadShowWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, cons
 {
     StopCloseTimer();
     // A device that turns the command down may still answer it with a page that says so.
-    const bool refused = errorCode != 0 || QString::fromUtf8(text.left(6)).compare(QLatin1String("Error:"), Qt::CaseInsensitive) == 0;
+    const QString page = QString::fromUtf8(text.left(200)).trimmed();
+    const bool refused = errorCode != 0 || page.startsWith(QLatin1String("Error:"), Qt::CaseInsensitive);
     if (refused) {
         qCWarning(lcUi).noquote() << "the removal of the cancelled upload of" << mShowName << "failed:"
-                                  << (errorCode != 0 ? DeviceErrorLogText(errorCode) : QString::fromUtf8(text.left(200)));
+                                  << (errorCode != 0 ? DeviceErrorLogText(errorCode) : page);
         const QString device = mBrevant ? mBrevant->Identity().deviceName : QString();
-        const QString why = errorCode != 0 ? DeviceErrorText(errorCode)
-                                           : "It answered: " + QString::fromUtf8(text.left(200)).trimmed();
+        const QString why = errorCode != 0 ? DeviceErrorText(errorCode) : "It answered: " + page;
         // Told over the window that opened this one, which outlives it.
         DeferredNotice::Tell(parentWidget(),
                              "The part of the show \"" + mShowName + "\" uploaded so far is still on \"" + device

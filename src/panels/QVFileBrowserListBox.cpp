@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 
 #include "base/Text.h"
 #include "core/Logging.h"
@@ -507,7 +508,11 @@ void QVFileBrowserListBox::Event_DropObject(const platform::DragItem &drag, Qt::
         QStringList names;
         for (const QString &file : files)
             names << QFileInfo(file).fileName();
-        if (!files.isEmpty() && AskToReplace(window(), ListedNames(folder, names)))
+        const QStringList listed = ListedNames(folder, names);
+        const bool intoFolders = std::any_of(listed.begin(), listed.end(), [&](const QString &name) {
+            return RowWithPath(folder + name + u'/') >= 0;
+        });
+        if (!files.isEmpty() && AskToReplace(window(), listed, intoFolders))
             DoUploadFiles(destination, files);
         if (mDragOverRow >= 0)
             InvalidateCell(int(mDragOverRow), -1);

@@ -2,7 +2,7 @@
 
 #include "platform/Ui.h"
 
-bool AskToReplace(QWidget *window, const QStringList &names)
+bool AskToReplace(QWidget *window, const QStringList &names, bool folders)
 {
     if (names.isEmpty())
         return true;
@@ -15,8 +15,12 @@ bool AskToReplace(QWidget *window, const QStringList &names)
         dialog.message = QStringLiteral("%1 files with these names already exist in this location.  Do you want "
                                         "to replace them?")
                              .arg(names.size());
-        dialog.explanation = "'" + names.join(QStringLiteral("', '")) + "'";
+        dialog.explanation = "'" + names.join(QStringLiteral("', '")) + "'.";
     }
+    if (folders)
+        dialog.explanation = (dialog.explanation + QStringLiteral(" A folder keeps the files it holds, except those "
+                                                                  "of the same names, which are replaced."))
+                                 .trimmed();
     dialog.actionText = QStringLiteral("Replace");
     dialog.cancelText = QStringLiteral("Cancel");
     return platform::Ui::Current().ShowMessage(dialog, window) == platform::MessageAnswer::Action;

@@ -12,7 +12,8 @@ bool ReadTypedFields(QWidget *window, const QString &message, const QList<TypedF
         if (!reading.ok) {
             if (field.control)
                 field.control->setFocus(Qt::OtherFocusReason);
-            DeferredNotice::Tell(window, message, TypedValues::Refusal(field.kind, field.name, field.text, reading.why));
+            DeferredNotice::Tell(window, message,
+                                 TypedValues::Refusal(field.kind, field.name, field.text, reading.why));
             return false;
         }
         values << reading.value;

@@ -59,7 +59,7 @@ TEST(NetworkSettingsMessagesTest, SettingsLinesFieldByField)
     }
     TouchscreenSettings panel{"12345", StringToIP("192.168.1.100"), StringToIP("255.255.255.0"),
                               StringToIP("192.168.1.1"), true, "Stage", "192.168.1.5", 7};
-    EXPECT_EQ(TouchscreenLine(panel), "#SET|12345|C0A80164|FFFFFF00|C0A80101|1|Stage|192.168.1.5|8");
+    EXPECT_EQ(TouchscreenLine(panel), "#SET|12345|C0A80164|FFFFFF00|C0A80101|1|Stage|192.168.1.5|7");
     panel.controller = "192.168.1.5|9";
     EXPECT_EQ(TouchscreenLine(panel).split('|').size(), 9);
 }

@@ -224,14 +224,15 @@ TEST_F(DeviceFilesPagesTest, AFileOfAListedNameIsReplacedOnlyWhenTheUserSaysSo)
 {
     const struct {
         const char *page;
-        std::function<DeviceFilesPanel *(DeviceFilesPagesTest &)> open;
+        std::function<DeviceFilesPanel *()> open;
         QString folder;
         QString name;
     } pages[] = {
-        {"Sounds", [](DeviceFilesPagesTest &t) { return t.Open<SoundsEditorPanel>({"audio/bell.wav", "audio/horn.wav"}); },
+        {"Sounds",
+         [this] { return Open<SoundsEditorPanel>({"audio/bell.wav", "audio/horn.wav"}); },
          "audio/", "bell.wav"},
-        {"Web Pages", [](DeviceFilesPagesTest &t) { return t.Open<WebEditorPanel>({"web/index.html", "web/logo.png"}); },
-         "web/", "index.html"},
+        {"Web Pages",
+         [this] { return Open<WebEditorPanel>({"web/index.html", "web/logo.png"}); }, "web/", "index.html"},
     };
     ScriptedUi &ui = ScriptedUi::Instance();
     for (const auto &p : pages) {
@@ -239,7 +240,7 @@ TEST_F(DeviceFilesPagesTest, AFileOfAListedNameIsReplacedOnlyWhenTheUserSaysSo)
             for (const bool replace : {false, true}) {
                 SCOPED_TRACE(std::string(p.page) + (drop ? " drop" : " +") + (replace ? " Replace" : " Cancel"));
                 ui.Reset();
-                DeviceFilesPanel *files = p.open(*this);
+                DeviceFilesPanel *files = p.open();
                 ASSERT_TRUE(Listed(files, 2));
                 int uploads = 0;
                 files->ObjectList->UploadWindowMade = [&](UploadFileWindow *upload) {
@@ -257,7 +258,9 @@ TEST_F(DeviceFilesPagesTest, AFileOfAListedNameIsReplacedOnlyWhenTheUserSaysSo)
                 ui.whileMessageOpen = [&] {
                     ui.whileMessageOpen = nullptr;
                     project->Write(p.folder + "late.txt", "x");
-                    files->SettingsButton_MenuAction(platform::MenuItem(QStringLiteral("REFRESH"), "Refresh"));
+                    // Extras > Refresh.
+                    ui.popupAnswers.enqueue(0);
+                    QTest::mouseClick(files->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
                     EXPECT_TRUE(Listed(files, 3));
                 };
                 ui.messageAnswers.enqueue(replace ? platform::MessageAnswer::Action : platform::MessageAnswer::Cancel);

@@ -21,6 +21,9 @@
 #include "app/AddRemoteWindow.h"
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextArea.h"
+#include "controls/SuperTextField.h"
 #include "core/TypedValues.h"
 #include "device/Brevant.h"
 #include "platform/PopupMenu.h"
@@ -265,7 +268,8 @@ TEST_F(TypedFieldsTest, AFieldThatIsNotWholeIsToldByNameAndNothingIsSent)
         QWidget *w = Open(c.window);
         if (c.window == Window::Panel || c.window == Window::OneLan || c.window == Window::AddedByAddress) {
             // By hand, so every address field takes typing.
-            SuperPopupMenu *dhcp = w->findChild<SuperPopupMenu *>(c.window == Window::Panel ? "DHCPPopup" : "DHCPPopupA");
+            SuperPopupMenu *dhcp =
+                w->findChild<SuperPopupMenu *>(c.window == Window::Panel ? "DHCPPopup" : "DHCPPopupA");
             ASSERT_TRUE(dhcp);
             ASSERT_EQ(dhcp->itemIndex(), 1);
         }
