@@ -1,5 +1,7 @@
 #include "admin/NetworkSettingsMessages.h"
 
+#include <QStringList>
+
 #include "core/StringConversions.h"
 
 namespace NetworkSettingsMessages {
