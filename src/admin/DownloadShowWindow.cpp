@@ -15,6 +15,7 @@
 #include "device/Brevant.h"
 #include "device/TransportCodes.h"
 #include "panels/RequestReply.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 
@@ -182,8 +183,11 @@ bool DownloadShowWindow::VisitDirectory(const QString &path)
 {
     const QString local = path.size() <= mShowPath.size() ? mLocalRoot : LocalPath(path);
     AddPassingProgress("Creating " + QDir::toNativeSeparators(local));
-    if (QDir().mkpath(local))
+    const bool existed = QFileInfo(local).isDir();
+    if (QDir().mkpath(local)) {
+        mDiskChanged = mDiskChanged || !existed;
         return true;
+    }
     Fail("Error creating '" + QDir::toNativeSeparators(local) + "'");
     return false;
 }
@@ -198,6 +202,7 @@ void DownloadShowWindow::UpdateProgressBar(const QString &path)
 void DownloadShowWindow::Downloaded()
 {
     mCurrent.clear();
+    mDone = true;
     ProgressIndicator()->setValue(ProgressIndicator()->maximum());
     AddProgress(QStringLiteral("Done"));
     CancelButton()->setEnabled(false);
@@ -316,12 +321,18 @@ void DownloadShowWindow::FileWritten(bool ok)
         Fail("Error writing '" + QDir::toNativeSeparators(LocalPath(mCurrent)) + "'");
         return;
     }
+    mDiskChanged = true;
     if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
         step->Done();
 }
 
 void DownloadShowWindow::reject()
 {
+    // What came is kept, and may hide that the rest did not: the user hears where it lies.
+    if (mDiskChanged && !mDone && !mTerminate)
+        DeferredNotice::Tell(parentWidget(), "The show \"" + mShowName + "\" was only partly downloaded.",
+                             "What arrived before the download ended is in \"" + QDir::toNativeSeparators(mLocalRoot)
+                                 + "\"; the rest of the show is not there.");
     // Replies still under way find the window gone, or terminated; nothing is written after this.
     mTerminate = true;
     if (mRun)

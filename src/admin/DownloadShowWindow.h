@@ -15,7 +15,8 @@ class Brevant;
 // Copies a show folder of a device, with everything below it, into a folder on disk, one request
 // at a time: the show folder's listing first, then its files, then each sub-folder level by level.
 // The show arrives as a folder named after it; what is there already stays. "Done", and a second
-// later the finish event and the close; Cancel closes at once and keeps what has arrived. A lost
+// later the finish event and the close; Cancel closes at once and keeps what has arrived, telling the
+// user where that part of the show lies. A lost
 // connection tries the same request again a few times; any other failure stops with its reason.
 // Files go to the disk on a thread of their own: a write the system holds up never holds the window.
 class DownloadShowWindow : public ShowTransferWindow {
@@ -87,6 +88,9 @@ private:
     bool mTopLevel = true;
     bool mTerminate = false;
     bool mStopped = false;
+    bool mDone = false;
+    // A folder was made or a file written: a download that ends early leaves part of the show.
+    bool mDiskChanged = false;
     // The thread writing the file that arrived last, and how it is told to give up.
     std::thread mWriter;
     std::shared_ptr<std::atomic_bool> mWriterCancelled;

@@ -1,8 +1,7 @@
 #include "admin/NetworkSettingsMessages.h"
 
-#include <cmath>
+#include <QStringList>
 
-#include "base/Numbers.h"
 #include "core/StringConversions.h"
 
 namespace NetworkSettingsMessages {
@@ -35,14 +34,6 @@ QString AddressText(const QString &text)
             clean += c;
     }
     return clean;
-}
-
-int64_t StationNumber(const QString &text)
-{
-    const double value = platform::LeadingNumber(text);
-    if (!std::isfinite(value) || std::fabs(value) >= 9.0e18)
-        return 0;
-    return int64_t(std::trunc(value));
 }
 
 QString ControllerLine(const ControllerSettings &s)

@@ -39,7 +39,5 @@ QString TouchscreenLine(const TouchscreenSettings &settings);
 QString FieldText(const QString &text);
 // The same for an address typed into a field: digits and "." only.
 QString AddressText(const QString &text);
-// The station number of a text: the number it begins with, its fraction cut off; 0 without one.
-int64_t StationNumber(const QString &text);
 
 } // namespace NetworkSettingsMessages

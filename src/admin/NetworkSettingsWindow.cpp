@@ -19,6 +19,7 @@
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
 #include "support/DeferredNotice.h"
+#include "support/TypedFields.h"
 
 namespace {
 using AdminControls::AdminLabelStyle;
@@ -261,19 +262,15 @@ bool NetworkSettingsWindow::SetNetworkParameters()
 {
     if (!mBrevant || mSending)
         return false;
-    using StringConversions::StringToIP;
     NetworkSettingsMessages::ControllerSettings s;
     s.serialNumber = mBrevant->Identity().serialNumber;
-    s.ipA = StringToIP(mIPFieldA->Text());
-    s.subA = StringToIP(mSubnetFieldA->Text());
-    s.gateway = StringToIP(mGatewayField->Text());
     s.dhcpA = mDHCPPopupA->itemIndex() == 0;
     s.name = NetworkSettingsMessages::FieldText(mDeviceNameField->Text());
     const bool two = mModePopup->ListIndex() == 1;
     s.interfaces = two ? 2 : 1;
-    s.ipB = two ? StringToIP(mIPFieldB->Text()) : 0;
-    s.subB = two ? StringToIP(mSubnetFieldB->Text()) : 0;
     s.dhcpB = two && mDHCPPopupB->itemIndex() == 0;
+    if (!ReadAddresses(s))
+        return false;
     if (!mBrevant->Identity().isRemote) {
         Brevant::SendKelscriptUDPMulticast(NetworkSettingsMessages::ControllerLine(s), discovery);
         return true;
@@ -282,6 +279,33 @@ bool NetworkSettingsWindow::SetNetworkParameters()
     // The answer, or why there is none, comes from the event loop and ends the wait.
     SetSending(true);
     return true;
+}
+
+bool NetworkSettingsWindow::ReadAddresses(NetworkSettingsMessages::ControllerSettings &s)
+{
+    using StringConversions::StringToIP;
+    using TypedValues::Kind;
+    // A LAN that uses DHCP sends the addresses the device reported, which the user cannot edit.
+    s.ipA = StringToIP(mIPFieldA->Text());
+    s.subA = StringToIP(mSubnetFieldA->Text());
+    s.gateway = StringToIP(mGatewayField->Text());
+    const bool two = s.interfaces == 2;
+    s.ipB = two ? StringToIP(mIPFieldB->Text()) : 0;
+    s.subB = two ? StringToIP(mSubnetFieldB->Text()) : 0;
+    const QString lanA = two ? QStringLiteral("LAN A ") : QString();
+    const QString gateway = mGatewayField->Text();
+    QList<TypedField> typed;
+    if (!s.dhcpA) {
+        typed << TypedField{Kind::Address, lanA + "IP Address", mIPFieldA, mIPFieldA->Text(), &s.ipA}
+              << TypedField{Kind::Mask, lanA + "Subnet Mask", mSubnetFieldA, mSubnetFieldA->Text(), &s.subA};
+        // An empty gateway is no gateway.
+        if (!gateway.isEmpty())
+            typed << TypedField{Kind::Address, "Gateway", mGatewayField, gateway, &s.gateway};
+    }
+    if (two && mDHCPPopupB->itemIndex() != 0)
+        typed << TypedField{Kind::Address, "LAN B IP Address", mIPFieldB, mIPFieldB->Text(), &s.ipB}
+              << TypedField{Kind::Mask, "LAN B Subnet Mask", mSubnetFieldB, mSubnetFieldB->Text(), &s.subB};
+    return ReadTypedFields(this, QStringLiteral("The network settings were not sent."), typed);
 }
 
 void NetworkSettingsWindow::SetSending(bool sending)

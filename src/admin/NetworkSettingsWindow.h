@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "admin/NetworkSettingsMessages.h"
 #include "device/DiscoveryEndpoint.h"
 #include "device/QVHTTPListener.h"
 
@@ -20,7 +21,8 @@ class PopupMenu;
 // address and mask, plus the gateway. Filled from what discovery learned. OK sends the settings line
 // by multicast to a discovered device and closes at once (the line has no answer); a device added by
 // address gets the HTTP settings request, and the window closes once the device has taken it. A
-// request that fails or is refused is told, and the window stays open with what the user typed.
+// request that fails or is refused is told, and the window stays open with what the user typed; so
+// does an address, mask or gateway the user typed that is not whole, and then nothing is sent.
 // The warnings are advice only.
 class NetworkSettingsWindow : public QDialog, public QVHTTPListener {
     Q_OBJECT
@@ -80,6 +82,9 @@ private:
     void Constructor();
     // True when the settings went (the multicast line) or are under way (the HTTP request).
     bool SetNetworkParameters();
+    // Fills the addresses of s (its LAN count and DHCP choices set); false, and told, when a field
+    // the user can edit holds no whole address.
+    bool ReadAddresses(NetworkSettingsMessages::ControllerSettings &s);
     void SetSending(bool sending);
     bool AddressKeyDown(SuperTextField *field, const QString &key);
     void DHCPPopup_UserChanged(SuperPopupMenu *popup);

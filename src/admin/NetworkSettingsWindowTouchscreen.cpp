@@ -14,6 +14,7 @@
 #include "platform/Pictures.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
+#include "support/TypedFields.h"
 
 NetworkSettingsWindowTouchscreen::NetworkSettingsWindowTouchscreen(std::shared_ptr<Brevant> device, QWidget *parent)
     : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mBrevant(std::move(device))
@@ -138,28 +139,52 @@ void NetworkSettingsWindowTouchscreen::DHCPPopup_UserChanged()
         platform::WindowControls::ClearFocus(this);
 }
 
-bool NetworkSettingsWindowTouchscreen::SetNetworkParameters()
+NetworkSettingsWindowTouchscreen::Outcome NetworkSettingsWindowTouchscreen::SetNetworkParameters()
 {
-    if (!mBrevant || mBrevant->Identity().isRemote)
-        return false;
     using StringConversions::StringToIP;
+    using TypedValues::Kind;
     NetworkSettingsMessages::TouchscreenSettings s;
     s.serialNumber = mBrevant->Identity().serialNumber;
+    // With DHCP the panel's addresses are those it reported, which the user cannot edit.
     s.ip = StringToIP(mIPField->Text());
     s.sub = StringToIP(mSubnetField->Text());
     s.gateway = StringToIP(mGatewayField->Text());
     s.dhcp = mDHCPPopup->itemIndex() == 0;
     s.name = mDeviceNameField->Text();
     s.controller = mBrevantField->Text();
-    s.station = NetworkSettingsMessages::StationNumber(mStationField->Text());
+    const QString gateway = mGatewayField->Text();
+    uint32_t station = 0;
+    QList<TypedField> typed;
+    if (!s.dhcp) {
+        typed << TypedField{Kind::Address, QStringLiteral("IP Address"), mIPField, mIPField->Text(), &s.ip}
+              << TypedField{Kind::Mask, QStringLiteral("Subnet Mask"), mSubnetField, mSubnetField->Text(), &s.sub};
+        // An empty gateway is no gateway.
+        if (!gateway.isEmpty())
+            typed << TypedField{Kind::Address, QStringLiteral("Gateway"), mGatewayField, gateway, &s.gateway};
+    }
+    // A panel that follows no controller names none.
+    if (!s.controller.isEmpty())
+        typed << TypedField{Kind::Address, QStringLiteral("Brevant"), mBrevantField, s.controller};
+    typed << TypedField{Kind::Number, QStringLiteral("Station ID"), mStationField, mStationField->Text(), &station};
+    if (!ReadTypedFields(this, QStringLiteral("The network settings were not sent."), typed))
+        return Refused;
+    s.station = station;
     Brevant::SendKelscriptUDPMulticast(NetworkSettingsMessages::TouchscreenLine(s), discovery);
-    return true;
+    return Sent;
 }
 
 void NetworkSettingsWindowTouchscreen::OKButton_Action()
 {
     CheckParameters();
-    if (!SetNetworkParameters() && mBrevant) {
+    if (!mBrevant) {
+        accept();
+        return;
+    }
+    const Outcome outcome = mBrevant->Identity().isRemote ? NoRequest : SetNetworkParameters();
+    // The user has been told which field to mend; the window keeps every field as typed.
+    if (outcome == Refused)
+        return;
+    if (outcome == NoRequest) {
         // The settings request of a device added by address has no place for the controller and
         // the station: rather than close as if they were sent, say that nothing went.
         platform::MessageDialog dialog;

@@ -14,7 +14,9 @@ class WarningListCanvas;
 
 // The network settings of a touch-screen panel: its name, its one interface, the controller it
 // follows and its station number. OK sends the panel's settings line by multicast and closes; a
-// panel added by address has no request that carries these settings, and the user is told so.
+// panel added by address has no request that carries these settings, and the user is told so. An
+// address, mask, gateway or station the user typed that is not whole is told, nothing is sent, and
+// the window stays with what was typed.
 class NetworkSettingsWindowTouchscreen : public QDialog {
     Q_OBJECT
 public:
@@ -44,8 +46,9 @@ public:
 private:
     void CreateControls();
     void Constructor();
-    // False when nothing could be sent.
-    bool SetNetworkParameters();
+    enum Outcome { Sent, Refused, NoRequest };
+    // Sends the panel's line, or refuses a field the user typed that does not read whole (told).
+    Outcome SetNetworkParameters();
     void DHCPPopup_UserChanged();
     void OKButton_Action();
 

@@ -27,6 +27,7 @@
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
 #include "support/DeferredNotice.h"
+#include "support/TypedFields.h"
 
 namespace {
 constexpr int kTimeFirstYear = 2015;
@@ -346,12 +347,32 @@ void TimeSettingsWindow::SetNTPServersFromString(const QString &text)
     mNTPServersField->SetText(TimeSettingsText::ServerHosts(text).join(mNTPServersField->EOL()));
 }
 
+QStringList TimeSettingsWindow::ServerLines() const
+{
+    QStringList lines = mNTPServersField->Text().split(mNTPServersField->EOL());
+    // Blanks around a name are no part of it.
+    for (QString &line : lines)
+        line = line.trimmed();
+    return lines;
+}
+
 QString TimeSettingsWindow::GetNTPServerList() const
 {
     const int64_t chosen = mNTPIntervalPopup->itemIndex();
     // A menu without a choice would send minpoll -2: such a list keeps the longest interval.
     const int maxPoll = chosen >= 6 && chosen <= 17 ? int(chosen) : kTimeDefaultMaxPoll;
-    return TimeSettingsText::ServerList(mNTPServersField->Text().split(mNTPServersField->EOL()), maxPoll);
+    return TimeSettingsText::ServerList(ServerLines(), maxPoll);
+}
+
+bool TimeSettingsWindow::ReadServers()
+{
+    const QStringList lines = ServerLines();
+    QList<TypedField> typed;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!lines[i].isEmpty())
+            typed << TypedField{TypedValues::Kind::Server, QStringLiteral("NTP server on line %1").arg(i + 1),
+                                mNTPServersField, lines[i]};
+    return ReadTypedFields(this, QStringLiteral("The time settings were not sent."), typed);
 }
 
 int TimeSettingsWindow::GetHour() const
@@ -443,7 +464,10 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
 
 bool TimeSettingsWindow::DoApply()
 {
-    const QString servers = mSetTimePopup->itemIndex() == 0 ? GetNTPServerList() : QString();
+    const bool ntp = mSetTimePopup->itemIndex() == 0;
+    if (ntp && !ReadServers())
+        return false;
+    const QString servers = ntp ? GetNTPServerList() : QString();
     return SendTIME(int(mYearPopup->itemIndex()) + kTimeFirstYear, int(mMonthPopup->itemIndex()) + 1,
                     int(mDayPopup->itemIndex()) + 1, GetHour(), int(mMinutePopup->itemIndex()),
                     int(mSecondPopup->itemIndex()), servers, GetTimezone());

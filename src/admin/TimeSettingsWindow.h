@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -24,8 +25,8 @@ struct MenuItem;
 // longest poll interval or a date and time set by hand. Asks the device for its settings when made
 // and shows them; the manual date and time follow the computer's clock until the user touches them.
 // OK sends (an HTTP request for a device added by address, the "#TIME|" line by multicast for one
-// found by discovery); an impossible date or an incomplete zone sends nothing, says what to choose
-// and puts the focus there. The window closes once the device has taken the settings (at once for
+// found by discovery); an impossible date, an incomplete zone or a server line that is neither a
+// host name nor a whole address sends nothing, says what to mend and puts the focus there. The window closes once the device has taken the settings (at once for
 // the multicast line, which has no answer); a device that refuses them or cannot be reached is told,
 // and the window stays open with what the user chose. When the device's settings cannot be read,
 // the window says why.
@@ -105,6 +106,10 @@ private:
         QWidget *control = nullptr;
     };
     Missing WhatIsMissing(int year, int month, int day, const QString &timezone) const;
+    // The server field's lines, each without the blanks around it.
+    QStringList ServerLines() const;
+    // False, and told, when a server line is neither a host name nor a whole address.
+    bool ReadServers();
     enum class SendPurpose { None, Apply, SetNow };
     void SetSending(SendPurpose purpose);
     void ReceiveSetAnswer(qint64 errorCode);

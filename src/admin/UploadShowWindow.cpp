@@ -265,13 +265,25 @@ void UploadShowWindow::CancelUpload()
     StartCloseTimer(kCancelDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });
 }
 
-void UploadShowWindow::HTTP_ReceiveResponse(const QByteArray &, qint64, const QVariant &, qint64 errorCode)
+void UploadShowWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
 {
-    // The half-copied show may still be on the device: only the log can say so.
-    if (errorCode != 0)
-        qCWarning(lcUi).noquote() << "the removal of the cancelled upload of" << mShowName << "failed with"
-                                  << DeviceErrorLogText(errorCode);
     StopCloseTimer();
+    // A device that turns the command down may still answer it with a page that says so.
+    const QString page = QString::fromUtf8(text.left(200)).trimmed();
+    const bool refused = errorCode != 0 || page.startsWith(QLatin1String("Error:"), Qt::CaseInsensitive);
+    if (refused) {
+        qCWarning(lcUi).noquote() << "the removal of the cancelled upload of" << mShowName << "failed:"
+                                  << (errorCode != 0 ? DeviceErrorLogText(errorCode) : page);
+        const QString device = mBrevant ? mBrevant->Identity().deviceName : QString();
+        const QString why = errorCode != 0 ? DeviceErrorText(errorCode) : "It answered: " + page;
+        // Told over the window that opened this one, which outlives it.
+        DeferredNotice::Tell(parentWidget(),
+                             "The part of the show \"" + mShowName + "\" uploaded so far is still on \"" + device
+                                 + "\".",
+                             "The device did not delete it after the upload was cancelled. " + why);
+        // The show list then shows what the device holds.
+        emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get());
+    }
     if (isVisible())
         QDialog::reject();
 }

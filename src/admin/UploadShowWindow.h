@@ -13,7 +13,9 @@ class Brevant;
 // the next on each acknowledgement: the folder, its files, then each sub-folder with all it holds.
 // Links are not followed. A show of that name on the device is never overwritten (the device
 // refuses the folder) and then nothing is sent. Cancel asks the device to delete the show only when
-// this window made its folder, and closes once, on the answer or three seconds later.
+// this window made its folder, and closes once, on the answer or three seconds later. A device that
+// does not delete it is told to the user, naming the show left there, and the finish event has the
+// device's shows listed again.
 class UploadShowWindow : public ShowTransferWindow, public QVHTTPListener {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
 #include "device/Brevant.h"
+#include "support/TypedFields.h"
 
 namespace {
 QPointer<AddRemoteWindow> gAddRemoteWindow;
@@ -121,11 +122,12 @@ void AddRemoteWindow::OKButton_Action()
     QString address = mIPField->text();
     if (address.isEmpty())
         return;
-    if (!mPortField->text().isEmpty()) {
-        const int64_t port = mPortField->numericValue();
-        if (port != 0 && port != 80)
-            address += QLatin1Char(':') + QString::number(port);
-    }
+    uint32_t port = 0;
+    if (!ReadTypedFields(this, QStringLiteral("The remote Brevant was not added."),
+                         {{TypedValues::Kind::Port, QStringLiteral("Port"), mPortField, mPortField->text(), &port}}))
+        return;
+    if (port != 0 && port != 80)
+        address += QLatin1Char(':') + QString::number(port);
     auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(address));
     NavigatorWindow::Instance()->AddBrevantToList(device, true);
     close();

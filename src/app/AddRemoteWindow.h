@@ -8,7 +8,7 @@ class SuperPushButton;
 class SuperTextField;
 
 // Adds a device that discovery cannot find to the device list, by host name or IPv4 address and an
-// optional port. A sheet of the navigator; one at a time.
+// optional port. A sheet of the navigator; one at a time. A port above 65535 is told and adds nothing.
 class AddRemoteWindow : public QDialog {
     Q_OBJECT
 public:

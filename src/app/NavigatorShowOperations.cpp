@@ -8,6 +8,7 @@
 #include "app/NavigatorWindowHTTPInfo.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
+#include "app/ShowNameValidator.h"
 #include "base/Text.h"
 #include "core/DebugExtensions.h"
 #include "core/Logging.h"
@@ -31,13 +32,7 @@ QString Quoted(const QString &name)
 // A name that can stand in a command between quotation marks and in a path as one folder.
 bool IsUsableShowName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (QChar c : name) {
-        if (c == u'"' || c == u'/' || c == u'\\' || c.unicode() < 0x20)
-            return false;
-    }
-    return true;
+    return ShowNameValidator::IsUsableName(name);
 }
 
 // A command the device did not take fails as one it refused: the window's reply handler tells.

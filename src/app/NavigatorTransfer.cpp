@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DragItem.h"
 #include "platform/Ui.h"
+#include "support/ReplaceQuestion.h"
 
 namespace {
 } // namespace
@@ -44,16 +45,8 @@ void NavigatorWindow::DoDownloadShow(const std::shared_ptr<Brevant> &device, con
         return;
     }
     const QFileInfo target(QDir(destination).filePath(name));
-    if (target.exists() || target.isSymLink()) {
-        platform::MessageDialog dialog;
-        dialog.icon = platform::MessageDialog::Icon::Stop;
-        dialog.message = "A file with the name '" + name + "' already exists in this location.  Do you want to "
-                                                           "replace it?";
-        dialog.actionText = QStringLiteral("Replace");
-        dialog.cancelText = QStringLiteral("Cancel");
-        if (platform::Ui::Current().ShowMessage(dialog, this) != platform::MessageAnswer::Action)
-            return;
-    }
+    if ((target.exists() || target.isSymLink()) && !AskToReplace(this, {name}))
+        return;
     auto *window = new DownloadShowWindow(device, showPath, destination, this);
     window->setWindowModality(Qt::ApplicationModal);
     if (addToProjects)

@@ -44,6 +44,10 @@ NewShowWindow::NewShowWindow()
     setTabOrder(mNameField, mOKButton);
 
     mNameField->KeyDown = [this](const QString &key) { return NameField_KeyDown(key); };
+    // Create waits for a name a show can have; Return then does nothing.
+    mOKButton->setEnabled(false);
+    connect(mNameField, &QLineEdit::textChanged, this,
+            [this](const QString &name) { mOKButton->setEnabled(ShowNameValidator::IsUsableName(name)); });
     connect(mCancelButton, &SuperPushButton::Action, this, &NewShowWindow::CancelButton_Action);
     connect(mOKButton, &SuperPushButton::Action, this, &NewShowWindow::OKButton_Action);
     // A closed dialog is gone for the accessor at once, though its deletion waits for the loop.
@@ -100,6 +104,8 @@ bool NewShowWindow::NameField_KeyDown(const QString &key)
 
 void NewShowWindow::OKButton_Action()
 {
+    if (!ShowNameValidator::IsUsableName(mNameField->text()))
+        return;
     // Raised before closing: a handler that fails leaves the dialog up.
     emit CreateNewShow(this, brevant, mNameField->text());
     accept();

@@ -10,7 +10,8 @@ class TextField;
 }
 
 // Asks for the name of a show to be made on a device and hands the device and the name back through
-// CreateNewShow; it sends nothing itself. A sheet; one at a time, made afresh after each close.
+// CreateNewShow; it sends nothing itself. Create is enabled only for a name a show can have. A sheet;
+// one at a time, made afresh after each close.
 class NewShowWindow : public QDialog {
     Q_OBJECT
 public:
@@ -31,7 +32,7 @@ public:
     SuperPushButton *OKButton() const { return mOKButton; }
 
 signals:
-    // The name exactly as typed, empty or not.
+    // The name exactly as typed.
     void CreateNewShow(NewShowWindow *sender, const std::shared_ptr<Brevant> &brevant, const QString &name);
 
 protected:

@@ -14,6 +14,17 @@ bool ShowNameValidator::IsRefusedKey(const QString &key)
     return key.size() == 1 && IsRefused(key[0]);
 }
 
+bool ShowNameValidator::IsUsableName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (IsRefused(c) || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
 QValidator::State ShowNameValidator::validate(QString &input, int &pos) const
 {
     QString kept;

@@ -13,6 +13,9 @@ public:
     static bool IsRefused(QChar c);
     // True for a typed key that must be refused.
     static bool IsRefusedKey(const QString &key);
+    // Whether name can be a show's folder on a device and travel in its commands: not empty, not
+    // "." or "..", none of the refused characters and no control character.
+    static bool IsUsableName(const QString &name);
 
     // Removes the refused characters, keeping the caret after the same accepted text, and beeps once
     // when anything was removed.

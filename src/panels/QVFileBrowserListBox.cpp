@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 
 #include "base/Text.h"
 #include "core/Logging.h"
@@ -26,6 +27,7 @@
 #include "platform/Pictures.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
+#include "support/ReplaceQuestion.h"
 
 namespace {
 
@@ -388,6 +390,8 @@ void QVFileBrowserListBox::DoNew()
         return;
     }
     file.close();
+    if (!AskToReplace(window(), ListedNames(path, {name})))
+        return;
     // Always into the root folder, whatever row is selected; the listing that follows the store
     // shows its row.
     auto *store = new ObjectStore(fileRequests(), QStringLiteral("The file \"%1\"").arg(name), this);
@@ -500,8 +504,15 @@ void QVFileBrowserListBox::Event_DropObject(const platform::DragItem &drag, Qt::
     }
     const QString destination = showPath + folder;
     // The upload window is modal: it runs once the drop itself has been answered.
-    QTimer::singleShot(0, this, [this, destination, files] {
-        if (!files.isEmpty())
+    QTimer::singleShot(0, this, [this, folder, destination, files] {
+        QStringList names;
+        for (const QString &file : files)
+            names << QFileInfo(file).fileName();
+        const QStringList listed = ListedNames(folder, names);
+        const bool intoFolders = std::any_of(listed.begin(), listed.end(), [&](const QString &name) {
+            return RowWithPath(folder + name + u'/') >= 0;
+        });
+        if (!files.isEmpty() && AskToReplace(window(), listed, intoFolders))
             DoUploadFiles(destination, files);
         if (mDragOverRow >= 0)
             InvalidateCell(int(mDragOverRow), -1);
@@ -517,6 +528,15 @@ void QVFileBrowserListBox::DoUploadFiles(const QString &destination, const QStri
     if (UploadWindowMade)
         UploadWindowMade(upload);
     upload->ShowModal();
+}
+
+QStringList QVFileBrowserListBox::ListedNames(const QString &folder, const QStringList &names) const
+{
+    QStringList listed;
+    for (const QString &name : names)
+        if (RowWithPath(folder + name) >= 0 || RowWithPath(folder + name + u'/') >= 0)
+            listed << name;
+    return listed;
 }
 
 QString QVFileBrowserListBox::WithoutShowPath(const QString &itemPath) const

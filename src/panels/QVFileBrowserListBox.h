@@ -21,7 +21,8 @@ class UploadFileWindow;
 
 // The files and folders below one folder of the show (path: "audio/", "web/"), with name, size,
 // kind and date; a folder row lists its contents when it opens. It adds a local file, uploads what
-// is dropped on it and deletes the selected entry after asking. Every request goes through the
+// is dropped on it and deletes the selected entry after asking; a file or folder that would replace
+// one of the same name listed there is sent only when the user says so. Every request goes through the
 // show's file requests; the replies come back through the listener calls.
 class QVFileBrowserListBox : public SuperListBox, public QVController {
     Q_OBJECT
@@ -88,6 +89,8 @@ private:
     void UpdateListCaption();
     void SortPending();
     QString WithoutShowPath(const QString &itemPath) const;
+    // Those of names that the rows list in folder, as a file or a folder: what a store there replaces.
+    QStringList ListedNames(const QString &folder, const QStringList &names) const;
     const QVFileBrowserRowData *RecordAt(int row) const;
 
     FaceLink<DeviceStatus> mDevice;

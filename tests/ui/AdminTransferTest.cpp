@@ -18,6 +18,7 @@
 #include "FakeDevice.h"
 #include "IdentitySetup.h"
 #include "LogCapture.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
@@ -497,6 +498,49 @@ TEST_F(TransferWindowTest, ALineLongerThanTheWindowLosesItsMiddleAndKeepsItWhole
     EXPECT_EQ(line->text(), "Done");
     EXPECT_TRUE(line->toolTip().isEmpty());
 }
+TEST_F(TransferWindowTest, ADownloadThatEndsEarlySaysWhereItsPartLies)
+{
+    const QString told = "What arrived before the download ended is in \"" + QDir::toNativeSeparators(local.filePath("Gala"))
+                         + "\"; the rest of the show is not there.";
+    const struct {
+        const char *what;
+        QByteArray held; // the request under way when Cancel is clicked; none: Cancel after a stop
+        bool partial;
+    } cases[] = {
+        {"Cancel while a file comes", "/sdcard/shows/Gala/cues/1.cue", true},
+        {"Cancel after a file was refused", "", true},
+        {"Cancel before anything arrived", "/sdcard/shows/Gala/", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ui.Reset();
+        QDir(local.filePath("Gala")).removeRecursively();
+        ScriptGala();
+        if (c.held.isEmpty())
+            fake.Script("/sdcard/shows/Gala/cues/1.cue", FakeDevice::Reply(QByteArray("gone"), 404));
+        std::optional<FakeDevice::Held> held;
+        if (!c.held.isEmpty())
+            held = fake.Hold(c.held);
+        QPointer<DownloadShowWindow> w = Download(local.path());
+        if (held)
+            ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1; }));
+        else
+            ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error 404"); }));
+        w->CancelButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+        if (held)
+            held->Release();
+        ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }));
+        ASSERT_TRUE(PostedCallsDone());
+        ASSERT_EQ(ui.CountOf("message"), c.partial ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(local.filePath("Gala/show.cfg")), c.partial);
+        if (!c.partial)
+            continue;
+        EXPECT_EQ(ui.LastMessage(), "The show \"Gala\" was only partly downloaded.");
+        EXPECT_EQ(ui.messages.last().explanation, told);
+    }
+}
 
 // ---- upload ----
 
@@ -578,6 +622,8 @@ TEST_F(UploadShowTest, CancelDeletesTheShowOnceAndClosesOnce)
     EXPECT_EQ(SdCardRequests().size(), 2) << "nothing after the item under way";
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(finishes, 0);
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "the show went: nothing to tell";
 
     // A device that answers late: the window closes after its three seconds, once, with the event.
     fake.requests.clear();
@@ -598,6 +644,42 @@ TEST_F(UploadShowTest, CancelDeletesTheShowOnceAndClosesOnce)
     EXPECT_EQ(closes, 1) << "the late answer closes nothing more";
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(Commands().size(), 1);
+}
+
+TEST_F(UploadShowTest, ADeleteRefusedAfterCancelIsToldNamingTheShowLeftAndTheShowsAreListedAgain)
+{
+    const struct {
+        const char *what;
+        FakeDevice::Reply reply;
+        QString why;
+    } cases[] = {
+        {"an error page", FakeDevice::Reply(QByteArray("busy"), 500), "An internal error occurred on the device."},
+        {"a refusal in words", FakeDevice::Reply(QByteArray("Error: the show is in use")),
+         "It answered: Error: the show is in use"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ui.Reset();
+        fake.requests.clear();
+        finishes = 0;
+        closes = 0;
+        fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(QByteArray(), 201));
+        fake.Script("/sdcard/shows/Gala/.hidden", QByteArray());
+        FakeDevice::Held put = fake.Hold("/sdcard/shows/Gala/.hidden");
+        fake.Script("/exe.cgi", c.reply);
+        QPointer<UploadShowWindow> w = Upload();
+        ASSERT_TRUE(waitUntil([&] { return put.Waiting() == 1; }));
+        w->CancelButton()->click();
+        put.Release();
+        ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+        EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=DELETE+SHOW+%22Gala%22"}));
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+        EXPECT_EQ(ui.LastMessage(), "The part of the show \"Gala\" uploaded so far is still on \"Rack\".");
+        EXPECT_EQ(ui.messages.last().explanation, "The device did not delete it after the upload was cancelled. " + c.why);
+        EXPECT_EQ(finishes, 1) << "the Navigator lists the device's shows again";
+        EXPECT_EQ(closes, 1);
+    }
 }
 
 TEST_F(UploadShowTest, CancelWhileALostConnectionWaitsToBeTriedAgainEndsAtOnceAndSendsItNoMore)

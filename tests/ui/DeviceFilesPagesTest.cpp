@@ -1,6 +1,11 @@
+#include <QDropEvent>
+#include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "EditorWindowTesting.h"
 #include "PostedCalls.h"
@@ -12,6 +17,7 @@
 #include "device/QVShowConfig.h"
 #include "editors/files/DeviceFilesPanel.h"
 #include "panels/QVFileBrowserListBox.h"
+#include "panels/UploadFileWindow.h"
 #include "platform/ContextualMenu.h"
 #include "platform/MenuItem.h"
 
@@ -22,10 +28,17 @@ class ListingCountingWindow : public EditorWindow {
 public:
     using EditorWindow::EditorWindow;
     int listings = 0;
+    QStringList stores;
     void GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
     {
         ++listings;
         EditorWindow::GetDirectoryListingFromPath(path, listener, userData);
+    }
+    void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
+                          const QVariant &userData) override
+    {
+        stores << path;
+        EditorWindow::RequestStoreFile(path, data, listener, userData);
     }
 };
 
@@ -203,6 +216,111 @@ TEST_F(DeviceFilesPagesTest, OfflineOpenInBrowserBeepsOnceAndOpensNothing)
     EXPECT_TRUE(enabled) << "only the selection counts";
     EXPECT_EQ(ScriptedUi::Instance().beeps, 1);
     EXPECT_TRUE(OpenedUrls().isEmpty());
+}
+
+// The question before a file of a listed name is replaced: the same on both pages, whether the file
+// comes through "+" or a drop. The question stays up while the page's listing comes back.
+TEST_F(DeviceFilesPagesTest, AFileOfAListedNameIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const struct {
+        const char *page;
+        std::function<DeviceFilesPanel *()> open;
+        QString folder;
+        QString name;
+    } pages[] = {
+        {"Sounds",
+         [this] { return Open<SoundsEditorPanel>({"audio/bell.wav", "audio/horn.wav"}); },
+         "audio/", "bell.wav"},
+        {"Web Pages",
+         [this] { return Open<WebEditorPanel>({"web/index.html", "web/logo.png"}); }, "web/", "index.html"},
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const auto &p : pages) {
+        for (const bool drop : {false, true}) {
+            for (const bool replace : {false, true}) {
+                SCOPED_TRACE(std::string(p.page) + (drop ? " drop" : " +") + (replace ? " Replace" : " Cancel"));
+                ui.Reset();
+                DeviceFilesPanel *files = p.open();
+                ASSERT_TRUE(Listed(files, 2));
+                int uploads = 0;
+                files->ObjectList->UploadWindowMade = [&](UploadFileWindow *upload) {
+                    ++uploads;
+                    upload->closeDelayMs = 0;
+                };
+                QTemporaryDir local;
+                const QString chosen = local.filePath(p.name);
+                {
+                    QFile file(chosen);
+                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                    file.write("new");
+                }
+                // Another client adds a file, and the page lists its folder while the question is up.
+                ui.whileMessageOpen = [&] {
+                    ui.whileMessageOpen = nullptr;
+                    project->Write(p.folder + "late.txt", "x");
+                    // Extras > Refresh.
+                    ui.popupAnswers.enqueue(0);
+                    QTest::mouseClick(files->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
+                    EXPECT_TRUE(Listed(files, 3));
+                };
+                ui.messageAnswers.enqueue(replace ? platform::MessageAnswer::Action : platform::MessageAnswer::Cancel);
+                if (drop) {
+                    QMimeData data;
+                    data.setUrls({QUrl::fromLocalFile(chosen)});
+                    QWidget *viewport = files->ObjectList->viewport();
+                    const QPoint below(40, viewport->height() - 5);
+                    QDragEnterEvent enter(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(viewport, &enter);
+                    QDragMoveEvent over(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(viewport, &over);
+                    QDropEvent dropped(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(viewport, &dropped);
+                } else {
+                    ui.fileAnswers.enqueue(chosen);
+                    QTest::mouseClick(files->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+                }
+                ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+                EXPECT_EQ(ui.LastMessage(), "A file with the name '" + p.name
+                                                + "' already exists in this location.  Do you want to replace it?");
+                EXPECT_EQ(ui.messages.last().actionText, "Replace");
+                EXPECT_EQ(ui.messages.last().cancelText, "Cancel");
+                EXPECT_EQ(files->ObjectList->ListCount(), 3) << "the listing came while the question was up";
+                QFile stored(project->dir.filePath(p.folder + p.name));
+                if (replace) {
+                    ASSERT_TRUE(waitUntil([&] {
+                        stored.close();
+                        return stored.open(QIODevice::ReadOnly) && stored.readAll() == "new";
+                    }));
+                } else {
+                    // The answer is taken before the handler returns: nothing can follow it.
+                    EXPECT_TRUE(PostedCallsDone());
+                    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+                    EXPECT_EQ(stored.readAll(), "x");
+                    EXPECT_TRUE(window->stores.isEmpty());
+                    EXPECT_EQ(uploads, 0);
+                }
+                EXPECT_EQ(uploads, drop && replace ? 1 : 0);
+                EXPECT_EQ(window->stores, !drop && replace ? QStringList{"/" + p.folder + p.name} : QStringList());
+                ASSERT_TRUE(waitUntil([&] { return !QApplication::activeModalWidget(); }));
+                delete page.data();
+                delete window.data();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+    // A name nobody lists goes without a question.
+    ui.Reset();
+    DeviceFilesPanel *sounds = Open<SoundsEditorPanel>({"audio/bell.wav"});
+    ASSERT_TRUE(Listed(sounds, 1));
+    QTemporaryDir local;
+    QFile fresh(local.filePath("gong.wav"));
+    ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
+    fresh.write("g");
+    fresh.close();
+    ui.fileAnswers.enqueue(fresh.fileName());
+    QTest::mouseClick(sounds->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(Listed(sounds, 2));
+    EXPECT_EQ(ui.CountOf("message"), 0);
 }
 
 } // namespace

@@ -1060,9 +1060,15 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
     navigator->HandleNetworkSettings();
     QPointer<NetworkSettingsWindow> network = navigator->findChild<NetworkSettingsWindow *>();
     ASSERT_TRUE(network);
+    // The device reported no address of its own: the user gives one.
+    network->IPFieldA()->SetText("192.168.1.50");
+    network->SubnetFieldA()->SetText("255.255.255.0");
     network->OKButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !group.Starting("#SET|QV2-77|").isEmpty(); }));
-    EXPECT_EQ(group.Starting("#SET|QV2-77|").first().split('|').size(), 11);
+    const QList<QByteArray> fields = group.Starting("#SET|QV2-77|").first().split('|');
+    ASSERT_EQ(fields.size(), 11);
+    EXPECT_EQ(fields[2], "C0A80132");
+    EXPECT_EQ(fields[3], "FFFFFF00");
 }
 
 } // namespace

@@ -532,8 +532,14 @@ TEST_F(FileBrowserWebDAVTest, AnUploadIntoAFolderThatExistsKeepsWhatIsInIt)
     };
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(local.path() + "/img")});
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     browser->Drop(browser->At(browser->list.ListCount() + 1), data);
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/web/img/deep/more.png"); }, 5000));
+    ASSERT_EQ(ui.CountOf("message"), 1);
+    EXPECT_EQ(ui.LastMessage(), "A file with the name 'img' already exists in this location.  Do you want to replace it?");
+    EXPECT_EQ(ui.messages.last().explanation,
+              "A folder keeps the files it holds, except those of the same names, which are replaced.");
     ASSERT_TRUE(waitUntil([&] { return browser->list.dragOverRow() == -1 && !QApplication::activeModalWidget(); }, 5000));
     EXPECT_EQ(server.ReadFile("shows/Demo/web/img/old.png"), "old") << "the folder's files stay";
     EXPECT_EQ(server.ReadFile("shows/Demo/web/img/new.png"), "new");

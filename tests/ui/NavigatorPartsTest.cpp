@@ -68,7 +68,7 @@ TEST(AddRemote, ThePortJoinsTheAddressUnlessItIsTheDefault)
         const char *address;
     };
     const Case cases[] = {{"", "10.1.1.1"},           {"0", "10.1.1.1"},        {"80", "10.1.1.1"},
-                          {"080", "10.1.1.1"},        {"8080", "10.1.1.1:8080"}, {"99999", "10.1.1.1:65535"},
+                          {"080", "10.1.1.1"},        {"8080", "10.1.1.1:8080"}, {"65535", "10.1.1.1:65535"},
                           {"8a0", "10.1.1.1"}};
     for (const Case &c : cases) {
         NavigatorWindow *navigator = NavigatorWindow::Instance();

@@ -181,21 +181,49 @@ TEST_F(NavigatorSheets, NewShowIsASheetThatHandsBackTheDeviceAndTheNameAsTyped)
     EXPECT_EQ(device.use_count(), 1);
 }
 
-TEST_F(NavigatorSheets, NewShowWithAnEmptyNameStillRaisesAndCancelRaisesNothing)
+TEST_F(NavigatorSheets, CreateWaitsForANameAShowCanHave)
+{
+    NewShowWindow *newShow = NewShowWindow::Instance();
+    newShow->ShowWithin(&owner);
+    EXPECT_FALSE(newShow->OKButton()->isEnabled()) << "no name yet";
+    const struct {
+        const char *typed;
+        bool enabled;
+    } names[] = {{".", false}, {"..", false}, {"...", true}, {"G", true}, {"Gala 2", true}};
+    for (const auto &n : names) {
+        newShow->NameField()->selectAll();
+        QTest::keyClick(newShow->NameField(), Qt::Key_Backspace);
+        EXPECT_FALSE(newShow->OKButton()->isEnabled());
+        QTest::keyClicks(newShow->NameField(), n.typed);
+        EXPECT_EQ(newShow->OKButton()->isEnabled(), n.enabled) << n.typed;
+    }
+    QTest::keyClick(newShow->NameField(), Qt::Key_Escape);
+}
+
+TEST_F(NavigatorSheets, NewShowRaisesOnlyWithANameAndCancelRaisesNothing)
 {
     struct Case {
         const char *name;
         std::function<void(NewShowWindow *)> close;
         QStringList raised;
+        bool closes;
     };
     const Case cases[] = {
-        {"Return, empty", [](NewShowWindow *w) { QTest::keyClick(w->NameField(), Qt::Key_Return); }, {""}},
-        {"Create clicked", [](NewShowWindow *w) { QTest::mouseClick(w->OKButton(), Qt::LeftButton); }, {""}},
-        {"Escape", [](NewShowWindow *w) { QTest::keyClick(w->NameField(), Qt::Key_Escape); }, {}},
-        {"Cancel clicked", [](NewShowWindow *w) { QTest::mouseClick(w->CancelButton(), Qt::LeftButton); }, {}},
+        {"Return, empty", [](NewShowWindow *w) { QTest::keyClick(w->NameField(), Qt::Key_Return); }, {}, false},
+        {"Create clicked, empty", [](NewShowWindow *w) { QTest::mouseClick(w->OKButton(), Qt::LeftButton); }, {},
+         false},
+        {"Return after a name",
+         [](NewShowWindow *w) {
+             QTest::keyClicks(w->NameField(), "Gala");
+             QTest::keyClick(w->NameField(), Qt::Key_Return);
+         },
+         {"Gala"}, true},
+        {"Escape", [](NewShowWindow *w) { QTest::keyClick(w->NameField(), Qt::Key_Escape); }, {}, true},
+        {"Cancel clicked", [](NewShowWindow *w) { QTest::mouseClick(w->CancelButton(), Qt::LeftButton); }, {}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        ScriptedUi::Instance().Reset();
         QPointer<QDialog> window = NewShowWindow::Instance();
         auto *newShow = static_cast<NewShowWindow *>(window.data());
         EXPECT_TRUE(newShow->NameField()->text().isEmpty()) << "a name typed earlier never comes back";
@@ -205,6 +233,11 @@ TEST_F(NavigatorSheets, NewShowWithAnEmptyNameStillRaisesAndCancelRaisesNothing)
         newShow->ShowWithin(&owner);
         c.close(newShow);
         EXPECT_EQ(raised, c.raised);
+        EXPECT_EQ(ScriptedUi::Instance().beeps, 0);
+        if (!c.closes) {
+            EXPECT_TRUE(newShow->isVisible()) << "the sheet waits for a name";
+            QTest::keyClick(newShow->NameField(), Qt::Key_Escape);
+        }
         EXPECT_TRUE(Destroyed(window));
         // What was typed before the cancel is gone with the dialog.
         NewShowWindow *next = NewShowWindow::Instance();
@@ -219,6 +252,7 @@ TEST_F(NavigatorSheets, CreateWithNoHandlerOnlyCloses)
 {
     QPointer<QDialog> window = NewShowWindow::Instance();
     static_cast<NewShowWindow *>(window.data())->ShowWithin(&owner);
+    QTest::keyClicks(static_cast<NewShowWindow *>(window.data())->NameField(), "Gala");
     QTest::mouseClick(static_cast<NewShowWindow *>(window.data())->OKButton(), Qt::LeftButton);
     EXPECT_TRUE(Destroyed(window));
 }

@@ -1,0 +1,27 @@
+#include "support/ReplaceQuestion.h"
+
+#include "platform/Ui.h"
+
+bool AskToReplace(QWidget *window, const QStringList &names, bool folders)
+{
+    if (names.isEmpty())
+        return true;
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Stop;
+    if (names.size() == 1) {
+        dialog.message = "A file with the name '" + names.first()
+                         + "' already exists in this location.  Do you want to replace it?";
+    } else {
+        dialog.message = QStringLiteral("%1 files with these names already exist in this location.  Do you want "
+                                        "to replace them?")
+                             .arg(names.size());
+        dialog.explanation = "'" + names.join(QStringLiteral("', '")) + "'.";
+    }
+    if (folders)
+        dialog.explanation = (dialog.explanation + QStringLiteral(" A folder keeps the files it holds, except those "
+                                                                  "of the same names, which are replaced."))
+                                 .trimmed();
+    dialog.actionText = QStringLiteral("Replace");
+    dialog.cancelText = QStringLiteral("Cancel");
+    return platform::Ui::Current().ShowMessage(dialog, window) == platform::MessageAnswer::Action;
+}

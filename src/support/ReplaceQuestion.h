@@ -1,0 +1,10 @@
+#pragma once
+#include <QStringList>
+
+class QWidget;
+
+// Asks, over window, whether the files or folders of these names that already exist where something
+// is about to be stored may be replaced, in the program's one wording of that question. True for
+// Replace; nothing asked, and true, for no names. A store that goes into a folder of the same name
+// (folders) keeps what that folder holds beside it, and the question says so.
+bool AskToReplace(QWidget *window, const QStringList &names, bool folders = false);
