@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "controls/BarGraph.h"
+#include "core/BrevantUIHelpers.h"
 #include "controls/CenteredControlHelper.h"
 #include "controls/LCDView.h"
 #include "controls/Labels.h"
@@ -243,7 +244,7 @@ void CueCapturePanel::Construct(const DeviceLink &device, const QString &stackNa
     std::shared_ptr<LibConfig::Config> config;
     if (QVShowConfig *showConfig = host->config())
         config = showConfig->config;
-    mChannels = config ? config->GetIntValue(QStringLiteral("dmx,channelCount"), -1) : -1;
+    mChannels = config ? BrevantUIHelpers::AllocatedChannels(*config) : -1;
     mPlaybacks = config ? config->GetIntValue(QStringLiteral("dmx,playbackCount"), -1) : -1;
 
     QStringList lines{QStringLiteral("0|DMX Input"), QStringLiteral("-")};
