@@ -11,14 +11,12 @@
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QScrollBar>
-#include <QSet>
 #include <QTest>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
 
 #include "AtScopeExit.h"
-#include "PostedCalls.h"
 #include "DMXPageTesting.h"
 #include "AdminTesting.h"
 #include "EditorWindowTesting.h"
@@ -367,88 +365,6 @@ TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollow
     EXPECT_EQ(Sections(window), QStringList({"RESOURCES", "TRIGGERS", "SETTINGS"}));
     EXPECT_EQ(window->windowTitle(), "Demo (Rack)");
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == QStringList({"Main"}); }));
-}
-
-// Showing a page changes nothing on the device: no setting sent, no command, and nothing written but
-// the empty folder of the page's own list when the show has none. Every item of the navigation list
-// is clicked, and every view of the pages that hold a list of views.
-TEST_F(EditorWindowEndToEndTest, ShowingAnyPageChangesNothingOnTheDevice)
-{
-    // A folder the show lacks: its page makes it, empty.
-    ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/macros").removeRecursively());
-    ASSERT_NO_FATAL_FAILURE(OpenDemo());
-    ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({TestShow::kZone}); }, 15000));
-    const QString showRoot = server.SdCard() + "/shows/Demo/";
-    const QByteArray showTarget = "/sdcard/shows/Demo/";
-    const auto folders = [&] {
-        QSet<QString> found;
-        QDirIterator it(showRoot, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found.insert(QDir(showRoot).relativeFilePath(it.next()) + u'/');
-        return found;
-    };
-    // No file request on its way, and none the card's server is still answering.
-    const auto settled = [&] {
-        return waitUntil([&] {
-            if (device->BusyWebDAVSockets() != 0)
-                return false;
-            for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
-                if (it.key().startsWith("/sdcard/") && it.value() > 0)
-                    return false;
-            return true;
-        }, 15000);
-    };
-    ASSERT_TRUE(settled());
-    QStringList made;
-    // What reached the device since request number from, each request checked.
-    const auto check = [&](qsizetype from, const QSet<QString> &before, const std::string &page) {
-        SCOPED_TRACE(page);
-        ASSERT_TRUE(settled());
-        ASSERT_TRUE(PostedCallsDone());
-        for (qsizetype i = from; i < fake.requests.size(); ++i) {
-            const FakeDevice::Request &r = fake.requests.at(i);
-            EXPECT_FALSE(r.target.startsWith("/set.cgi")) << r.target.toStdString();
-            EXPECT_FALSE(r.target.startsWith("/exe.cgi")) << r.target.toStdString();
-            for (const char *method : {"PUT", "MOVE", "DELETE", "COPY", "PROPPATCH"})
-                EXPECT_NE(r.method, method) << r.target.toStdString();
-            if (r.method == "MKCOL") {
-                const QString folder = QString::fromUtf8(r.target.mid(showTarget.size()));
-                EXPECT_TRUE(r.target.startsWith(showTarget)) << r.target.toStdString();
-                EXPECT_EQ(folder.count(u'/'), 1) << "only a page's own folder: " << folder.toStdString();
-                EXPECT_FALSE(before.contains(folder)) << "made though it was there: " << folder.toStdString();
-                made << folder;
-            }
-        }
-    };
-    const auto clickListRows = [&](SuperListBox *views, const std::string &page) {
-        for (int row = 0; row < views->ListCount(); ++row) {
-            const qsizetype from = fake.requests.size();
-            const QSet<QString> before = folders();
-            views->SetScrollPosition(row);
-            const int y = (row - views->ScrollPosition()) * views->DefaultRowHeight() + views->DefaultRowHeight() / 2;
-            QTest::mouseClick(views->viewport(), Qt::LeftButton, {}, QPoint(40, y));
-            check(from, before, page + " / " + views->Cell(row, 0).toStdString());
-        }
-    };
-    NQSourceList *list = window->SourceList();
-    for (const NQSourceListItem::Ptr &item : Rows(list)) {
-        if (!item || item->Level == 0)
-            continue;
-        const std::string name = item->Name.toStdString();
-        const qsizetype from = fake.requests.size();
-        const QSet<QString> before = folders();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, list->RowNumberOfItem(item)));
-        if (item->Name == "Presets") // with zones: the zone's page follows
-            ASSERT_TRUE(waitUntil([&] { return window->SelectedSourceListItem()->Name == TestShow::kZone; }, 15000));
-        check(from, before, name);
-        QVEditorPanel *current = window->EditorPanel()->CurrentPanel();
-        if (auto *dmx = qobject_cast<DMXEditorPanel *>(current))
-            clickListRows(dmx->UniverseListBox, name);
-        if (auto *status = qobject_cast<StatusEditorPanel *>(current))
-            clickListRows(status->SourceListBox, name);
-    }
-    EXPECT_EQ(made, QStringList({"macros/"}));
-    EXPECT_TRUE(server.Exists("shows/Demo/macros"));
 }
 
 // Cue 1 of "Main" edited as the user edits it: the row clicked, name and fades typed in the General

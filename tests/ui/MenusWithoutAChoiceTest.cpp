@@ -8,7 +8,7 @@
 #include "PageHostStub.h"
 #include "SettingsPagesTesting.h"
 #include "controls/SuperPopupMenu.h"
-#include "core/Json.h"
+#include "core/JsonDictionary.h"
 #include "editors/settings/LCDDisplayEditorPanel.h"
 #include "editors/settings/LocationEditorPanel.h"
 #include "editors/stations/StationPropertiesPanel.h"
@@ -123,8 +123,9 @@ TEST_F(MenusWithoutAChoiceTest, AMenuOffersAnUndefinedRowOnlyForAValueReallyStor
         EXPECT_EQ(menu->itemIndex(), -1) << "no row chosen";
         const QStringList rows = RowsWhenPressed(menu);
         ASSERT_FALSE(rows.isEmpty());
-        if (!c.head.isEmpty())
+        if (!c.head.isEmpty()) {
             EXPECT_EQ(rows.first(), c.head) << rows.join(u'|').toStdString();
+        }
         if (!c.head.startsWith(QStringLiteral("* Undefined *"))) {
             for (const QString &row : rows)
                 EXPECT_FALSE(row.startsWith(QStringLiteral("* Undefined *"))) << row.toStdString();

@@ -308,16 +308,26 @@ TEST_F(ZoneListTest, AZoneRemovedElsewhereDuringAPassIsDroppedAndNotMadeAgain)
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
-// The Presets page of a zone that another client removed lists nothing and makes no folder: it says
-// the zone's folder could not be listed.
+// The Presets page of a zone that another client removed lists its folder again when the device says
+// the presets changed: it makes no folder, and says the zone's folder could not be listed.
 TEST_F(ZoneListTest, ThePresetsPageOfAZoneRemovedElsewhereDoesNotMakeItAgain)
 {
+    const auto status = [](uint8_t presetsSeed) {
+        Brevant::SystemStatus s = EditorWindowTesting::Status();
+        s.setResChangeSeed(4, presetsSeed);
+        return s.StringValue();
+    };
+    fake.Script("/get.cgi?req=ss", status(1));
     window->SelectItemByName(TestShow::kZone, "Presets");
-    ASSERT_TRUE(qobject_cast<CuesEditorPanel *>(EditorWindowTesting::CurrentPage(window)));
-    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 15000));
-    window->SelectItemByName("Macros", "RESOURCES");
+    auto *presets = qobject_cast<CuesEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+    ASSERT_TRUE(presets);
+    // A status read with the page shown: its seed is the one the page compares with.
+    const qsizetype polls = fake.Targets().count("/get.cgi?req=ss");
+    ASSERT_TRUE(waitUntil([&] {
+        return fake.Targets().count("/get.cgi?req=ss") > polls + 1 && device->BusyWebDAVSockets() == 0;
+    }, 15000));
     ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/presets/" + TestShow::kZone).removeRecursively());
-    window->SelectItemByName(TestShow::kZone, "Presets");
+    fake.Script("/get.cgi?req=ss", status(2));
     ScriptedUi &ui = ScriptedUi::Instance();
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 15000));
     EXPECT_EQ(ui.messages.last().message,
