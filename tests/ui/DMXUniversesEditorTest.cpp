@@ -215,9 +215,10 @@ TEST_F(DMXUniversesTest, AMissingOrNegativeChannelCountIsOneUniverseOnEveryPage)
         ASSERT_TRUE(patch);
         EXPECT_EQ(patch->WarningLabelYellow->isVisibleTo(patch), c.warned);
         EXPECT_EQ(patch->WarningIconYellow->Show(), c.warned);
-        if (c.warned)
+        if (c.warned) {
             EXPECT_EQ(patch->WarningLabelYellow->text(),
                       "Only " + QLocale::system().toString(512) + " channels allocated in \"Resources\"");
+        }
         EXPECT_EQ(editor->GetWarningFlags(), c.warned ? 4u : 0u);
         Pick("  Resources");
         auto *resources = Shown<DMXSettingsEditorPanel>();

@@ -6,12 +6,12 @@
 #include <limits>
 
 #include "controls/BarGraph.h"
-#include "core/BrevantUIHelpers.h"
 #include "controls/CenteredControlHelper.h"
 #include "controls/LCDView.h"
 #include "controls/Labels.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
+#include "core/BrevantUIHelpers.h"
 #include "device/DeviceCommands.h"
 #include "device/QVShowConfig.h"
 #include "editors/cues/CueCapturePictures.h"

@@ -6,9 +6,9 @@
 
 #include "controls/BarGraphControl.h"
 #include "controls/BarGraphStrip.h"
-#include "core/BrevantUIHelpers.h"
 #include "controls/Labels.h"
 #include "controls/SuperSeparator.h"
+#include "core/BrevantUIHelpers.h"
 #include "editors/dmx/DMXSubPanel.h"
 #include "editors/dmx/DMXUniversesEditorPanel.h"
 #include "platform/Anchors.h"

@@ -319,8 +319,10 @@ int64_t LCDDisplayEditorPanel::ShowBrightness(int64_t percent)
     const int64_t p = BrevantUIHelpers::Pin(percent, 0, 100);
     BrightnessSlider->SetValue(int(p));
     BrightnessField->SetTextQuietly(QString::number(p));
-    const int64_t level = p == mOriginalBrightness ? mOriginalLevel : BrevantUIHelpers::LevelFromPercent(double(p));
-    LCDSample->backlight(int(BrevantUIHelpers::Pin(level, 0, 255)));
+    // A level out of range in the file goes to the device as the nearest it can take.
+    const int64_t level = BrevantUIHelpers::Pin(
+        p == mOriginalBrightness ? mOriginalLevel : BrevantUIHelpers::LevelFromPercent(double(p)), 0, kFullBacklight);
+    LCDSample->backlight(int(level));
     CheckTouched();
     return level;
 }
@@ -345,7 +347,8 @@ void LCDDisplayEditorPanel::DoRevert()
     // The device shows what the user moved to; it goes back to the stored level.
     if (BrightnessSlider->Value() != mOriginalBrightness)
         if (DeviceSettings *device = deviceSettings())
-            LogIfNotSent(device->RequestSetLCDBacklight(mOriginalLevel, nullptr, 0),
+            LogIfNotSent(device->RequestSetLCDBacklight(BrevantUIHelpers::Pin(mOriginalLevel, 0, kFullBacklight),
+                                                        nullptr, 0),
                          QStringLiteral("LCD backlight reset"));
     for (int64_t corner = 1; corner <= 4; ++corner) {
         if (!CornerChangedFromStored(corner))
