@@ -1,10 +1,9 @@
 // The show's warning flags, worked out from /show.cfg, and their observers; the window itself shows
 // them as a badge on the DMX set-up item.
-#include <limits>
-
 #include "app/EditorWindow.h"
 #include "app/EditorWindowPictures.h"
 #include "controls/NQSourceList.h"
+#include "core/BrevantUIHelpers.h"
 #include "device/QVShowConfig.h"
 #include "model/LibConfig.h"
 
@@ -12,40 +11,15 @@ namespace {
 
 constexpr uint32_t kPortWarning = 1;
 constexpr uint32_t kChannelWarning = 4;
-constexpr int64_t kChannelsPerUniverse = 512;
 // The model whose ports A and C are DMX inputs and B and D outputs; 0 is the generic device.
 constexpr int64_t kInputOutputModel = 224;
 constexpr int64_t kDirectionOff = 0, kDirectionInput = 1, kDirectionOutput = 2;
-
-int64_t SaturatingAdd(int64_t a, int64_t b)
-{
-    if (b > 0 && a > std::numeric_limits<int64_t>::max() - b)
-        return std::numeric_limits<int64_t>::max();
-    if (b < 0 && a < std::numeric_limits<int64_t>::min() - b)
-        return std::numeric_limits<int64_t>::min();
-    return a + b;
-}
 
 } // namespace
 
 int64_t EditorWindow::GetTotalChannelsUsed(const LibConfig::Config &config)
 {
-    const int64_t count = config.GetIntValue(QStringLiteral("dmx,universeCount"), -1);
-    if (count <= 0)
-        return 0;
-    // Only the universes the file holds are read; a count beyond them (a corrupt or hostile file
-    // may say billions) adds 512 for each missing one without visiting it.
-    const LibConfig::ConfigPtr universes = config.GetConfigValue(QStringLiteral("dmx,universes"));
-    const int64_t present = std::min<int64_t>(count, universes ? universes->listCount() : 0);
-    int64_t total = 0;
-    for (int64_t u = 0; u < present; ++u) {
-        const int64_t channels = config.GetIntValue(QStringLiteral("dmx,universes,%1,channels").arg(u), -1);
-        total = SaturatingAdd(total, channels < 0 ? kChannelsPerUniverse : channels);
-    }
-    const int64_t missing = count - present;
-    if (missing > std::numeric_limits<int64_t>::max() / kChannelsPerUniverse)
-        return std::numeric_limits<int64_t>::max();
-    return SaturatingAdd(total, missing * kChannelsPerUniverse);
+    return BrevantUIHelpers::TotalChannelsUsed(config);
 }
 
 uint32_t EditorWindow::GetWarningFlags() const
@@ -55,9 +29,8 @@ uint32_t EditorWindow::GetWarningFlags() const
     const LibConfig::Config &c = *mConfig->config;
     const int64_t model = c.GetIntValue(QStringLiteral("preferredModel"), 0);
     const int64_t universeCount = c.GetIntValue(QStringLiteral("dmx,universeCount"), -1);
-    const int64_t channelCount = c.GetIntValue(QStringLiteral("dmx,channelCount"), -1);
     uint32_t flags = 0;
-    if (channelCount < GetTotalChannelsUsed(c))
+    if (BrevantUIHelpers::AllocatedChannels(c) < GetTotalChannelsUsed(c))
         flags |= kChannelWarning;
     for (int port = 0; port < 4; ++port) {
         const int64_t universe = c.GetIntValue(QStringLiteral("dmx,ports,%1,universe").arg(port), -1);

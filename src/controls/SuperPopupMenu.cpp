@@ -45,6 +45,7 @@ void SuperPopupMenu::BuildMenu(const QString &items)
     Hold hold(mDisableChangeEvents);
     DeleteAllRows();
     mUnknownItem = false;
+    mUnknownValue.reset();
     if (items.isEmpty())
         return;
     const QStringList lines = items.split(QChar(13));
@@ -61,16 +62,24 @@ void SuperPopupMenu::ClearSelection()
 {
     Hold hold(mDisableChangeEvents);
     SetListIndex(-1);
+    // Nothing is stored: no row names a value.
+    mUnknownValue.reset();
 }
 
 void SuperPopupMenu::RebuildMenu(const QString &items, const QString &delimiter)
 {
-    int64_t selected = itemIndex();
+    const int64_t selected = itemIndex();
+    const std::optional<int64_t> unknown = mUnknownValue;
     itemList = items;
     if (!delimiter.isEmpty())
         itemList.replace(delimiter, QString(QChar(13)));
     BuildMenu(itemList);
-    itemIndex(selected);
+    // A menu showing no row goes on showing the value it showed, or none.
+    if (selected != -1) {
+        itemIndex(selected);
+    } else if (unknown) {
+        itemIndex(*unknown);
+    }
 }
 
 void SuperPopupMenu::ReplaceRow(int64_t row, const QString &text)
@@ -151,9 +160,9 @@ bool SuperPopupMenu::Event_MouseDown(int x, int y)
             }
         }
     }
-    if (ListIndex() == -1 && !mUnknownItem) {
+    if (ListIndex() == -1 && !mUnknownItem && mUnknownValue) {
         Hold hold(mDisableChangeEvents);
-        InsertRow(0, QStringLiteral("* Undefined * (") + QString::number(mUnknownValue) + QLatin1Char(')'), UnknownID);
+        InsertRow(0, QStringLiteral("* Undefined * (") + QString::number(*mUnknownValue) + QLatin1Char(')'), UnknownID);
         InsertSeparatorRow(1, UnknownID);
         mUnknownItem = true;
     }

@@ -1,12 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "controls/DictionaryInterface.h"
 #include "platform/PopupMenu.h"
 
 // The program's pop-up menu. Its rows come from "id|label" lines and are selected and read by id;
 // an id that matches no row is shown as an extra "* Undefined *" row the next time the menu is
-// pressed; only the user's choices raise UserChanged.
+// pressed, a cleared selection as none; only the user's choices raise UserChanged.
 class SuperPopupMenu : public platform::PopupMenu, public DictionaryInterface {
     Q_OBJECT
 public:
@@ -50,5 +51,6 @@ private:
     int64_t mDisableChangeEvents = 0;
     int64_t mLastIndex = 0;
     bool mUnknownItem = false;
-    int64_t mUnknownValue = 0;
+    // The value shown that no row offers; none after ClearSelection and before any value is shown.
+    std::optional<int64_t> mUnknownValue;
 };

@@ -1,5 +1,9 @@
 #include "core/BrevantUIHelpers.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "core/StringExtensions.h"
 
 namespace BrevantUIHelpers {
@@ -17,7 +21,43 @@ int64_t StoredChannels(const IntSetting &config, int64_t index)
     return config(QStringLiteral("dmx,universes,") + QString::number(index) + QStringLiteral(",channels"), -1);
 }
 
+constexpr int64_t kChannelsPerUniverse = 512;
+// Entries read one by one at most; more stand in no valid file.
+constexpr int64_t kMostEntriesRead = 65536;
+
+int64_t SaturatingAdd(int64_t a, int64_t b)
+{
+    if (b > 0 && a > std::numeric_limits<int64_t>::max() - b)
+        return std::numeric_limits<int64_t>::max();
+    if (b < 0 && a < std::numeric_limits<int64_t>::min() - b)
+        return std::numeric_limits<int64_t>::min();
+    return a + b;
+}
+
 } // namespace
+
+int64_t AllocatedChannels(const IntSetting &config)
+{
+    const int64_t channels = config(QStringLiteral("dmx,channelCount"), -1);
+    return channels < 0 ? kChannelsPerUniverse : channels;
+}
+
+int64_t TotalChannelsUsed(const IntSetting &config)
+{
+    const int64_t count = UniverseCount(config);
+    if (count <= 0)
+        return 0;
+    const int64_t read = std::min(count, kMostEntriesRead);
+    int64_t total = 0;
+    for (int64_t i = 0; i < read; ++i) {
+        const int64_t channels = StoredChannels(config, i);
+        total = SaturatingAdd(total, channels < 0 ? kChannelsPerUniverse : channels);
+    }
+    const int64_t rest = count - read;
+    if (rest > std::numeric_limits<int64_t>::max() / kChannelsPerUniverse)
+        return std::numeric_limits<int64_t>::max();
+    return SaturatingAdd(total, rest * kChannelsPerUniverse);
+}
 
 void GetChannelsForUniverse(const IntSetting &config, int64_t n, int64_t &first, int64_t &count)
 {
@@ -29,7 +69,7 @@ void GetChannelsForUniverse(const IntSetting &config, int64_t n, int64_t &first,
     first = 0;
     for (int64_t i = 1; i <= universes; ++i) {
         const int64_t channels = StoredChannels(config, i - 1);
-        count = channels < 0 ? 512 : channels;
+        count = channels < 0 ? kChannelsPerUniverse : channels;
         if (i == n)
             return;
         first += count;
@@ -50,7 +90,7 @@ void GetChannelsForDisplayUniverse(const IntSetting &config, int64_t n, int64_t 
         if (count == 0)
             continue;
         if (count < 0)
-            count = 512;
+            count = kChannelsPerUniverse;
         if (display == n)
             return;
         first += count;
@@ -110,6 +150,19 @@ QString MakeSingleLineKelscript(const QString &script)
             kept.append(trimmed);
     }
     return kept.join(QStringLiteral("\u21A9 "));
+}
+
+int64_t LevelFromPercent(double percent)
+{
+    // Bounded first: rounding a number beyond the integers is undefined.
+    constexpr double kBound = 1e15;
+    const double level = std::isnan(percent) ? 0.0 : std::clamp(percent * 255.0 / 100.0, -kBound, kBound);
+    return int64_t(std::llround(level));
+}
+
+int64_t PercentFromLevel(int64_t level)
+{
+    return int64_t(std::llround(double(level) * 100.0 / 255.0));
 }
 
 int64_t Pin(int64_t value, int64_t low, int64_t high)

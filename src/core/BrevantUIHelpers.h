@@ -16,6 +16,11 @@ using IntSetting = std::function<int64_t(const QString &path, int64_t defaultVal
 void GetChannelsForUniverse(const IntSetting &config, int64_t n, int64_t &first, int64_t &count);
 // The same for the n-th universe that has channels.
 void GetChannelsForDisplayUniverse(const IntSetting &config, int64_t n, int64_t &first, int64_t &count);
+// The channels the show allocates ("dmx,channelCount"); a missing or negative count is 512, one universe.
+int64_t AllocatedChannels(const IntSetting &config);
+// The channels the universe entries patch, a missing or negative count 512; saturates, and a count of
+// entries beyond what a file can hold adds 512 for each without reading it.
+int64_t TotalChannelsUsed(const IntSetting &config);
 // How many universes with channels entries 0 to i hold; 0 when i is beyond the count, -1 when negative.
 int64_t UniverseNumberByIndex(const IntSetting &config, int64_t i);
 
@@ -40,6 +45,14 @@ void GetChannelsForDisplayUniverse(const Configuration &config, int64_t n, int64
 {
     GetChannelsForDisplayUniverse(Settings(config), n, first, count);
 }
+template <IntConfiguration Configuration> int64_t AllocatedChannels(const Configuration &config)
+{
+    return AllocatedChannels(Settings(config));
+}
+template <IntConfiguration Configuration> int64_t TotalChannelsUsed(const Configuration &config)
+{
+    return TotalChannelsUsed(Settings(config));
+}
 template <IntConfiguration Configuration> int64_t UniverseNumberByIndex(const Configuration &config, int64_t i)
 {
     return UniverseNumberByIndex(Settings(config), i);
@@ -53,6 +66,10 @@ QString GetTargetName(int64_t type);
 int64_t GetTargetBaseIndex(int64_t type);
 // A script on one line: lines trimmed, empty ones dropped, joined by "↩ ".
 QString MakeSingleLineKelscript(const QString &script);
+// A level 0 to 255 for a percent 0 to 100, and back, each to the nearest: every whole percent reads
+// back as it was given. Values outside the ranges scale the same way.
+int64_t LevelFromPercent(double percent);
+int64_t PercentFromLevel(int64_t level);
 // low when value < low, else high when value > high, else value.
 int64_t Pin(int64_t value, int64_t low, int64_t high);
 

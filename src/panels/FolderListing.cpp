@@ -75,8 +75,12 @@ void FolderListing::StartListing(Pending pending)
 
 void FolderListing::FailListing(const Pending &pending, qint64 errorCode)
 {
-    DeferredNotice::TellFailure(parent(), QStringLiteral("The folder \"%1\" could not be listed.").arg(pending.folder),
-                                errorCode);
+    if (errorCode == DeviceCodes::NotFound && !tellMissingFolder)
+        qCInfo(lcUi) << "the folder" << pending.folder << "is gone";
+    else
+        DeferredNotice::TellFailure(parent(),
+                                    QStringLiteral("The folder \"%1\" could not be listed.").arg(pending.folder),
+                                    errorCode);
     if (listingFailed)
         listingFailed(errorCode, pending.folder, pending.userData);
 }

@@ -33,6 +33,9 @@ public:
 
     // A listed folder the device does not have is created, then listed again.
     bool createMissingFolder = false;
+    // When false, a listed folder the device does not have is only logged, not told to the user: its
+    // owner takes the absence as news (listingFailed still comes, with DeviceCodes::NotFound).
+    bool tellMissingFolder = true;
 
     // -- Listing
     // One entry of the folder, with the user data the listing was asked with.

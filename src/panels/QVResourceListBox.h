@@ -44,6 +44,9 @@ public:
 
     // The show folder the list mirrors, relative to the show and ending with "/".
     QString path;
+    // Whether listing path makes the folder when the show does not have it (the default): not for a
+    // folder whose absence means its owner was deleted.
+    void createMissingFolder(bool on);
     QString className;
     int64_t columnToSort = 0;
     QString resourceName;

@@ -75,6 +75,11 @@ void QVResourceListBox::SetUpListing()
     };
 }
 
+void QVResourceListBox::createMissingFolder(bool on)
+{
+    mListing->createMissingFolder = on;
+}
+
 bool QVResourceListBox::CanList() const
 {
     // Without its device the list belongs to a window on its way out: nothing to list.

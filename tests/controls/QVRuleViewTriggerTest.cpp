@@ -42,8 +42,8 @@ TEST(QVRuleViewTrigger, ValueTextsRoundTrip)
         const char *written;
     };
     const Case cases[] = {
-        {"50", 127, 0, "50"},      {"100", 255, 0, "100"},    {"FL", 255, 192, "FL"},   {"ON", 255, 192, "FL"},
-        {"OFF", 0, 0, "0"},        {"12.5", 31, 0, "12"},     {"150", 382, 0, "49"},    {"#300", 300, 128, "#300"},
+        {"50", 128, 0, "50"},      {"100", 255, 0, "100"},    {"FL", 255, 192, "FL"},   {"ON", 255, 192, "FL"},
+        {"OFF", 0, 0, "0"},        {"12.5", 32, 0, "13"},     {"150", 383, 0, "50"},    {"#300", 300, 128, "#300"},
         {"$1FF", 511, 64, "$FF"},  {"fl", 255, 192, "FL"},    {"On", 255, 192, "FL"},   {"off", 0, 0, "0"},
         {"#", 0, 128, "#0"},       {"$", 0, 64, "$00"},       {"abc", 0, 0, "0"},
     };
@@ -58,6 +58,22 @@ TEST(QVRuleViewTrigger, ValueTextsRoundTrip)
         EXPECT_EQ(trigger->value, c.value);
         EXPECT_EQ(trigger->optionFlags, 1 | c.form);
         EXPECT_EQ(QVRuleView::ConvertTriggerToPhrase(*trigger).param[3], c.written);
+    }
+}
+
+// A percent becomes the nearest level, so that every whole percent reads back as typed.
+TEST(QVRuleViewTrigger, EveryWholePercentReadsBackAsTyped)
+{
+    for (int percent = 0; percent <= 100; ++percent) {
+        SCOPED_TRACE(percent);
+        QVRuleView view;
+        auto trigger = Trigger(1, 0, 1);
+        view.setTrigger(trigger);
+        view.TriggerPhrase()->param[3] = QString::number(percent);
+        view.trigger();
+        // By hand: percent x 2.55 to the nearest, halves up.
+        EXPECT_EQ(trigger->value, (percent * 255 + 50) / 100);
+        EXPECT_EQ(QVRuleView::ConvertTriggerToPhrase(*trigger).param[3], QString::number(percent));
     }
 }
 

@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <functional>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -205,8 +206,35 @@ TEST_F(SuperPopupMenuTest, RebuildKeepsTheSelectedIdAndDropsUnknownRows)
     EXPECT_EQ(menu->rowOffset(), 0);
     Press();
     Dismiss();
-    // The rebuild read "nothing selected" (-1) and keeps that as the unknown value.
-    EXPECT_EQ(menu->RowText(0), QStringLiteral("* Undefined * (-1)"));
+    // The value shown before the rebuild is still the one no row offers.
+    EXPECT_EQ(menu->RowText(0), QStringLiteral("* Undefined * (8)"));
+}
+
+// A menu cleared by code, or built afresh, shows no value: pressed, it offers its own rows only.
+TEST_F(SuperPopupMenuTest, AClearedMenuOffersNoUndefinedRow)
+{
+    struct Case {
+        const char *what;
+        std::function<void(SuperPopupMenu *)> clear;
+    };
+    const Case cases[] = {
+        {"never given a value", [](SuperPopupMenu *) {}},
+        {"cleared after an unknown value", [](SuperPopupMenu *m) { m->itemIndex(7); m->ClearSelection(); }},
+        {"cleared after a known value", [](SuperPopupMenu *m) { m->itemIndex(4); m->ClearSelection(); }},
+        {"built afresh after an unknown value", [](SuperPopupMenu *m) { m->itemIndex(7); m->BuildMenu(m->itemList); }},
+        {"rebuilt while cleared", [](SuperPopupMenu *m) { m->ClearSelection(); m->RebuildMenu(m->itemList, {}); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        menu->BuildMenu(menu->itemList);
+        c.clear(menu);
+        Press();
+        ASSERT_TRUE(waitUntil([this] { return menu->view()->isVisible(); }));
+        EXPECT_EQ(Rows(), QStringList({"Off", "-", "sACN", "Art-Net"}));
+        EXPECT_EQ(menu->rowOffset(), 0);
+        Dismiss();
+        EXPECT_EQ(menu->itemIndex(), -1);
+    }
 }
 
 TEST_F(SuperPopupMenuTest, ReplaceRowKeepsTagAndSelection)

@@ -172,7 +172,8 @@ choose_editor_item "$editor" "SETTINGS/DMX"
 wait_for_new_request "GET /sdcard/shows/$show//?show\\.cfg" "the DMX page never read the show's settings"
 echo "the DMX page reads the show's settings"
 
-# The General settings page reads show.cfg afresh; its Audio section tells the device the stored volume.
+# The General settings page reads show.cfg afresh; showing its Audio section, and then the LCD Display
+# page, tells the device nothing: no volume, no backlight, no command.
 mark_requests "GET /sdcard/shows/$show/+show\\.cfg"
 choose_editor_item "$editor" "SETTINGS/General"
 wait_for_new_request "GET /sdcard/shows/$show/+show\\.cfg" "the General page never read the show's settings"
@@ -181,13 +182,14 @@ wait_for "$step_tenths" audio_row_said || fail "the General page never listed it
 audio_row=$(grep "settings section Audio at " "$home/out.log" | tail -n1 | sed 's/.* at //')
 editor_wid=$(window_id "$editor")
 [ -n "$editor_wid" ] || fail "no editor window to click in"
-mark_requests "GET /set\\.cgi\\?dst=audio&volume=60"
+settings_sent=$(requests_matching "GET /(set|exe)\\.cgi")
 x xdotool mousemove --window "$editor_wid" "${audio_row%,*}" "${audio_row#*,}" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 ||
     fail "could not click the Audio section"
-wait_for_new_request "GET /set\\.cgi\\?dst=audio&volume=60" "the Audio section never sent the stored volume"
-echo "the General page's Audio section sends the stored volume"
-# The LCD Display page tells the device the stored backlight.
-visit_page "$editor" "SETTINGS/LCD Display" "GET /set\\.cgi\\?dst=lcd&backlight=[0-9]+$"
+# The LCD Display page reads show.cfg once shown; whatever the Audio section sent went before.
+visit_page "$editor" "SETTINGS/LCD Display" "GET /sdcard/shows/$show/+show\\.cfg"
+[ "$(requests_matching "GET /(set|exe)\\.cgi")" -eq "$settings_sent" ] ||
+    fail "showing the Audio section or the LCD Display page sent a setting or a command"
+echo "showing the Audio section and the LCD Display page sends nothing"
 visit_page "$editor" "SETTINGS/Location" "GET /sdcard/shows/$show/+show\\.cfg"
 visit_page "$editor" "SETTINGS/Notes" "GET /sdcard/shows/$show/+show\\.cfg"
 

@@ -494,6 +494,38 @@ TEST_F(DMXPortsTest, ApplyKeepsWhatTheMenusCannotShow)
     EXPECT_EQ(StoredValue("dmx.ports.[2].direction"), "i:1");
 }
 
+// The output speeds the device offers are not known: the menu is disabled and shows the stored speed,
+// or nothing, and never an "* Undefined *" row; an Apply keeps the stored speed, or its absence.
+TEST_F(DMXPortsTest, OutputSpeedShowsTheStoredValueDisabledAndKeepsIt)
+{
+    struct Case {
+        const char *what;
+        QByteArray port;
+        QString shown;
+        QList<int> ids;
+        QByteArray stored;
+    };
+    const Case cases[] = {
+        {"a stored speed", "{ direction = 2; universe = 1; speed = 3; }", "3", {3}, "i:3"},
+        {"none stored", "{ direction = 2; universe = 1; }", "", {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto *p = OpenPorts("dmx = { universeCount = 1; ports = ( " + c.port + ", { universe = 1; } ); };\n");
+        ASSERT_TRUE(p);
+        SuperPopupMenu *speed = p->PortSpeed[0];
+        EXPECT_TRUE(speed->isVisibleTo(p)) << "an output shows its speed";
+        EXPECT_FALSE(speed->isEnabled());
+        EXPECT_EQ(speed->currentText(), c.shown);
+        EXPECT_EQ(MenuIds(speed), c.ids);
+        DMXPageTesting::ChooseRow(p->PortDirection[1], 2);
+        page->ApplyButton->click();
+        EXPECT_EQ(StoredValue("dmx.ports.[1].direction"), "i:2");
+        EXPECT_EQ(StoredValue("dmx.ports.[0].speed"), c.stored);
+        EXPECT_EQ(StoredValue("dmx.ports.[1].speed"), "") << "nothing stored for a speed not chosen";
+    }
+}
+
 TEST_F(DMXPortsTest, LeavingTheRailRestoresTheDirectionsItClamped)
 {
     auto *p = OpenPorts("preferredModel = 224;\ndmx = { universeCount = 2; ports = ( { direction = 2; universe = 1; }, "

@@ -144,28 +144,26 @@ TEST_F(DMXUniverseDetailsTest, ApplyWritesRemovesAndLeavesKeysPerOutputProtocol)
     }
 }
 
-// A side without a protocol the menu can show stores what the menu reads back: the separator's id
-// when no protocol was stored (the menu keeps that row), -1 when the stored number has no row. The
-// side's other keys stay; the older output keys go whatever the protocol.
-TEST_F(DMXUniverseDetailsTest, AProtocolTheMenuCannotShowStoresTheMenusIdAndKeepsItsSide)
+// OK with nothing chosen on a side whose protocol the menu cannot show keeps the stored value, or its
+// absence, and every other key of that side, the older output keys among them.
+TEST_F(DMXUniverseDetailsTest, AProtocolTheMenuCannotShowIsKeptWithItsSide)
 {
     const QByteArray keys = "rx_universe = 5; rx_port = 2; tx_universe = 3; tx_ip = \"10.0.0.4\"; tx_mode = 1; "
                             "tx_portout = \"p\";";
+    const QByteArray rest = "rx_universe = 5;\nrx_port = 2;\ntx_universe = 3;\ntx_ip = \"10.0.0.4\";\ntx_mode = 1;\n"
+                            "tx_portout = \"p\";\n";
     struct Case {
         const char *what;
         QByteArray protocols;
         QByteArray after;
     };
     const Case cases[] = {
-        {"none stored", "",
-         "name = \"N\";\nchannels = 512;\nrx_universe = 5;\nrx_port = 2;\ntx_universe = 3;\ntx_ip = \"10.0.0.4\";\n"
-         "rx_protocol = 2147483647;\ntx_protocol = 2147483647;\n"},
+        {"none stored", "", "name = \"N\";\nchannels = 512;\n" + rest},
         {"numbers without a row", "rx_protocol = 7; tx_protocol = 9; ",
-         "name = \"N\";\nchannels = 512;\nrx_protocol = -1;\ntx_protocol = -1;\nrx_universe = 5;\nrx_port = 2;\n"
-         "tx_universe = 3;\ntx_ip = \"10.0.0.4\";\n"},
+         "name = \"N\";\nchannels = 512;\nrx_protocol = 7;\ntx_protocol = 9;\n" + rest},
         {"only the output unknown", "rx_protocol = 0; tx_protocol = 9; ",
-         "name = \"N\";\nchannels = 512;\nrx_protocol = 0;\ntx_protocol = -1;\ntx_universe = 3;\n"
-         "tx_ip = \"10.0.0.4\";\n"},
+         "name = \"N\";\nchannels = 512;\nrx_protocol = 0;\ntx_protocol = 9;\ntx_universe = 3;\n"
+         "tx_ip = \"10.0.0.4\";\ntx_mode = 1;\ntx_portout = \"p\";\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

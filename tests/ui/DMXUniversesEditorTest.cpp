@@ -12,6 +12,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "controls/WarningIconCanvas.h"
+#include "editors/dmx/DMXSettingsEditorPanel.h"
 #include "editors/dmx/DMXUniverseDetailsWindow.h"
 #include "editors/dmx/DMXUniversesEditorPanel.h"
 #include "platform/ContextualMenu.h"
@@ -187,6 +188,44 @@ TEST_F(DMXUniversesTest, DeletingTidiesSurplusElementsAndRefusesRowsBeyondTheCou
     patch->DeleteSelectedUniverse();
     EXPECT_EQ(ScriptedUi::Instance().beeps, 1);
     EXPECT_FALSE(page->touched());
+}
+
+// A show that stores no channel count, or a negative one, has one universe of 512 channels allocated:
+// the patch's warning, the window's warning flags and the Resources page read it alike, and no
+// negative number is shown.
+TEST_F(DMXUniversesTest, AMissingOrNegativeChannelCountIsOneUniverseOnEveryPage)
+{
+    const QByteArray one = "universeCount = 1; universes = ( { channels = 512; } );";
+    const QByteArray two = "universeCount = 2; universes = ( { channels = 512; }, { channels = 512; } );";
+    struct Case {
+        const char *what;
+        QByteArray text;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"no count, no universe", "dmx = { };\n", false},
+        {"no count, one universe", "dmx = { " + one + " };\n", false},
+        {"no count, two universes", "dmx = { " + two + " };\n", true},
+        {"a negative count, one universe", "dmx = { channelCount = -5; " + one + " };\n", false},
+        {"a negative count, two universes", "dmx = { channelCount = -1; " + two + " };\n", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto *patch = OpenPatch(c.text);
+        ASSERT_TRUE(patch);
+        EXPECT_EQ(patch->WarningLabelYellow->isVisibleTo(patch), c.warned);
+        EXPECT_EQ(patch->WarningIconYellow->Show(), c.warned);
+        if (c.warned) {
+            EXPECT_EQ(patch->WarningLabelYellow->text(),
+                      "Only " + QLocale::system().toString(512) + " channels allocated in \"Resources\"");
+        }
+        EXPECT_EQ(editor->GetWarningFlags(), c.warned ? 4u : 0u);
+        Pick("  Resources");
+        auto *resources = Shown<DMXSettingsEditorPanel>();
+        ASSERT_TRUE(resources);
+        EXPECT_EQ(resources->UniverseCaption->text(), "1 Universe (512 Channels)");
+        EXPECT_FALSE(page->touched()) << "reading writes nothing";
+    }
 }
 
 TEST_F(DMXUniversesTest, TheWarningTellsTheAllocationAndMovesTheBlockOnce)

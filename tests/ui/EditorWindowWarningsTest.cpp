@@ -68,7 +68,13 @@ TEST_F(EditorWindowWarningsTest, FlagsFollowTheShowConfiguration)
         uint32_t flags;
     };
     const Case cases[] = {
-        {"nothing at all", "", 4},
+        {"nothing at all: one universe allocated, none patched", "", 0},
+        {"no channel count: one universe allocated, two patched",
+         "preferredModel = 160; dmx = { universeCount = 2; universes = ( { channels = 512; }, { channels = 1; } ); };", 4},
+        {"no channel count: one universe allocated and patched",
+         "preferredModel = 160; dmx = { universeCount = 1; universes = ( { channels = 512; } ); };", 0},
+        {"a negative channel count reads as one universe",
+         "preferredModel = 160; dmx = { universeCount = 1; channelCount = -3; universes = ( { channels = 512; } ); };", 0},
         {"no universe count: a patched port", "dmx = { channelCount = 0; " + Ports({{1, 2}, {1, 2}}) + " };", 1},
         {"no universe count: ports off", "dmx = { channelCount = 0; " + Ports({{9, 0}, {9, 0}}) + " };", 0},
         {"four full universes in 2048", "preferredModel = 160; dmx = { universeCount = 4; channelCount = 2048; " + fourFull + " };", 0},

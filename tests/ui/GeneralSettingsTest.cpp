@@ -300,7 +300,7 @@ TEST_F(GeneralSettingsTest, AudioTypedDigitsEachReachTheDeviceAndApplyTakesTheAp
     GeneralEditorPanel *general = OpenGeneral("audio = { volume = 40; };\n");
     auto *audio = Choose<AudioEditorPanel>(general, "Audio");
     ASSERT_TRUE(audio);
-    ASSERT_TRUE(Arrived("/set.cgi?dst=audio&volume=40")) << "showing the section sends the stored volume";
+    EXPECT_EQ(SettledTargets(), QList<QByteArray>()) << "showing the section sends nothing";
     audio->VolumeField->setFocus();
     audio->VolumeField->selectAll();
     QTest::keyClick(audio->VolumeField, Qt::Key_Backspace);
@@ -323,8 +323,8 @@ TEST_F(GeneralSettingsTest, AudioTypedDigitsEachReachTheDeviceAndApplyTakesTheAp
     EXPECT_EQ(audio->VolumeSlider->Value(), 75);
     const QList<QByteArray> targets = SettledTargets();
     EXPECT_TRUE(targets.contains("/exe.cgi?usr=-1&cmd=LOAD+CONFIG")) << "Apply made the device reload";
-    EXPECT_EQ(targets.count("/set.cgi?dst=audio&volume=75"), 2)
-        << "Apply sends no volume; Revert sends it, and so does the reload that follows";
+    EXPECT_EQ(targets.count("/set.cgi?dst=audio&volume=75"), 1)
+        << "Apply sends no volume, nor does the reload that follows Revert; Revert sends it";
 }
 
 TEST_F(GeneralSettingsTest, SliderReportsOnlyTheUsersChangeOnce)
@@ -342,7 +342,7 @@ TEST_F(GeneralSettingsTest, SliderReportsOnlyTheUsersChangeOnce)
     EXPECT_EQ(audio->VolumeField->text(), "50");
     EXPECT_FALSE(general->touched()) << "back at the loaded volume";
     const QList<QByteArray> targets = SettledTargets();
-    EXPECT_EQ(targets.count("/set.cgi?dst=audio&volume=50"), 2) << "the load and the one key";
+    EXPECT_EQ(targets.count("/set.cgi?dst=audio&volume=50"), 1) << "the one key; the load sends none";
     EXPECT_FALSE(targets.contains("/set.cgi?dst=audio&volume=30"));
 }
 

@@ -45,38 +45,48 @@ protected:
     }
 };
 
-TEST_F(LCDDisplaySettingsTest, PreviewRowsFollowTheStoredCornersAndOnlyTheBacklightIsSent)
+TEST_F(LCDDisplaySettingsTest, PreviewRowsFollowTheStoredCornersAndShowingThePageSendsNothing)
 {
-    LCDDisplayEditorPanel *lcd = OpenLCD(
-        "lcd = { top-left = 1; top-right = 2; bottom-left = 2; bottom-right = 2; backlight = 255; };\n");
-    EXPECT_EQ(Row(lcd->LCDSample, 0), QString("Brevant 2").leftJustified(16) + "MMM DD, YYYY HH:MM:SS PM");
-    EXPECT_EQ(Row(lcd->LCDSample, 1), QString("MMM DD, YYYY HH:MM:SS PM").left(16) + "MMM DD, YYYY HH:MM:SS PM");
-    EXPECT_EQ(lcd->BrightnessSlider->Value(), 100);
-    EXPECT_EQ(lcd->BrightnessField->text(), "100");
-    EXPECT_FALSE(lcd->touched());
-    EXPECT_FALSE(lcd->ApplyButton->isEnabled());
-    const QList<QByteArray> targets = SettledTargets();
-    ASSERT_FALSE(targets.isEmpty());
-    for (const QByteArray &target : targets)
-        EXPECT_EQ(target, "/set.cgi?dst=lcd&backlight=255") << "no corner is sent";
+    for (const QByteArray &lcdKeys : {QByteArray("top-left = 1; top-right = 2; bottom-left = 2; bottom-right = 2; "
+                                                 "backlight = 255;"),
+                                      QByteArray("top-left = 1; top-right = 2; bottom-left = 2; bottom-right = 2;")}) {
+        SCOPED_TRACE(lcdKeys.toStdString());
+        LCDDisplayEditorPanel *lcd = OpenLCD("lcd = { " + lcdKeys + " };\n");
+        EXPECT_EQ(Row(lcd->LCDSample, 0), QString("Brevant 2").leftJustified(16) + "MMM DD, YYYY HH:MM:SS PM");
+        EXPECT_EQ(Row(lcd->LCDSample, 1), QString("MMM DD, YYYY HH:MM:SS PM").left(16) + "MMM DD, YYYY HH:MM:SS PM");
+        EXPECT_EQ(lcd->BrightnessSlider->Value(), 100);
+        EXPECT_EQ(lcd->BrightnessField->text(), "100");
+        EXPECT_FALSE(lcd->touched());
+        EXPECT_FALSE(lcd->ApplyButton->isEnabled());
+        // Shown again, as when the user comes back to the page.
+        lcd->NotifyPanelDidBecomeActive();
+        EXPECT_EQ(SettledTargets(), QList<QByteArray>()) << "showing the page changes nothing on the device";
+        delete page.data();
+        delete editor.data();
+    }
 }
 
-TEST_F(LCDDisplaySettingsTest, BrightnessConvertsBetweenPercentAndLevel)
+// Percent and level convert to the nearest; the level goes to the device only when the user moves the
+// brightness, and an unmoved brightness keeps the stored level, or its absence, on Apply.
+TEST_F(LCDDisplaySettingsTest, BrightnessConvertsToTheNearestAndIsSentOnlyWhenMoved)
 {
     struct Case {
         QByteArray cfg;
         const char *typed; // nullptr: only the load
         const char *shown;
-        QByteArray sent;   // the last level sent
+        QByteArray sent;   // empty: nothing sent
         bool touched;
-        QByteArray stored; // after Apply, when touched
+        QByteArray stored; // after Apply
     };
     const Case cases[] = {
-        {"lcd = { backlight = 127; };\n", nullptr, "49", "/set.cgi?dst=lcd&backlight=124", false, {}},
-        {"lcd = { backlight = 127; };\n", "50", "50", "/set.cgi?dst=lcd&backlight=127", true, "i:127"},
-        {"lcd = { backlight = 255; };\n", "1", "1", "/set.cgi?dst=lcd&backlight=2", true, "i:2"},
-        {"lcd = { backlight = 255; };\n", "250", "100", "/set.cgi?dst=lcd&backlight=255", false, {}},
-        {"lcd = { backlight = 0; };\n", "abc", "0", "/set.cgi?dst=lcd&backlight=0", false, {}},
+        {"lcd = { backlight = 127; };\n", nullptr, "50", {}, false, "i:127"},
+        {"lcd = { backlight = 124; };\n", nullptr, "49", {}, false, "i:124"},
+        {"lcd = { backlight = 124; };\n", "50", "50", "/set.cgi?dst=lcd&backlight=128", true, "i:128"},
+        {"lcd = { backlight = 255; };\n", "1", "1", "/set.cgi?dst=lcd&backlight=3", true, "i:3"},
+        {"lcd = { backlight = 255; };\n", "49", "49", "/set.cgi?dst=lcd&backlight=125", true, "i:125"},
+        {"lcd = { backlight = 200; };\n", "250", "100", "/set.cgi?dst=lcd&backlight=255", true, "i:255"},
+        {"lcd = { backlight = 0; };\n", "abc", "0", "/set.cgi?dst=lcd&backlight=0", false, "i:0"},
+        {"lcd = { top-left = 1; };\n", nullptr, "100", {}, false, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cfg.toStdString() + " typed " + (c.typed ? c.typed : "nothing"));
@@ -85,17 +95,43 @@ TEST_F(LCDDisplaySettingsTest, BrightnessConvertsBetweenPercentAndLevel)
             Type(lcd->BrightnessField, c.typed);
         EXPECT_EQ(lcd->BrightnessField->text(), c.shown);
         EXPECT_EQ(QString::number(lcd->BrightnessSlider->Value()), c.shown);
-        EXPECT_TRUE(Arrived(c.sent));
+        const QList<QByteArray> targets = SettledTargets();
+        if (c.sent.isEmpty())
+            EXPECT_EQ(targets, QList<QByteArray>());
+        else
+            EXPECT_EQ(targets.value(targets.size() - 1), c.sent);
         EXPECT_EQ(lcd->touched(), c.touched);
-        if (c.touched) {
-            QTest::mouseClick(lcd->ApplyButton, Qt::LeftButton);
-            EXPECT_EQ(LibconfigOracle::LibconfigValueAt(StoredConfig(), "lcd.backlight"), c.stored);
-            EXPECT_FALSE(lcd->touched());
-        }
+        // Apply with something else changed, so that the page stores.
+        Choose(lcd->PopupMenuBR, "CPU Load");
+        QTest::mouseClick(lcd->ApplyButton, Qt::LeftButton);
+        EXPECT_EQ(LibconfigOracle::LibconfigValueAt(StoredConfig(), "lcd.backlight"), c.stored);
+        EXPECT_FALSE(lcd->touched());
         delete page.data();
         delete editor.data();
         ASSERT_TRUE(Settled());
         fake.requests.clear();
+    }
+}
+
+TEST_F(LCDDisplaySettingsTest, EveryPercentReadsBackAsTyped)
+{
+    LCDDisplayEditorPanel *lcd = OpenLCD("lcd = { backlight = 255; };\n", true);
+    for (int percent = 0; percent <= 100; ++percent) {
+        SCOPED_TRACE(percent);
+        // The page shows the percent before (100 at first), so each one typed is a change.
+        Type(lcd->BrightnessField, QByteArray::number(percent).constData());
+        QTest::mouseClick(lcd->ApplyButton, Qt::LeftButton);
+        // The nearest level, worked out by hand: percent x 2.55 rounded, halves up.
+        const int level = (percent * 255 + 50) / 100;
+        ASSERT_EQ(LibconfigOracle::LibconfigValueAt(StoredConfig(), "lcd.backlight"), "i:" + QByteArray::number(level));
+        // Opened again on what is stored.
+        const QByteArray cfg = StoredConfig();
+        delete page.data();
+        delete editor.data();
+        lcd = OpenLCD(cfg, true);
+        EXPECT_EQ(lcd->BrightnessField->text(), QString::number(percent));
+        EXPECT_EQ(lcd->BrightnessSlider->Value(), percent);
+        EXPECT_FALSE(lcd->touched());
     }
 }
 
@@ -122,7 +158,6 @@ TEST_F(LCDDisplaySettingsTest, ACornerChoiceIsSentAndPreviewedAndRevertSendsOnly
 {
     LCDDisplayEditorPanel *lcd =
         OpenLCD("lcd = { top-left = 1; top-right = 16; bottom-left = 12; bottom-right = 0; backlight = 204; };\n");
-    ASSERT_TRUE(Arrived("/set.cgi?dst=lcd&backlight=204"));
     Choose(lcd->PopupMenuTR, "IP Address");
     EXPECT_TRUE(Arrived("/set.cgi?dst=lcd&field=2&id=11"));
     EXPECT_TRUE(Row(lcd->LCDSample, 0).endsWith("IP: xx.xx.xx.xx"));

@@ -39,6 +39,12 @@
 #include "app/NavigatorWindowHTTPInfo.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
+#include "app/EditorWindowPictures.h"
+#include "controls/ListControlFillerBar.h"
+#include "controls/SuperListBox.h"
+#include "editors/dmx/DMXEditorPanel.h"
+#include "editors/dmx/DMXSettingsEditorPanel.h"
+#include "editors/dmx/DMXUniversesEditorPanel.h"
 #include "controls/FocusRing.h"
 #include "controls/RoundedRectLabel.h"
 #include "controls/SmartSplitter.h"
@@ -890,6 +896,48 @@ TEST_F(NavigatorTest, ANewOfflineShowIsMadeFromTheTemplateWhereNothingIsYet)
     ASSERT_EQ(navigator->ProjectList()->ListCount(), 1);
     EXPECT_EQ(navigator->ProjectList()->selectedRow(), 0);
     EXPECT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+}
+
+// A show made with New Show from the template the program ships opens with no DMX warning: one
+// universe of 512 channels, allocated and patched, as every DMX page reads it.
+TEST_F(NavigatorTest, ANewShowFromTheShippedTemplateHasNoDMXWarning)
+{
+    QTemporaryDir root;
+    const AtScopeExit restoreResources(
+        [saved = FileExtensions::GetResourcesFolder()] { FileExtensions::SetResourcesFolder(saved); });
+    FileExtensions::SetResourcesFolder(qEnvironmentVariable("BREVANT_SOURCE_DIR") + "/resources");
+    NavigatorWindow *navigator = Navigator();
+    Focus(navigator->ProjectList());
+    ScriptedUi::Instance().fileAnswers.enqueue(root.path() + "/Fresh");
+    navigator->ShowNewShowDialog();
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+    EditorWindow *window = EditorWindows().first();
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
+
+    window->SelectItemByName("DMX", "SETTINGS");
+    auto *dmx = qobject_cast<DMXEditorPanel *>(window->EditorPanel()->CurrentPanel());
+    ASSERT_TRUE(dmx);
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
+    EXPECT_EQ(window->GetWarningFlags(), 0u);
+    EXPECT_FALSE(EditorWindowTesting::Item(window, "DMX", "SETTINGS")
+                     ->BadgeList.contains(EditorWindowPictures::Picture("Bullet_Warning")));
+    const auto pick = [dmx](const QString &text) {
+        SuperListBox *list = dmx->UniverseListBox;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->Cell(row, 0) == text)
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  QPoint(40, row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2));
+    };
+    pick("  Universe Patch");
+    auto *patch = dmx->findChild<DMXUniversesEditorPanel *>();
+    ASSERT_TRUE(patch && patch->isVisible());
+    EXPECT_EQ(patch->ListCaption->Text(), "512 Channels, 1 Universe");
+    EXPECT_FALSE(patch->WarningLabelYellow->isVisible()) << patch->WarningLabelYellow->text().toStdString();
+    pick("  Resources");
+    auto *resources = dmx->findChild<DMXSettingsEditorPanel *>();
+    ASSERT_TRUE(resources && resources->isVisible());
+    EXPECT_EQ(resources->UniverseCaption->text(), "1 Universe (512 Channels)");
+    EXPECT_FALSE(dmx->touched()) << "showing the pages writes nothing";
 }
 
 // ---- device commands ----

@@ -1,8 +1,9 @@
 // Showing a page of the editor window changes nothing on the device: every item of the navigation
-// list, the General page's sections and the Status page's views, shown in turn against the fake
-// device holding the whole test show, send no setting and no command, except the two pages that
-// hand the device a stored value it shows or plays at once.
+// list, the General page's sections, the DMX page's views and the Status page's views, shown in turn
+// against the fake device holding the whole test show, send no setting and no command, and write
+// nothing on the card but the empty folder of the page's own list when the show lacks it.
 #include <QApplication>
+#include <QDir>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "WebDAVServer.h"
 #include "controls/NQSourceList.h"
 #include "controls/SuperListBox.h"
+#include "editors/dmx/DMXEditorPanel.h"
 #include "editors/settings/GeneralEditorPanel.h"
 #include "live/StatusEditorPanel.h"
 #include "panels/EditorPanelView.h"
@@ -24,55 +26,57 @@ using namespace EditorWindowTesting;
 using UiTesting::TheApp;
 
 // One page as the user reaches it: the navigation item under its section or parent item, then, for
-// the General page and the Status page, the section or view chosen in the page's own list.
+// the General, DMX and Status pages, the section or view chosen in the page's own list.
 struct ShownPage {
     const char *parent;
     const char *item;
     const char *inPage; // nullptr: the page itself
-    QList<QByteArray> sent; // the set.cgi and exe.cgi targets it sends, as the device receives them
 };
 
-const QByteArray kStoredVolume = "/set.cgi?dst=audio&volume=" + QByteArray::number(TestShow::kAudioVolume);
-const QByteArray kStoredBacklight = "/set.cgi?dst=lcd&backlight=" + QByteArray::number(TestShow::kLCDBacklight);
+// The folder the show lacks at first: its list's page makes it, empty, and nothing else does.
+const char kMissingFolder[] = "macros/";
 
 // Top to bottom, as the list shows them. "Presets" opens its one zone, "Stage", by itself.
 const ShownPage kShownPages[] = {
-    {"LIVE", "Stage", nullptr, {}},
-    {"LIVE", "Playbacks", nullptr, {}},
-    {"LIVE", "Zones", nullptr, {}},
-    {"LIVE", "Status", nullptr, {}},
-    {"LIVE", "Status", "Front Panel", {}},
-    {"LIVE", "Status", "System Clock", {}},
-    {"LIVE", "Status", "Timecode", {}},
-    {"LIVE", "Status", "Variables", {}},
-    {"LIVE", "Status", "CPU Info", {}},
-    {"LIVE", "Status", "System Log", {}},
-    {"RESOURCES", "Cues", nullptr, {}},
-    {"Cues", "Intro", nullptr, {}},
-    {"Cues", "Main", nullptr, {}},
-    {"RESOURCES", "Groups", nullptr, {}},
-    {"RESOURCES", "Zones", nullptr, {}},
-    {"RESOURCES", "Presets", nullptr, {}},
-    {"RESOURCES", "Macros", nullptr, {}},
-    {"RESOURCES", "Sounds", nullptr, {}},
-    {"RESOURCES", "Web Pages", nullptr, {}},
-    {"RESOURCES", "Variables", nullptr, {}},
-    {"TRIGGERS", "Stations", nullptr, {}},
-    {"TRIGGERS", "Timers", nullptr, {}},
-    {"TRIGGERS", "Timecode", nullptr, {}},
-    {"TRIGGERS", "Global Rules", nullptr, {}},
-    {"TRIGGERS", "DMX", nullptr, {}},
-    {"SETTINGS", "Hardware", nullptr, {}},
-    {"SETTINGS", "General", nullptr, {}},
-    {"SETTINGS", "General", "Audio", {kStoredVolume}},
-    {"SETTINGS", "General", "Kelscript", {}},
-    {"SETTINGS", "General", "Indicators", {}},
-    {"SETTINGS", "General", "Timecode", {}},
-    {"SETTINGS", "General", "Web", {}},
-    {"SETTINGS", "DMX", nullptr, {}},
-    {"SETTINGS", "LCD Display", nullptr, {kStoredBacklight}},
-    {"SETTINGS", "Location", nullptr, {}},
-    {"SETTINGS", "Notes", nullptr, {}},
+    {"LIVE", "Stage", nullptr},
+    {"LIVE", "Playbacks", nullptr},
+    {"LIVE", "Zones", nullptr},
+    {"LIVE", "Status", nullptr},
+    {"LIVE", "Status", "Front Panel"},
+    {"LIVE", "Status", "System Clock"},
+    {"LIVE", "Status", "Timecode"},
+    {"LIVE", "Status", "Variables"},
+    {"LIVE", "Status", "CPU Info"},
+    {"LIVE", "Status", "System Log"},
+    {"RESOURCES", "Cues", nullptr},
+    {"Cues", "Intro", nullptr},
+    {"Cues", "Main", nullptr},
+    {"RESOURCES", "Groups", nullptr},
+    {"RESOURCES", "Zones", nullptr},
+    {"RESOURCES", "Presets", nullptr},
+    {"RESOURCES", "Macros", nullptr},
+    {"RESOURCES", "Sounds", nullptr},
+    {"RESOURCES", "Web Pages", nullptr},
+    {"RESOURCES", "Variables", nullptr},
+    {"TRIGGERS", "Stations", nullptr},
+    {"TRIGGERS", "Timers", nullptr},
+    {"TRIGGERS", "Timecode", nullptr},
+    {"TRIGGERS", "Global Rules", nullptr},
+    {"TRIGGERS", "DMX", nullptr},
+    {"SETTINGS", "Hardware", nullptr},
+    {"SETTINGS", "General", nullptr},
+    {"SETTINGS", "General", "Audio"},
+    {"SETTINGS", "General", "Kelscript"},
+    {"SETTINGS", "General", "Indicators"},
+    {"SETTINGS", "General", "Timecode"},
+    {"SETTINGS", "General", "Web"},
+    {"SETTINGS", "DMX", nullptr},
+    {"SETTINGS", "DMX", "  Resources"},
+    {"SETTINGS", "DMX", "  Universe Patch"},
+    {"SETTINGS", "DMX", "  DMX Ports"},
+    {"SETTINGS", "LCD Display", nullptr},
+    {"SETTINGS", "Location", nullptr},
+    {"SETTINGS", "Notes", nullptr},
 };
 
 QString Name(const ShownPage &page)
@@ -95,6 +99,8 @@ protected:
         ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
         QString error;
         ASSERT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
+        ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/" + kMissingFolder).removeRecursively());
+        ASSERT_FALSE(server.Exists(QStringLiteral("shows/Demo/") + kMissingFolder));
         ASSERT_TRUE(fake.Start());
         fake.PassSdCardTo(server);
         fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 1).StringValue());
@@ -154,6 +160,22 @@ protected:
                 sent.insert(target);
         }
         return sent;
+    }
+    // The requests that change the card from request from on, as "METHOD path below the show".
+    QStringList WrittenSince(qsizetype from) const
+    {
+        static const QByteArray show = "/sdcard/shows/Demo/";
+        QStringList written;
+        for (qsizetype i = from; i < fake.requests.size(); ++i) {
+            const FakeDevice::Request &r = fake.requests[i];
+            if (r.method == "GET" || r.method == "PROPFIND" || r.method == "HEAD" || r.method == "OPTIONS")
+                continue;
+            if (!r.target.startsWith("/sdcard/"))
+                continue;
+            const QByteArray path = r.target.startsWith(show) ? r.target.mid(show.size()) : r.target;
+            written << QString::fromLatin1(r.method + ' ' + path);
+        }
+        return written;
     }
 
     // Chooses the item in the navigation list as a click does.
@@ -221,6 +243,12 @@ TEST_F(PageActivationTest, ShowingAPageSendsOnlyWhatItsDeviceShowsOrPlaysAtOnce)
                 ASSERT_GE(row, 0);
                 QTest::mouseClick(sections->viewport(), Qt::LeftButton, {}, ListRow(sections, row));
                 ASSERT_TRUE(general->mPanel);
+            } else if (auto *dmx = qobject_cast<DMXEditorPanel *>(shown)) {
+                SuperListBox *views = dmx->UniverseListBox;
+                const int row = views->FindRowByNameStartsWith(name);
+                ASSERT_GE(row, 0);
+                QTest::mouseClick(views->viewport(), Qt::LeftButton, {}, ListRow(views, row));
+                ASSERT_EQ(views->selectedRow(), row);
             } else if (auto *status = qobject_cast<StatusEditorPanel *>(shown)) {
                 SuperListBox *views = status->SourceListBox;
                 const int row = views->FindRowByName(name);
@@ -241,9 +269,14 @@ TEST_F(PageActivationTest, ShowingAPageSendsOnlyWhatItsDeviceShowsOrPlaysAtOnce)
             ASSERT_TRUE(CurrentPage(window));
         }
         ASSERT_TRUE(Settle());
-        const QSet<QByteArray> expected(page.sent.cbegin(), page.sent.cend());
-        EXPECT_EQ(SentSince(from), expected);
+        EXPECT_EQ(SentSince(from), QSet<QByteArray>());
+        const QStringList written = WrittenSince(from);
+        if (item == QLatin1String("Macros"))
+            EXPECT_EQ(written, QStringList({QStringLiteral("MKCOL ") + kMissingFolder}));
+        else
+            EXPECT_EQ(written, QStringList());
     }
+    EXPECT_TRUE(server.Exists(QStringLiteral("shows/Demo/") + kMissingFolder));
 }
 
 } // namespace

@@ -271,9 +271,10 @@ TEST_F(PageMenuTest, RecordsStayWithTheirRowsWhileTheUnknownValueRowsShow)
     ASSERT_TRUE(ListAndWait());
     ASSERT_TRUE(waitUntil([&] { return Texts() == QStringList({"2: Two", "5: Five"}); }));
 
-    // A press with nothing chosen shows the row and separator of a value that matches no page.
+    // A press on a value that matches no page shows its row and separator.
     menu->resize(160, 24);
     menu->show();
+    menu->itemIndex(7);
     QTest::mousePress(menu.get(), Qt::LeftButton);
     menu->hidePopup();
     ASSERT_EQ(menu->rowOffset(), 2);

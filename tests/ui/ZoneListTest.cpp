@@ -281,6 +281,62 @@ TEST_F(ZoneListTest, DeletingAZoneIsOneDeleteOfItsFolderAndNoCommand)
     ASSERT_TRUE(waitUntil([&] { return EditorWindowTesting::Children(window, "Presets").isEmpty(); }, 15000));
 }
 
+// Another client removes a zone while the list is being read: the zone's folder, listed after it has
+// gone, is not made again, and its row goes without a word (nobody here did anything wrong).
+TEST_F(ZoneListTest, AZoneRemovedElsewhereDuringAPassIsDroppedAndNotMadeAgain)
+{
+    WriteZone("Wash", CueTabTesting::Mask({4}), 0);
+    ZoneListPanel *page = ShowZones();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(Settled(page, 2));
+    window->SelectItemByName("Macros", "RESOURCES");
+    // The listing of presets/ is answered with Wash in it, and held.
+    FakeDevice::Held listing = fake.Hold("/sdcard/shows/Demo/presets/", "PROPFIND");
+    ASSERT_EQ(ShowZones(), page);
+    ASSERT_TRUE(waitUntil([&] { return listing.Ready() == 1; }, 15000));
+    ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/presets/Wash").removeRecursively());
+    listing.Release();
+
+    ASSERT_TRUE(Settled(page, 1));
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 15000));
+    EXPECT_EQ(Zone(page, "Wash"), nullptr);
+    EXPECT_EQ(Zone(page, "Stage")->channels, "1-8");
+    EXPECT_EQ(page->ListCaption()->Text(), "1 zone");
+    EXPECT_FALSE(server.Exists("shows/Demo/presets/Wash"));
+    EXPECT_EQ(Requests("MKCOL", "/"), 0);
+    EXPECT_EQ(Requests("PUT", "/"), 0);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+// The Presets page of a zone that another client removed lists its folder again when the device says
+// the presets changed: it makes no folder, and says the zone's folder could not be listed.
+TEST_F(ZoneListTest, ThePresetsPageOfAZoneRemovedElsewhereDoesNotMakeItAgain)
+{
+    const auto status = [](uint8_t presetsSeed) {
+        Brevant::SystemStatus s = EditorWindowTesting::Status();
+        s.setResChangeSeed(4, presetsSeed);
+        return s.StringValue();
+    };
+    fake.Script("/get.cgi?req=ss", status(1));
+    window->SelectItemByName(TestShow::kZone, "Presets");
+    auto *presets = qobject_cast<CuesEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+    ASSERT_TRUE(presets);
+    // A status read with the page shown: its seed is the one the page compares with.
+    const qsizetype polls = fake.Targets().count("/get.cgi?req=ss");
+    ASSERT_TRUE(waitUntil([&] {
+        return fake.Targets().count("/get.cgi?req=ss") > polls + 1 && device->BusyWebDAVSockets() == 0;
+    }, 15000));
+    ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/presets/" + TestShow::kZone).removeRecursively());
+    fake.Script("/get.cgi?req=ss", status(2));
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 15000));
+    EXPECT_EQ(ui.messages.last().message,
+              "The folder \"presets/" + QString(TestShow::kZone) + "/\" could not be listed.");
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 15000));
+    EXPECT_FALSE(server.Exists("shows/Demo/presets/" + QString(TestShow::kZone)));
+    EXPECT_EQ(Requests("MKCOL", "/"), 0);
+}
+
 TEST_F(ZoneListTest, ADoubleClickOpensTheZonesSettingsWhichStoreOnLeaving)
 {
     ZoneListPanel *page = ShowZones();
@@ -335,6 +391,32 @@ TEST_F(ZoneListTest, ThePresetsPageLeadsToTheZoneList)
     page->ZonesLink_Action();
     EXPECT_TRUE(qobject_cast<ZoneListPanel *>(EditorWindowTesting::CurrentPage(window)));
     delete page;
+}
+
+// The same in a project folder: a zone whose folder another program removed leaves the list when it is
+// shown again, and neither the list nor the zone's Presets page makes its folder again.
+TEST(ZoneListOffline, AZoneRemovedElsewhereIsDroppedAndNotMadeAgain)
+{
+    ScriptedUi::Instance().Reset();
+    EditorWindowTesting::Project project({"presets/Stage/", "presets/Wash/"});
+    EditorWindow *window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
+    window->SelectItemByName("Zones", "RESOURCES");
+    auto *page = qobject_cast<ZoneListPanel *>(EditorWindowTesting::CurrentPage(window));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->ObjectList()->ListCount() == 2; }));
+    ASSERT_TRUE(window->SelectItemByName("Wash", "Presets"));
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
+
+    ASSERT_TRUE(QDir(project.dir.filePath("presets/Wash")).removeRecursively());
+    window->SelectItemByName("Wash", "Presets");
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
+    window->SelectItemByName("Zones", "RESOURCES");
+    ASSERT_TRUE(waitUntil([&] { return page->ObjectList()->ListCount() == 1; }));
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
+    EXPECT_EQ(page->GetRowForZoneName("Wash"), -1);
+    EXPECT_FALSE(QFileInfo::exists(project.dir.filePath("presets/Wash")));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    EditorWindowTesting::CloseEditorWindows();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "controls/rules/QVRuleView.h"
+#include "core/BrevantUIHelpers.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "model/TriggerResource.h"
@@ -289,7 +290,7 @@ std::shared_ptr<TriggerResource> QVRuleView::ConvertPhraseToTrigger(const QVRule
         } else if (platform::SameText(text, QStringLiteral("OFF"))) {
             t.value = 0;
         } else {
-            t.value = int64_t(std::trunc(platform::LeadingNumber(text) * 255 / 100));
+            t.value = BrevantUIHelpers::LevelFromPercent(platform::LeadingNumber(text));
         }
         t.optionFlags = (t.optionFlags & ~(kHexadecimal | kDecimal)) | form;
     } else {

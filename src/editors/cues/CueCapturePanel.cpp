@@ -11,6 +11,7 @@
 #include "controls/Labels.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
+#include "core/BrevantUIHelpers.h"
 #include "device/DeviceCommands.h"
 #include "device/QVShowConfig.h"
 #include "editors/cues/CueCapturePictures.h"
@@ -243,7 +244,7 @@ void CueCapturePanel::Construct(const DeviceLink &device, const QString &stackNa
     std::shared_ptr<LibConfig::Config> config;
     if (QVShowConfig *showConfig = host->config())
         config = showConfig->config;
-    mChannels = config ? config->GetIntValue(QStringLiteral("dmx,channelCount"), -1) : -1;
+    mChannels = config ? BrevantUIHelpers::AllocatedChannels(*config) : -1;
     mPlaybacks = config ? config->GetIntValue(QStringLiteral("dmx,playbackCount"), -1) : -1;
 
     QStringList lines{QStringLiteral("0|DMX Input"), QStringLiteral("-")};

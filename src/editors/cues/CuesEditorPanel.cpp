@@ -66,6 +66,8 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
         window->RequestLoadResource(zone, reply, {});
     }
     mObjectList->path = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + stackFolder;
+    // A zone's folder is the zone: listing it must not bring back a zone deleted elsewhere.
+    mObjectList->createMissingFolder(mCueIdiom || stackFolder.isEmpty());
     mObjectList->RefreshListing(-1);
     ClearRecordFields();
     UpdatePanelTitle();

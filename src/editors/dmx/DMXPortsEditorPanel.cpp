@@ -22,8 +22,15 @@ const QString kDMXStandardDirections = QStringLiteral("0|Off•1|Input•2|Outpu
 const QString kDMXInputDirections = QStringLiteral("0|Off•1|Input");
 const QString kDMXOutputDirections = QStringLiteral("0|Off•2|Output");
 const QString kDMXDirectionDelimiter = QStringLiteral("•");
-// The ids of the output speeds are not known yet: the menu lists none, and a stored speed is kept.
-const QString kDMXPortSpeeds;
+// The ids of the output speeds are not known yet: the menu is disabled, lists only the stored speed
+// and stores nothing.
+void ShowStoredSpeed(SuperPopupMenu *menu, int64_t speed)
+{
+    menu->itemList = speed < 0 ? QString() : QStringLiteral("%1|%1").arg(speed);
+    menu->BuildMenu(menu->itemList);
+    if (speed >= 0)
+        menu->itemIndex(speed);
+}
 
 QString DMXPortKey(int port, const char *key)
 {
@@ -95,8 +102,7 @@ DMXPortsEditorPanel::DMXPortsEditorPanel(QWidget *parent) : QVEditorPanel(parent
         PortSpeed[port] = new SuperPopupMenu(this);
         PortSpeed[port]->setObjectName(QStringLiteral("PortSpeed") + letter);
         PortSpeed[port]->setGeometry(320, y, 88, 20);
-        PortSpeed[port]->itemList = kDMXPortSpeeds;
-        PortSpeed[port]->BuildMenu(kDMXPortSpeeds);
+        PortSpeed[port]->setEnabled(false);
 
         connect(PortDirection[port], &SuperPopupMenu::Change, this, [this, port] { PortDirection_Change(port); });
         for (SuperPopupMenu *menu : {PortDirection[port], PortUniverse[port], PortSpeed[port]})
@@ -162,7 +168,7 @@ void DMXPortsEditorPanel::CopyToFields(const QVariant &, bool)
     for (int port = 0; port < 4; ++port) {
         PortDirection[port]->itemIndex(tree->GetIntValue(DMXPortKey(port, "direction"), -1));
         PortUniverse[port]->itemIndex(tree->GetIntValue(DMXPortKey(port, "universe"), -1));
-        PortSpeed[port]->itemIndex(tree->GetIntValue(DMXPortKey(port, "speed"), -1));
+        ShowStoredSpeed(PortSpeed[port], tree->GetIntValue(DMXPortKey(port, "speed"), -1));
     }
     UpdatePortLabels();
     UpdateUIState();
@@ -173,10 +179,11 @@ void DMXPortsEditorPanel::CopyFromFields(const QVariant &)
     LibConfig::Config *tree = DMXSubPanel::Tree(this);
     if (!tree)
         return;
-    // A menu that shows no row (nothing chosen, or a stored id it does not list) keeps the stored value.
+    // A menu that shows no row (nothing chosen, or a stored id it does not list) keeps the stored value;
+    // so does the speed, which offers no choice.
     for (int port = 0; port < 4; ++port) {
-        const std::pair<SuperPopupMenu *, const char *> menus[] = {
-            {PortDirection[port], "direction"}, {PortUniverse[port], "universe"}, {PortSpeed[port], "speed"}};
+        const std::pair<SuperPopupMenu *, const char *> menus[] = {{PortDirection[port], "direction"},
+                                                                   {PortUniverse[port], "universe"}};
         for (const auto &[menu, key] : menus) {
             const int64_t id = menu->itemIndex();
             if (id != -1)

@@ -8,6 +8,7 @@
 #include "controls/BarGraphStrip.h"
 #include "controls/Labels.h"
 #include "controls/SuperSeparator.h"
+#include "core/BrevantUIHelpers.h"
 #include "editors/dmx/DMXSubPanel.h"
 #include "editors/dmx/DMXUniversesEditorPanel.h"
 #include "platform/Anchors.h"
@@ -100,7 +101,7 @@ void DMXSettingsEditorPanel::CopyToFields(const QVariant &, bool)
     LibConfig::Config *tree = DMXSubPanel::Tree(this);
     if (!tree)
         return;
-    const int64_t channels = tree->GetIntValue(QStringLiteral("dmx,channelCount"), 512);
+    const int64_t channels = BrevantUIHelpers::AllocatedChannels(*tree);
     const int64_t universes = int64_t(std::ceil(double(channels) / 512.0)) - 1;
     const int64_t playbacks = tree->GetIntValue(QStringLiteral("dmx,playbackCount"), 1) - 1;
     // A segment for every universe and playback the show holds, also past what a show can hold.

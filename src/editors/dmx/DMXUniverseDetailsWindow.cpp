@@ -634,11 +634,11 @@ void DMXUniverseDetailsWindow::WriteValues()
     if (ChannelsField->isEnabled())
         WriteInt("channels", ChannelsField->numericValue());
 
-    // A side without a protocol the menu can show stores what the menu reads back: the separator's
-    // id when nothing was stored, -1 for a number without a row; its other keys stay as they are.
+    // A side showing no protocol the menu offers keeps what is stored, or its absence, with its other
+    // keys: the menu's separator or an empty selection is no protocol.
     const int64_t rx = RxProtocolMenu->itemIndex();
-    WriteInt("rx_protocol", rx);
     if (DetailsKnownProtocol(rx)) {
+        WriteInt("rx_protocol", rx);
         const int64_t rxUniverse = RxUniverseAnyCheckbox->selected() ? -1 : RxUniverseField->numericValue();
         switch (rx) {
         case 0:
@@ -670,8 +670,8 @@ void DMXUniverseDetailsWindow::WriteValues()
     }
 
     const int64_t tx = TxProtocolMenu->itemIndex();
-    WriteInt("tx_protocol", tx);
     if (DetailsKnownProtocol(tx)) {
+        WriteInt("tx_protocol", tx);
         const int64_t txUniverse = TxUniverseAnyCheckbox->selected() ? -1 : TxUniverseField->numericValue();
         const QString address =
             StringConversions::IPToString(StringConversions::StringToIP(TxAddressField->Text()));
@@ -723,9 +723,9 @@ void DMXUniverseDetailsWindow::WriteValues()
         default:
             break;
         }
+        // The older forms go: what was just written replaces them.
+        Remove({"tx_mode", "tx_portout"});
     }
-    // The older forms go whatever the protocol: what was just written replaces them.
-    Remove({"tx_mode", "tx_portout"});
 }
 
 QString DMXUniverseDetailsWindow::FindParentPath(const QString &path) const

@@ -33,13 +33,7 @@ QString UniverseEntryKey(int64_t index, const char *key)
 
 int64_t DMXUniversesEditorPanel::GetTotalChannelsUsed(const LibConfig::Config &config)
 {
-    const int64_t count = config.GetIntValue(kUniverseCountKey, -1);
-    int64_t total = 0;
-    for (int64_t i = 0; i < count; ++i) {
-        const int64_t channels = config.GetIntValue(UniverseEntryKey(i, "channels"), -1);
-        total += channels < 0 ? 512 : channels;
-    }
-    return total;
+    return BrevantUIHelpers::TotalChannelsUsed(config);
 }
 
 void DMXUniversesEditorPanel::CopyToFields(const QVariant &, bool)
@@ -239,7 +233,7 @@ void DMXUniversesEditorPanel::UpdateUIState()
     if (tree) {
         total = GetTotalChannelsUsed(*tree);
         count = tree->GetIntValue(kUniverseCountKey, -1);
-        mAllocatedChannels = tree->GetIntValue(QStringLiteral("dmx,channelCount"), -1);
+        mAllocatedChannels = BrevantUIHelpers::AllocatedChannels(*tree);
         if (UniverseList->ListCount() > 0)
             universes = BrevantUIHelpers::UniverseNumberByIndex(*tree, UniverseList->ListCount() - 1);
     }

@@ -10,6 +10,8 @@
 
 namespace {
 const QString kAudioVolumeKey = QStringLiteral("audio,volume");
+// The volume of a show that stores none.
+constexpr int64_t kDefaultVolume = 90;
 }
 
 AudioEditorPanel::AudioEditorPanel(QWidget *parent) : SettingsSectionPanel(parent)
@@ -37,20 +39,26 @@ AudioEditorPanel::AudioEditorPanel(QWidget *parent) : SettingsSectionPanel(paren
     platform::Anchors::Lock(VolumeField, platform::Anchors::Top | platform::Anchors::Right);
     setTabOrder(VolumeSlider, VolumeField);
 
-    connect(VolumeSlider, &platform::Slider::ValueChanged, this, [this] { SetVolume(VolumeSlider->Value()); });
+    connect(VolumeSlider, &platform::Slider::ValueChanged, this, [this] { VolumeMoved(VolumeSlider->Value()); });
     connect(VolumeField, &SuperTextField::TextChange, this, [this] {
-        SetVolume(platform::LeadingInteger(VolumeField->Text()));
+        VolumeMoved(platform::LeadingInteger(VolumeField->Text()));
     });
 }
 
-void AudioEditorPanel::SetVolume(int64_t volume)
+int64_t AudioEditorPanel::ShowVolume(int64_t volume)
 {
     const int64_t v = BrevantUIHelpers::Pin(volume, 0, 100);
     VolumeSlider->SetValue(static_cast<int>(v));
     VolumeField->SetTextQuietly(QString::number(v));
+    PageTouched(v != mOriginalVolume);
+    return v;
+}
+
+void AudioEditorPanel::VolumeMoved(int64_t volume)
+{
+    const int64_t v = ShowVolume(volume);
     if (DeviceSettings *device = deviceSettings())
         device->RequestSetAudioVolume(v, nullptr, 0);
-    PageTouched(v != mOriginalVolume);
 }
 
 void AudioEditorPanel::CopyToFields(const QVariant &, bool)
@@ -58,15 +66,18 @@ void AudioEditorPanel::CopyToFields(const QVariant &, bool)
     LibConfig::Config *tree = PageConfig();
     if (!tree)
         return;
-    const int64_t stored = tree->GetIntValue(kAudioVolumeKey, 90);
+    const int64_t stored = tree->GetIntValue(kAudioVolumeKey, kDefaultVolume);
     mOriginalVolume = stored;
-    SetVolume(stored);
+    ShowVolume(stored);
 }
 
 void AudioEditorPanel::CopyFromFields(const QVariant &)
 {
-    if (LibConfig::Config *tree = ConfigToStore())
-        Took(tree->SetIntValue(kAudioVolumeKey, VolumeSlider->Value()), kAudioVolumeKey);
+    LibConfig::Config *tree = ConfigToStore();
+    // A volume as the tree reads it already keeps what is stored, or its absence.
+    if (!tree || VolumeSlider->Value() == tree->GetIntValue(kAudioVolumeKey, kDefaultVolume))
+        return;
+    Took(tree->SetIntValue(kAudioVolumeKey, VolumeSlider->Value()), kAudioVolumeKey);
 }
 
 // What is applied becomes the reference, so touched and Revert follow the file as it now is.
@@ -75,7 +86,11 @@ void AudioEditorPanel::DoApply()
     mOriginalVolume = VolumeSlider->Value();
 }
 
+// The device plays at the volume the user moved to; it goes back to the stored one.
 void AudioEditorPanel::DoRevert()
 {
-    SetVolume(mOriginalVolume);
+    if (VolumeSlider->Value() != BrevantUIHelpers::Pin(mOriginalVolume, 0, 100))
+        VolumeMoved(mOriginalVolume);
+    else
+        ShowVolume(mOriginalVolume);
 }

@@ -23,7 +23,10 @@ public:
     // The volume that edits are judged against and Revert returns to, as stored (not clamped).
     int64_t mOriginalVolume = 0;
 
-    void SetVolume(int64_t volume);
+    // Shows the volume, pinned to 0 to 100, sending nothing; answers what it shows.
+    int64_t ShowVolume(int64_t volume);
+    // The user moved the volume: shown, and sent to the device, which plays at it at once.
+    void VolumeMoved(int64_t volume);
     void CopyToFields(const QVariant &data, bool refresh) override;
     void CopyFromFields(const QVariant &data) override;
     void DoApply() override;

@@ -65,15 +65,9 @@ QString LCDItemList()
     return lines.join(QChar(13));
 }
 
-int64_t LCDLevelFromPercent(int64_t percent)
-{
-    return static_cast<int64_t>(double(percent) * 255.0 / 100.0);
-}
-
-int64_t LCDPercentFromLevel(int64_t level)
-{
-    return static_cast<int64_t>(double(level) * 100.0 / 255.0);
-}
+const QString kBacklightKey = QStringLiteral("lcd,backlight");
+// The level a show without one has.
+constexpr int64_t kFullBacklight = 255;
 
 template <typename Control>
 Control *PlaceLCDControl(Control *control, const char *name, int left, int top, int width, int height,
@@ -152,9 +146,9 @@ LCDDisplayEditorPanel::LCDDisplayEditorPanel(QWidget *parent) : QVConfigEditorPa
     for (int64_t corner = 1; corner <= 4; ++corner)
         connect(Corner(corner), &SuperPopupMenu::UserChanged, this, [this, corner] { CornerChanged(corner); });
     connect(BrightnessSlider, &platform::Slider::ValueChanged, this,
-            [this] { SetBrightness(BrightnessSlider->Value()); });
+            [this] { BrightnessMoved(BrightnessSlider->Value()); });
     connect(BrightnessField, &SuperTextField::TextChange, this,
-            [this] { SetBrightness(static_cast<int64_t>(platform::LeadingNumber(BrightnessField->Text()))); });
+            [this] { BrightnessMoved(static_cast<int64_t>(platform::LeadingNumber(BrightnessField->Text()))); });
     connect(this, &QVConfigEditorPanel::PanelDidBecomeActive, this,
             &LCDDisplayEditorPanel::Event_PanelDidBecomeActive_LCD);
     hide();
@@ -222,12 +216,12 @@ bool LCDDisplayEditorPanel::CornerChangedFromStored(int64_t corner)
     return shown != stored;
 }
 
-// An id the pop-ups do not offer (a missing key among them) is shown as no selection, never as the
-// separator that shares the missing key's -1.
+// A missing key is shown as no selection, never as the separator that shares its -1; a stored id the
+// pop-ups do not offer as no selection that names it when the menu opens.
 void LCDDisplayEditorPanel::ShowCorner(int64_t corner, int64_t id)
 {
     SuperPopupMenu *menu = Corner(corner);
-    if (HasItem(id))
+    if (id != -1)
         menu->itemIndex(id);
     else
         menu->ClearSelection();
@@ -239,14 +233,14 @@ void LCDDisplayEditorPanel::CopyToFields(const QVariant &, bool)
         return;
     for (int64_t corner = 1; corner <= 4; ++corner)
         OriginalCorner(corner) = config->GetIntValue(QString::fromLatin1(kLCDCornerKeys[corner - 1]), -1);
-    mOriginalBrightness = LCDPercentFromLevel(config->GetIntValue(QStringLiteral("lcd,backlight"), 255));
+    ReadStoredBrightness();
     for (int64_t corner = 1; corner <= 4; ++corner)
         ShowCorner(corner, OriginalCorner(corner));
     for (int64_t corner = 1; corner <= 4; ++corner) {
         const int64_t shown = Corner(corner)->itemIndex();
         UpdateLCDField(corner, shown == -1 ? OriginalCorner(corner) : shown);
     }
-    SetBrightness(mOriginalBrightness);
+    ShowBrightness(mOriginalBrightness);
 }
 
 void LCDDisplayEditorPanel::CopyFromFields(const QVariant &)
@@ -265,12 +259,16 @@ void LCDDisplayEditorPanel::CopyFromFields(const QVariant &)
         taken = Took(config->SetIntValue(key, shown), key) && taken;
         written[size_t(corner - 1)] = true;
     }
-    const QString backlightKey = QStringLiteral("lcd,backlight");
-    taken = Took(config->SetIntValue(backlightKey, LCDLevelFromPercent(BrightnessSlider->Value())), backlightKey)
-            && taken;
+    // An unmoved brightness keeps the stored level, or its absence: a percent is coarser than a level.
+    const bool brightnessMoved = BrightnessSlider->Value() != mOriginalBrightness;
+    const int64_t level = BrevantUIHelpers::LevelFromPercent(double(BrightnessSlider->Value()));
+    if (brightnessMoved)
+        taken = Took(config->SetIntValue(kBacklightKey, level), kBacklightKey) && taken;
     // A refused value stores nothing, so the references stay where they were.
     if (!taken)
         return;
+    if (brightnessMoved)
+        mOriginalLevel = level;
     // What is applied is what touched and Revert compare with from now on.
     for (int64_t corner = 1; corner <= 4; ++corner)
         if (written[size_t(corner - 1)])
@@ -310,16 +308,30 @@ void LCDDisplayEditorPanel::UpdateLCDField(int64_t corner, int64_t id)
     }
 }
 
-void LCDDisplayEditorPanel::SetBrightness(int64_t percent)
+void LCDDisplayEditorPanel::ReadStoredBrightness()
+{
+    mOriginalLevel = config ? config->GetIntValue(kBacklightKey, kFullBacklight) : kFullBacklight;
+    mOriginalBrightness = BrevantUIHelpers::Pin(BrevantUIHelpers::PercentFromLevel(mOriginalLevel), 0, 100);
+}
+
+int64_t LCDDisplayEditorPanel::ShowBrightness(int64_t percent)
 {
     const int64_t p = BrevantUIHelpers::Pin(percent, 0, 100);
     BrightnessSlider->SetValue(int(p));
     BrightnessField->SetTextQuietly(QString::number(p));
-    const int64_t level = LCDLevelFromPercent(p);
+    // A level out of range in the file goes to the device as the nearest it can take.
+    const int64_t level = BrevantUIHelpers::Pin(
+        p == mOriginalBrightness ? mOriginalLevel : BrevantUIHelpers::LevelFromPercent(double(p)), 0, kFullBacklight);
     LCDSample->backlight(int(level));
+    CheckTouched();
+    return level;
+}
+
+void LCDDisplayEditorPanel::BrightnessMoved(int64_t percent)
+{
+    const int64_t level = ShowBrightness(percent);
     if (DeviceSettings *device = deviceSettings())
         device->RequestSetLCDBacklight(level, nullptr, 0);
-    CheckTouched();
 }
 
 void LCDDisplayEditorPanel::CheckTouched()
@@ -332,6 +344,12 @@ void LCDDisplayEditorPanel::CheckTouched()
 
 void LCDDisplayEditorPanel::DoRevert()
 {
+    // The device shows what the user moved to; it goes back to the stored level.
+    if (BrightnessSlider->Value() != mOriginalBrightness)
+        if (DeviceSettings *device = deviceSettings())
+            LogIfNotSent(device->RequestSetLCDBacklight(BrevantUIHelpers::Pin(mOriginalLevel, 0, kFullBacklight),
+                                                        nullptr, 0),
+                         QStringLiteral("LCD backlight reset"));
     for (int64_t corner = 1; corner <= 4; ++corner) {
         if (!CornerChangedFromStored(corner))
             continue;
@@ -347,8 +365,8 @@ void LCDDisplayEditorPanel::Event_PanelDidBecomeActive_LCD()
         device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
     }
     if (config) {
-        mOriginalBrightness = LCDPercentFromLevel(config->GetIntValue(QStringLiteral("lcd,backlight"), 255));
-        SetBrightness(mOriginalBrightness);
+        ReadStoredBrightness();
+        ShowBrightness(mOriginalBrightness);
     }
 }
 

@@ -49,6 +49,8 @@ public:
     int64_t mOriginalBL = 0;
     int64_t mOriginalBR = 0;
     int64_t mOriginalBrightness = 0;
+    // The stored level, 255 when none is stored.
+    int64_t mOriginalLevel = 255;
 
     // The preview's text of an item id: "?" for an id the pop-ups do not offer.
     static QString SampleText(int64_t id);
@@ -57,7 +59,12 @@ public:
 
     void CheckTouched();
     void DoRevert();
-    void SetBrightness(int64_t percent);
+    void ReadStoredBrightness();
+    // Shows percent on the slider, its field and the sample, sending nothing; answers the level it
+    // stands for: the stored one while it reads as stored.
+    int64_t ShowBrightness(int64_t percent);
+    // The user moved the brightness: shown, and the level sent to the device.
+    void BrightnessMoved(int64_t percent);
     void UpdateLCDField(int64_t corner, int64_t id);
 
     void CopyToFields(const QVariant &data, bool refresh) override;

@@ -67,16 +67,21 @@ ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
     mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { UpdateListCaption(); };
     mZoneListing = new FolderListing(this);
     mZoneListing->fileRequests = requests;
-    mZoneListing->createMissingFolder = true;
+    // A zone's folder is never made by listing it: that would bring back a zone deleted meanwhile, or
+    // elsewhere, without its record. Its absence drops the row.
+    mZoneListing->tellMissingFolder = false;
     mZoneListing->entryListed = [this](const QString &path, const QDateTime &, qint64, bool, const QVariant &) {
         ReceiveZoneDirectoryItem(path);
     };
     mZoneListing->listingEnded = [this](const QVariant &) { ReceiveZoneDirectoryItem(QString()); };
-    mZoneListing->listingFailed = [this](qint64, const QString &folder, const QVariant &) {
+    mZoneListing->listingFailed = [this](qint64 errorCode, const QString &folder, const QVariant &) {
         QString zone = folder.mid(kZoneListPresetsFolder.size());
         if (zone.endsWith(QLatin1Char('/')))
             zone.chop(1);
-        SkipZoneThisPass(zone);
+        if (errorCode == DeviceCodes::NotFound)
+            DropZone(zone);
+        else
+            SkipZoneThisPass(zone);
     };
     hide();
 }
@@ -255,6 +260,17 @@ void ZoneListPanel::SkipZoneThisPass(const QString &zoneName)
     if (const ZoneListRowDataPtr record = RowRecord(GetRowForZoneName(zoneName))) {
         record->dirtyDirectory = false;
         record->dirtyConfig = false;
+    }
+    RefreshDirtyZones();
+}
+
+void ZoneListPanel::DropZone(const QString &zoneName)
+{
+    const int row = GetRowForZoneName(zoneName);
+    if (row >= 0) {
+        mObjectList->RemoveRow(row);
+        UpdateListCaption();
+        EnableControls();
     }
     RefreshDirtyZones();
 }

@@ -91,6 +91,8 @@ private:
     void TakeZoneRecord(const QString &zoneName, const QVariant &data);
     // A zone whose folder or record could not be read: the pass goes on without it.
     void SkipZoneThisPass(const QString &zoneName);
+    // The zone's folder is gone: its row goes, and the pass goes on.
+    void DropZone(const QString &zoneName);
 
     SuperListBox *mObjectList = nullptr;
     platform::ProgressWheel *mLoadIndicator = nullptr;
