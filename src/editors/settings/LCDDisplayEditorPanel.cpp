@@ -347,9 +347,7 @@ void LCDDisplayEditorPanel::DoRevert()
     // The device shows what the user moved to; it goes back to the stored level.
     if (BrightnessSlider->Value() != mOriginalBrightness)
         if (DeviceSettings *device = deviceSettings())
-            LogIfNotSent(device->RequestSetLCDBacklight(BrevantUIHelpers::Pin(mOriginalLevel, 0, kFullBacklight),
-                                                        nullptr, 0),
-                         QStringLiteral("LCD backlight reset"));
+            device->RequestSetLCDBacklight(BrevantUIHelpers::Pin(mOriginalLevel, 0, kFullBacklight), nullptr, 0);
     for (int64_t corner = 1; corner <= 4; ++corner) {
         if (!CornerChangedFromStored(corner))
             continue;
