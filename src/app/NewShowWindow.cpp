@@ -100,6 +100,11 @@ bool NewShowWindow::NameField_KeyDown(const QString &key)
 
 void NewShowWindow::OKButton_Action()
 {
+    if (refusal && refusal(mNameField->text())) {
+        mNameField->selectAll();
+        mNameField->setFocus();
+        return;
+    }
     // Raised before closing: a handler that fails leaves the dialog up.
     emit CreateNewShow(this, brevant, mNameField->text());
     accept();

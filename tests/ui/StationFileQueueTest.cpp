@@ -83,7 +83,8 @@ public:
     {
         Take("delete", p, l, u);
     }
-    void RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
+    void RequestMoveFile(const QString &f, const QString &t, OnExisting, QVWebDAVListener *l,
+                         const QVariant &u) override
     {
         Take("move", f + u'>' + t, l, u);
     }
