@@ -23,6 +23,7 @@
 #include "ScriptedUi.h"
 #include "TestOutput.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
 #include "admin/ChangePasswordWindow.h"
@@ -1251,6 +1252,7 @@ TEST_F(TransferTest, ARenameOntoAnotherShowIsRefusedAndTold)
     fake.PassSdCardTo(server);
     fake.Script("/exe.cgi", QByteArray("OK"));
     SetUpIdentity(device).ipAddress = fake.Address();
+    SetUpIdentity(device).model = 160;
     device->RunningShowChanged("shows/Demo/");
     // A device added by address is asked for its shows only while the internet check passes.
     TheApp().internetIsReachable = true;
@@ -1327,6 +1329,7 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
     fake.PassSdCardTo(server);
     fake.Script("/exe.cgi", QByteArray("OK"));
     SetUpIdentity(device).ipAddress = fake.Address();
+    SetUpIdentity(device).model = 160;
     TheApp().internetIsReachable = true;
     server.WriteFile("shows/Second/show.cfg", "second");
     NavigatorWindow *navigator = Navigator();
@@ -1347,7 +1350,7 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
     ASSERT_TRUE(platform::MenuDispatcher::Choose("BrevantRenameShow", navigator));
     QPointer<RenameShowWindow> rename = WindowUp<RenameShowWindow>(navigator);
     ASSERT_TRUE(rename);
-    QTest::keyClicks(rename->NameField(), typed);
+    UserChoices::Type(rename->NameField(), typed);
     QTest::keyClick(rename->NameField(), Qt::Key_Return);
     EXPECT_EQ(ui.LastMessage(), refusal);
     ASSERT_TRUE(rename && rename->isVisible());
@@ -1360,7 +1363,7 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
     ASSERT_TRUE(platform::MenuDispatcher::Choose("FileNew", navigator));
     QPointer<NewShowWindow> create = WindowUp<NewShowWindow>(navigator);
     ASSERT_TRUE(create);
-    QTest::keyClicks(create->NameField(), typed);
+    UserChoices::Type(create->NameField(), typed);
     QTest::keyClick(create->NameField(), Qt::Key_Return);
     EXPECT_EQ(ui.LastMessage(), refusal);
     ASSERT_TRUE(create && create->isVisible());
@@ -1368,7 +1371,7 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
 
     // The same sheet with a name of Latin-1 letters: the command carries each as one escape.
     create->NameField()->selectAll();
-    QTest::keyClicks(create->NameField(), QString::fromUtf8("Caf\u00e9 \u00ff"));
+    UserChoices::Type(create->NameField(), QString::fromUtf8("Caf\u00e9 \u00ff"));
     QTest::keyClick(create->NameField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !fake.Targets().isEmpty(); }));
     ASSERT_TRUE(DeviceSettled(*device));
