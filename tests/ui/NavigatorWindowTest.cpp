@@ -1096,6 +1096,25 @@ protected:
         NavigatorTest::TearDown();
         device.reset();
     }
+    // The device, behind a fake controller that passes its card to the server, in the navigator's
+    // list and expanded, once its shows ("Second" among them) are listed and it is quiet.
+    void ListTheDevicesShows(FakeDevice &fake, NavigatorWindow *navigator)
+    {
+        ASSERT_TRUE(fake.Start());
+        fake.PassSdCardTo(server);
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        SetUpIdentity(device).ipAddress = fake.Address();
+        SetUpIdentity(device).model = 160;
+        // A device added by address is asked for its shows only while the internet check passes.
+        TheApp().internetIsReachable = true;
+        QVDeviceListBox *list = navigator->DeviceList();
+        navigator->AddBrevantToList(device, false);
+        Focus(list);
+        list->SetExpanded(list->RowForDevice(device.get()), true);
+        ASSERT_TRUE(waitUntil([&] { return list->FindShowForDevice(device.get(), "Second") >= 0; }));
+        ASSERT_TRUE(DeviceSettled(*device));
+    }
+
     WebDAVServer server;
     QTemporaryDir desktop;
     std::shared_ptr<Brevant> device;
@@ -1247,24 +1266,13 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
 // user is told, whether the list knows the other show or only the card does.
 TEST_F(TransferTest, ARenameOntoAnotherShowIsRefusedAndTold)
 {
-    FakeDevice fake;
-    ASSERT_TRUE(fake.Start());
-    fake.PassSdCardTo(server);
-    fake.Script("/exe.cgi", QByteArray("OK"));
-    SetUpIdentity(device).ipAddress = fake.Address();
-    SetUpIdentity(device).model = 160;
     device->RunningShowChanged("shows/Demo/");
-    // A device added by address is asked for its shows only while the internet check passes.
-    TheApp().internetIsReachable = true;
     server.WriteFile("shows/Demo/macros/1.mac", "the active show's macro");
     server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
-    navigator->AddBrevantToList(device, false);
-    Focus(list);
-    list->SetExpanded(list->RowForDevice(device.get()), true);
-    ASSERT_TRUE(waitUntil([&] { return list->FindShowForDevice(device.get(), "Second") >= 0; }));
-    ASSERT_TRUE(DeviceSettled(*device));
+    FakeDevice fake;
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
     // Known to the card only: made after the listing.
     server.WriteFile("shows/Third/show.cfg", "name = \"Third\";\n");
     const auto moves = [&fake] {
@@ -1324,21 +1332,11 @@ TEST_F(TransferTest, ARenameOntoAnotherShowIsRefusedAndTold)
 // escape a letter.
 TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
 {
-    FakeDevice fake;
-    ASSERT_TRUE(fake.Start());
-    fake.PassSdCardTo(server);
-    fake.Script("/exe.cgi", QByteArray("OK"));
-    SetUpIdentity(device).ipAddress = fake.Address();
-    SetUpIdentity(device).model = 160;
-    TheApp().internetIsReachable = true;
     server.WriteFile("shows/Second/show.cfg", "second");
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
-    navigator->AddBrevantToList(device, false);
-    Focus(list);
-    list->SetExpanded(list->RowForDevice(device.get()), true);
-    ASSERT_TRUE(waitUntil([&] { return list->FindShowForDevice(device.get(), "Second") >= 0; }));
-    ASSERT_TRUE(DeviceSettled(*device));
+    FakeDevice fake;
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
     fake.requests.clear();
     const QString typed = QString::fromUtf8("Gala \u20ac");
     const QString refusal = QString::fromUtf8("The name \"Gala \u20ac\" holds \"\u20ac\" (U+20AC), which a Brevant "
