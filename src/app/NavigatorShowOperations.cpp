@@ -378,4 +378,7 @@ void NavigatorWindow::ShowMoveFailed(const NavigatorRenameInfoPtr &info, qint64 
         return;
     const QString name = info->offline ? StringExtensions::PathLeaf(info->from) : info->from;
     DeferredNotice::TellFailure(this, "The show " + Quoted(name) + " could not be renamed.", errorCode);
+    // The show that kept its name is one the list did not know of yet: it is listed now.
+    if (errorCode == DeviceCodes::PreconditionFailed && !info->offline && info->brevant)
+        mDeviceList->UpdateShowListForBrevant(info->brevant);
 }

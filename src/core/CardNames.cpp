@@ -8,8 +8,7 @@ QString Refusal(const QString &name)
         if (code <= 0xFF)
             continue;
         const QString character = QString::fromUcs4(&code, 1);
-        return QStringLiteral("The name \"%1\" holds \"%2\" (U+%3), which a Brevant cannot name files with. Names "
-                              "may hold letters up to \"\u00ff\" (U+00FF).")
+        return QStringLiteral("\"%1\" holds \"%2\" (U+%3): names on a Brevant hold letters up to \"\u00ff\" (U+00FF).")
             .arg(name, character, QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper());
     }
     return {};

@@ -1325,6 +1325,7 @@ TEST_F(TransferTest, ARenameOntoAnotherShowIsRefusedAndTold)
     ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_EQ(ui.CountOf("message"), 1) << "told once";
     cardUnchanged();
+    EXPECT_GE(list->FindShowForDevice(device.get(), "Third"), 0) << "the show that kept its name is listed";
 }
 
 // Where a show is named on a device, a character beyond U+00FF is refused, named, over the sheet,
@@ -1339,8 +1340,8 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
     ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
     fake.requests.clear();
     const QString typed = QString::fromUtf8("Gala \u20ac");
-    const QString refusal = QString::fromUtf8("The name \"Gala \u20ac\" holds \"\u20ac\" (U+20AC), which a Brevant "
-                                              "cannot name files with. Names may hold letters up to \"\u00ff\" (U+00FF).");
+    const QString refusal = QString::fromUtf8("\"Gala \u20ac\" holds \"\u20ac\" (U+20AC): names on a Brevant hold "
+                                              "letters up to \"\u00ff\" (U+00FF).");
     ScriptedUi &ui = ScriptedUi::Instance();
 
     // Device > Rename Show… of "Second".

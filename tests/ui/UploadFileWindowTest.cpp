@@ -85,8 +85,8 @@ TEST(UploadFileWindowTest, ANameBeyondLatin1IsToldAndNothingIsUploaded)
     QObject::connect(window, &UploadFileWindow::NotifyUploadFinished, [&] { finished = true; });
     window->ShowModal();
     EXPECT_EQ(window->ProgressLabel()->text(),
-              QString::fromUtf8("The name \"Preis \u20ac.txt\" holds \"\u20ac\" (U+20AC), which a Brevant cannot name "
-                                "files with. Names may hold letters up to \"\u00ff\" (U+00FF)."));
+              QString::fromUtf8("\"Preis \u20ac.txt\" holds \"\u20ac\" (U+20AC): names on a Brevant hold letters up "
+                                "to \"\u00ff\" (U+00FF)."));
     EXPECT_TRUE(window->isVisible()) << "the reason stays until the user closes the window";
     window->reject();
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
