@@ -478,9 +478,9 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
     const QByteArray record = resource->StringValue();
 
     bool ok = QDir().mkpath(QFileInfo(newFile).absolutePath());
-    // A cue's file moves to its new number as on a controller, which keeps what was there unless told.
+    // A file under the new number is kept, as a controller keeps it, unless the user agreed to replace it.
     const bool moves = range && renumbered && oldFile != newFile && QFileInfo::exists(oldFile);
-    if (ok && moves && !replaces && Exists(QFileInfo(newFile))) {
+    if (ok && renumbered && oldFile != newFile && !replaces && Exists(QFileInfo(newFile))) {
         qCWarning(lcOffline) << "did not move" << oldFile << "over" << newFile;
         resource->newResID = resource->resID;
         resource->resID = oldID;

@@ -123,12 +123,14 @@ void QVWebDAVSocket::GetDataForObjectAtPath(const QString &path, const QVariant 
 }
 
 void QVWebDAVSocket::PutDataAtPath(const QString &path, const QByteArray &data, QVWebDAVListener *aListener,
-                                   const QVariant &userData, std::optional<Range> range)
+                                   const QVariant &userData, std::optional<Range> range, OnExisting onExisting)
 {
     listener = aListener;
     mUserData = userData;
     BeginNewRequest();
     mRequest[QStringLiteral("path")] = path;
+    if (onExisting == OnExisting::Refuse)
+        mRequestHeaders.SetHeader("If-None-Match", "*");
     if (range)
         mRequestHeaders.SetHeader("Content-Range", "bytes " + QByteArray::number(range->StartPos) + "-"
                                                        + QByteArray::number(range->EndPos() - 1) + "/*");

@@ -44,8 +44,10 @@ public:
     void GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener, const QVariant &userData);
     void MoveFile(const QString &source, const QString &destination, OnExisting onExisting,
                   QVWebDAVListener *listener, const QVariant &userData);
+    // onExisting Refuse: a file already at path is kept, and the store fails with 412.
     void PutDataAtPath(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                       const QVariant &userData, std::optional<Range> range = std::nullopt);
+                       const QVariant &userData, std::optional<Range> range = std::nullopt,
+                       OnExisting onExisting = OnExisting::Replace);
     // A PUT whose body is the first size bytes of an open local file, read a piece at a time as the
     // connection takes them, so neither the whole file nor the wait for it holds the window. A file
     // that ends early or cannot be read fails the request with TransportCodes::LocalFileUnreadable.

@@ -210,7 +210,8 @@ void WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
     } else {
         addStep(QStringLiteral("store ") + resource->Path(), DeviceCodes::Ack::Stored,
                 [store](QVWebDAVSocket &socket, QVWebDAVListener *reply) {
-                    socket.PutDataAtPath(store->resource->Path(), store->resource->StringValue(), reply, {});
+                    socket.PutDataAtPath(store->resource->Path(), store->resource->StringValue(), reply, {},
+                                         std::nullopt, store->replaces ? OnExisting::Replace : OnExisting::Refuse);
                 });
         addStep(QStringLiteral("delete ") + store->oldPath, DeviceCodes::Ack::Deleted,
                 [store](QVWebDAVSocket &socket, QVWebDAVListener *reply) {

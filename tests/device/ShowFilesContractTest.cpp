@@ -530,6 +530,14 @@ TYPED_TEST(ShowFilesContract, WhatIsNotToBeReplacedIsKeptAndTheRefusalIsTold)
              f.StoreResource(s, renumbered, l, 1);
          },
          "macros/1.mac"},
+        {"a whole record renumbered onto a number in use",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             auto whole = std::make_shared<TestObject>(1);
+             whole->record = "NEW!";
+             whole->newResID = 2;
+             f.StoreResource(s, whole, l, 1);
+         },
+         "macros/1.mac"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

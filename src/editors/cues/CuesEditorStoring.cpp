@@ -234,9 +234,9 @@ void CuesEditorPanel::DoApply(int row)
     if (renumbering) {
         // Only the number the user was asked about may be replaced on the device.
         const bool asked = OtherRowWithID(record->newResID, data) >= 0;
+        record->newResIDReplaces = false;
         accepted = !asked ||
                    list->VerifyResourceMove(record, RecordName(record->resID), RecordName(record->newResID), {});
-        record->newResIDReplaces = asked && accepted;
     } else if (isNew && OtherRowWithID(record->resID, data) >= 0) {
         // Its own number was listed meanwhile: there is no number of its own to fall back on.
         if (!AskOverwriteNewRecord(record->resID))
