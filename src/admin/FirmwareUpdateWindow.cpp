@@ -22,6 +22,29 @@ int gFirmwareUpdatesStarted = 0;
 const QColor kFirmwareLogRed(0xAA, 0x00, 0x00);
 // Builds from this one on keep a log cache that an older firmware cannot read.
 const QString kFirmwareLogCacheVersion = QStringLiteral("1.4.1d1");
+
+// Why image cannot go to a device of that kind, as a question's message and explanation; an empty
+// message when it can. Only the name says what an image is, and an image has bytes.
+std::pair<QString, QString> FirmwareImageRefusal(const QString &image, bool controller)
+{
+    const QFileInfo info(image);
+    const QString name = info.fileName();
+    const QString extension = controller ? QStringLiteral(".b2f") : QStringLiteral(".t7f");
+    const QString example = controller ? QStringLiteral("brevant3.1.5.b2f") : QStringLiteral("tessel2.0.1.t7f");
+    // A version begins with its major number: "brevantd.b2f" names none.
+    const QString version = FirmwareExtensions::GetVersionStrFromFileName(name);
+    if (version.isEmpty() || !version.front().isDigit())
+        return {"\"" + name + "\" is not a firmware image.",
+                "A firmware image is named with letters, its version and \"" + extension + "\", such as \"" + example
+                    + "\"; the version of this file cannot be read from its name. Nothing was sent."};
+    if (!name.endsWith(extension, Qt::CaseInsensitive))
+        return {"\"" + name + "\" is not a firmware image for "
+                    + (controller ? QStringLiteral("a Brevant processor.") : QStringLiteral("a Tessel touchscreen.")),
+                "Its images end in \"" + extension + "\". Nothing was sent."};
+    if (info.exists() && info.size() == 0)
+        return {"\"" + name + "\" is not a firmware image.", QStringLiteral("The file is empty. Nothing was sent.")};
+    return {};
+}
 } // namespace
 
 FirmwareUpdateWindow::FirmwareUpdateWindow(QWidget *parent)
@@ -134,6 +157,15 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
     }
     if (image.isEmpty())
         return false;
+    if (const auto [message, explanation] = FirmwareImageRefusal(image, controller); !message.isEmpty()) {
+        platform::MessageDialog refused;
+        refused.icon = platform::MessageDialog::Icon::Stop;
+        refused.title = QStringLiteral("Firmware Update");
+        refused.message = message;
+        refused.explanation = explanation;
+        ui.ShowMessage(refused, parent);
+        return false;
+    }
 
     if (controller) {
         using StringConversions::VersionStringToNumber;

@@ -8,6 +8,7 @@
 
 #include "base/Text.h"
 #include "controls/SuperPushButton.h"
+#include "core/CardNames.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
@@ -55,23 +56,34 @@ void UploadShowWindow::Start()
 {
     const QString deviceName = mBrevant ? mBrevant->Identity().deviceName : QString();
     AddProgress("Starting upload of \"" + mShowName + "\" to '" + deviceName + "'.");
+    // Told in the window, which stays until closed; nothing is sent.
+    const auto refuse = [this](const QString &why) {
+        mCancelClose = true;
+        UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
+        AddProgress(QStringLiteral("ERROR: ") + why);
+    };
     // A name the device's delete command cannot carry would later delete another show: refuse it
     // before anything is sent.
     if (!IsSendableShowName(mShowName)) {
-        mCancelClose = true;
-        UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
-        AddProgress(QStringLiteral("ERROR: A show name may not hold a double quote, a backslash or a line break."));
+        refuse(QStringLiteral("A show name may not hold a double quote, a backslash or a line break."));
         return;
     }
     // A project folder has no show tree: its paths would land at the top of the local disk.
     if (!mBrevant || mBrevant->IsOffline()) {
-        mCancelClose = true;
-        UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
-        AddProgress(QStringLiteral("ERROR: A show can only be uploaded to a device on the network."));
+        refuse(QStringLiteral("A show can only be uploaded to a device on the network."));
         return;
     }
-    ProgressIndicator()->setValue(1);
     AddDirectoryToQueue(mSrcFolder);
+    // Every name is judged before the first goes: a show never lands half uploaded for one of them.
+    for (const QString &path : std::as_const(mUploadQueue)) {
+        if (const QString refusal = CardNames::Refusal(StringExtensions::PathLeaf(DevicePath(path)));
+            !refusal.isEmpty()) {
+            mUploadQueue.clear();
+            refuse(refusal);
+            return;
+        }
+    }
+    ProgressIndicator()->setValue(1);
     mUploadItemCount = mUploadQueue.size() - 1;
     ProgressIndicator()->setRange(0, int(std::max<qint64>(0, mUploadItemCount)));
     mSteps = new StepSequence(this);

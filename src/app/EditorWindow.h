@@ -135,8 +135,8 @@ public:
     // File requests of the show; without a device each is told DeviceCodes::DeviceGone.
     void GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                      const QVariant &userData) override;
-    void RequestCopyFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                         const QVariant &userData) override;
+    void RequestCopyFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
+                         QVWebDAVListener *listener, const QVariant &userData) override;
     void RequestCreateDirectory(const QString &path, QVWebDAVListener *listener,
                                 const QVariant &userData) override;
     void RequestDeletePath(const QString &path, QVWebDAVListener *listener,
@@ -145,8 +145,8 @@ public:
                          const QVariant &userData) override;
     void RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                              const QVariant &userData) override;
-    void RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                         const QVariant &userData) override;
+    void RequestMoveFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
+                         QVWebDAVListener *listener, const QVariant &userData) override;
     void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                           const QVariant &userData) override;
     void RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,

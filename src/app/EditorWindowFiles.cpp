@@ -21,11 +21,11 @@ void EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVList
         NotSentWithoutDevice(listener, path, userData);
 }
 
-void EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                                   const QVariant &userData)
+void EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
+                                   QVWebDAVListener *listener, const QVariant &userData)
 {
     if (mBrevant)
-        mBrevant->RequestCopyFile(mShowPath, fromPath, toPath, listener, userData);
+        mBrevant->RequestCopyFile(mShowPath, fromPath, toPath, onExisting, listener, userData);
     else
         NotSentWithoutDevice(listener, fromPath + u',' + toPath, userData);
 }
@@ -63,11 +63,11 @@ void EditorWindow::RequestLoadResource(const std::shared_ptr<Resource> &resource
         NotSentWithoutDevice(listener, resource->Path(), userData);
 }
 
-void EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                                   const QVariant &userData)
+void EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
+                                   QVWebDAVListener *listener, const QVariant &userData)
 {
     if (mBrevant)
-        mBrevant->RequestMoveFile(mShowPath, fromPath, toPath, listener, userData);
+        mBrevant->RequestMoveFile(mShowPath, fromPath, toPath, onExisting, listener, userData);
     else
         NotSentWithoutDevice(listener, fromPath + u',' + toPath, userData);
 }

@@ -3,6 +3,7 @@
 #include "app/NewShowWindow.h"
 #include "app/RenameShowWindow.h"
 #include "app/SendCommandWindow.h"
+#include "core/CardNames.h"
 
 void NavigatorWindow::OpenNewShowSheet(const std::shared_ptr<Brevant> &device)
 {
@@ -14,12 +15,25 @@ void NavigatorWindow::OpenNewShowSheet(const std::shared_ptr<Brevant> &device)
                 DelegateCreateNewShow(sender, brevant, name);
             });
     sheet->brevant = device;
+    sheet->refusal = [this, sheet](const QString &name) {
+        const QString refusal = CardNames::Refusal(name);
+        if (!refusal.isEmpty())
+            TellShowNameRefusal(refusal, sheet);
+        return !refusal.isEmpty();
+    };
     sheet->ShowWithin(this);
 }
 
 void NavigatorWindow::OpenRenameShowSheet(const std::shared_ptr<Brevant> &device, const QString &name)
 {
     auto *sheet = new RenameShowWindow(device, name, this);
+    // A name refused is told over the sheet, which stays up with what was typed.
+    sheet->refusal = [this, sheet, device, name](const QString &newName) {
+        const QString refusal = RenameRefusal(*device, name, newName);
+        if (!refusal.isEmpty())
+            TellShowNameRefusal(refusal, sheet);
+        return !refusal.isEmpty();
+    };
     connect(sheet, &RenameShowWindow::RenameShow, this,
             [this](RenameShowWindow *sender, const std::shared_ptr<Brevant> &brevant, const QString &oldName,
                    const QString &newName) { DelegateRenameShow(sender, brevant, oldName, newName); });

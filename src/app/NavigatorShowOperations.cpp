@@ -1,6 +1,7 @@
 // Shows on a device: create, delete, make active and rename, each a command or a move whose reply
 // brings the lists, the editor windows and the toolbar up to date; and the rename of offline projects.
 #include <QDir>
+#include <QFileInfo>
 
 #include "app/App.h"
 #include "app/EditorWindow.h"
@@ -10,6 +11,7 @@
 #include "app/QVProjectListBox.h"
 #include "app/ShowNameValidator.h"
 #include "base/Text.h"
+#include "core/CardNames.h"
 #include "core/DebugExtensions.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
@@ -58,6 +60,16 @@ void SendShowCommand(NavigatorWindow *window, Brevant *device, const QString &co
     SendShowCommandWithInfo(window, device, command, info);
 }
 
+const QString kShowNameTaken = QStringLiteral("A show with that name already exists.");
+
+platform::MessageDialog RefusalMessage(const QString &text)
+{
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Stop;
+    dialog.message = text;
+    return dialog;
+}
+
 QString ShowOperationFailure(const NavigatorWindowHTTPInfo &info)
 {
     const QString show = Quoted(info.showName);
@@ -99,6 +111,10 @@ void NavigatorWindow::DoCreateNewDeviceShow(Brevant *device, const QString &name
     // A quotation mark would end the name inside the command; a slash would leave the shows folder.
     if (!IsUsableShowName(name)) {
         platform::Ui::Current().Beep();
+        return;
+    }
+    if (const QString refusal = CardNames::Refusal(name); !refusal.isEmpty()) {
+        TellShowNameRefusal(refusal, nullptr);
         return;
     }
     SendShowCommand(this, device, QStringLiteral("NEW SHOW"), name, kStateCreate);
@@ -190,6 +206,29 @@ void NavigatorWindow::ShowRenameShowDialog(platform::ListBox *list)
         OpenRenameShowSheet(device, name);
 }
 
+QString NavigatorWindow::RenameRefusal(Brevant &device, const QString &oldName, const QString &newName)
+{
+    if (const QString refusal = CardNames::Refusal(newName); !refusal.isEmpty())
+        return refusal;
+    // The device's card, like the lists, ignores letter case: a change of case alone is the same show.
+    if (platform::SameText(oldName, newName))
+        return {};
+    bool taken = false;
+    if (!device.Identity().online) {
+        const QString path = StringExtensions::PathStripTrailingSlash(device.Identity().localFile.path());
+        const QFileInfo target(StringExtensions::PathDir(path) + newName);
+        taken = target.exists() || target.isSymLink();
+    } else {
+        taken = mDeviceList->FindShowForDevice(&device, newName) >= 0;
+    }
+    return taken ? kShowNameTaken : QString();
+}
+
+void NavigatorWindow::TellShowNameRefusal(const QString &text, QWidget *over)
+{
+    platform::Ui::Current().ShowMessage(RefusalMessage(text), over ? over : this);
+}
+
 void NavigatorWindow::DelegateRenameShow(QObject *, const std::shared_ptr<Brevant> &device, const QString &oldName,
                                          const QString &newName)
 {
@@ -206,6 +245,11 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
         platform::Ui::Current().Beep();
         return;
     }
+    // Another show of that name would be replaced; what the lists do not know yet the device refuses.
+    if (const QString refusal = RenameRefusal(*device, oldName, newName); !refusal.isEmpty()) {
+        TellShowNameRefusal(refusal, nullptr);
+        return;
+    }
     auto info = std::make_shared<NavigatorRenameInfo>();
     info->brevant = device.get();
     if (!device->Identity().online) {
@@ -216,7 +260,7 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
         info->from = parent + oldName;
         info->to = parent + newName;
         RequestReply *reply = RenameReply(info);
-        device->RequestMoveFile(QString(), info->from, info->to, reply, QVariant());
+        device->RequestMoveFile(QString(), info->from, info->to, OnExisting::Refuse, reply, QVariant());
         return;
     }
     if (platform::SameText(StringExtensions::PathLeaf(device->Identity().activeShowPath), oldName)) {
@@ -233,7 +277,7 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
     info->from = oldName;
     info->to = newName;
     RequestReply *reply = RenameReply(info);
-    device->RequestMoveFile(kShows, oldName + "/", newName + "/", reply, QVariant());
+    device->RequestMoveFile(kShows, oldName + "/", newName + "/", OnExisting::Refuse, reply, QVariant());
 }
 
 RequestReply *NavigatorWindow::RenameReply(const NavigatorRenameInfoPtr &info)
@@ -261,10 +305,7 @@ void NavigatorWindow::ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info
     switch (info->state) {
     case kStateCreate:
         if (QString::fromUtf8(text.left(7)).compare(QLatin1String("Error: "), Qt::CaseInsensitive) == 0) {
-            platform::MessageDialog dialog;
-            dialog.icon = platform::MessageDialog::Icon::Stop;
-            dialog.message = QStringLiteral("A show with that name already exists.");
-            DeferredNotice::Ask(this, dialog, this);
+            DeferredNotice::Ask(this, RefusalMessage(kShowNameTaken), this);
             return;
         }
         info->state = kStateActivate;
@@ -331,4 +372,7 @@ void NavigatorWindow::ShowMoveFailed(const NavigatorRenameInfoPtr &info, qint64 
         return;
     const QString name = info->offline ? StringExtensions::PathLeaf(info->from) : info->from;
     DeferredNotice::TellFailure(this, "The show " + Quoted(name) + " could not be renamed.", errorCode);
+    // The show that kept its name is one the list did not know of yet: it is listed now.
+    if (errorCode == DeviceCodes::PreconditionFailed && !info->offline && info->brevant)
+        mDeviceList->UpdateShowListForBrevant(info->brevant);
 }

@@ -141,6 +141,9 @@ public:
     void DelegateRenameShow(QObject *sender, const std::shared_ptr<Brevant> &device, const QString &oldName,
                             const QString &newName);
     void DoRenameShow(const std::shared_ptr<Brevant> &device, const QString &oldName, const QString &newName);
+    // Why oldName may not become newName (a character the card cannot name, or another show of the
+    // device or project folder with that name); empty when it may.
+    QString RenameRefusal(Brevant &device, const QString &oldName, const QString &newName);
 
     // The outcomes of a show command (create, activate, delete) and of a show's move.
     void ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info, const QByteArray &text, qint64 errorCode);
@@ -212,6 +215,7 @@ private:
     // The three sheets (NavigatorSheets.cpp): each shows at once, its answer comes through its event.
     void OpenNewShowSheet(const std::shared_ptr<Brevant> &device);
     void OpenRenameShowSheet(const std::shared_ptr<Brevant> &device, const QString &name);
+    void TellShowNameRefusal(const QString &text, QWidget *over);
     void OpenSendCommandSheet();
     // The device of the device list's first selected row, shared; null when none.
     std::shared_ptr<Brevant> SelectedDevice();

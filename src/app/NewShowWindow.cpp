@@ -106,6 +106,11 @@ void NewShowWindow::OKButton_Action()
 {
     if (!ShowNameValidator::IsUsableName(mNameField->text()))
         return;
+    if (refusal && refusal(mNameField->text())) {
+        mNameField->selectAll();
+        mNameField->setFocus();
+        return;
+    }
     // Raised before closing: a handler that fails leaves the dialog up.
     emit CreateNewShow(this, brevant, mNameField->text());
     accept();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class Brevant;
@@ -21,6 +22,8 @@ public:
 
     // The device the show is for; handed back unchanged with the name.
     std::shared_ptr<Brevant> brevant;
+    // Asked with the name before it is handed on: true when it was refused and told.
+    std::function<bool(const QString &name)> refusal;
 
     // Shows the dialog as a sheet of parent, blocking input to that window only; returns at once.
     void ShowWithin(QWidget *parent);

@@ -91,6 +91,10 @@ bool RenameShowWindow::NameField_KeyDown(const QString &key)
 
 void RenameShowWindow::OKButton_Action()
 {
+    if (refusal && refusal(mNameField->text())) {
+        Event_Activate();
+        return;
+    }
     // Raised before closing: a handler that fails leaves the dialog up.
     emit RenameShow(this, mBrevant, mOriginalName, mNameField->text());
     accept();

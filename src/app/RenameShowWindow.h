@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class Brevant;
@@ -24,6 +25,9 @@ public:
     platform::TextField *NameField() const { return mNameField; }
     QLabel *Caption() const { return mCaption; }
     SuperPushButton *OKButton() const { return mOKButton; }
+
+    // Asked with the new name before it is handed on: true when it was refused and told.
+    std::function<bool(const QString &newName)> refusal;
 
 signals:
     // The new name exactly as typed.

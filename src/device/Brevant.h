@@ -24,6 +24,7 @@
 #include "device/DeviceStatus.h"
 #include "device/DiscoveryEndpoint.h"
 #include "device/ListenerPointer.h"
+#include "device/OnExisting.h"
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
 #include "device/ServerSpellings.h"
@@ -353,9 +354,9 @@ public:
                                std::unique_ptr<QIODevice> source, qint64 size,
                                QVWebDAVListener *listener, const QVariant &userData);
     void RequestCopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                         QVWebDAVListener *listener, const QVariant &userData);
+                         OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData);
     void RequestMoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                         QVWebDAVListener *listener, const QVariant &userData);
+                         OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData);
 
     // QVHTTPListener: the replies to the device's own polls.
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,

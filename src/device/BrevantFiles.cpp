@@ -65,15 +65,15 @@ void Brevant::RequestStoreLocalFile(const QString &showPath, const QString &path
 }
 
 void Brevant::RequestCopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                              QVWebDAVListener *listener, const QVariant &userData)
+                              OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData)
 {
-    Files().CopyFile(showPath, fromPath, toPath, listener, userData);
+    Files().CopyFile(showPath, fromPath, toPath, onExisting, listener, userData);
 }
 
 void Brevant::RequestMoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                              QVWebDAVListener *listener, const QVariant &userData)
+                              OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData)
 {
-    Files().MoveFile(showPath, fromPath, toPath, listener, userData);
+    Files().MoveFile(showPath, fromPath, toPath, onExisting, listener, userData);
 }
 
 qsizetype Brevant::PendingOfflineReplies() const

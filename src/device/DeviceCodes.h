@@ -55,6 +55,7 @@ inline constexpr qint64 Forbidden = 403;
 inline constexpr qint64 NotFound = 404;
 inline constexpr qint64 MethodNotAllowed = 405; // WebDAV's answer to making a folder that exists
 inline constexpr qint64 Conflict = 409;
+inline constexpr qint64 PreconditionFailed = 412; // a move or copy that was not to replace what is there
 inline constexpr qint64 RangeNotSatisfiable = 416; // a controller's answer to a range after the file's end
 
 // The program's own conditions.

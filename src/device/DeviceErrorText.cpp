@@ -14,8 +14,6 @@ QString DeviceStatusText(qint64 status)
         return QStringLiteral("The device does not allow that here: a folder of that name may exist already.");
     case 408:
         return QStringLiteral("The device stopped waiting for the rest of the request.");
-    case 412:
-        return QStringLiteral("The device would not replace it: it exists already or was changed meanwhile.");
     case 413:
         return QStringLiteral("It is too large for the device to take.");
     case 414:
@@ -75,6 +73,8 @@ QString DeviceErrorText(qint64 errorCode)
         return QStringLiteral("It was not found (error 404).");
     case DeviceCodes::Conflict:
         return QStringLiteral("The folder that should hold it does not exist (error 409).");
+    case DeviceCodes::PreconditionFailed:
+        return QStringLiteral("Something of that name is there already: it was not replaced (error 412).");
     default:
         break;
     }

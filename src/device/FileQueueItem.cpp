@@ -31,9 +31,9 @@ std::shared_ptr<FileQueueItem> FileQueueItem::DeleteItem(const QString &path, QV
 }
 
 std::shared_ptr<FileQueueItem> FileQueueItem::MoveItem(const QString &srcPath, const QString &dstPath,
-                                                       QVWebDAVListener *listener)
+                                                       OnExisting onExisting, QVWebDAVListener *listener)
 {
-    return std::make_shared<FileQueueMoveItem>(srcPath, dstPath, listener);
+    return std::make_shared<FileQueueMoveItem>(srcPath, dstPath, onExisting, listener);
 }
 
 std::shared_ptr<FileQueueItem> FileQueueItem::StoreFile(const QString &dstPath, std::shared_ptr<QByteArray> data,

@@ -7,6 +7,7 @@
 
 #include "device/DeviceCodes.h"
 #include "device/ListenerPointer.h"
+#include "device/OnExisting.h"
 #include "device/QVWebDAVListener.h"
 
 class ShowFileRequests;
@@ -37,7 +38,7 @@ public:
     static std::shared_ptr<FileQueueItem> CreateDirectory(const QString &dstPath, QVWebDAVListener *listener);
     static std::shared_ptr<FileQueueItem> DeleteItem(const QString &path, QVWebDAVListener *listener);
     static std::shared_ptr<FileQueueItem> MoveItem(const QString &srcPath, const QString &dstPath,
-                                                   QVWebDAVListener *listener);
+                                                   OnExisting onExisting, QVWebDAVListener *listener);
     static std::shared_ptr<FileQueueItem> StoreFile(const QString &dstPath, std::shared_ptr<QByteArray> data,
                                                     QVWebDAVListener *listener);
     static std::shared_ptr<FileQueueItem> StoreResource(std::shared_ptr<Resource> res, QVWebDAVListener *listener);

@@ -4,11 +4,12 @@
 // Moves a file; its user data is the two paths joined by "|".
 class FileQueueMoveItem : public FileQueueItem {
 public:
-    FileQueueMoveItem(const QString &from, const QString &to, QVWebDAVListener *l)
-        : dstPath(to), srcPath(from) { listener = l; }
+    FileQueueMoveItem(const QString &from, const QString &to, OnExisting existing, QVWebDAVListener *l)
+        : dstPath(to), srcPath(from), onExisting(existing) { listener = l; }
 
     QString dstPath;
     QString srcPath;
+    OnExisting onExisting;
 
     QString Description() const override;
     void Execute(ShowFileRequests *window) override;

@@ -43,6 +43,16 @@ bool Exists(const QFileInfo &info)
     return info.exists() || info.isSymLink();
 }
 
+// One entry under two spellings, as a folder that ignores letter case has it.
+bool SameEntry(const QString &a, const QString &b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::lstat(QFile::encodeName(a).constData(), &first) == 0
+        && ::lstat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
 bool IsRealFolder(const QFileInfo &info)
 {
     return info.isDir() && !info.isSymLink();
@@ -390,7 +400,7 @@ void OfflineProject::StoreLocalFile(const QString &showPath, const QString &path
 }
 
 void OfflineProject::CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                              QVWebDAVListener *listener, const QVariant &userData)
+                              OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData)
 {
     const QString from = Full(showPath, fromPath);
     const QString to = Full(showPath, toPath);
@@ -401,6 +411,8 @@ void OfflineProject::CopyFile(const QString &showPath, const QString &fromPath, 
         failure = DeviceCodes::Forbidden; // onto or into itself, as a WebDAV server refuses it
     else if (!QFileInfo(to).absoluteDir().exists())
         failure = DeviceCodes::Conflict;
+    else if (onExisting == OnExisting::Refuse && Exists(QFileInfo(to)))
+        failure = DeviceCodes::PreconditionFailed;
     else if (!CopyItem(from, to))
         failure = DeviceCodes::Forbidden;
     if (failure)
@@ -410,16 +422,18 @@ void OfflineProject::CopyFile(const QString &showPath, const QString &fromPath, 
 }
 
 void OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                              QVWebDAVListener *listener, const QVariant &userData)
+                              OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData)
 {
     const QString from = Full(showPath, fromPath);
     const QString to = Full(showPath, toPath);
     // The move is made as its answer goes: whoever watches the folders (the project list, an open
     // window) learns of it from the answer first, whatever was asked in between sees it as it was.
     auto failure = std::make_shared<qint64>(0);
-    const auto move = [from, to, failure] {
+    const auto move = [from, to, onExisting, failure] {
         if (!Exists(QFileInfo(from))) {
             *failure = DeviceCodes::NotFound;
+        } else if (from != to && onExisting == OnExisting::Refuse && Exists(QFileInfo(to)) && !SameEntry(from, to)) {
+            *failure = DeviceCodes::PreconditionFailed;
         } else if (from != to) {
             // An existing destination file is replaced, as a WebDAV MOVE replaces it.
             const QFileInfo destination(to);
@@ -451,9 +465,11 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
     const QString oldPath = resource->Path();
     const int64_t oldID = resource->resID;
     const bool renumbered = resource->newResID != -1;
+    const bool replaces = resource->newResIDReplaces;
     if (renumbered) {
         resource->resID = resource->newResID;
         resource->newResID = -1;
+        resource->newResIDReplaces = false;
     }
     const QString newPath = resource->Path();
     const QString oldFile = StringExtensions::PathCombine(showPath, oldPath);
@@ -464,9 +480,13 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
     // A store into a missing folder is refused, as a controller refuses it: a page that stores into a
     // folder of its own makes it first, on either transport.
     qint64 failure = 0;
+    // A file under the new number is kept, as a controller keeps it, unless the user agreed to replace it.
+    const bool moves = range && renumbered && oldFile != newFile && QFileInfo::exists(oldFile);
     if (!QFileInfo(newFile).absoluteDir().exists()) {
         failure = DeviceCodes::Conflict;
-    } else if (range && renumbered && oldFile != newFile && QFileInfo::exists(oldFile)) {
+    } else if (renumbered && oldFile != newFile && !replaces && Exists(QFileInfo(newFile))) {
+        failure = DeviceCodes::PreconditionFailed;
+    } else if (moves) {
         // A renumbered cue keeps the old file's bytes after its range, as it does on a controller.
         if (!MoveThenStoreRanged(oldFile, newFile, range->StartPos, record))
             failure = DeviceCodes::Forbidden;
@@ -484,8 +504,10 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
         if (renumbered) {
             resource->newResID = resource->resID;
             resource->resID = oldID;
+            resource->newResIDReplaces = replaces;
         }
-        Answer(listener, failure, newPath, 0, userData);
+        // A refused renumbering is told at the path the object still has.
+        Answer(listener, failure, failure == DeviceCodes::PreconditionFailed ? oldPath : newPath, 0, userData);
         return;
     }
     // The old file goes only once the new one is whole; one that stays is part of the same answer.

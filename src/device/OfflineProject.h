@@ -42,9 +42,9 @@ public:
     void StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
                         QVWebDAVListener *listener, const QVariant &userData) override;
     void CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                  QVWebDAVListener *listener, const QVariant &userData) override;
+                  OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData) override;
     void MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                  QVWebDAVListener *listener, const QVariant &userData) override;
+                  OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData) override;
     // A ranged object (a cue) writes its range in place in a file that holds more (a stream cue's
     // recording), and reads its range only.
     void StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,

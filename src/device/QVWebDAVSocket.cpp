@@ -123,12 +123,14 @@ void QVWebDAVSocket::GetDataForObjectAtPath(const QString &path, const QVariant 
 }
 
 void QVWebDAVSocket::PutDataAtPath(const QString &path, const QByteArray &data, QVWebDAVListener *aListener,
-                                   const QVariant &userData, std::optional<Range> range)
+                                   const QVariant &userData, std::optional<Range> range, OnExisting onExisting)
 {
     listener = aListener;
     mUserData = userData;
     BeginNewRequest();
     mRequest[QStringLiteral("path")] = path;
+    if (onExisting == OnExisting::Refuse)
+        mRequestHeaders.SetHeader("If-None-Match", "*");
     if (range)
         mRequestHeaders.SetHeader("Content-Range", "bytes " + QByteArray::number(range->StartPos) + "-"
                                                        + QByteArray::number(range->EndPos() - 1) + "/*");
@@ -165,20 +167,20 @@ void QVWebDAVSocket::CreateDirectory(const QString &path, QVWebDAVListener *aLis
     SendRequest("MKCOL", MakePath(path), {});
 }
 
-void QVWebDAVSocket::MoveFile(const QString &source, const QString &destination, QVWebDAVListener *aListener,
-                              const QVariant &userData)
+void QVWebDAVSocket::MoveFile(const QString &source, const QString &destination, OnExisting onExisting,
+                              QVWebDAVListener *aListener, const QVariant &userData)
 {
-    SendTransfer("MOVE", source, destination, aListener, userData);
+    SendTransfer("MOVE", source, destination, onExisting, aListener, userData);
 }
 
-void QVWebDAVSocket::CopyFile(const QString &source, const QString &destination, QVWebDAVListener *aListener,
-                              const QVariant &userData)
+void QVWebDAVSocket::CopyFile(const QString &source, const QString &destination, OnExisting onExisting,
+                              QVWebDAVListener *aListener, const QVariant &userData)
 {
-    SendTransfer("COPY", source, destination, aListener, userData);
+    SendTransfer("COPY", source, destination, onExisting, aListener, userData);
 }
 
 void QVWebDAVSocket::SendTransfer(const QByteArray &method, const QString &source, const QString &destination,
-                                  QVWebDAVListener *aListener, const QVariant &userData)
+                                  OnExisting onExisting, QVWebDAVListener *aListener, const QVariant &userData)
 {
     listener = aListener;
     mUserData = userData;
@@ -186,6 +188,9 @@ void QVWebDAVSocket::SendTransfer(const QByteArray &method, const QString &sourc
     mRequest[QStringLiteral("srcPath")] = source;
     mRequest[QStringLiteral("dstPath")] = destination;
     SetRequestHeader("Destination", "http://" + MakePath(destination));
+    // Without the header a WebDAV server replaces what is there.
+    if (onExisting == OnExisting::Refuse)
+        SetRequestHeader("Overwrite", "F");
     SendRequest(method, MakePath(source), {});
 }
 

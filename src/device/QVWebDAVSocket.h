@@ -11,6 +11,7 @@
 #include "device/HTTPReplyReader.h"
 #include "device/InternetHeaders.h"
 #include "device/ListenerPointer.h"
+#include "device/OnExisting.h"
 #include "device/QVWebDAVListener.h"
 #include "device/WebDAVMultiStatus.h"
 #include "model/Range.h"
@@ -33,18 +34,20 @@ public:
     ListenerPointer<QVWebDAVListener> listener;
     QString mPrefix;
 
-    void CopyFile(const QString &source, const QString &destination, QVWebDAVListener *listener,
-                  const QVariant &userData);
+    void CopyFile(const QString &source, const QString &destination, OnExisting onExisting,
+                  QVWebDAVListener *listener, const QVariant &userData);
     void CreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData);
     void DeleteFileAtPath(const QString &path, QVWebDAVListener *listener, const QVariant &userData);
     // target: null (data delivered as bytes), bytes (replaced by the data) or a show object filled from them.
     void GetDataForObjectAtPath(const QString &path, const QVariant &target, QVWebDAVListener *listener,
                                 const QVariant &userData, std::optional<Range> range = std::nullopt);
     void GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener, const QVariant &userData);
-    void MoveFile(const QString &source, const QString &destination, QVWebDAVListener *listener,
-                  const QVariant &userData);
+    void MoveFile(const QString &source, const QString &destination, OnExisting onExisting,
+                  QVWebDAVListener *listener, const QVariant &userData);
+    // onExisting Refuse: a file already at path is kept, and the store fails with 412.
     void PutDataAtPath(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                       const QVariant &userData, std::optional<Range> range = std::nullopt);
+                       const QVariant &userData, std::optional<Range> range = std::nullopt,
+                       OnExisting onExisting = OnExisting::Replace);
     // A PUT whose body is the first size bytes of an open local file, read a piece at a time as the
     // connection takes them, so neither the whole file nor the wait for it holds the window. A file
     // that ends early or cannot be read fails the request with TransportCodes::LocalFileUnreadable.
@@ -69,7 +72,7 @@ protected:
 private:
     // MOVE and COPY: the same request to a Destination.
     void SendTransfer(const QByteArray &method, const QString &source, const QString &destination,
-                      QVWebDAVListener *listener, const QVariant &userData);
+                      OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData);
     void BeginNewRequest();
     QByteArray MakePath(const QString &path) const;
     void SendRequest(const QByteArray &method, const QByteArray &url, const QByteArray &body);

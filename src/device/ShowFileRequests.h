@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <memory>
 
+#include "device/OnExisting.h"
+
 class QIODevice;
 class RequestOutcome;
 class QVWebDAVListener;
@@ -31,7 +33,7 @@ public:
                                         const QVariant &userData) = 0;
     virtual void RequestDeletePath(const QString &path, QVWebDAVListener *listener,
                                    const QVariant &userData) = 0;
-    virtual void RequestMoveFile(const QString &fromPath, const QString &toPath,
+    virtual void RequestMoveFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
                                  QVWebDAVListener *listener, const QVariant &userData) = 0;
     virtual void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                                   const QVariant &userData) = 0;

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <memory>
 
+#include "device/OnExisting.h"
+
 class QIODevice;
 class QVWebDAVListener;
 class Resource;
@@ -38,11 +40,12 @@ public:
     // that ends early or fails is TransportCodes::LocalFileUnreadable.
     virtual void StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
                                 qint64 size, QVWebDAVListener *listener, const QVariant &userData) = 0;
-    // Acknowledged with "from,to"; an existing destination is replaced.
+    // Acknowledged with "from,to". A destination that is there already is replaced only when asked;
+    // otherwise the request fails with DeviceCodes::PreconditionFailed and nothing changes.
     virtual void CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                          QVWebDAVListener *listener, const QVariant &userData) = 0;
+                          OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData) = 0;
     virtual void MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                          QVWebDAVListener *listener, const QVariant &userData) = 0;
+                          OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData) = 0;
     // A show object at its own path. A renumbered one's file takes its new name and the old one goes
     // only once the new one is stored, all in one reply: acknowledged at the new path, or
     // FILE_ReceiveStoredOldFileKept when the old file could not be removed. A ranged one (a cue)

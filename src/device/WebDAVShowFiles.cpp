@@ -146,18 +146,18 @@ void WebDAVShowFiles::StoreLocalFile(const QString &showPath, const QString &pat
 }
 
 void WebDAVShowFiles::CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                               QVWebDAVListener *listener, const QVariant &userData)
+                               OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData)
 {
-    Send(showPath, [fromPath, toPath, listener = Held(listener), userData](QVWebDAVSocket &socket) {
-        socket.CopyFile(fromPath, toPath, listener.get(), userData);
+    Send(showPath, [fromPath, toPath, onExisting, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        socket.CopyFile(fromPath, toPath, onExisting, listener.get(), userData);
     });
 }
 
 void WebDAVShowFiles::MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                               QVWebDAVListener *listener, const QVariant &userData)
+                               OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData)
 {
-    Send(showPath, [fromPath, toPath, listener = Held(listener), userData](QVWebDAVSocket &socket) {
-        socket.MoveFile(fromPath, toPath, listener.get(), userData);
+    Send(showPath, [fromPath, toPath, onExisting, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        socket.MoveFile(fromPath, toPath, onExisting, listener.get(), userData);
     });
 }
 
@@ -179,8 +179,10 @@ void WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
     store->oldPath = resource->Path();
     store->oldID = resource->resID;
     store->ranged = resource->Range().has_value();
+    store->replaces = resource->newResIDReplaces;
     resource->resID = resource->newResID;
     resource->newResID = -1;
+    resource->newResIDReplaces = false;
     mRenumbered.append(store);
 
     auto *run = new StepSequence(this);
@@ -197,7 +199,8 @@ void WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
     if (store->ranged) {
         addStep(QStringLiteral("move ") + store->oldPath, DeviceCodes::Ack::Moved,
                 [store](QVWebDAVSocket &socket, QVWebDAVListener *reply) {
-                    socket.MoveFile(store->oldPath, store->resource->Path(), reply, {});
+                    socket.MoveFile(store->oldPath, store->resource->Path(),
+                                    store->replaces ? OnExisting::Replace : OnExisting::Refuse, reply, {});
                 });
         addStep(QStringLiteral("store the range of ") + resource->Path(), DeviceCodes::Ack::Stored,
                 [store](QVWebDAVSocket &socket, QVWebDAVListener *reply) {
@@ -207,7 +210,8 @@ void WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
     } else {
         addStep(QStringLiteral("store ") + resource->Path(), DeviceCodes::Ack::Stored,
                 [store](QVWebDAVSocket &socket, QVWebDAVListener *reply) {
-                    socket.PutDataAtPath(store->resource->Path(), store->resource->StringValue(), reply, {});
+                    socket.PutDataAtPath(store->resource->Path(), store->resource->StringValue(), reply, {},
+                                         std::nullopt, store->replaces ? OnExisting::Replace : OnExisting::Refuse);
                 });
         addStep(QStringLiteral("delete ") + store->oldPath, DeviceCodes::Ack::Deleted,
                 [store](QVWebDAVSocket &socket, QVWebDAVListener *reply) {
@@ -236,6 +240,7 @@ void WebDAVShowFiles::RenumberedStore::PutBackNumbers() const
 {
     resource->newResID = resource->resID;
     resource->resID = oldID;
+    resource->newResIDReplaces = replaces;
 }
 
 namespace {

@@ -44,9 +44,9 @@ public:
     void StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
                         QVWebDAVListener *listener, const QVariant &userData) override;
     void CopyFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                  QVWebDAVListener *listener, const QVariant &userData) override;
+                  OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData) override;
     void MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
-                  QVWebDAVListener *listener, const QVariant &userData) override;
+                  OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData) override;
     void StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                        QVWebDAVListener *listener, const QVariant &userData) override;
     void LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
@@ -72,6 +72,7 @@ private:
         QString oldPath;
         int64_t oldID = -1;
         bool ranged = false;
+        bool replaces = false;
         // The file has its new name: the object keeps the new number whatever follows.
         bool firstStepDone = false;
         // The object takes the number its file still has, with the new one pending again.

@@ -44,6 +44,8 @@ public:
 
     int64_t resID = -1;
     int64_t newResID = -1;
+    // The user agreed that the object under newResID is replaced; cleared once the store has gone.
+    bool newResIDReplaces = false;
     int64_t resType = 0;
     QString directory;
     bool valid = false;

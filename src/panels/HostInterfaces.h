@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "device/OnExisting.h"
+
 class ConfigChangedObserver;
 class QVShowConfig;
 class QVWebDAVListener;
@@ -42,7 +44,7 @@ public:
 class ShowFileCopy {
 public:
     virtual ~ShowFileCopy() = default;
-    virtual void RequestCopyFile(const QString &fromPath, const QString &toPath,
+    virtual void RequestCopyFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
                                  QVWebDAVListener *listener, const QVariant &userData) = 0;
 };
 

@@ -114,7 +114,8 @@ public:
     // False when none is left; a read that fails or is not sent is told to the user.
     bool RequestNextDirtyRow(QVWebDAVListener *listener);
 
-    // The overwrite questions of a duplicate and a renumbering; true to go ahead.
+    // The overwrite questions of a duplicate and a renumbering; true to go ahead. A renumbering keeps
+    // in res->newResIDReplaces whether the user agreed to replace another record's file.
     bool VerifyResourceCopy(int64_t targetID, const QString &sourceName, const QString &targetName,
                             const QString &category);
     bool VerifyResourceMove(const std::shared_ptr<Resource> &res, const QString &oldName, const QString &newName,

@@ -176,16 +176,19 @@ bool QVResourceListBox::VerifyResourceCopy(int64_t targetID, const QString &sour
 bool QVResourceListBox::VerifyResourceMove(const std::shared_ptr<Resource> &res, const QString &oldName,
                                            const QString &newName, const QString &category)
 {
-    if (!res || res->resID == res->newResID)
+    if (!res)
         return true;
-    if (RowWithID(res->newResID, category, 0) < 0)
+    // Only a number the user was asked about may be replaced on the device.
+    res->newResIDReplaces = false;
+    if (res->resID == res->newResID || RowWithID(res->newResID, category, 0) < 0)
         return true;
-    return AskCaution(window(),
-                      QStringLiteral("Are you sure you want to change the number of ") + oldName +
-                          QStringLiteral(" to ") + newName + QStringLiteral(" which will overwrite the existing ") +
-                          newName + u'?',
-                      QStringLiteral("This operation cannot be undone."),
-                      QStringLiteral("Overwrite")) == platform::MessageAnswer::Action;
+    res->newResIDReplaces =
+        AskCaution(window(),
+                   QStringLiteral("Are you sure you want to change the number of ") + oldName + QStringLiteral(" to ") +
+                       newName + QStringLiteral(" which will overwrite the existing ") + newName + u'?',
+                   QStringLiteral("This operation cannot be undone."),
+                   QStringLiteral("Overwrite")) == platform::MessageAnswer::Action;
+    return res->newResIDReplaces;
 }
 
 QVResourceListRowDataPtr QVResourceListBox::RenumberRecord(const QVResourceListRowDataPtr &record, int64_t target,

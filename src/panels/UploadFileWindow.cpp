@@ -8,7 +8,9 @@
 #include <QTimer>
 
 #include "controls/SuperPushButton.h"
+#include "core/CardNames.h"
 #include "core/Logging.h"
+#include "core/StringExtensions.h"
 #include "device/DeviceFiles.h"
 #include "device/DeviceStatus.h"
 #include "device/TransportCodes.h"
@@ -89,6 +91,16 @@ void UploadFileWindow::ShowModal()
     mProgress->setRange(0, int(std::max<qsizetype>(0, mSteps.size() - 1)));
     const DeviceFiles *device = mDevice.Get();
     mStatus->setText("Starting upload of files to '" + (device ? device->Status().Name() : QString()) + "'.");
+    // Every name is judged before the first goes; a refused one stops all, and stays in view.
+    for (const Step &step : std::as_const(mSteps)) {
+        if (const QString refusal = CardNames::Refusal(StringExtensions::PathLeaf(step.devicePath));
+            !refusal.isEmpty()) {
+            mStatus->setText(refusal);
+            mCancelButton->setText(QStringLiteral("Close"));
+            platform::Dialogs::Open(this);
+            return;
+        }
+    }
     for (qsizetype i = 0; i < mSteps.size(); ++i) {
         mRun->Append(mSteps[i].devicePath, [this, i](const StepSequence::Step &step) {
             mCurrent = i;

@@ -321,12 +321,14 @@ TEST_F(CueRangeFiles, ARenumberedCueWhoseStoreFailsPutsBothFilesBack)
     auto object = std::make_shared<RangedObject>(6, ::Range(0, 24576));
     object->record = Pattern(24576, 2);
     object->newResID = 7;
+    object->newResIDReplaces = true; // the user agreed to replace cue 7
     io.failAfter = 1000;
     Store(object, 4);
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(object->resID, 6);
     EXPECT_EQ(object->newResID, 7);
+    EXPECT_TRUE(object->newResIDReplaces) << "the agreement holds for the store tried again";
     EXPECT_TRUE(Read(show + "cues/6.cue") == old);
     EXPECT_EQ(Read(show + "cues/7.cue"), taken);
     EXPECT_EQ(QDir(show + "cues").entryList(QDir::Files | QDir::Hidden).size(), 2) << "nothing is left beside them";

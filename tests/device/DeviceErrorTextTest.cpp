@@ -20,7 +20,7 @@ TEST(DeviceErrorText, EachStatusADeviceSendsIsExplainedInASentenceOfItsOwn)
         {404, "not found"},
         {405, "does not allow"},
         {409, "does not exist"},
-        {412, "would not replace"},
+        {412, "there already: it was not replaced"},
         {413, "too large"},
         {414, "too long"},
         {423, "locked"},

@@ -148,8 +148,8 @@ TEST_F(OfflineProjectFiles, CreatesCopiesAndMovesAnsweringInTheOrderAsked)
     project.RequestCreateDirectory(show, "stations/1/", &listener, {});
     EXPECT_TRUE(QFileInfo(show + "stations/1").isDir());
     Write(show + "a.mac", "A");
-    project.RequestCopyFile(show, "a.mac", "b.mac", &listener, {});
-    project.RequestMoveFile(show, "b.mac", "c.mac", &listener, {});
+    project.RequestCopyFile(show, "a.mac", "b.mac", OnExisting::Refuse, &listener, {});
+    project.RequestMoveFile(show, "b.mac", "c.mac", OnExisting::Refuse, &listener, {});
     EXPECT_TRUE(listener.calls.isEmpty());
     ASSERT_TRUE(Answered(3));
     ASSERT_EQ(listener.calls.size(), 3);
@@ -170,9 +170,9 @@ TEST_F(OfflineProjectFiles, AMissingSourceIsNotFoundForEveryRequestThatReadsIt)
         QString path;
     };
     const QList<Case> cases{
-        {"copy", [&](Brevant &d, RecordingListener *l) { d.RequestCopyFile(show, "none.mac", "d.mac", l, 7); },
+        {"copy", [&](Brevant &d, RecordingListener *l) { d.RequestCopyFile(show, "none.mac", "d.mac", OnExisting::Refuse, l, 7); },
          "none.mac,d.mac"},
-        {"move", [&](Brevant &d, RecordingListener *l) { d.RequestMoveFile(show, "none.mac", "d.mac", l, 7); },
+        {"move", [&](Brevant &d, RecordingListener *l) { d.RequestMoveFile(show, "none.mac", "d.mac", OnExisting::Refuse, l, 7); },
          "none.mac,d.mac"},
         {"load file", [&](Brevant &d, RecordingListener *l) { d.RequestLoadFile(show, "none.mac", l, 7); },
          "none.mac"},
@@ -205,7 +205,7 @@ TEST_F(OfflineProjectFiles, ACopyNeverFollowsLinks)
     ASSERT_TRUE(QFile::link(show + "src", show + "src/loop")) << "a link back to its own folder";
     Write(show + "dst/stale.txt", "replaced by the copy");
 
-    project.RequestCopyFile(show, "src/", "dst/", &listener, 1);
+    project.RequestCopyFile(show, "src/", "dst/", OnExisting::Replace, &listener, 1);
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -222,7 +222,7 @@ TEST_F(OfflineProjectFiles, ACopyNeverFollowsLinks)
 
     // A link itself as the source is copied as a link too.
     listener.calls.clear();
-    project.RequestCopyFile(show, "src/outside", "linked", &listener, 2);
+    project.RequestCopyFile(show, "src/outside", "linked", OnExisting::Replace, &listener, 2);
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].code, 5);

@@ -71,7 +71,7 @@ TEST_F(FakeDeviceSdCard, ListsReadsWritesAndMovesShowFilesAtTheDeviceAddress)
 
     // The destination names the device's address; the server must still take it as its own.
     listener.calls.clear();
-    device.RequestMoveFile(show, "notes.txt", "moved.txt", &listener, 4);
+    device.RequestMoveFile(show, "notes.txt", "moved.txt", OnExisting::Refuse, &listener, 4);
     ASSERT_TRUE(Settled(1));
     EXPECT_EQ(listener.calls[0].kind, "ack") << listener.calls[0].code;
     EXPECT_FALSE(server.Exists("shows/Demo/notes.txt"));

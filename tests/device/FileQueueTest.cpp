@@ -38,9 +38,10 @@ public:
     {
         mDevice.RequestDeletePath(mShow, p, l, u);
     }
-    void RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
+    void RequestMoveFile(const QString &f, const QString &t, OnExisting e, QVWebDAVListener *l,
+                         const QVariant &u) override
     {
-        mDevice.RequestMoveFile(mShow, f, t, l, u);
+        mDevice.RequestMoveFile(mShow, f, t, e, l, u);
     }
     void RequestStoreFile(const QString &p, const QByteArray &d, QVWebDAVListener *l, const QVariant &u) override
     {
@@ -105,7 +106,7 @@ TEST(FileQueue, ItemsDescribeThemselvesAndCarryTheirPathsAsUserData)
 {
     auto macro = std::make_shared<Macro>(12);
     EXPECT_EQ(FileQueueItem::CreateDirectory("stations/2/", nullptr)->Description(), "Create directoty stations/2/");
-    EXPECT_EQ(FileQueueItem::MoveItem("a", "b", nullptr)->Description(), "Move a to b");
+    EXPECT_EQ(FileQueueItem::MoveItem("a", "b", OnExisting::Refuse, nullptr)->Description(), "Move a to b");
     EXPECT_EQ(FileQueueItem::DeleteItem("x/", nullptr)->Description(), "Delete x/");
     EXPECT_EQ(FileQueueItem::StoreFile("s.cfg", nullptr, nullptr)->Description(), "Store s.cfg");
     EXPECT_EQ(FileQueueItem::StoreResource(macro, nullptr)->Description(), "Store resource 12.mac");
@@ -128,10 +129,10 @@ TEST(FileQueue, AnOfflineQueueRunsToItsEndOneReplyAfterAnother)
     QVariant called;
     runner.items << FileQueueItem::CreateDirectory("stations/1/", &runner)
                  << FileQueueItem::StoreFile("stations/1/station.cfg", data, &runner)
-                 << FileQueueItem::MoveItem("stations/1/station.cfg", "stations/1/moved.cfg", &runner)
+                 << FileQueueItem::MoveItem("stations/1/station.cfg", "stations/1/moved.cfg", OnExisting::Refuse, &runner)
                  << FileQueueItem::StoreResource(macro, &runner)
                  << FileQueueItem::Callback([&](const QVariant &u) { called = u; runner.Next(); }, 42)
-                 << FileQueueItem::MoveItem("gone", "nowhere", &runner)
+                 << FileQueueItem::MoveItem("gone", "nowhere", OnExisting::Refuse, &runner)
                  << FileQueueItem::CreateDirectory("last/", &runner);
     *data = "changed after queuing";
     macro->record = "record as it runs";

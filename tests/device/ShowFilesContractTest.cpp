@@ -363,11 +363,11 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
          },
          DeviceCodes::NotFound, "macros/2.mac"},
         {"a move of a missing folder",
-         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) { f.MoveFile(s, "nothing/", "else/", l, 1); },
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) { f.MoveFile(s, "nothing/", "else/", OnExisting::Refuse, l, 1); },
          DeviceCodes::NotFound, "nothing/,else/"},
         {"a copy into a missing folder",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
-             f.CopyFile(s, "macros/1.mac", "nothing/1.mac", l, 1);
+             f.CopyFile(s, "macros/1.mac", "nothing/1.mac", OnExisting::Refuse, l, 1);
          },
          DeviceCodes::Conflict, "macros/1.mac,nothing/1.mac"},
         {"a store into a missing folder",
@@ -385,12 +385,12 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
          DeviceCodes::Conflict, "nothing/7.mac"},
         {"a copy of a missing file",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
-             f.CopyFile(s, "macros/2.mac", "macros/3.mac", l, 1);
+             f.CopyFile(s, "macros/2.mac", "macros/3.mac", OnExisting::Refuse, l, 1);
          },
          DeviceCodes::NotFound, "macros/2.mac,macros/3.mac"},
         {"a move of a missing file",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
-             f.MoveFile(s, "macros/2.mac", "macros/3.mac", l, 1);
+             f.MoveFile(s, "macros/2.mac", "macros/3.mac", OnExisting::Refuse, l, 1);
          },
          DeviceCodes::NotFound, "macros/2.mac,macros/3.mac"},
         {"a local file that ends before its size",
@@ -448,7 +448,7 @@ TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
     this->Put("macros/1.mac", bytes);
     this->Put("macros/2.mac", "old two");
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        files.CopyFile(this->backend.ShowPath(), "macros/1.mac", "macros/2.mac", l, 3);
+        files.CopyFile(this->backend.ShowPath(), "macros/1.mac", "macros/2.mac", OnExisting::Replace, l, 3);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -459,7 +459,7 @@ TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
 
     this->Put("macros/3.mac", "old three");
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        files.MoveFile(this->backend.ShowPath(), "macros/2.mac", "macros/3.mac", l, 4);
+        files.MoveFile(this->backend.ShowPath(), "macros/2.mac", "macros/3.mac", OnExisting::Replace, l, 4);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -497,6 +497,89 @@ TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
     EXPECT_EQ(outcome.userData, QVariant(7));
 }
 
+// A move or copy onto something that is there, and a renumbering onto a number the user was not asked
+// about, are refused; both sides keep every byte.
+TYPED_TEST(ShowFilesContract, WhatIsNotToBeReplacedIsKeptAndTheRefusalIsTold)
+{
+    const QByteArray one = Pattern(300, 1);
+    const QByteArray two = Pattern(300, 2);
+    struct Case {
+        const char *what;
+        std::function<void(ShowFiles &, const QString &, QVWebDAVListener *)> request;
+        QString path;
+    };
+    std::shared_ptr<TestObject> renumbered;
+    const QList<Case> cases = {
+        {"a copy onto a file",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             f.CopyFile(s, "macros/1.mac", "macros/2.mac", OnExisting::Refuse, l, 1);
+         },
+         "macros/1.mac,macros/2.mac"},
+        {"a move onto a file",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             f.MoveFile(s, "macros/1.mac", "macros/2.mac", OnExisting::Refuse, l, 1);
+         },
+         "macros/1.mac,macros/2.mac"},
+        {"a move of a folder onto a folder",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             f.MoveFile(s, "stations/1/", "stations/2/", OnExisting::Refuse, l, 1);
+         },
+         "stations/1/,stations/2/"},
+        {"a copy of a folder onto a folder",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             f.CopyFile(s, "stations/1/", "stations/2/", OnExisting::Refuse, l, 1);
+         },
+         "stations/1/,stations/2/"},
+        {"a cue renumbered onto a number in use",
+         [&renumbered](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             renumbered = std::make_shared<TestObject>(1, ::Range(0, 4));
+             renumbered->record = "NEW!";
+             renumbered->newResID = 2;
+             f.StoreResource(s, renumbered, l, 1);
+         },
+         "macros/1.mac"},
+        {"a whole record renumbered onto a number in use",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             auto whole = std::make_shared<TestObject>(1);
+             whole->record = "NEW!";
+             whole->newResID = 2;
+             f.StoreResource(s, whole, l, 1);
+         },
+         "macros/1.mac"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        this->Put("macros/1.mac", one);
+        this->Put("macros/2.mac", two);
+        this->Put("stations/1/station.cfg", one);
+        this->Put("stations/2/station.cfg", two);
+        this->Run([&](ShowFiles &files, QVWebDAVListener *l) { c.request(files, this->backend.ShowPath(), l); });
+        const RecordingListener::Call outcome = this->Outcome();
+        EXPECT_EQ(outcome.kind, "error");
+        EXPECT_EQ(outcome.code, DeviceCodes::PreconditionFailed);
+        EXPECT_EQ(outcome.path, c.path);
+        EXPECT_EQ(this->OnDisk("macros/1.mac"), one);
+        EXPECT_EQ(this->OnDisk("macros/2.mac"), two);
+        EXPECT_EQ(this->OnDisk("stations/1/station.cfg"), one);
+        EXPECT_EQ(this->OnDisk("stations/2/station.cfg"), two);
+    }
+    // The refused renumbering is still to be done, under the number the file still has.
+    EXPECT_EQ(renumbered->resID, 1);
+    EXPECT_EQ(renumbered->newResID, 2);
+
+    // Once the user agreed, the same renumbering replaces the file.
+    renumbered->newResIDReplaces = true;
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        files.StoreResource(this->backend.ShowPath(), renumbered, l, 2);
+    });
+    const RecordingListener::Call outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "ack");
+    EXPECT_EQ(outcome.path, "macros/2.mac");
+    EXPECT_EQ(this->OnDisk("macros/2.mac"), "NEW!" + one.mid(4));
+    EXPECT_FALSE(this->Exists("macros/1.mac"));
+    EXPECT_FALSE(renumbered->newResIDReplaces) << "the agreement was for that store only";
+}
+
 // Requests asked one after another without waiting: none is answered inside any call, each ends
 // exactly once, with its own user data, and the files end as asked.
 TYPED_TEST(ShowFilesContract, RequestsAskedTogetherEachEndOnceAfterTheirCalls)
@@ -515,7 +598,7 @@ TYPED_TEST(ShowFilesContract, RequestsAskedTogetherEachEndOnceAfterTheirCalls)
         [&](QVWebDAVListener *l, int n) { files.StoreFile(show, "macros/2.mac", "two", l, n); },
         [&](QVWebDAVListener *l, int n) { files.StoreResource(show, stored, l, n); },
         [&](QVWebDAVListener *l, int n) { files.CreateDirectory(show, "stations/3/", l, n); },
-        [&](QVWebDAVListener *l, int n) { files.CopyFile(show, "macros/1.mac", "macros/5.mac", l, n); },
+        [&](QVWebDAVListener *l, int n) { files.CopyFile(show, "macros/1.mac", "macros/5.mac", OnExisting::Refuse, l, n); },
         [&](QVWebDAVListener *l, int n) { files.DeletePath(show, "macros/none.mac", l, n); },
         // More than a controller has connections: these wait for one.
         [&](QVWebDAVListener *l, int n) { files.LoadFile(show, "macros/1.mac", l, n); },

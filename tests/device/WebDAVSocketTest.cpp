@@ -120,7 +120,7 @@ TEST_F(WebDAVAgainstApache, PathsWithPlusAndSpaceKeepTheirCharacters)
 TEST_F(WebDAVAgainstApache, DeletesMovesAndCopies)
 {
     server.WriteFile("shows/Demo/a.mac", "alpha");
-    device->RequestCopyFile(show, "a.mac", "b.mac", &listener, 1);
+    device->RequestCopyFile(show, "a.mac", "b.mac", OnExisting::Refuse, &listener, 1);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -129,7 +129,7 @@ TEST_F(WebDAVAgainstApache, DeletesMovesAndCopies)
     EXPECT_EQ(server.ReadFile("shows/Demo/b.mac"), "alpha");
 
     listener.calls.clear();
-    device->RequestMoveFile(show, "b.mac", "c.mac", &listener, 2);
+    device->RequestMoveFile(show, "b.mac", "c.mac", OnExisting::Refuse, &listener, 2);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].code, 3);
@@ -146,12 +146,42 @@ TEST_F(WebDAVAgainstApache, DeletesMovesAndCopies)
     EXPECT_FALSE(server.Exists("shows/Demo/c.mac"));
 
     listener.calls.clear();
-    device->RequestMoveFile(show, "missing.mac", "d.mac", &listener, 4);
+    device->RequestMoveFile(show, "missing.mac", "d.mac", OnExisting::Refuse, &listener, 4);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(listener.calls[0].code, 404);
     EXPECT_EQ(listener.calls[0].path, "missing.mac,d.mac");
+}
+
+// A name of characters up to U+00FF reaches the card in one encoding, one byte a character, and comes
+// back the same from a listing and after a move.
+TEST_F(WebDAVAgainstApache, ANameOfLatin1LettersIsOneByteACharacterOnTheCard)
+{
+    const QString stored = QString::fromUtf8("Caf\u00e9 \u00f6\u00ff.cue");
+    const QString moved = QString::fromUtf8("Cr\u00e8me \u00c0.cue");
+    device->RequestStoreFile(show, stored, "latin", &listener, {});
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(listener.calls[0].path, stored);
+    EXPECT_EQ(server.RawNames("shows/Demo"), QList<QByteArray>({"Caf\xE9 \xF6\xFF.cue"}));
+
+    listener.calls.clear();
+    device->GetDirectoryListingFromPath(show, QString(), &listener, {});
+    Finish([&] { return listener.ListingEnded(); });
+    QStringList listed;
+    for (const auto &c : listener.calls)
+        listed << c.path;
+    EXPECT_TRUE(listed.contains(stored)) << listed.join('|').toStdString();
+
+    listener.calls.clear();
+    device->RequestMoveFile(show, stored, moved, OnExisting::Refuse, &listener, {});
+    Finish();
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(listener.calls[0].path, stored + u',' + moved);
+    EXPECT_EQ(server.RawNames("shows/Demo"), QList<QByteArray>({"Cr\xE8me \xC0.cue"}));
 }
 
 TEST_F(WebDAVAgainstApache, LoadOfAMissingFileIsA404WithItsPath)
@@ -205,9 +235,9 @@ TEST_P(WebDAVLeftMembers, ReportTheFirstFailingMemberAsAnError)
     if (method == "DELETE")
         device->RequestDeletePath(show, "dir/", &listener, 6);
     else if (method == "MOVE")
-        device->RequestMoveFile(show, "src.txt", "dir/", &listener, 6);
+        device->RequestMoveFile(show, "src.txt", "dir/", OnExisting::Replace, &listener, 6);
     else
-        device->RequestCopyFile(show, "src.txt", "dir/", &listener, 6);
+        device->RequestCopyFile(show, "src.txt", "dir/", OnExisting::Replace, &listener, 6);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error") << "acknowledged although sub/kept.bin is still there";
@@ -222,9 +252,9 @@ TEST_P(WebDAVLeftMembers, ReportTheFirstFailingMemberAsAnError)
     if (method == "DELETE")
         device->RequestDeletePath(show, "dir/", &listener, 7);
     else if (method == "MOVE")
-        device->RequestMoveFile(show, "src.txt", "dir/", &listener, 7);
+        device->RequestMoveFile(show, "src.txt", "dir/", OnExisting::Replace, &listener, 7);
     else
-        device->RequestCopyFile(show, "src.txt", "dir/", &listener, 7);
+        device->RequestCopyFile(show, "src.txt", "dir/", OnExisting::Replace, &listener, 7);
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -368,7 +398,7 @@ TEST(WebDAVRequest, OnPort80TheHostIsTheBareAddressAndPathsKeepTheirEscapes)
     raw.pieces = {"HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n"};
     auto device = DeviceAt("127.0.0.1:80");
     RecordingListener listener;
-    device->RequestMoveFile("shows/Caf\u00e9/", "\u00fc.cue", "b.cue", &listener, {});
+    device->RequestMoveFile("shows/Caf\u00e9/", "\u00fc.cue", "b.cue", OnExisting::Refuse, &listener, {});
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
     const QByteArray request = raw.requests.value(0);
     EXPECT_TRUE(request.startsWith("MOVE /sdcard/shows/Caf%E9/%FC.cue HTTP/1.1\r\n")) << request.constData();
@@ -384,7 +414,7 @@ TEST(WebDAVRequest, ListingAndMoveCarryTheirOwnHeaders)
     auto device = DeviceAt(raw.Address());
     RecordingListener listener;
     device->GetDirectoryListingFromPath("", "cues/", &listener, {});
-    device->RequestMoveFile("shows/A/", "1.cue", "2.cue", &listener, {});
+    device->RequestMoveFile("shows/A/", "1.cue", "2.cue", OnExisting::Refuse, &listener, {});
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2; }));
     QByteArray propfind, move;
     for (const QByteArray &r : raw.requests)
@@ -402,6 +432,36 @@ TEST(WebDAVRequest, ListingAndMoveCarryTheirOwnHeaders)
     for (const auto &c : listener.calls) {
         EXPECT_EQ(c.kind, "error");
         EXPECT_EQ(c.code, 500);
+    }
+}
+
+TEST(WebDAVRequest, AMoveOrCopyThatIsNotToReplaceSaysSo)
+{
+    const struct {
+        const char *method;
+        OnExisting onExisting;
+        bool refuses;
+    } cases[] = {
+        {"MOVE", OnExisting::Refuse, true},
+        {"COPY", OnExisting::Refuse, true},
+        {"MOVE", OnExisting::Replace, false},
+        {"COPY", OnExisting::Replace, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + (c.refuses ? " refusing" : " replacing"));
+        RawServer raw;
+        raw.pieces = {"HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n"};
+        auto device = DeviceAt(raw.Address());
+        RecordingListener listener;
+        if (QByteArray(c.method) == "MOVE")
+            device->RequestMoveFile("shows/", "A/", "B/", c.onExisting, &listener, {});
+        else
+            device->RequestCopyFile("shows/", "A/", "B/", c.onExisting, &listener, {});
+        ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
+        const QByteArray request = raw.requests.value(0);
+        EXPECT_TRUE(request.startsWith(QByteArray(c.method) + " /sdcard/shows/A/ HTTP/1.1\r\n")) << request.constData();
+        EXPECT_EQ(request.contains("\r\nOverwrite: F\r\n"), c.refuses) << request.constData();
+        EXPECT_EQ(request.count("Overwrite"), c.refuses ? 1 : 0) << request.constData();
     }
 }
 
@@ -437,9 +497,9 @@ TEST_P(WebDAVReplies, EndInOneOutcomeAndFreeTheSlot)
     else if (method == "PROPFIND")
         device->GetDirectoryListingFromPath("", "cues/", &listener, {});
     else if (method == "MOVE")
-        device->RequestMoveFile("", "f.cfg", "g.cfg", &listener, {});
+        device->RequestMoveFile("", "f.cfg", "g.cfg", OnExisting::Refuse, &listener, {});
     else if (method == "COPY")
-        device->RequestCopyFile("", "f.cfg", "g.cfg", &listener, {});
+        device->RequestCopyFile("", "f.cfg", "g.cfg", OnExisting::Refuse, &listener, {});
     else
         device->RequestDeletePath("", "f.cfg", &listener, {});
     ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 6000));
@@ -784,7 +844,7 @@ TEST(WebDAVFailures, ARefusedConnectionIsReportedAndFreesTheSlot)
     }
     auto device = DeviceAt(QStringLiteral("127.0.0.1:%1").arg(port));
     RecordingListener listener;
-    device->RequestCopyFile("", "a", "b", &listener, {});
+    device->RequestCopyFile("", "a", "b", OnExisting::Refuse, &listener, {});
     ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && device->BusyWebDAVSockets() == 0; }));
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(listener.calls[0].code, 102);

@@ -12,7 +12,8 @@
 class PageHostStub : public RefusingFileRequests<PageHost> {
 public:
     QVShowConfig *config() const override { return nullptr; }
-    void RequestCopyFile(const QString &from, const QString &to, QVWebDAVListener *l, const QVariant &u) override
+    void RequestCopyFile(const QString &from, const QString &to, OnExisting, QVWebDAVListener *l,
+                         const QVariant &u) override
     {
         Refuse(l, from + u',' + to, u);
     }

@@ -35,7 +35,8 @@ public:
     }
     void RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override { Refuse(l, p, u); }
     void RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override { Refuse(l, p, u); }
-    void RequestMoveFile(const QString &from, const QString &to, QVWebDAVListener *l, const QVariant &u) override
+    void RequestMoveFile(const QString &from, const QString &to, OnExisting, QVWebDAVListener *l,
+                         const QVariant &u) override
     {
         Refuse(l, from + u',' + to, u);
     }

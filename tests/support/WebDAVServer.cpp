@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
+#include <dirent.h>
 #include <unistd.h>
 
 namespace {
@@ -209,6 +211,21 @@ QByteArray WebDAVServer::ReadFile(const QString &path) const
 bool WebDAVServer::Exists(const QString &path) const
 {
     return QFileInfo::exists(SdCard() + u'/' + path);
+}
+
+QList<QByteArray> WebDAVServer::RawNames(const QString &folder) const
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(QFile::encodeName(SdCard() + u'/' + folder).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void WebDAVServer::MakeFolder(const QString &path) const

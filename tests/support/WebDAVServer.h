@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -34,6 +35,8 @@ public:
     void WriteFile(const QString &path, const QByteArray &data) const;
     QByteArray ReadFile(const QString &path) const;
     bool Exists(const QString &path) const;
+    // The names in a folder as its disk holds them, byte for byte, in byte order.
+    QList<QByteArray> RawNames(const QString &folder) const;
     void MakeFolder(const QString &path) const;
 
 private:

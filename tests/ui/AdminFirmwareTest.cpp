@@ -185,7 +185,7 @@ TEST_F(FirmwareWindowTest, TheDowngradeQuestionComesOnlyWhereTheLogCacheIs)
     } cases[] = {
         {160, "1.4.2", "brevant1.4.0.b2f", true},   {160, "1.4.1d1", "brevant1.4.0.b2f", true},
         {160, "1.4.0", "brevant1.3.9.b2f", false},  {160, "1.5", "brevant1.4.1d1.b2f", false},
-        {160, "1.5", "brevant1.4.1a1.b2f", false},  {160, "1.4.2", "firmware.b2f", true},
+        {160, "1.5", "brevant1.4.1a1.b2f", false},
         {4096, "9.9.9", "tessel1.0.0.t7f", false},
     };
     for (const auto &c : cases) {
@@ -210,6 +210,51 @@ TEST_F(FirmwareWindowTest, TheDowngradeQuestionComesOnlyWhereTheLogCacheIs)
             w->reject();
         }
     }
+}
+
+// A chosen file that is no image of the device's kind is refused in words; it is never offered as a
+// downgrade and nothing reaches the device.
+TEST_F(FirmwareWindowTest, AFileThatIsNoImageOfTheDevicesKindIsRefusedAndNothingIsSent)
+{
+    const struct {
+        qint64 model;
+        const char *name;
+        QByteArray content;
+        const char *message;
+        const char *because; // a part of the explanation
+    } cases[] = {
+        {160, "fake-9.9.10.b2f", "this is only a text file.\nok\n", "\"fake-9.9.10.b2f\" is not a firmware image.",
+         "cannot be read from its name"},
+        {160, "firmware.b2f", "x", "\"firmware.b2f\" is not a firmware image.", "such as \"brevant3.1.5.b2f\""},
+        {160, "brevantd.b2f", "x", "\"brevantd.b2f\" is not a firmware image.", "cannot be read"},
+        {4096, "notes.txt", "x", "\"notes.txt\" is not a firmware image.", "such as \"tessel2.0.1.t7f\""},
+        {160, "tessel2.0.1.t7f", "x", "\"tessel2.0.1.t7f\" is not a firmware image for a Brevant processor.",
+         "\".b2f\""},
+        {4096, "brevant1.6.0.b2f", "x", "\"brevant1.6.0.b2f\" is not a firmware image for a Tessel touchscreen.",
+         "\".t7f\""},
+        {160, "brevant1.6.0.b2f", "", "\"brevant1.6.0.b2f\" is not a firmware image.", "The file is empty."},
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Reset();
+        QTemporaryDir folder;
+        QFile file(folder.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        // "Choose Other…", then the file; a device whose firmware keeps the log cache.
+        EXPECT_EQ(Start(Device(c.model, "1.5.0"), {MessageAnswer::Alternate}, {file.fileName()}), nullptr);
+        ASSERT_EQ(ui.messages.size(), 2) << "no downgrade question, nothing more";
+        EXPECT_EQ(ui.messages[1].message, c.message);
+        EXPECT_TRUE(ui.messages[1].explanation.contains(QString::fromUtf8(c.because)))
+            << ui.messages[1].explanation.toStdString();
+        EXPECT_TRUE(ui.messages[1].explanation.endsWith("Nothing was sent."));
+        EXPECT_EQ(ui.messages[1].icon, platform::MessageDialog::Icon::Stop);
+        EXPECT_TRUE(ui.UnusedAnswers().isEmpty());
+    }
+    EXPECT_EQ(Uploads(), 0);
+    EXPECT_TRUE(fake.requests.isEmpty());
 }
 
 TEST_F(FirmwareWindowTest, TheImageGoesByteForByteAndTheDevicesLinesFillTheLog)

@@ -715,14 +715,34 @@ TEST_F(UploadShowTest, AStopThenCancelAndNamesThatCannotTravel)
         << "the folder this window made goes";
     EXPECT_EQ(closes, 1);
 
-    for (const QString &name : {QString("Ga\"la"), QString("Ga\\la"), QString("Ga\nla")}) {
-        SCOPED_TRACE(name.toStdString());
+    const QString quoteOrBreak = QStringLiteral("ERROR: A show name may not hold a double quote, a backslash or a line break.");
+    const struct {
+        QString show;
+        QString file; // one more file in the show
+        QString told;
+    } names[] = {
+        {"Ga\"la", {}, quoteOrBreak},
+        {"Ga\\la", {}, quoteOrBreak},
+        {"Ga\nla", {}, quoteOrBreak},
+        {QString::fromUtf8("Tour \u20ac"), {},
+         QString::fromUtf8("ERROR: \"Tour \u20ac\" holds \"\u20ac\" (U+20AC): names on a Brevant hold letters up to "
+                           "\"\u00ff\" (U+00FF).")},
+        // A name deep in the show: judged before the show's folder is made.
+        {QString::fromUtf8("Caf\u00e9"), QString::fromUtf8("web/\u6f14.html"),
+         QString::fromUtf8("ERROR: \"\u6f14.html\" holds \"\u6f14\" (U+6F14): names on a Brevant hold letters up to "
+                           "\"\u00ff\" (U+00FF).")},
+    };
+    for (const auto &name : names) {
+        SCOPED_TRACE(name.show.toStdString());
         fake.requests.clear();
-        show = local.filePath(name);
+        show = local.filePath(name.show);
         QDir().mkpath(show);
         TransferWrite(show + "/show.cfg", "x");
+        if (!name.file.isEmpty())
+            TransferWrite(show + u'/' + name.file, "x");
         w = Upload();
         ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("ERROR"); }));
+        EXPECT_EQ(w->ProgressLabel()->text(), name.told);
         w->CancelButton()->click();
         ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
         EXPECT_TRUE(fake.requests.isEmpty()) << "nothing sent for such a name";

@@ -21,6 +21,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
@@ -382,6 +383,67 @@ TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
         ASSERT_TRUE(waitUntil([&] { return list->selectedRow() >= 0 && list->rowData(list->selectedRow())->resID == shownAs; }));
         EXPECT_EQ(list->rowData(list->selectedRow())->res->newResID, -1);
         EXPECT_FALSE(ExeSent()) << "no command follows a stored cue";
+    }
+}
+
+// A number the list does not show may still be held by a file on the card (made since the listing):
+// a renumbering or a duplicate onto it asks nothing and must not replace it. The device refuses,
+// the user is told, and both files keep their bytes.
+TEST_P(CuesEditorStoringTest, ANumberOnlyTheCardHoldsIsNeverReplacedUnasked)
+{
+    const struct {
+        const char *label;
+        std::function<void()> act;
+        const char *told;
+    } cases[] = {
+        {"renumbered",
+         [this] {
+             Edit([](CueResource &cue) { cue.newResID = 400; });
+             page->ApplyButton()->click();
+         },
+         "Cue 4 could not be stored."},
+        {"duplicated",
+         [this] {
+             page->DuplicateShowDialog();
+             QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+             ASSERT_TRUE(dialog);
+             QTest::keyClicks(dialog->NumberField, "4");
+             QTest::keyClick(dialog->NumberField, Qt::Key_Return);
+         },
+         "Cue 1 could not be copied to Cue 4."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ReopenShow();
+        Choose(100);
+        const QByteArray cue1 = [&] {
+            QFile file(FilePath("cues/Main/1.00.cue"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        ASSERT_FALSE(cue1.isEmpty());
+        // Behind the page's back: the list still shows cues 1 and 2.5 only.
+        const QByteArray outside = "a cue another program stored";
+        {
+            QFile file(FilePath("cues/Main/4.00.cue"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(outside);
+        }
+        c.act();
+        ASSERT_TRUE(waitUntil([&] { return Settled() && ScriptedUi::Instance().CountOf("message") > 0; }, 10000));
+        ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << "no question, told once";
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].message, c.told);
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].explanation, DeviceErrorText(DeviceCodes::PreconditionFailed));
+        QFile kept(FilePath("cues/Main/4.00.cue"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), outside);
+        QFile first(FilePath("cues/Main/1.00.cue"));
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+        EXPECT_EQ(first.readAll(), cue1);
+        for (const FakeDevice::Request &request : fake.requests) {
+            if (request.method == "MOVE" || request.method == "COPY") {
+                EXPECT_EQ(request.headers.value("overwrite"), "F") << request.target.constData();
+            }
+        }
     }
 }
 

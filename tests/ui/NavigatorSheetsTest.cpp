@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedUi.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
 #include "app/NewShowWindow.h"
 #include "app/RenameShowWindow.h"
@@ -17,15 +18,7 @@
 namespace {
 
 // Types text key by key; QTest's own typing knows only ASCII.
-void Type(QWidget *widget, const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
+using UserChoices::Type;
 
 // The window a sheet is shown within, and what the sheets hand back to it.
 class NavigatorSheets : public testing::Test {

@@ -23,6 +23,7 @@
 #include "ScriptedUi.h"
 #include "TestOutput.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
 #include "admin/ChangePasswordWindow.h"
@@ -39,6 +40,8 @@
 #include "app/NavigatorWindowHTTPInfo.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
+#include "app/NewShowWindow.h"
+#include "app/RenameShowWindow.h"
 #include "app/EditorWindowPictures.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperListBox.h"
@@ -59,6 +62,7 @@
 #include "platform/DragItem.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
+#include "platform/TextField.h"
 #include "platform/WindowControls.h"
 
 using platform::MessageAnswer;
@@ -1142,6 +1146,25 @@ protected:
         NavigatorTest::TearDown();
         device.reset();
     }
+    // The device, behind a fake controller that passes its card to the server, in the navigator's
+    // list and expanded, once its shows ("Second" among them) are listed and it is quiet.
+    void ListTheDevicesShows(FakeDevice &fake, NavigatorWindow *navigator)
+    {
+        ASSERT_TRUE(fake.Start());
+        fake.PassSdCardTo(server);
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        SetUpIdentity(device).ipAddress = fake.Address();
+        SetUpIdentity(device).model = 160;
+        // A device added by address is asked for its shows only while the internet check passes.
+        TheApp().internetIsReachable = true;
+        QVDeviceListBox *list = navigator->DeviceList();
+        navigator->AddBrevantToList(device, false);
+        Focus(list);
+        list->SetExpanded(list->RowForDevice(device.get()), true);
+        ASSERT_TRUE(waitUntil([&] { return list->FindShowForDevice(device.get(), "Second") >= 0; }));
+        ASSERT_TRUE(DeviceSettled(*device));
+    }
+
     WebDAVServer server;
     QTemporaryDir desktop;
     std::shared_ptr<Brevant> device;
@@ -1287,6 +1310,154 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
     EXPECT_EQ(device->Identity().activeShowPath, "shows/Gala/");
     ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_EQ(commands().size(), 1);
+}
+
+// Device > Rename Show… of "Second" to a name another show has: nothing on the card changes, and the
+// user is told, whether the list knows the other show or only the card does.
+TEST_F(TransferTest, ARenameOntoAnotherShowIsRefusedAndTold)
+{
+    device->RunningShowChanged("shows/Demo/");
+    server.WriteFile("shows/Demo/macros/1.mac", "the active show's macro");
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    FakeDevice fake;
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    // Known to the card only: made after the listing.
+    server.WriteFile("shows/Third/show.cfg", "name = \"Third\";\n");
+    const auto moves = [&fake] {
+        QList<FakeDevice::Request> found;
+        for (const FakeDevice::Request &r : std::as_const(fake.requests))
+            if (r.method == "MOVE" || r.method == "COPY")
+                found << r;
+        return found;
+    };
+    const auto cardUnchanged = [&] {
+        EXPECT_EQ(server.ReadFile("shows/Demo/macros/1.mac"), "the active show's macro");
+        EXPECT_EQ(server.ReadFile("shows/Demo/cues/c1.cue"), "C1");
+        EXPECT_EQ(server.ReadFile("shows/Second/show.cfg"), "name = \"Second\";\n");
+        EXPECT_EQ(server.ReadFile("shows/Third/show.cfg"), "name = \"Third\";\n");
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    list->setSelectedRow(list->FindShowForDevice(device.get(), "Second"));
+    ASSERT_TRUE(platform::MenuDispatcher::Choose("BrevantRenameShow", navigator));
+    QPointer<RenameShowWindow> sheet = WindowUp<RenameShowWindow>(navigator);
+    ASSERT_TRUE(sheet);
+    // The list's show, in its own spelling and in another letter case, as the card compares names.
+    for (const char *typed : {"Demo", "dEMO"}) {
+        SCOPED_TRACE(typed);
+        ui.Reset();
+        QTest::keyClick(sheet->NameField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(sheet->NameField(), typed);
+        ASSERT_TRUE(sheet->OKButton()->isEnabled());
+        QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+        EXPECT_EQ(ui.LastMessage(), "A show with that name already exists.");
+        EXPECT_EQ(ui.CountOf("message"), 1);
+        ASSERT_TRUE(sheet && sheet->isVisible()) << "the sheet stays up with what was typed";
+        EXPECT_EQ(sheet->NameField()->text(), typed);
+    }
+    ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_TRUE(moves().isEmpty());
+    cardUnchanged();
+
+    // A show the list does not know yet: the device is asked not to replace it, and refuses.
+    ui.Reset();
+    QTest::keyClick(sheet->NameField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sheet->NameField(), "Third");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") > 0; }));
+    EXPECT_EQ(ui.LastMessage(), "The show \"Second\" could not be renamed.");
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::PreconditionFailed));
+    ASSERT_EQ(moves().size(), 1);
+    EXPECT_EQ(moves()[0].target, "/sdcard/shows/Second/");
+    EXPECT_EQ(moves()[0].headers.value("overwrite"), "F");
+    ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_EQ(ui.CountOf("message"), 1) << "told once";
+    cardUnchanged();
+    EXPECT_GE(list->FindShowForDevice(device.get(), "Third"), 0) << "the show that kept its name is listed";
+}
+
+// Where a show is named on a device, a character beyond U+00FF is refused, named, over the sheet,
+// which keeps what was typed; nothing goes to the device. A name of Latin-1 letters goes as one
+// escape a letter.
+TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
+{
+    server.WriteFile("shows/Second/show.cfg", "second");
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    FakeDevice fake;
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    fake.requests.clear();
+    const QString typed = QString::fromUtf8("Gala \u20ac");
+    const QString refusal = QString::fromUtf8("\"Gala \u20ac\" holds \"\u20ac\" (U+20AC): names on a Brevant hold "
+                                              "letters up to \"\u00ff\" (U+00FF).");
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    // Device > Rename Show… of "Second".
+    list->setSelectedRow(list->FindShowForDevice(device.get(), "Second"));
+    ASSERT_TRUE(platform::MenuDispatcher::Choose("BrevantRenameShow", navigator));
+    QPointer<RenameShowWindow> rename = WindowUp<RenameShowWindow>(navigator);
+    ASSERT_TRUE(rename);
+    UserChoices::Type(rename->NameField(), typed);
+    QTest::keyClick(rename->NameField(), Qt::Key_Return);
+    EXPECT_EQ(ui.LastMessage(), refusal);
+    ASSERT_TRUE(rename && rename->isVisible());
+    EXPECT_EQ(rename->NameField()->text(), typed);
+    rename->reject();
+
+    // File > New Show… on the device's row.
+    ui.Reset();
+    list->setSelectedRow(list->RowForDevice(device.get()));
+    ASSERT_TRUE(platform::MenuDispatcher::Choose("FileNew", navigator));
+    QPointer<NewShowWindow> create = WindowUp<NewShowWindow>(navigator);
+    ASSERT_TRUE(create);
+    UserChoices::Type(create->NameField(), typed);
+    QTest::keyClick(create->NameField(), Qt::Key_Return);
+    EXPECT_EQ(ui.LastMessage(), refusal);
+    ASSERT_TRUE(create && create->isVisible());
+    EXPECT_EQ(create->NameField()->text(), typed);
+
+    // The same sheet with a name of Latin-1 letters: the command carries each as one escape.
+    create->NameField()->selectAll();
+    UserChoices::Type(create->NameField(), QString::fromUtf8("Caf\u00e9 \u00ff"));
+    QTest::keyClick(create->NameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !fake.Targets().isEmpty(); }));
+    ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_EQ(fake.Targets().first(), "/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Caf%E9+%FF%22");
+    for (const QByteArray &target : fake.Targets())
+        EXPECT_FALSE(target.contains("Gala")) << target.constData();
+    EXPECT_TRUE(server.Exists("shows/Second/show.cfg"));
+}
+
+// An offline project renamed to the name of a folder beside it: the folder is kept and the user told.
+TEST_F(NavigatorTest, AnOfflineRenameOntoAFolderBesideItIsRefusedAndTold)
+{
+    QTemporaryDir root;
+    WriteShow(root.path() + "/Demo");
+    QDir(root.path()).mkpath("Gala");
+    QFile mine(root.path() + "/Gala/mine.txt");
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("kept");
+    mine.close();
+    NavigatorWindow *navigator = Navigator();
+    navigator->AddFolderItemToProjectList(root.path() + "/Demo", false);
+    Focus(navigator->ProjectList());
+    navigator->ProjectList()->setSelectedRow(0);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(platform::MenuDispatcher::Choose("BrevantRenameShow", navigator));
+    QPointer<RenameShowWindow> sheet = WindowUp<RenameShowWindow>(navigator);
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->NameField(), "Gala");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    EXPECT_EQ(ui.LastMessage(), "A show with that name already exists.");
+    EXPECT_TRUE(sheet && sheet->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(root.path() + "/Demo/show.cfg"));
+    QFile kept(root.path() + "/Gala/mine.txt");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept");
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/Gala/show.cfg"));
+    EXPECT_EQ(navigator->ProjectList()->Cell(0, 0), "Demo");
 }
 
 TEST_F(TransferTest, AShowRowDragsItsDeviceAndPathAndADeviceRowDoesNotDrag)

@@ -65,13 +65,14 @@ public:
         else
             mDevice.RequestDeletePath(mShow, p, l, u);
     }
-    void RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
+    void RequestMoveFile(const QString &f, const QString &t, OnExisting e, QVWebDAVListener *l,
+                         const QVariant &u) override
     {
         Note("move " + f + " " + t);
         if (refuse.contains("move"))
             Refuse(l, f + u',' + t, u);
         else
-            mDevice.RequestMoveFile(mShow, f, t, l, u);
+            mDevice.RequestMoveFile(mShow, f, t, e, l, u);
     }
     void RequestStoreFile(const QString &p, const QByteArray &d, QVWebDAVListener *l, const QVariant &u) override
     {

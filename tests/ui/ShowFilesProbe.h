@@ -51,11 +51,11 @@ public:
         log << "delete " + path;
         mDevice->RequestDeletePath(mShowPath, path, listener, userData);
     }
-    void RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
-                         const QVariant &userData) override
+    void RequestMoveFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
+                         QVWebDAVListener *listener, const QVariant &userData) override
     {
         log << "move " + fromPath;
-        mDevice->RequestMoveFile(mShowPath, fromPath, toPath, listener, userData);
+        mDevice->RequestMoveFile(mShowPath, fromPath, toPath, onExisting, listener, userData);
     }
     void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                           const QVariant &userData) override

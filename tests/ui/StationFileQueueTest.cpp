@@ -83,7 +83,8 @@ public:
     {
         Take("delete", p, l, u);
     }
-    void RequestMoveFile(const QString &f, const QString &t, QVWebDAVListener *l, const QVariant &u) override
+    void RequestMoveFile(const QString &f, const QString &t, OnExisting, QVWebDAVListener *l,
+                         const QVariant &u) override
     {
         Take("move", f + u'>' + t, l, u);
     }
@@ -609,7 +610,8 @@ TEST_F(StationFileQueueTest, OnADeviceTheNextItemWaitsForARenumberedRecordsOldFi
     auto contact = std::make_shared<TriggerResource>(1);
     contact->resType = 1;
     contact->directory = "stations/0/";
-    contact->newResID = 6;
+    // A number no contact of the show has: one that had would be kept, and the store refused.
+    contact->newResID = 60;
     fake.requests.clear();
     page->AddQueue(FileQueueItem::StoreResource(contact, &replies));
     page->AddQueue(Store("stations/0/7.output"));
@@ -620,11 +622,11 @@ TEST_F(StationFileQueueTest, OnADeviceTheNextItemWaitsForARenumberedRecordsOldFi
     for (const FakeDevice::Request &r : fake.requests)
         if (r.method == "PUT" || r.method == "DELETE")
             writes << QString::fromLatin1(r.method + ' ' + r.target);
-    EXPECT_EQ(writes, QStringList({"PUT /sdcard/shows/Demo/stations/0/6.contact",
+    EXPECT_EQ(writes, QStringList({"PUT /sdcard/shows/Demo/stations/0/60.contact",
                                    "DELETE /sdcard/shows/Demo/stations/0/1.contact",
                                    "PUT /sdcard/shows/Demo/stations/0/7.output"}));
     EXPECT_FALSE(server.Exists("shows/Demo/stations/0/1.contact"));
-    EXPECT_TRUE(server.Exists("shows/Demo/stations/0/6.contact"));
+    EXPECT_TRUE(server.Exists("shows/Demo/stations/0/60.contact"));
     for (const auto &failure : page->mFileQueue->Failures())
         ADD_FAILURE() << DescribeOutcome(failure.outcome).toStdString() << " " << failure.path.toStdString();
 }

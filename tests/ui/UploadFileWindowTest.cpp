@@ -64,6 +64,43 @@ TEST(UploadFileWindowTest, AnExistingFolderIsUploadedIntoAndKeepsItsContents)
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
+// A name beyond U+00FF anywhere in what was dropped stops the whole upload before anything goes, and
+// the window names the character.
+TEST(UploadFileWindowTest, ANameBeyondLatin1IsToldAndNothingIsUploaded)
+{
+    ScriptedUi::Instance().Reset();
+    WebDAVServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+    server.MakeFolder("shows/Demo/web");
+    auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(server.Address()));
+    QTemporaryDir local;
+    Write(local.filePath(QString::fromUtf8("Caf\u00e9.txt")), "latin");
+    Write(local.filePath(QString::fromUtf8("Pl\u00e4ne/Preis \u20ac.txt")), "euro");
+
+    QPointer<UploadFileWindow> window = new UploadFileWindow(
+        device.get(), "shows/Demo/web/",
+        {local.filePath(QString::fromUtf8("Caf\u00e9.txt")), local.filePath(QString::fromUtf8("Pl\u00e4ne"))});
+    window->closeDelayMs = 0;
+    bool finished = false;
+    QObject::connect(window, &UploadFileWindow::NotifyUploadFinished, [&] { finished = true; });
+    window->ShowModal();
+    EXPECT_EQ(window->ProgressLabel()->text(),
+              QString::fromUtf8("\"Preis \u20ac.txt\" holds \"\u20ac\" (U+20AC): names on a Brevant hold letters up "
+                                "to \"\u00ff\" (U+00FF)."));
+    EXPECT_TRUE(window->isVisible()) << "the reason stays until the user closes the window";
+    window->reject();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    EXPECT_FALSE(finished);
+
+    // The same drop without the folder goes through; by its end anything sent before would be there.
+    window = new UploadFileWindow(device.get(), "shows/Demo/web/", {local.filePath(QString::fromUtf8("Caf\u00e9.txt"))});
+    window->closeDelayMs = 0;
+    window->ShowModal();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 10000));
+    EXPECT_EQ(server.RawNames("shows/Demo/web"), QList<QByteArray>({"Caf\xE9.txt"}))
+        << "the stored file alone, one byte a letter, and no folder";
+}
+
 TEST(UploadFileWindowTest, AFailedStoreIsToldAndTheWindowEndsWithoutFinishing)
 {
     ScriptedUi::Instance().Reset();

@@ -18,6 +18,18 @@
 // Choices made as the user makes them, so that a page hears of them only through its controls.
 namespace UserChoices {
 
+// Text typed into widget key by key; a character no key of Qt Test's table makes comes as the text
+// of a key press, as a keyboard layout or input method sends it.
+inline void Type(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // The row of menu at index (as ListIndex counts): the menu opened with a press, the row taken from
 // its open list with Return.
 inline void ChooseMenuIndex(SuperPopupMenu *menu, int index)

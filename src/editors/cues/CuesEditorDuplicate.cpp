@@ -29,6 +29,9 @@ void CuesEditorPanel::DuplicateHandler(DuplicateWindow *dialog, int64_t sourceNu
     QVResourceListBox *list = ObjectList();
     if (!list)
         return;
+    // Only a number the list shows is asked about: another file the device holds under it stays.
+    const OnExisting onExisting =
+        list->RowWithID(newNumber, QString(), 0) >= 0 ? OnExisting::Replace : OnExisting::Refuse;
     if (!list->VerifyResourceCopy(newNumber, RecordName(sourceNumber), RecordName(newNumber), QString()))
         return;
     const QVResourceListRowDataPtr data = list->rowData(list->RowWithID(sourceNumber, QString(), 0));
@@ -46,14 +49,16 @@ void CuesEditorPanel::DuplicateHandler(DuplicateWindow *dialog, int64_t sourceNu
     // Edits applied as the dialog opened are on their way: the copy follows once the device has
     // answered that store, so that it copies what the user applied.
     if (QObject *pending = mStoreUnderWay) {
-        connect(pending, &QObject::destroyed, this,
-                [this, from, to, sourceNumber, newNumber] { RequestCopy(from, to, sourceNumber, newNumber); });
+        connect(pending, &QObject::destroyed, this, [this, from, to, onExisting, sourceNumber, newNumber] {
+            RequestCopy(from, to, onExisting, sourceNumber, newNumber);
+        });
         return;
     }
-    RequestCopy(from, to, sourceNumber, newNumber);
+    RequestCopy(from, to, onExisting, sourceNumber, newNumber);
 }
 
-void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, int64_t sourceNumber, int64_t newNumber)
+void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t sourceNumber,
+                                  int64_t newNumber)
 {
     const QString failure =
         RecordName(sourceNumber) + QStringLiteral(" could not be copied to ") + RecordName(newNumber) + u'.';
@@ -66,7 +71,7 @@ void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, int64_
     };
     ShowFileCopy *files = host();
     if (files)
-        files->RequestCopyFile(from, to, reply, QVariant());
+        files->RequestCopyFile(from, to, onExisting, reply, QVariant());
     else
         reply->NotSent(from + u',' + to);
 }

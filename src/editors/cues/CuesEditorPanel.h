@@ -317,5 +317,6 @@ private:
     // Duplicating.
     // A record's file name without its extension: "1.50" for cue 1.5, "3" for preset 3.
     QString RecordFileName(int64_t id) const;
-    void RequestCopy(const QString &from, const QString &to, int64_t sourceNumber, int64_t newNumber);
+    void RequestCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t sourceNumber,
+                     int64_t newNumber);
 };

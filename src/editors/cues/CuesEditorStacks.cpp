@@ -7,6 +7,7 @@
 
 #include "base/Text.h"
 #include "controls/NewCueStackWindow.h"
+#include "core/CardNames.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
@@ -129,6 +130,10 @@ void CuesEditorPanel::AddNewCueStackShowDialog()
 
 void CuesEditorPanel::IfCueStackNameIsFree(const QString &name, std::function<void()> proceed)
 {
+    if (const QString refusal = CardNames::Refusal(name); !refusal.isEmpty()) {
+        DeferredNotice::Tell(this, refusal, QString());
+        return;
+    }
     PageHost *host = this->host();
     if (!host)
         return;
@@ -294,7 +299,7 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
                                              newName),
                                     errorCode);
     };
-    host->RequestMoveFile(from, to, request, QVariant());
+    host->RequestMoveFile(from, to, OnExisting::Refuse, request, QVariant());
 }
 
 void CuesEditorPanel::DeleteCueStackShowDialog(const QString &name)

@@ -232,7 +232,10 @@ void CuesEditorPanel::DoApply(int row)
     // new record, whether it has a number typed or keeps the one it was made with.
     bool accepted = true;
     if (renumbering) {
-        accepted = OtherRowWithID(record->newResID, data) < 0 ||
+        // Only the number the user was asked about may be replaced on the device.
+        const bool asked = OtherRowWithID(record->newResID, data) >= 0;
+        record->newResIDReplaces = false;
+        accepted = !asked ||
                    list->VerifyResourceMove(record, RecordName(record->resID), RecordName(record->newResID), {});
     } else if (isNew && OtherRowWithID(record->resID, data) >= 0) {
         // Its own number was listed meanwhile: there is no number of its own to fall back on.

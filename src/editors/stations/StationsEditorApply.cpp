@@ -211,7 +211,7 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
             return;
         }
         AddQueue(FileQueueItem::MoveItem(QStringLiteral("stations/%1/").arg(numberBefore),
-                                         QStringLiteral("stations/%1/").arg(n), nullptr));
+                                         QStringLiteral("stations/%1/").arg(n), OnExisting::Refuse, nullptr));
         rowData->resID = n;
         st->resID = n;
         st->newResID = -1;
@@ -405,9 +405,11 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
         return false;
     }
     const QString station = StationPath();
-    AddQueue(FileQueueItem::MoveItem(PagePath(), station + QStringLiteral("p%1/").arg(n), nullptr));
+    AddQueue(
+        FileQueueItem::MoveItem(PagePath(), station + QStringLiteral("p%1/").arg(n), OnExisting::Refuse, nullptr));
+    // A layout under a number no page has is left from an earlier page: the moved page's own replaces it.
     AddQueue(FileQueueItem::MoveItem(station + QStringLiteral("html/%1.layout").arg(pg->resID),
-                                     station + QStringLiteral("html/%1.layout").arg(n), nullptr));
+                                     station + QStringLiteral("html/%1.layout").arg(n), OnExisting::Replace, nullptr));
     pg->resID = n;
     pg->newResID = -1;
     pg->directory = station + QStringLiteral("p%1/").arg(n);
