@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QMenuBar>
 
 #include "app/App.h"
@@ -43,6 +44,10 @@ EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showP
     mConfig = std::move(config);
     setAttribute(Qt::WA_DeleteOnClose);
     mListingNotices = new QObject(this);
+    if (mBrevant) {
+        mRequests = new EditorWindowRequests(mBrevant, this);
+        connect(mRequests, &EditorWindowRequests::ChangeWaitingChanged, this, &EditorWindow::UpdateDeviceNotice);
+    }
 
     Layout();
     CreateControls();
@@ -137,6 +142,19 @@ void EditorWindow::CreateControls()
     mOfflineWindowShield->hide();
     Anchors::Lock(mOfflineWindowShield, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
 
+    // Across the foot of the window, over what lies there, only while there is something to say.
+    mDeviceNotice = new QLabel(mContent);
+    mDeviceNotice->setObjectName(QStringLiteral("DeviceNotice"));
+    mDeviceNotice->setGeometry(0, kDesignHeight - 24, kDesignWidth, 24);
+    mDeviceNotice->setIndent(8);
+    mDeviceNotice->setAutoFillBackground(true);
+    QPalette noticePalette = mDeviceNotice->palette();
+    noticePalette.setColor(QPalette::Window, QColor(255, 236, 160));
+    noticePalette.setColor(QPalette::WindowText, QColor(40, 30, 0));
+    mDeviceNotice->setPalette(noticePalette);
+    mDeviceNotice->hide();
+    Anchors::Lock(mDeviceNotice, Anchors::Left | Anchors::Right | Anchors::Bottom);
+
     setTabOrder(mSourceList, mCommandField);
 
     connect(mCommandField, &QVCommandField::LostFocus, this, &EditorWindow::CommandField_LostFocus);
@@ -146,8 +164,13 @@ void EditorWindow::CreateControls()
     connect(mSourceList, &NQSourceList::ClickedButton, this, &EditorWindow::SourceList_ClickedButton);
     connect(mSourceList, &platform::ListBox::GotFocus, this, &EditorWindow::SourceList_GotFocus);
     mSourceList->installEventFilter(this);
-    if (mBrevant)
+    if (mBrevant) {
         connect(mBrevant.get(), &Brevant::ShowFolderGone, this, &EditorWindow::ShowFolderGone);
+        connect(mBrevant.get(), &Brevant::AnsweringChanged, this, [this] {
+            UpdateWindowTitle();
+            UpdateDeviceNotice();
+        });
+    }
 }
 
 void EditorWindow::Event_Open()
@@ -211,6 +234,8 @@ void EditorWindow::UpdateWindowTitle()
         QString title = StringExtensions::PathLeaf(mShowPath) + " (" + mBrevant->Identity().deviceName + ")";
         if (mIsShowActive)
             title += QStringLiteral(" [ACTIVE]");
+        if (!mBrevant->IsAnswering())
+            title += QStringLiteral(" [NOT REACHABLE]");
         setWindowTitle(title);
     } else {
         setWindowTitle(StringExtensions::PathStripTrailingSlash(StringExtensions::PlatformPath(mShowPath)));

@@ -1,6 +1,9 @@
 // The device's status records as the window follows them (storage-card failure, the Status badge,
 // the active show), and identify.
 
+#include <QLabel>
+#include <QStringList>
+
 #include "app/App.h"
 #include "app/EditorWindow.h"
 #include "app/IdentifyWindow.h"
@@ -60,6 +63,21 @@ void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActi
 void EditorWindow::HandleOnlineStatus(bool online)
 {
     Q_UNUSED(online);
+}
+
+void EditorWindow::UpdateDeviceNotice()
+{
+    if (mClosed || !mDeviceNotice)
+        return;
+    QStringList lines;
+    if (mBrevant && !mBrevant->IsAnswering())
+        lines << QStringLiteral("The device \"%1\" is not reachable: it does not answer.").arg(mBrevant->Name());
+    if (mRequests && mRequests->ChangeWaiting())
+        lines << QStringLiteral("Storing: waiting for the device to answer…");
+    mDeviceNotice->setText(lines.join(QStringLiteral("  ")));
+    mDeviceNotice->setVisible(!lines.isEmpty());
+    if (!lines.isEmpty())
+        mDeviceNotice->raise();
 }
 
 void EditorWindow::HandleIdentify()
