@@ -213,6 +213,8 @@ private:
     template <typename T> static Observer<T> MakeObserver(T *observer);
     template <typename T> static void RemoveObserver(QList<Observer<T>> &list, T *observer);
 
+    static constexpr auto kRead = EditorWindowRequests::Kind::Read;
+    static constexpr auto kChange = EditorWindowRequests::Kind::Change;
     // Every file request of the window goes this way: send goes to the device, with the listener to use.
     void SendFileRequest(EditorWindowRequests::Kind kind, QVWebDAVListener *listener, const QString &path,
                          const QVariant &userData, std::function<void(QVWebDAVListener *)> send,

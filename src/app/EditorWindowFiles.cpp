@@ -12,12 +12,10 @@
 #include "model/Resource.h"
 #include "panels/ConfigChangedObserver.h"
 
-using Kind = EditorWindowRequests::Kind;
-
 void EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                                const QVariant &userData)
 {
-    SendFileRequest(Kind::Read, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
+    SendFileRequest(kRead, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
         mBrevant->GetDirectoryListingFromPath(mShowPath, path, via, userData);
     });
 }
@@ -25,7 +23,7 @@ void EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVList
 void EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
                                    const QVariant &userData)
 {
-    SendFileRequest(Kind::Change, listener, fromPath + u',' + toPath, userData,
+    SendFileRequest(kChange, listener, fromPath + u',' + toPath, userData,
                     [this, fromPath, toPath, userData](QVWebDAVListener *via) {
                         mBrevant->RequestCopyFile(mShowPath, fromPath, toPath, via, userData);
                     });
@@ -33,21 +31,21 @@ void EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPat
 
 void EditorWindow::RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(Kind::Change, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
+    SendFileRequest(kChange, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
         mBrevant->RequestCreateDirectory(mShowPath, path, via, userData);
     });
 }
 
 void EditorWindow::RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(Kind::Change, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
+    SendFileRequest(kChange, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
         mBrevant->RequestDeletePath(mShowPath, path, via, userData);
     });
 }
 
 void EditorWindow::RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(Kind::Read, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
+    SendFileRequest(kRead, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
         mBrevant->RequestLoadFile(mShowPath, path, via, userData);
     });
 }
@@ -55,7 +53,7 @@ void EditorWindow::RequestLoadFile(const QString &path, QVWebDAVListener *listen
 void EditorWindow::RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                                        const QVariant &userData)
 {
-    SendFileRequest(Kind::Read, listener, resource->Path(), userData, [this, resource, userData](QVWebDAVListener *via) {
+    SendFileRequest(kRead, listener, resource->Path(), userData, [this, resource, userData](QVWebDAVListener *via) {
         mBrevant->RequestLoadResource(mShowPath, resource, via, userData);
     });
 }
@@ -63,7 +61,7 @@ void EditorWindow::RequestLoadResource(const std::shared_ptr<Resource> &resource
 void EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPath, QVWebDAVListener *listener,
                                    const QVariant &userData)
 {
-    SendFileRequest(Kind::Change, listener, fromPath + u',' + toPath, userData,
+    SendFileRequest(kChange, listener, fromPath + u',' + toPath, userData,
                     [this, fromPath, toPath, userData](QVWebDAVListener *via) {
                         mBrevant->RequestMoveFile(mShowPath, fromPath, toPath, via, userData);
                     });
@@ -72,7 +70,7 @@ void EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPat
 void EditorWindow::RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                                     const QVariant &userData)
 {
-    SendFileRequest(Kind::Change, listener, path, userData, [this, path, data, userData](QVWebDAVListener *via) {
+    SendFileRequest(kChange, listener, path, userData, [this, path, data, userData](QVWebDAVListener *via) {
         mBrevant->RequestStoreFile(mShowPath, path, data, via, userData);
     });
 }
@@ -83,7 +81,7 @@ void EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QI
     // The source is read as the request goes: it cannot go a second time.
     auto held = std::make_shared<std::unique_ptr<QIODevice>>(std::move(source));
     SendFileRequest(
-        Kind::Change, listener, path, userData,
+        kChange, listener, path, userData,
         [this, path, held, size, userData](QVWebDAVListener *via) {
             mBrevant->RequestStoreLocalFile(mShowPath, path, std::move(*held), size, via, userData);
         },
@@ -93,7 +91,7 @@ void EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QI
 void EditorWindow::RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                                         const QVariant &userData)
 {
-    SendFileRequest(Kind::Change, listener, resource->Path(), userData, [this, resource, userData](QVWebDAVListener *via) {
+    SendFileRequest(kChange, listener, resource->Path(), userData, [this, resource, userData](QVWebDAVListener *via) {
         mBrevant->RequestStoreResource(mShowPath, resource, via, userData);
     });
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <utility>
 
 #include "app/PasswordWindow.h"
 #include "core/Logging.h"

@@ -17,6 +17,7 @@
 #include "editors/macros/MacroPropertiesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
 #include "model/MacroResource.h"
+#include "platform/ProgressWheel.h"
 #include "panels/QVResourceListBox.h"
 #include "controls/SuperTextField.h"
 
@@ -48,6 +49,11 @@ protected:
         TheApp().InvokeEditorWindow(device, "shows/Demo/");
         ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
         window = EditorWindows().first();
+        window->activateWindow();
+        // The window's own listings are in: what follows is the test's alone.
+        ASSERT_TRUE(waitUntil([&] {
+            return Children(window, "Cues") == TestShow::kCueStacks && device->BusyWebDAVSockets() == 0;
+        }));
     }
     void TearDown() override
     {
@@ -64,10 +70,13 @@ protected:
             ADD_FAILURE() << "no item " << name.toStdString();
             return nullptr;
         }
-        const int row = int(navigation->RowNumberOfItem(item));
-        navigation->SetScrollPosition(row);
+        int64_t row = navigation->RowNumberOfItem(item);
+        if (row < navigation->ScrollPosition() || row >= navigation->ScrollPosition() + navigation->VisibleRowCount())
+            navigation->SetScrollPosition(int(row));
+        row -= navigation->ScrollPosition();
         QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                          QPoint(navigation->viewport()->width() / 2, navigation->DefaultRowHeight() / 2));
+                          QPoint(navigation->viewport()->width() / 2,
+                                 int(row) * navigation->DefaultRowHeight() + navigation->DefaultRowHeight() / 2));
         return qobject_cast<Page *>(window->EditorPanel()->CurrentPanel());
     }
     // The PROPFINDs of folder that carried credential.
@@ -112,7 +121,7 @@ TEST_F(EditorWindowDeviceTest, APasswordSetWhileTheShowIsOpenIsAskedOnceAndTheRe
         prompts << dialog->TitleLabel()->text();
         QTest::keyClicks(dialog->PasswordField(), "secret");
         QTest::keyClick(dialog->PasswordField(), Qt::Key_Return);
-        return true;
+        return false;
     });
     MacrosEditorPanel *macros = nullptr;
     GroupsEditorPanel *groups = nullptr;
@@ -135,7 +144,7 @@ TEST_F(EditorWindowDeviceTest, APasswordPromptCancelledTellsTheRefusalOnceAndThe
     UiTesting::WhenModalUp<PasswordWindow>([&](PasswordWindow *dialog) {
         ++prompts;
         QTest::keyClick(dialog->PasswordField(), Qt::Key_Escape);
-        return true;
+        return prompts < 2;
     });
     MacrosEditorPanel *macros = nullptr;
     GroupsEditorPanel *groups = nullptr;
