@@ -142,18 +142,20 @@ void EditorWindow::CreateControls()
     mOfflineWindowShield->hide();
     Anchors::Lock(mOfflineWindowShield, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
 
-    // Across the foot of the window, over what lies there, only while there is something to say.
+    // Across the top of the page, over its margin, only while there is something to say: the
+    // command line below and the navigation list keep all their room.
     mDeviceNotice = new QLabel(mContent);
     mDeviceNotice->setObjectName(QStringLiteral("DeviceNotice"));
-    mDeviceNotice->setGeometry(0, kDesignHeight - 24, kDesignWidth, 24);
+    mDeviceNotice->setGeometry(mEditorPanel->x(), 0, kDesignWidth - mEditorPanel->x(), 22);
     mDeviceNotice->setIndent(8);
+    mDeviceNotice->setWordWrap(true);
     mDeviceNotice->setAutoFillBackground(true);
     QPalette noticePalette = mDeviceNotice->palette();
     noticePalette.setColor(QPalette::Window, QColor(255, 236, 160));
     noticePalette.setColor(QPalette::WindowText, QColor(40, 30, 0));
     mDeviceNotice->setPalette(noticePalette);
     mDeviceNotice->hide();
-    Anchors::Lock(mDeviceNotice, Anchors::Left | Anchors::Right | Anchors::Bottom);
+    Anchors::Lock(mDeviceNotice, Anchors::Left | Anchors::Top | Anchors::Right);
 
     setTabOrder(mSourceList, mCommandField);
 

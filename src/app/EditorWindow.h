@@ -106,7 +106,8 @@ public:
     // Called by the navigator and the device list. The window follows its device's own status polls,
     // which answer every second, rather than the list's slower and less certain view.
     void HandleOnlineStatus(bool online);
-    // The line that says the device is not reachable or that a change waits for it; hidden when all is well.
+    // The line over the page that says the device is not reachable or that a change waits for it;
+    // hidden when all is well.
     QLabel *DeviceNotice() const { return mDeviceNotice; }
     // Puts an online device into identify mode for as long as the dialog is up.
     void HandleIdentify();

@@ -209,7 +209,9 @@ void EditorWindowRequests::PasswordDeclined()
     if (paths.isEmpty())
         return;
     // Told once here for all of them; their pages leave this outcome to the window.
-    DeferredNotice::Tell(mWindow, QStringLiteral("The device \"%1\" did not accept the password.").arg(mDevice->Name()),
+    const QString message =
+        QStringLiteral("The device \"%1\" asked for a password and none was given.").arg(mDevice->Name());
+    DeferredNotice::Tell(mWindow, message,
                          QStringLiteral("Not read or stored: %1. The password is asked for again when the device "
                                         "next refuses a request.")
                              .arg(paths.join(QStringLiteral(", "))));

@@ -71,13 +71,16 @@ void EditorWindow::UpdateDeviceNotice()
         return;
     QStringList lines;
     if (mBrevant && !mBrevant->IsAnswering())
-        lines << QStringLiteral("The device \"%1\" is not reachable: it does not answer.").arg(mBrevant->Name());
+        lines << QStringLiteral("The device \"%1\" is not reachable.").arg(mBrevant->Name());
     if (mRequests && mRequests->ChangeWaiting())
-        lines << QStringLiteral("Storing: waiting for the device to answer…");
+        lines << QStringLiteral("A store is waiting for the device…");
     mDeviceNotice->setText(lines.join(QStringLiteral("  ")));
     mDeviceNotice->setVisible(!lines.isEmpty());
-    if (!lines.isEmpty())
-        mDeviceNotice->raise();
+    if (lines.isEmpty())
+        return;
+    // A long device name wraps rather than hides the rest.
+    mDeviceNotice->resize(mDeviceNotice->width(), qMax(22, mDeviceNotice->heightForWidth(mDeviceNotice->width()) + 4));
+    mDeviceNotice->raise();
 }
 
 void EditorWindow::HandleIdentify()

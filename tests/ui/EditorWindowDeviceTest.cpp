@@ -153,9 +153,9 @@ TEST_F(EditorWindowDeviceTest, APasswordPromptCancelledTellsTheRefusalOnceAndThe
     ASSERT_TRUE(waitUntil([&] { return !ScriptedUi::Instance().messages.isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return !macros->LoadIndicator->isVisible() && !groups->LoadIndicator->isVisible(); }));
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(Messages(), QStringList{"The device \"Rack\" did not accept the password. | Not read or stored: "
-                                      "macros/, groups/. The password is asked for again when the device next "
-                                      "refuses a request."});
+    EXPECT_EQ(Messages(), QStringList{"The device \"Rack\" asked for a password and none was given. | Not read or "
+                                      "stored: macros/, groups/. The password is asked for again when the device "
+                                      "next refuses a request."});
     EXPECT_EQ(macros->ObjectList->ListCount(), 0);
 
     // Shown again, the Macros page lists its folder again: refused, the user is asked again.
@@ -205,15 +205,15 @@ TEST_F(EditorWindowDeviceTest, AFrozenDeviceDuringAnApplyIsSaidInTheWindowUntilI
     QTest::keyClicks(pane->NameField, "Finale");
     QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return NoticeOf(window).title == "[NOT REACHABLE]"; }, 15000));
-    ASSERT_TRUE(waitUntil([&] { return NoticeOf(window).line.contains("Storing"); }));
-    EXPECT_EQ(NoticeOf(window).line, "The device \"Rack\" is not reachable: it does not answer.  "
-                                     "Storing: waiting for the device to answer…");
+    ASSERT_TRUE(waitUntil([&] { return NoticeOf(window).line.contains("store"); }));
+    EXPECT_EQ(NoticeOf(window).line,
+              "The device \"Rack\" is not reachable.  A store is waiting for the device…");
     EXPECT_FALSE(macros->ApplyButton->isEnabled());
 
     // It answers again, and the store ends: both go, and the card holds the new name.
     polls.Release();
     ASSERT_TRUE(waitUntil([&] { return NoticeOf(window).title.isEmpty(); }, 15000));
-    EXPECT_EQ(NoticeOf(window).line, "Storing: waiting for the device to answer…");
+    EXPECT_EQ(NoticeOf(window).line, "A store is waiting for the device…");
     stores.Release();
     ASSERT_TRUE(waitUntil([&] { return !window->DeviceNotice()->isVisible(); }));
     MacroResource stored;
