@@ -142,8 +142,7 @@ void EditorWindow::CreateControls()
     mOfflineWindowShield->hide();
     Anchors::Lock(mOfflineWindowShield, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
 
-    // Across the top of the page, over its margin, only while there is something to say: the
-    // command line below and the navigation list keep all their room.
+    // Across the top of the page, only while there is something to say; the page moves down below it.
     mDeviceNotice = new QLabel(mContent);
     mDeviceNotice->setObjectName(QStringLiteral("DeviceNotice"));
     mDeviceNotice->setGeometry(mEditorPanel->x(), 0, kDesignWidth - mEditorPanel->x(), 22);
@@ -203,10 +202,12 @@ void EditorWindow::isShowActive(bool value)
     if (value == mIsShowActive)
         return;
     mIsShowActive = value;
+    // The panel starts below the device notice while that is up.
     if (mOriginalCommandLineTopMargin == 0)
-        mOriginalCommandLineTopMargin = mCommandField->y() - mEditorPanel->height();
+        mOriginalCommandLineTopMargin = mCommandField->y() - mEditorPanel->geometry().bottom() - 1;
     if (value) {
-        mEditorPanel->resize(mEditorPanel->width(), mCommandField->y() - mOriginalCommandLineTopMargin);
+        mEditorPanel->resize(mEditorPanel->width(),
+                             mCommandField->y() - mOriginalCommandLineTopMargin - mEditorPanel->y());
         mCommandField->show();
         if (mBrevant)
             mBrevant->SetActiveWindow(this);
@@ -214,7 +215,7 @@ void EditorWindow::isShowActive(bool value)
         if (mIsLiveViewShowing)
             mEditorPanel->ShowPanel(nullptr, {});
         mCommandField->hide();
-        mEditorPanel->resize(mEditorPanel->width(), mContent->height());
+        mEditorPanel->resize(mEditorPanel->width(), mContent->height() - mEditorPanel->y());
         if (mBrevant)
             mBrevant->ActiveWindowLeft(this);
     }

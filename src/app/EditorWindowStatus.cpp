@@ -8,6 +8,7 @@
 #include "app/EditorWindow.h"
 #include "app/IdentifyWindow.h"
 #include "base/Text.h"
+#include "panels/EditorPanelView.h"
 #include "platform/Dialogs.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
@@ -76,11 +77,17 @@ void EditorWindow::UpdateDeviceNotice()
         lines << QStringLiteral("A store is waiting for the device…");
     mDeviceNotice->setText(lines.join(QStringLiteral("  ")));
     mDeviceNotice->setVisible(!lines.isEmpty());
-    if (lines.isEmpty())
-        return;
-    // A long device name wraps rather than hides the rest.
-    mDeviceNotice->resize(mDeviceNotice->width(), qMax(22, mDeviceNotice->heightForWidth(mDeviceNotice->width()) + 4));
-    mDeviceNotice->raise();
+    if (!lines.isEmpty()) {
+        // A long device name wraps rather than hides the rest.
+        mDeviceNotice->resize(mDeviceNotice->width(),
+                              qMax(22, mDeviceNotice->heightForWidth(mDeviceNotice->width()) + 4));
+        mDeviceNotice->raise();
+    }
+    // The page keeps its bottom edge and gives the notice its top.
+    const int top = lines.isEmpty() ? 0 : mDeviceNotice->height();
+    const QRect page = mEditorPanel->geometry();
+    if (page.y() != top)
+        mEditorPanel->setGeometry(page.x(), top, page.width(), page.bottom() + 1 - top);
 }
 
 void EditorWindow::HandleIdentify()

@@ -195,6 +195,7 @@ TEST_F(EditorWindowDeviceTest, AFrozenDeviceDuringAnApplyIsSaidInTheWindowUntilI
     ASSERT_TRUE(waitUntil([&] { return pane->NameField->isEnabled() && pane->NameField->Text() == "Stage"; }));
     EXPECT_EQ(NoticeOf(window).title, QString());
     EXPECT_FALSE(window->DeviceNotice()->isVisible());
+    const QRect page = window->EditorPanel()->geometry();
 
     // The device freezes: neither the status poll nor the store is answered.
     FakeDevice::Held polls = fake.Hold("/get.cgi?req=ss");
@@ -209,6 +210,9 @@ TEST_F(EditorWindowDeviceTest, AFrozenDeviceDuringAnApplyIsSaidInTheWindowUntilI
     EXPECT_EQ(NoticeOf(window).line,
               "The device \"Rack\" is not reachable.  A store is waiting for the device…");
     EXPECT_FALSE(macros->ApplyButton->isEnabled());
+    // The line covers none of the page: the page starts below it and keeps its foot.
+    EXPECT_EQ(window->EditorPanel()->y(), window->DeviceNotice()->geometry().bottom() + 1);
+    EXPECT_EQ(window->EditorPanel()->geometry().bottom(), page.bottom());
 
     // It answers again, and the store ends: both go, and the card holds the new name.
     polls.Release();
@@ -216,6 +220,7 @@ TEST_F(EditorWindowDeviceTest, AFrozenDeviceDuringAnApplyIsSaidInTheWindowUntilI
     EXPECT_EQ(NoticeOf(window).line, "A store is waiting for the device…");
     stores.Release();
     ASSERT_TRUE(waitUntil([&] { return !window->DeviceNotice()->isVisible(); }));
+    EXPECT_EQ(window->EditorPanel()->geometry(), page);
     MacroResource stored;
     stored.StringValue(server.ReadFile("shows/Demo/macros/2.macro"));
     EXPECT_EQ(stored.name, "Finale");
