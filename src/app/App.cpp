@@ -491,8 +491,10 @@ void App::ConfigErrorHandler(QVShowConfig *config, qint64 code)
 
 void App::AskForPassword(const std::shared_ptr<Brevant> &device, const QString &showPath, qint64 failCount)
 {
-    // The window holds the polls back until it is gone, and opens the show again itself.
-    platform::Dialogs::Open(new PasswordWindow(device, showPath, failCount, activeWindow()));
+    // The window holds the polls back until it is gone; the show opens again once it is accepted.
+    auto *prompt = new PasswordWindow(device, failCount, activeWindow());
+    connect(prompt, &QDialog::accepted, this, [this, device, showPath] { InvokeEditorWindow(device, showPath); });
+    platform::Dialogs::Open(prompt);
 }
 
 // ---- registry ----

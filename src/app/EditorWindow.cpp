@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QMenuBar>
 
 #include "app/App.h"
@@ -43,6 +44,10 @@ EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showP
     mConfig = std::move(config);
     setAttribute(Qt::WA_DeleteOnClose);
     mListingNotices = new QObject(this);
+    if (mBrevant) {
+        mRequests = new EditorWindowRequests(mBrevant, this);
+        connect(mRequests, &EditorWindowRequests::ChangeWaitingChanged, this, &EditorWindow::UpdateDeviceNotice);
+    }
 
     Layout();
     CreateControls();
@@ -137,6 +142,20 @@ void EditorWindow::CreateControls()
     mOfflineWindowShield->hide();
     Anchors::Lock(mOfflineWindowShield, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
 
+    // Across the top of the page, only while there is something to say; the page moves down below it.
+    mDeviceNotice = new QLabel(mContent);
+    mDeviceNotice->setObjectName(QStringLiteral("DeviceNotice"));
+    mDeviceNotice->setGeometry(mEditorPanel->x(), 0, kDesignWidth - mEditorPanel->x(), 22);
+    mDeviceNotice->setIndent(8);
+    mDeviceNotice->setWordWrap(true);
+    mDeviceNotice->setAutoFillBackground(true);
+    QPalette noticePalette = mDeviceNotice->palette();
+    noticePalette.setColor(QPalette::Window, QColor(255, 236, 160));
+    noticePalette.setColor(QPalette::WindowText, QColor(40, 30, 0));
+    mDeviceNotice->setPalette(noticePalette);
+    mDeviceNotice->hide();
+    Anchors::Lock(mDeviceNotice, Anchors::Left | Anchors::Top | Anchors::Right);
+
     setTabOrder(mSourceList, mCommandField);
 
     connect(mCommandField, &QVCommandField::LostFocus, this, &EditorWindow::CommandField_LostFocus);
@@ -146,8 +165,13 @@ void EditorWindow::CreateControls()
     connect(mSourceList, &NQSourceList::ClickedButton, this, &EditorWindow::SourceList_ClickedButton);
     connect(mSourceList, &platform::ListBox::GotFocus, this, &EditorWindow::SourceList_GotFocus);
     mSourceList->installEventFilter(this);
-    if (mBrevant)
+    if (mBrevant) {
         connect(mBrevant.get(), &Brevant::ShowFolderGone, this, &EditorWindow::ShowFolderGone);
+        connect(mBrevant.get(), &Brevant::AnsweringChanged, this, [this] {
+            UpdateWindowTitle();
+            UpdateDeviceNotice();
+        });
+    }
 }
 
 void EditorWindow::Event_Open()
@@ -178,10 +202,12 @@ void EditorWindow::isShowActive(bool value)
     if (value == mIsShowActive)
         return;
     mIsShowActive = value;
+    // The panel starts below the device notice while that is up.
     if (mOriginalCommandLineTopMargin == 0)
-        mOriginalCommandLineTopMargin = mCommandField->y() - mEditorPanel->height();
+        mOriginalCommandLineTopMargin = mCommandField->y() - mEditorPanel->geometry().bottom() - 1;
     if (value) {
-        mEditorPanel->resize(mEditorPanel->width(), mCommandField->y() - mOriginalCommandLineTopMargin);
+        mEditorPanel->resize(mEditorPanel->width(),
+                             mCommandField->y() - mOriginalCommandLineTopMargin - mEditorPanel->y());
         mCommandField->show();
         if (mBrevant)
             mBrevant->SetActiveWindow(this);
@@ -189,7 +215,7 @@ void EditorWindow::isShowActive(bool value)
         if (mIsLiveViewShowing)
             mEditorPanel->ShowPanel(nullptr, {});
         mCommandField->hide();
-        mEditorPanel->resize(mEditorPanel->width(), mContent->height());
+        mEditorPanel->resize(mEditorPanel->width(), mContent->height() - mEditorPanel->y());
         if (mBrevant)
             mBrevant->ActiveWindowLeft(this);
     }
@@ -211,6 +237,8 @@ void EditorWindow::UpdateWindowTitle()
         QString title = StringExtensions::PathLeaf(mShowPath) + " (" + mBrevant->Identity().deviceName + ")";
         if (mIsShowActive)
             title += QStringLiteral(" [ACTIVE]");
+        if (!mBrevant->IsAnswering())
+            title += QStringLiteral(" [NOT REACHABLE]");
         setWindowTitle(title);
     } else {
         setWindowTitle(StringExtensions::PathStripTrailingSlash(StringExtensions::PlatformPath(mShowPath)));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/EditorWindowRequests.h"
 #include "controls/NQSourceListItem.h"
 #include "device/Brevant.h"
 #include "device/QVWebDAVListener.h"
@@ -22,6 +23,7 @@ class EditorPanelView;
 class IdentifyWindow;
 class NavigatorWindow;
 class NQSourceList;
+class QLabel;
 class QVCommandField;
 class QVEditorPanel;
 class QVShowConfig;
@@ -101,8 +103,12 @@ public:
 
     // Releases the window's registrations and closes it; harmless when repeated.
     void CloseWindow();
-    // Called by the navigator and the device list; the window has nothing to do.
+    // Called by the navigator and the device list. The window follows its device's own status polls,
+    // which answer every second, rather than the list's slower and less certain view.
     void HandleOnlineStatus(bool online);
+    // The line over the page that says the device is not reachable or that a change waits for it;
+    // hidden when all is well.
+    QLabel *DeviceNotice() const { return mDeviceNotice; }
     // Puts an online device into identify mode for as long as the dialog is up.
     void HandleIdentify();
     void HandleIdentifyStop(IdentifyWindow *dialog);
@@ -208,6 +214,13 @@ private:
     template <typename T> static Observer<T> MakeObserver(T *observer);
     template <typename T> static void RemoveObserver(QList<Observer<T>> &list, T *observer);
 
+    static constexpr auto kRead = EditorWindowRequests::Kind::Read;
+    static constexpr auto kChange = EditorWindowRequests::Kind::Change;
+    // Every file request of the window goes this way: send goes to the device, with the listener to use.
+    void SendFileRequest(EditorWindowRequests::Kind kind, QVWebDAVListener *listener, const QString &path,
+                         const QVariant &userData, std::function<void(QVWebDAVListener *)> send,
+                         bool resendable = true);
+    void UpdateDeviceNotice();
     // A file request of a window whose device has gone: told to its listener, not sent.
     void NotSentWithoutDevice(QVWebDAVListener *listener, const QString &path, const QVariant &userData);
     void Layout();
@@ -254,6 +267,8 @@ private:
     QVCommandField *mCommandField = nullptr;
     NQSourceList *mSourceList = nullptr;
     WindowShield *mOfflineWindowShield = nullptr;
+    QLabel *mDeviceNotice = nullptr;
+    EditorWindowRequests *mRequests = nullptr;
 
     NQSourceListItem::Ptr mCuesItem;
     NQSourceListItem::Ptr mPresetsItem;

@@ -15,88 +15,96 @@
 void EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                                const QVariant &userData)
 {
-    if (mBrevant)
-        mBrevant->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
-    else
-        NotSentWithoutDevice(listener, path, userData);
+    SendFileRequest(kRead, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
+        mBrevant->GetDirectoryListingFromPath(mShowPath, path, via, userData);
+    });
 }
 
 void EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (mBrevant)
-        mBrevant->RequestCopyFile(mShowPath, fromPath, toPath, onExisting, listener, userData);
-    else
-        NotSentWithoutDevice(listener, fromPath + u',' + toPath, userData);
+    SendFileRequest(kChange, listener, fromPath + u',' + toPath, userData,
+                    [this, fromPath, toPath, onExisting, userData](QVWebDAVListener *via) {
+                        mBrevant->RequestCopyFile(mShowPath, fromPath, toPath, onExisting, via, userData);
+                    });
 }
 
 void EditorWindow::RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (mBrevant)
-        mBrevant->RequestCreateDirectory(mShowPath, path, listener, userData);
-    else
-        NotSentWithoutDevice(listener, path, userData);
+    SendFileRequest(kChange, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
+        mBrevant->RequestCreateDirectory(mShowPath, path, via, userData);
+    });
 }
 
 void EditorWindow::RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (mBrevant)
-        mBrevant->RequestDeletePath(mShowPath, path, listener, userData);
-    else
-        NotSentWithoutDevice(listener, path, userData);
+    SendFileRequest(kChange, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
+        mBrevant->RequestDeletePath(mShowPath, path, via, userData);
+    });
 }
 
 void EditorWindow::RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (mBrevant)
-        mBrevant->RequestLoadFile(mShowPath, path, listener, userData);
-    else
-        NotSentWithoutDevice(listener, path, userData);
+    SendFileRequest(kRead, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
+        mBrevant->RequestLoadFile(mShowPath, path, via, userData);
+    });
 }
 
 void EditorWindow::RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                                        const QVariant &userData)
 {
-    if (mBrevant)
-        mBrevant->RequestLoadResource(mShowPath, resource, listener, userData);
-    else
-        NotSentWithoutDevice(listener, resource->Path(), userData);
+    SendFileRequest(kRead, listener, resource->Path(), userData, [this, resource, userData](QVWebDAVListener *via) {
+        mBrevant->RequestLoadResource(mShowPath, resource, via, userData);
+    });
 }
 
 void EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (mBrevant)
-        mBrevant->RequestMoveFile(mShowPath, fromPath, toPath, onExisting, listener, userData);
-    else
-        NotSentWithoutDevice(listener, fromPath + u',' + toPath, userData);
+    SendFileRequest(kChange, listener, fromPath + u',' + toPath, userData,
+                    [this, fromPath, toPath, onExisting, userData](QVWebDAVListener *via) {
+                        mBrevant->RequestMoveFile(mShowPath, fromPath, toPath, onExisting, via, userData);
+                    });
 }
 
 void EditorWindow::RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                                     const QVariant &userData)
 {
-    if (mBrevant)
-        mBrevant->RequestStoreFile(mShowPath, path, data, listener, userData);
-    else
-        NotSentWithoutDevice(listener, path, userData);
+    SendFileRequest(kChange, listener, path, userData, [this, path, data, userData](QVWebDAVListener *via) {
+        mBrevant->RequestStoreFile(mShowPath, path, data, via, userData);
+    });
 }
 
 void EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
                                          QVWebDAVListener *listener, const QVariant &userData)
 {
-    if (mBrevant)
-        mBrevant->RequestStoreLocalFile(mShowPath, path, std::move(source), size, listener, userData);
-    else
-        NotSentWithoutDevice(listener, path, userData);
+    // The source is read as the request goes: it cannot go a second time.
+    auto held = std::make_shared<std::unique_ptr<QIODevice>>(std::move(source));
+    SendFileRequest(
+        kChange, listener, path, userData,
+        [this, path, held, size, userData](QVWebDAVListener *via) {
+            mBrevant->RequestStoreLocalFile(mShowPath, path, std::move(*held), size, via, userData);
+        },
+        false);
 }
 
 void EditorWindow::RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                                         const QVariant &userData)
 {
-    if (mBrevant)
-        mBrevant->RequestStoreResource(mShowPath, resource, listener, userData);
-    else
-        NotSentWithoutDevice(listener, resource->Path(), userData);
+    SendFileRequest(kChange, listener, resource->Path(), userData, [this, resource, userData](QVWebDAVListener *via) {
+        mBrevant->RequestStoreResource(mShowPath, resource, via, userData);
+    });
+}
+
+void EditorWindow::SendFileRequest(EditorWindowRequests::Kind kind, QVWebDAVListener *listener, const QString &path,
+                                   const QVariant &userData, std::function<void(QVWebDAVListener *)> send,
+                                   bool resendable)
+{
+    if (!mBrevant || !mRequests) {
+        NotSentWithoutDevice(listener, path, userData);
+        return;
+    }
+    mRequests->Send(kind, listener, path, userData, std::move(send), resendable);
 }
 
 void EditorWindow::NotSentWithoutDevice(QVWebDAVListener *listener, const QString &path, const QVariant &userData)

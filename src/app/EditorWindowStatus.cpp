@@ -1,10 +1,14 @@
 // The device's status records as the window follows them (storage-card failure, the Status badge,
 // the active show), and identify.
 
+#include <QLabel>
+#include <QStringList>
+
 #include "app/App.h"
 #include "app/EditorWindow.h"
 #include "app/IdentifyWindow.h"
 #include "base/Text.h"
+#include "panels/EditorPanelView.h"
 #include "platform/Dialogs.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
@@ -60,6 +64,30 @@ void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActi
 void EditorWindow::HandleOnlineStatus(bool online)
 {
     Q_UNUSED(online);
+}
+
+void EditorWindow::UpdateDeviceNotice()
+{
+    if (mClosed || !mDeviceNotice)
+        return;
+    QStringList lines;
+    if (mBrevant && !mBrevant->IsAnswering())
+        lines << QStringLiteral("The device \"%1\" is not reachable.").arg(mBrevant->Name());
+    if (mRequests && mRequests->ChangeWaiting())
+        lines << QStringLiteral("A store is waiting for the device…");
+    mDeviceNotice->setText(lines.join(QStringLiteral("  ")));
+    mDeviceNotice->setVisible(!lines.isEmpty());
+    if (!lines.isEmpty()) {
+        // A long device name wraps rather than hides the rest.
+        mDeviceNotice->resize(mDeviceNotice->width(),
+                              qMax(22, mDeviceNotice->heightForWidth(mDeviceNotice->width()) + 4));
+        mDeviceNotice->raise();
+    }
+    // The page keeps its bottom edge and gives the notice its top.
+    const int top = lines.isEmpty() ? 0 : mDeviceNotice->height();
+    const QRect page = mEditorPanel->geometry();
+    if (page.y() != top)
+        mEditorPanel->setGeometry(page.x(), top, page.width(), page.bottom() + 1 - top);
 }
 
 void EditorWindow::HandleIdentify()

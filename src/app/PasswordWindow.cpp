@@ -1,16 +1,15 @@
 #include "app/PasswordWindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/App.h"
 #include "controls/SuperPushButton.h"
 #include "device/Brevant.h"
 
-PasswordWindow::PasswordWindow(std::shared_ptr<Brevant> device, const QString &showPath, qint64 failCount,
-                               QWidget *parent)
+PasswordWindow::PasswordWindow(std::shared_ptr<Brevant> device, qint64 failCount, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mBrevant(std::move(device)),
-      mShowPath(showPath), mTitleLabel(new QLabel(this)), mPasswordField(new QLineEdit(this)),
+      mTitleLabel(new QLabel(this)), mPasswordField(new QLineEdit(this)),
       mOKButton(new SuperPushButton(QStringLiteral("OK"), this)),
       mCancelButton(new SuperPushButton(QStringLiteral("Cancel"), this))
 {
@@ -45,6 +44,16 @@ PasswordWindow::PasswordWindow(std::shared_ptr<Brevant> device, const QString &s
     connect(mCancelButton, &SuperPushButton::Action, this, &PasswordWindow::CancelButton_Action);
 }
 
+PasswordWindow *PasswordWindow::OpenFor(const Brevant *device)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *prompt = qobject_cast<PasswordWindow *>(widget);
+        if (prompt && prompt->isVisible() && prompt->mBrevant.get() == device)
+            return prompt;
+    }
+    return nullptr;
+}
+
 QString PasswordWindow::Credential(const QString &password)
 {
     return QString::fromLatin1(("admin:" + password).toUtf8().toBase64());
@@ -68,8 +77,6 @@ void PasswordWindow::OKButton_Action()
         return;
     mBrevant->CredentialGiven(Credential(mPasswordField->text()));
     accept();
-    if (App *app = App::Instance())
-        app->InvokeEditorWindow(mBrevant, mShowPath);
 }
 
 void PasswordWindow::CancelButton_Action()

@@ -10,14 +10,17 @@ class QLabel;
 class QLineEdit;
 class SuperPushButton;
 
-// Asks for a device's password after it refused the credential, puts the new credential on the
-// device and opens the show again.
+// Asks for a device's password after it refused the credential and puts the new credential on the
+// device; whoever opened it carries on (opens the show, sends the refused requests again) when it is
+// accepted.
 class PasswordWindow : public QDialog {
     Q_OBJECT
 public:
     // failCount: the device's refusals before this one; above 0 the prompt says the password was rejected.
-    PasswordWindow(std::shared_ptr<Brevant> device, const QString &showPath, qint64 failCount,
-                   QWidget *parent = nullptr);
+    PasswordWindow(std::shared_ptr<Brevant> device, qint64 failCount, QWidget *parent = nullptr);
+
+    // The prompt up for device, if any: a second refusal joins it rather than ask again.
+    static PasswordWindow *OpenFor(const Brevant *device);
 
     // "admin:" and the password, UTF-8, in Base64 on one line.
     static QString Credential(const QString &password);
@@ -36,7 +39,6 @@ private:
     void CancelButton_Action();
 
     std::shared_ptr<Brevant> mBrevant;
-    QString mShowPath;
     QLabel *mTitleLabel;
     QLineEdit *mPasswordField;
     SuperPushButton *mOKButton;

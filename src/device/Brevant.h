@@ -224,6 +224,8 @@ public:
 
     bool localNetworkError() const { return mLocalNetworkError; }
     void setLocalNetworkError(bool value);
+    // False once a status poll got no answer (refused, cut off or timed out), until one is answered.
+    bool IsAnswering() const { return mAnswering; }
     uint8_t sdCardStatus() const;
 
     // Reachability. A device added by address counts as reachable.
@@ -369,6 +371,7 @@ public:
 
 signals:
     void StatusChanged();
+    void AnsweringChanged(bool answering);
     // The offline project's show folder has gone: the window showing it must close.
     void ShowFolderGone(const QString &showPath);
     // One of the HTTP connections has been given back: a request no connection took can go now.
@@ -387,6 +390,7 @@ private:
     void SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
                      const QVariant &userData, bool once = false);
     void ReceiveSystemStatus(const QByteArray &reply);
+    void SetAnswering(bool answering);
     // Drops the pairs whose observer has been destroyed.
     void PruneStatusObservers();
     void RemoveStatusObserverPair(qsizetype index);
@@ -402,6 +406,7 @@ private:
     QList<QPointer<QObject>> mSystemStatusObserverWindows;
     ServerSpellings mCardSpellings;
     bool mLocalNetworkError = false;
+    bool mAnswering = true;
     QTimer mRefreshTimer;
     // The failures of the two polls, each logged as it starts and ends.
     RepeatingFailureLog mContextPollFailures;

@@ -32,6 +32,14 @@ void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, c
 {
     RepeatingFailureLog &failures =
         requestType == DeviceCodes::Request::SystemStatus ? mStatusPollFailures : mContextPollFailures;
+    if (requestType == DeviceCodes::Request::SystemStatus) {
+        // A refusal is an answer too; only a poll that reached nobody says the device is gone.
+        if (errorCode == 0 || IsHTTPStatusError(errorCode))
+            SetAnswering(true);
+        else if (errorCode == platform::SocketErrors::TimedOut || errorCode == platform::SocketErrors::LostConnection
+                 || errorCode == platform::SocketErrors::NameResolutionError)
+            SetAnswering(false);
+    }
     if (errorCode != 0) {
         if (errorCode == platform::SocketErrors::TimedOut && requestType == DeviceCodes::Request::SystemStatus)
             setLocalNetworkError(true);
@@ -53,6 +61,15 @@ void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, c
     } else {
         qCWarning(lcDevice) << "reply of unknown request type" << requestType << "to the device's own poll";
     }
+}
+
+void Brevant::SetAnswering(bool answering)
+{
+    if (answering == mAnswering)
+        return;
+    mAnswering = answering;
+    qCInfo(lcDevice) << "device" << mIdentity.ipAddress << (answering ? "answers again" : "does not answer");
+    emit AnsweringChanged(answering);
 }
 
 void Brevant::ReceiveSystemStatus(const QByteArray &reply)

@@ -73,6 +73,9 @@ inline constexpr qint64 LocalFileMissing = 2005;
 inline constexpr qint64 LocalFileTooLarge = 2006;
 // The window's device has been removed: a show file request has nowhere to go.
 inline constexpr qint64 DeviceGone = 2007;
+// The device refused the request for want of a password, and the user declined to give one: the
+// window that asked has told the user once, so its listeners need not.
+inline constexpr qint64 PasswordNotGiven = 2008;
 // The largest file of this computer a queued copy takes: far more than any picture or page a
 // station shows, and little enough to keep in memory where a file must be read whole.
 inline constexpr qint64 kLocalFileMaxBytes = qint64(256) * 1024 * 1024;

@@ -49,6 +49,8 @@ QString DeviceErrorText(qint64 errorCode)
         return QStringLiteral("The device has been removed, so the request was not sent.");
     case DeviceCodes::ShowFolderGone:
         return QStringLiteral("The show's folder has been renamed, moved or deleted.");
+    case DeviceCodes::PasswordNotGiven:
+        return QStringLiteral("The device asked for a password and none was given.");
     case DeviceCodes::LocalFileMissing:
         return QStringLiteral("The file on this computer was not found.");
     case DeviceCodes::LocalFileTooLarge:

@@ -35,6 +35,7 @@ RequestOutcome RequestOutcome::FromCode(QByteArray text, qint64 errorCode)
     case DeviceCodes::LocalFileMissing:
     case DeviceCodes::LocalFileTooLarge:
     case DeviceCodes::DeviceGone:
+    case DeviceCodes::PasswordNotGiven:
         return NotSent(errorCode);
     default:
         break;

@@ -48,6 +48,9 @@ public:
     // The display universe (from 0) of a channel position (from 1).
     int GetUniverseIndex(qint64 position) const;
     void RecalculateContentHeight();
+    // What the view says in place of levels it has none of: why the last poll failed (the device's
+    // error, or that it does not answer).
+    QString MissingLevelsText() const;
     // The boxes the last reply asked to have drawn again; empty when it asked for the whole view.
     const QList<QRect> &LastInvalidated() const { return mLastInvalidated; }
 

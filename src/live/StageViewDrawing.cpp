@@ -6,6 +6,7 @@
 #include "device/CmdContext.h"
 #include "device/DeviceCommands.h"
 #include "live/StageView.h"
+#include "panels/StaleMark.h"
 
 using platform::Graphics;
 
@@ -121,6 +122,13 @@ void StageView::InvalidateChanges(const std::optional<QByteArray> &before, qint6
     update(region);
 }
 
+QString StageView::MissingLevelsText() const
+{
+    if (mPoller.IsStale())
+        return StaleMark::Text(mPoller);
+    return QStringLiteral("An internal Brevant error has occurred.");
+}
+
 void StageView::Paint(Graphics &g)
 {
     if (const DeviceCommands *commands = device.deviceCommands())
@@ -128,7 +136,7 @@ void StageView::Paint(Graphics &g)
     g.SetDrawingColor(Qt::black);
     g.FillRect(0, 0, width(), height());
     if (!mData) {
-        Message(g, QStringLiteral("An internal Brevant error has occurred."));
+        Message(g, MissingLevelsText());
         return;
     }
     const qint64 n = mData->size() / 2;

@@ -35,7 +35,7 @@ void DeferredNotice::Tell(QObject *context, const QString &message, const QStrin
 
 void DeferredNotice::TellFailure(QObject *context, const QString &message, qint64 errorCode)
 {
-    if (errorCode == DeviceCodes::ShowFolderGone) {
+    if (errorCode == DeviceCodes::ShowFolderGone || errorCode == DeviceCodes::PasswordNotGiven) {
         qCWarning(lcUi).noquote() << message << DeviceErrorLogText(errorCode);
         return;
     }

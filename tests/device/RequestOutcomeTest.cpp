@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"offline_no_device", DeviceCodes::NoDevice, OutcomeKind::NotSent, "An offline project has no device to ask."},
         CodeCase{"show_folder_gone", DeviceCodes::ShowFolderGone, OutcomeKind::NotSent,
                  "The show's folder has been renamed, moved or deleted."},
+        CodeCase{"password_not_given", DeviceCodes::PasswordNotGiven, OutcomeKind::NotSent,
+                 "The device asked for a password and none was given."},
         CodeCase{"local_file_missing", DeviceCodes::LocalFileMissing, OutcomeKind::NotSent,
                  "The file on this computer was not found."}),
     [](const testing::TestParamInfo<CodeCase> &info) { return std::string(info.param.name); });

@@ -101,6 +101,10 @@ TEST_F(StagePaintTest, MessagesForFailuresAndShowsWithoutChannels)
 {
     view.HTTP_ReceiveResponse({}, 5, qint64(0), 110);
     EXPECT_GT(CountNear(view.Render(), QRect(20, 28, 200, 14), 0xFF0000), 10) << "error message";
+    // The words say why there are no levels: no answer, or the device's own error.
+    EXPECT_EQ(view.MissingLevelsText(), "No reply from the device");
+    view.HTTP_ReceiveResponse("<html>error</html>", 5, qint64(0), 500);
+    EXPECT_EQ(view.MissingLevelsText(), "An internal error occurred on the device.");
     window.ChangeConfig("dmx = { universeCount = 1; universes = ( { channels = 0; } ); };");
     view.HTTP_ReceiveResponse(QByteArray(4, '\0'), 5, qint64(0), 0);
     EXPECT_EQ(view.mPatchedChannels, 0);

@@ -26,6 +26,7 @@ int gSignalFd = -1;
 // What a signal asks of the main loop, one byte through the socket pair.
 constexpr char kQuit = 1;
 constexpr char kSwitchShow = 2;
+constexpr char kRequirePassword = 3;
 
 void OnTerminationSignal(int)
 {
@@ -36,6 +37,12 @@ void OnTerminationSignal(int)
 void OnSwitchSignal(int)
 {
     const char byte = kSwitchShow;
+    [[maybe_unused]] auto written = ::write(gSignalFd, &byte, 1);
+}
+
+void OnPasswordSignal(int)
+{
+    const char byte = kRequirePassword;
     [[maybe_unused]] auto written = ::write(gSignalFd, &byte, 1);
 }
 
@@ -88,7 +95,10 @@ int main(int argc, char **argv)
                                       QStringLiteral("A second show on the card, with only its settings file; "
                                                      "SIGUSR1 makes it the active show."),
                                       QStringLiteral("name"));
-    parser.addOptions({httpPort, group, discoveryPort, serial, name, show, writeShow, bareShow});
+    const QCommandLineOption password(QStringLiteral("password"),
+                                      QStringLiteral("SIGUSR2 makes the card ask for user admin with this password."),
+                                      QStringLiteral("text"));
+    parser.addOptions({httpPort, group, discoveryPort, serial, name, show, writeShow, bareShow, password});
     parser.process(app);
     if (parser.isSet(writeShow)) {
         QString error;
@@ -105,16 +115,21 @@ int main(int argc, char **argv)
     gSignalFd = pipe[1];
     QSocketNotifier notifier(pipe[0], QSocketNotifier::Read);
     std::function<void()> switchShow;
+    std::function<void()> requirePassword;
     QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
         char byte = 0;
-        if (::read(pipe[0], &byte, 1) == 1 && byte == kSwitchShow && switchShow)
+        const bool read = ::read(pipe[0], &byte, 1) == 1;
+        if (read && byte == kSwitchShow && switchShow)
             switchShow();
-        else
+        else if (read && byte == kRequirePassword && requirePassword)
+            requirePassword();
+        else if (!read || (byte != kSwitchShow && byte != kRequirePassword))
             QCoreApplication::quit();
     });
     std::signal(SIGTERM, OnTerminationSignal);
     std::signal(SIGINT, OnTerminationSignal);
     std::signal(SIGUSR1, OnSwitchSignal);
+    std::signal(SIGUSR2, OnPasswordSignal);
 
     WebDAVServer webDAV;
     if (!webDAV.Start()) {
@@ -183,6 +198,12 @@ int main(int argc, char **argv)
             return;
         }
         Print("active show shows/" + bareName.toUtf8() + "/");
+    };
+    requirePassword = [&] {
+        if (!parser.isSet(password))
+            return;
+        device.requiredCredential = ("admin:" + parser.value(password).toUtf8()).toBase64();
+        Print("password required");
     };
     Print("ready");
     const int status = app.exec();

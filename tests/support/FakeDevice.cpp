@@ -96,7 +96,10 @@ void FakeDevice::Serve(QTcpSocket *socket)
                 request.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
         }
         const qsizetype length = request.headers.value("content-length").toLongLong();
-        const std::optional<Reply> fileReply = Scripted(mFileScript.value(request.method), request.target);
+        std::optional<Reply> fileReply = Scripted(mFileScript.value(request.method), request.target);
+        if (!requiredCredential.isEmpty() && request.target.startsWith("/sdcard/")
+            && request.headers.value("authorization") != "Basic " + requiredCredential)
+            fileReply = Reply("Unauthorized", 401);
         if (fileReply && fileReply->mode == Reply::Mode::CutRequest) {
             // What has come of the body is all there will be.
             request.body = buffer.mid(headerEnd + 4, std::min<qsizetype>(length / 2, buffer.size() - headerEnd - 4));

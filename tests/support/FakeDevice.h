@@ -104,6 +104,10 @@ public:
     // server for the rest of its life.
     void PassSdCardTo(const WebDAVServer &server);
 
+    // When set, requests under "/sdcard/" that do not carry "Authorization: Basic " and this are
+    // answered 401 here, as a device with a password answers them; the card's server never sees them.
+    QByteArray requiredCredential;
+
     // PUTs whose path begins with prefix get reply here, before any card sees them; the longest
     // prefix wins. Other requests go on as before.
     void ScriptPut(const QByteArray &prefix, const Reply &reply) { ScriptFile("PUT", prefix, reply); }

@@ -25,14 +25,9 @@
 
 namespace {
 
-// Opens a window as the open-show flow does: made, registered, shown.
-EditorWindow *OpenWindow(const std::shared_ptr<Brevant> &device, const QString &showPath)
-{
-    auto *window = new EditorWindow(device, showPath, nullptr);
-    App::Instance()->mEditorWindowList.append({window, device->Identity().serialNumber, showPath});
-    window->show();
-    return window;
-}
+// The one way the window tests open a window: batched into one unit with another test file, a
+// second helper of this name would be chosen over it there.
+using EditorWindowTesting::OpenWindow;
 
 class EditorWindowTest : public testing::Test {
 protected:

@@ -165,13 +165,13 @@ std::vector<Entry> Table()
          }},
         {QStringLiteral("show password window"),
          [](Scene &s) -> QWidget * {
-             auto *window = new PasswordWindow(s.device, QStringLiteral("shows/Demo/"), 0, s.owner);
+             auto *window = new PasswordWindow(s.device, 0, s.owner);
              platform::Dialogs::Open(window);
              return window;
          }},
         {QStringLiteral("show password window after a refusal"),
          [](Scene &s) -> QWidget * {
-             auto *window = new PasswordWindow(s.device, QStringLiteral("shows/Demo/"), 1, s.owner);
+             auto *window = new PasswordWindow(s.device, 1, s.owner);
              platform::Dialogs::Open(window);
              return window;
          }},
