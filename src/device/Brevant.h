@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QHash>
 #include <QList>
@@ -241,6 +242,8 @@ public:
     void SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *window) override;
     void SystemStatusObserverRemove(SystemStatusObserver *observer) override;
     void SystemStatusObserversNotify(SystemStatus status);
+    // Tells every status observer that the status poll failed with errorCode.
+    void SystemStatusObserversFailed(qint64 errorCode);
     // Decodes one command context reply into context (version 2 or 3).
     void ReceiveCommandContext(const QByteArray &reply);
 
@@ -408,6 +411,10 @@ private:
     RepeatingFailureLog mContextPollFailures;
     RepeatingFailureLog mStatusPollFailures;
     SystemStatus mSystemStatusCache;
+    // When the last good status record came, and while the status polls fail the code of the last
+    // failure (0 while they do not).
+    QDateTime mSystemStatusTime;
+    qint64 mSystemStatusFailure = 0;
     // One id per observer pair, same index, so that a telling can tell a pair from its twin.
     QList<quint64> mStatusObserverPairIds;
     quint64 mLastStatusObserverPairId = 0;

@@ -31,6 +31,9 @@ void Brevant::SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *w
     // A newcomer shows the last known state without waiting for the next poll.
     if (mSystemStatusCache.signature() == SystemStatus::kQV)
         observer->SystemStatusChanged(mSystemStatusCache, IsActiveWindow(window));
+    // ... and that it is old, while the polls fail.
+    if (mSystemStatusFailure != 0)
+        observer->SystemStatusFailed(mSystemStatusFailure, mSystemStatusTime);
     mSystemStatusObservers.append(ListenerPointer<SystemStatusObserver>(observer));
     mSystemStatusObserverWindows.append(QPointer<QObject>(window));
     mStatusObserverPairIds.append(++mLastStatusObserverPairId);
@@ -62,6 +65,20 @@ void Brevant::SystemStatusObserversNotify(SystemStatus status)
         SystemStatusObserver *observer = mSystemStatusObservers[i].get();
         if (observer)
             observer->SystemStatusChanged(status, IsActiveWindow(mSystemStatusObserverWindows[i]));
+    }
+}
+
+void Brevant::SystemStatusObserversFailed(qint64 errorCode)
+{
+    mSystemStatusFailure = errorCode;
+    PruneStatusObservers();
+    const QList<quint64> pairs = mStatusObserverPairIds;
+    for (quint64 id : pairs) {
+        const qsizetype i = mStatusObserverPairIds.indexOf(id);
+        if (i < 0)
+            continue;
+        if (SystemStatusObserver *observer = mSystemStatusObservers[i].get())
+            observer->SystemStatusFailed(errorCode, mSystemStatusTime);
     }
 }
 

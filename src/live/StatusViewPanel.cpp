@@ -7,10 +7,7 @@
 #include "controls/Labels.h"
 #include "device/Brevant.h"
 #include "live/LeastSize.h"
-
-namespace {
-
-} // namespace
+#include "panels/StaleMark.h"
 
 StatusViewPanel::StatusViewPanel(QWidget *parent) : QVEditorPanel(parent)
 {
@@ -42,6 +39,8 @@ StatusViewPanel::StatusViewPanel(QWidget *parent) : QVEditorPanel(parent)
     const QSize least(LCDDisplay->geometry().right() + 1 + 12, LEDLabels[3]->geometry().bottom() + 1 + 12);
     LeastSize::Set(this, least);
     resize(least);
+    // Over the display and the lamps: while the device's status polls fail they show its last record.
+    new StaleAreaMark(this, &mStaleness);
     hide();
 }
 
@@ -84,4 +83,10 @@ void StatusViewPanel::SystemStatusChanged(Brevant::SystemStatus status, bool)
     LCDDisplay->backlight(status.lcdBacklight());
     for (int i = 0; i < 8; ++i)
         LEDs[i]->SetFromPCBIndicatorValue(status.pcbIndicators(i), i == 0);
+    mStaleness.ReplyArrived(true);
+}
+
+void StatusViewPanel::SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus)
+{
+    mStaleness.ReplyFailedSince(errorCode, lastGoodStatus);
 }

@@ -2,6 +2,7 @@
 #include <QPointer>
 
 #include "device/SystemStatusObserver.h"
+#include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
 
 class LCDView;
@@ -21,6 +22,9 @@ public:
     bool IsActive() const { return !mObserved.isNull(); }
 
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
+    void SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus) override;
+    // Whether the record shown is still the device's: the device's own polls fill it.
+    const LivePoller &Staleness() const { return mStaleness; }
 
     QLabel *LCDDisplayLabel = nullptr;
     LCDView *LCDDisplay = nullptr;
@@ -35,5 +39,7 @@ protected:
 
 private:
     int mBoardID = 0;
+    // Sends nothing: it only follows the device's status polls, for the stale mark.
+    LivePoller mStaleness{nullptr};
     QPointer<Brevant> mObserved;
 };

@@ -104,7 +104,8 @@ QString StageShows(QWidget *w)
     const qsizetype n = v->mData->size() / 2;
     if (n == 0)
         return QStringLiteral("no channels");
-    return QStringLiteral("levels %1 of %2").arg(QString::fromLatin1(v->mData->left(n).toHex())).arg(v->mDataSource);
+    return QStringLiteral("levels %1 of %2").arg(QString::fromLatin1(v->mData->left(n).toHex())).arg(v->mDataSource)
+        + StaleMark(As<StageView>(w)->Poller());
 }
 
 PolledView Stage(const char *name, qint64 source, const QByteArray &target, qint64 type, const QByteArray &good,
@@ -118,7 +119,8 @@ PolledView Stage(const char *name, qint64 source, const QByteArray &target, qint
                 return v;
             },
             [](QWidget *w) { As<StageView>(w)->Visible(true); }, StageShows,
-            QStringLiteral("levels 1020 of %1").arg(source), QStringLiteral("no data"), emptyShows};
+            QStringLiteral("levels 1020 of %1").arg(source), QStringLiteral("levels 1020 of %1, stale").arg(source),
+            emptyShows};
 }
 
 // Panels that poll while active.
