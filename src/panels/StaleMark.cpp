@@ -36,7 +36,7 @@ QString StatusWords(qint64 status)
     case 414: return QStringLiteral("Path too long");
     case 423: return QStringLiteral("Locked");
     case 429: return QStringLiteral("Too many requests");
-    case 500: return QStringLiteral("Internal error");
+    case 500: return QStringLiteral("Server error");
     case 501: return QStringLiteral("Not supported");
     case 502: return QStringLiteral("Bad gateway");
     case 503: return QStringLiteral("Busy");

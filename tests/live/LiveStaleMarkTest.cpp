@@ -1,6 +1,7 @@
 // What a live view tells the user while the device answers its polls with an error page: the last
 // record it had, still drawn and dimmed, with the device's error in words; before any good answer,
 // that there is no data and why. Read from what the views draw, against the fake device.
+#include <QLabel>
 #include <QTest>
 #include <functional>
 
@@ -9,6 +10,7 @@
 #include "RecordingPaintDevice.h"
 #include "WaitUntil.h"
 #include "controls/LCDView.h"
+#include "controls/SuperTextArea.h"
 #include "controls/SuperListBox.h"
 #include "editors/settings/LCDDisplayEditorPanel.h"
 #include "live/CPUInfoViewPanel.h"
@@ -196,7 +198,7 @@ TEST_F(LiveStaleMarkTest, AViewKeepsItsLastRecordDimmedAndSaysTheDevicesErrorInW
              log = StatusView<LogViewPanel>("System Log");
              return window.get();
          },
-         [&] { return log && log->LogField->toPlainText() == "Power on\n"; }},
+         [&] { return log && log->LogField->Text() == "Power on\n"; }},
         {"LIVE > Status > CPU Info", "/get.cgi?req=cpu", CpuRecord(),
          [&] {
              cpu = StatusView<CPUInfoViewPanel>("CPU Info");
@@ -211,28 +213,30 @@ TEST_F(LiveStaleMarkTest, AViewKeepsItsLastRecordDimmedAndSaysTheDevicesErrorInW
         fake.Script(view.target, view.good);
         QWidget *shown = view.open();
         ASSERT_TRUE(shown);
-        ASSERT_TRUE(waitUntil([&] { return view.showsRecord(); }, 8000));
-        const QStringList live = TextsDrawnBy(shown);
+        // Each view is tried to its end, or to its first failed step, and left before the next.
+        [&] {
+            ASSERT_TRUE(waitUntil([&] { return view.showsRecord(); }, 8000));
+            const QStringList live = TextsDrawnBy(shown);
+            for (const Failure &failure : kFailures) {
+                SCOPED_TRACE(failure.what);
+                fake.Script(view.target, failure.reply);
+                ASSERT_TRUE(waitUntil([&] { return TextsDrawnBy(shown).contains(failure.words); }, 8000))
+                    << TextsDrawnBy(shown).join(" | ").toStdString();
+                EXPECT_TRUE(view.showsRecord()) << "the last record stays";
+                const QStringList stale = TextsDrawnBy(shown);
+                for (const QString &text : live)
+                    EXPECT_TRUE(stale.contains(text)) << "still drawn: " << text.toStdString();
+                EXPECT_FALSE(stale.contains(kInternalError));
 
-        for (const Failure &failure : kFailures) {
-            SCOPED_TRACE(failure.what);
-            fake.Script(view.target, failure.reply);
-            ASSERT_TRUE(waitUntil([&] { return TextsDrawnBy(shown).contains(failure.words); }, 8000))
-                << TextsDrawnBy(shown).join(" | ").toStdString();
-            EXPECT_TRUE(view.showsRecord()) << "the last record stays";
-            const QStringList stale = TextsDrawnBy(shown);
-            for (const QString &text : live)
-                EXPECT_TRUE(stale.contains(text)) << "still drawn: " << text.toStdString();
-            EXPECT_FALSE(stale.contains(kInternalError));
-
-            fake.Script(view.target, view.good);
-            // The device waits longer after a failed status poll: it is asked again sooner here.
-            if (view.statusPoll)
-                device->RefreshContextAfterDelay(100);
-            ASSERT_TRUE(waitUntil([&] { return !TextsDrawnBy(shown).contains(failure.words); }, 8000))
-                << "the mark goes once the device answers again";
-            EXPECT_TRUE(view.showsRecord());
-        }
+                fake.Script(view.target, view.good);
+                // The device waits longer after a failed status poll: it is asked again sooner here.
+                if (view.statusPoll)
+                    device->RefreshContextAfterDelay(100);
+                ASSERT_TRUE(waitUntil([&] { return !TextsDrawnBy(shown).contains(failure.words); }, 8000))
+                    << "the mark goes once the device answers again";
+                EXPECT_TRUE(view.showsRecord());
+            }
+        }();
         // Pages leave as the editor window has them leave; monitor windows are closed.
         if (shown->parentWidget() != window.get() && shown != window.get())
             shown->close();
@@ -307,7 +311,7 @@ TEST_F(LiveStaleMarkTest, ANarrowViewSaysTheStatusInAFewWords)
         QString sentence;
     } cases[] = {
         {404, "Not found (404)", "It was not found (error 404)."},
-        {500, "Internal error (500)", "An internal error occurred on the device."},
+        {500, "Server error (500)", "An internal error occurred on the device."},
         {503, "Busy (503)", "The device is busy or still starting up. Try again in a moment."},
         {418, "Error 418", "The device refused the request (error 418)."},
     };

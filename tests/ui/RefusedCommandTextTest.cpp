@@ -141,8 +141,9 @@ TEST(RefusedCommandTextWords, EachRefusedCharacterHasItsName)
         SCOPED_TRACE(c.text.toStdString());
         const std::optional<QChar> refused = UnsendableText::FirstRefused(c.text, c.rule);
         EXPECT_EQ(refused, c.refused);
-        if (refused)
+        if (refused) {
             EXPECT_EQ(UnsendableText::CharacterName(*refused), c.name);
+        }
     }
 }
 
