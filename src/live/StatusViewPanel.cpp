@@ -40,7 +40,8 @@ StatusViewPanel::StatusViewPanel(QWidget *parent) : QVEditorPanel(parent)
     LeastSize::Set(this, least);
     resize(least);
     // Over the display and the lamps: while the device's status polls fail they show its last record.
-    new StaleAreaMark(this, &mStaleness);
+    // A page narrower than the view scrolls it, its left part first.
+    new StaleAreaMark(this, &mStaleness, Qt::AlignLeft);
     hide();
 }
 

@@ -75,11 +75,13 @@ public:
     qint64 FailureCode() const { return mFailureCode; }
 
 signals:
+    // The data became stale or current again, or is stale now for another reason.
     void StaleChanged();
 
 private:
     void Arrived(bool good, qint64 failureCode);
     void SetStale(bool stale);
+    void BecomeStale(qint64 failureCode);
 
     std::function<bool()> mSend;
     LivePollPeriods mPeriods;

@@ -79,7 +79,8 @@ QString ShortText(qint64 failureCode)
                            : QStringLiteral("%1 (%2)").arg(words).arg(failureCode);
 }
 
-void Draw(platform::Graphics &g, int x, int y, int width, int height, const LivePoller &poller)
+void Draw(platform::Graphics &g, int x, int y, int width, int height, const LivePoller &poller,
+          Qt::Alignment labelSide)
 {
     const QColor remembered = g.DrawingColor();
     const bool bold = g.Bold();
@@ -90,10 +91,11 @@ void Draw(platform::Graphics &g, int x, int y, int width, int height, const Live
         const int w = int(g.TextWidth(text)) + 16;
         if (w + 8 > width || height < 22)
             continue;
+        const int left = labelSide & Qt::AlignLeft ? x + 8 : x + width - w - 8;
         g.SetDrawingColor(LabelColor());
-        g.FillRoundRect(x + width - w - 8, y + 4, w, 18, 18, 18);
+        g.FillRoundRect(left, y + 4, w, 18, 18, 18);
         g.SetDrawingColor(TextColor());
-        g.DrawText(text, x + width - w, y + 17);
+        g.DrawText(text, left + 8, y + 17);
         break;
     }
     g.SetBold(bold);
@@ -120,7 +122,8 @@ void DrawNoData(platform::Graphics &g, int x, int y, int width, int height, cons
 
 } // namespace StaleMark
 
-StaleAreaMark::StaleAreaMark(QWidget *target, const LivePoller *poller) : QWidget(target), mPoller(poller)
+StaleAreaMark::StaleAreaMark(QWidget *target, const LivePoller *poller, Qt::Alignment labelSide)
+    : QWidget(target), mPoller(poller), mLabelSide(labelSide)
 {
     setObjectName(QStringLiteral("StaleAreaMark"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -155,7 +158,7 @@ void StaleAreaMark::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     platform::Graphics g(&painter, width(), height());
-    StaleMark::Draw(g, 0, 0, width(), height(), *mPoller);
+    StaleMark::Draw(g, 0, 0, width(), height(), *mPoller, mLabelSide);
 }
 
 StaleColumnMark::StaleColumnMark(platform::ListBox *list, int column, const LivePoller *poller)

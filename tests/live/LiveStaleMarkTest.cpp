@@ -217,9 +217,17 @@ TEST_F(LiveStaleMarkTest, AViewKeepsItsLastRecordDimmedAndSaysTheDevicesErrorInW
         [&] {
             ASSERT_TRUE(waitUntil([&] { return view.showsRecord(); }, 8000));
             const QStringList live = TextsDrawnBy(shown);
+            // The device waits longer after a failed status poll: it is asked again sooner here.
+            const auto answerWith = [&](const FakeDevice::Reply &reply) {
+                fake.Script(view.target, reply);
+                if (view.statusPoll)
+                    device->RefreshContextAfterDelay(100);
+            };
+            // One failure after the other: the label follows the device's error as it changes.
+            QString before;
             for (const Failure &failure : kFailures) {
                 SCOPED_TRACE(failure.what);
-                fake.Script(view.target, failure.reply);
+                answerWith(failure.reply);
                 ASSERT_TRUE(waitUntil([&] { return TextsDrawnBy(shown).contains(failure.words); }, 8000))
                     << TextsDrawnBy(shown).join(" | ").toStdString();
                 EXPECT_TRUE(view.showsRecord()) << "the last record stays";
@@ -227,15 +235,15 @@ TEST_F(LiveStaleMarkTest, AViewKeepsItsLastRecordDimmedAndSaysTheDevicesErrorInW
                 for (const QString &text : live)
                     EXPECT_TRUE(stale.contains(text)) << "still drawn: " << text.toStdString();
                 EXPECT_FALSE(stale.contains(kInternalError));
-
-                fake.Script(view.target, view.good);
-                // The device waits longer after a failed status poll: it is asked again sooner here.
-                if (view.statusPoll)
-                    device->RefreshContextAfterDelay(100);
-                ASSERT_TRUE(waitUntil([&] { return !TextsDrawnBy(shown).contains(failure.words); }, 8000))
-                    << "the mark goes once the device answers again";
-                EXPECT_TRUE(view.showsRecord());
+                if (!before.isEmpty()) {
+                    EXPECT_FALSE(stale.contains(before)) << "the earlier error is no longer told";
+                }
+                before = failure.words;
             }
+            answerWith(view.good);
+            ASSERT_TRUE(waitUntil([&] { return !TextsDrawnBy(shown).contains(before); }, 8000))
+                << "the mark goes once the device answers again";
+            EXPECT_TRUE(view.showsRecord());
         }();
         // Pages leave as the editor window has them leave; monitor windows are closed.
         if (shown->parentWidget() != window.get() && shown != window.get())
