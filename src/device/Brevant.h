@@ -393,6 +393,8 @@ private:
     void ReceiveSystemStatus(const QByteArray &reply);
     // Drops the pairs whose observer has been destroyed.
     void PruneStatusObservers();
+    // Hands each status observer to tell, with whether its window is the active one.
+    void TellStatusObservers(const std::function<void(SystemStatusObserver &, bool isActive)> &tell);
     void RemoveStatusObserverPair(qsizetype index);
     void ShowMonitorWindow(MonitorWindow kind);
     void CloseMonitorWindows();

@@ -27,6 +27,9 @@
 
 namespace {
 
+using LiveReplies::CpuRecord;
+using LiveReplies::StatusRecord;
+
 // A time status record whose clock reads 3:07:09 PM, every other field zero.
 QByteArray TimeStatus()
 {
@@ -47,15 +50,6 @@ QByteArray Smpte()
     for (uint8_t b : {12, 34, 56, 1})
         w.UInt8(b);
     w.Zeros(8);
-    return w.Take();
-}
-
-// A CPU record of one hour's uptime.
-QByteArray CpuRecord()
-{
-    platform::ByteWriter w;
-    w.Int32(3600);
-    w.Zeros(60);
     return w.Take();
 }
 
@@ -355,13 +349,6 @@ TEST_F(LiveErrorRepliesTest, StageLevelsThatSpellAServerErrorAreStillLevels)
 }
 
 // The front panel and the command line's context come from the device's own polls.
-QByteArray StatusRecord(const QByteArray &lcd)
-{
-    Brevant::SystemStatus status;
-    status.PutAt(0, "QV\x02");
-    status.setLcdData(lcd);
-    return status.StringValue();
-}
 
 QByteArray ContextV2(uint8_t playback)
 {

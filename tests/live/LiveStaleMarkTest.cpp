@@ -28,26 +28,10 @@
 
 namespace {
 
+using LiveReplies::CpuRecord;
+using LiveReplies::StatusRecord;
 using LiveReplies::Zone;
 using LiveReplies::Zones;
-
-// A status record whose display reads lcd.
-QByteArray StatusRecord(const QByteArray &lcd)
-{
-    Brevant::SystemStatus status;
-    status.PutAt(0, "QV\x02");
-    status.setLcdData(lcd);
-    return status.StringValue();
-}
-
-// A CPU record of one hour's uptime.
-QByteArray CpuRecord()
-{
-    platform::ByteWriter w;
-    w.Int32(3600);
-    w.Zeros(60);
-    return w.Take();
-}
 
 // Output levels of four channels, then the source of each.
 const QByteArray kLevels("\x80\xff\x00\x10\x01\x02\x01\x01", 8);

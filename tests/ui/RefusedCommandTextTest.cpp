@@ -104,7 +104,7 @@ TEST_F(RefusedCommandText, EachPlaceNamesTheCharacterSendsNothingAndKeepsTheText
         SCOPED_TRACE(place.place);
         ui.Reset();
         const QString kept = place.refuse();
-        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+        EXPECT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; })) << "told once";
         EXPECT_EQ(ui.messages.value(0).message, place.message);
         EXPECT_EQ(ui.messages.value(0).explanation, place.explanation + kWhy);
         EXPECT_EQ(ui.beeps, 0) << "told in words, not by a beep";
