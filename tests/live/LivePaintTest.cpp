@@ -99,8 +99,9 @@ TEST_F(StagePaintTest, SelectionAndMaskFills)
 
 TEST_F(StagePaintTest, MessagesForFailuresAndShowsWithoutChannels)
 {
+    // No levels yet: the view says so and why, in the stale mark's red.
     view.HTTP_ReceiveResponse({}, 5, qint64(0), 110);
-    EXPECT_GT(CountNear(view.Render(), QRect(20, 28, 200, 14), 0xFF0000), 10) << "error message";
+    EXPECT_GT(CountNear(view.Render(), QRect(0, 34, 100, 18), 0xFF4040, 40), 10) << "why there is no data";
     window.ChangeConfig("dmx = { universeCount = 1; universes = ( { channels = 0; } ); };");
     view.HTTP_ReceiveResponse(QByteArray(4, '\0'), 5, qint64(0), 0);
     EXPECT_EQ(view.mPatchedChannels, 0);
