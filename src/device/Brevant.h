@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QHash>
 #include <QList>
@@ -243,6 +244,8 @@ public:
     void SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *window) override;
     void SystemStatusObserverRemove(SystemStatusObserver *observer) override;
     void SystemStatusObserversNotify(SystemStatus status);
+    // Tells every status observer that the status poll failed with errorCode.
+    void SystemStatusObserversFailed(qint64 errorCode);
     // Decodes one command context reply into context (version 2 or 3).
     void ReceiveCommandContext(const QByteArray &reply);
 
@@ -393,6 +396,8 @@ private:
     void SetAnswering(bool answering);
     // Drops the pairs whose observer has been destroyed.
     void PruneStatusObservers();
+    // Hands each status observer to tell, with whether its window is the active one.
+    void TellStatusObservers(const std::function<void(SystemStatusObserver &, bool isActive)> &tell);
     void RemoveStatusObserverPair(qsizetype index);
     void ShowMonitorWindow(MonitorWindow kind);
     void CloseMonitorWindows();
@@ -412,6 +417,10 @@ private:
     RepeatingFailureLog mContextPollFailures;
     RepeatingFailureLog mStatusPollFailures;
     SystemStatus mSystemStatusCache;
+    // When the last good status record came, and while the status polls fail the code of the last
+    // failure (0 while they do not).
+    QDateTime mSystemStatusTime;
+    qint64 mSystemStatusFailure = 0;
     // One id per observer pair, same index, so that a telling can tell a pair from its twin.
     QList<quint64> mStatusObserverPairIds;
     quint64 mLastStatusObserverPairId = 0;

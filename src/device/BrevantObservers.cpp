@@ -31,6 +31,9 @@ void Brevant::SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *w
     // A newcomer shows the last known state without waiting for the next poll.
     if (mSystemStatusCache.signature() == SystemStatus::kQV)
         observer->SystemStatusChanged(mSystemStatusCache, IsActiveWindow(window));
+    // ... and that it is old, while the polls fail.
+    if (mSystemStatusFailure != 0)
+        observer->SystemStatusFailed(mSystemStatusFailure, mSystemStatusTime);
     mSystemStatusObservers.append(ListenerPointer<SystemStatusObserver>(observer));
     mSystemStatusObserverWindows.append(QPointer<QObject>(window));
     mStatusObserverPairIds.append(++mLastStatusObserverPairId);
@@ -48,21 +51,35 @@ void Brevant::SystemStatusObserverRemove(SystemStatusObserver *observer)
     }
 }
 
-void Brevant::SystemStatusObserversNotify(SystemStatus status)
+void Brevant::TellStatusObservers(const std::function<void(SystemStatusObserver &, bool isActive)> &tell)
 {
     PruneStatusObservers();
     // Observers add and remove themselves while they are told, so walk a copy. A pair added
-    // meanwhile already got this status from the cache; a pair removed meanwhile is skipped, and no
+    // meanwhile already got the news from the cache; a pair removed meanwhile is skipped, and no
     // other pair loses its turn because of it.
     const QList<quint64> pairs = mStatusObserverPairIds;
     for (quint64 id : pairs) {
         const qsizetype i = mStatusObserverPairIds.indexOf(id);
         if (i < 0)
             continue;
-        SystemStatusObserver *observer = mSystemStatusObservers[i].get();
-        if (observer)
-            observer->SystemStatusChanged(status, IsActiveWindow(mSystemStatusObserverWindows[i]));
+        if (SystemStatusObserver *observer = mSystemStatusObservers[i].get())
+            tell(*observer, IsActiveWindow(mSystemStatusObserverWindows[i]));
     }
+}
+
+void Brevant::SystemStatusObserversNotify(SystemStatus status)
+{
+    TellStatusObservers([&](SystemStatusObserver &observer, bool isActive) {
+        observer.SystemStatusChanged(status, isActive);
+    });
+}
+
+void Brevant::SystemStatusObserversFailed(qint64 errorCode)
+{
+    mSystemStatusFailure = errorCode;
+    TellStatusObservers([&](SystemStatusObserver &observer, bool) {
+        observer.SystemStatusFailed(errorCode, mSystemStatusTime);
+    });
 }
 
 void Brevant::NotifyHostClosed(QObject *w)

@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 
 namespace {
 // The one poll error the devices are known to give in passing: not logged.
@@ -50,6 +51,8 @@ void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, c
                                            .arg(mIdentity.ipAddress)
                                            .arg(DeviceErrorLogText(errorCode)));
         mRefreshTimer.setInterval(3000);
+        if (requestType == DeviceCodes::Request::SystemStatus)
+            SystemStatusObserversFailed(errorCode);
         return;
     }
     failures.Succeeded();
@@ -77,6 +80,7 @@ void Brevant::ReceiveSystemStatus(const QByteArray &reply)
     if (reply.size() != SystemStatus::kSize) {
         qCWarning(lcDevice) << "status record of" << reply.size() << "bytes from" << mIdentity.ipAddress
                             << "ignored; expected" << SystemStatus::kSize;
+        SystemStatusObserversFailed(TransportCodes::MalformedReply);
         return;
     }
     setLocalNetworkError(false);
@@ -84,6 +88,8 @@ void Brevant::ReceiveSystemStatus(const QByteArray &reply)
     if (status.signature() != SystemStatus::kQV || status.version() != 2)
         status = SystemStatusV1(reply).ToCurrent();
     mSystemStatusCache = status;
+    mSystemStatusTime = QDateTime::currentDateTime();
+    mSystemStatusFailure = 0;
     SystemStatusObserversNotify(status);
 }
 

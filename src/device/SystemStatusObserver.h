@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include "device/SystemStatus.h"
 
 // Receives every status record a device decodes. Implementers are QObjects.
@@ -7,4 +9,11 @@ class SystemStatusObserver {
 public:
     virtual ~SystemStatusObserver() = default;
     virtual void SystemStatusChanged(SystemStatus status, bool isActive) = 0;
+    // The device's status poll failed with errorCode (or brought no record it could read): the last
+    // record, from lastGoodStatus, is old now. The next good record ends it.
+    virtual void SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus)
+    {
+        Q_UNUSED(errorCode)
+        Q_UNUSED(lastGoodStatus)
+    }
 };

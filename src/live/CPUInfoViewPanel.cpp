@@ -14,6 +14,7 @@
 #include "device/DeviceLiveData.h"
 #include "device/DeviceRequestQueue.h"
 #include "device/DeviceStatus.h"
+#include "panels/StaleMark.h"
 #include "platform/Anchors.h"
 #include "platform/ProgressWheel.h"
 
@@ -107,6 +108,8 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget *parent)
     connect(KeyDetector, &ModifierKeyDetector::OptionDown, this, &CPUInfoViewPanel::KeyDetector_OptionDown);
     connect(KeyDetector, &ModifierKeyDetector::OptionUp, this, &CPUInfoViewPanel::KeyDetector_OptionUp);
     KeyDetector->start();
+    // The figures stay as last read while the polls fail.
+    new StaleAreaMark(this, &mPoller);
     hide();
 }
 
@@ -152,7 +155,10 @@ void CPUInfoViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, c
 {
     // A reply shorter than its record cannot be read: it counts as a failure.
     const bool good = error == 0 && content.size() >= Brevant::CPUInfo::kSize;
-    mPoller.ReplyArrived(good);
+    if (error != 0)
+        mPoller.ReplyFailed(error);
+    else
+        mPoller.ReplyArrived(good);
     if (!good) {
         // A short record fails by a kind of its own, apart from every error code.
         mPoller.LogFailure(QStringLiteral("CPUInfoViewPanel"), error == 0 ? -1 : error,

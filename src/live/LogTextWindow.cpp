@@ -5,7 +5,7 @@
 #include "controls/SuperPushButton.h"
 #include "platform/Anchors.h"
 #include "platform/TextField.h"
-#include "platform/Ui.h"
+#include "panels/UnsendableText.h"
 
 LogTextWindow::LogTextWindow(QWidget *parent) : QDialog(parent)
 {
@@ -46,10 +46,7 @@ LogTextWindow::LogTextWindow(QWidget *parent) : QDialog(parent)
 
 bool LogTextWindow::IsLoggable(const QString &text)
 {
-    for (QChar c : text)
-        if (c == u'"' || c == u'\\' || c.category() == QChar::Other_Control)
-            return false;
-    return true;
+    return !UnsendableText::FirstRefused(text, UnsendableText::Rule::QuotesEscapesAndControls);
 }
 
 void LogTextWindow::StringField_TextChange()
@@ -60,9 +57,12 @@ void LogTextWindow::StringField_TextChange()
 void LogTextWindow::AddButton_Action()
 {
     const QString text = StringField->text();
-    // Between quotes a quote would end the text and the rest would run as a command.
-    if (!IsLoggable(text)) {
-        platform::Ui::Current().Beep();
+    // Between quotes a quote would end the text and the rest would run as a command; the sheet stays
+    // with the text, to be mended.
+    if (const std::optional<QChar> refused =
+            UnsendableText::FirstRefused(text, UnsendableText::Rule::QuotesEscapesAndControls)) {
+        UnsendableText::Tell(this, QStringLiteral("The text was not added to the log."), QStringLiteral("The text"),
+                             *refused);
         return;
     }
     emit AddLog(text);

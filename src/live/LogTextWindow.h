@@ -9,7 +9,8 @@ class TextField;
 
 // The sheet in which one line for the device's log is typed. Add hands the text to AddLog and
 // closes; a text the command line cannot carry between quotes (a quote, a backslash or a control
-// character) is refused with a beep and the sheet stays. Cancel closes without a word.
+// character) is refused with a message that names the character, and the sheet stays with the text.
+// Cancel closes without a word.
 class LogTextWindow : public QDialog {
     Q_OBJECT
 public:

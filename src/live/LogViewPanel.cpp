@@ -19,6 +19,7 @@
 #include "live/LogDebugWindow.h"
 #include "live/LogTextWindow.h"
 #include "panels/DeviceCommand.h"
+#include "panels/StaleMark.h"
 #include "platform/ProgressWheel.h"
 #include "platform/Ui.h"
 
@@ -61,6 +62,8 @@ LogViewPanel::LogViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller([th
     LoadIndicator = new platform::ProgressWheel(this);
     LoadIndicator->resize(16, 16);
     LoadIndicator->hide();
+    // The log stays as last read while the polls fail.
+    new StaleAreaMark(LogField, &mPoller);
 
     struct LogButtonRow {
         SuperPushButton *&button;
@@ -203,13 +206,14 @@ void LogViewPanel::SystemStatusChanged(SystemStatus status, bool)
 
 void LogViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
 {
-    mPoller.ReplyArrived(error == 0);
     if (error != 0) {
+        mPoller.ReplyFailed(error);
         mPoller.LogFailure(QStringLiteral("LogViewPanel"), error,
                            QStringLiteral("Received error %1 in LogViewPanel HTTP_ReceiveResponse").arg(error),
                            [](const QString &line) { qCInfo(lcLogView).noquote() << line; });
         return;
     }
+    mPoller.ReplyArrived(true);
     // Compared as bytes: the text area keeps no CR of a CR LF, so its text never equals such a log.
     if (content != mShownLog) {
         QTextDocument *document = LogField->document();

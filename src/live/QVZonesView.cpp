@@ -9,6 +9,7 @@
 #include "device/SystemStatus.h"
 #include "live/LiveDrawing.h"
 #include "panels/DeviceCommand.h"
+#include "panels/UnsendableText.h"
 #include "platform/ContextualMenu.h"
 #include "platform/Ui.h"
 
@@ -68,11 +69,10 @@ QString QVZonesView::JoinCommand(const QByteArray &name, int join)
 {
     // The name goes between quotes as it stands, so a quote, a backslash or a line break in it
     // would end the name early and make the rest another command.
-    for (char c : name) {
-        if (c == '"' || c == '\\' || uint8_t(c) < 0x20 || c == 0x7F)
-            return {};
-    }
-    return QStringLiteral("ZONE \"") + QString::fromUtf8(name) + QStringLiteral("\" JOIN ") + QString::number(join);
+    const QString text = QString::fromUtf8(name);
+    if (UnsendableText::FirstRefused(text, UnsendableText::Rule::QuotesEscapesAndControls))
+        return {};
+    return QStringLiteral("ZONE \"") + text + QStringLiteral("\" JOIN ") + QString::number(join);
 }
 
 QVZonesView::QVZonesView(QWidget *parent) : LivePolledView(parent)
@@ -166,8 +166,9 @@ bool QVZonesView::MouseDown(int x, int y)
     const int chosen = platform::Ui::Current().PopupMenuEntries(entries, mapToGlobal(QPoint(x, y)));
     if (chosen >= 0 && chosen <= 32) {
         const QString command = JoinCommand(zone.name, chosen);
-        if (command.isEmpty())
-            platform::Ui::Current().Beep();
+        if (const std::optional<QChar> refused = UnsendableText::FirstRefused(
+                QString::fromUtf8(zone.name), UnsendableText::Rule::QuotesEscapesAndControls))
+            UnsendableText::Tell(this, QStringLiteral("The zone was not joined."), QStringLiteral("Its name"), *refused);
         else
             DeviceCommand::Send(
                 device.deviceCommands(), command,

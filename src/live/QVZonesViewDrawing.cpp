@@ -26,8 +26,16 @@ void QVZonesView::Paint(Graphics &g)
     mJoinMenus.resize(mZoneCount);
     mHighlighted.resize(mZoneCount);
     int top = 0;
+    // Before a first good reply the device has told nothing of its zones: no hint that there are none.
+    const bool known = mPoller.LastGoodReply().isValid();
     if (mZoneCount == 0) {
-        DrawEmpty(*g.Clip(0, 0, g.Width(), 150));
+        if (known) {
+            DrawEmpty(*g.Clip(0, 0, g.Width(), 150));
+        } else {
+            FillZonesRect(g, QColor(0x22, 0x22, 0x22), 4, 4, width() - 8, 150 - 8);
+            if (mPoller.IsStale())
+                StaleMark::DrawNoData(g, 0, 0, g.Width(), 150, mPoller);
+        }
         top = 150;
     }
     for (int i = 0; i < mZoneCount; ++i) {
@@ -37,7 +45,7 @@ void QVZonesView::Paint(Graphics &g)
         top += h;
     }
     ApplyHeight(top + 4);
-    if (mPoller.IsStale())
+    if (mPoller.IsStale() && known)
         StaleMark::Draw(g, 0, 0, width(), height(), mPoller);
 }
 

@@ -46,12 +46,12 @@ void StageView::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType,
 {
     const std::optional<QByteArray> before = mData;
     const qint64 sourceBefore = mDataSource;
-    // A device's error page comes with its status as the code: its text is never levels.
+    // A device's error page comes with its status as the code: its text is never levels. The last
+    // levels stay, marked stale.
     if (errorCode != 0) {
         mPoller.LogFailure(QStringLiteral("StageView"), errorCode,
                            QStringLiteral("Received error %1 in StageView HTTP_ReceiveResponse").arg(errorCode),
                            DebugExtensions::Log);
-        mData.reset();
         mPoller.ReplyFailed(errorCode);
     } else {
         switch (requestType) {

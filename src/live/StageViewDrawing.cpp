@@ -1,4 +1,5 @@
 #include <QRegion>
+#include <QScopeGuard>
 
 #include "controls/BrevantUIDrawing.h"
 #include "core/MemoryBlockExtensions.h"
@@ -135,6 +136,15 @@ void StageView::Paint(Graphics &g)
         setCurPlayback(commands->CommandContext().playback);
     g.SetDrawingColor(Qt::black);
     g.FillRect(0, 0, width(), height());
+    if (mPoller.IsStale() && !mPoller.LastGoodReply().isValid()) {
+        StaleMark::DrawNoData(g, 0, 0, width(), height(), mPoller);
+        return;
+    }
+    // Whatever the levels show, levels the device stopped confirming are marked over them.
+    const auto mark = qScopeGuard([&] {
+        if (mPoller.IsStale())
+            StaleMark::Draw(g, 0, 0, width(), height(), mPoller);
+    });
     if (!mData) {
         Message(g, MissingLevelsText());
         return;

@@ -8,10 +8,7 @@
 #include "device/DeviceStatus.h"
 #include "device/SystemStatus.h"
 #include "live/LeastSize.h"
-
-namespace {
-
-} // namespace
+#include "panels/StaleMark.h"
 
 StatusViewPanel::StatusViewPanel(QWidget *parent) : QVEditorPanel(parent)
 {
@@ -43,6 +40,9 @@ StatusViewPanel::StatusViewPanel(QWidget *parent) : QVEditorPanel(parent)
     const QSize least(LCDDisplay->geometry().right() + 1 + 12, LEDLabels[3]->geometry().bottom() + 1 + 12);
     LeastSize::Set(this, least);
     resize(least);
+    // Over the display and the lamps: while the device's status polls fail they show its last record.
+    // A page narrower than the view scrolls it, its left part first.
+    new StaleAreaMark(this, &mStaleness, Qt::AlignLeft);
     hide();
 }
 
@@ -85,4 +85,10 @@ void StatusViewPanel::SystemStatusChanged(SystemStatus status, bool)
     LCDDisplay->backlight(status.lcdBacklight());
     for (int i = 0; i < 8; ++i)
         LEDs[i]->SetFromPCBIndicatorValue(status.pcbIndicators(i), i == 0);
+    mStaleness.ReplyArrived(true);
+}
+
+void StatusViewPanel::SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus)
+{
+    mStaleness.ReplyFailedSince(errorCode, lastGoodStatus);
 }

@@ -3,6 +3,7 @@
 
 #include "device/SystemStatusObserver.h"
 #include "panels/FaceLink.h"
+#include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
 
 class LCDView;
@@ -22,6 +23,9 @@ public:
     bool IsActive() const { return mObserved.Get() != nullptr; }
 
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
+    void SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus) override;
+    // Whether the record shown is still the device's: the device's own polls fill it.
+    const LivePoller &Staleness() const { return mStaleness; }
 
     QLabel *LCDDisplayLabel = nullptr;
     LCDView *LCDDisplay = nullptr;
@@ -36,5 +40,7 @@ protected:
 
 private:
     int mBoardID = 0;
+    // Sends nothing: it only follows the device's status polls, for the stale mark.
+    LivePoller mStaleness{nullptr};
     FaceLink<DeviceStatus> mObserved;
 };

@@ -8,6 +8,7 @@
 #include "device/DeviceStatus.h"
 #include "device/SystemStatus.h"
 #include "device/VariableValues.h"
+#include "panels/StaleMark.h"
 #include "platform/Anchors.h"
 #include "platform/ListBox.h"
 #include "platform/ProgressWheel.h"
@@ -54,6 +55,8 @@ VariableViewPanel::VariableViewPanel(QWidget *parent)
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
+    // The table keeps the last variables while the polls fail.
+    new StaleAreaMark(VariableTable, &mPoller);
     hide();
 }
 
@@ -111,13 +114,14 @@ void VariableViewPanel::SystemStatusChanged(SystemStatus status, bool isActive)
 
 void VariableViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
 {
-    mPoller.ReplyArrived(error == 0);
     if (error != 0) {
+        mPoller.ReplyFailed(error);
         mPoller.LogFailure(QStringLiteral("VariableViewPanel"), error,
                            QStringLiteral("Received error %1 in VariableViewPanel HTTP_ReceiveResponse").arg(error),
                            [](const QString &line) { qCInfo(lcVariableView).noquote() << line; });
         return;
     }
+    mPoller.ReplyArrived(true);
     PopulateVariableTable(content);
     LoadIndicator->hide();
 }

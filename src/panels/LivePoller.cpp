@@ -60,17 +60,14 @@ void LivePoller::Tick()
     mTimer.start(mPeriods.retryMs);
     if (mOutstanding) {
         // The last request is still on its way: asking again would only queue another behind it.
-        mFailureCode = 0;
-        SetStale(true);
+        BecomeStale(0);
         return;
     }
     if (!mSend)
         return;
     mOutstanding = mSend();
-    if (!mOutstanding) {
-        mFailureCode = 0;
-        SetStale(true);
-    }
+    if (!mOutstanding)
+        BecomeStale(0);
 }
 
 void LivePoller::LogFailure(const QString &view, qint64 kind, const QString &line,
@@ -89,8 +86,8 @@ void LivePoller::ReplyArrived(bool good)
 void LivePoller::Arrived(bool good, qint64 failureCode)
 {
     mOutstanding = false;
-    mFailureCode = failureCode;
     if (good) {
+        mFailureCode = 0;
         mFailures.Succeeded();
         mLastGoodReply = QDateTime::currentDateTime();
         // Setting the period restarts the pending single shot from now.
@@ -98,8 +95,10 @@ void LivePoller::Arrived(bool good, qint64 failureCode)
             mTimer.start(mPeriods.afterReplyMs);
         else
             mTimer.setInterval(mPeriods.afterReplyMs);
+        SetStale(false);
+    } else {
+        BecomeStale(failureCode);
     }
-    SetStale(!good);
     if (std::exchange(mPollWanted, false) && mTimer.isActive())
         mTimer.start(0);
 }
@@ -118,6 +117,16 @@ void LivePoller::ReplyFailed(qint64 errorCode)
         return;
     }
     Arrived(false, errorCode);
+}
+
+void LivePoller::BecomeStale(qint64 failureCode)
+{
+    // Stale already, for another reason: what the mark says changes.
+    const bool reasonChanged = mStale && failureCode != mFailureCode;
+    mFailureCode = failureCode;
+    SetStale(true);
+    if (reasonChanged)
+        emit StaleChanged();
 }
 
 void LivePoller::SetStale(bool stale)

@@ -63,16 +63,25 @@ public:
     bool IsStale() const { return mStale; }
     // When the last good reply came; invalid before the first.
     QDateTime LastGoodReply() const { return mLastGoodReply; }
+    // For data another's poll brings (the device's own status poll): that poll failed with errorCode,
+    // and its last good reply came at lastGoodReply.
+    void ReplyFailedSince(qint64 errorCode, const QDateTime &lastGoodReply)
+    {
+        mLastGoodReply = lastGoodReply;
+        ReplyFailed(errorCode);
+    }
     // While stale: the code of the failed reply that made it so, or 0 when the device did not answer
     // (a poll found the last one unanswered, or could not be sent).
     qint64 FailureCode() const { return mFailureCode; }
 
 signals:
+    // The data became stale or current again, or is stale now for another reason.
     void StaleChanged();
 
 private:
     void Arrived(bool good, qint64 failureCode);
     void SetStale(bool stale);
+    void BecomeStale(qint64 failureCode);
 
     std::function<bool()> mSend;
     LivePollPeriods mPeriods;

@@ -27,6 +27,9 @@
 
 namespace {
 
+using LiveReplies::CpuRecord;
+using LiveReplies::StatusRecord;
+
 // A time status record whose clock reads 3:07:09 PM, every other field zero.
 QByteArray TimeStatus()
 {
@@ -47,15 +50,6 @@ QByteArray Smpte()
     for (uint8_t b : {12, 34, 56, 1})
         w.UInt8(b);
     w.Zeros(8);
-    return w.Take();
-}
-
-// A CPU record of one hour's uptime.
-QByteArray CpuRecord()
-{
-    platform::ByteWriter w;
-    w.Int32(3600);
-    w.Zeros(60);
     return w.Take();
 }
 
@@ -104,7 +98,8 @@ QString StageShows(QWidget *w)
     const qsizetype n = v->mData->size() / 2;
     if (n == 0)
         return QStringLiteral("no channels");
-    return QStringLiteral("levels %1 of %2").arg(QString::fromLatin1(v->mData->left(n).toHex())).arg(v->mDataSource);
+    return QStringLiteral("levels %1 of %2").arg(QString::fromLatin1(v->mData->left(n).toHex())).arg(v->mDataSource)
+        + StaleMark(As<StageView>(w)->Poller());
 }
 
 PolledView Stage(const char *name, qint64 source, const QByteArray &target, qint64 type, const QByteArray &good,
@@ -118,7 +113,8 @@ PolledView Stage(const char *name, qint64 source, const QByteArray &target, qint
                 return v;
             },
             [](QWidget *w) { As<StageView>(w)->Visible(true); }, StageShows,
-            QStringLiteral("levels 1020 of %1").arg(source), QStringLiteral("no data"), emptyShows};
+            QStringLiteral("levels 1020 of %1").arg(source), QStringLiteral("levels 1020 of %1, stale").arg(source),
+            emptyShows};
 }
 
 // Panels that poll while active.
@@ -353,13 +349,6 @@ TEST_F(LiveErrorRepliesTest, StageLevelsThatSpellAServerErrorAreStillLevels)
 }
 
 // The front panel and the command line's context come from the device's own polls.
-QByteArray StatusRecord(const QByteArray &lcd)
-{
-    Brevant::SystemStatus status;
-    status.PutAt(0, "QV\x02");
-    status.setLcdData(lcd);
-    return status.StringValue();
-}
 
 QByteArray ContextV2(uint8_t playback)
 {

@@ -135,11 +135,13 @@ TEST_F(LiveJoinTest, AReplyWhileTheMenuIsOpenDoesNotChangeTheZone)
 TEST_F(LiveJoinTest, ANameThatWouldBreakOutOfItsQuotesIsNotSent)
 {
     Show({Zone{"A\" JOIN 1\rGO"}, Zone{"B\\"}, Zone{"C"}});
-    const int beeps = ui.beeps;
     ui.answer = 4;
-    ClickJoin(0);
-    ClickJoin(52);
-    EXPECT_EQ(ui.beeps, beeps + 2);
+    for (const int top : {0, 52}) {
+        const qsizetype told = ui.CountOf("message");
+        ClickJoin(top);
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; })) << "told once";
+        EXPECT_EQ(ui.LastMessage(), "The zone was not joined.");
+    }
     EXPECT_EQ(device->BusyHTTPSockets(), 0);
     // A plain name's join is the marker: it arrives alone.
     ClickJoin(104);

@@ -99,8 +99,9 @@ TEST_F(StagePaintTest, SelectionAndMaskFills)
 
 TEST_F(StagePaintTest, MessagesForFailuresAndShowsWithoutChannels)
 {
+    // No levels yet: the view says so and why, in the stale mark's red.
     view.HTTP_ReceiveResponse({}, 5, qint64(0), 110);
-    EXPECT_GT(CountNear(view.Render(), QRect(20, 28, 200, 14), 0xFF0000), 10) << "error message";
+    EXPECT_GT(CountNear(view.Render(), QRect(0, 34, 100, 18), 0xFF4040, 40), 10) << "why there is no data";
     // The words say why there are no levels: no answer, or the device's own error.
     EXPECT_EQ(view.MissingLevelsText(), "No reply from the device");
     view.HTTP_ReceiveResponse("<html>error</html>", 5, qint64(0), 500);

@@ -357,13 +357,17 @@ TEST(StageRecordsTest, RepliesAreFiledUnderTheirOwnSource)
     view.HTTP_ReceiveResponse("\x10\x20", 5, qint64(0), 0);
     EXPECT_EQ(view.mDataSource, 255);
     view.HTTP_ReceiveResponse("<h1>500 Internal Server Error</h1>", 5, qint64(0), 500);
-    EXPECT_FALSE(view.mData) << "a 500 page is a failure";
+    EXPECT_EQ(*view.mData, QByteArray("\x10\x20")) << "a 500 page is a failure: the last levels stay";
+    EXPECT_EQ(view.mDataSource, 255);
+    EXPECT_TRUE(view.Poller().IsStale());
     view.HTTP_ReceiveResponse("\x10\x20", 6, qint64(0), 0);
     EXPECT_EQ(view.mDataSource, 0);
     EXPECT_EQ(*view.mData, QByteArray("\x10\x20\1\1"));
+    const int height = view.height();
     view.HTTP_ReceiveResponse({}, 6, qint64(0), 110);
-    EXPECT_FALSE(view.mData);
-    EXPECT_EQ(view.height(), 66);
+    EXPECT_EQ(*view.mData, QByteArray("\x10\x20\1\1"));
+    EXPECT_TRUE(view.Poller().IsStale());
+    EXPECT_EQ(view.height(), height) << "the layout stays with the levels";
 }
 
 TEST(StageRecordsTest, CurrentPlaybackColoursComeFromTheNextPlaybacksColour)

@@ -178,6 +178,24 @@ inline QByteArray Zones(const QList<Zone> &zones, int zoneCount = -1, int16_t ve
     return w.Take();
 }
 
+// A CPU record of one hour's uptime.
+inline QByteArray CpuRecord()
+{
+    platform::ByteWriter w;
+    w.Int32(3600);
+    w.Zeros(60);
+    return w.Take();
+}
+
+// A status record whose display reads lcd.
+inline QByteArray StatusRecord(const QByteArray &lcd)
+{
+    Brevant::SystemStatus status;
+    status.PutAt(0, "QV\x02");
+    status.setLcdData(lcd);
+    return status.StringValue();
+}
+
 } // namespace LiveReplies
 
 // An editor window as far as the monitors see one: a show configuration read from text, a command

@@ -302,10 +302,12 @@ TEST_F(LogViewTest, TextThatWouldBreakOutOfItsQuotesIsRefused)
         auto *sheet = OpenSheet<LogTextWindow>();
         ASSERT_TRUE(sheet);
         sheet->StringField->setText(text);
-        const int beeps = ui.beeps;
+        const qsizetype told = ui.CountOf("message");
         QTest::mouseClick(sheet->AddButton, Qt::LeftButton);
-        EXPECT_EQ(ui.beeps, beeps + 1);
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; })) << "told once";
+        EXPECT_EQ(ui.LastMessage(), "The text was not added to the log.");
         EXPECT_TRUE(sheet->isVisible()) << "the sheet stays";
+        EXPECT_EQ(sheet->StringField->text(), text);
         QTest::mouseClick(sheet->CancelButton, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !host->findChild<LogTextWindow *>(); }));
     }

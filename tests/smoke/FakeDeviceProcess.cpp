@@ -2,7 +2,8 @@
 // multicast group, serves the cgi replies of a second-generation controller on its HTTP port and its
 // storage card, holding the tests' show as its active show, through a real WebDAV server at the
 // same address. Every request and datagram it gets is written to standard output, one line each,
-// for the test script to wait on.
+// for the test script to wait on. SIGUSR2 makes its live replies fail with 404, then with 500, then
+// answer again (with the live data of --live-data), in turn, for trying the live views by hand.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +27,7 @@ int gSignalFd = -1;
 // What a signal asks of the main loop, one byte through the socket pair.
 constexpr char kQuit = 1;
 constexpr char kSwitchShow = 2;
-constexpr char kRequirePassword = 3;
+constexpr char kSecondSignal = 3;
 
 void OnTerminationSignal(int)
 {
@@ -40,9 +41,9 @@ void OnSwitchSignal(int)
     [[maybe_unused]] auto written = ::write(gSignalFd, &byte, 1);
 }
 
-void OnPasswordSignal(int)
+void OnSecondSignal(int)
 {
-    const char byte = kRequirePassword;
+    const char byte = kSecondSignal;
     [[maybe_unused]] auto written = ::write(gSignalFd, &byte, 1);
 }
 
@@ -98,7 +99,11 @@ int main(int argc, char **argv)
     const QCommandLineOption password(QStringLiteral("password"),
                                       QStringLiteral("SIGUSR2 makes the card ask for user admin with this password."),
                                       QStringLiteral("text"));
-    parser.addOptions({httpPort, group, discoveryPort, serial, name, show, writeShow, bareShow, password});
+    const QCommandLineOption liveData(QStringLiteral("live-data"),
+                                      QStringLiteral("Levels and zones in the live replies from the start; without "
+                                                     "--password, SIGUSR2 makes them fail with 404, then 500, then "
+                                                     "answer again."));
+    parser.addOptions({httpPort, group, discoveryPort, serial, name, show, writeShow, bareShow, password, liveData});
     parser.process(app);
     if (parser.isSet(writeShow)) {
         QString error;
@@ -116,20 +121,24 @@ int main(int argc, char **argv)
     QSocketNotifier notifier(pipe[0], QSocketNotifier::Read);
     std::function<void()> switchShow;
     std::function<void()> requirePassword;
+    std::function<void()> nextFault;
     QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
         char byte = 0;
         const bool read = ::read(pipe[0], &byte, 1) == 1;
         if (read && byte == kSwitchShow && switchShow)
             switchShow();
-        else if (read && byte == kRequirePassword && requirePassword)
+        // The second signal asks for a password when one was given, or else moves the live replies on.
+        else if (read && byte == kSecondSignal && parser.isSet(password) && requirePassword)
             requirePassword();
-        else if (!read || (byte != kSwitchShow && byte != kRequirePassword))
+        else if (read && byte == kSecondSignal && nextFault)
+            nextFault();
+        else if (!read || (byte != kSwitchShow && byte != kSecondSignal))
             QCoreApplication::quit();
     });
     std::signal(SIGTERM, OnTerminationSignal);
     std::signal(SIGINT, OnTerminationSignal);
     std::signal(SIGUSR1, OnSwitchSignal);
-    std::signal(SIGUSR2, OnPasswordSignal);
+    std::signal(SIGUSR2, OnSecondSignal);
 
     WebDAVServer webDAV;
     if (!webDAV.Start()) {
@@ -169,6 +178,35 @@ int main(int argc, char **argv)
     device.Script("/exe.cgi", QByteArray("OK"));
     // The show's variables as the device holds them: "Scene" at 2, "Count" at 0.
     device.Script("/get.cgi?req=var", QByteArray("Scene\0" "2\0" "*\0" "*\0" "Count\0" "0\0", 20));
+    // The live polls: the levels a stage shows (a ramp over two universes, sources 1 and 2) and two
+    // zones, then every other live record as the plain reply above.
+    QByteArray levels(1024, '\0');
+    for (int i = 0; i < 512; ++i) {
+        levels[i] = char(i % 256);
+        levels[512 + i] = char(1 + i / 256);
+    }
+    QByteArray zones("QV\x01\0\0\0\x02\0", 8);
+    for (const QByteArray &zone : {QByteArray("Front"), QByteArray("Back")}) {
+        zones += zone.leftJustified(16, '\0');
+        zones += QByteArray("\0\x01\0\0", 4);
+    }
+    const QList<std::pair<QByteArray, QByteArray>> live = {
+        {"/get.cgi?req=po", levels}, {"/get.cgi?req=in", levels.left(512)}, {"/get.cgi?req=zones", zones},
+        {"/get.cgi?req=ss", StatusRecord()}, {"/get.cgi?req=var", QByteArray("Scene\0" "2\0" "*\0" "*\0" "Count\0" "0\0", 20)},
+        {"/get.cgi?req=log", "Power on\n"}, {"/get.cgi?req=cpu", QByteArray(64, '\0')}};
+    int fault = 0;
+    nextFault = [&] {
+        static const int statuses[] = {0, 404, 500};
+        fault = (fault + 1) % 3;
+        for (const auto &[target, good] : live)
+            device.Script(target, statuses[fault] == 0 ? FakeDevice::Reply(good)
+                                                       : FakeDevice::Reply("Unknown request", statuses[fault]));
+        Print("live replies " + QByteArray::number(statuses[fault]));
+    };
+    if (parser.isSet(liveData)) {
+        for (const auto &[target, good] : live)
+            device.Script(target, good);
+    }
     QObject::connect(&device, &FakeDevice::RequestReceived, &app, [&device] {
         const FakeDevice::Request &r = device.requests.last();
         Print("request " + r.method + ' ' + r.target);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <functional>
 
 #include "FakeDevice.h"
 #include "WaitUntil.h"
@@ -128,6 +129,36 @@ TEST(LivePollerTest, AFailedReplyMakesTheDataOldUnlessThereIsNoDevice)
         EXPECT_EQ(poller.IsStale(), c.stale);
         poller.Tick();
         EXPECT_EQ(sends, 3) << "the way is clear for the next request";
+    }
+}
+
+// A mark that says why the data is old is told when the reason changes, not only when the data
+// becomes old: one error page after another, then no answer at all.
+TEST(LivePollerTest, WhileStaleAChangedReasonIsTold)
+{
+    LivePoller poller([] { return true; });
+    poller.SetPeriods({600000, 600000, 600000});
+    int told = 0;
+    QObject::connect(&poller, &LivePoller::StaleChanged, [&] { ++told; });
+    poller.Tick();
+    poller.ReplyArrived(true);
+    const struct {
+        const char *what;
+        std::function<void()> step;
+        qint64 code;
+        int told;
+    } steps[] = {
+        {"not found", [&] { poller.ReplyFailed(404); }, 404, 1},
+        {"not found again", [&] { poller.ReplyFailed(404); }, 404, 1},
+        {"server error", [&] { poller.ReplyFailed(500); }, 500, 2},
+        {"unanswered", [&] { poller.Tick(), poller.Tick(); }, 0, 3},
+        {"answered", [&] { poller.ReplyArrived(true); }, 0, 4},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.step();
+        EXPECT_EQ(poller.FailureCode(), step.code);
+        EXPECT_EQ(told, step.told);
     }
 }
 

@@ -209,14 +209,18 @@ TEST_F(VariablesCells, AQuoteOrLineBreakIsNeverSentAsACommand)
     ASSERT_TRUE(PollAnswered());
     const int broken = page->RowForVariable("two\nlines");
     ASSERT_GE(broken, 0);
-    const int beeps = ScriptedUi::Instance().beeps;
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const qsizetype told = ui.CountOf("message");
     page->ListboxEditCell(broken, 1, true);
     Type(page, "5");
     Enter(page);
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
+    EXPECT_TRUE(ui.calls.last().detail.startsWith("Its name holds a line break")) << ui.calls.last().detail.toStdString();
     page->ListboxEditCell(page->RowForVariable("plain"), 2, true);
     Type(page, "say \"hi\";\"reboot\"=\"");
     Enter(page);
-    EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 2);
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 2; }));
+    EXPECT_TRUE(ui.calls.last().detail.startsWith("Its value holds a quotation mark")) << ui.calls.last().detail.toStdString();
     EXPECT_EQ(page->List->Cell(page->RowForVariable("plain"), 2), "say \"hi\";\"reboot\"=\"")
         << "the edit stays in the list";
     EXPECT_TRUE(CommandsOnceQuiet().isEmpty());

@@ -15,6 +15,7 @@
 #include "editors/settings/SettingsPictures.h"
 #include "editors/settings/SettingsSectionPanel.h"
 #include "model/LibConfig.h"
+#include "panels/StaleMark.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
 #include "platform/Pictures.h"
@@ -123,6 +124,7 @@ LCDDisplayEditorPanel::LCDDisplayEditorPanel(QWidget *parent) : QVConfigEditorPa
     LCDSample->backlight(255);
     LCDSample->backlightColor = QColor(0xF2, 0xFA, 0xFF);
     LCDSampleLabel = PlaceLCDControl(new QLabel(QStringLiteral("Sample Display:"), this), "LCDSampleLabel", 36, 40, 123, 20);
+    new StaleAreaMark(LCDSample, &mStaleness);
     RevertButton = PlaceLCDControl(new SuperPushButton(QStringLiteral("Revert"), this), "RevertButton", 377, 371, 80, 20, RB);
     RevertButton->setEnabled(false);
     SetDefaultAndCancelButtons(ApplyButton, RevertButton);
@@ -392,4 +394,12 @@ void LCDDisplayEditorPanel::SystemStatusChanged(SystemStatus status, bool)
         LCDSampleLabel->setText(QStringLiteral("Live Display:"));
     }
     LCDSample->text(QString::fromLatin1(status.lcdData()));
+    mStaleness.ReplyArrived(true);
+}
+
+void LCDDisplayEditorPanel::SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus)
+{
+    // Only the device's own text grows old; the sample is the page's.
+    if (mLive)
+        mStaleness.ReplyFailedSince(errorCode, lastGoodStatus);
 }

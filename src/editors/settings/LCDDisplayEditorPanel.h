@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "device/SystemStatusObserver.h"
+#include "panels/LivePoller.h"
 #include "panels/QVConfigEditorPanel.h"
 
 class LCDView;
@@ -70,6 +71,9 @@ public:
     void CopyToFields(const QVariant &data, bool refresh) override;
     void CopyFromFields(const QVariant &data) override;
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
+    void SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus) override;
+    // Whether the live display still shows the device's text: the device's own polls fill it.
+    const LivePoller &Staleness() const { return mStaleness; }
 
 protected:
     void Event_PanelWillBecomeInactive() override;
@@ -85,4 +89,6 @@ private:
     void ShowCorner(int64_t corner, int64_t id);
 
     bool mRegistered = false;
+    // Sends nothing: it only follows the device's status polls, for the live display's stale mark.
+    LivePoller mStaleness{nullptr};
 };

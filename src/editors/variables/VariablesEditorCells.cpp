@@ -10,6 +10,7 @@
 #include "core/Logging.h"
 #include "editors/variables/VariablesEditorPanel.h"
 #include "panels/DeviceCommand.h"
+#include "panels/UnsendableText.h"
 #include "platform/Graphics.h"
 #include "platform/Keys.h"
 #include "platform/Ui.h"
@@ -54,11 +55,15 @@ QString VariablesEditorPanel::ClearCommand(const QString &name)
 void VariablesEditorPanel::SendVariableCommand(const QString &command, const QStringList &parts)
 {
     // The texts go into the command as they are: a quote or a line break would end it and let the rest
-    // run as commands of its own, and an empty name is no variable.
-    for (const QString &part : parts) {
-        if (part.contains(u'"') || part.contains(u'\n') || part.contains(u'\r')) {
+    // run as commands of its own, and an empty name is no variable. The cell keeps what was typed.
+    static const QString subjects[] = {QStringLiteral("Its name"), QStringLiteral("Its value"),
+                                       QStringLiteral("Its former name")};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (const std::optional<QChar> refused =
+                UnsendableText::FirstRefused(parts[i], UnsendableText::Rule::QuotesAndLineBreaks)) {
             qCInfo(lcUi) << "not sent to the device, a quote or line break would split it:" << command;
-            platform::Ui::Current().Beep();
+            UnsendableText::Tell(this, QStringLiteral("The variable was not changed on the device."),
+                                 subjects[std::min<qsizetype>(i, 2)], *refused);
             return;
         }
     }

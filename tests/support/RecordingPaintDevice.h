@@ -6,7 +6,9 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStringList>
 #include <QTextItem>
+#include <QWidget>
 #include <memory>
 
 // A paint device that draws nothing and records what was drawn: texts with their baseline
@@ -123,3 +125,15 @@ private:
     int mHeight;
     mutable RecordingPaintEngine mEngine;
 };
+
+// Every text widget and the widgets shown in it draw as they stand now, in the order drawn: what the
+// user reads there, without looking at pixels.
+inline QStringList TextsDrawnBy(QWidget *widget)
+{
+    RecordingPaintDevice device(widget->width(), widget->height());
+    widget->render(&device);
+    QStringList texts;
+    for (const RecordingPaintEngine::TextCall &call : device.Engine().texts)
+        texts << call.text;
+    return texts;
+}
