@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QResizeEvent>
 
+#include "device/Brevant.h"
+
 QVLiveViewPanel::QVLiveViewPanel(bool observesStatus, Poll poll, int pollPeriodMs, QWidget *parent)
     : QVEditorPanel(parent), mObservesStatus(observesStatus), mPoll(std::move(poll))
 {
