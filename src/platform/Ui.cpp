@@ -91,10 +91,6 @@ MessageAnswer QtUi::ShowMessage(const MessageDialog &dialog, QWidget *parent)
         box.setWindowTitle(dialog.title);
     box.setText(dialog.message);
     box.setInformativeText(dialog.explanation);
-    // A message's words can be copied: an address to open by hand, a name, an error.
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-        informative->setTextInteractionFlags(Qt::TextSelectableByMouse);
     switch (dialog.icon) {
     case MessageDialog::Icon::Note: box.setIcon(QMessageBox::Information); break;
     case MessageDialog::Icon::Caution: box.setIcon(QMessageBox::Warning); break;

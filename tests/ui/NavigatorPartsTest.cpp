@@ -4,7 +4,6 @@
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -368,26 +367,6 @@ TEST(Links, ALinkThatOpensNothingIsToldWithItsAddressToCopy)
     }
     ui.Reset();
     UiTesting::CloseAllWindows();
-}
-
-TEST(Links, TheWordsOfAMessageCanBeSelectedToCopy)
-{
-    platform::QtUi real;
-    QStringList flags;
-    UiTesting::WhenModalUp<QMessageBox>([&](QMessageBox *box) {
-        for (QLabel *label : box->findChildren<QLabel *>()) {
-            if (label->text() == "No web browser could be started." || label->text().contains("http://a.invalid/"))
-                flags << label->text() + "=" +
-                             (label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse) ? "selectable" : "fixed");
-        }
-        box->accept();
-        return false;
-    });
-    platform::MessageDialog dialog;
-    dialog.message = "No web browser could be started.";
-    dialog.explanation = "Copy: http://a.invalid/";
-    real.ShowMessage(dialog, nullptr);
-    EXPECT_EQ(flags, QStringList({"No web browser could be started.=selectable", "Copy: http://a.invalid/=selectable"}));
 }
 
 TEST(UpdateCheck, ACheckTheUserAskedForTellsWhyItFoundNothing)
