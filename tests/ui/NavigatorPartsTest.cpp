@@ -156,14 +156,20 @@ QStringList ShownMenuEntries(QMenu *menu)
     return entries;
 }
 
-TEST(MenuBar, TheNavigatorShowsEveryCommandWithItsKeysAndWhetherItCanBeChosen)
+// A navigator opened afresh, its timer stopped and its device list empty.
+NavigatorWindow *FreshNavigator()
 {
     UiTesting::CloseAllWindows();
     NavigatorWindow *navigator = NavigatorWindow::Instance();
     navigator->Timer()->stop();
+    navigator->DeviceList()->DeleteAllRows();
+    return navigator;
+}
+
+TEST(MenuBar, TheNavigatorShowsEveryCommandWithItsKeysAndWhetherItCanBeChosen)
+{
+    NavigatorWindow *navigator = FreshNavigator();
     QVDeviceListBox *list = navigator->DeviceList();
-    while (list->ListCount() > 0)
-        list->RemoveRow(0);
     // The device list has the focus and nothing is selected: the device commands wait for a choice.
     list->setFocus(Qt::OtherFocusReason);
     QMenuBar *bar = navigator->menuBar();
@@ -302,12 +308,8 @@ void ChooseMenuBarItem(QMainWindow *window, const QString &title, const QString 
 // The navigator in front with one device, its row selected by a click.
 NavigatorWindow *NavigatorWithSelectedDevice()
 {
-    UiTesting::CloseAllWindows();
-    NavigatorWindow *navigator = NavigatorWindow::Instance();
-    navigator->Timer()->stop();
+    NavigatorWindow *navigator = FreshNavigator();
     QVDeviceListBox *list = navigator->DeviceList();
-    while (list->ListCount() > 0)
-        list->RemoveRow(0);
     DeviceIdentity identity;
     identity.deviceName = "Rack";
     identity.ipAddress = "127.0.0.1:9";
@@ -383,9 +385,7 @@ TEST(UpdateCheck, ACheckTheUserAskedForTellsWhyItFoundNothing)
     const Case cases[] = {
         {"Help > Check for Updates",
          [] {
-             UiTesting::CloseAllWindows();
-             NavigatorWindow *navigator = NavigatorWindow::Instance();
-             navigator->Timer()->stop();
+             NavigatorWindow *navigator = FreshNavigator();
              navigator->show();
              navigator->activateWindow();
              ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == navigator; }));
