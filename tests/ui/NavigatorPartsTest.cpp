@@ -37,7 +37,6 @@
 #include "app/PreferencesWindow.h"
 #include "core/PreferencesModule.h"
 #include "support/NetworkWindow.h"
-#include "support/SupportSettings.h"
 #include "support/VersionChecker.h"
 
 using UiTesting::TheApp;
@@ -246,9 +245,9 @@ TEST(ApplicationMenu, TheElevenItemsWorkWithNoWindowOpen)
     EXPECT_EQ(ui.calls[1].text, "http://www.brevant.invalid/support/");
     EXPECT_EQ(ui.calls[2].text, "http://docs.brevant.invalid/qv2/1.0/en/topic/release-notes");
 
-    const AtScopeExit restoreServer([server = SupportSettings::UpdateServer()] {
-        PreferencesModule::Preferences->SetStringValue("UpdateServer", server);
-    });
+    // An update server that refuses, in preferences of the test's own, forgotten when it ends.
+    UiTesting::FreshPreferences();
+    const AtScopeExit forgetServer([] { UiTesting::FreshPreferences(); });
     PreferencesModule::Preferences->SetStringValue("UpdateServer", "http://127.0.0.1:1");
     EXPECT_TRUE(platform::MenuDispatcher::Dispatch("HelpCheckUpdates", nullptr));
     EXPECT_TRUE(platform::MenuDispatcher::Dispatch("HelpCheckUpdates", nullptr));
@@ -373,9 +372,9 @@ TEST(Links, ALinkThatOpensNothingIsToldWithItsAddressToCopy)
 
 TEST(UpdateCheck, ACheckTheUserAskedForTellsWhyItFoundNothing)
 {
-    const AtScopeExit restoreServer([server = SupportSettings::UpdateServer()] {
-        PreferencesModule::Preferences->SetStringValue("UpdateServer", server);
-    });
+    // An update server that refuses, in preferences of the test's own, forgotten when it ends.
+    UiTesting::FreshPreferences();
+    const AtScopeExit forgetServer([] { UiTesting::FreshPreferences(); });
     PreferencesModule::Preferences->SetStringValue("UpdateServer", "http://127.0.0.1:1");
     ScriptedUi &ui = ScriptedUi::Instance();
     struct Case {
