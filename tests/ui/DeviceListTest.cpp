@@ -120,9 +120,10 @@ TEST_F(DeviceListTest, SilentRowsAgeToOfflineAndStay)
         EXPECT_EQ(list.Cell(list.RowForDevice(local.get()), 0), step.local) << "tick " << tick;
         EXPECT_EQ(list.Cell(list.RowForDevice(remote.get()), 0), step.remote) << "tick " << tick;
         // Asked on the first tick and again on the sixth, after its time-out.
-        if (tick == 1 || tick == 6)
+        if (tick == 1 || tick == 6) {
             EXPECT_TRUE(waitUntil([&] { return silent.Targets().count("/get.cgi?req=ping") == (tick == 1 ? 1 : 2); }))
                 << "tick " << tick;
+        }
     }
     EXPECT_EQ(list.ListCount(), 2) << "never dropped";
     EXPECT_FALSE(list.RowIsFolder(list.RowForDevice(local.get())));
