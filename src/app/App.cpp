@@ -415,8 +415,10 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
 
 bool App::IsBrevantReachable(const Brevant *device)
 {
+    // A device added by address is reached there, whatever the start-up internet check found: a failure
+    // of its requests is told by them.
     if (device->Identity().isRemote)
-        return internetIsReachable;
+        return true;
     const QList<NetworkUtilities::NetworkInterface> interfaces = systemInterfaces();
     if (NetworkUtilities::IsHostReachable(device->Identity().ipAddress, interfaces))
         return true;

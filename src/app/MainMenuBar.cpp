@@ -75,8 +75,8 @@ platform::MenuItem DeviceMenu()
                  {"S1", "-", nullptr},
                  {"BrevantSetPassword", "Set Password…", "Cmd+Shift+P"},
                  {"BrevantNetworkSettings", "Network Settings…", "Cmd+Shift+N"},
+                 // No Reboot item: the program has no way to reboot a device from here.
                  {"BrevantTimeSettings", "Time Settings…", "Cmd+Shift+T"},
-                 {"BrevantReboot", "Reboot…", ""},
                  {"S2", "-", nullptr},
                  {"BrevantUpdateFirmware", "Update Firmware…", ""}});
 }

@@ -52,6 +52,9 @@ void NavigatorWindow::HandleIdentify()
             started.append(device->Identity().serialNumber);
         }
     }
+    // Nothing selected, nothing started: no window may say otherwise.
+    if (started.isEmpty())
+        return;
     auto *window = new IdentifyWindow(this);
     connect(window, &IdentifyWindow::IdentifyStop, this, [this, window, started] {
         DelegateIdentifyStop(window);

@@ -134,11 +134,17 @@ void NavigatorWindow::HandleUDPPingResponse(const QStringList &fields, qint64 in
     }
 }
 
-void NavigatorWindow::AddBrevantToList(const std::shared_ptr<Brevant> &device, bool expireCountdown)
+void NavigatorWindow::AddBrevantToList(const std::shared_ptr<Brevant> &device, bool addedByUser)
 {
     const QVDeviceListRowDataPtr data = mDeviceList->AddDeviceToList(device);
-    if (expireCountdown && data->isRemote)
-        data->remotePingTimeout = 1;
+    if (!addedByUser || !data->isRemote)
+        return;
+    // Kept for the next run even if it never answers, so the user need not type it again.
+    mDeviceList->UpdateRemoteDevicePreferences(device.get());
+    // Asked now; the countdown then runs as after any ping, so the row says it is not answering only
+    // once the device has had its time.
+    mDeviceList->SendRemotePing(device->Identity().ipAddress);
+    data->remotePingTimeout = QVDeviceListBox::kPingAtTick;
 }
 
 void NavigatorWindow::AddRemoteByAddress(const QString &address)

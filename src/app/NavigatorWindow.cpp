@@ -23,7 +23,6 @@
 #include "platform/Anchors.h"
 #include "platform/ContextualMenu.h"
 #include "platform/DragItem.h"
-#include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
 #include "platform/WindowControls.h"
 #include "platform/WindowExtensions.h"
@@ -187,16 +186,10 @@ void NavigatorWindow::CreateControls()
 
 void NavigatorWindow::BindEvents()
 {
-    using platform::MenuDispatcher::Register;
-    // Each list's own edit actions, before its events.
-    for (SuperListBox *list : {static_cast<SuperListBox *>(mDeviceList), static_cast<SuperListBox *>(mProjectList)}) {
-        Register(list, QStringLiteral("EditCut"), [list] { return list->EditCut_Action(); });
-        Register(list, QStringLiteral("EditCopy"), [list] { return list->EditCopy_Action(); });
-        Register(list, QStringLiteral("EditPaste"), [list] { return list->EditPaste_Action(); });
-    }
-
+    // The lists take no Edit items: nothing in them can be cut, copied or pasted, so the items stay off.
     connect(mDeviceList, &platform::ListBox::DoubleClick, this, &NavigatorWindow::DoEditSelectedDevices);
-    connect(mDeviceList, &SuperListBox::UserChanged, this, &NavigatorWindow::EnableToolbarItems);
+    // Every change of the selection, also a row removed, rebuilt or timed out by code.
+    connect(mDeviceList, &platform::ListBox::Change, this, &NavigatorWindow::EnableToolbarItems);
     mDeviceList->ContextualMenuAction = [this](const platform::ContextualMenu::Item &item) {
         return DeviceList_ContextualMenuAction(item.tag.toInt());
     };

@@ -101,7 +101,8 @@ public:
     void SendPings();
     void DiscoveryUDPDataAvailable(QUdpSocket *socket);
     void HandleUDPPingResponse(const QStringList &fields, qint64 interfaceNumber);
-    void AddBrevantToList(const std::shared_ptr<Brevant> &device, bool expireCountdown);
+    // addedByUser: a remote device the user just added by address, which is remembered and asked at once.
+    void AddBrevantToList(const std::shared_ptr<Brevant> &device, bool addedByUser);
     void AddRemoteByAddress(const QString &address);
     void DoAddRemoteDevice();
     int DiscoverySocketCount() const { return int(mDiscoverySockets.size()); }

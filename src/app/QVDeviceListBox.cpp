@@ -88,8 +88,19 @@ QString QVDeviceListBox::GetCellText(const QVDeviceListRowData &rowData, int col
             code += QLatin1Char('R');
         return code;
     }
-    case 1:
-        return device->Identity().deviceName;
+    case 1: {
+        // A device added by address has no name until it answers: the row says what it waits for.
+        const QString &name = device->Identity().deviceName;
+        if (!rowData.isRemote)
+            return name;
+        const QString &address = device->Identity().ipAddress;
+        if (rowData.stateUnknown)
+            return name.isEmpty() ? QStringLiteral("Asking ") + address + QStringLiteral("\u2026") : name;
+        if (rowData.refreshTimeout > 0)
+            return name;
+        return name.isEmpty() ? QStringLiteral("Not answering at ") + address
+                              : name + QStringLiteral(" (not answering)");
+    }
     case 2:
         return device->Identity().ipAddress;
     case 3:

@@ -5,7 +5,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include "app/App.h"
 #include "app/EditorWindow.h"
 #include "app/QVDeviceListBox.h"
 #include "base/Text.h"
@@ -85,9 +84,8 @@ void QVDeviceListBox::HandleRowTimeout(int row)
 
 void QVDeviceListBox::SendRemotePing(const QString &address)
 {
-    const App *app = App::Instance();
-    if (!app || !app->internetIsReachable)
-        return;
+    // Asked whatever the start-up internet check found: a device added by address is most often on
+    // a show network that has no way to the internet.
     const QString url = address + QStringLiteral("/get.cgi?req=ping");
     QNetworkReply *reply = mNetwork->get(QNetworkRequest(QUrl(QStringLiteral("http://") + url)));
     mPings.append(Ping{reply, address, kPingLifetimeTicks});

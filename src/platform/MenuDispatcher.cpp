@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <optional>
 
 #include "platform/MenuModel.h"
 
@@ -48,10 +50,6 @@ QList<QObject *> FocusChain(QWidget *window)
     return chain;
 }
 
-const QStringList editItems = {QStringLiteral("EditCut"), QStringLiteral("EditCopy"), QStringLiteral("EditPaste"),
-                               QStringLiteral("EditClear"), QStringLiteral("EditSelectAll"),
-                               QStringLiteral("EditUndo")};
-
 template <typename Edit> bool EditText(Edit *edit, const QString &item)
 {
     if (item == QLatin1String("EditCut"))
@@ -71,6 +69,37 @@ template <typename Edit> bool EditText(Edit *edit, const QString &item)
     return true;
 }
 
+// What the Edit items would do in a text control now: each is enabled only when it would act.
+struct TextState {
+    bool selection = false;
+    bool readOnly = false;
+    bool undo = false;
+    bool empty = true;
+};
+
+std::optional<TextState> TextStateOf(QWidget *focus)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(focus))
+        return TextState{line->hasSelectedText(), line->isReadOnly(), line->isUndoAvailable(), line->text().isEmpty()};
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(focus))
+        return TextState{edit->textCursor().hasSelection(), edit->isReadOnly(), edit->document()->isUndoAvailable(),
+                         edit->document()->isEmpty()};
+    if (auto *edit = qobject_cast<QTextEdit *>(focus))
+        return TextState{edit->textCursor().hasSelection(), edit->isReadOnly(), edit->document()->isUndoAvailable(),
+                         edit->document()->isEmpty()};
+    return std::nullopt;
+}
+
+void EnableTextEdits(MenuModel &model, const TextState &text)
+{
+    model.SetEnabled(QStringLiteral("EditUndo"), text.undo && !text.readOnly);
+    model.SetEnabled(QStringLiteral("EditCut"), text.selection && !text.readOnly);
+    model.SetEnabled(QStringLiteral("EditCopy"), text.selection);
+    model.SetEnabled(QStringLiteral("EditPaste"), !text.readOnly);
+    model.SetEnabled(QStringLiteral("EditClear"), text.selection && !text.readOnly);
+    model.SetEnabled(QStringLiteral("EditSelectAll"), !text.empty);
+}
+
 // The toolkit's own handling of the Edit items for its text controls.
 bool DefaultEdit(QWidget *focus, const QString &item)
 {
@@ -81,9 +110,11 @@ bool DefaultEdit(QWidget *focus, const QString &item)
             line->copy();
         else if (item == QLatin1String("EditPaste"))
             line->paste();
-        else if (item == QLatin1String("EditClear"))
-            line->del();
-        else if (item == QLatin1String("EditSelectAll"))
+        else if (item == QLatin1String("EditClear")) {
+            // Clear takes the selection only, never the letter after the cursor.
+            if (line->hasSelectedText())
+                line->del();
+        } else if (item == QLatin1String("EditSelectAll"))
             line->selectAll();
         else if (item == QLatin1String("EditUndo"))
             line->undo();
@@ -131,13 +162,13 @@ void EnableMenuItems(QWidget *window)
     model.DisableItems();
     QList<QObject *> chain = FocusChain(window);
     QWidget *focus = FocusOf(window);
-    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QTextEdit *>(focus))
-        for (const QString &item : editItems)
-            model.SetEnabled(item, true);
     for (QObject *target : chain)
         if (Handlers *handlers = HandlersOf(target, false))
             for (auto it = handlers->handlers.constBegin(); it != handlers->handlers.constEnd(); ++it)
                 model.SetEnabled(it.key(), true);
+    // A text control's own state decides its Edit items, over the handlers its owner registered.
+    if (const std::optional<TextState> text = TextStateOf(focus))
+        EnableTextEdits(model, *text);
     // Outermost first, so the focused control has the last word.
     for (auto it = chain.crbegin(); it != chain.crend(); ++it)
         if (Handlers *handlers = HandlersOf(*it, false))

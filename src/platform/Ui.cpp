@@ -73,6 +73,17 @@ void Ui::Message(const QString &message, const QString &explanation)
     ShowMessage(dialog);
 }
 
+void Ui::OpenUrl(const QUrl &url)
+{
+    if (StartBrowser(url))
+        return;
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("No web browser could be started to open the page.");
+    dialog.explanation = QStringLiteral("Copy its address into a browser:\n\n") + url.toString(QUrl::FullyEncoded);
+    ShowMessage(dialog, QApplication::activeWindow());
+}
+
 MessageAnswer QtUi::ShowMessage(const MessageDialog &dialog, QWidget *parent)
 {
     QMessageBox box(parent);
@@ -194,9 +205,9 @@ int QtUi::PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globa
     return chosen ? int(actions.indexOf(chosen)) : -1;
 }
 
-void QtUi::OpenUrl(const QUrl &url)
+bool QtUi::StartBrowser(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 Qt::KeyboardModifiers QtUi::AsyncModifiers()

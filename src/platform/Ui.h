@@ -64,7 +64,11 @@ public:
     virtual int PopupMenu(const QStringList &items, const QPoint &globalPosition) = 0;
     // The same with enabled states and check marks; by default shown as plain texts through PopupMenu.
     virtual int PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition);
-    virtual void OpenUrl(const QUrl &url) = 0;
+    // Opens url in the system's browser; when none can be started, the user is told so and given
+    // the address to copy. Every link the program opens goes this way.
+    void OpenUrl(const QUrl &url);
+    // Hands url to the system's browser; false when none could be started.
+    virtual bool StartBrowser(const QUrl &url) = 0;
     virtual Qt::KeyboardModifiers AsyncModifiers() = 0;
     // Option (Alt) held now: it changes what many commands do.
     bool OptionKeyDown() { return AsyncModifiers().testFlag(Qt::AltModifier); }
@@ -91,7 +95,7 @@ public:
     std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) override;
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
     int PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition) override;
-    void OpenUrl(const QUrl &url) override;
+    bool StartBrowser(const QUrl &url) override;
     Qt::KeyboardModifiers AsyncModifiers() override;
 };
 

@@ -74,12 +74,15 @@ VersionChecker::VersionChecker(bool verbose) : mVerbose(verbose), mNetwork(new Q
     connect(reply, &QNetworkReply::finished, this, [this, reply, tooLarge, timedOut] {
         reply->deleteLater();
         if (*tooLarge)
-            HTTPErrorHandler(int(TransportCodes::BodyTooLarge));
+            HTTPErrorHandler(int(TransportCodes::BodyTooLarge),
+                             QStringLiteral("Its answer was too large to be the list of versions."));
         else if (*timedOut)
-            HTTPErrorHandler(platform::SocketErrors::TimedOut);
+            HTTPErrorHandler(platform::SocketErrors::TimedOut,
+                             QStringLiteral("It did not answer within %1 seconds.")
+                                 .arg(SupportSettings::Timing().updateCheckMs / 1000.0));
         else if (reply->error() != QNetworkReply::NoError &&
                  !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            HTTPErrorHandler(ErrorCode(reply->error()));
+            HTTPErrorHandler(ErrorCode(reply->error()), reply->errorString() + QLatin1Char('.'));
         else
             HTTPPageReceivedHandler(reply->readAll());
         // The check is over: nothing refers to it any more.
@@ -103,10 +106,14 @@ QString VersionChecker::RequestUrl(const QString &server, const QString &shortVe
     return server + QStringLiteral("/_update/qvs2.version?version=") + shortVersion + QStringLiteral("&platform=osx");
 }
 
-void VersionChecker::HTTPErrorHandler(int code)
+void VersionChecker::HTTPErrorHandler(int code, const QString &reason)
 {
     DebugExtensions::Log(QStringLiteral("Version Checker Error = ") + QString::number(code));
-    qCInfo(lcSupport) << "Update check failed with" << code;
+    qCInfo(lcSupport).noquote() << "Update check failed with" << code << reason;
+    // The check made at start-up stays quiet; one the user asked for says why it found nothing.
+    if (mVerbose)
+        DeferredNotice::Tell(nullptr, QStringLiteral("Brevant Studio could not check for updates."),
+                             QStringLiteral("The update server could not be reached. ") + reason);
 }
 
 void VersionChecker::HTTPPageReceivedHandler(const QByteArray &body)

@@ -31,7 +31,8 @@ public:
     // How many checks are waiting for their reply.
     static int InFlight();
 
-    void HTTPErrorHandler(int code);
+    // reason: why the server gave no list of versions, in words.
+    void HTTPErrorHandler(int code, const QString &reason);
     void HTTPPageReceivedHandler(const QByteArray &body);
 
 private:

@@ -31,7 +31,7 @@ public:
     QString ChooseFolder(const QString &, const QString &) override { return {}; }
     std::optional<QColor> ChooseColor(const QColor &, const QString &) override { return std::nullopt; }
     int PopupMenu(const QStringList &, const QPoint &) override { return -1; }
-    void OpenUrl(const QUrl &) override {}
+    bool StartBrowser(const QUrl &) override { return true; }
     Qt::KeyboardModifiers AsyncModifiers() override { return Qt::NoModifier; }
 };
 

@@ -25,6 +25,7 @@ void ScriptedUi::Reset()
     colorAnswers.clear();
     popupAnswers.clear();
     modifiers = Qt::NoModifier;
+    browserStarts = true;
     calls.clear();
     popups.clear();
     messages.clear();
@@ -119,9 +120,10 @@ int ScriptedUi::PopupMenuEntries(const QList<platform::PopupEntry> &entries, con
     return popupAnswers.isEmpty() ? -1 : popupAnswers.dequeue();
 }
 
-void ScriptedUi::OpenUrl(const QUrl &url)
+bool ScriptedUi::StartBrowser(const QUrl &url)
 {
     calls.append({QStringLiteral("url"), url.toString(), {}});
+    return browserStarts;
 }
 
 ScriptedUi &ScriptedUi::Instance()

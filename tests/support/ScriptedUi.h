@@ -28,6 +28,8 @@ public:
     QQueue<std::optional<QColor>> colorAnswers;
     QQueue<int> popupAnswers;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    // False: no browser can be started, so every link the program opens fails.
+    bool browserStarts = true;
 
     // Runs inside ShowMessage as a modal dialog's own event loop would, so a test can see what
     // happens while a message is up.
@@ -73,7 +75,7 @@ public:
     std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) override;
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
     int PopupMenuEntries(const QList<platform::PopupEntry> &entries, const QPoint &globalPosition) override;
-    void OpenUrl(const QUrl &url) override;
+    bool StartBrowser(const QUrl &url) override;
     Qt::KeyboardModifiers AsyncModifiers() override { return modifiers; }
 
     // The instance the test main installed.

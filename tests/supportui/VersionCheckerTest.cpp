@@ -164,39 +164,56 @@ TEST(VersionChecker, AsksForTheFileOfItsVersionAndShowsTheVerdict)
     EXPECT_EQ(ui.LastMessage(), "An error occurred while checking for available versions.");
 }
 
-TEST(VersionChecker, SlowSilentHugeAndRefusedChecksEndQuietlyAndFreeThemselves)
+// A check that finds no list of versions frees itself and logs why; the one made at start-up says
+// nothing more, one the user asked for tells the user why.
+TEST(VersionChecker, SlowSilentHugeAndRefusedChecksFreeThemselvesAndOnlyAnAskedOneTellsWhy)
 {
     struct Case {
         const char *name;
         HttpFixture::Reply reply;
         bool refused;
+        const char *reason;
     };
     const Case cases[] = {
-        {"silent", HttpFixture::Reply::Silent(), false},
-        {"answered after the time-out", HttpFixture::Reply::Held(File("9.0.0", "9.1.0")), false},
-        {"50 MB", HttpFixture::Reply::Padded(File("9.0.0", "9.1.0"), 50ll << 20), false},
-        {"50 MB without a length", HttpFixture::Reply::Padded(File("9.0.0", "9.1.0"), 50ll << 20, false), false},
-        {"refused", HttpFixture::Reply::Silent(), true},
+        {"silent", HttpFixture::Reply::Silent(), false, "It did not answer within 0.5 seconds."},
+        {"answered after the time-out", HttpFixture::Reply::Held(File("9.0.0", "9.1.0")), false,
+         "It did not answer within 0.5 seconds."},
+        {"50 MB", HttpFixture::Reply::Padded(File("9.0.0", "9.1.0"), 50ll << 20), false,
+         "Its answer was too large to be the list of versions."},
+        {"50 MB without a length", HttpFixture::Reply::Padded(File("9.0.0", "9.1.0"), 50ll << 20, false), false,
+         "Its answer was too large to be the list of versions."},
+        {"refused", HttpFixture::Reply::Silent(), true, "Connection refused."},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        UpdateScene scene;
-        SupportSettings::Timing().updateCheckMs = 500;
-        scene.server.Set("/_update/qvs2.version", c.reply);
-        if (c.refused)
-            PreferencesModule::Preferences->SetStringValue("UpdateServer", "http://127.0.0.1:1");
-        LogCapture log;
-        new VersionChecker(true);
-        ASSERT_TRUE(waitUntil([] { return VersionChecker::InFlight() == 0; }, 10000));
-        // A good reply let go only now finds the check over.
-        scene.server.ReleaseHeld();
-        ASSERT_TRUE(PostedCallsDone());
-        EXPECT_FALSE(UpdateWindow::Exists());
-        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
-        bool logged = false;
-        for (const auto &line : log.lines)
-            logged = logged || line.text.contains("Version Checker Error = ");
-        EXPECT_TRUE(logged);
+    for (const bool asked : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (asked ? ", asked by the user" : ", at start-up"));
+            UpdateScene scene;
+            SupportSettings::Timing().updateCheckMs = 500;
+            scene.server.Set("/_update/qvs2.version", c.reply);
+            if (c.refused)
+                PreferencesModule::Preferences->SetStringValue("UpdateServer", "http://127.0.0.1:1");
+            LogCapture log;
+            ScriptedUi &ui = ScriptedUi::Instance();
+            ui.Reset();
+            new VersionChecker(asked);
+            ASSERT_TRUE(waitUntil([] { return VersionChecker::InFlight() == 0; }, 10000));
+            // A good reply let go only now finds the check over.
+            scene.server.ReleaseHeld();
+            ASSERT_TRUE(PostedCallsDone());
+            EXPECT_FALSE(UpdateWindow::Exists());
+            if (asked) {
+                ASSERT_EQ(ui.CountOf("message"), 1);
+                EXPECT_EQ(ui.messages[0].message, "Brevant Studio could not check for updates.");
+                EXPECT_EQ(ui.messages[0].explanation,
+                          QString("The update server could not be reached. ") + c.reason);
+            } else {
+                EXPECT_EQ(ui.CountOf("message"), 0);
+            }
+            bool logged = false;
+            for (const auto &line : log.lines)
+                logged = logged || line.text.contains("Version Checker Error = ");
+            EXPECT_TRUE(logged);
+        }
     }
 }
 

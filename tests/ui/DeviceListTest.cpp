@@ -66,7 +66,7 @@ TEST_F(DeviceListTest, RowsAreMadeByModelAndFoundByDeviceSerialAndAddress)
     auto remote = Device("", "", -1, true, "studio.example.invalid:8080");
     for (const auto &d : {old, first, last, panel, remote})
         list.AddDeviceToList(d);
-    EXPECT_EQ(Names(), QStringList({"", "Mid", "Old", "Panel", "Zed"}));
+    EXPECT_EQ(Names(), QStringList({"Asking studio.example.invalid:8080\u2026", "Mid", "Old", "Panel", "Zed"}));
     EXPECT_FALSE(list.RowIsFolder(list.RowForDevice(old.get())));
     EXPECT_TRUE(list.RowIsFolder(list.RowForDevice(first.get())));
     EXPECT_TRUE(list.RowIsFolder(list.RowForDevice(last.get())));
@@ -98,9 +98,13 @@ TEST_F(DeviceListTest, AnEmptyListFindsNothing)
 // Ageing: each row is (ticks, expected status codes after each tick).
 TEST_F(DeviceListTest, SilentRowsAgeToOfflineAndStay)
 {
-    TheApp().internetIsReachable = false; // remote rows are not pinged
+    // Without internet a remote row is asked all the same; this one never answers.
+    TheApp().internetIsReachable = false;
+    FakeDevice silent;
+    ASSERT_TRUE(silent.Start());
+    silent.Script("/get.cgi?req=ping", FakeDevice::Reply::Silent());
     auto local = Device("Local", "L-1", 200);
-    auto remote = Device("Remote", "R-1", 200, true);
+    auto remote = Device("Remote", "R-1", 200, true, silent.Address());
     list.AddDeviceToList(local);
     const QVDeviceListRowDataPtr remoteData = list.AddDeviceToList(remote);
     struct Step {
@@ -115,10 +119,17 @@ TEST_F(DeviceListTest, SilentRowsAgeToOfflineAndStay)
         ++tick;
         EXPECT_EQ(list.Cell(list.RowForDevice(local.get()), 0), step.local) << "tick " << tick;
         EXPECT_EQ(list.Cell(list.RowForDevice(remote.get()), 0), step.remote) << "tick " << tick;
+        // Asked on the first tick and again on the sixth, after its time-out.
+        if (tick == 1 || tick == 6) {
+            EXPECT_TRUE(waitUntil([&] { return silent.Targets().count("/get.cgi?req=ping") == (tick == 1 ? 1 : 2); }))
+                << "tick " << tick;
+        }
     }
     EXPECT_EQ(list.ListCount(), 2) << "never dropped";
     EXPECT_FALSE(list.RowIsFolder(list.RowForDevice(local.get())));
     EXPECT_EQ(remoteData->remotePingTimeout, 5);
+    EXPECT_EQ(list.Cell(list.RowForDevice(remote.get()), 1), "Remote (not answering)");
+    EXPECT_EQ(list.Cell(list.RowForDevice(local.get()), 1), "Local") << "a discovered row keeps its name";
 }
 
 TEST_F(DeviceListTest, ATimedOutFolderRowBecomesPlainAndKeepsItsSelection)

@@ -3,14 +3,18 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "AtScopeExit.h"
 #include "OpenRowKeys.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "UserChoices.h"
@@ -28,6 +32,10 @@
 #include "device/Brevant.h"
 #include "live/MerrowMonitorWindow.h"
 #include "platform/MenuDispatcher.h"
+#include "platform/Toolbar.h"
+#include "platform/Ui.h"
+#include "app/PreferencesWindow.h"
+#include "core/PreferencesModule.h"
 #include "support/NetworkWindow.h"
 #include "support/VersionChecker.h"
 
@@ -67,9 +75,9 @@ TEST(AddRemote, ThePortJoinsTheAddressUnlessItIsTheDefault)
         const char *port;
         const char *address;
     };
-    const Case cases[] = {{"", "10.1.1.1"},           {"0", "10.1.1.1"},        {"80", "10.1.1.1"},
-                          {"080", "10.1.1.1"},        {"8080", "10.1.1.1:8080"}, {"65535", "10.1.1.1:65535"},
-                          {"8a0", "10.1.1.1"}};
+    const Case cases[] = {{"", "127.0.0.1"},          {"0", "127.0.0.1"},        {"80", "127.0.0.1"},
+                          {"080", "127.0.0.1"},        {"8080", "127.0.0.1:8080"}, {"65535", "127.0.0.1:65535"},
+                          {"8a0", "127.0.0.1"}};
     for (const Case &c : cases) {
         NavigatorWindow *navigator = NavigatorWindow::Instance();
         QVDeviceListBox *list = navigator->DeviceList();
@@ -77,7 +85,7 @@ TEST(AddRemote, ThePortJoinsTheAddressUnlessItIsTheDefault)
             list->RemoveRow(0);
         AddRemoteWindow *dialog = AddRemoteWindow::Instance();
         dialog->open();
-        QTest::keyClicks(dialog->IPField(), "10.1.1.1");
+        QTest::keyClicks(dialog->IPField(), "127.0.0.1");
         QTest::keyClicks(dialog->PortField(), c.port);
         QTest::keyClick(dialog->IPField(), Qt::Key_Return);
         ASSERT_EQ(list->ListCount(), 1) << c.port;
@@ -85,11 +93,13 @@ TEST(AddRemote, ThePortJoinsTheAddressUnlessItIsTheDefault)
         EXPECT_EQ(data->brevant->Identity().ipAddress, c.address) << c.port;
         EXPECT_EQ(data->brevant->Identity().model, -1);
         EXPECT_TRUE(data->isRemote);
-        EXPECT_EQ(data->remotePingTimeout, 1) << "times out on the next tick, pings on the one after";
+        EXPECT_EQ(data->remotePingTimeout, QVDeviceListBox::kPingAtTick) << "asked at once, its time runs";
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(AddRemoteWindow::Exists()) << "closing destroys the dialog";
     }
     UiTesting::CloseAllWindows();
+    // The devices added here are remembered: later navigators start without them.
+    UiTesting::FreshPreferences();
 }
 
 TEST(AddRemote, EscapeAddsNothing)
@@ -145,14 +155,20 @@ QStringList ShownMenuEntries(QMenu *menu)
     return entries;
 }
 
-TEST(MenuBar, TheNavigatorShowsEveryCommandWithItsKeysAndWhetherItCanBeChosen)
+// A navigator opened afresh, its timer stopped and its device list empty.
+NavigatorWindow *FreshNavigator()
 {
     UiTesting::CloseAllWindows();
     NavigatorWindow *navigator = NavigatorWindow::Instance();
     navigator->Timer()->stop();
+    navigator->DeviceList()->DeleteAllRows();
+    return navigator;
+}
+
+TEST(MenuBar, TheNavigatorShowsEveryCommandWithItsKeysAndWhetherItCanBeChosen)
+{
+    NavigatorWindow *navigator = FreshNavigator();
     QVDeviceListBox *list = navigator->DeviceList();
-    while (list->ListCount() > 0)
-        list->RemoveRow(0);
     // The device list has the focus and nothing is selected: the device commands wait for a choice.
     list->setFocus(Qt::OtherFocusReason);
     QMenuBar *bar = navigator->menuBar();
@@ -180,16 +196,16 @@ TEST(MenuBar, TheNavigatorShowsEveryCommandWithItsKeysAndWhetherItCanBeChosen)
     EXPECT_EQ(shown(0),
               QStringList({"New…|Ctrl+N|off", "Open…|Ctrl+O|on", "Open Web…|Ctrl+Alt+O|off", "-", "Close|Ctrl+W|off",
                            "Save|Ctrl+S|off", "Save As…|Ctrl+Shift+S|off", "-", "Quit|Ctrl+Q|on"}));
-    // The focused list takes cut, copy and paste for its owner; the other edit commands wait for text.
+    // Nothing in the lists can be cut, copied, pasted or undone: the edit commands stay off.
     EXPECT_EQ(shown(1),
-              QStringList({"Undo|Ctrl+Z|off", "-", "Cut|Ctrl+X|on", "Copy|Ctrl+C|on", "Paste|Ctrl+V|on", "Clear||off",
+              QStringList({"Undo|Ctrl+Z|off", "-", "Cut|Ctrl+X|off", "Copy|Ctrl+C|off", "Paste|Ctrl+V|off", "Clear||off",
                            "Select All|Ctrl+A|off", "-", "Command Line|Ctrl+L|off", "-", "Preferences...|Ctrl+,|on"}));
     EXPECT_EQ(shown(2),
               QStringList({"Add Remote Brevant…|Ctrl+Shift+R|on", "Identify…|Ctrl+Shift+I|off",
                            "Send Command…|Ctrl+Shift+C|off", "-", "Set Active Show|Ctrl+Shift+A|off",
                            "Rename Show…||off", "Delete Show…||off", "-", "Download Show…|Ctrl+Shift+D|off",
                            "Upload Show…|Ctrl+Shift+U|off", "-", "Set Password…|Ctrl+Shift+P|off",
-                           "Network Settings…|Ctrl+Shift+N|off", "Time Settings…|Ctrl+Shift+T|off", "Reboot…||off",
+                           "Network Settings…|Ctrl+Shift+N|off", "Time Settings…|Ctrl+Shift+T|off",
                            "-", "Update Firmware…||off"}));
     EXPECT_EQ(shown(3),
               QStringList({"About Brevant Studio...||on", "Legal Notices…||on", "-", "User's Manual…||on",
@@ -229,9 +245,18 @@ TEST(ApplicationMenu, TheElevenItemsWorkWithNoWindowOpen)
     EXPECT_EQ(ui.calls[1].text, "http://www.brevant.invalid/support/");
     EXPECT_EQ(ui.calls[2].text, "http://docs.brevant.invalid/qv2/1.0/en/topic/release-notes");
 
+    // An update server that refuses, in preferences of the test's own, forgotten when it ends.
+    UiTesting::FreshPreferences();
+    const AtScopeExit forgetServer([] { UiTesting::FreshPreferences(); });
+    PreferencesModule::Preferences->SetStringValue("UpdateServer", "http://127.0.0.1:1");
     EXPECT_TRUE(platform::MenuDispatcher::Dispatch("HelpCheckUpdates", nullptr));
     EXPECT_TRUE(platform::MenuDispatcher::Dispatch("HelpCheckUpdates", nullptr));
     EXPECT_EQ(VersionChecker::InFlight() - checks, 2);
+    // Both end, refused, and say so before anything else is asked.
+    ASSERT_TRUE(waitUntil([&] { return VersionChecker::InFlight() == checks; }));
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(ui.LastMessage(), "Brevant Studio could not check for updates.");
+    ui.Reset();
 
     for (int twice = 0; twice < 2; ++twice) {
         for (const char *item : {"DiagnosticsMerrow", "DiagnosticsSACN", "HelpShowNetworkInfo", "HelpLegalNotices"})
@@ -255,6 +280,137 @@ TEST(ApplicationMenu, TheElevenItemsWorkWithNoWindowOpen)
     EXPECT_EQ(ui.LastMessage(), "The directory \"" + QFileInfo(notAShow.path()).fileName()
                                     + "\" is not a show project directory.");
     UiTesting::CloseAllWindows();
+}
+
+// An item of the window's menu bar chosen as the user chooses it: its menu opened from its title,
+// the item clicked.
+void ChooseMenuBarItem(QMainWindow *window, const QString &title, const QString &item)
+{
+    QMenuBar *bar = window->menuBar();
+    QAction *titleAction = nullptr;
+    for (QAction *action : bar->actions())
+        if (action->text().remove('&') == title)
+            titleAction = action;
+    ASSERT_TRUE(titleAction) << title.toStdString();
+    ASSERT_NO_FATAL_FAILURE(UserChoices::OpenMenuBarMenu(bar, titleAction));
+    QMenu *menu = titleAction->menu();
+    QAction *chosen = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text().remove('&').trimmed() == item)
+            chosen = action;
+    ASSERT_TRUE(chosen) << item.toStdString();
+    ASSERT_TRUE(chosen->isEnabled()) << item.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    ASSERT_TRUE(waitUntil([menu] { return !menu->isVisible(); }));
+}
+
+// The navigator in front with one device, its row selected by a click.
+NavigatorWindow *NavigatorWithSelectedDevice()
+{
+    NavigatorWindow *navigator = FreshNavigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    DeviceIdentity identity;
+    identity.deviceName = "Rack";
+    identity.ipAddress = "127.0.0.1:9";
+    identity.model = 200;
+    identity.serialNumber = "QV2-3";
+    list->AddDeviceToList(Brevant::MakeShared(identity));
+    navigator->show();
+    navigator->activateWindow();
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == navigator; }));
+    UserChoices::ClickListRow(list, 0);
+    EXPECT_EQ(list->selectedRow(), 0);
+    return navigator;
+}
+
+TEST(Links, ALinkThatOpensNothingIsToldWithItsAddressToCopy)
+{
+    NavigatorWindow *navigator = NavigatorWithSelectedDevice();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    struct Case {
+        const char *name;
+        std::function<void()> choose;
+        QString address;
+    };
+    const Case cases[] = {
+        {"Help > User's Manual", [&] { ChooseMenuBarItem(navigator, "Help", "User's Manual…"); },
+         "http://docs.brevant.invalid/qv2/"},
+        {"Help > Support Website", [&] { ChooseMenuBarItem(navigator, "Help", "Support Website…"); },
+         "http://www.brevant.invalid/support/"},
+        {"Help > Release Notes", [&] { ChooseMenuBarItem(navigator, "Help", "Release Notes…"); },
+         "http://docs.brevant.invalid/qv2/1.0/en/topic/release-notes"},
+        {"File > Open Web", [&] { ChooseMenuBarItem(navigator, "File", "Open Web…"); }, "http://127.0.0.1:9"},
+        {"the toolbar's Open Web",
+         [&] {
+             QWidget *button = navigator->WindowToolbar()->widgetForAction(navigator->WindowToolbar()->OpenURLItem->action());
+             ASSERT_TRUE(button);
+             QTest::mouseClick(button, Qt::LeftButton);
+         },
+         "http://127.0.0.1:9"},
+    };
+    for (const bool browserStarts : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (browserStarts ? ", a browser starts" : ", no browser starts"));
+            ui.Reset();
+            ui.browserStarts = browserStarts;
+            c.choose();
+            ASSERT_EQ(ui.CountOf("url"), 1);
+            EXPECT_EQ(ui.calls[0].text, c.address);
+            if (browserStarts) {
+                EXPECT_EQ(ui.CountOf("message"), 0);
+                continue;
+            }
+            ASSERT_EQ(ui.CountOf("message"), 1);
+            EXPECT_EQ(ui.messages[0].message, "No web browser could be started to open the page.");
+            EXPECT_EQ(ui.messages[0].explanation, "Copy its address into a browser:\n\n" + c.address);
+            EXPECT_EQ(ui.messageWindows[0], navigator) << "over the window it was asked from";
+        }
+    }
+    ui.Reset();
+    UiTesting::CloseAllWindows();
+}
+
+TEST(UpdateCheck, ACheckTheUserAskedForTellsWhyItFoundNothing)
+{
+    // An update server that refuses, in preferences of the test's own, forgotten when it ends.
+    UiTesting::FreshPreferences();
+    const AtScopeExit forgetServer([] { UiTesting::FreshPreferences(); });
+    PreferencesModule::Preferences->SetStringValue("UpdateServer", "http://127.0.0.1:1");
+    ScriptedUi &ui = ScriptedUi::Instance();
+    struct Case {
+        const char *name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"Help > Check for Updates",
+         [] {
+             NavigatorWindow *navigator = FreshNavigator();
+             navigator->show();
+             navigator->activateWindow();
+             ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == navigator; }));
+             ChooseMenuBarItem(navigator, "Help", "Check for Updates…");
+         }},
+        {"Preferences > Check Now",
+         [] {
+             PreferencesWindow *window = PreferencesWindow::Instance();
+             window->show();
+             QTest::mouseClick(window->CheckNowButton(), Qt::LeftButton);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int checks = VersionChecker::InFlight();
+        ui.Reset();
+        ASSERT_NO_FATAL_FAILURE(c.ask());
+        EXPECT_EQ(VersionChecker::InFlight(), checks + 1);
+        ASSERT_TRUE(waitUntil([&] { return VersionChecker::InFlight() == checks; }));
+        ASSERT_TRUE(PostedCallsDone());
+        ASSERT_EQ(ui.CountOf("message"), 1);
+        EXPECT_EQ(ui.messages[0].message, "Brevant Studio could not check for updates.");
+        EXPECT_EQ(ui.messages[0].explanation, "The update server could not be reached. Connection refused.");
+        UiTesting::CloseAllWindows();
+    }
+    ui.Reset();
 }
 
 TEST(LegalNotices, OnlyTheNoticesLoadInsideTheWindow)

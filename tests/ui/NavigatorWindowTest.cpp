@@ -4,12 +4,14 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
@@ -25,6 +27,7 @@
 #include "UiTesting.h"
 #include "UserChoices.h"
 #include "WaitUntil.h"
+#include "UserChoices.h"
 #include "WebDAVServer.h"
 #include "admin/ChangePasswordWindow.h"
 #include "admin/NetworkSettingsWindow.h"
@@ -32,6 +35,8 @@
 #include "admin/TimeSettingsWindow.h"
 #include "admin/DownloadShowWindow.h"
 #include "admin/UploadShowWindow.h"
+#include "app/AddRemoteWindow.h"
+#include "controls/SuperTextField.h"
 #include "app/App.h"
 #include "app/EditorWindow.h"
 #include "app/IdentifyWindow.h"
@@ -322,7 +327,7 @@ TEST_F(NavigatorTest, NothingIsSentAndNothingCountsWhileTheTimerSemaphoreIsRaise
     navigator->TimerAction();
     ASSERT_TRUE(DiscoveryDatagramsArrived(fake));
     EXPECT_EQ(fake.datagrams, QList<QByteArray>({kDiscoveryMarker}));
-    EXPECT_EQ(data->remotePingTimeout, 1) << "no countdown advanced";
+    EXPECT_EQ(data->remotePingTimeout, QVDeviceListBox::kPingAtTick) << "no countdown advanced";
     EXPECT_EQ(navigator->StartupCount(), startup);
     pause.reset();
     fake.datagrams.clear();
@@ -1090,6 +1095,112 @@ TEST_F(ShowOperationsTest, TheTimeWindowIsUpWhileTheDeviceAnswersIt)
     EXPECT_TRUE(window->isVisible());
     window->reject();
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+}
+
+// ---- the toolbar and the selection ----
+
+// Open Show, Open Web and Identify as the toolbar shows them, "on" or "off".
+QString OpenWebIdentify(NavigatorToolbar *bar)
+{
+    const auto on = [](platform::ToolItem *item) { return QString(item->enabled() ? "on" : "off"); };
+    return "Open Show " + on(bar->EditItem) + ", Open Web " + on(bar->OpenURLItem) + ", Identify " + on(bar->IdentifyItem);
+}
+
+TEST_F(NavigatorTest, TheToolbarFollowsASelectionThatCodeTakesAway)
+{
+    NavigatorWindow *navigator = Navigator();
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    NavigatorToolbar *bar = navigator->WindowToolbar();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    struct Case {
+        const char *name;
+        std::function<int()> setUp; // the row the user then clicks
+        const char *selected;       // the toolbar with that row selected
+        std::function<void()> takeAway;
+    };
+    const Case cases[] = {
+        {"a remote row removed with Delete",
+         [&] {
+             DeviceIdentity identity = DeviceIdentity::AddedByAddress("127.0.0.1:9");
+             list->AddDeviceToList(Brevant::MakeShared(identity));
+             return 0;
+         },
+         "Open Show on, Open Web on, Identify on", [&] { QTest::keyClick(list, Qt::Key_Delete); }},
+        {"a show row gone with its device's time-out",
+         [&] {
+             navigator->HandleUDPPingResponse(Reply("QV2-1", 160, "shows/Demo/"), 0);
+             return AddShowRow(list, list->rowData(0)->brevant.get(), "Gala");
+         },
+         "Open Show on, Open Web off, Identify on",
+         [&] {
+             for (int tick = 0; tick < QVDeviceListBox::kRefreshTicks; ++tick)
+                 list->HandleTimerTick();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        list->DeleteAllRows();
+        const int row = c.setUp();
+        Focus(list);
+        UserChoices::ClickListRow(list, row, 150);
+        ASSERT_EQ(list->SelCount(), 1);
+        EXPECT_EQ(OpenWebIdentify(bar), c.selected);
+        c.takeAway();
+        ASSERT_EQ(list->SelCount(), 0);
+        EXPECT_EQ(OpenWebIdentify(bar), "Open Show off, Open Web off, Identify off");
+        // Identify clicked now identifies nothing and claims nothing.
+        ui.Reset();
+        QTest::mouseClick(bar->widgetForAction(bar->IdentifyItem->action()), Qt::LeftButton);
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_EQ(ui.CountOf("message"), 0);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<IdentifyWindow *>(window) && window->isVisible());
+    }
+}
+
+// ---- remote devices ----
+
+TEST_F(NavigatorTest, ADeviceAddedByAddressIsAskedAndRememberedAtOnceAndItsRowSaysWhenItIsSilent)
+{
+    // The fixture's start-up check found no internet, as on a show network.
+    ASSERT_FALSE(TheApp().internetIsReachable);
+    FakeDevice fake;
+    ASSERT_TRUE(fake.Start());
+    fake.Script("/get.cgi?req=ping", FakeDevice::Reply::Silent());
+    const QString address = fake.Address();
+    NavigatorWindow *navigator = Navigator();
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    list->DeleteAllRows();
+    NavigatorToolbar *bar = navigator->WindowToolbar();
+    QTest::mouseClick(bar->widgetForAction(bar->AddRemoteItem->action()), Qt::LeftButton);
+    ASSERT_TRUE(AddRemoteWindow::Exists());
+    AddRemoteWindow *dialog = AddRemoteWindow::Instance();
+    QTest::keyClicks(dialog->IPField(), address.section(':', 0, 0));
+    QTest::keyClicks(dialog->PortField(), address.section(':', 1));
+    QTest::keyClick(dialog->IPField(), Qt::Key_Return);
+    ASSERT_EQ(list->ListCount(), 1);
+
+    // Remembered before any answer, and asked at its address at once.
+    const QList<QJsonObject> remembered = PreferencesModule::Preferences->JSONArrayValue("RemoteDevices");
+    ASSERT_EQ(remembered.size(), 1);
+    EXPECT_EQ(remembered[0]["Address"].toString(), address);
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/get.cgi?req=ping"); }));
+    EXPECT_EQ(list->Cell(0, 1), "Asking " + address + "\u2026");
+
+    // Silent through its time: the row says so.
+    for (int tick = 0; tick < QVDeviceListBox::kPingAtTick; ++tick)
+        list->HandleTimerTick();
+    EXPECT_EQ(list->Cell(0, 0), "1R");
+    EXPECT_EQ(list->Cell(0, 1), "Not answering at " + address);
+
+    // It answers the next ping: its name replaces the words, and is remembered.
+    fake.Script("/get.cgi?req=ping", Datagram(Reply("QV2-8", 200, "", "Upstairs")));
+    list->HandleTimerTick();
+    ASSERT_TRUE(waitUntil([&] { return list->Cell(0, 1) == "Upstairs"; }));
+    EXPECT_EQ(list->Cell(0, 0), "2R");
+    EXPECT_EQ(PreferencesModule::Preferences->JSONArrayValue("RemoteDevices").value(0)["Name"].toString(), "Upstairs");
 }
 
 // ---- identify ----

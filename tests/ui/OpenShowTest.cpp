@@ -240,14 +240,16 @@ TEST_F(OpenShowTest, ADeviceOffTheSubnetsIsExplained)
                       + c.second + "\n\nEither change the IP Address of the Brevant or computer and try again.");
         EXPECT_TRUE(EditorWindows().isEmpty());
     }
-    // A remote device follows the start-up test, silently.
-    ScriptedUi::Instance().Reset();
+}
+
+TEST_F(OpenShowTest, ADeviceAddedByAddressOpensWhateverTheInternetCheckFound)
+{
+    // A show network without a way to the internet: the device is reached at its address all the same.
     TheApp().internetIsReachable = false;
-    DeviceIdentity remoteIdentity;
-    remoteIdentity.ipAddress = "10.20.30.40";
-    remoteIdentity.isRemote = true;
-    auto remote = Brevant::MakeShared(remoteIdentity);
-    TheApp().InvokeEditorWindow(remote, "shows/Demo/");
+    ServeShow();
+    ScriptedUi::Instance().Reset();
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 

@@ -4,7 +4,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "PostedCalls.h"
+#include "ScriptedUi.h"
 #include "UiTesting.h"
+#include "WaitUntil.h"
 #include "app/PreferencesWindow.h"
 #include "support/VersionChecker.h"
 #include "controls/SuperCheckbox.h"
@@ -60,10 +63,15 @@ TEST_F(PreferencesWindowTest, ChangesGoToThePreferencesAndClosingWritesThem)
     // The pushed pane button clicked again stays pushed.
     window->ToolbarObject_Action(window->ToolbarObject()->UpdateItem);
     EXPECT_TRUE(window->ToolbarObject()->UpdateItem->pushed());
+    PreferencesModule::Preferences->SetStringValue("UpdateServer", "http://127.0.0.1:1");
     const int checks = VersionChecker::InFlight();
     QTest::mouseClick(window->CheckNowButton(), Qt::LeftButton);
     QTest::mouseClick(window->CheckNowButton(), Qt::LeftButton);
     EXPECT_EQ(VersionChecker::InFlight() - checks, 2);
+    // Each is refused, and says so.
+    ASSERT_TRUE(waitUntil([&] { return VersionChecker::InFlight() == checks; }));
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "Brevant Studio could not check for updates.");
     EXPECT_FALSE(QFile::exists(UiTesting::PreferencesFile()));
     window->close();
     EXPECT_TRUE(QFile::exists(UiTesting::PreferencesFile()));

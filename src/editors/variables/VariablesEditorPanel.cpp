@@ -109,9 +109,6 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget *parent) : QVConfigEditorPane
     connect(List, &platform::ListBox::CellAction, this, &VariablesEditorPanel::List_CellAction);
     connect(List, &platform::ListBox::DoubleClick, this, &VariablesEditorPanel::List_DoubleClick);
     connect(List, &SuperListBox::UserChanged, this, &VariablesEditorPanel::List_UserChanged);
-    platform::MenuDispatcher::Register(List, QStringLiteral("EditCopy"), [this] { return List->EditCopy_Action(); });
-    platform::MenuDispatcher::Register(List, QStringLiteral("EditCut"), [this] { return List->EditCut_Action(); });
-    platform::MenuDispatcher::Register(List, QStringLiteral("EditPaste"), [this] { return List->EditPaste_Action(); });
 
     ListCaption = PlaceNamedControl(new ListControlFillerBar(this), "ListCaption", 87, 338, 462, 21,
                                     Anchors::Left | Anchors::Right | Anchors::Bottom);
