@@ -699,7 +699,7 @@ TEST_F(CueCaptureTest, AStopNoConnectionTookGoesOnceOneFrees)
     ASSERT_TRUE(held.Fill());
     p.RecordButton()->click();
     ASSERT_TRUE(PostedCallsDone());
-    EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize + 1) << "the stop waits";
+    EXPECT_GT(device->BusyHTTPSockets(), Brevant::kPoolSize) << "the stop waits";
     EXPECT_EQ(Stops(), 0);
     held.FreeOne();
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }))

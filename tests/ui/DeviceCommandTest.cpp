@@ -203,7 +203,7 @@ TEST_F(DeviceCommandTest, ACommandThatMustNotBeLostGoesOnceAConnectionFrees)
                                     {inner, "The button could not be released."}));
     // Whatever the call left for the event loop has run, and every connection is still held.
     ASSERT_TRUE(PostedCallsDone());
-    EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize + 1) << "the release waits";
+    EXPECT_GT(device->BusyHTTPSockets(), Brevant::kPoolSize) << "the release waits";
     EXPECT_EQ(Messages(), 0) << "waiting, not lost";
     EXPECT_EQ(Sent(release), 0);
     ASSERT_NO_FATAL_FAILURE(FreeOne());

@@ -1055,7 +1055,9 @@ TEST_F(StationPropertiesPanelsTest, AReleaseNoConnectionTookGoesOnceOneFrees)
     QTest::mouseRelease(p->TestButton, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(p->TestButton->Value());
     ASSERT_TRUE(PostedCallsDone());
-    EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize + 1) << "the release waits";
+    // The page's own polls may wait beside it.
+    EXPECT_GT(device->BusyHTTPSockets(), Brevant::kPoolSize) << "the release waits";
+    EXPECT_EQ(fake.Targets().count(release), 0);
     held.FreeOne();
     // The network layer keeps six connections to one host: with the rest let go, the release's turn comes.
     ASSERT_TRUE(PostedCallsDone());
