@@ -1,6 +1,5 @@
 // Duplicating: the selected record's file copied on the device under a number the user confirms.
 #include "core/StringExtensions.h"
-#include "device/DeviceCodes.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/Resource.h"
 #include "panels/QVResourceListBox.h"
@@ -45,12 +44,7 @@ void CuesEditorPanel::DuplicateHandler(DuplicateWindow *dialog, int64_t sourceNu
 
     // Edits applied as the dialog opened are on their way: the copy follows once the device has
     // answered that store, so that it copies what the user applied.
-    if (QObject *pending = mStoreUnderWay) {
-        connect(pending, &QObject::destroyed, this,
-                [this, from, to, sourceNumber, newNumber] { RequestCopy(from, to, sourceNumber, newNumber); });
-        return;
-    }
-    RequestCopy(from, to, sourceNumber, newNumber);
+    AfterStoresUnderWay([this, from, to, sourceNumber, newNumber] { RequestCopy(from, to, sourceNumber, newNumber); });
 }
 
 void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, int64_t sourceNumber, int64_t newNumber)
@@ -58,9 +52,7 @@ void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, int64_
     const QString failure =
         RecordName(sourceNumber) + QStringLiteral(" could not be copied to ") + RecordName(newNumber) + u'.';
     auto *reply = RequestReply::For(this, QStringLiteral("the copy of ") + from);
-    reply->acknowledged = [this, newNumber](const QString &path, qint64 ackType) {
-        FILE_ReceiveACK(path, ackType, QVariant::fromValue(qint64(newNumber)));
-    };
+    reply->acknowledged = [this, newNumber](const QString &, qint64) { RecordCopied(newNumber); };
     reply->failed = [this, failure](qint64 errorCode, const QString &) {
         DeferredNotice::TellFailure(this, failure, errorCode);
     };

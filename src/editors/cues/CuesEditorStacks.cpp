@@ -2,18 +2,16 @@
 #include "editors/cues/CuesEditorPanel.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <functional>
 
 #include "base/Text.h"
 #include "controls/NewCueStackWindow.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
-#include "device/DeviceCodes.h"
 #include "device/DeviceCommands.h"
-#include "device/DeviceRequestQueue.h"
 #include "editors/cues/CueStackDialogs.h"
 #include "model/ZoneResource.h"
+#include "panels/CueZonePanel.h"
 #include "panels/FaceLink.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
@@ -186,14 +184,12 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
         auto *request = RequestReply::For(CueStackRequestOwner(host, self), QStringLiteral("the creation of ") + folder);
         PageHostPointer hostLink(host);
         const bool cueIdiom = self->mCueIdiom;
-        request->acknowledged = [self, hostLink, cueIdiom](const QString &path, qint64 ackType) {
-            if (ackType != DeviceCodes::Ack::FolderCreated)
-                return;
+        request->acknowledged = [self, hostLink, cueIdiom, folder](const QString &, qint64) {
             if (cueIdiom) {
                 if (hostLink.data())
                     hostLink->RefreshCueStacks();
             } else if (self) {
-                self->CreateEmptyZone(path);
+                self->CreateEmptyZone(folder);
             }
         };
         request->failed = [self, name, cueIdiom](qint64 errorCode, const QString &) {
@@ -246,25 +242,24 @@ void CuesEditorPanel::RenameCueStackHandler(RenameCueStackWindow *dialog, const 
     IfCueStackNameIsFree(newName, [self, oldName, newName] {
         if (!self)
             return;
+        if (!platform::SameText(oldName, self->mStackName)) {
+            self->MoveCueStackFolder(oldName, newName);
+            return;
+        }
         // Edits of the stack shown go into its folder before the folder moves: stored later, they
-        // would land in the old folder.
-        if (platform::SameText(oldName, self->mStackName) && self->touched())
+        // would land in the old folder. A store under way and the move would race each other on
+        // separate connections, so the move waits for the stores' answers.
+        if (self->touched())
             self->DoApply(self->ObjectList()->selectedRow());
-        self->MoveCueStackFolderWhenStored(oldName, newName);
+        self->AfterStoresUnderWay([self, oldName, newName] {
+            if (self)
+                self->MoveCueStackFolder(oldName, newName);
+        });
     });
 }
 
-void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const QString &newName)
+void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &newName)
 {
-    // A store under way and the move would race each other on separate connections.
-    if (DeviceRequestQueue *device = deviceRequests(); device && device->BusyWebDAVSockets() > 0) {
-        QPointer<CuesEditorPanel> self(this);
-        QTimer::singleShot(kCueStackStoreWaitMs, this, [self, oldName, newName] {
-            if (self)
-                self->MoveCueStackFolderWhenStored(oldName, newName);
-        });
-        return;
-    }
     PageHost *host = this->host();
     if (!host)
         return;
@@ -275,11 +270,10 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
     const FaceLink<DeviceCommands> device(deviceCommands());
     const bool cueIdiom = mCueIdiom;
     QPointer<CuesEditorPanel> self(this);
-    request->acknowledged = [hostLink, device, cueIdiom, oldName](const QString &path, qint64 ackType) {
-        if (ackType != DeviceCodes::Ack::Moved || !hostLink.data())
+    request->acknowledged = [hostLink, device, cueIdiom, oldName, newName](const QString &, qint64) {
+        if (!hostLink.data())
             return;
-        const QString destination = path.section(QLatin1Char(','), 1, 1);
-        hostLink->SelectStackAfterRefresh(StringExtensions::PathLeaf(destination));
+        hostLink->SelectStackAfterRefresh(newName);
         hostLink->RefreshCueStacks();
         if (!cueIdiom) {
             SendLoadZones(device.Get(), dynamic_cast<QObject *>(hostLink.data()));
@@ -330,8 +324,9 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
 
 void CuesEditorPanel::ZoneUpdatedHandler(CueZonePanel *sender, const std::shared_ptr<ZoneResource> &zone, bool stored)
 {
-    Q_UNUSED(sender)
-    Q_UNUSED(stored)
-    // A stored zone has had its reload sent by its store.
+    // A stored zone has had its reload sent by its store; one on its way is followed like the
+    // page's own stores.
+    if (!stored && sender)
+        TrackStore(sender->storeUnderWay());
     mZone = zone;
 }
