@@ -321,6 +321,25 @@ TEST_F(CuesEditorStacksTest, DeletingByKeysRemovesTheFolderAndSendsNothing)
     EXPECT_TRUE(Commands().isEmpty());
 }
 
+// The deletion of a stack's folder has its own outcome: a refusal is told once, and the stack stays.
+TEST_F(CuesEditorStacksTest, ADeletionTheDeviceRefusesIsToldAndTheStackStays)
+{
+    CuesEditorPanel *main = Show("Main", "Cues", 2);
+    ASSERT_TRUE(main);
+    fake.ScriptDelete("/sdcard/shows/Demo/cues/Main/", FakeDevice::Reply{QByteArray("locked"), 423});
+    Menu(main, 4);
+    auto *sheet = Sheet<DeleteCueStackWindow>();
+    ASSERT_TRUE(sheet);
+    QTest::keyClick(sheet, Qt::Key_Return);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 15000));
+    EXPECT_EQ(ui.LastMessage(), "The cue stack \"Main\" could not be deleted.");
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(423));
+    EXPECT_EQ(Requests("DELETE", "/shows/Demo/cues/Main/"), 1);
+    EXPECT_TRUE(server.Exists("shows/Demo/cues/Main/1.00.cue"));
+    EXPECT_EQ(Children(window, "Cues"), TestShow::kCueStacks);
+}
+
 TEST_F(CuesEditorStacksTest, TheDefaultListsFolderIsNeverDeleted)
 {
     CuesEditorPanel *list = Show("Cues", "RESOURCES", 0);

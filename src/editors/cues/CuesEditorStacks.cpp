@@ -318,8 +318,21 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
         touched(false);
     const QString folder = ObjectList()->path;
     // The window removes the item once the folder has gone.
-    auto *windowListener = dynamic_cast<QVWebDAVListener *>(host);
-    host->RequestDeletePath(folder, windowListener, QVariant());
+    auto *request = RequestReply::For(CueStackRequestOwner(host, this), QStringLiteral("the deletion of ") + folder);
+    PageHostPointer hostLink(host);
+    const bool cueIdiom = mCueIdiom;
+    request->acknowledged = [hostLink, cueIdiom, name = mStackName](const QString &, qint64) {
+        if (hostLink.data())
+            hostLink->CueStackDeleted(cueIdiom, name);
+    };
+    QPointer<CuesEditorPanel> self(this);
+    request->failed = [self, cueIdiom, name = mStackName](qint64 errorCode, const QString &) {
+        DeferredNotice::TellFailure(self,
+                                    QStringLiteral("The %1 \"%2\" could not be deleted.")
+                                        .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
+                                    errorCode);
+    };
+    host->RequestDeletePath(folder, request, QVariant());
 }
 
 void CuesEditorPanel::ZoneUpdatedHandler(CueZonePanel *sender, const std::shared_ptr<ZoneResource> &zone, bool stored)
