@@ -452,23 +452,29 @@ void CuesEditorPanel::MarkShownZoneDirty()
 
 void CuesEditorPanel::RecordStored()
 {
-    ObjectList()->RefreshListing(-1);
+    if (QVResourceListBox *list = ObjectList())
+        list->RefreshListing(-1);
     MarkShownZoneDirty();
 }
 
 void CuesEditorPanel::RecordDeleted(const QString &path)
 {
+    QVResourceListBox *list = ObjectList();
+    if (!list)
+        return;
     if (path == mViewPath)
         ClearRecordFields();
-    ObjectList()->RefreshListing(-1);
+    list->RefreshListing(-1);
     MarkShownZoneDirty();
 }
 
 void CuesEditorPanel::RecordCopied(int64_t newNumber)
 {
+    QVResourceListBox *list = ObjectList();
+    if (!list)
+        return;
     // The copy is a new record: it shows as one, on its General tab.
     ShowGeneralTab();
-    QVResourceListBox *list = ObjectList();
     list->selectIDAfterRefresh = newNumber;
     list->RefreshListing(-1);
     MarkShownZoneDirty();
