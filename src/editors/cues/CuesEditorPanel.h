@@ -291,6 +291,9 @@ private:
     void ClearWindowFocus();
     // A record that could not be read is told once for each run of loads.
     bool mLoadFailureTold = false;
+    // The folder the page lists is being moved: the page is about to give way to the stack's new
+    // name, and what it still reads or lists there is gone once the move is done.
+    bool mFolderMoving = false;
     // What follows the device's acknowledgement of each of the page's own requests.
     void RecordStored();
     void RecordDeleted(const QString &path);

@@ -249,6 +249,7 @@ void CuesEditorPanel::RenameCueStackHandler(RenameCueStackWindow *dialog, const 
         // Edits of the stack shown go into its folder before the folder moves: stored later, they
         // would land in the old folder. A store under way and the move would race each other on
         // separate connections, so the move waits for the stores' answers.
+        self->mFolderMoving = true;
         if (self->touched())
             self->DoApply(self->ObjectList()->selectedRow());
         self->AfterStoresUnderWay([self, oldName, newName] {
@@ -282,6 +283,12 @@ void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &
         }
     };
     request->failed = [self, oldName, newName, cueIdiom](qint64 errorCode, const QString &) {
+        // The folder stays where it was: the page lists it again.
+        if (self && self->mFolderMoving) {
+            self->mFolderMoving = false;
+            if (QVResourceListBox *list = self->ObjectList())
+                list->RefreshListing(-1);
+        }
         DeferredNotice::TellFailure(self,
                                     QStringLiteral("The %1 \"%2\" could not be renamed to \"%3\".")
                                         .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), oldName,

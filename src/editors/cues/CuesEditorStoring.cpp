@@ -413,7 +413,7 @@ void CuesEditorPanel::ReadFailed(qint64 errorCode, const QString &path)
         record->dirty = false;
         record->loading = false;
         list->RefreshRow(row, false);
-        if (!mLoadFailureTold) {
+        if (!mLoadFailureTold && !mFolderMoving) {
             mLoadFailureTold = true;
             DeferredNotice::TellFailure(this, QStringLiteral("%1 could not be read.").arg(RecordName(record->resID)),
                                         errorCode);
@@ -452,7 +452,7 @@ void CuesEditorPanel::MarkShownZoneDirty()
 
 void CuesEditorPanel::RecordStored()
 {
-    if (QVResourceListBox *list = ObjectList())
+    if (QVResourceListBox *list = ObjectList(); list && !mFolderMoving)
         list->RefreshListing(-1);
     MarkShownZoneDirty();
 }
