@@ -252,6 +252,11 @@ TEST_F(CuesEditorStacksTest, RenamingTheShownStackMovesItOnlyOnceTheStoreOfItsEd
     ASSERT_GE(put, 0);
     EXPECT_GT(move, put);
     EXPECT_EQ(Requests("MOVE", "/"), 1);
+    // The page that gives way to the new name asks nothing more of the old folder, whose answers
+    // would race the move.
+    for (int i = put + 1; i < fake.requests.size(); ++i)
+        EXPECT_FALSE(fake.requests[i].method != "MOVE" && fake.requests[i].target.contains("/cues/Main/"))
+            << fake.requests[i].method.toStdString() << " " << fake.requests[i].target.toStdString();
     EXPECT_TRUE(fake.requests[put].body.contains("Opening"));
     EXPECT_EQ(server.ReadFile("shows/Demo/cues/Finale/1.00.cue"), fake.requests[put].body);
     EXPECT_FALSE(server.Exists("shows/Demo/cues/Main"));
