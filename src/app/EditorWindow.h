@@ -126,6 +126,7 @@ public:
 
     // Cue stacks and zones.
     void RefreshCueStacks() override;
+    void CueStackDeleted(bool cues, const QString &name) override;
     bool IsCueStackSelected() override;
     QString SelectedItemName() const override;
     void SelectStackAfterRefresh(const QString &name) override { selectStackAfterRefresh = name; }

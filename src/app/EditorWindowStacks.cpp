@@ -164,18 +164,16 @@ void EditorWindow::ListZones()
     ListStackFolder(false, mPresetsTag);
 }
 
-void EditorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
+// The window's own file requests hear their acknowledgements through their own handlers.
+void EditorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
 {
-    Q_UNUSED(userData);
-    if (mClosed || ackType != DeviceCodes::Ack::Deleted)
+    qCInfo(lcUi) << "acknowledgement" << ackType << "of" << path << "of no request of the window";
+}
+
+void EditorWindow::CueStackDeleted(bool cues, const QString &name)
+{
+    if (mClosed)
         return;
-    const bool cues = path.startsWith(QStringLiteral("cues/"), Qt::CaseInsensitive);
-    const bool presets = path.startsWith(QStringLiteral("presets/"), Qt::CaseInsensitive);
-    if (!cues && !presets)
-        return;
-    QString name = path.mid(cues ? 5 : 8);
-    if (name.endsWith(u'/') || name.endsWith(u'\\'))
-        name.chop(1);
     RemoveName(cues ? mStackList : mZoneList, name);
     RemoveName(cues ? mStackListArriving : mZoneListArriving, name);
     const NQSourceListItem::Ptr parent = cues ? mCuesItem : mPresetsItem;

@@ -215,6 +215,7 @@ bool CueZonePanel::StoreZone()
         self->mOriginalZone = previous;
         self->UpdateTouched();
     };
+    mStoreUnderWay = store;
     store->StoreResource(mZone);
     return !mStoreFailedAtOnce;
 }

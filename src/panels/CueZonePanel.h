@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -6,6 +7,7 @@
 #include <memory>
 
 #include "device/QVWebDAVListener.h"
+#include "panels/ObjectStore.h"
 #include "panels/PageHost.h"
 #include "panels/ResourceViewDelegate.h"
 
@@ -45,6 +47,8 @@ public:
     QString zoneName() const { return stackName; }
     PageHost *host() const { return mHost; }
     bool touched() const { return mTouched; }
+    // The latest store of the zone's record, until it has its outcome; null otherwise.
+    ObjectStore *storeUnderWay() const { return mStoreUnderWay; }
     // The working copy and the copy as last read or stored.
     std::shared_ptr<ZoneResource> zone() const { return mZone; }
     std::shared_ptr<ZoneResource> originalZone() const { return mOriginalZone; }
@@ -88,4 +92,5 @@ private:
     // Counts the stores, so that only the failure of the latest one takes its reference copy back.
     int64_t mStoreGeneration = 0;
     bool mStoreFailedAtOnce = false;
+    QPointer<ObjectStore> mStoreUnderWay;
 };

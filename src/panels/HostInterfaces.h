@@ -79,6 +79,8 @@ public:
     virtual bool IsCueStackSelected() = 0;
     virtual QString SelectedItemName() const = 0;
     virtual void SelectStackAfterRefresh(const QString &name) = 0;
+    // The device has deleted the folder of the cue stack (cues) or zone named: it leaves the list.
+    virtual void CueStackDeleted(bool cues, const QString &name) = 0;
 };
 
 // The view the status page showed last in this window, for the next status page to show again.

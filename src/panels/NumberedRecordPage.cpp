@@ -654,19 +654,22 @@ void NumberedRecordPage::FILE_ReceiveDirectoryItem(const QString &, const QDateT
 {
 }
 
+// Each of the page's own requests hears its acknowledgement through its own handler.
 void NumberedRecordPage::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
 {
-    if (ackType == DeviceCodes::Ack::Deleted) {
-        if (SameNumberedRecordPath(path, mViewPath))
-            PageClearFields();
-        if (mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty()) {
-            QObject *window = dynamic_cast<QObject *>(host());
-            SendReload(deviceCommands(), mKind.reloadCommand, window ? window : this);
-        }
-        ObjectList->RefreshListing(-1);
-    } else if (ackType == DeviceCodes::Ack::Moved || ackType == DeviceCodes::Ack::Stored) {
-        ObjectList->RefreshListing(-1);
+    qCWarning(lcUi).noquote() << "unexpected acknowledgement" << ackType << "of" << path << "for the page of"
+                              << mKind.recordName;
+}
+
+void NumberedRecordPage::RecordFileDeleted(const QString &path)
+{
+    if (SameNumberedRecordPath(path, mViewPath))
+        PageClearFields();
+    if (mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty()) {
+        QObject *window = dynamic_cast<QObject *>(host());
+        SendReload(deviceCommands(), mKind.reloadCommand, window ? window : this);
     }
+    ObjectList->RefreshListing(-1);
 }
 
 // ---------------------------------------------------------------- storing
@@ -746,9 +749,7 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
     store->stored = [page, renumbered, oldPath] {
         if (renumbered && page->host()) {
             auto *reply = RequestReply::For(page, QStringLiteral("the deletion of the old file ") + oldPath);
-            reply->acknowledged = [page](const QString &path, qint64 ackType) {
-                page->FILE_ReceiveACK(path, ackType, QVariant());
-            };
+            reply->acknowledged = [page, oldPath](const QString &, qint64) { page->RecordFileDeleted(oldPath); };
             reply->failed = [page](qint64 errorCode, const QString &path) { page->OldFileDeleteFailed(errorCode, path); };
             page->host()->RequestDeletePath(oldPath, reply, QVariant());
             return;
@@ -857,7 +858,7 @@ void NumberedRecordPage::DeleteSelectedRecord()
     if (ForgetNeverStored(res))
         return;
     auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + res->Path());
-    reply->acknowledged = [this](const QString &path, qint64 ackType) { FILE_ReceiveACK(path, ackType, QVariant()); };
+    reply->acknowledged = [this, path = res->Path()](const QString &, qint64) { RecordFileDeleted(path); };
     reply->failed = [this](qint64 errorCode, const QString &path) {
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
     };

@@ -160,6 +160,7 @@ void ObjectStore::Succeed()
         SendReload(mReloadDevice.Get(), mReloadCommand, parent());
     if (mPanel && stored)
         stored();
+    emit Ended();
     deleteLater();
 }
 
@@ -176,5 +177,6 @@ void ObjectStore::Fail(qint64 errorCode)
         followUpOnFailure(errorCode);
     if (mPanel && failed)
         failed(errorCode);
+    emit Ended();
     deleteLater();
 }

@@ -55,6 +55,9 @@ public:
     void StoreResource(const std::shared_ptr<Resource> &res);
     void StoreFile(const QString &path, const QByteArray &data);
 
+    // True once the store has its outcome, stored or not.
+    bool HasEnded() const { return mDone; }
+
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
                                    const QVariant &userData) override;
@@ -62,6 +65,10 @@ public:
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
     void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 errorCode,
                                        const QVariant &userData) override;
+
+signals:
+    // The store has its outcome, stored or not: what must follow it on the device may go now.
+    void Ended();
 
 private:
     void Begin();

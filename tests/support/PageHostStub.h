@@ -29,6 +29,7 @@ public:
     bool IsCueStackSelected() override { return false; }
     QString SelectedItemName() const override { return {}; }
     void SelectStackAfterRefresh(const QString &) override {}
+    void CueStackDeleted(bool, const QString &) override {}
     void MarkZoneDirty(const QString &) override {}
     bool TakeSelectZoneSettings() override { return false; }
     void SelectZoneSettingsNext() override {}

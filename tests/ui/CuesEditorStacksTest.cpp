@@ -7,12 +7,16 @@
 
 #include "CuesOnDevice.h"
 #include "DeviceMarker.h"
+#include "UserChoices.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextField.h"
 #include "device/DeviceErrorText.h"
 #include "device/TransportCodes.h"
+#include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CueStackDialogs.h"
+#include "panels/RequestReply.h"
 #include "platform/TextField.h"
 
 namespace {
@@ -208,6 +212,82 @@ TEST_F(CuesEditorStacksTest, RenamingByKeysMovesTheFolderAndSelectsTheNewName)
     EXPECT_TRUE(Commands().isEmpty()) << "nothing is sent for a cue stack";
 }
 
+// The edits of the stack shown are stored into its folder before the folder moves: the move is
+// asked for only once the device has answered that store, however long the answer takes.
+TEST_F(CuesEditorStacksTest, RenamingTheShownStackMovesItOnlyOnceTheStoreOfItsEditsIsAnswered)
+{
+    CuesEditorPanel *main = Show("Main", "Cues", 2);
+    ASSERT_TRUE(main);
+    QVResourceListBox *list = main->ObjectList();
+    UserChoices::ClickListRow(list, RowOf(main, 100), list->ColumnLeft(1) + 4);
+    ASSERT_TRUE(waitUntil([&] { return main->shownCue() && main->shownCue()->resID == 100 && main->propertiesPanel(); }));
+    SuperTextField *name = main->propertiesPanel()->NameField;
+    name->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return name->hasFocus(); }));
+    name->selectAll();
+    QTest::keyClicks(name, "Opening");
+    ASSERT_TRUE(main->touched());
+
+    FakeDevice::Held store = fake.Hold("/sdcard/shows/Demo/cues/Main/1.00.cue", "PUT");
+    Menu(main, 3);
+    auto *sheet = Sheet<RenameCueStackWindow>();
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->NameField(), "Finale");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return store.Waiting() == 1; }, 15000));
+
+    // A request asked for after the store comes back while the store's answer is held.
+    bool markerRead = false;
+    auto *marker = RequestReply::For(window, "a marker");
+    marker->objectArrived = [&](const QVariant &) { markerRead = true; };
+    device->RequestLoadFile(QString(), "shows/Demo/show.cfg", marker, QVariant());
+    ASSERT_TRUE(waitUntil([&] { return markerRead; }, 15000));
+    EXPECT_EQ(Requests("MOVE", "/"), 0) << "no move while the store is unanswered";
+    EXPECT_TRUE(server.Exists("shows/Demo/cues/Main/1.00.cue"));
+
+    store.Release();
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == QStringList({"Finale", "Intro"}); }, 15000));
+    const int put = IndexOf("PUT", "/shows/Demo/cues/Main/1.00.cue");
+    const int move = IndexOf("MOVE", "/shows/Demo/cues/Main/");
+    ASSERT_GE(put, 0);
+    EXPECT_GT(move, put);
+    EXPECT_EQ(Requests("MOVE", "/"), 1);
+    // The page that gives way to the new name asks nothing more of the old folder, whose answers
+    // would race the move.
+    for (int i = put + 1; i < fake.requests.size(); ++i)
+        EXPECT_FALSE(fake.requests[i].method != "MOVE" && fake.requests[i].target.contains("/cues/Main/"))
+            << fake.requests[i].method.toStdString() << " " << fake.requests[i].target.toStdString();
+    EXPECT_TRUE(fake.requests[put].body.contains("Opening"));
+    EXPECT_EQ(server.ReadFile("shows/Demo/cues/Finale/1.00.cue"), fake.requests[put].body);
+    EXPECT_FALSE(server.Exists("shows/Demo/cues/Main"));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+// Only the stack's own stores hold a move back: another request of the window under way (a record
+// still being read) does not.
+TEST_F(CuesEditorStacksTest, ARenameIsNotHeldBackByARequestThatIsNoStoreOfTheStack)
+{
+    FakeDevice::Held read = fake.Hold("/sdcard/shows/Demo/cues/Main/2.50.cue", "GET");
+    CuesEditorPanel *main = Show("Main", "Cues", 2);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(waitUntil([&] { return read.Waiting() == 1; }, 15000));
+
+    Menu(main, 3);
+    auto *sheet = Sheet<RenameCueStackWindow>();
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->NameField(), "Finale");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return Requests("MOVE", "/shows/Demo/cues/Main/") == 1; }, 15000))
+        << "the move goes while the read is still unanswered";
+    EXPECT_EQ(read.Waiting(), 1);
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == QStringList({"Finale", "Intro"}); }, 15000));
+    EXPECT_TRUE(server.Exists("shows/Demo/cues/Finale/2.50.cue"));
+    read.Release();
+    ASSERT_TRUE(waitUntil([&] { return read.Waiting() == 0 && device->BusyWebDAVSockets() == 0; }, 15000));
+    EXPECT_EQ(Requests("PUT", "/"), 0);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
 TEST_F(CuesEditorStacksTest, RenamingAZoneReloadsTheZones)
 {
     CuesEditorPanel *stage = Show("Stage", "Presets", 0);
@@ -244,6 +324,25 @@ TEST_F(CuesEditorStacksTest, DeletingByKeysRemovesTheFolderAndSendsNothing)
     EXPECT_EQ(Requests("PUT", ".cue"), 0);
     EXPECT_FALSE(server.Exists("shows/Demo/cues/Main"));
     EXPECT_TRUE(Commands().isEmpty());
+}
+
+// The deletion of a stack's folder has its own outcome: a refusal is told once, and the stack stays.
+TEST_F(CuesEditorStacksTest, ADeletionTheDeviceRefusesIsToldAndTheStackStays)
+{
+    CuesEditorPanel *main = Show("Main", "Cues", 2);
+    ASSERT_TRUE(main);
+    fake.ScriptDelete("/sdcard/shows/Demo/cues/Main/", FakeDevice::Reply{QByteArray("locked"), 423});
+    Menu(main, 4);
+    auto *sheet = Sheet<DeleteCueStackWindow>();
+    ASSERT_TRUE(sheet);
+    QTest::keyClick(sheet, Qt::Key_Return);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 15000));
+    EXPECT_EQ(ui.LastMessage(), "The cue stack \"Main\" could not be deleted.");
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(423));
+    EXPECT_EQ(Requests("DELETE", "/shows/Demo/cues/Main/"), 1);
+    EXPECT_TRUE(server.Exists("shows/Demo/cues/Main/1.00.cue"));
+    EXPECT_EQ(Children(window, "Cues"), TestShow::kCueStacks);
 }
 
 TEST_F(CuesEditorStacksTest, TheDefaultListsFolderIsNeverDeleted)

@@ -787,36 +787,37 @@ TEST_P(CuesEditorStoringTest, APresetIsMadeNumberedAndCopiedAsAPreset)
     EXPECT_FALSE(ExeSent()) << "no command follows stored or copied presets";
 }
 
-TEST_P(CuesEditorStoringTest, AStoredZoneRecordReloadsTheZonesAndListsNothing)
+// Each of the page's requests hears its own acknowledgement through its own handler. One the page
+// did not ask for, whatever its kind or the shape of its path, is no reason to list, clear the tabs,
+// select or reload anything.
+TEST_P(CuesEditorStoringTest, AnAcknowledgementThePageDidNotAskForChangesNothing)
 {
-    const int writes = DeviceWrites();
-    page->FILE_ReceiveACK("presets/Stage/0.zone", DeviceCodes::Ack::Stored, {});
-    if (GetParam() == Where::Card) {
-        ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/exe.cgi?usr=-1&cmd=LOAD+ZONES"); }));
-    }
-    page->FILE_ReceiveACK("cues/Main/1.00.cue", DeviceCodes::Ack::Stored, {});
-    ASSERT_TRUE(Settle());
-    int zoneLoads = 0;
-    for (const QByteArray &target : fake.Targets())
-        zoneLoads += target.startsWith("/exe.cgi") ? 1 : 0;
-    EXPECT_EQ(zoneLoads, GetParam() == Where::Card ? 1 : 0) << "one LOAD ZONES, none for a cue";
-    EXPECT_EQ(DeviceWrites(), writes);
-
-    // A delete acknowledged: only the record shown clears the tabs.
     Choose(100);
-    page->FILE_ReceiveACK("cues/Main/2.50.cue", DeviceCodes::Ack::Deleted, {});
-    EXPECT_TRUE(page->shownCue());
-    page->FILE_ReceiveACK("cues/Main/1.00.cue", DeviceCodes::Ack::Deleted, {});
-    EXPECT_FALSE(page->shownCue());
-    EXPECT_TRUE(page->viewPath().isEmpty());
-    EXPECT_FALSE(page->ApplyButton()->isEnabled());
-
-    // A copy acknowledged selects the copy's number once listed.
-    QFile::copy(FilePath("cues/Main/1.00.cue"), FilePath("cues/Main/6.00.cue"));
-    page->FILE_ReceiveACK("cues/Main/1.00.cue,cues/Main/6.00.cue", DeviceCodes::Ack::Copied, qint64(600));
-    ASSERT_TRUE(waitUntil([&] {
-        return Settled() && list->selectedRow() >= 0 && list->rowData(list->selectedRow())->resID == 600;
-    }));
+    const QString shown = page->viewPath();
+    const int listings = fake.requests.size();
+    const struct {
+        const char *path;
+        qint64 ackType;
+    } cases[] = {
+        {"presets/Stage/0.zone", DeviceCodes::Ack::Stored},
+        {"cues/Main/2.50.cue", DeviceCodes::Ack::Stored},
+        {"cues/Main/1.00.cue", DeviceCodes::Ack::Deleted},
+        {"cues/Main/1.00.cue,cues/Main/6.00.cue", DeviceCodes::Ack::Copied},
+        {"cues/Main/,cues/Other/", DeviceCodes::Ack::Moved},
+        {"cues/Main/2.50.cue,cues/Main/7.00.cue", DeviceCodes::Ack::Moved},
+        {"cues/Other/", DeviceCodes::Ack::FolderCreated},
+    };
+    for (const auto &c : cases)
+        page->FILE_ReceiveACK(c.path, c.ackType, QVariant::fromValue(qint64(600)));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(page->viewPath(), shown);
+    ASSERT_TRUE(page->shownCue());
+    EXPECT_EQ(page->shownCue()->resID, 100);
+    EXPECT_EQ(list->rowData(list->selectedRow())->resID, 100);
+    EXPECT_EQ(fake.requests.size(), listings) << "nothing is listed, stored or sent";
+    EXPECT_FALSE(ExeSent());
+    EXPECT_EQ(Children(window, "Cues"), TestShow::kCueStacks);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
 // Renaming the stack shown stores its unapplied edits first, in the folder that then moves: none

@@ -314,9 +314,11 @@ TEST_F(EditorWindowPanelsTest, AStackMadeAnewAfterItsDeletionGetsAFreshPage)
     window->SelectItemByName("Stage", "Presets");
     QPointer<QVEditorPanel> oldZone = CurrentPage(window);
 
-    // As the cue list deletes the stack it shows: the window hears the acknowledgement.
+    // The cue list deletes the stack it shows; the window hears of it once the folder has gone.
     window->SelectItemByName("Main", "Cues");
-    window->RequestDeletePath("cues/Main/", window, {});
+    auto *cues = qobject_cast<CuesEditorPanel *>(CurrentPage(window));
+    ASSERT_TRUE(cues);
+    cues->DeleteCueStackHandler(nullptr, "Main");
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues").isEmpty(); }));
     EXPECT_EQ(window->EditorPanel()->CurrentPanel(), nullptr);
     EXPECT_FALSE(window->HasCacheEntry("Cues/main"));

@@ -7,8 +7,10 @@
 
 #include "EditorWindowTesting.h"
 #include "WebDAVServer.h"
+#include "device/DeviceCodes.h"
 #include "editors/zones/ZoneListPanel.h"
 #include "model/ZoneResource.h"
+#include "panels/RequestReply.h"
 
 namespace {
 
@@ -125,12 +127,15 @@ TEST_F(EditorWindowStacksTest, ADeletedZoneGoesAtTheAcknowledgement)
 {
     Project project({"cues/Main/", "presets/Stage/", "presets/Back/"});
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
-    window->RequestDeletePath("presets/Stage/", window, {});
+    auto *reply = RequestReply::For(window, "the deletion of presets/Stage/");
+    reply->acknowledged = [window](const QString &, qint64) { window->CueStackDeleted(false, "Stage"); };
+    window->RequestDeletePath("presets/Stage/", reply, {});
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Back"}); }));
     EXPECT_EQ(window->zoneList(), QStringList({"Back"}));
     EXPECT_FALSE(QFileInfo::exists(project.dir.filePath("presets/Stage")));
-    // An acknowledgement for a name without a child changes nothing.
-    window->FILE_ReceiveACK("cues/Nothing/", 2, {});
+    // A name without a child changes nothing, and neither does an acknowledgement of no request.
+    window->CueStackDeleted(true, "Nothing");
+    window->FILE_ReceiveACK("cues/Main/", DeviceCodes::Ack::Deleted, {});
     EXPECT_EQ(Children(window, "Cues"), QStringList({"Main"}));
 }
 
@@ -209,7 +214,7 @@ TEST_F(EditorWindowStacksTest, RepliesToAClosedWindowAreDropped)
     window->CloseWindow();
     ASSERT_TRUE(window);
     window->FILE_ReceiveDirectoryItem("cues/Late/", {}, 0, true, 1);
-    window->FILE_ReceiveACK("cues/Main/", 2, {});
+    window->CueStackDeleted(true, "Main");
     window->SystemStatusChanged(Status(0, 0, 3, 2), false);
     EXPECT_EQ(Children(window, "Cues"), QStringList({"Main"}));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);

@@ -1,6 +1,5 @@
 // Duplicating: the selected record's file copied on the device under a number the user confirms.
 #include "core/StringExtensions.h"
-#include "device/DeviceCodes.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/Resource.h"
 #include "panels/QVResourceListBox.h"
@@ -48,13 +47,9 @@ void CuesEditorPanel::DuplicateHandler(DuplicateWindow *dialog, int64_t sourceNu
 
     // Edits applied as the dialog opened are on their way: the copy follows once the device has
     // answered that store, so that it copies what the user applied.
-    if (QObject *pending = mStoreUnderWay) {
-        connect(pending, &QObject::destroyed, this, [this, from, to, onExisting, sourceNumber, newNumber] {
-            RequestCopy(from, to, onExisting, sourceNumber, newNumber);
-        });
-        return;
-    }
-    RequestCopy(from, to, onExisting, sourceNumber, newNumber);
+    AfterStoresUnderWay([this, from, to, onExisting, sourceNumber, newNumber] {
+        RequestCopy(from, to, onExisting, sourceNumber, newNumber);
+    });
 }
 
 void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t sourceNumber,
@@ -63,9 +58,7 @@ void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, OnExis
     const QString failure =
         RecordName(sourceNumber) + QStringLiteral(" could not be copied to ") + RecordName(newNumber) + u'.';
     auto *reply = RequestReply::For(this, QStringLiteral("the copy of ") + from);
-    reply->acknowledged = [this, newNumber](const QString &path, qint64 ackType) {
-        FILE_ReceiveACK(path, ackType, QVariant::fromValue(qint64(newNumber)));
-    };
+    reply->acknowledged = [this, newNumber](const QString &, qint64) { RecordCopied(newNumber); };
     reply->failed = [this, failure](qint64 errorCode, const QString &) {
         DeferredNotice::TellFailure(this, failure, errorCode);
     };

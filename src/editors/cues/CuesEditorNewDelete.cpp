@@ -1,6 +1,5 @@
 // New and deleted records: a new cue or preset lives only in the page until Save or Cancel; a
 // delete goes to the device once confirmed, and the list follows the device's acknowledgement.
-#include "device/DeviceCodes.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
@@ -81,7 +80,7 @@ void CuesEditorPanel::DeleteSelectedCue()
     // The row stays until the device acknowledges the delete.
     PageHost *host = this->host();
     auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + record->Path());
-    reply->acknowledged = [this](const QString &path, qint64 ackType) { FILE_ReceiveACK(path, ackType, QVariant()); };
+    reply->acknowledged = [this, path = record->Path()](const QString &, qint64) { RecordDeleted(path); };
     reply->failed = [this](qint64 errorCode, const QString &path) {
         // The row stays: the file is still there.
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -30,6 +31,7 @@ class CueZonePanel;
 class DeleteCueStackWindow;
 class DuplicateWindow;
 class ListControlFillerBar;
+class ObjectStore;
 class QLabel;
 class NewCueStackWindow;
 class QVResourceListBox;
@@ -289,18 +291,28 @@ private:
     void ClearWindowFocus();
     // A record that could not be read is told once for each run of loads.
     bool mLoadFailureTold = false;
-    // The last store sent and not yet answered (an ObjectStore); a copy waits for it.
-    QPointer<QObject> mStoreUnderWay;
+    // The folder the page lists is being moved: the page is about to give way to the stack's new
+    // name, and what it still reads or lists there is gone once the move is done.
+    bool mFolderMoving = false;
+    // What follows the device's acknowledgement of each of the page's own requests.
+    void RecordStored();
+    void RecordDeleted(const QString &path);
+    void RecordCopied(int64_t newNumber);
+    void MarkShownZoneDirty();
+    // The stores of the stack shown that are sent and not yet answered: a copy or a move of the
+    // stack's folder follows them on the device.
+    void TrackStore(ObjectStore *store);
+    // Runs next once every store tracked has its outcome, stored or not; at once when none is under way.
+    void AfterStoresUnderWay(std::function<void()> next);
+    QList<QPointer<ObjectStore>> mStoresUnderWay;
 
     // Stacks and zones.
-    // A store under way is looked at again this often before a stack's folder moves.
-    static constexpr int kCueStackStoreWaitMs = 20;
     QString CueStackFolderPrefix() const;
     QString CueStackKindWord() const;
     // Runs proceed once the device's folder of stacks (or zones) holds no entry of that name in any
     // letter case; otherwise tells the user and does nothing.
     void IfCueStackNameIsFree(const QString &name, std::function<void()> proceed);
-    void MoveCueStackFolderWhenStored(const QString &oldName, const QString &newName);
+    void MoveCueStackFolder(const QString &oldName, const QString &newName);
 
     // Live state.
     void SendPlayCommand(const std::optional<QString> &command);

@@ -2,7 +2,6 @@
 #include "editors/cues/CuesEditorPanel.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <functional>
 
 #include "base/Text.h"
@@ -10,11 +9,10 @@
 #include "core/CardNames.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
-#include "device/DeviceCodes.h"
 #include "device/DeviceCommands.h"
-#include "device/DeviceRequestQueue.h"
 #include "editors/cues/CueStackDialogs.h"
 #include "model/ZoneResource.h"
+#include "panels/CueZonePanel.h"
 #include "panels/FaceLink.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
@@ -191,14 +189,12 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
         auto *request = RequestReply::For(CueStackRequestOwner(host, self), QStringLiteral("the creation of ") + folder);
         PageHostPointer hostLink(host);
         const bool cueIdiom = self->mCueIdiom;
-        request->acknowledged = [self, hostLink, cueIdiom](const QString &path, qint64 ackType) {
-            if (ackType != DeviceCodes::Ack::FolderCreated)
-                return;
+        request->acknowledged = [self, hostLink, cueIdiom, folder](const QString &, qint64) {
             if (cueIdiom) {
                 if (hostLink.data())
                     hostLink->RefreshCueStacks();
             } else if (self) {
-                self->CreateEmptyZone(path);
+                self->CreateEmptyZone(folder);
             }
         };
         request->failed = [self, name, cueIdiom](qint64 errorCode, const QString &) {
@@ -251,25 +247,25 @@ void CuesEditorPanel::RenameCueStackHandler(RenameCueStackWindow *dialog, const 
     IfCueStackNameIsFree(newName, [self, oldName, newName] {
         if (!self)
             return;
+        if (!platform::SameText(oldName, self->mStackName)) {
+            self->MoveCueStackFolder(oldName, newName);
+            return;
+        }
         // Edits of the stack shown go into its folder before the folder moves: stored later, they
-        // would land in the old folder.
-        if (platform::SameText(oldName, self->mStackName) && self->touched())
+        // would land in the old folder. A store under way and the move would race each other on
+        // separate connections, so the move waits for the stores' answers.
+        self->mFolderMoving = true;
+        if (self->touched())
             self->DoApply(self->ObjectList()->selectedRow());
-        self->MoveCueStackFolderWhenStored(oldName, newName);
+        self->AfterStoresUnderWay([self, oldName, newName] {
+            if (self)
+                self->MoveCueStackFolder(oldName, newName);
+        });
     });
 }
 
-void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const QString &newName)
+void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &newName)
 {
-    // A store under way and the move would race each other on separate connections.
-    if (DeviceRequestQueue *device = deviceRequests(); device && device->BusyWebDAVSockets() > 0) {
-        QPointer<CuesEditorPanel> self(this);
-        QTimer::singleShot(kCueStackStoreWaitMs, this, [self, oldName, newName] {
-            if (self)
-                self->MoveCueStackFolderWhenStored(oldName, newName);
-        });
-        return;
-    }
     PageHost *host = this->host();
     if (!host)
         return;
@@ -280,11 +276,10 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
     const FaceLink<DeviceCommands> device(deviceCommands());
     const bool cueIdiom = mCueIdiom;
     QPointer<CuesEditorPanel> self(this);
-    request->acknowledged = [hostLink, device, cueIdiom, oldName](const QString &path, qint64 ackType) {
-        if (ackType != DeviceCodes::Ack::Moved || !hostLink.data())
+    request->acknowledged = [hostLink, device, cueIdiom, oldName, newName](const QString &, qint64) {
+        if (!hostLink.data())
             return;
-        const QString destination = path.section(QLatin1Char(','), 1, 1);
-        hostLink->SelectStackAfterRefresh(StringExtensions::PathLeaf(destination));
+        hostLink->SelectStackAfterRefresh(newName);
         hostLink->RefreshCueStacks();
         if (!cueIdiom) {
             SendLoadZones(device.Get(), dynamic_cast<QObject *>(hostLink.data()));
@@ -293,6 +288,12 @@ void CuesEditorPanel::MoveCueStackFolderWhenStored(const QString &oldName, const
         }
     };
     request->failed = [self, oldName, newName, cueIdiom](qint64 errorCode, const QString &) {
+        // The folder stays where it was: the page lists it again.
+        if (self && self->mFolderMoving) {
+            self->mFolderMoving = false;
+            if (QVResourceListBox *list = self->ObjectList())
+                list->RefreshListing(-1);
+        }
         DeferredNotice::TellFailure(self,
                                     QStringLiteral("The %1 \"%2\" could not be renamed to \"%3\".")
                                         .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), oldName,
@@ -329,14 +330,28 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
         touched(false);
     const QString folder = ObjectList()->path;
     // The window removes the item once the folder has gone.
-    auto *windowListener = dynamic_cast<QVWebDAVListener *>(host);
-    host->RequestDeletePath(folder, windowListener, QVariant());
+    auto *request = RequestReply::For(CueStackRequestOwner(host, this), QStringLiteral("the deletion of ") + folder);
+    PageHostPointer hostLink(host);
+    const bool cueIdiom = mCueIdiom;
+    request->acknowledged = [hostLink, cueIdiom, name = mStackName](const QString &, qint64) {
+        if (hostLink.data())
+            hostLink->CueStackDeleted(cueIdiom, name);
+    };
+    QPointer<CuesEditorPanel> self(this);
+    request->failed = [self, cueIdiom, name = mStackName](qint64 errorCode, const QString &) {
+        DeferredNotice::TellFailure(self,
+                                    QStringLiteral("The %1 \"%2\" could not be deleted.")
+                                        .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
+                                    errorCode);
+    };
+    host->RequestDeletePath(folder, request, QVariant());
 }
 
 void CuesEditorPanel::ZoneUpdatedHandler(CueZonePanel *sender, const std::shared_ptr<ZoneResource> &zone, bool stored)
 {
-    Q_UNUSED(sender)
-    Q_UNUSED(stored)
-    // A stored zone has had its reload sent by its store.
+    // A stored zone has had its reload sent by its store; one on its way is followed like the
+    // page's own stores.
+    if (!stored && sender)
+        TrackStore(sender->storeUnderWay());
     mZone = zone;
 }

@@ -9,7 +9,6 @@
 #include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
-#include "device/DeviceCodes.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueContentsPanel.h"
 #include "editors/cues/CuePropertiesPanel.h"
@@ -289,10 +288,10 @@ void CuesEditorPanel::DoApply(int row)
     store->stored = [this, record, weakRow] {
         if (const QVResourceListRowDataPtr stored = weakRow.lock(); stored && stored->res == record)
             stored->resID = record->resID;
-        FILE_ReceiveACK(record->Path(), DeviceCodes::Ack::Stored, QVariant());
+        RecordStored();
     };
     store->failed = [this, record, isNew](qint64) { StoreFailed(record, isNew); };
-    mStoreUnderWay = store;
+    TrackStore(store);
     store->StoreResource(record);
     ClearWindowFocus();
 }
@@ -417,7 +416,7 @@ void CuesEditorPanel::ReadFailed(qint64 errorCode, const QString &path)
         record->dirty = false;
         record->loading = false;
         list->RefreshRow(row, false);
-        if (!mLoadFailureTold) {
+        if (!mLoadFailureTold && !mFolderMoving) {
             mLoadFailureTold = true;
             DeferredNotice::TellFailure(this, QStringLiteral("%1 could not be read.").arg(RecordName(record->resID)),
                                         errorCode);
@@ -442,62 +441,63 @@ void CuesEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const QDate
 
 void CuesEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
 {
+    // Each of the page's own requests hears its acknowledgement through its own handler.
+    Q_UNUSED(userData)
+    qCWarning(lcUi).noquote() << "unexpected acknowledgement" << ackType << "of" << path << "for the page of"
+                              << mStackName;
+}
+
+void CuesEditorPanel::MarkShownZoneDirty()
+{
+    if (PageHost *host = this->host(); host && !mCueIdiom)
+        host->MarkZoneDirty(mStackName);
+}
+
+void CuesEditorPanel::RecordStored()
+{
+    if (QVResourceListBox *list = ObjectList(); list && !mFolderMoving)
+        list->RefreshListing(-1);
+    MarkShownZoneDirty();
+}
+
+void CuesEditorPanel::RecordDeleted(const QString &path)
+{
     QVResourceListBox *list = ObjectList();
     if (!list)
         return;
-    PageHost *host = this->host();
-    const auto markZone = [this, host] {
-        if (!mCueIdiom && host)
-            host->MarkZoneDirty(mStackName);
-    };
-    const auto reloadZones = [this] {
-        // An offline project has no device to tell.
-        SendReload(deviceCommands(), QStringLiteral("LOAD ZONES"), window());
-    };
-    switch (ackType) {
-    case DeviceCodes::Ack::FolderCreated:
-        if (!mCueIdiom)
-            CreateEmptyZone(path);
-        else if (host)
-            host->RefreshCueStacks();
-        break;
-    case DeviceCodes::Ack::Deleted:
-        if (path == mViewPath)
-            ClearRecordFields();
-        list->RefreshListing(-1);
-        markZone();
-        break;
-    case DeviceCodes::Ack::Moved:
-        if (path.endsWith(u'/') || path.endsWith(u'\\')) {
-            if (host) {
-                host->SelectStackAfterRefresh(StringExtensions::PathLeaf(path.section(u',', 1, 1)));
-                host->RefreshCueStacks();
-            }
-            if (!mCueIdiom)
-                reloadZones();
-        } else {
-            list->RefreshListing(-1);
-        }
-        markZone();
-        break;
-    case DeviceCodes::Ack::Stored:
-        if (path.endsWith(QStringLiteral(".zone"), Qt::CaseInsensitive)) {
-            if (host)
-                host->RefreshCueStacks();
-            reloadZones();
-        } else {
-            list->RefreshListing(-1);
-            markZone();
-        }
-        break;
-    case DeviceCodes::Ack::Copied:
-        // The copy is a new record: it shows as one, on its General tab.
-        ShowGeneralTab();
-        list->selectIDAfterRefresh = userData.toLongLong();
-        list->RefreshListing(-1);
-        markZone();
-        break;
-    default:
-        break;
+    if (path == mViewPath)
+        ClearRecordFields();
+    list->RefreshListing(-1);
+    MarkShownZoneDirty();
+}
+
+void CuesEditorPanel::RecordCopied(int64_t newNumber)
+{
+    QVResourceListBox *list = ObjectList();
+    if (!list)
+        return;
+    // The copy is a new record: it shows as one, on its General tab.
+    ShowGeneralTab();
+    list->selectIDAfterRefresh = newNumber;
+    list->RefreshListing(-1);
+    MarkShownZoneDirty();
+}
+
+void CuesEditorPanel::TrackStore(ObjectStore *store)
+{
+    mStoresUnderWay.removeAll(nullptr);
+    if (store && !store->HasEnded())
+        mStoresUnderWay.append(store);
+}
+
+void CuesEditorPanel::AfterStoresUnderWay(std::function<void()> next)
+{
+    mStoresUnderWay.removeIf([](const QPointer<ObjectStore> &store) { return !store || store->HasEnded(); });
+    if (mStoresUnderWay.isEmpty()) {
+        next();
+        return;
     }
+    // A store ended is looked for again: another may still be under way.
+    connect(mStoresUnderWay.last(), &ObjectStore::Ended, this,
+            [this, next = std::move(next)] { AfterStoresUnderWay(next); }, Qt::SingleShotConnection);
 }
