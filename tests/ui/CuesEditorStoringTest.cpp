@@ -22,6 +22,8 @@
 #include "controls/SuperTextField.h"
 #include "device/DeviceCodes.h"
 #include "editors/cues/CuePropertiesPanel.h"
+#include "editors/cues/CueStackDialogs.h"
+#include "platform/TextField.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "panels/DuplicateWindow.h"
@@ -140,6 +142,19 @@ protected:
         const int y = list->HeadingHeight() + list->ListCount() * list->DefaultRowHeight() + list->DefaultRowHeight() / 2;
         ASSERT_LT(y, list->viewport()->height()) << "no room below the rows";
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    }
+
+    // An entry of the settings button's menu chosen (0: Duplicate, 3: Rename); the sheet or dialog
+    // of type Shown it opened, null when none shows.
+    template <class Shown> Shown *ChooseSetting(int entry)
+    {
+        ScriptedUi::Instance().popupAnswers.enqueue(entry);
+        QTest::mousePress(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
+        for (Shown *shown : window->findChildren<Shown *>())
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
     }
 
     // An edit of the General tab: into the record shown, then reported.
@@ -429,7 +444,7 @@ TEST_P(CuesEditorStoringTest, ANewCueOnATakenNumberAsksFirst)
         SCOPED_TRACE(answer == platform::MessageAnswer::Action ? "overwrite" : "declined");
         ReopenShow();
         ScriptedUi::Instance().messageAnswers.enqueue(answer);
-        page->DoNewCue();
+        QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
         Edit([](CueResource &cue) {
             cue.name = "Typed";
             cue.newResID = 250;
@@ -508,7 +523,7 @@ TEST_P(CuesEditorStoringTest, ADeleteIsAskedAndFollowsTheDevice)
 
 TEST_P(CuesEditorStoringTest, AStoreThatFailsStaysUnappliedAndIsToldOnce)
 {
-    page->DoNewCue();
+    QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
     Edit([](CueResource &cue) { cue.name = "Nowhere"; });
     ASSERT_TRUE(Settle());
     // A folder where the file should go: neither the card nor the project folder can take it.
@@ -601,8 +616,7 @@ TEST_P(CuesEditorStoringTest, DuplicateProposesTheNextWholeNumber)
         if (c.added >= 0)
             list->AddResourceWithID(c.added, std::make_shared<CueResource>(c.added), {}, 0, QDateTime());
         list->setSelectedRow(list->RowWithID(250, {}, 0));
-        page->DuplicateShowDialog();
-        QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+        QPointer<DuplicateWindow> dialog = ChooseSetting<DuplicateWindow>(0);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->srcID, 250);
         EXPECT_EQ(dialog->dstID, c.proposed);
@@ -622,8 +636,7 @@ TEST_P(CuesEditorStoringTest, DuplicateCopiesTheFileWithAPointWhateverTheLocale)
     Choose(250);
     // Pending edits are stored before the dialog opens.
     Edit([](CueResource &cue) { cue.name = "Copied"; });
-    page->DuplicateShowDialog();
-    QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+    QPointer<DuplicateWindow> dialog = ChooseSetting<DuplicateWindow>(0);
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(page->touched());
     QTest::keyClicks(dialog->NumberField, "11");
@@ -652,7 +665,11 @@ TEST_P(CuesEditorStoringTest, DuplicatingOntoATakenNumberAsksFirst)
 {
     Choose(250);
     ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    page->DuplicateHandler(nullptr, 250, 100);
+    DuplicateWindow *declined = ChooseSetting<DuplicateWindow>(0);
+    ASSERT_TRUE(declined);
+    declined->NumberField->selectAll();
+    QTest::keyClicks(declined->NumberField, "1");
+    QTest::keyClick(declined->NumberField, Qt::Key_Return);
     ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
     EXPECT_EQ(ScriptedUi::Instance().messages[0].message,
               "Are you sure you want to copy Cue 2.5 to Cue 1 which will overwrite the existing Cue 1?");
@@ -661,7 +678,11 @@ TEST_P(CuesEditorStoringTest, DuplicatingOntoATakenNumberAsksFirst)
     EXPECT_EQ(DeviceWrites(), 0);
 
     ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
-    page->DuplicateHandler(nullptr, 250, 100);
+    DuplicateWindow *overwrite = ChooseSetting<DuplicateWindow>(0);
+    ASSERT_TRUE(overwrite);
+    overwrite->NumberField->selectAll();
+    QTest::keyClicks(overwrite->NumberField, "1");
+    QTest::keyClick(overwrite->NumberField, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return Settled() && ReadCue("cues/Main/1.00.cue")->name == "Cue 2.5"; }, 10000));
 }
 
@@ -697,7 +718,7 @@ TEST_P(CuesEditorStoringTest, APresetIsMadeNumberedAndCopiedAsAPreset)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(page->cueIdiom());
 
-    page->DoNewCue();
+    QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(page->shownCue());
     EXPECT_EQ(page->shownCue()->resID, 4);
     EXPECT_EQ(page->shownCue()->type, CueResource::kPreset);
@@ -707,8 +728,7 @@ TEST_P(CuesEditorStoringTest, APresetIsMadeNumberedAndCopiedAsAPreset)
     EXPECT_EQ(ReadCue("presets/Stage/4.preset")->name, "Untitled Preset");
 
     list->setSelectedRow(list->RowWithID(3, {}, 0));
-    page->DuplicateShowDialog();
-    QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+    QPointer<DuplicateWindow> dialog = ChooseSetting<DuplicateWindow>(0);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->Caption->text(), "Create a copy of Preset 3 as Preset:");
     EXPECT_EQ(dialog->dstID, 5);
@@ -764,7 +784,10 @@ TEST_P(CuesEditorStoringTest, RenamingTheStackShownStoresItsEditsBeforeTheFolder
     Choose(100);
     Edit([](CueResource &cue) { cue.name = "Opening"; });
     ASSERT_TRUE(page->touched());
-    page->RenameCueStackHandler(nullptr, "Main", "Finale");
+    RenameCueStackWindow *sheet = ChooseSetting<RenameCueStackWindow>(3);
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->NameField(), "Finale");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return Exists("cues/Finale/1.00.cue") && !Exists("cues/Main"); }, 10000));
     EXPECT_EQ(ReadCue("cues/Finale/1.00.cue")->name, "Opening");
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues").contains("Finale"); }, 10000));
@@ -855,10 +878,7 @@ TEST_P(CuesEditorStoringTest, ANewRecordOrACopyShowsTheGeneralTab)
         if (c.made == Made::New) {
             QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
         } else {
-            ScriptedUi::Instance().popupAnswers.enqueue(0);
-            QTest::mousePress(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
-            QTest::mouseRelease(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
-            QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+            QPointer<DuplicateWindow> dialog = ChooseSetting<DuplicateWindow>(0);
             ASSERT_TRUE(dialog);
             dialog->NumberField->selectAll();
             QTest::keyClicks(dialog->NumberField, QString::number(c.number >= 100 ? c.number / 100 : c.number));
