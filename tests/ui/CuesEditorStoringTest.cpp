@@ -157,13 +157,23 @@ protected:
         return nullptr;
     }
 
-    // An edit of the General tab: into the record shown, then reported.
-    void Edit(const std::function<void(CueResource &)> &change)
+    // What the user types into the General tab for the record shown; what is left out is not touched.
+    struct Typed {
+        std::optional<QString> name;
+        std::optional<QString> number;
+        std::optional<QString> fades;
+    };
+    void Edit(const Typed &typed)
     {
-        std::shared_ptr<CueResource> cue = page->shownCue();
-        ASSERT_TRUE(cue);
-        change(*cue);
-        page->DataChangedHandler(nullptr, cue, true);
+        ASSERT_TRUE(page->shownCue());
+        CuePropertiesPanel *general = page->propertiesPanel();
+        ASSERT_TRUE(general && general->NameField->isEnabled());
+        if (typed.name)
+            UserChoices::Retype(general->NameField, *typed.name);
+        if (typed.number)
+            UserChoices::Retype(general->NumberField, *typed.number);
+        if (typed.fades)
+            UserChoices::Retype(general->FadeField, *typed.fades);
     }
 
     QString FilePath(const QString &path) const
@@ -188,7 +198,7 @@ protected:
         Select(row);
         ASSERT_FALSE(Settled()) << "the new read is on its way";
         asked = list->rowData(row)->res;
-        Edit([](CueResource &cue) { cue.name = "Typed"; });
+        Edit({.name = "Typed"});
     }
     std::optional<CueResource> ReadCue(const QString &path) const
     {
@@ -230,14 +240,14 @@ TEST_P(CuesEditorStoringTest, AnEditAndItsUndoLeaveNothingToApply)
     Choose(100);
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->ApplyButton()->isEnabled());
-    Edit([](CueResource &cue) { cue.name = "Opening"; });
+    Edit({.name = "Opening"});
     EXPECT_TRUE(page->touched());
     EXPECT_TRUE(page->ApplyButton()->isEnabled());
     EXPECT_TRUE(page->RevertButton()->isEnabled());
     EXPECT_EQ(page->ApplyButton()->text(), "Apply");
     EXPECT_EQ(page->RevertButton()->text(), "Revert");
     EXPECT_EQ(list->Cell(list->RowWithID(100, {}, 0), 2), "Opening") << "the row shows the edit at once";
-    Edit([](CueResource &cue) { cue.name = "Cue 1"; });
+    Edit({.name = "Cue 1"});
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->ApplyButton()->isEnabled());
     EXPECT_FALSE(page->RevertButton()->isEnabled());
@@ -247,10 +257,7 @@ TEST_P(CuesEditorStoringTest, AnEditAndItsUndoLeaveNothingToApply)
 TEST_P(CuesEditorStoringTest, ApplyStoresWhatIsShownAndRevertGoesBackToIt)
 {
     Choose(100);
-    Edit([](CueResource &cue) {
-        cue.name = "Opening";
-        cue.fadeTimes({2, 0, 4, 0});
-    });
+    Edit({.name = "Opening", .fades = "2/4"});
     page->ApplyButton()->click();
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->ApplyButton()->isEnabled());
@@ -264,7 +271,7 @@ TEST_P(CuesEditorStoringTest, ApplyStoresWhatIsShownAndRevertGoesBackToIt)
     EXPECT_EQ(page->shownCue()->resID, 100) << "still shown after the listing the store set off";
 
     const int writes = DeviceWrites();
-    Edit([](CueResource &cue) { cue.name = "Wrong"; });
+    Edit({.name = "Wrong"});
     ASSERT_TRUE(page->RevertButton()->isEnabled());
     page->RevertButton()->click();
     EXPECT_EQ(page->shownCue()->name, "Opening");
@@ -292,7 +299,7 @@ TEST_P(CuesEditorStoringTest, EditsMadeBeforeTheRowsNewReadComesBackStay)
         Select(row);
         ASSERT_TRUE(page->shownCue() && page->shownCue()->resID == id);
         ASSERT_FALSE(Settled()) << "the new read is on its way";
-        Edit([&](CueResource &cue) { cue.name = name; });
+        Edit({.name = name});
         if (applied)
             page->ApplyButton()->click();
         ASSERT_TRUE(Settle());
@@ -372,10 +379,7 @@ TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
         if (c.answer)
             ScriptedUi::Instance().messageAnswers.enqueue(*c.answer);
         Choose(100);
-        Edit([&](CueResource &cue) {
-            cue.name = "Moved";
-            cue.newResID = c.number;
-        });
+        Edit({.name = "Moved", .number = QString::number(c.number / 100.0)});
         EXPECT_EQ(list->Cell(list->RowWithID(100, {}, 0), 1).section('/', 1).toLongLong(), c.number)
             << "the row's key holds the pending number";
         page->ApplyButton()->click();
@@ -427,7 +431,7 @@ TEST_P(CuesEditorStoringTest, ANewCueIsSavedOrCancelledAndNeverLoaded)
     EXPECT_FALSE(Exists("cues/Main/3.00.cue"));
 
     QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
-    Edit([](CueResource &cue) { cue.name = "Finale"; });
+    Edit({.name = "Finale"});
     page->ApplyButton()->click();
     EXPECT_EQ(page->ApplyButton()->text(), "Apply");
     EXPECT_EQ(page->RevertButton()->text(), "Revert");
@@ -445,10 +449,7 @@ TEST_P(CuesEditorStoringTest, ANewCueOnATakenNumberAsksFirst)
         ReopenShow();
         ScriptedUi::Instance().messageAnswers.enqueue(answer);
         QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
-        Edit([](CueResource &cue) {
-            cue.name = "Typed";
-            cue.newResID = 250;
-        });
+        Edit({.name = "Typed", .number = "2.5"});
         page->ApplyButton()->click();
         ASSERT_TRUE(waitUntil([&] { return Settled() && !page->touched(); }));
         ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << "the number of cue 2.5 is not taken unasked";
@@ -472,7 +473,7 @@ TEST_P(CuesEditorStoringTest, WhileTheZoneTabHoldsTheButtonsTheCuesEditsWaitForT
     page->OverrideTouchedHandler(nullptr, true, false);
     EXPECT_TRUE(page->ApplyButton()->isEnabled());
     EXPECT_TRUE(page->RevertButton()->isEnabled());
-    Edit([](CueResource &cue) { cue.name = "Held"; });
+    Edit({.name = "Held"});
     EXPECT_TRUE(page->touched());
     page->OverrideTouchedHandler(nullptr, false, false);
     EXPECT_FALSE(page->ApplyButton()->isEnabled()) << "the buttons follow the zone settings";
@@ -524,7 +525,7 @@ TEST_P(CuesEditorStoringTest, ADeleteIsAskedAndFollowsTheDevice)
 TEST_P(CuesEditorStoringTest, AStoreThatFailsStaysUnappliedAndIsToldOnce)
 {
     QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
-    Edit([](CueResource &cue) { cue.name = "Nowhere"; });
+    Edit({.name = "Nowhere"});
     ASSERT_TRUE(Settle());
     // A folder where the file should go: neither the card nor the project folder can take it.
     ASSERT_TRUE(QDir().mkpath(FilePath("cues/Main/3.00.cue")));
@@ -635,7 +636,7 @@ TEST_P(CuesEditorStoringTest, DuplicateCopiesTheFileWithAPointWhateverTheLocale)
     CuesDecimalComma comma;
     Choose(250);
     // Pending edits are stored before the dialog opens.
-    Edit([](CueResource &cue) { cue.name = "Copied"; });
+    Edit({.name = "Copied"});
     QPointer<DuplicateWindow> dialog = ChooseSetting<DuplicateWindow>(0);
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(page->touched());
@@ -782,7 +783,7 @@ TEST_P(CuesEditorStoringTest, AStoredZoneRecordReloadsTheZonesAndListsNothing)
 TEST_P(CuesEditorStoringTest, RenamingTheStackShownStoresItsEditsBeforeTheFolderMoves)
 {
     Choose(100);
-    Edit([](CueResource &cue) { cue.name = "Opening"; });
+    Edit({.name = "Opening"});
     ASSERT_TRUE(page->touched());
     RenameCueStackWindow *sheet = ChooseSetting<RenameCueStackWindow>(3);
     ASSERT_TRUE(sheet);

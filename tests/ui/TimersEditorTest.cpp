@@ -14,6 +14,7 @@
 #include "NumberedPageTesting.h"
 #include "RecordBytes.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SmartSplitter.h"
 #include "controls/QVScriptButton.h"
@@ -79,15 +80,10 @@ protected:
             Retype(page->panelHeader->NumberField, QString::number(*typed.number));
         if (typed.onTime) {
             SuperPopupMenu *menu = page->panelTime->Time1Menu;
-            QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
-            ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
             int row = 0;
             while (row < menu->ListCount() && menu->RowText(row) != *typed.onTime)
                 ++row;
-            ASSERT_LT(row, menu->ListCount()) << typed.onTime->toStdString();
-            menu->view()->setCurrentIndex(menu->view()->model()->index(row, 0));
-            QTest::keyClick(menu->view(), Qt::Key_Return);
-            ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
+            UserChoices::ChooseMenuIndex(menu, row);
         }
         if (typed.action) {
             QVScriptButton *button = page->panelTime->Time1Action;
