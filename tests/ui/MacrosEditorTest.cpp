@@ -133,13 +133,17 @@ TEST_F(MacrosEditorTest, AMacroThatCouldNotBeReadIsNotCopied)
     page->DuplicateHandler(2, 9);
     EXPECT_EQ(ui.beeps, beeps + 1);
     page->ObjectList->setSelectedRow(Row(page, 2));
-    page->DuplicateShowDialog();
+    ChooseExtra(page, 0);
     EXPECT_EQ(ui.beeps, beeps + 2) << "not even offered";
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_FALSE(QFile::exists(project.dir.filePath("macros/9.macro")));
 
     // A macro that was read is copied.
-    page->DuplicateHandler(1, 9);
+    ASSERT_TRUE(Select(page, 1));
+    ChooseExtra(page, 0);
+    DuplicateWindow *dialog = ShownDuplicateWindow();
+    ASSERT_TRUE(dialog);
+    DuplicateAs(dialog, 9);
     ASSERT_TRUE(waitUntil([&] { return Row(page, 9) >= 0 && AllRead(page, 3); }));
     QFile copy(project.dir.filePath("macros/9.macro"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));

@@ -231,6 +231,14 @@ protected:
         QTest::mouseRelease(page->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
     }
 
+    // The number retyped in the duplicate window, then Duplicate clicked.
+    static void DuplicateAs(DuplicateWindow *dialog, int64_t number)
+    {
+        dialog->NumberField->selectAll();
+        QTest::keyClicks(dialog->NumberField, QString::number(number));
+        QTest::mouseClick(dialog->DuplicateButton, Qt::LeftButton);
+    }
+
     // The duplicate window once it shows; null when none does.
     static DuplicateWindow *ShownDuplicateWindow()
     {

@@ -595,10 +595,8 @@ TEST_F(TimersEditorTest, ADuplicateIsProposedAfterTheHighestAndStoresTheSourcesR
     ChooseExtra(page, 0);
     DuplicateWindow *onto = ShownDuplicateWindow();
     ASSERT_TRUE(onto);
-    onto->NumberField->selectAll();
-    QTest::keyClicks(onto->NumberField, "40");
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    QTest::mouseClick(onto->DuplicateButton, Qt::LeftButton);
+    DuplicateAs(onto, 40);
     EXPECT_EQ(ui.LastMessage(),
               "Are you sure you want to copy Timer 5 to Timer 40 which will overwrite the existing Timer 40?");
     EXPECT_EQ(RecordIn<TimerResource>(Card(40)).name, "Evening");
@@ -610,9 +608,7 @@ TEST_F(TimersEditorTest, ADuplicateIsProposedAfterTheHighestAndStoresTheSourcesR
     ASSERT_TRUE(blank);
     page->ObjectList->rowData(Row(page, 5))->loading = true;
     const int beeps = ui.beeps;
-    blank->NumberField->selectAll();
-    QTest::keyClicks(blank->NumberField, "77");
-    QTest::mouseClick(blank->DuplicateButton, Qt::LeftButton);
+    DuplicateAs(blank, 77);
     EXPECT_EQ(ui.beeps, beeps + 1);
     EXPECT_FALSE(OnCard(77));
 }
