@@ -220,7 +220,7 @@ TEST_F(MacrosEditorTest, AMacroTheDeviceDidNotRunIsToldOnceOverTheWindow)
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
     ExpectRefusedCommandToldOnce(
-        window, [&] { page->DoExecuteMacroInRow(Row(page, 12)); }, "/exe.cgi?usr=-1&cmd=M12",
+        window, [&] { ClickRunMark(page, Row(page, 12)); }, "/exe.cgi?usr=-1&cmd=M12",
         "Macro 12 could not be run.");
 }
 

@@ -282,7 +282,7 @@ TEST_F(TimersEditorTest, AnActionTheDeviceDidNotRunIsToldOnceOverTheWindow)
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
     ExpectRefusedCommandToldOnce(
-        window, [&] { page->DoExecuteTimerInRow(Row(page, 40)); }, "/exe.cgi?usr=-1&cmd=GO+1",
+        window, [&] { ClickRunMark(page, Row(page, 40)); }, "/exe.cgi?usr=-1&cmd=GO+1",
         "The action of timer 40 could not be run.");
 }
 
