@@ -159,9 +159,9 @@ protected:
 
     // What the user types into the General tab for the record shown; what is left out is not touched.
     struct Typed {
-        std::optional<QString> name;
-        std::optional<QString> number;
-        std::optional<QString> fades;
+        std::optional<QString> name = std::nullopt;
+        std::optional<QString> number = std::nullopt;
+        std::optional<QString> fades = std::nullopt;
     };
     void Edit(const Typed &typed)
     {

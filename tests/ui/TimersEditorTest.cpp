@@ -65,11 +65,11 @@ protected:
 
     // What the user types into the panes of the shown timer; what is left out is not touched.
     struct Typed {
-        std::optional<QString> name;
-        std::optional<int64_t> number;
+        std::optional<QString> name = std::nullopt;
+        std::optional<int64_t> number = std::nullopt;
         // A row of the time pane's first menu ("Sunrise").
-        std::optional<QString> onTime;
-        std::optional<QString> action;
+        std::optional<QString> onTime = std::nullopt;
+        std::optional<QString> action = std::nullopt;
     };
     static void Edit(TimersEditorPanel *page, const Typed &typed)
     {
