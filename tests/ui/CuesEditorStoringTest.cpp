@@ -151,10 +151,14 @@ protected:
         ScriptedUi::Instance().popupAnswers.enqueue(entry);
         QTest::mousePress(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseRelease(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
-        for (Shown *shown : window->findChildren<Shown *>())
-            if (shown->isVisible())
-                return shown;
-        return nullptr;
+        Shown *found = nullptr;
+        const bool up = waitUntil([&] {
+            for (Shown *shown : window->findChildren<Shown *>())
+                if (shown->isVisible())
+                    found = shown;
+            return found != nullptr;
+        });
+        return up ? found : nullptr;
     }
 
     // What the user types into the General tab for the record shown; what is left out is not touched.
