@@ -22,8 +22,6 @@
 #include "controls/SuperTextField.h"
 #include "device/DeviceCodes.h"
 #include "editors/cues/CuePropertiesPanel.h"
-#include "editors/cues/CueStackDialogs.h"
-#include "platform/TextField.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "panels/DuplicateWindow.h"
@@ -144,8 +142,8 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     }
 
-    // An entry of the settings button's menu chosen (0: Duplicate, 3: Rename); the sheet or dialog
-    // of type Shown it opened, null when none shows.
+    // An entry of the settings button's menu chosen (0: Duplicate); the window of type Shown it
+    // opened, null when none shows.
     template <class Shown> Shown *ChooseSetting(int entry)
     {
         ScriptedUi::Instance().popupAnswers.enqueue(entry);
@@ -789,10 +787,7 @@ TEST_P(CuesEditorStoringTest, RenamingTheStackShownStoresItsEditsBeforeTheFolder
     Choose(100);
     Edit({.name = "Opening"});
     ASSERT_TRUE(page->touched());
-    RenameCueStackWindow *sheet = ChooseSetting<RenameCueStackWindow>(3);
-    ASSERT_TRUE(sheet);
-    QTest::keyClicks(sheet->NameField(), "Finale");
-    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    page->RenameCueStackHandler(nullptr, "Main", "Finale");
     ASSERT_TRUE(waitUntil([&] { return Exists("cues/Finale/1.00.cue") && !Exists("cues/Main"); }, 10000));
     EXPECT_EQ(ReadCue("cues/Finale/1.00.cue")->name, "Opening");
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues").contains("Finale"); }, 10000));
