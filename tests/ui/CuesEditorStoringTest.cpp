@@ -149,14 +149,7 @@ protected:
         ScriptedUi::Instance().popupAnswers.enqueue(entry);
         QTest::mousePress(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseRelease(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
-        Shown *found = nullptr;
-        const bool up = waitUntil([&] {
-            for (Shown *shown : window->findChildren<Shown *>())
-                if (shown->isVisible())
-                    found = shown;
-            return found != nullptr;
-        });
-        return up ? found : nullptr;
+        return EditorWindowTesting::ShownChild<Shown>(window);
     }
 
     // What the user types into the General tab for the record shown; what is left out is not touched.

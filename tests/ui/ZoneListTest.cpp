@@ -212,14 +212,7 @@ TEST_F(ZoneListTest, CreatingAZoneMakesItsFolderAndRecordThenReloads)
     // "+" clicked: the sheet that asks for the new zone's name, null when none shows.
     const auto newZoneSheet = [&] {
         QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
-        NewCueStackWindow *shown = nullptr;
-        const bool up = waitUntil([&] {
-            for (auto *d : window->findChildren<NewCueStackWindow *>())
-                if (d->isVisible())
-                    shown = d;
-            return shown != nullptr;
-        });
-        return up ? shown : nullptr;
+        return EditorWindowTesting::ShownChild<NewCueStackWindow>(window);
     };
     NewCueStackWindow *sheet = newZoneSheet();
     ASSERT_TRUE(sheet);
