@@ -399,7 +399,7 @@ TEST_F(CueCaptureTest, ANameThatWouldBreakTheCommandSendsNothing)
         p.CopyToFields(Data(Cue(8, Mask({1}))), false);
         const int beeps = ScriptedUi::Instance().beeps;
         p.SnapshotButton()->click();
-        p.DoRecordButton();
+        p.RecordButton()->click();
         EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 2);
         EXPECT_FALSE(Shown(p.SnapshotProgress()));
     }

@@ -11,6 +11,7 @@
 #include "controls/SmartSplitter.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextField.h"
 #include "core/PreferencesModule.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueContentsPanel.h"
@@ -173,8 +174,8 @@ TEST_F(CuesEditorActivationTest, SuspendingStoresTheEditsOfTheSelectedCueWithout
     ASSERT_TRUE(main);
     QVResourceListBox *list = main->ObjectList();
     std::shared_ptr<CueResource> cue = main->shownCue();
-    cue->name = "Edited before leaving";
-    main->DataChangedHandler(nullptr, cue, true);
+    ASSERT_TRUE(main->propertiesPanel() && main->propertiesPanel()->NameField->isEnabled());
+    UserChoices::Retype(main->propertiesPanel()->NameField, "Edited before leaving");
     ASSERT_TRUE(main->touched());
 
     Show("Intro", "Cues");

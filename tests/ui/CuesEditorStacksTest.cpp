@@ -168,16 +168,28 @@ TEST_F(CuesEditorStacksTest, ANameInUseInAnyCaseIsRefusedWithAMessage)
     ASSERT_TRUE(intro);
     ScriptedUi &ui = ScriptedUi::Instance();
 
-    intro->CreateNewCueStackHandler(nullptr, "mAIN");
+    Menu(intro, 2);
+    auto *create = Sheet<NewCueStackWindow>();
+    ASSERT_TRUE(create);
+    QTest::keyClicks(create->NameField(), "mAIN");
+    QTest::keyClick(create->NameField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 15000));
     EXPECT_TRUE(ui.LastMessage().contains("\"mAIN\"")) << ui.LastMessage().toStdString();
-    intro->RenameCueStackHandler(nullptr, "Intro", "MAIN");
+    Menu(intro, 3);
+    auto *rename = Sheet<RenameCueStackWindow>();
+    ASSERT_TRUE(rename);
+    QTest::keyClicks(rename->NameField(), "MAIN");
+    QTest::keyClick(rename->NameField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 2; }, 15000));
 
     CuesEditorPanel *stage = Show("Stage", "Presets", 0);
     ASSERT_TRUE(stage);
     const QByteArray zoneRecord = server.ReadFile("shows/Demo/presets/Stage/0.zone");
-    stage->CreateNewCueStackHandler(nullptr, "stage");
+    Menu(stage, 2);
+    auto *createZone = Sheet<NewCueStackWindow>();
+    ASSERT_TRUE(createZone);
+    QTest::keyClicks(createZone->NameField(), "stage");
+    QTest::keyClick(createZone->NameField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 3; }, 15000));
 
     EXPECT_EQ(Requests("MKCOL", "/"), 0);
@@ -292,7 +304,7 @@ TEST_F(CuesEditorStacksTest, RenamingAZoneReloadsTheZones)
 {
     CuesEditorPanel *stage = Show("Stage", "Presets", 0);
     ASSERT_TRUE(stage);
-    stage->RenameCueStackShowDialog("Stage");
+    Menu(stage, 3);
     auto *sheet = Sheet<RenameCueStackWindow>();
     ASSERT_TRUE(sheet);
     sheet->NameField()->selectAll();

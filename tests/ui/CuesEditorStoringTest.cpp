@@ -143,13 +143,33 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     }
 
-    // An edit of the General tab: into the record shown, then reported.
-    void Edit(const std::function<void(CueResource &)> &change)
+    // An entry of the settings button's menu chosen (0: Duplicate); the window of type Shown it
+    // opened, null when none shows.
+    template <class Shown> Shown *ChooseSetting(int entry)
     {
-        std::shared_ptr<CueResource> cue = page->shownCue();
-        ASSERT_TRUE(cue);
-        change(*cue);
-        page->DataChangedHandler(nullptr, cue, true);
+        ScriptedUi::Instance().popupAnswers.enqueue(entry);
+        QTest::mousePress(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
+        return EditorWindowTesting::ShownChild<Shown>(window);
+    }
+
+    // What the user types into the General tab for the record shown; what is left out is not touched.
+    struct Typed {
+        std::optional<QString> name = std::nullopt;
+        std::optional<QString> number = std::nullopt;
+        std::optional<QString> fades = std::nullopt;
+    };
+    void Edit(const Typed &typed)
+    {
+        ASSERT_TRUE(page->shownCue());
+        CuePropertiesPanel *general = page->propertiesPanel();
+        ASSERT_TRUE(general && general->NameField->isEnabled());
+        if (typed.name)
+            UserChoices::Retype(general->NameField, *typed.name);
+        if (typed.number)
+            UserChoices::Retype(general->NumberField, *typed.number);
+        if (typed.fades)
+            UserChoices::Retype(general->FadeField, *typed.fades);
     }
 
     QString FilePath(const QString &path) const
@@ -174,7 +194,7 @@ protected:
         Select(row);
         ASSERT_FALSE(Settled()) << "the new read is on its way";
         asked = list->rowData(row)->res;
-        Edit([](CueResource &cue) { cue.name = "Typed"; });
+        Edit({.name = "Typed"});
     }
     std::optional<CueResource> ReadCue(const QString &path) const
     {
@@ -216,14 +236,14 @@ TEST_P(CuesEditorStoringTest, AnEditAndItsUndoLeaveNothingToApply)
     Choose(100);
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->ApplyButton()->isEnabled());
-    Edit([](CueResource &cue) { cue.name = "Opening"; });
+    Edit({.name = "Opening"});
     EXPECT_TRUE(page->touched());
     EXPECT_TRUE(page->ApplyButton()->isEnabled());
     EXPECT_TRUE(page->RevertButton()->isEnabled());
     EXPECT_EQ(page->ApplyButton()->text(), "Apply");
     EXPECT_EQ(page->RevertButton()->text(), "Revert");
     EXPECT_EQ(list->Cell(list->RowWithID(100, {}, 0), 2), "Opening") << "the row shows the edit at once";
-    Edit([](CueResource &cue) { cue.name = "Cue 1"; });
+    Edit({.name = "Cue 1"});
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->ApplyButton()->isEnabled());
     EXPECT_FALSE(page->RevertButton()->isEnabled());
@@ -233,10 +253,7 @@ TEST_P(CuesEditorStoringTest, AnEditAndItsUndoLeaveNothingToApply)
 TEST_P(CuesEditorStoringTest, ApplyStoresWhatIsShownAndRevertGoesBackToIt)
 {
     Choose(100);
-    Edit([](CueResource &cue) {
-        cue.name = "Opening";
-        cue.fadeTimes({2, 0, 4, 0});
-    });
+    Edit({.name = "Opening", .fades = "2/4"});
     page->ApplyButton()->click();
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->ApplyButton()->isEnabled());
@@ -250,7 +267,7 @@ TEST_P(CuesEditorStoringTest, ApplyStoresWhatIsShownAndRevertGoesBackToIt)
     EXPECT_EQ(page->shownCue()->resID, 100) << "still shown after the listing the store set off";
 
     const int writes = DeviceWrites();
-    Edit([](CueResource &cue) { cue.name = "Wrong"; });
+    Edit({.name = "Wrong"});
     ASSERT_TRUE(page->RevertButton()->isEnabled());
     page->RevertButton()->click();
     EXPECT_EQ(page->shownCue()->name, "Opening");
@@ -278,7 +295,7 @@ TEST_P(CuesEditorStoringTest, EditsMadeBeforeTheRowsNewReadComesBackStay)
         Select(row);
         ASSERT_TRUE(page->shownCue() && page->shownCue()->resID == id);
         ASSERT_FALSE(Settled()) << "the new read is on its way";
-        Edit([&](CueResource &cue) { cue.name = name; });
+        Edit({.name = name});
         if (applied)
             page->ApplyButton()->click();
         ASSERT_TRUE(Settle());
@@ -358,10 +375,7 @@ TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
         if (c.answer)
             ScriptedUi::Instance().messageAnswers.enqueue(*c.answer);
         Choose(100);
-        Edit([&](CueResource &cue) {
-            cue.name = "Moved";
-            cue.newResID = c.number;
-        });
+        Edit({.name = "Moved", .number = QString::number(c.number / 100.0)});
         EXPECT_EQ(list->Cell(list->RowWithID(100, {}, 0), 1).section('/', 1).toLongLong(), c.number)
             << "the row's key holds the pending number";
         page->ApplyButton()->click();
@@ -474,7 +488,7 @@ TEST_P(CuesEditorStoringTest, ANewCueIsSavedOrCancelledAndNeverLoaded)
     EXPECT_FALSE(Exists("cues/Main/3.00.cue"));
 
     QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
-    Edit([](CueResource &cue) { cue.name = "Finale"; });
+    Edit({.name = "Finale"});
     page->ApplyButton()->click();
     EXPECT_EQ(page->ApplyButton()->text(), "Apply");
     EXPECT_EQ(page->RevertButton()->text(), "Revert");
@@ -491,11 +505,8 @@ TEST_P(CuesEditorStoringTest, ANewCueOnATakenNumberAsksFirst)
         SCOPED_TRACE(answer == platform::MessageAnswer::Action ? "overwrite" : "declined");
         ReopenShow();
         ScriptedUi::Instance().messageAnswers.enqueue(answer);
-        page->DoNewCue();
-        Edit([](CueResource &cue) {
-            cue.name = "Typed";
-            cue.newResID = 250;
-        });
+        QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        Edit({.name = "Typed", .number = "2.5"});
         page->ApplyButton()->click();
         ASSERT_TRUE(waitUntil([&] { return Settled() && !page->touched(); }));
         ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << "the number of cue 2.5 is not taken unasked";
@@ -519,7 +530,7 @@ TEST_P(CuesEditorStoringTest, WhileTheZoneTabHoldsTheButtonsTheCuesEditsWaitForT
     page->OverrideTouchedHandler(nullptr, true, false);
     EXPECT_TRUE(page->ApplyButton()->isEnabled());
     EXPECT_TRUE(page->RevertButton()->isEnabled());
-    Edit([](CueResource &cue) { cue.name = "Held"; });
+    Edit({.name = "Held"});
     EXPECT_TRUE(page->touched());
     page->OverrideTouchedHandler(nullptr, false, false);
     EXPECT_FALSE(page->ApplyButton()->isEnabled()) << "the buttons follow the zone settings";
@@ -570,8 +581,8 @@ TEST_P(CuesEditorStoringTest, ADeleteIsAskedAndFollowsTheDevice)
 
 TEST_P(CuesEditorStoringTest, AStoreThatFailsStaysUnappliedAndIsToldOnce)
 {
-    page->DoNewCue();
-    Edit([](CueResource &cue) { cue.name = "Nowhere"; });
+    QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    Edit({.name = "Nowhere"});
     ASSERT_TRUE(Settle());
     // A folder where the file should go: neither the card nor the project folder can take it.
     ASSERT_TRUE(QDir().mkpath(FilePath("cues/Main/3.00.cue")));
@@ -663,8 +674,7 @@ TEST_P(CuesEditorStoringTest, DuplicateProposesTheNextWholeNumber)
         if (c.added >= 0)
             list->AddResourceWithID(c.added, std::make_shared<CueResource>(c.added), {}, 0, QDateTime());
         list->setSelectedRow(list->RowWithID(250, {}, 0));
-        page->DuplicateShowDialog();
-        QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+        QPointer<DuplicateWindow> dialog = ChooseSetting<DuplicateWindow>(0);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->srcID, 250);
         EXPECT_EQ(dialog->dstID, c.proposed);
@@ -683,9 +693,8 @@ TEST_P(CuesEditorStoringTest, DuplicateCopiesTheFileWithAPointWhateverTheLocale)
     CuesDecimalComma comma;
     Choose(250);
     // Pending edits are stored before the dialog opens.
-    Edit([](CueResource &cue) { cue.name = "Copied"; });
-    page->DuplicateShowDialog();
-    QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+    Edit({.name = "Copied"});
+    QPointer<DuplicateWindow> dialog = ChooseSetting<DuplicateWindow>(0);
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(page->touched());
     QTest::keyClicks(dialog->NumberField, "11");
@@ -714,7 +723,11 @@ TEST_P(CuesEditorStoringTest, DuplicatingOntoATakenNumberAsksFirst)
 {
     Choose(250);
     ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    page->DuplicateHandler(nullptr, 250, 100);
+    DuplicateWindow *declined = ChooseSetting<DuplicateWindow>(0);
+    ASSERT_TRUE(declined);
+    declined->NumberField->selectAll();
+    QTest::keyClicks(declined->NumberField, "1");
+    QTest::keyClick(declined->NumberField, Qt::Key_Return);
     ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
     EXPECT_EQ(ScriptedUi::Instance().messages[0].message,
               "Are you sure you want to copy Cue 2.5 to Cue 1 which will overwrite the existing Cue 1?");
@@ -723,7 +736,11 @@ TEST_P(CuesEditorStoringTest, DuplicatingOntoATakenNumberAsksFirst)
     EXPECT_EQ(DeviceWrites(), 0);
 
     ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
-    page->DuplicateHandler(nullptr, 250, 100);
+    DuplicateWindow *overwrite = ChooseSetting<DuplicateWindow>(0);
+    ASSERT_TRUE(overwrite);
+    overwrite->NumberField->selectAll();
+    QTest::keyClicks(overwrite->NumberField, "1");
+    QTest::keyClick(overwrite->NumberField, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return Settled() && ReadCue("cues/Main/1.00.cue")->name == "Cue 2.5"; }, 10000));
 }
 
@@ -759,7 +776,7 @@ TEST_P(CuesEditorStoringTest, APresetIsMadeNumberedAndCopiedAsAPreset)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(page->cueIdiom());
 
-    page->DoNewCue();
+    QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(page->shownCue());
     EXPECT_EQ(page->shownCue()->resID, 4);
     EXPECT_EQ(page->shownCue()->type, CueResource::kPreset);
@@ -769,8 +786,7 @@ TEST_P(CuesEditorStoringTest, APresetIsMadeNumberedAndCopiedAsAPreset)
     EXPECT_EQ(ReadCue("presets/Stage/4.preset")->name, "Untitled Preset");
 
     list->setSelectedRow(list->RowWithID(3, {}, 0));
-    page->DuplicateShowDialog();
-    QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+    QPointer<DuplicateWindow> dialog = ChooseSetting<DuplicateWindow>(0);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->Caption->text(), "Create a copy of Preset 3 as Preset:");
     EXPECT_EQ(dialog->dstID, 5);
@@ -825,7 +841,7 @@ TEST_P(CuesEditorStoringTest, AnAcknowledgementThePageDidNotAskForChangesNothing
 TEST_P(CuesEditorStoringTest, RenamingTheStackShownStoresItsEditsBeforeTheFolderMoves)
 {
     Choose(100);
-    Edit([](CueResource &cue) { cue.name = "Opening"; });
+    Edit({.name = "Opening"});
     ASSERT_TRUE(page->touched());
     page->RenameCueStackHandler(nullptr, "Main", "Finale");
     ASSERT_TRUE(waitUntil([&] { return Exists("cues/Finale/1.00.cue") && !Exists("cues/Main"); }, 10000));
@@ -918,10 +934,7 @@ TEST_P(CuesEditorStoringTest, ANewRecordOrACopyShowsTheGeneralTab)
         if (c.made == Made::New) {
             QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
         } else {
-            ScriptedUi::Instance().popupAnswers.enqueue(0);
-            QTest::mousePress(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
-            QTest::mouseRelease(page->SettingsButton(), Qt::LeftButton, {}, QPoint(5, 5));
-            QPointer<DuplicateWindow> dialog = window->findChild<DuplicateWindow *>();
+            QPointer<DuplicateWindow> dialog = ChooseSetting<DuplicateWindow>(0);
             ASSERT_TRUE(dialog);
             dialog->NumberField->selectAll();
             QTest::keyClicks(dialog->NumberField, QString::number(c.number >= 100 ? c.number / 100 : c.number));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DMXPageTesting.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
 #include "controls/HeadingLabel.h"
 #include "controls/ListControlFillerBar.h"
@@ -264,15 +265,14 @@ TEST_F(DMXUniversesTest, ADoubleClickOpensOneDetailsWindowAndClosingThePanelClos
 {
     auto *patch = OpenPatch(DMXPatchOf(2));
     ASSERT_TRUE(patch);
-    patch->DoEditSelectedRow(); // no selection: nothing opens
+    UserChoices::DoubleClickListRow(patch->UniverseList, patch->UniverseList->ListCount()); // no row: nothing opens
     EXPECT_FALSE(patch->DetailsWindow());
-    patch->UniverseList->setSelectedRow(1);
-    patch->DoEditSelectedRow();
+    UserChoices::DoubleClickListRow(patch->UniverseList, 1);
     QPointer<DMXUniverseDetailsWindow> window = patch->DetailsWindow();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->mPath, "dmx,universes,1,");
     EXPECT_TRUE(patch->mDetailsWindowVisible);
-    patch->DoEditSelectedRow();
+    UserChoices::DoubleClickListRow(patch->UniverseList, 1);
     EXPECT_EQ(patch->DetailsWindow(), window.data()) << "no second window";
 
     // The page goes while the window is open: the window goes with it and calls nobody.
@@ -286,8 +286,7 @@ TEST_F(DMXUniversesTest, AnAppliedDetailsWindowRepaintsAndTouchesThePage)
 {
     auto *patch = OpenPatch(DMXPatchOf(1));
     ASSERT_TRUE(patch);
-    patch->UniverseList->setSelectedRow(0);
-    patch->DoEditSelectedRow();
+    UserChoices::DoubleClickListRow(patch->UniverseList, 0);
     QPointer<DMXUniverseDetailsWindow> window = patch->DetailsWindow();
     ASSERT_TRUE(window);
     window->NameField->SetTextQuietly("Renamed");

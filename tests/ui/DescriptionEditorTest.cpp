@@ -48,7 +48,7 @@ TEST_F(DescriptionPage, EveryAwkwardCharacterComesBackThroughLibconfigAndTheDevi
     auto *again = Open<DescriptionEditorPanel>(QByteArray(), StoredFile("show.cfg"));
     EXPECT_EQ(again->DescriptionField->Text(), text);
     Typed(again, QString());
-    again->ApplyChanges();
+    QTest::mouseClick(again->ApplyButton, Qt::LeftButton);
     EXPECT_EQ(StoredDescription(), "s:");
 }
 
@@ -58,7 +58,7 @@ TEST_F(DescriptionPage, ACarriageReturnInTheFileIsShownAndStoredAsALineBreak)
     EXPECT_EQ(page->DescriptionField->Text(), "one\ntwo");
     page->DescriptionField->moveCursor(QTextCursor::End);
     page->DescriptionField->insertPlainText("!");
-    page->ApplyChanges();
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     EXPECT_EQ(StoredDescription(), CanonicalText("one\ntwo!"));
 }
 

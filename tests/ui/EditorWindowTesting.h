@@ -152,6 +152,19 @@ inline bool ClickItem(EditorWindow *window, const QString &name, const QString &
     return true;
 }
 
+// The visible window of type Shown under parent once it shows; null when none does.
+template <class Shown> Shown *ShownChild(QWidget *parent)
+{
+    Shown *found = nullptr;
+    const bool up = waitUntil([&] {
+        for (Shown *shown : parent->findChildren<Shown *>())
+            if (shown->isVisible())
+                found = shown;
+        return found != nullptr;
+    });
+    return up ? found : nullptr;
+}
+
 // Resizes the window as its frame is dragged, until its content area has that size.
 inline bool ResizeContent(EditorWindow *window, const QSize &size)
 {

@@ -217,7 +217,7 @@ TEST_F(FileBrowserTest, DeleteAsksWithTheEntrysKindAndName)
                           Case{"b.wav", "Do you want to delete the file \"b.wav\"?"}}) {
         ScriptedUi::Instance().Reset();
         List().setSelectedRow(browser->Row(c.name));
-        List().DoDelete(); // unanswered: Cancel
+        QTest::keyClick(&List(), Qt::Key_Backspace); // unanswered: Cancel
         ASSERT_EQ(ScriptedUi::Instance().messages.size(), 1) << c.name;
         const platform::MessageDialog &asked = ScriptedUi::Instance().messages[0];
         EXPECT_EQ(asked.message, c.message);
@@ -231,7 +231,7 @@ TEST_F(FileBrowserTest, DeleteAsksWithTheEntrysKindAndName)
 
     // Delete: the row stays until the listing after the acknowledgement no longer has it.
     ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
-    List().DoDelete();
+    QTest::keyClick(&List(), Qt::Key_Backspace);
     EXPECT_FALSE(QFile::exists(show + "audio/b.wav"));
     EXPECT_GE(browser->Row("b.wav"), 0);
     ASSERT_TRUE(waitUntil([&] { return browser->Row("b.wav") < 0; }));
@@ -241,7 +241,7 @@ TEST_F(FileBrowserTest, DeleteAsksWithTheEntrysKindAndName)
     // Nothing selected: nothing asked.
     ScriptedUi::Instance().Reset();
     List().setSelectedRow(-1);
-    List().DoDelete();
+    QTest::keyClick(&List(), Qt::Key_Backspace);
     EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty());
 }
 
@@ -251,7 +251,7 @@ TEST_F(FileBrowserTest, OptionDeletesWithoutAskingAndAFolderGoesWhole)
     ASSERT_TRUE(browser->Expand("loops"));
     ScriptedUi::Instance().modifiers = Qt::AltModifier;
     List().setSelectedRow(browser->Row("loops"));
-    List().DoDelete();
+    QTest::keyClick(&List(), Qt::Key_Backspace);
     EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return browser->Row("loops") < 0; }));
     EXPECT_FALSE(QFileInfo::exists(show + "audio/loops"));
@@ -508,7 +508,7 @@ TEST_F(FileBrowserWebDAVTest, ListsNewFilesWithAwkwardNamesAndDeletes)
 
     ScriptedUi::Instance().modifiers = Qt::AltModifier;
     browser->list.setSelectedRow(browser->Row("old.png"));
-    browser->list.DoDelete();
+    QTest::keyClick(&browser->list, Qt::Key_Backspace);
     ASSERT_TRUE(waitUntil([&] { return browser->Row("old.png") < 0; }, 5000));
     EXPECT_FALSE(server.Exists("shows/Demo/web/img/old.png"));
     EXPECT_TRUE(server.Exists("shows/Demo/web/img"));
@@ -603,7 +603,7 @@ TEST(FileBrowserFakeDeviceTest, BrowsesAddsAndDeletesOnTheDevicesCard)
 
     ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
     browser.list.setSelectedRow(browser.Row("cues"));
-    browser.list.DoDelete();
+    QTest::keyClick(&browser.list, Qt::Key_Backspace);
     ASSERT_TRUE(waitUntil([&] { return browser.Row("cues") < 0; }, 5000));
     EXPECT_FALSE(server.Exists("shows/Demo/audio/cues"));
     EXPECT_EQ(browser.Names(), QStringList({"intro.wav", "outro.wav"}));

@@ -133,13 +133,17 @@ TEST_F(MacrosEditorTest, AMacroThatCouldNotBeReadIsNotCopied)
     page->DuplicateHandler(2, 9);
     EXPECT_EQ(ui.beeps, beeps + 1);
     page->ObjectList->setSelectedRow(Row(page, 2));
-    page->DuplicateShowDialog();
+    ChooseExtra(page, 0);
     EXPECT_EQ(ui.beeps, beeps + 2) << "not even offered";
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_FALSE(QFile::exists(project.dir.filePath("macros/9.macro")));
 
     // A macro that was read is copied.
-    page->DuplicateHandler(1, 9);
+    ASSERT_TRUE(Select(page, 1));
+    ChooseExtra(page, 0);
+    DuplicateWindow *dialog = ShownDuplicateWindow();
+    ASSERT_TRUE(dialog);
+    DuplicateAs(dialog, 9);
     ASSERT_TRUE(waitUntil([&] { return Row(page, 9) >= 0 && AllRead(page, 3); }));
     QFile copy(project.dir.filePath("macros/9.macro"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
@@ -216,7 +220,7 @@ TEST_F(MacrosEditorTest, AMacroTheDeviceDidNotRunIsToldOnceOverTheWindow)
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
     ExpectRefusedCommandToldOnce(
-        window, [&] { page->DoExecuteMacroInRow(Row(page, 12)); }, "/exe.cgi?usr=-1&cmd=M12",
+        window, [&] { ClickRunMark(page, Row(page, 12)); }, "/exe.cgi?usr=-1&cmd=M12",
         "Macro 12 could not be run.");
 }
 

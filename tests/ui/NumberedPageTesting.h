@@ -165,6 +165,15 @@ protected:
         QApplication::sendEvent(viewport, &event);
     }
     static void Hover(QWidget *viewport, const QPoint &at) { Mouse(viewport, QEvent::MouseMove, at, Qt::NoButton); }
+    // The row's run mark clicked, once the run column shows: the pointer over it, pressed and released there.
+    static void ClickRunMark(Page *page, int row)
+    {
+        ASSERT_TRUE(waitUntil([page] { return page->LiveColumnVisible(); }, 8000));
+        QWidget *viewport = page->ObjectList->viewport();
+        Hover(viewport, CellCentre(page, row, 0));
+        Mouse(viewport, QEvent::MouseButtonPress, CellCentre(page, row, 0), Qt::LeftButton);
+        Mouse(viewport, QEvent::MouseButtonRelease, CellCentre(page, row, 0), Qt::NoButton);
+    }
 
     static QImage ListPicture(Page *page)
     {
@@ -229,6 +238,14 @@ protected:
         ScriptedUi::Instance().popupAnswers.enqueue(item);
         QTest::mousePress(page->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseRelease(page->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+
+    // The number retyped in the duplicate window, then Duplicate clicked.
+    static void DuplicateAs(DuplicateWindow *dialog, int64_t number)
+    {
+        dialog->NumberField->selectAll();
+        QTest::keyClicks(dialog->NumberField, QString::number(number));
+        QTest::mouseClick(dialog->DuplicateButton, Qt::LeftButton);
     }
 
     // The duplicate window once it shows; null when none does.

@@ -155,9 +155,10 @@ TEST_F(StationsApplyTest, AFixedStationWithPagesChangesItsButtonsInEveryPageFold
 {
     ASSERT_TRUE(OpenOnDevice());
     ASSERT_TRUE(Choose(1));
-    page->AddPagesHandler();
+    ASSERT_TRUE(page->stationPanel && page->stationPanel->PagesAddButton->isVisible());
+    QTest::mouseClick(page->stationPanel->PagesAddButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }, 15000));
-    page->DoNewPage();
+    QTest::mouseClick(page->PageAddButton, Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 2 && Quiet(); }, 15000));
     ASSERT_TRUE(server.Exists("shows/Demo/stations/1/p2/8.button"));
     ASSERT_TRUE(Choose(2));
@@ -819,7 +820,8 @@ TEST_F(StationsApplyTest, UnpagingKeepsThePageFolderWhenAButtonDidNotMove)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(1));
-    page->AddPagesHandler();
+    ASSERT_TRUE(page->stationPanel && page->stationPanel->PagesAddButton->isVisible());
+    QTest::mouseClick(page->stationPanel->PagesAddButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
     // Button 3's place in the station folder is taken by a folder: it cannot move back.
     QDir().mkpath(project.dir.filePath("stations/1/3.button/keep"));

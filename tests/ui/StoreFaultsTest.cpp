@@ -27,11 +27,13 @@
 #include "app/EditorWindow.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "controls/BarGraphControl.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperTextArea.h"
+#include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/dmx/DMXEditorPanel.h"
 #include "editors/dmx/DMXSettingsEditorPanel.h"
@@ -322,9 +324,10 @@ StorePage CueList(const std::string &name, const QString &item, const QString &s
         // The record read again once chosen: an edit before that would be replaced by it.
         if (!waitUntil([&] { return page->shownCue() && page->shownCue()->resID == number && quiet(); }, 15000))
             return false;
-        std::shared_ptr<CueResource> cue = page->shownCue();
-        cue->name += QStringLiteral(" Changed");
-        page->DataChangedHandler(nullptr, cue, true);
+        CuePropertiesPanel *general = page->propertiesPanel();
+        if (!general || !waitUntil([&] { return general->NameField->isEnabled(); }))
+            return false;
+        Retype(general->NameField, page->shownCue()->name + QStringLiteral(" Changed"));
         return page->touched();
     };
     p.apply = [](QWidget *panel) {
@@ -434,7 +437,7 @@ StorePage Settings(const std::string &name, const QString &item, const QString &
             return false;
         return edit(page) && page->touched();
     };
-    p.apply = [](QWidget *panel) { qobject_cast<QVConfigEditorPanel *>(panel)->ApplyChanges(); };
+    p.apply = [](QWidget *panel) { QTest::mouseClick(qobject_cast<Page *>(panel)->ApplyButton, Qt::LeftButton); };
     p.pending = [](QWidget *panel) { return qobject_cast<QVConfigEditorPanel *>(panel)->touched(); };
     return p;
 }
@@ -557,7 +560,7 @@ std::vector<StorePage> SettingsPages()
     // Storing the variables' file sends no reload.
     pages.push_back(Settings<VariablesEditorPanel>("Variables", "Variables", "RESOURCES", QStringLiteral("variables.cfg"),
                                                    {}, [](VariablesEditorPanel *page) {
-                                                       page->DoNewVariable();
+                                                       QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
                                                        QWidget *cell = page->List->ActiveCell();
                                                        if (!cell)
                                                            return false;

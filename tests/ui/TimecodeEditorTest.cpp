@@ -409,8 +409,12 @@ TEST_F(TimecodeEditorTest, ADuplicateIsProposedAfterTheHighestAndKeepsTheSources
     EXPECT_EQ(Card(8), Card(5));
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMECODE") == 1; }));
 
+    ASSERT_TRUE(SelectEvent(page, 5));
+    ChooseExtra(page, 0);
+    DuplicateWindow *onto = ShownDuplicateWindow();
+    ASSERT_TRUE(onto);
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    page->DuplicateHandler(5, 7);
+    DuplicateAs(onto, 7);
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to copy Timecode Event 5 to Timecode Event 7 which will "
                                 "overwrite the existing Timecode Event 7?");
     EXPECT_EQ(RecordIn<TimecodeResource>(Card(7)).name, "Seven");

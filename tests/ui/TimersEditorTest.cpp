@@ -14,9 +14,14 @@
 #include "NumberedPageTesting.h"
 #include "RecordBytes.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SmartSplitter.h"
+#include "controls/QVScriptButton.h"
+#include "controls/QVScriptWindow.h"
+#include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
+#include "controls/SuperTextArea.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "core/PreferencesModule.h"
@@ -58,12 +63,35 @@ protected:
         return SelectHeld(page, number, [page] { return page->mTimer; });
     }
 
-    // An edit as a pane makes it: into the shown timer, then told to the page.
-    static void Edit(TimersEditorPanel *page, const std::function<void(TimerResource &)> &change)
+    // What the user types into the panes of the shown timer; what is left out is not touched.
+    struct Typed {
+        std::optional<QString> name = std::nullopt;
+        std::optional<int64_t> number = std::nullopt;
+        // A row of the time pane's first menu ("Sunrise").
+        std::optional<QString> onTime = std::nullopt;
+        std::optional<QString> action = std::nullopt;
+    };
+    static void Edit(TimersEditorPanel *page, const Typed &typed)
     {
         ASSERT_TRUE(page->mTimer);
-        change(*page->mTimer);
-        page->DataChangedHandler(page->panelHeader, page->mTimer);
+        if (typed.name)
+            Retype(page->panelHeader->NameField, *typed.name);
+        if (typed.number)
+            Retype(page->panelHeader->NumberField, QString::number(*typed.number));
+        if (typed.onTime) {
+            SuperPopupMenu *menu = page->panelTime->Time1Menu;
+            int row = 0;
+            while (row < menu->ListCount() && menu->RowText(row) != *typed.onTime)
+                ++row;
+            UserChoices::ChooseMenuIndex(menu, row);
+        }
+        if (typed.action) {
+            QVScriptButton *button = page->panelTime->Time1Action;
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 10));
+            ASSERT_TRUE(button->ScriptWindow());
+            button->ScriptWindow()->ScriptTextArea()->SetText(*typed.action);
+            QTest::mouseClick(button->ScriptWindow()->OKButton(), Qt::LeftButton);
+        }
     }
 
     QByteArray Card(int64_t number) const { return server.ReadFile(CardPath(number)); }
@@ -164,7 +192,7 @@ TEST_F(TimersEditorTest, TheRunColumnShowsAMarkUnderThePointerAndAPendingNumberI
 
     // A number typed and not applied: in the cell text, drawn as "(7)".
     const QImage before = ListPicture(page).copy(CellArea(page, Row(page, 6), 1));
-    Edit(page, [](TimerResource &t) { t.newResID = 7; });
+    Edit(page, {.number = 7});
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 6), 1), "00000006/7");
     EXPECT_TRUE(page->touched());
     const QImage pending = ListPicture(page).copy(CellArea(page, Row(page, 6), 1));
@@ -254,7 +282,7 @@ TEST_F(TimersEditorTest, AnActionTheDeviceDidNotRunIsToldOnceOverTheWindow)
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
     ExpectRefusedCommandToldOnce(
-        window, [&] { page->DoExecuteTimerInRow(Row(page, 40)); }, "/exe.cgi?usr=-1&cmd=GO+1",
+        window, [&] { ClickRunMark(page, Row(page, 40)); }, "/exe.cgi?usr=-1&cmd=GO+1",
         "The action of timer 40 could not be run.");
 }
 
@@ -269,18 +297,15 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
 
     // Touched by comparison with what was read: the old name back is untouched again.
     ASSERT_TRUE(Select(page, 5));
-    Edit(page, [](TimerResource &t) { t.name = "Dawn"; });
+    Edit(page, {.name = "Dawn"});
     EXPECT_TRUE(page->touched());
     EXPECT_TRUE(page->ApplyButton->isEnabled());
     EXPECT_TRUE(page->RevertButton->isEnabled());
-    Edit(page, [](TimerResource &t) { t.name = "Dusk"; });
+    Edit(page, {.name = "Dusk"});
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->ApplyButton->isEnabled());
 
-    Edit(page, [](TimerResource &t) {
-        t.name = "Dawn";
-        t.timerType = 2;
-    });
+    Edit(page, {.name = "Dawn", .onTime = "Sunrise"});
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     EXPECT_FALSE(page->touched());
     ASSERT_TRUE(waitUntil([&] { return RecordIn<TimerResource>(Card(5)).name == "Dawn" && Commands("LOAD+TIMERS") == 1; }));
@@ -292,7 +317,7 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     // To a free number: stored there, the old file deleted, one reload for the one store; the panes
     // stay on the timer under its new path.
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
-    Edit(page, [](TimerResource &t) { t.newResID = 9; });
+    Edit(page, {.number = 9});
     EXPECT_TRUE(page->touched());
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return OnCard(9) && !OnCard(5) && AllRead(page, 4) && Row(page, 5) < 0; }));
@@ -304,10 +329,7 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
 
     // Onto the listed 40, declined: 40 stays, the other edits are stored under 9.
     ASSERT_TRUE(Select(page, 9));
-    Edit(page, [](TimerResource &t) {
-        t.name = "Late";
-        t.newResID = 40;
-    });
+    Edit(page, {.name = "Late", .number = 40});
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change the number of Timer 9 to Timer 40 which will "
@@ -319,7 +341,7 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     // Onto 40, overwriting: one row of 40 holds the timer.
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
     ASSERT_TRUE(Select(page, 9));
-    Edit(page, [](TimerResource &t) { t.newResID = 40; });
+    Edit(page, {.number = 40});
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return RecordIn<TimerResource>(Card(40)).name == "Late" && !OnCard(9) && AllRead(page, 3); }));
@@ -385,10 +407,7 @@ TEST_F(TimersEditorTest, NewTimersAreNumberedAfterTheHighestAndSavedOrCancelled)
     // A new timer given a listed number asks first; declined, it is stored under its own.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(page->mNewResource, 11);
-    Edit(page, [](TimerResource &t) {
-        t.name = "Encore";
-        t.newResID = 2;
-    });
+    Edit(page, {.name = "Encore", .number = 2});
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change the number of Timer 11 to Timer 2 which will "
@@ -423,11 +442,11 @@ TEST_F(TimersEditorTest, EditsAreAppliedUnaskedWhenTheRowChangesThePageLeavesOrA
     const qsizetype asked = ScriptedUi::Instance().CountOf("message");
 
     ASSERT_TRUE(Select(page, 1));
-    Edit(page, [](TimerResource &t) { t.name = "Row change"; });
+    Edit(page, {.name = "Row change"});
     ASSERT_TRUE(Select(page, 2));
     EXPECT_EQ(onDisk(1), "Row change");
 
-    Edit(page, [](TimerResource &t) { t.name = "Suspended"; });
+    Edit(page, {.name = "Suspended"});
     window->SelectItemByName("Macros", "RESOURCES");
     EXPECT_EQ(onDisk(2), "Suspended");
     EXPECT_TRUE(page->suspended);
@@ -437,15 +456,15 @@ TEST_F(TimersEditorTest, EditsAreAppliedUnaskedWhenTheRowChangesThePageLeavesOrA
 
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
     ASSERT_TRUE(Select(page, 1));
-    Edit(page, [](TimerResource &t) { t.name = "Before new"; });
+    Edit(page, {.name = "Before new"});
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(onDisk(1), "Before new");
     QTest::mouseClick(page->RevertButton, Qt::LeftButton);
 
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
     ASSERT_TRUE(Select(page, 2));
-    Edit(page, [](TimerResource &t) { t.name = "Before copy"; });
-    page->DuplicateShowDialog();
+    Edit(page, {.name = "Before copy"});
+    ChooseExtra(page, 0);
     DuplicateWindow *dialog = ShownDuplicateWindow();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(onDisk(2), "Before copy");
@@ -465,10 +484,7 @@ TEST_F(TimersEditorTest, RevertBringsBackWhatWasReadAgainAndAgain)
     EXPECT_EQ(page->panelTime->y(), page->panelHeader->y() + page->panelHeader->height());
     EXPECT_EQ(page->panelDate->y(), page->panelTime->y() + page->panelTime->height());
     for (const char *name : {"First", "Second"}) {
-        Edit(page, [&](TimerResource &t) {
-            t.name = name;
-            t.activateAction = "GO 9";
-        });
+        Edit(page, {.name = name, .action = "GO 9"});
         EXPECT_EQ(page->ObjectList->Cell(Row(page, 4), 2), name);
         ASSERT_TRUE(page->RevertButton->isEnabled());
         QTest::mouseClick(page->RevertButton, Qt::LeftButton);
@@ -481,7 +497,7 @@ TEST_F(TimersEditorTest, RevertBringsBackWhatWasReadAgainAndAgain)
         EXPECT_EQ(page->ObjectList->Cell(Row(page, 4), 2), "Four");
     }
     // A pending number alone is an edit, and Revert takes it back too.
-    Edit(page, [](TimerResource &t) { t.newResID = 8; });
+    Edit(page, {.number = 8});
     EXPECT_TRUE(page->touched());
     QTest::mouseClick(page->RevertButton, Qt::LeftButton);
     EXPECT_EQ(page->mTimer->newResID, -1);
@@ -501,7 +517,7 @@ TEST_F(TimersEditorTest, AReadThatArrivesAfterEditsKeepsThemAndRenewsOnlyTheSave
     // The click asks for a read that an offline project answers later; the edit comes first.
     QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, Row(page, 4), 2));
     ASSERT_TRUE(page->mTimer);
-    Edit(page, [](TimerResource &t) { t.name = "Typed"; });
+    Edit(page, {.name = "Typed"});
     const auto record = page->ObjectList->rowData(Row(page, 4));
     ASSERT_TRUE(waitUntil([&] { return record->resCopy && record->resCopy->IsEqualTo(record->resCopy.get()) &&
                                        std::static_pointer_cast<TimerResource>(record->resCopy)->activateAction ==
@@ -575,16 +591,24 @@ TEST_F(TimersEditorTest, ADuplicateIsProposedAfterTheHighestAndStoresTheSourcesR
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMERS") == 1; }));
 
     // Onto a listed number asks; declined, nothing is written.
+    ASSERT_TRUE(Select(page, 5));
+    ChooseExtra(page, 0);
+    DuplicateWindow *onto = ShownDuplicateWindow();
+    ASSERT_TRUE(onto);
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    page->DuplicateHandler(5, 40);
+    DuplicateAs(onto, 40);
     EXPECT_EQ(ui.LastMessage(),
               "Are you sure you want to copy Timer 5 to Timer 40 which will overwrite the existing Timer 40?");
     EXPECT_EQ(RecordIn<TimerResource>(Card(40)).name, "Evening");
 
-    // A row not read yet would copy a blank timer: refused with a beep.
+    // A row not read yet would copy a blank timer: refused with a beep, also when it was listed
+    // afresh while the dialog was open.
+    ChooseExtra(page, 0);
+    DuplicateWindow *blank = ShownDuplicateWindow();
+    ASSERT_TRUE(blank);
     page->ObjectList->rowData(Row(page, 5))->loading = true;
     const int beeps = ui.beeps;
-    page->DuplicateHandler(5, 77);
+    DuplicateAs(blank, 77);
     EXPECT_EQ(ui.beeps, beeps + 1);
     EXPECT_FALSE(OnCard(77));
 }
@@ -634,7 +658,7 @@ TEST_F(TimersEditorTest, RepliesThatArriveAfterTheWindowClosedAreDropped)
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
     ASSERT_TRUE(Select(page, 40));
-    Edit(page, [](TimerResource &t) { t.name = "Closing"; });
+    Edit(page, {.name = "Closing"});
     const qsizetype before = fake.requests.size();
     // A store, a read and a listing on their way while the window goes.
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);

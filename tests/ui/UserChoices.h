@@ -47,6 +47,15 @@ inline void ChooseMenuIndex(SuperPopupMenu *menu, int index)
     ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
 }
 
+// The field's text replaced as the user replaces it: all of it selected and deleted, then typed.
+template <class Field> void Retype(Field *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
 // The row of menu that carries id.
 inline void ChooseMenuRow(SuperPopupMenu *menu, int64_t id)
 {

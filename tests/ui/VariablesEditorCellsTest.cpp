@@ -133,23 +133,23 @@ TEST_F(VariablesCells, TabFromAnEmptyOrTakenNameBeepsAndStays)
 TEST_F(VariablesCells, ANewVariableIsKeptOnlyWithAFreeName)
 {
     auto *page = OpenThree();
-    page->DoNewVariable();
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(page->List->ListCount(), 4);
     EXPECT_EQ(page->mEditingColumn, 0);
     EXPECT_EQ(RowText(page, page->mEditingRow), "|(none)|(none)|-");
     const int beeps = ScriptedUi::Instance().beeps;
-    page->DoNewVariable();
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(page->List->ListCount(), 4) << "no second row while the first has no name";
     EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1);
     Enter(page);
     EXPECT_EQ(page->List->ListCount(), 3) << "a new row left without a name goes";
 
-    page->DoNewVariable();
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
     Type(page, "BeTa");
     Enter(page);
     EXPECT_EQ(page->List->ListCount(), 3) << "a name another row has, in any case, drops the row";
 
-    page->DoNewVariable();
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
     Type(page, "-dash");
     Enter(page);
     ASSERT_EQ(page->List->ListCount(), 4);

@@ -144,7 +144,7 @@ TEST_F(VariablesFile, DeletingTheLastVariableSendsEmptyListsAndWritesAnEmptyFile
     page->List->setSelectedRow(0);
     page->DeleteSelectedRows();
     EXPECT_TRUE(page->touched());
-    page->ApplyChanges();
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     EXPECT_EQ(StoredFile("variables.cfg"), QByteArray(""));
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=var&volatile=&nonvolatile="); }));
 }
@@ -156,7 +156,7 @@ TEST_F(VariablesFile, AScopeTheDeviceWasNotToldIsToldOnceOverThePage)
     ASSERT_TRUE(PollAnswered());
     page->List->setSelectedRow(0);
     page->DeleteSelectedRows();
-    page->ApplyChanges();
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ScriptedUi &ui = ScriptedUi::Instance();
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
     EXPECT_TRUE(fake.Targets().contains("/set.cgi?dst=var&volatile=&nonvolatile="));
@@ -188,13 +188,13 @@ TEST_F(VariablesFile, AShowWithoutTheFileGetsOneFromTheRowsAlone)
     auto *page = Open<VariablesEditorPanel>(QByteArray());
     EXPECT_TRUE(page->editable());
     EXPECT_FALSE(page->touched());
-    page->DoNewVariable();
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(page->List->ActiveCell());
     QTest::keyClicks(page->List->ActiveCell(), "Scene");
     QTest::keyClick(page->List->ActiveCell(), Qt::Key_Enter);
     EXPECT_EQ(Rows(page), QStringList({"Scene|(none)|(none)|-"}));
     EXPECT_TRUE(page->touched());
-    page->ApplyChanges();
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     // A volatile variable without a value: named to the device, not kept in the file.
     EXPECT_EQ(StoredFile("variables.cfg"), QByteArray(""));
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=var&volatile=Scene&nonvolatile="); }));
@@ -211,7 +211,7 @@ TEST_F(VariablesFile, AFileThatCouldNotBeReadIsNeverReplaced)
     ASSERT_TRUE(waitUntil([] { return !ScriptedUi::Instance().messages.isEmpty(); }))
         << "the user hears that the file could not be read";
     const int beeps = ScriptedUi::Instance().beeps;
-    page->DoNewVariable();
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(page->List->ListCount(), 0);
     EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1);
     page->ApplyChanges();
@@ -225,13 +225,13 @@ TEST_F(VariablesFile, NothingCanBeTypedBeforeTheFileArrivesSoTheFileReplacesNoth
     page->NotifyPanelDidBecomeActive();
     EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     const int beeps = ScriptedUi::Instance().beeps;
-    page->DoNewVariable();
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(page->List->ListCount(), 0);
     EXPECT_EQ(page->List->ActiveCell(), nullptr);
     EXPECT_GT(ScriptedUi::Instance().beeps, beeps);
     editor->DeliverHeldLoads();
     EXPECT_EQ(Rows(page), QStringList({"A|1||-"}));
-    page->DoNewVariable();
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_NE(page->List->ActiveCell(), nullptr);
 }
 

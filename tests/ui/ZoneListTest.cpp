@@ -209,14 +209,13 @@ TEST_F(ZoneListTest, CreatingAZoneMakesItsFolderAndRecordThenReloads)
     ASSERT_TRUE(page);
     ASSERT_TRUE(Settled(page, 1));
     EXPECT_EQ(page->ListCaption()->Text(), "1 zone");
-    QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
-    NewCueStackWindow *sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (auto *d : window->findChildren<NewCueStackWindow *>())
-            if (d->isVisible())
-                sheet = d;
-        return sheet != nullptr;
-    }));
+    // "+" clicked: the sheet that asks for the new zone's name, null when none shows.
+    const auto newZoneSheet = [&] {
+        QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        return EditorWindowTesting::ShownChild<NewCueStackWindow>(window);
+    };
+    NewCueStackWindow *sheet = newZoneSheet();
+    ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->windowTitle(), "New Zone");
     QTest::keyClicks(sheet->NameField(), "Wash");
     QTest::mouseClick(sheet->CreateButton(), Qt::LeftButton);
@@ -238,7 +237,10 @@ TEST_F(ZoneListTest, CreatingAZoneMakesItsFolderAndRecordThenReloads)
 
     // A name a zone has, in any letter case, is refused with a message and nothing is sent.
     const QByteArray stageRecord = server.ReadFile("shows/Demo/presets/Stage/0.zone");
-    page->CreateNewZoneHandler(nullptr, "sTAGE");
+    NewCueStackWindow *again = newZoneSheet();
+    ASSERT_TRUE(again);
+    QTest::keyClicks(again->NameField(), "sTAGE");
+    QTest::mouseClick(again->CreateButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("sTAGE"));
     EXPECT_EQ(Requests("MKCOL", "/shows/Demo/presets/sTAGE/"), 0);
