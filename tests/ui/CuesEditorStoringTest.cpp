@@ -412,7 +412,7 @@ TEST_P(CuesEditorStoringTest, ANumberOnlyTheCardHoldsIsNeverReplacedUnasked)
     } cases[] = {
         {"renumbered",
          [this] {
-             Edit([](CueResource &cue) { cue.newResID = 400; });
+             Edit({.number = QStringLiteral("4")});
              page->ApplyButton()->click();
          },
          "Cue 4 could not be stored."},
