@@ -171,6 +171,16 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
         socket->flush();
         socket->disconnectFromHost();
         return;
+    case Mode::ChunkedCut: {
+        Finished(socket);
+        const QByteArray half = reply.body.left(reply.body.size() / 2);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(reply.body.size())
+                      + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                      + QByteArray::number(half.size(), 16) + "\r\n" + half + "\r\n");
+        socket->flush();
+        socket->disconnectFromHost();
+        return;
+    }
     case Mode::Page:
         break;
     }

@@ -133,7 +133,7 @@ protected:
     }
     void TearDown() override
     {
-        UiTesting::CloseAllWindows();
+        ScriptedUi::Instance().CloseWindows([] { UiTesting::CloseAllWindows(); });
         TheApp().discovery = savedDiscovery;
         TheApp().systemInterfaces = savedInterfaces;
         TheApp().internetIsReachable = savedReachable;

@@ -105,7 +105,16 @@ struct StorePage {
 
 // CutWhileSending closes once the request's head is in; CutInTheBody once part of a body sent in pieces
 // is in; CutWhileAnswering closes inside the answer.
-enum class Fault { Forbidden, Conflict, ServerError, CutWhileSending, CutInTheBody, CutWhileAnswering, NoAnswer };
+enum class Fault {
+    Forbidden,
+    Conflict,
+    ServerError,
+    CutWhileSending,
+    CutInTheBody,
+    CutWhileAnswering,
+    CutShortOfItsLength,
+    NoAnswer
+};
 
 std::string FaultName(Fault fault)
 {
@@ -122,6 +131,8 @@ std::string FaultName(Fault fault)
         return "CutInTheBody";
     case Fault::CutWhileAnswering:
         return "CutWhileAnswering";
+    case Fault::CutShortOfItsLength:
+        return "CutShortOfItsLength";
     case Fault::NoAnswer:
         return "NoAnswer";
     }
@@ -143,6 +154,8 @@ FakeDevice::Reply FaultReply(Fault fault)
         return FakeDevice::Reply::CutInTheBody();
     case Fault::CutWhileAnswering:
         return FakeDevice::Reply::HalfBody("OK, and more besides");
+    case Fault::CutShortOfItsLength:
+        return FakeDevice::Reply::ChunkedCut("OK, and more besides");
     case Fault::NoAnswer:
         return FakeDevice::Reply::Silent();
     }
@@ -162,6 +175,7 @@ QString Explanation(Fault fault)
     case Fault::CutWhileSending:
     case Fault::CutInTheBody:
     case Fault::CutWhileAnswering:
+    case Fault::CutShortOfItsLength:
         return QStringLiteral("The connection to the device was lost.");
     case Fault::NoAnswer:
         return QStringLiteral("The device did not answer in time.");
@@ -812,10 +826,11 @@ protected:
     void End()
     {
         PutBackApp();
-        EditorWindowTesting::CloseEditorWindows();
-        UiTesting::CloseAllWindows();
-        device.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScriptedUi::Instance().CloseWindows([this] {
+            EditorWindowTesting::CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
     }
 
     virtual const StorePage &page() const = 0;
@@ -1034,6 +1049,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, StoreFaultsTest,
                          testing::Combine(testing::ValuesIn(PageIndexes()),
                                           testing::Values(Fault::Forbidden, Fault::Conflict, Fault::ServerError,
                                                           Fault::CutWhileSending, Fault::CutWhileAnswering,
+                                                          Fault::CutShortOfItsLength,
                                                           Fault::NoAnswer)),
                          [](const testing::TestParamInfo<std::tuple<int, Fault>> &info) {
                              return AllPages()[size_t(std::get<0>(info.param))].name + "_" +
@@ -1300,6 +1316,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ZoneCreationFaultsTest,
                          testing::Combine(testing::Values(ZoneStep::Folder, ZoneStep::Record),
                                           testing::Values(Fault::Forbidden, Fault::Conflict, Fault::ServerError,
                                                           Fault::CutWhileSending, Fault::CutWhileAnswering,
+                                                          Fault::CutShortOfItsLength,
                                                           Fault::NoAnswer)),
                          [](const testing::TestParamInfo<std::tuple<ZoneStep, Fault>> &info) {
                              return std::string(std::get<0>(info.param) == ZoneStep::Folder ? "Folder_" : "Record_") +
@@ -1397,7 +1414,7 @@ protected:
     }
     void TearDown() override
     {
-        delete shown.data();
+        ScriptedUi::Instance().CloseWindows([this] { delete shown.data(); });
         TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
         ScriptedUi::Instance().Reset();
     }
@@ -1476,7 +1493,8 @@ TEST_P(AdminStoreFaultsTest, AFailedSettingsRequestIsToldOnceAndTheWindowKeepsWh
 INSTANTIATE_TEST_SUITE_P(Windows, AdminStoreFaultsTest,
                          testing::Combine(testing::Range(size_t(0), AdminWindows().size()),
                                           testing::Values(Fault::Forbidden, Fault::Conflict, Fault::ServerError,
-                                                          Fault::CutWhileAnswering, Fault::NoAnswer)),
+                                                          Fault::CutWhileAnswering, Fault::CutShortOfItsLength,
+                                                          Fault::NoAnswer)),
                          [](const testing::TestParamInfo<std::tuple<size_t, Fault>> &info) {
                              return AdminWindows()[std::get<0>(info.param)].name + "_" +
                                     FaultName(std::get<1>(info.param));
