@@ -1080,7 +1080,33 @@ TEST_P(LargeStoreFaultsTest, AStoreCutInTheMiddleOfItsBodyKeepsTheEditAndIsToldO
 INSTANTIATE_TEST_SUITE_P(Pages, LargeStoreFaultsTest, testing::Range(size_t(0), LargePages().size()),
                          [](const testing::TestParamInfo<size_t> &info) { return LargePages()[info.param].name; });
 
-enum class ReloadFault { ServerError, NoHTTP };
+enum class ReloadFault { ServerError, NoHTTP, ShortOfItsLength };
+
+FakeDevice::Reply ReloadFaultReply(ReloadFault fault)
+{
+    switch (fault) {
+    case ReloadFault::ServerError:
+        return FakeDevice::Reply("<html><body>Internal Server Error</body></html>", 500);
+    case ReloadFault::NoHTTP:
+        return FakeDevice::Reply::Malformed();
+    case ReloadFault::ShortOfItsLength:
+        return FakeDevice::Reply::ChunkedShort("OK, reloading");
+    }
+    return {};
+}
+
+std::string ReloadFaultName(ReloadFault fault)
+{
+    switch (fault) {
+    case ReloadFault::ServerError:
+        return "_ServerError";
+    case ReloadFault::NoHTTP:
+        return "_NoHTTP";
+    case ReloadFault::ShortOfItsLength:
+        return "_ShortOfItsLength";
+    }
+    return {};
+}
 
 class ReloadFaultsTest : public testing::TestWithParam<std::tuple<int, ReloadFault>>, protected StoreFaults {
 protected:
@@ -1091,17 +1117,16 @@ protected:
 
 TEST_P(ReloadFaultsTest, AReloadThatFailsAfterAStoreIsToldOnce)
 {
-    FailedReloadIsToldOnce(std::get<1>(GetParam()) == ReloadFault::ServerError
-                               ? FakeDevice::Reply("<html><body>Internal Server Error</body></html>", 500)
-                               : FakeDevice::Reply::Malformed());
+    FailedReloadIsToldOnce(ReloadFaultReply(std::get<1>(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ReloadFaultsTest,
                          testing::Combine(testing::ValuesIn(ReloadingPageIndexes()),
-                                          testing::Values(ReloadFault::ServerError, ReloadFault::NoHTTP)),
+                                          testing::Values(ReloadFault::ServerError, ReloadFault::NoHTTP,
+                                                          ReloadFault::ShortOfItsLength)),
                          [](const testing::TestParamInfo<std::tuple<int, ReloadFault>> &info) {
                              return AllPages()[size_t(std::get<0>(info.param))].name +
-                                    (std::get<1>(info.param) == ReloadFault::ServerError ? "_ServerError" : "_NoHTTP");
+                                    ReloadFaultName(std::get<1>(info.param));
                          });
 
 // The card itself answers 409 to a store into a folder that has gone.
