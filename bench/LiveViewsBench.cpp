@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include "../tests/live/LiveTesting.h"
+#include "IdentitySetup.h"
 #include "live/QVPlaybackView.h"
 #include "live/StageView.h"
 

@@ -317,6 +317,8 @@ TEST_F(LiveErrorRepliesTest, EachViewKeepsAskingThroughErrorAndEmptyPagesAndReco
             {"no answer", FakeDevice::Reply::Silent(), AfterFailure(kind.failedShows, TransportCodes::TimedOut), true},
             {"body cut", FakeDevice::Reply::HalfBody(kind.good),
              AfterFailure(kind.failedShows, TransportCodes::LostConnection), true},
+            {"body shorter than its stated length", FakeDevice::Reply::ChunkedShort(kind.good),
+             AfterFailure(kind.failedShows, TransportCodes::LostConnection), true},
         };
         for (const auto &failure : failures) {
             SCOPED_TRACE(failure.what);

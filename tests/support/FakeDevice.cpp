@@ -1,6 +1,7 @@
 #include "FakeDevice.h"
 #include "WebDAVServer.h"
 
+#include <algorithm>
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTcpServer>
@@ -174,6 +175,18 @@ void FakeDevice::Answer(QTcpSocket *socket, const Reply &reply)
         socket->flush();
         socket->disconnectFromHost();
         return;
+    case Mode::ChunkedCut:
+    case Mode::ChunkedShort: {
+        Finished(socket);
+        const QByteArray half = reply.body.left(std::max<qsizetype>(1, reply.body.size() / 2));
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(reply.body.size())
+                      + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                      + QByteArray::number(half.size(), 16) + "\r\n" + half + "\r\n"
+                      + (reply.mode == Mode::ChunkedShort ? "0\r\n\r\n" : ""));
+        socket->flush();
+        socket->disconnectFromHost();
+        return;
+    }
     case Mode::Page:
         break;
     }

@@ -47,6 +47,12 @@ public:
             Page,         // status line, headers and body
             Never,        // reads the request and says nothing
             CloseMidBody, // announces the body, sends half of it and closes
+            // states the whole body's length, sends half of it as a chunk and closes before the chunked
+            // body ends
+            ChunkedCut,
+            // the same, but the chunked body ends: a whole reply to the network layer, so only the
+            // client's own check of the stated length sees that half is missing
+            ChunkedShort,
             Malformed,    // a status line that is no HTTP
             CutRequest,   // closes once the request's head is in, before its body is read to the end
             CutInBody,    // closes once part of the request's body is in
@@ -67,6 +73,8 @@ public:
         // keeps what of the body had come.
         static Reply CutInTheBody() { return Make(Mode::CutInBody); }
         static Reply HalfBody(const QByteArray &b) { Reply r = Make(Mode::CloseMidBody); r.body = b; return r; }
+        static Reply ChunkedCut(const QByteArray &b) { Reply r = Make(Mode::ChunkedCut); r.body = b; return r; }
+        static Reply ChunkedShort(const QByteArray &b) { Reply r = Make(Mode::ChunkedShort); r.body = b; return r; }
         static Reply InPieces(const QList<QByteArray> &p) { Reply r; r.pieces = p; return r; }
         // A device that starts its answer and then goes silent without closing.
         static Reply Stalls(const QList<QByteArray> &p) { Reply r = InPieces(p); r.stallAfterPieces = true; return r; }

@@ -1,5 +1,7 @@
 #include "ScriptedUi.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 QStringList ScriptedUi::UnusedAnswers() const
@@ -35,6 +37,19 @@ void ScriptedUi::Reset()
     whileColorOpen = nullptr;
     openMessages = 0;
     mostOpenMessages = 0;
+}
+
+void ScriptedUi::CloseWindows(const std::function<void()> &close)
+{
+    const qsizetype before = messages.size();
+    close();
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    for (qsizetype i = before; i < messages.size(); ++i)
+        toldOnClosing << (messages[i].explanation.isEmpty() ? messages[i].message
+                                                             : messages[i].message + u' ' + messages[i].explanation);
 }
 
 qsizetype ScriptedUi::CountOf(const QString &kind) const

@@ -54,6 +54,14 @@ public:
     // The answers a Reset found unused, kept until the test ends: an answer nobody asked for is a
     // question the program no longer asks, or one the test expected in vain, and fails the test.
     QStringList neverAsked;
+    // The messages shown while a fixture closed the test's windows (CloseWindows), kept past Reset
+    // until the test ends, which they fail: no test read them. A test that expects a message on
+    // closing closes the window itself and reads it.
+    QStringList toldOnClosing;
+
+    // Runs close, the fixture's closing of the test's windows and what that leaves posted, and keeps
+    // every message shown meanwhile in toldOnClosing.
+    void CloseWindows(const std::function<void()> &close);
 
     // Clears the script and the record; an answer still queued goes to neverAsked.
     void Reset();

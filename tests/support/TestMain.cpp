@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <utility>
 #include <QTest>
 #include <QWindow>
 #include <cstdio>
@@ -53,6 +54,8 @@ class ResetState : public testing::EmptyTestEventListener {
             ADD_FAILURE() << "Scripted answers were never asked for: "
                           << qPrintable(ui.neverAsked.join(QStringLiteral(", ")));
         ui.neverAsked.clear();
+        for (const QString &told : std::exchange(ui.toldOnClosing, {}))
+            ADD_FAILURE() << "A message no test read came as the windows closed: " << qPrintable(told);
     }
 
     // What the last test gave up goes first (a device deleted later takes its requests with it),

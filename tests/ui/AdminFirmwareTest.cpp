@@ -36,11 +36,12 @@ protected:
     }
     void TearDown() override
     {
-        if (window) {
-            window->DoneButton()->setEnabled(true);
-            window->reject();
-        }
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScriptedUi::Instance().CloseWindows([this] {
+            if (window) {
+                window->DoneButton()->setEnabled(true);
+                window->reject();
+            }
+        });
         ScriptedUi::Instance().Reset();
     }
     QString Image(const QString &name, const QByteArray &content)

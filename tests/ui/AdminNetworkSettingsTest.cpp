@@ -73,8 +73,10 @@ protected:
     }
     void TearDown() override
     {
-        delete window.data();
-        delete panel.data();
+        ScriptedUi::Instance().CloseWindows([this] {
+            delete window.data();
+            delete panel.data();
+        });
         ScriptedUi::Instance().Reset();
     }
     NetworkSettingsWindow *Open(const std::shared_ptr<Brevant> &device)

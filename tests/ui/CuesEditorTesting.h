@@ -38,9 +38,10 @@ protected:
     }
     void TearDown() override
     {
-        EditorWindowTesting::CloseEditorWindows();
-        device.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScriptedUi::Instance().CloseWindows([this] {
+            EditorWindowTesting::CloseEditorWindows();
+            device.reset();
+        });
     }
 
     // A zone folder with its record, as the Zones page makes one.

@@ -50,10 +50,11 @@ protected:
     }
     void TearDown() override
     {
-        EditorWindowTesting::CloseEditorWindows();
-        device.reset();
+        ScriptedUi::Instance().CloseWindows([this] {
+            EditorWindowTesting::CloseEditorWindows();
+            device.reset();
+        });
         LivePollPeriods::Defaults() = savedPeriods;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Chooses the item and waits for its page to list as many rows as given (read or not: the live

@@ -85,6 +85,8 @@ TEST_F(DeviceCommandTest, ALostCommandIsToldOnceOverItsWindow)
          TransportCodes::LostConnection},
         {"the connection closed mid-answer", [&] { fake.Script("/exe.cgi", FakeDevice::Reply::HalfBody("OK, done")); },
          TransportCodes::LostConnection},
+        {"an answer shorter than the length it states",
+         [&] { fake.Script("/exe.cgi", FakeDevice::Reply::ChunkedShort("OK, done")); }, TransportCodes::LostConnection},
         {"a device on no network of this computer",
          [&] {
              SetUpIdentity(device).ipAddress = "192.0.2.1";

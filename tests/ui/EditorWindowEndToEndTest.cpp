@@ -150,11 +150,12 @@ protected:
         TheApp().brevantVersion = saved.version;
         if (restoreResources)
             FileExtensions::SetResourcesFolder(savedResources);
-        CloseEditorWindows();
-        // Opening an editor window brings up the navigator too.
-        UiTesting::CloseAllWindows();
-        device.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScriptedUi::Instance().CloseWindows([this] {
+            CloseEditorWindows();
+            // Opening an editor window brings up the navigator too.
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
     }
     // The row's centre in the list's viewport, scrolled into view.
     static QPoint RowCentre(NQSourceList *list, int64_t row)

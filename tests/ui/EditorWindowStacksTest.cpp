@@ -19,7 +19,7 @@ using namespace EditorWindowTesting;
 class EditorWindowStacksTest : public testing::Test {
 protected:
     void SetUp() override { ScriptedUi::Instance().Reset(); }
-    void TearDown() override { CloseEditorWindows(); }
+    void TearDown() override { ScriptedUi::Instance().CloseWindows([] { CloseEditorWindows(); }); }
 
     // A device show on the WebDAV server with the given folders and files below shows/Demo/.
     std::shared_ptr<Brevant> ServeShow(const QStringList &entries)

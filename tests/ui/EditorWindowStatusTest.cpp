@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         platform::Clock::Install(nullptr);
-        CloseEditorWindows();
+        ScriptedUi::Instance().CloseWindows([] { CloseEditorWindows(); });
         ScriptedUi::Instance().Reset();
     }
     static bool StatusBadge(EditorWindow *window)

@@ -122,8 +122,8 @@ protected:
     }
     void TearDown() override
     {
+        ScriptedUi::Instance().CloseWindows([this] { browser.reset(); });
         ScriptedUi::Instance().Reset();
-        browser.reset();
     }
     QVFileBrowserListBox &List() { return browser->list; }
 

@@ -144,8 +144,7 @@ protected:
     }
     void TearDown() override
     {
-        delete window;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScriptedUi::Instance().CloseWindows([this] { delete window; });
         ScriptedUi::Instance().Reset();
         if (onlineSaved)
             TheApp().internetIsReachable = reachableBefore;

@@ -68,9 +68,8 @@ protected:
     }
     void TearDown() override
     {
+        ScriptedUi::Instance().CloseWindows([this] { window.reset(); });
         ScriptedUi::Instance().Reset();
-        window.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void Build(const QByteArray &json)
     {

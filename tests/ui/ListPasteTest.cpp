@@ -73,7 +73,7 @@ protected:
     void SetUp() override { ScriptedUi::Instance().Reset(); }
     void TearDown() override
     {
-        CloseEditorWindows();
+        ScriptedUi::Instance().CloseWindows([] { CloseEditorWindows(); });
         QGuiApplication::clipboard()->clear();
         ScriptedUi::Instance().Reset();
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "DeviceMarker.h"
 #include "EditorWindowTesting.h"
 #include "NumberedPageTesting.h"
 #include "PostedCalls.h"
@@ -222,6 +223,42 @@ TEST_F(MacrosEditorTest, AMacroTheDeviceDidNotRunIsToldOnceOverTheWindow)
     ExpectRefusedCommandToldOnce(
         window, [&] { ClickRunMark(page, Row(page, 12)); }, "/exe.cgi?usr=-1&cmd=M12",
         "Macro 12 could not be run.");
+}
+
+TEST_F(MacrosEditorTest, TestMacroSendsTheWholeScriptAsTyped)
+{
+    EditorWindow *window = OpenOnDevice({{12, "Twelve"}});
+    ASSERT_TRUE(window);
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
+    ASSERT_TRUE(Select(page, 12));
+    MacroPropertiesPanel *pane = page->propertiesPanel;
+    ASSERT_TRUE(pane->TestButton->isEnabled()) << "the window edits the running show";
+
+    // The script pasted over the stored one, not applied: the field's text is what is tested.
+    QApplication::clipboard()->setText("GO 1\nWAIT 2.5\nSET V1 = \"a&b\" + 10%");
+    pane->ActionField->setFocus();
+    pane->ActionField->SetSelStart(0);
+    pane->ActionField->SetSelLength(pane->ActionField->Text().size());
+    QTest::keyClick(pane->ActionField, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(pane->ActionField->Text(), "GO 1\nWAIT 2.5\nSET V1 = \"a&b\" + 10%");
+    const qsizetype before = fake.Targets().size();
+    QTest::mouseClick(pane->TestButton, Qt::LeftButton, {}, QPoint(10, 10));
+    const auto commands = [&] {
+        QList<QByteArray> sent;
+        for (const QByteArray &target : fake.Targets().mid(before))
+            if (target.startsWith("/exe.cgi"))
+                sent << target;
+        return sent;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !commands().isEmpty(); }));
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
+
+    const QByteArray script = "/exe.cgi?usr=-1&cmd=GO+1%0AWAIT+2.5%0ASET+V1+%3D+%22a%26b%22+%2B+10%25";
+    EXPECT_EQ(commands(), QList<QByteArray>{script});
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    EXPECT_EQ(ScriptedUi::Instance().beeps, 0);
 }
 
 TEST_F(MacrosEditorTest, StoringOnTheCardFollowsEveryAnswer)

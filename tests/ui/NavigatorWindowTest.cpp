@@ -148,7 +148,7 @@ protected:
     }
     void TearDown() override
     {
-        UiTesting::CloseAllWindows();
+        ScriptedUi::Instance().CloseWindows([] { UiTesting::CloseAllWindows(); });
         TheApp().discovery = savedDiscovery;
         TheApp().systemInterfaces = savedInterfaces;
         TheApp().internetIsReachable = savedReachable;

@@ -63,7 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        UiTesting::CloseAllWindows();
+        ScriptedUi::Instance().CloseWindows([] { UiTesting::CloseAllWindows(); });
         TheApp().discovery = savedDiscovery;
         TheApp().internetIsReachable = savedReachable;
         SACNMonitorWindow::sEndpoint = savedSACN;

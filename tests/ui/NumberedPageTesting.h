@@ -56,10 +56,11 @@ protected:
     void TearDown() override
     {
         PutBackApp();
-        EditorWindowTesting::CloseEditorWindows();
-        UiTesting::CloseAllWindows();
-        device.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScriptedUi::Instance().CloseWindows([this] {
+            EditorWindowTesting::CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
     }
 
     // The show's path on the card of the record of that number.

@@ -293,6 +293,8 @@ TEST_F(SendReloadTest, AReloadThatDoesNotGoThroughIsToldOnceAndOneThatDoesIsNot)
         {"taken", FakeDevice::Reply("OK"), false, false},
         {"an empty page", FakeDevice::Reply(""), false, false},
         {"the connection closes in the answer", FakeDevice::Reply::HalfBody("OK, reloading timers"), false, true},
+        {"an answer shorter than the length it states", FakeDevice::Reply::ChunkedShort("OK, reloading timers"), false,
+         true},
         {"an answer that is no HTTP", FakeDevice::Reply::Malformed(), false, true},
         {"no connection is free: it waits for one", FakeDevice::Reply("OK"), true, false},
     };

@@ -46,9 +46,10 @@ protected:
         app.brevantVersion = saved.version;
         app.brevantVersionStr = saved.versionStr;
         app.systemInterfaces = savedInterfaces;
-        UiTesting::CloseAllWindows();
-        device.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScriptedUi::Instance().CloseWindows([this] {
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
     }
     // A remote device on the WebDAV server holding show "shows/Demo/".
     void ServeShow(const QString &user = {}, const QString &password = {})

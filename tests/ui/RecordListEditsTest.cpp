@@ -130,11 +130,12 @@ protected:
     void TearDown() override
     {
         PutBackApp();
-        CloseEditorWindows();
-        UiTesting::CloseAllWindows();
-        device.reset();
+        ScriptedUi::Instance().CloseWindows([this] {
+            CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
         QGuiApplication::clipboard()->clear();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     const ListPage &Page() const { return std::get<0>(GetParam()); }

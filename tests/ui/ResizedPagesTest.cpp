@@ -32,7 +32,7 @@ protected:
     void SetUp() override { ScriptedUi::Instance().Reset(); }
     void TearDown() override
     {
-        CloseEditorWindows();
+        ScriptedUi::Instance().CloseWindows([] { CloseEditorWindows(); });
         ScriptedUi::Instance().Reset();
     }
 

@@ -143,9 +143,10 @@ protected:
     void TearDown() override
     {
         PutBackApp();
-        CloseEditorWindows();
-        UiTesting::CloseAllWindows();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScriptedUi::Instance().CloseWindows([] {
+            CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+        });
     }
 
     std::shared_ptr<FileQueueItem> Store(const QString &path)

@@ -1,6 +1,7 @@
 // The Stations page in an editor window: its Apply and Revert, the station and page menus, the
 // navigation list of the chosen station, and pasting station objects into it. The show is the shared
 // test show as an offline project, with further stations written where a case needs them.
+#include <algorithm>
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "DeviceMarker.h"
 #include "EditorWindowTesting.h"
 #include "PostedCalls.h"
 #include "StationsPageTesting.h"
@@ -539,6 +541,41 @@ TEST_F(StationsEditorTest, EachButtonPressRunsItsOperationOnce)
     const int before = page->StationMenu->ListCount();
     Press(page->StationAddButton);
     EXPECT_EQ(page->StationMenu->ListCount(), before + 1);
+}
+
+TEST_F(StationsEditorTest, AStationDeletedOnTheDeviceGoesFromTheCardAndTheMenuAndTheDeviceReloadsOnce)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(1));
+    ASSERT_TRUE(page->StationDeleteButton->isEnabled());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    const qsizetype before = fake.requests.size();
+    Press(page->StationDeleteButton);
+    ASSERT_EQ(ui.CountOf("message"), 1);
+    EXPECT_EQ(ui.LastMessage(), "Do you want to delete the Station \"Lobby\"?");
+    EXPECT_EQ(ui.messages.last().explanation, "This operation cannot be undone.");
+
+    const QByteArray reload = "/exe.cgi?usr=-1&cmd=LOAD+STATIONS";
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().count(reload) >= 1 && Quiet(); }, 15000));
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
+    int deletes = 0;
+    for (const FakeDevice::Request &request : fake.requests.mid(before))
+        deletes += request.method == "DELETE";
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(std::count_if(fake.requests.begin() + before, fake.requests.end(),
+                            [](const FakeDevice::Request &r) {
+                                return r.method == "DELETE" && r.target == "/sdcard/shows/Demo/stations/1/";
+                            }),
+              1);
+    EXPECT_FALSE(server.Exists("shows/Demo/stations/1"));
+    EXPECT_TRUE(server.Exists("shows/Demo/stations/2/station.cfg"));
+    EXPECT_EQ(fake.Targets().count(reload), 1);
+    EXPECT_LT(page->StationMenu->RowWithID(1, {}, 0), 0);
+    EXPECT_GE(page->StationMenu->RowWithID(2, {}, 0), 0);
+    EXPECT_EQ(page->CurrentStationID(), 0);
+    EXPECT_EQ(page->StationMenu->ListIndex(), page->StationMenu->RowWithID(0, {}, 0));
+    EXPECT_EQ(ui.CountOf("message"), 1);
 }
 
 TEST_F(StationsEditorTest, OnlyAChangedTriggerCounterOfTheActiveShowHasTheButtonsReadAgain)

@@ -29,10 +29,11 @@ protected:
     void TearDown() override
     {
         PutBackApp();
-        EditorWindowTesting::CloseEditorWindows();
-        UiTesting::CloseAllWindows();
+        ScriptedUi::Instance().CloseWindows([] {
+            EditorWindowTesting::CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+        });
         ScriptedUi::Instance().Reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // The project's window with the Stations page shown and settled.

@@ -107,7 +107,16 @@ struct StorePage {
 
 // CutWhileSending closes once the request's head is in; CutInTheBody once part of a body sent in pieces
 // is in; CutWhileAnswering closes inside the answer.
-enum class Fault { Forbidden, Conflict, ServerError, CutWhileSending, CutInTheBody, CutWhileAnswering, NoAnswer };
+enum class Fault {
+    Forbidden,
+    Conflict,
+    ServerError,
+    CutWhileSending,
+    CutInTheBody,
+    CutWhileAnswering,
+    CutShortOfItsLength,
+    NoAnswer
+};
 
 std::string FaultName(Fault fault)
 {
@@ -124,6 +133,8 @@ std::string FaultName(Fault fault)
         return "CutInTheBody";
     case Fault::CutWhileAnswering:
         return "CutWhileAnswering";
+    case Fault::CutShortOfItsLength:
+        return "CutShortOfItsLength";
     case Fault::NoAnswer:
         return "NoAnswer";
     }
@@ -145,6 +156,8 @@ FakeDevice::Reply FaultReply(Fault fault)
         return FakeDevice::Reply::CutInTheBody();
     case Fault::CutWhileAnswering:
         return FakeDevice::Reply::HalfBody("OK, and more besides");
+    case Fault::CutShortOfItsLength:
+        return FakeDevice::Reply::ChunkedCut("OK, and more besides");
     case Fault::NoAnswer:
         return FakeDevice::Reply::Silent();
     }
@@ -164,6 +177,7 @@ QString Explanation(Fault fault)
     case Fault::CutWhileSending:
     case Fault::CutInTheBody:
     case Fault::CutWhileAnswering:
+    case Fault::CutShortOfItsLength:
         return QStringLiteral("The connection to the device was lost.");
     case Fault::NoAnswer:
         return QStringLiteral("The device did not answer in time.");
@@ -815,10 +829,11 @@ protected:
     void End()
     {
         PutBackApp();
-        EditorWindowTesting::CloseEditorWindows();
-        UiTesting::CloseAllWindows();
-        device.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScriptedUi::Instance().CloseWindows([this] {
+            EditorWindowTesting::CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
     }
 
     virtual const StorePage &page() const = 0;
@@ -1037,6 +1052,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, StoreFaultsTest,
                          testing::Combine(testing::ValuesIn(PageIndexes()),
                                           testing::Values(Fault::Forbidden, Fault::Conflict, Fault::ServerError,
                                                           Fault::CutWhileSending, Fault::CutWhileAnswering,
+                                                          Fault::CutShortOfItsLength,
                                                           Fault::NoAnswer)),
                          [](const testing::TestParamInfo<std::tuple<int, Fault>> &info) {
                              return AllPages()[size_t(std::get<0>(info.param))].name + "_" +
@@ -1067,7 +1083,33 @@ TEST_P(LargeStoreFaultsTest, AStoreCutInTheMiddleOfItsBodyKeepsTheEditAndIsToldO
 INSTANTIATE_TEST_SUITE_P(Pages, LargeStoreFaultsTest, testing::Range(size_t(0), LargePages().size()),
                          [](const testing::TestParamInfo<size_t> &info) { return LargePages()[info.param].name; });
 
-enum class ReloadFault { ServerError, NoHTTP };
+enum class ReloadFault { ServerError, NoHTTP, ShortOfItsLength };
+
+FakeDevice::Reply ReloadFaultReply(ReloadFault fault)
+{
+    switch (fault) {
+    case ReloadFault::ServerError:
+        return FakeDevice::Reply("<html><body>Internal Server Error</body></html>", 500);
+    case ReloadFault::NoHTTP:
+        return FakeDevice::Reply::Malformed();
+    case ReloadFault::ShortOfItsLength:
+        return FakeDevice::Reply::ChunkedShort("OK, reloading");
+    }
+    return {};
+}
+
+std::string ReloadFaultName(ReloadFault fault)
+{
+    switch (fault) {
+    case ReloadFault::ServerError:
+        return "_ServerError";
+    case ReloadFault::NoHTTP:
+        return "_NoHTTP";
+    case ReloadFault::ShortOfItsLength:
+        return "_ShortOfItsLength";
+    }
+    return {};
+}
 
 class ReloadFaultsTest : public testing::TestWithParam<std::tuple<int, ReloadFault>>, protected StoreFaults {
 protected:
@@ -1078,17 +1120,16 @@ protected:
 
 TEST_P(ReloadFaultsTest, AReloadThatFailsAfterAStoreIsToldOnce)
 {
-    FailedReloadIsToldOnce(std::get<1>(GetParam()) == ReloadFault::ServerError
-                               ? FakeDevice::Reply("<html><body>Internal Server Error</body></html>", 500)
-                               : FakeDevice::Reply::Malformed());
+    FailedReloadIsToldOnce(ReloadFaultReply(std::get<1>(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ReloadFaultsTest,
                          testing::Combine(testing::ValuesIn(ReloadingPageIndexes()),
-                                          testing::Values(ReloadFault::ServerError, ReloadFault::NoHTTP)),
+                                          testing::Values(ReloadFault::ServerError, ReloadFault::NoHTTP,
+                                                          ReloadFault::ShortOfItsLength)),
                          [](const testing::TestParamInfo<std::tuple<int, ReloadFault>> &info) {
                              return AllPages()[size_t(std::get<0>(info.param))].name +
-                                    (std::get<1>(info.param) == ReloadFault::ServerError ? "_ServerError" : "_NoHTTP");
+                                    ReloadFaultName(std::get<1>(info.param));
                          });
 
 // The card itself answers 409 to a store into a folder that has gone.
@@ -1303,6 +1344,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ZoneCreationFaultsTest,
                          testing::Combine(testing::Values(ZoneStep::Folder, ZoneStep::Record),
                                           testing::Values(Fault::Forbidden, Fault::Conflict, Fault::ServerError,
                                                           Fault::CutWhileSending, Fault::CutWhileAnswering,
+                                                          Fault::CutShortOfItsLength,
                                                           Fault::NoAnswer)),
                          [](const testing::TestParamInfo<std::tuple<ZoneStep, Fault>> &info) {
                              return std::string(std::get<0>(info.param) == ZoneStep::Folder ? "Folder_" : "Record_") +
@@ -1400,7 +1442,7 @@ protected:
     }
     void TearDown() override
     {
-        delete shown.data();
+        ScriptedUi::Instance().CloseWindows([this] { delete shown.data(); });
         TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
         ScriptedUi::Instance().Reset();
     }
@@ -1479,7 +1521,8 @@ TEST_P(AdminStoreFaultsTest, AFailedSettingsRequestIsToldOnceAndTheWindowKeepsWh
 INSTANTIATE_TEST_SUITE_P(Windows, AdminStoreFaultsTest,
                          testing::Combine(testing::Range(size_t(0), AdminWindows().size()),
                                           testing::Values(Fault::Forbidden, Fault::Conflict, Fault::ServerError,
-                                                          Fault::CutWhileAnswering, Fault::NoAnswer)),
+                                                          Fault::CutWhileAnswering, Fault::CutShortOfItsLength,
+                                                          Fault::NoAnswer)),
                          [](const testing::TestParamInfo<std::tuple<size_t, Fault>> &info) {
                              return AdminWindows()[std::get<0>(info.param)].name + "_" +
                                     FaultName(std::get<1>(info.param));

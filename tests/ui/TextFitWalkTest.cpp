@@ -259,10 +259,11 @@ protected:
     {
         TheApp().internetIsReachable = saved.reachable;
         TheApp().brevantVersion = saved.version;
-        CloseEditorWindows();
-        UiTesting::CloseAllWindows();
-        device.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScriptedUi::Instance().CloseWindows([this] {
+            CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
     }
     static QPoint RowCentre(NQSourceList *list, int64_t row)
     {

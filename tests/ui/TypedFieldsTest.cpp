@@ -104,9 +104,11 @@ protected:
     }
     void TearDown() override
     {
-        delete window.data();
+        ScriptedUi::Instance().CloseWindows([this] {
+            delete window.data();
+            UiTesting::CloseAllWindows();
+        });
         TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt);
-        UiTesting::CloseAllWindows();
         ScriptedUi::Instance().Reset();
     }
 
