@@ -198,7 +198,6 @@ private:
     void LoadNextRecord();
     void TakeSelectedRead(const std::shared_ptr<Resource> &fresh);
     void SelectedReadFailed(qint64 errorCode);
-    void OldFileDeleteFailed(qint64 errorCode, const QString &path);
     void StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
                      const QString &oldPath, int64_t oldID, int64_t target);
 
