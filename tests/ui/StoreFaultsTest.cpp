@@ -1659,7 +1659,8 @@ TEST_P(UnlistedTargetTest, TheFileUnderTheNewNumberIsKeptAndTheRefusalTold)
     const qsizetype requests = fake.requests.size();
 
     QTest::mouseClick(shown->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore; }, 15000));
+    // Told, or (what must not be) their file written over.
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore || Read(c.onto) != theirs; }, 15000));
     ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
     if (!Offline()) {
         ASSERT_TRUE(Marked());
@@ -1669,7 +1670,7 @@ TEST_P(UnlistedTargetTest, TheFileUnderTheNewNumberIsKeptAndTheRefusalTold)
     EXPECT_EQ(Read(c.onto), theirs);
     EXPECT_EQ(Read(c.from), old);
     for (qsizetype i = requests; i < fake.requests.size(); ++i)
-        EXPECT_NE(fake.requests[i].method, "DELETE") << fake.requests[i].target.constData();
+        EXPECT_NE(fake.requests[i].method, QByteArray("DELETE")) << fake.requests[i].target.constData();
     // The typed number stays pending, as after any store that did not go through.
     EXPECT_EQ(number->Text(), QString::number(c.onto));
     EXPECT_TRUE(shown->touched());
