@@ -715,7 +715,7 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
     const QVResourceListRowDataPtr stored =
         target >= 0 ? ObjectList->RenumberRecord(record, target, &renumberedRow) : record;
     const bool onDisplay = ShownRecord() == res;
-    // The pane now shows the record under its new number: the old file's deletion must not empty it.
+    // The pane shows the record under its new number from now on.
     if (onDisplay)
         mViewPath = res->Path();
     ObjectList->selectIDAfterRefresh = res->resID;
