@@ -733,7 +733,14 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
     auto *store = new ObjectStore(host(), RecordTitle(res->resID), this);
     store->row(stored);
     FollowWithReload(store);
-    store->stored = [page] { page->ObjectList->RefreshListing(-1); };
+    const bool renumbered = target >= 0 && !wasPending;
+    store->stored = [page, store, renumbered, oldPath] {
+        // The old file is gone with the store: the device takes that up as it does any deletion.
+        if (renumbered && !store->OldFileKept())
+            page->FILE_ReceiveACK(oldPath, DeviceCodes::Ack::Deleted, QVariant());
+        else
+            page->ObjectList->RefreshListing(-1);
+    };
     store->failed = [page, res, oldID, target, stored, renumberedRow, wasPending, previousCopy](qint64) {
         // Not stored: the number typed is pending again, and the edits count as unsaved.
         if (target >= 0) {
@@ -755,7 +762,7 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
     // A stored record moves by the device's own renumbered store: the file under the new number is kept
     // unless the user agreed to replace it (a file the list does not show yet too), and the old file goes
     // only once the new one is there, so a refused or failed store loses nothing.
-    if (target >= 0 && !wasPending) {
+    if (renumbered) {
         res->resID = oldID;
         res->newResID = target;
     }

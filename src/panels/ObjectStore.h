@@ -54,6 +54,8 @@ public:
     // when there is no window to send it through.
     void StoreResource(const std::shared_ptr<Resource> &res);
     void StoreFile(const QString &path, const QByteArray &data);
+    // A renumbered object was stored but its old file could not be deleted (read in stored).
+    bool OldFileKept() const { return mOldFileKept; }
 
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
@@ -76,4 +78,5 @@ private:
     FaceLink<DeviceCommands> mReloadDevice;
     QString mReloadCommand;
     bool mDone = false;
+    bool mOldFileKept = false;
 };
