@@ -628,14 +628,6 @@ void NumberedRecordPage::SelectedReadFailed(qint64 errorCode)
         ObjectList->MarkUnreadable(record, this, errorCode);
 }
 
-void NumberedRecordPage::OldFileDeleteFailed(qint64 errorCode, const QString &path)
-{
-    // The record is stored under its new number; only its old file stays behind.
-    DeferredNotice::TellFailure(this, QStringLiteral("The old file \"%1\" could not be deleted.").arg(path),
-                                errorCode);
-    ObjectList->RefreshListing(-1);
-}
-
 // What reaches this is the chained reads of the list's rows; the page's own requests have their own
 // handlers.
 void NumberedRecordPage::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
@@ -726,7 +718,7 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
     const QVResourceListRowDataPtr stored =
         target >= 0 ? ObjectList->RenumberRecord(record, target, &renumberedRow) : record;
     const bool onDisplay = ShownRecord() == res;
-    // A delete of the old file must not empty the pane that now shows the record under its new number.
+    // The pane shows the record under its new number from now on.
     if (onDisplay)
         mViewPath = res->Path();
     ObjectList->selectIDAfterRefresh = res->resID;
@@ -744,17 +736,13 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
     auto *store = new ObjectStore(host(), RecordTitle(res->resID), this);
     store->row(stored);
     FollowWithReload(store);
-    // The old file goes only once the new one is there: a failed store loses nothing.
     const bool renumbered = target >= 0 && !wasPending;
-    store->stored = [page, renumbered, oldPath] {
-        if (renumbered && page->host()) {
-            auto *reply = RequestReply::For(page, QStringLiteral("the deletion of the old file ") + oldPath);
-            reply->acknowledged = [page, oldPath](const QString &, qint64) { page->RecordFileDeleted(oldPath); };
-            reply->failed = [page](qint64 errorCode, const QString &path) { page->OldFileDeleteFailed(errorCode, path); };
-            page->host()->RequestDeletePath(oldPath, reply, QVariant());
-            return;
-        }
-        page->ObjectList->RefreshListing(-1);
+    store->stored = [page, store, renumbered, oldPath] {
+        // The old file is gone with the store: the device takes that up as it does any deletion.
+        if (renumbered && !store->OldFileKept())
+            page->RecordFileDeleted(oldPath);
+        else
+            page->ObjectList->RefreshListing(-1);
     };
     store->failed = [page, res, oldID, target, stored, renumberedRow, wasPending, previousCopy](qint64) {
         // Not stored: the number typed is pending again, and the edits count as unsaved.
@@ -774,6 +762,13 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
             page->touched(true);
         }
     };
+    // A stored record moves by the device's own renumbered store: the file under the new number is kept
+    // unless the user agreed to replace it (a file the list does not show yet too), and the old file goes
+    // only once the new one is there, so a refused or failed store loses nothing.
+    if (renumbered) {
+        res->resID = oldID;
+        res->newResID = target;
+    }
     store->StoreResource(res);
 }
 

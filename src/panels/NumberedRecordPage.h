@@ -200,7 +200,6 @@ private:
     void SelectedReadFailed(qint64 errorCode);
     // A record's file deleted at the page's request: the one shown, or the old file of a renumbered one.
     void RecordFileDeleted(const QString &path);
-    void OldFileDeleteFailed(qint64 errorCode, const QString &path);
     void StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
                      const QString &oldPath, int64_t oldID, int64_t target);
 

@@ -118,6 +118,7 @@ void ObjectStore::FILE_ReceiveStoredOldFileKept(const QString &, const QString &
                                                "not be deleted: it is listed under both numbers.")
                                     .arg(mWhat, oldPath),
                                 errorCode);
+    mOldFileKept = true;
     Succeed();
 }
 

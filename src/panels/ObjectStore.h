@@ -54,6 +54,8 @@ public:
     // when there is no window to send it through.
     void StoreResource(const std::shared_ptr<Resource> &res);
     void StoreFile(const QString &path, const QByteArray &data);
+    // A renumbered object was stored but its old file could not be deleted (read in stored).
+    bool OldFileKept() const { return mOldFileKept; }
 
     // True once the store has its outcome, stored or not.
     bool HasEnded() const { return mDone; }
@@ -83,4 +85,5 @@ private:
     FaceLink<DeviceCommands> mReloadDevice;
     QString mReloadCommand;
     bool mDone = false;
+    bool mOldFileKept = false;
 };

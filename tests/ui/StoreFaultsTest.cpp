@@ -25,6 +25,8 @@
 #include "admin/NetworkSettingsWindow.h"
 #include "admin/TimeSettingsWindow.h"
 #include "app/EditorWindow.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -1606,5 +1608,132 @@ TEST_P(DeclinedRenumberTest, OnlyTheNumberChangedAndTheOverwriteDeclinedStoresNo
 
 INSTANTIATE_TEST_SUITE_P(Pages, DeclinedRenumberTest, testing::Range(size_t(0), DeclinedCases().size()),
                          [](const testing::TestParamInfo<size_t> &info) { return DeclinedCases()[info.param].page; });
+
+// ---------------------------------------------------------------- a number taken behind the list's back
+
+struct UnlistedTargetCase {
+    DeclinedCase renumber; // onto: a number the list does not show
+    QString failure;       // what the user is told of the store under that number
+};
+
+const std::vector<UnlistedTargetCase> &UnlistedTargetCases()
+{
+    static const std::vector<UnlistedTargetCase> cases = {
+        {{"Macros", 1, 7, "macros/%1.macro",
+          [](QWidget *page) { return qobject_cast<MacrosEditorPanel *>(page)->propertiesPanel->NumberField; }},
+         "Macro 7 could not be stored."},
+        {{"Groups", 2, 7, "groups/%1.group",
+          [](QWidget *page) { return qobject_cast<GroupsEditorPanel *>(page)->propertiesPanel->NumberField; }},
+         "Group 7 could not be stored."},
+        {{"Timers", 5, 7, "timers/%1.timer",
+          [](QWidget *page) { return qobject_cast<TimersEditorPanel *>(page)->panelHeader->NumberField; }},
+         "Timer 7 could not be stored."},
+    };
+    return cases;
+}
+
+// A renumbering onto a number whose file another client wrote after the list was read: the user was
+// never asked, so that file stays whole, the old one too, on a controller's card and in a project.
+class UnlistedTargetTest : public testing::TestWithParam<std::tuple<size_t, bool>>, protected StoreFaults {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const UnlistedTargetCase &Case() const { return UnlistedTargetCases()[std::get<0>(GetParam())]; }
+    bool Offline() const { return std::get<1>(GetParam()); }
+    const StorePage &page() const override
+    {
+        for (const StorePage &p : AllPages())
+            if (p.name == Case().renumber.page)
+                return p;
+        return AllPages().front();
+    }
+
+    // The show in a project folder, its window open on the page.
+    QWidget *OpenProjectPage()
+    {
+        QString error;
+        EXPECT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
+        window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
+        if (!waitUntil([&] { return EditorWindowTesting::Item(window, page().item, page().section) != nullptr; }, 15000))
+            return nullptr;
+        window->SelectItemByName(page().item, page().section);
+        return CurrentPage(window);
+    }
+    QString File(int64_t number) const { return Case().renumber.file.arg(number); }
+    QByteArray Read(int64_t number) const
+    {
+        if (!Offline())
+            return server.ReadFile("shows/Demo/" + File(number));
+        QFile file(project.dir.filePath(File(number)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void WriteBehindTheList(int64_t number, const QByteArray &bytes)
+    {
+        if (Offline())
+            project.Write(File(number), bytes);
+        else
+            server.WriteFile("shows/Demo/" + File(number), bytes);
+    }
+    bool Settled() const { return Offline() ? OfflineProject::PendingRepliesOfAll() == 0 : Quiet(); }
+
+    EditorWindowTesting::Project project;
+};
+
+TEST_P(UnlistedTargetTest, TheFileUnderTheNewNumberIsKeptAndTheRefusalTold)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const DeclinedCase &c = Case().renumber;
+    auto *shown = qobject_cast<NumberedRecordPage *>(Offline() ? OpenProjectPage() : OpenPage());
+    ASSERT_TRUE(shown);
+    QVResourceListBox *list = shown->ObjectList;
+    const auto row = [&](int64_t number) { return list->RowWithID(number, {}, 0); };
+    ASSERT_TRUE(waitUntil([&] { return row(c.from) >= 0 && Settled() && !shown->LoadIndicator->isVisible(); }, 15000));
+    ASSERT_LT(row(c.onto), 0);
+    ClickListRow(list, row(c.from), list->ColumnCount() - 2);
+    SuperTextField *number = c.numberField(shown);
+    ASSERT_TRUE(waitUntil([&] {
+        return list->selectedRow() == row(c.from) && number->isEnabled() && number->Text() == QString::number(c.from) &&
+               list->rowData(row(c.from))->res->valid && Settled();
+    }, 15000));
+    const QByteArray theirs("written by another client");
+    WriteBehindTheList(c.onto, theirs);
+    const QByteArray old = Read(c.from);
+    ASSERT_FALSE(old.isEmpty());
+    Retype(number, QString::number(c.onto));
+    ASSERT_TRUE(shown->touched());
+    const qsizetype messagesBefore = ui.messages.size();
+    const qsizetype requests = fake.requests.size();
+
+    QTest::mouseClick(shown->ApplyButton, Qt::LeftButton);
+    // Told, or (what must not be) their file written over.
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore || Read(c.onto) != theirs; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
+    if (!Offline()) {
+        ASSERT_TRUE(Marked());
+    }
+
+    ExpectToldOnce(messagesBefore, Case().failure, DeviceErrorText(DeviceCodes::PreconditionFailed));
+    EXPECT_EQ(Read(c.onto), theirs);
+    EXPECT_EQ(Read(c.from), old);
+    for (qsizetype i = requests; i < fake.requests.size(); ++i)
+        EXPECT_NE(fake.requests[i].method, QByteArray("DELETE")) << fake.requests[i].target.constData();
+    // The typed number stays pending, as after any store that did not go through.
+    EXPECT_EQ(number->Text(), QString::number(c.onto));
+    EXPECT_TRUE(shown->touched());
+    EXPECT_TRUE(shown->ApplyButton->isEnabled());
+    ASSERT_GE(row(c.from), 0);
+    const QVResourceListRowDataPtr record = list->rowData(row(c.from));
+    ASSERT_TRUE(record->res);
+    EXPECT_EQ(record->res->resID, c.from);
+    EXPECT_EQ(record->res->newResID, c.onto);
+    EXPECT_TRUE(record->unstored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, UnlistedTargetTest,
+                         testing::Combine(testing::Range(size_t(0), UnlistedTargetCases().size()), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<size_t, bool>> &info) {
+                             return UnlistedTargetCases()[std::get<0>(info.param)].renumber.page +
+                                    (std::get<1>(info.param) ? "_Offline" : "_Controller");
+                         });
 
 } // namespace StoreFaultsTesting
