@@ -8,6 +8,7 @@
 
 #include "DMXPageTesting.h"
 #include "FakeDevice.h"
+#include "UiTesting.h"
 #include "controls/BarGraphControl.h"
 #include "controls/BarGraphStrip.h"
 #include "controls/HeadingLabel.h"
@@ -559,7 +560,7 @@ TEST_F(DMXPortsTest, OnlyAStoredValueIsOfferedAsUndefinedAndApplyWritesOnlyTheCh
         SuperPopupMenu *menu = c.menu();
         ASSERT_TRUE(menu);
         EXPECT_EQ(menu->itemIndex(), -1) << "no row chosen";
-        const QStringList rows = DMXPageTesting::RowsWhenPressed(menu);
+        const QStringList rows = UiTesting::RowsWhenPressed(menu);
         ASSERT_FALSE(rows.isEmpty());
         EXPECT_EQ(rows.first(), c.first) << rows.join(u'|').toStdString();
         EXPECT_EQ(rows.filter(QStringLiteral("* Undefined *")).size(), c.first.startsWith(QStringLiteral("* Undefined *")) ? 1 : 0);

@@ -44,19 +44,6 @@ inline void ChooseRow(SuperPopupMenu *menu, int64_t id)
     ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
 }
 
-// The rows of menu as the user sees them once it is pressed open; closed again without a choice.
-inline QStringList RowsWhenPressed(SuperPopupMenu *menu)
-{
-    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
-    EXPECT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
-    QStringList rows;
-    for (int row = 0; row < menu->ListCount(); ++row)
-        rows << (menu->IsSeparatorRow(row) ? QStringLiteral("-") : menu->RowText(row));
-    menu->hidePopup();
-    EXPECT_TRUE(waitUntil([menu] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); }));
-    return rows;
-}
-
 class DMXPageFixture : public testing::Test {
 protected:
     void SetUp() override
