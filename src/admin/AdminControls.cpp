@@ -6,6 +6,7 @@
 #include "controls/Labels.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
+#include "panels/UnsendableText.h"
 #include "platform/Ui.h"
 
 namespace AdminControls {
@@ -53,15 +54,22 @@ void FilterEdits(SuperTextField *field, std::function<QString(const QString &)> 
     });
 }
 
-void RefuseFieldSeparators(SuperTextField *field)
+void RefuseFieldSeparators(SuperTextField *field, const QString &into)
 {
-    field->KeyDown = [](const QString &key) {
+    constexpr auto rule = UnsendableText::Rule::FieldSeparatorsAndControls;
+    field->KeyDown = [field, into](const QString &key) {
         if (key != QLatin1String("|"))
             return false;
-        platform::Ui::Current().Beep();
+        UnsendableText::TellLeftOut(field, into, u'|', UnsendableText::Entry::Typed, rule);
         return true;
     };
-    FilterEdits(field, NetworkSettingsMessages::FieldText);
+    QObject::connect(field, &QLineEdit::textEdited, field, [field, into](const QString &text) {
+        const std::optional<QChar> refused = UnsendableText::FirstRefused(text, rule);
+        if (!refused)
+            return;
+        UnsendableText::TellLeftOut(field, into, *refused, UnsendableText::Entry::Pasted, rule);
+        field->SetText(NetworkSettingsMessages::FieldText(text));
+    });
 }
 
 } // namespace AdminControls

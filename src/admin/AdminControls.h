@@ -34,8 +34,9 @@ SuperPopupMenu *MakeDHCPPopup(QWidget *parent, const QString &name, const QRect 
 // Whatever reaches field other than by a typed key (a paste, a drop) passes through clean; when
 // that changes the text the system beeps and the field takes the clean text as an edit of its own.
 void FilterEdits(SuperTextField *field, std::function<QString(const QString &)> clean);
-// A free-text field of the "#SET|" line: a typed "|" beeps and goes nowhere, and any other edit
-// passes through NetworkSettingsMessages::FieldText, so no field can shift the ones after it.
-void RefuseFieldSeparators(SuperTextField *field);
+// A free-text field of the "#SET|" line: a typed "|" goes nowhere and any other edit passes through
+// NetworkSettingsMessages::FieldText, so no field can shift the ones after it; the user is told in
+// words what was left out of into ("the device's name").
+void RefuseFieldSeparators(SuperTextField *field, const QString &into);
 
 } // namespace AdminControls

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/StringConversions.h"
+#include "panels/UnsendableText.h"
 
 namespace NetworkSettingsMessages {
 
@@ -18,10 +19,8 @@ QString FieldText(const QString &text)
     QString clean;
     clean.reserve(text.size());
     for (const QChar c : text) {
-        if (c == u'|' || c.category() == QChar::Other_Control || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
-            continue;
-        clean += c;
+        if (!UnsendableText::FirstRefused(QString(c), UnsendableText::Rule::FieldSeparatorsAndControls))
+            clean += c;
     }
     return clean;
 }

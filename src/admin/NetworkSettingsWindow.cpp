@@ -133,7 +133,7 @@ void NetworkSettingsWindow::CreateControls()
         connect(field, &SuperTextField::TextChange, this, &NetworkSettingsWindow::CheckParameters);
     }
     connect(mGatewayField, &SuperTextField::LostFocus, this, &NetworkSettingsWindow::CheckParameters);
-    AdminControls::RefuseFieldSeparators(mDeviceNameField);
+    AdminControls::RefuseFieldSeparators(mDeviceNameField, QStringLiteral("the device's name"));
     connect(mOKButton, &SuperPushButton::Action, this, &NetworkSettingsWindow::OKButton_Action);
     connect(mCancelButton, &SuperPushButton::Action, this, &NetworkSettingsWindow::CancelButton_Action);
     connect(mDHCPPopupA, &SuperPopupMenu::UserChanged, this, [this] { DHCPPopup_UserChanged(mDHCPPopupA); });

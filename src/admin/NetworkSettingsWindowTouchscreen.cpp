@@ -85,7 +85,7 @@ void NetworkSettingsWindowTouchscreen::CreateControls()
         connect(field, &SuperTextField::TextChange, this, &NetworkSettingsWindowTouchscreen::CheckParameters);
     }
     connect(mGatewayField, &SuperTextField::LostFocus, this, &NetworkSettingsWindowTouchscreen::CheckParameters);
-    AdminControls::RefuseFieldSeparators(mDeviceNameField);
+    AdminControls::RefuseFieldSeparators(mDeviceNameField, QStringLiteral("the device's name"));
     connect(mOKButton, &SuperPushButton::Action, this, &NetworkSettingsWindowTouchscreen::OKButton_Action);
     connect(mCancelButton, &SuperPushButton::Action, this, &QDialog::reject);
     connect(mDHCPPopup, &SuperPopupMenu::UserChanged, this, &NetworkSettingsWindowTouchscreen::DHCPPopup_UserChanged);

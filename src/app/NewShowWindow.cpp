@@ -98,7 +98,7 @@ bool NewShowWindow::NameField_KeyDown(const QString &key)
 {
     if (!ShowNameValidator::IsRefusedKey(key))
         return false;
-    platform::Ui::Current().Beep();
+    ShowNameValidator::RefuseKey(this, key);
     return true;
 }
 

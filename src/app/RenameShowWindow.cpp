@@ -85,7 +85,7 @@ bool RenameShowWindow::NameField_KeyDown(const QString &key)
 {
     if (!ShowNameValidator::IsRefusedKey(key))
         return false;
-    platform::Ui::Current().Beep();
+    ShowNameValidator::RefuseKey(this, key);
     return true;
 }
 

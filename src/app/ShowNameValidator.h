@@ -13,11 +13,17 @@ public:
     static bool IsRefused(QChar c);
     // True for a typed key that must be refused.
     static bool IsRefusedKey(const QString &key);
+    // Refuses a typed key that IsRefusedKey names: a character that would end the device's command
+    // early is told in words over context, the slash only beeps.
+    static void RefuseKey(QObject *context, const QString &key);
     // Whether name can be a show's folder on a device and travel in its commands: not empty, not
     // "." or "..", none of the refused characters and no control character.
     static bool IsUsableName(const QString &name);
 
-    // Removes the refused characters, keeping the caret after the same accepted text, and beeps once
-    // when anything was removed.
+    // Removes the refused characters, keeping the caret after the same accepted text, and tells of
+    // them once, as RefuseKey does.
     State validate(QString &input, int &pos) const override;
+
+private:
+    static void Refuse(QObject *context, const QString &removed, bool pasted);
 };

@@ -228,12 +228,15 @@ TEST_F(NetworkSettingsWindowTest, KeysAndPastesThatWouldBreakTheLineAreRefused)
     name->selectAll();
     QTest::keyClicks(name, "A|B");
     EXPECT_EQ(name->Text(), "AB");
-    EXPECT_EQ(ui.beeps, 7);
+    EXPECT_EQ(ui.beeps, 6) << "the bar is told of in words";
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
     // A paste takes no key filter: what it brings is cleaned all the same.
     name->selectAll();
     QApplication::clipboard()->setText("Front|Of\nHouse");
     name->paste();
     EXPECT_EQ(name->Text(), "FrontOfHouse");
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 2; }));
+    EXPECT_EQ(ui.LastMessage(), "Some of what was pasted was not added to the device's name.");
     w->IPFieldA()->selectAll();
     QApplication::clipboard()->setText("10.0.0.7|x");
     w->IPFieldA()->paste();

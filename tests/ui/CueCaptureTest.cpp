@@ -397,10 +397,14 @@ TEST_F(CueCaptureTest, ANameThatWouldBreakTheCommandSendsNothing)
     for (const QString &name : {QStringLiteral("Ma\"in"), QStringLiteral("Ma\\in"), QStringLiteral("Main\nGo 1")}) {
         Panel &p = Make(true, name);
         p.CopyToFields(Data(Cue(8, Mask({1}))), false);
-        const int beeps = ScriptedUi::Instance().beeps;
+        ScriptedUi &ui = ScriptedUi::Instance();
+        const int told = ui.CountOf("message");
         p.SnapshotButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
         p.RecordButton()->click();
-        EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 2);
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 2; }));
+        EXPECT_EQ(ui.messages.value(told).message, "The snapshot could not be captured into the cue.");
+        EXPECT_EQ(ui.messages.value(told + 1).message, "The recording could not be started.");
         EXPECT_FALSE(Shown(p.SnapshotProgress()));
     }
     Settle();

@@ -323,7 +323,7 @@ TEST_F(CuesEditorLiveTest, PlayingFromTheLiveColumnAndItsMenus)
     }
 }
 
-TEST_F(CuesEditorLiveTest, AStackNameWithAQuoteSendsNothingAndBeeps)
+TEST_F(CuesEditorLiveTest, AStackNameWithAQuoteSendsNothingAndTells)
 {
     server.MakeFolder("shows/Demo/cues/Say\"Go");
     CueResource cue(100);
@@ -332,9 +332,11 @@ TEST_F(CuesEditorLiveTest, AStackNameWithAQuoteSendsNothingAndBeeps)
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues").contains("Say\"Go"); }, 15000));
     CuesEditorPanel *page = Show("Say\"Go", "Cues", 1);
     ASSERT_TRUE(page);
-    const int beeps = ScriptedUi::Instance().beeps;
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const int told = ui.CountOf("message");
     page->DoPlayCueInRow(0, 1);
-    EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1);
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
+    EXPECT_EQ(ui.LastMessage(), "The cue was not played.");
     // A command sent after it arrives; the refused one never does.
     CuesEditorPanel *main = Show("Main", "Cues", 2);
     ASSERT_TRUE(main);

@@ -8,6 +8,7 @@
 
 #include "DMXPageTesting.h"
 #include "FakeDevice.h"
+#include "UiTesting.h"
 #include "controls/BarGraphControl.h"
 #include "controls/BarGraphStrip.h"
 #include "controls/HeadingLabel.h"
@@ -492,6 +493,87 @@ TEST_F(DMXPortsTest, ApplyKeepsWhatTheMenusCannotShow)
     EXPECT_EQ(StoredValue("dmx.ports.[0].direction"), "i:2");
     EXPECT_EQ(StoredValue("dmx.ports.[1].direction"), "") << "a missing direction stays missing";
     EXPECT_EQ(StoredValue("dmx.ports.[2].direction"), "i:1");
+}
+
+// A menu offers an "* Undefined *" row only for a value really stored that no row offers: one for a
+// key never stored shows no row, and an Apply writes only what the user chose.
+TEST_F(DMXPortsTest, OnlyAStoredValueIsOfferedAsUndefinedAndApplyWritesOnlyTheChoice)
+{
+    // Written as the page writes a file, so that what an Apply adds stands out.
+    const QByteArray head = "preferredModel = 64;\n"
+                            "dmx = {\n"
+                            "    universeCount = 8;\n"
+                            "    playbackCount = 2;\n"
+                            "    playbacks = (\n"
+                            "        {\n"
+                            "            mode = 9;\n"
+                            "        },\n"
+                            "        {\n"
+                            "            name = \"B\";\n"
+                            "        }\n"
+                            "    );\n"
+                            "    ports = (\n"
+                            "        {\n"
+                            "            universe = 1;\n";
+    const QByteArray tail = "        },\n"
+                            "        {\n"
+                            "            direction = -1;\n"
+                            "            universe = 7;\n"
+                            "        },\n"
+                            "        {\n"
+                            "            direction = 5;\n"
+                            "            universe = 1;\n"
+                            "        },\n"
+                            "        {\n"
+                            "            direction = 1;\n"
+                            "        }\n"
+                            "    );\n"
+                            "};\n";
+    const QByteArray cfg = head + tail;
+    Open(cfg);
+    const auto port = [this](int index, bool universe) {
+        return [this, index, universe]() -> SuperPopupMenu * {
+            auto *ports = Shown<DMXPortsEditorPanel>();
+            return !ports ? nullptr : universe ? ports->PortUniverse[index] : ports->PortDirection[index];
+        };
+    };
+    const auto mode = [this]() -> SuperPopupMenu * {
+        auto *playback = Shown<DMXPlaybackEditorPanel>();
+        return playback ? playback->ModePopup : nullptr;
+    };
+    const struct {
+        const char *what;
+        const char *panel;
+        std::function<SuperPopupMenu *()> menu;
+        QString first; // the first row when pressed
+    } cases[] = {
+        {"a playback's mode no row offers", "  1", mode, "* Undefined * (9)"},
+        {"a playback's mode never stored", "  2 - B", mode, "Merge"},
+        {"a port's direction never stored", "  DMX Ports", port(0, false), "Off"},
+        {"a port's direction stored as -1", "  DMX Ports", port(1, false), "* Undefined * (-1)"},
+        {"a port's direction no row offers", "  DMX Ports", port(2, false), "* Undefined * (5)"},
+        {"a port's universe never stored", "  DMX Ports", port(3, true), "Universe 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Pick(c.panel);
+        SuperPopupMenu *menu = c.menu();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->itemIndex(), -1) << "no row chosen";
+        const QStringList rows = UiTesting::RowsWhenPressed(menu);
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_EQ(rows.first(), c.first) << rows.join(u'|').toStdString();
+        EXPECT_EQ(rows.filter(QStringLiteral("* Undefined *")).size(), c.first.startsWith(QStringLiteral("* Undefined *")) ? 1 : 0);
+        EXPECT_EQ(menu->itemIndex(), -1) << "pressing chose nothing";
+        EXPECT_FALSE(page->touched());
+    }
+    // The one choice the user makes: port A receives.
+    DMXPortsEditorPanel *ports = Shown<DMXPortsEditorPanel>();
+    ASSERT_TRUE(ports);
+    DMXPageTesting::ChooseRow(ports->PortDirection[0], 1);
+    page->ApplyButton->click();
+    Settle();
+    EXPECT_EQ(Stored(), head + "            direction = 1;\n" + tail);
 }
 
 // The output speeds the device offers are not known: the menu is disabled and shows the stored speed,

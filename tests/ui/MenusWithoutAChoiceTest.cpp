@@ -7,6 +7,7 @@
 
 #include "PageHostStub.h"
 #include "SettingsPagesTesting.h"
+#include "UiTesting.h"
 #include "controls/SuperPopupMenu.h"
 #include "core/JsonDictionary.h"
 #include "editors/settings/LCDDisplayEditorPanel.h"
@@ -25,18 +26,6 @@ protected:
     {
         held.clear();
         SettingsPageTest::TearDown();
-    }
-    // The rows of the menu as the user sees them once it is pressed open.
-    static QStringList RowsWhenPressed(SuperPopupMenu *menu)
-    {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
-        EXPECT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
-        QStringList rows;
-        for (int row = 0; row < menu->ListCount(); ++row)
-            rows << (menu->IsSeparatorRow(row) ? QStringLiteral("-") : menu->RowText(row));
-        menu->hidePopup();
-        EXPECT_TRUE(waitUntil([menu] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); }));
-        return rows;
     }
     // What a case builds and must outlive its menu.
     std::vector<std::shared_ptr<void>> held;
@@ -121,7 +110,7 @@ TEST_F(MenusWithoutAChoiceTest, AMenuOffersAnUndefinedRowOnlyForAValueReallyStor
         ASSERT_TRUE(menu);
         ASSERT_TRUE(menu->isVisible());
         EXPECT_EQ(menu->itemIndex(), -1) << "no row chosen";
-        const QStringList rows = RowsWhenPressed(menu);
+        const QStringList rows = UiTesting::RowsWhenPressed(menu);
         ASSERT_FALSE(rows.isEmpty());
         if (!c.head.isEmpty()) {
             EXPECT_EQ(rows.first(), c.head) << rows.join(u'|').toStdString();

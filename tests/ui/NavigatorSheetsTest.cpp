@@ -68,21 +68,30 @@ void PrintTo(const NameFieldCase &c, std::ostream *os)
 }
 
 // Both name sheets refuse the three characters that would break the device's command line or a
-// folder path, whichever way they come in.
+// folder path, whichever way they come in: the two that would end the command are told of in words,
+// the slash beeps.
 class ShowNameFields : public NavigatorSheets, public testing::WithParamInterface<NameFieldCase> {};
 
-TEST_P(ShowNameFields, RefuseQuoteSlashAndBackslashTypedWithABeepKeepingTheSelection)
+TEST_P(ShowNameFields, RefuseQuoteSlashAndBackslashTypedKeepingTheSelection)
 {
     platform::TextField *field = GetParam().open(*this, device, &owner);
+    // The sheet's activation, which places the focus, is over before the user types.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(field->window()));
+    ScriptedUi &ui = ScriptedUi::Instance();
     field->setText("Spring");
     field->setSelection(1, 3); // "pri"
-    for (const char *key : {"\"", "/", "\\"}) {
-        SCOPED_TRACE(key);
-        const int beeps = ScriptedUi::Instance().beeps;
-        QTest::keyClicks(field, key);
+    const struct {
+        const char *key;
+        int beeps;
+        int messages;
+    } keys[] = {{"\"", 0, 1}, {"/", 1, 1}, {"\\", 1, 2}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.key);
+        QTest::keyClicks(field, k.key);
         EXPECT_EQ(field->text(), "Spring");
         EXPECT_EQ(field->selectedText(), "pri") << "a refused key replaces no selection";
-        EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1);
+        EXPECT_EQ(ui.beeps, k.beeps);
+        EXPECT_TRUE(waitUntil([&] { return ui.CountOf("message") == k.messages; }));
     }
     field->setCursorPosition(6);
     Type(field, QStringLiteral(" l'été 2.0"));
@@ -92,18 +101,23 @@ TEST_P(ShowNameFields, RefuseQuoteSlashAndBackslashTypedWithABeepKeepingTheSelec
 TEST_P(ShowNameFields, FilterTheThreeCharactersOutOfPastedText)
 {
     platform::TextField *field = GetParam().open(*this, device, &owner);
+    // The sheet's activation, which places the focus, is over before the user types.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(field->window()));
+    ScriptedUi &ui = ScriptedUi::Instance();
     field->setText("AB");
     field->setCursorPosition(1);
     Paste(field, "x\"y/z\\w");
     EXPECT_EQ(field->text(), "AxyzwB");
     EXPECT_EQ(field->cursorPosition(), 5) << "the caret follows what was pasted";
-    EXPECT_EQ(ScriptedUi::Instance().beeps, 1);
+    EXPECT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; })) << "the quotation mark told once";
 
-    Paste(field, "\"/\\");
+    Paste(field, "//");
     EXPECT_EQ(field->text(), "AxyzwB") << "nothing of it is left to insert";
+    EXPECT_EQ(ui.beeps, 1) << "a slash alone beeps";
     Paste(field, " ok");
     EXPECT_EQ(field->text(), "Axyzw okB");
-    EXPECT_EQ(ScriptedUi::Instance().beeps, 2);
+    EXPECT_EQ(ui.beeps, 1);
+    EXPECT_EQ(ui.CountOf("message"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

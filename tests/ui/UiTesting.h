@@ -1,4 +1,5 @@
 #pragma once
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -6,8 +7,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
 
+#include "WaitUntil.h"
 #include "app/App.h"
+#include "controls/SuperPopupMenu.h"
 #include "core/PreferencesModule.h"
 
 // What the ui tests share: the running App, a clean preferences store, and a way to act on a modal
@@ -78,6 +82,19 @@ inline void DragSplitter(QWidget *bar, int dy)
     QTest::mousePress(bar, Qt::LeftButton, {}, bar->mapFrom(bar->window(), grip));
     QTest::mouseMove(bar, bar->mapFrom(bar->window(), grip + QPoint(0, dy)));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFrom(bar->window(), grip + QPoint(0, dy)));
+}
+
+// The rows of menu as the user sees them once it is pressed open; closed again without a choice.
+inline QStringList RowsWhenPressed(SuperPopupMenu *menu)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
+    EXPECT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
+    QStringList rows;
+    for (int row = 0; row < menu->ListCount(); ++row)
+        rows << (menu->IsSeparatorRow(row) ? QStringLiteral("-") : menu->RowText(row));
+    menu->hidePopup();
+    EXPECT_TRUE(waitUntil([menu] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); }));
+    return rows;
 }
 
 } // namespace UiTesting

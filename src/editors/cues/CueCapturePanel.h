@@ -149,6 +149,8 @@ public:
 
     // Whether a name can go between the command's quotes: no quote, backslash or control character.
     static bool IsQuotableName(const QString &name);
+    // Tells the user, with notDone, when the stack's name cannot go between a command's quotes.
+    bool TellUnquotableName(const QString &notDone);
     // A cue or preset number as the command language writes it: no exponent, no trailing zeros.
     static QString CommandNumber(double value);
 

@@ -16,6 +16,7 @@
 #include "model/LibConfig.h"
 #include "panels/PageHost.h"
 #include "panels/RequestReply.h"
+#include "panels/UnsendableText.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
 #include "platform/ProgressWheel.h"
@@ -49,10 +50,17 @@ bool CaptureIsDeviceSource(int64_t source)
 
 bool CueCapturePanel::IsQuotableName(const QString &name)
 {
-    for (QChar c : name)
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F ||
-            c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return false;
+    return !UnsendableText::FirstRefused(name, UnsendableText::Rule::QuotesEscapesAndControls);
+}
+
+bool CueCapturePanel::TellUnquotableName(const QString &notDone)
+{
+    const std::optional<QChar> refused =
+        UnsendableText::FirstRefused(mStackName, UnsendableText::Rule::QuotesEscapesAndControls);
+    if (!refused)
+        return false;
+    UnsendableText::Tell(window(), notDone,
+                         mCueIdiom ? QStringLiteral("The stack's name") : QStringLiteral("The zone's name"), *refused);
     return true;
 }
 
@@ -86,9 +94,10 @@ QString CueCapturePanel::CaptureCommand() const
 
 void CueCapturePanel::DoCaptureNormalCue()
 {
+    if (!mDevice || TellUnquotableName(CaptureFailureMessage()))
+        return;
     const QString text = CaptureCommand();
-    if (text.isEmpty() || !mDevice) {
-        // A name that would end the command's quotes early could send a second command.
+    if (text.isEmpty()) {
         platform::Ui::Current().Beep();
         return;
     }

@@ -83,12 +83,15 @@ void CueCapturePanel::DoRecordButton()
         SendRecordStop();
         return;
     }
+    const QString notDone = QStringLiteral("The recording could not be started.");
+    if (TellUnquotableName(notDone))
+        return;
     const QString text = RecordStartCommand();
     if (text.isEmpty()) {
         platform::Ui::Current().Beep();
         return;
     }
-    DeviceCommand::Send(mDevice.deviceCommands(), text, {window(), QStringLiteral("The recording could not be started.")});
+    DeviceCommand::Send(mDevice.deviceCommands(), text, {window(), notDone});
 }
 
 void CueCapturePanel::StreamInfoTimerActionHandler()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Bytes.h"
+#include "panels/UnsendableText.h"
 
 namespace {
 
@@ -70,11 +71,7 @@ namespace CueStackCommands {
 
 bool NameIsSendable(const QString &name)
 {
-    for (QChar c : name)
-        if (c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            return false;
-    return true;
+    return !UnsendableText::FirstRefused(name, UnsendableText::Rule::QuotesAndLineBreaks);
 }
 
 QString CueNumberText(int resID)

@@ -7,6 +7,7 @@
 #include "device/DeviceRequestQueue.h"
 #include "panels/DeviceCommand.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/UnsendableText.h"
 #include "platform/Ui.h"
 
 void CuesEditorPanel::StartPolling()
@@ -118,12 +119,15 @@ void CuesEditorPanel::ShowLiveColumn(bool show)
     ObjectList()->SetColumnWidths(widths.join(QLatin1Char(',')));
 }
 
-void CuesEditorPanel::SendPlayCommand(const std::optional<QString> &command)
+void CuesEditorPanel::SendPlayCommand(const std::optional<QString> &command, const QString &notDone)
 {
     // A name that would end the command early sends nothing.
     if (!command) {
-        qCWarning(lcUi).noquote() << "not sent: the name" << mStackName << "holds a quote or a line break";
-        platform::Ui::Current().Beep();
+        const std::optional<QChar> refused =
+            UnsendableText::FirstRefused(mStackName, UnsendableText::Rule::QuotesAndLineBreaks);
+        UnsendableText::Tell(window(), notDone,
+                             mCueIdiom ? QStringLiteral("The stack's name") : QStringLiteral("The zone's name"),
+                             *refused);
         return;
     }
     DeviceCommand::Send(deviceCommands(), *command,
@@ -137,7 +141,8 @@ void CuesEditorPanel::DoPlayCueInRow(int row, int playback)
         platform::Ui::Current().Beep();
         return;
     }
-    SendPlayCommand(CueStackCommands::PlayCue(mStackName, int(record->resID), playback));
+    SendPlayCommand(CueStackCommands::PlayCue(mStackName, int(record->resID), playback),
+                    QStringLiteral("The cue was not played."));
 }
 
 void CuesEditorPanel::DoPlayPresetInRow(int row, int level)
@@ -147,5 +152,6 @@ void CuesEditorPanel::DoPlayPresetInRow(int row, int level)
         platform::Ui::Current().Beep();
         return;
     }
-    SendPlayCommand(CueStackCommands::PlayPreset(mStackName, int(record->resID), level));
+    SendPlayCommand(CueStackCommands::PlayPreset(mStackName, int(record->resID), level),
+                    QStringLiteral("The preset was not played."));
 }

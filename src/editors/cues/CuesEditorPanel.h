@@ -315,7 +315,7 @@ private:
     void MoveCueStackFolder(const QString &oldName, const QString &newName);
 
     // Live state.
-    void SendPlayCommand(const std::optional<QString> &command);
+    void SendPlayCommand(const std::optional<QString> &command, const QString &notDone);
     // The live column's poll, and its mark while the device does not confirm what it shows.
     bool SendPoll();
     LivePoller mPoller{[this] { return SendPoll(); }};

@@ -75,7 +75,7 @@ void DMXPlaybackEditorPanel::CopyToFields(const QVariant &, bool)
         return;
     TitleLabel->setText(QStringLiteral("Playback %1").arg(data.toLongLong() + 1));
     NameField->SetTextQuietly(tree->GetStringValue(propertyPath() + QStringLiteral("name"), {}));
-    ModePopup->itemIndex(tree->GetIntValue(propertyPath() + QStringLiteral("mode"), -1));
+    DMXSubPanel::ShowStoredChoice(ModePopup, *tree, propertyPath() + QStringLiteral("mode"));
 }
 
 void DMXPlaybackEditorPanel::NameField_TextChange()

@@ -166,8 +166,8 @@ void DMXPortsEditorPanel::CopyToFields(const QVariant &, bool)
         return;
     mModelID = tree->GetIntValue(QStringLiteral("preferredModel"), 0);
     for (int port = 0; port < 4; ++port) {
-        PortDirection[port]->itemIndex(tree->GetIntValue(DMXPortKey(port, "direction"), -1));
-        PortUniverse[port]->itemIndex(tree->GetIntValue(DMXPortKey(port, "universe"), -1));
+        DMXSubPanel::ShowStoredChoice(PortDirection[port], *tree, DMXPortKey(port, "direction"));
+        DMXSubPanel::ShowStoredChoice(PortUniverse[port], *tree, DMXPortKey(port, "universe"));
         ShowStoredSpeed(PortSpeed[port], tree->GetIntValue(DMXPortKey(port, "speed"), -1));
     }
     UpdatePortLabels();
@@ -217,11 +217,11 @@ void DMXPortsEditorPanel::UpdatePortLabels()
         PortLabel[port]->setText(QStringLiteral("Port %1:").arg(QChar(u'A' + port)));
     for (int port = 0; port < 4; ++port)
         PortDirection[port]->RebuildMenu(kDMXStandardDirections, kDMXDirectionDelimiter);
-    if (mSaveDirectionA != -1) {
-        for (int port = 0; port < 4; ++port) {
+    // A port that showed no row (nothing stored, or an id no row offers) goes on showing what it showed.
+    for (int port = 0; port < 4; ++port) {
+        if (SavedDirection(port) != -1)
             PortDirection[port]->itemIndex(SavedDirection(port));
-            SavedDirection(port) = -1;
-        }
+        SavedDirection(port) = -1;
     }
     LayoutColumns();
 }

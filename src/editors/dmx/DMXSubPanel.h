@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/SuperPopupMenu.h"
 #include "model/LibConfig.h"
 #include "panels/ConfigRefusal.h"
 #include "panels/QVConfigEditorPanel.h"
@@ -43,6 +44,16 @@ inline bool Commit(const QVEditorPanel *panel, LibConfig::Change &change)
     ConfigRefusal::Tell(page ? static_cast<QObject *>(page) : const_cast<QVEditorPanel *>(panel),
                         page ? page->path : QString(), change.refused());
     return false;
+}
+
+// Shows in menu the id stored at key: a key never stored shows no row and offers no "* Undefined *"
+// row, which is kept for a value stored that no row offers.
+inline void ShowStoredChoice(SuperPopupMenu *menu, const LibConfig::Config &tree, const QString &key)
+{
+    if (tree.GetValue(key, false).IsText())
+        menu->itemIndex(tree.GetIntValue(key, -1));
+    else
+        menu->ClearSelection();
 }
 
 // Sub-panels store the page when they are left while it holds edits.

@@ -342,7 +342,7 @@ void DMXTriggersPropertiesPanel::ClearFields()
 {
     NumberNameFields::Clear({NumberField, NameField, ChannelField});
     ModeMenu->setEnabled(false);
-    ModeMenu->itemIndex(-1);
+    ModeMenu->ClearSelection();
     ShowMode(nullptr);
 }
 

@@ -466,7 +466,7 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
 void StationPropertiesPanel::ClearFields()
 {
     NumberNameFields::Clear({NumberField, NameField});
-    ZoneMenu->itemIndex(-1);
+    ZoneMenu->ClearSelection();
     ZoneMenu->setEnabled(false);
 }
 
