@@ -105,7 +105,8 @@ TEST(NetworkWindow, ClosedWhileItsPingRunsTheCheckGoesWithItAndNothingReports)
     QPointer<NetworkWindow> first = NetworkWindow::Instance();
     QPointer<InternetCheck> firstCheck = first->findChild<InternetCheck *>();
     ASSERT_TRUE(firstCheck);
-    ASSERT_TRUE(waitUntil([&] { return ping.HungPid() != 0; }, 15000));
+    // The hanging ping is known by its process before it records its call: both are in before the close.
+    ASSERT_TRUE(waitUntil([&] { return ping.HungPid() != 0 && ping.Calls().size() == 1; }, 15000));
     const qint64 hung = ping.HungPid();
     EXPECT_EQ(NetworkWindow::ChecksRunning(), 1);
     first->close();
