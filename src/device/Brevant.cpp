@@ -17,8 +17,8 @@ Brevant::Brevant(DeviceIdentity identity)
 {
     mOffline = new OfflineProject(this);
     connect(mOffline, &OfflineProject::ShowFolderGone, this, &Brevant::ShowFolderGone);
-    mWebDAVFiles = std::make_unique<WebDAVShowFiles>(*this, [this] { emit HTTPConnectionFreed(); });
-    mHTTPRequests = std::make_unique<HTTPRequests>(*this, [this] { emit HTTPConnectionFreed(); });
+    mWebDAVFiles = std::make_unique<WebDAVShowFiles>(*this);
+    mHTTPRequests = std::make_unique<HTTPRequests>(*this);
     mOfflineRequests = std::make_unique<OfflineRequests>();
     // The first tick comes 25 ms after construction; the replies set the pace from then on.
     mRefreshTimer.setInterval(25);

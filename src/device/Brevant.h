@@ -377,8 +377,6 @@ signals:
     void AnsweringChanged(bool answering);
     // The offline project's show folder has gone: the window showing it must close.
     void ShowFolderGone(const QString &showPath);
-    // One of the HTTP connections has been given back: a request no connection took can go now.
-    void HTTPConnectionFreed();
 
 protected:
     virtual void RefreshTimerAction();

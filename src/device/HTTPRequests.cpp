@@ -13,9 +13,8 @@
 #include "device/QVHTTPSocket.h"
 #include "device/TransportCodes.h"
 
-HTTPRequests::HTTPRequests(Brevant &device, std::function<void()> freed)
-    : mDevice(device), mNetwork(new QNetworkAccessManager(&device)), mFreed(std::move(freed)),
-      mPool([this] { ConnectionFreed(); })
+HTTPRequests::HTTPRequests(Brevant &device)
+    : mDevice(device), mNetwork(new QNetworkAccessManager(&device)), mPool([this] { ConnectionFreed(); })
 {
     // Devices are on the local network: no proxy stands between.
     mNetwork->setProxy(QNetworkProxy::NoProxy);
@@ -186,8 +185,6 @@ void HTTPRequests::Start(QVHTTPSocket *socket, Waiting &request)
 
 void HTTPRequests::ConnectionFreed()
 {
-    if (mFreed)
-        mFreed();
     if (!mWaiting.empty() && !mServePosted) {
         mServePosted = true;
         QMetaObject::invokeMethod(this, [this] { ServeWaiting(); }, Qt::QueuedConnection);

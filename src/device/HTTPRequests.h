@@ -2,7 +2,6 @@
 #include <QObject>
 #include <QVariant>
 #include <deque>
-#include <functional>
 
 #include "device/ConnectionPool.h"
 #include "device/DeclinedRequests.h"
@@ -19,8 +18,7 @@ class QNetworkAccessManager;
 // computer declines them: a listener hears a time-out from the event loop.
 class HTTPRequests : public QObject, public RequestTransport {
 public:
-    // freed: one of the connections has been given back.
-    HTTPRequests(Brevant &device, std::function<void()> freed);
+    explicit HTTPRequests(Brevant &device);
     // Requests still under way or waiting hear nothing more.
     ~HTTPRequests() override;
 
@@ -62,7 +60,6 @@ private:
 
     Brevant &mDevice;
     QNetworkAccessManager *mNetwork;
-    std::function<void()> mFreed;
     ConnectionPool<QVHTTPSocket> mPool;
     DeclinedRequests mDeclined;
     std::deque<Waiting> mWaiting;
