@@ -75,7 +75,7 @@ void ObjectStore::Begin()
 {
     if (const QVResourceListRowDataPtr record = mRecord.lock()) {
         record->unstored = true;
-        record->storing = true;
+        ++record->storing;
     }
 }
 
@@ -145,8 +145,11 @@ void ObjectStore::Succeed()
         return;
     mDone = true;
     if (const QVResourceListRowDataPtr record = mRecord.lock()) {
-        record->unstored = false;
-        record->storing = false;
+        // A later store of the same row still under way keeps it unstored.
+        if (--record->storing == 0)
+            record->unstored = false;
+        // The file is there now, whatever a listing read before the store ended says.
+        record->visited = true;
         if (mResource) {
             record->resCopy = mResource->Clone();
             // The device now holds the row's own object: there is nothing to read back. A load
@@ -172,7 +175,7 @@ void ObjectStore::Fail(qint64 errorCode)
     mDone = true;
     // The row keeps its unstored mark: its object is what the user made, not what the device holds.
     if (const QVResourceListRowDataPtr record = mRecord.lock())
-        record->storing = false;
+        --record->storing;
     DeferredNotice::TellFailure(parent(), QStringLiteral("%1 could not be stored.").arg(mWhat), errorCode);
     if (followUpOnFailure)
         followUpOnFailure(errorCode);

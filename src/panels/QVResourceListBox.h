@@ -166,6 +166,8 @@ private:
     ListenerPointer<ShowFileRequests> mRequests;
     // Lists the folder and loads the dirty rows; a child of the list.
     FolderListing *mListing = nullptr;
+    // The latest listing of the whole folder: only it decides which rows the folder still has.
+    qint64 mListingSerial = 0;
     bool mDoNoRefreshOnExpand = false;
 
     // Rows added by a listing are sorted once, at its end.

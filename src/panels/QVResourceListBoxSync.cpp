@@ -101,7 +101,7 @@ void QVResourceListBox::RefreshListing(int64_t selectID)
         selectIDAfterRefresh = selectID;
     emit Loading(true);
     if (!path.isEmpty())
-        mListing->List(path, QVariant());
+        mListing->List(path, QVariant::fromValue(++mListingSerial));
 }
 
 void QVResourceListBox::RefreshCategoryListing(const QString &folder, int64_t selectID, const QString &category)
@@ -256,11 +256,16 @@ void QVResourceListBox::FILE_ReceiveDirectoryItem(const QString &itemPath, const
                                                   bool isFolder, const QVariant &userData)
 {
     Q_UNUSED(size)
+    // A listing overtaken by a later one may have been read before the list's own stores and
+    // deletions: the later one tells what the folder holds.
+    if (userData.typeId() == QMetaType::LongLong && userData.toLongLong() != mListingSerial)
+        return;
     if (itemPath.isEmpty()) {
         mListedValid = false;
         mListedRecords.clear();
         SortPendingRows();
-        const QString category = userData.isNull() ? QString() : StringExtensions::PathLeaf(userData.toString());
+        const QString category = userData.typeId() == QMetaType::QString ? StringExtensions::PathLeaf(userData.toString())
+                                                                          : QString();
         DeleteUnvisitedRows(category);
         if (selectIDAfterRefresh != -1) {
             if (!selectCategoryAfterRefresh.isEmpty())
@@ -324,7 +329,9 @@ void QVResourceListBox::DeleteUnvisitedRows(const QString &category)
         auto record = rowData(row);
         if (record->visited)
             continue;
-        if (record->unstored)
+        // A listing taken before a store ended need not show its file yet; the store's own ending
+        // settles the row.
+        if (record->unstored || record->storing)
             continue;
         if (!showHierarchical) {
             if (!(IsResourceUnsaved && IsResourceUnsaved(record->res)))

@@ -25,8 +25,9 @@ public:
     // refused, failed or never started. Such a row keeps its object: no listing removes it and no
     // load reads over it.
     bool unstored = false;
-    // A store of the object is under way: it holds what the device is being sent, not an edit.
-    bool storing = false;
+    // Stores of the object under way (a second Apply may start before the first has ended): the row
+    // holds what the device is being sent, not an edit.
+    int storing = 0;
     bool visited = false;
 };
 

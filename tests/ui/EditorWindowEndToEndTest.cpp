@@ -497,17 +497,26 @@ TEST_F(EditorWindowEndToEndTest, TheCommandLineReachesTheDeviceAndTheMacrosFollo
         record.StringValue(server.ReadFile(QStringLiteral("shows/Demo/macros/%1.macro").arg(number)));
         return record;
     };
+    // Nothing under way and no row waiting for its store or its read.
+    const auto macrosQuiet = [&] {
+        if (device->BusyWebDAVSockets() != 0 || macros->LoadIndicator->isVisible())
+            return false;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->storing || list->rowData(row)->loading || list->rowData(row)->dirty)
+                return false;
+        return true;
+    };
     ASSERT_TRUE(waitUntil([&] {
-        return stored(2).name == "Finale" && stored(2).action == "GO 5\nRELEASE 2" && !macros->LoadIndicator->isVisible();
+        return stored(2).name == "Finale" && stored(2).action == "GO 5\nRELEASE 2";
     }));
 
-    // Renumbered to 5: stored as 5, 2 gone, and the pane still on it.
+    // Renumbered to 5 as soon as the card holds the name, as a quick user may, before the page need
+    // have heard that store end: stored as 5, 2 gone, and the pane still on it.
     retype(pane->NumberField, "5");
     QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         return stored(5).name == "Finale" && !server.Exists("shows/Demo/macros/2.macro") &&
-               list->RowWithID(2, {}, 0) < 0 && list->selectedRow() == list->RowWithID(5, {}, 0) &&
-               !macros->LoadIndicator->isVisible();
+               list->RowWithID(2, {}, 0) < 0 && list->selectedRow() == list->RowWithID(5, {}, 0) && macrosQuiet();
     }));
     EXPECT_TRUE(pane->NameField->isEnabled());
     EXPECT_EQ(pane->NameField->Text(), "Finale");
