@@ -135,11 +135,20 @@ TEST_F(RefusedCommandText, EachPlaceNamesTheCharacterSendsNothingAndKeepsTheText
              EXPECT_TRUE(QTest::qWaitForWindowActive(&host));
              const int height = list->DefaultRowHeight();
              const QPoint cell(10, list->HeadingHeight() + height / 2);
-             // The pointer comes over the row's play button, then clicks it.
-             QMouseEvent move(QEvent::MouseMove, cell, list->viewport()->mapToGlobal(cell), Qt::NoButton, {}, {});
-             QApplication::sendEvent(list->viewport(), &move);
-             QTest::mousePress(list->viewport(), Qt::LeftButton, {}, cell);
-             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, cell);
+             // The list has its columns once it is laid out, which the first showing may still owe.
+             EXPECT_TRUE(waitUntil([&] {
+                 return list->ColumnFromXY(cell.x(), cell.y()) == 0 && list->RowFromXY(cell.x(), cell.y()) == 0;
+             }));
+             // The pointer comes over the row's play button, then clicks it. The three go straight to
+             // the list: an enter or leave the platform makes up for another window in between would
+             // take the pointer off the button.
+             for (const auto &[type, button, held] :
+                  {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons()},
+                   std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+                   std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons()}}) {
+                 QMouseEvent event(type, cell, list->viewport()->mapToGlobal(cell), button, held, {});
+                 QApplication::sendEvent(list->viewport(), &event);
+             }
              return list->path;
          },
          "The cue was not played.", "The stack's name holds a quotation mark (\")," + kWhy, "cues/Say\"Go/"},
