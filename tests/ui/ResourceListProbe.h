@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QDateTime>
 #include <QVariant>
 #include <memory>
 
@@ -33,10 +34,30 @@ public:
         return n;
     }
 
+    // With holdLists set, listings wait for the test to answer them with AnswerList.
+    bool holdLists = false;
+    struct HeldList {
+        QVWebDAVListener *listener;
+        QVariant userData;
+    };
+    QList<HeldList> heldLists;
+    // Answers a held listing with these entries (paths as the device gives them) and its end.
+    void AnswerList(int index, const QStringList &entries)
+    {
+        const HeldList held = heldLists.at(index);
+        for (const QString &entry : entries)
+            held.listener->FILE_ReceiveDirectoryItem(entry, QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC),
+                                                     entry.endsWith(u'/') ? 0 : 10, entry.endsWith(u'/'),
+                                                     held.userData);
+        held.listener->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, held.userData);
+    }
+
     void GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
     {
         Note("list " + p);
-        if (refuse.contains("list"))
+        if (holdLists)
+            heldLists.append({l, u});
+        else if (refuse.contains("list"))
             Refuse(l, p, u);
         else
             mDevice.GetDirectoryListingFromPath(mShow, p, l, u);

@@ -211,6 +211,31 @@ TEST_F(OfflineListEditor, VanishedFilesLoseTheirRowsButNotTheUnsavedObject)
     EXPECT_EQ(owner->requests, QStringList({"list macros/"})) << "the unsaved object is not loaded";
 }
 
+TEST_F(OfflineListEditor, AListingOvertakenByALaterOneDropsNoRowAndMovesNoSelection)
+{
+    WriteFile(show + "macros/1.macro", MacroRecord("One"));
+    WriteFile(show + "macros/2.macro", MacroRecord("Two"));
+    WriteFile(show + "macros/3.macro", MacroRecord("Three"));
+    ASSERT_TRUE(Show());
+    list()->setSelectedRow(1);
+
+    // Two listings under way; the earlier one read the folder before 2 and 3 were stored in it.
+    owner->holdLists = true;
+    Relist();
+    Relist();
+    ASSERT_EQ(owner->heldLists.size(), 2);
+    const int before = updates;
+    owner->AnswerList(0, {"macros/", "macros/1.macro"});
+    EXPECT_EQ(Rows(), QStringList({"1:One", "2:Two", "3:Three"}));
+    EXPECT_EQ(list()->selectedRow(), 1);
+    EXPECT_EQ(updates, before) << "the earlier listing tells the page nothing";
+
+    // The later one decides.
+    owner->AnswerList(1, {"macros/", "macros/1.macro", "macros/3.macro"});
+    EXPECT_EQ(updates, before + 1);
+    EXPECT_EQ(Rows(), QStringList({"1:One", "3:Three"}));
+}
+
 TEST_F(OfflineListEditor, AMissingFolderListsAsEmptyWithoutBeingCreated)
 {
     ASSERT_TRUE(Show());
