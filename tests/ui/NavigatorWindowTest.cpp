@@ -868,6 +868,7 @@ TEST_F(ShowOperationsTest, DeleteAsksUnlessOptionIsHeldAndSendsTheLowerCaseComma
 
     ui.messageAnswers.enqueue(MessageAnswer::Cancel);
     ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Delete Show…"));
+    ASSERT_EQ(ui.CountOf("message"), 1);
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to delete the show \"Gala\" from \"Rack\"?");
     EXPECT_EQ(ui.messages.last().title, "Confirm Delete");
     EXPECT_EQ(ui.messages.last().icon, platform::MessageDialog::Icon::Stop);
@@ -888,6 +889,7 @@ TEST_F(ShowOperationsTest, DeleteAsksUnlessOptionIsHeldAndSendsTheLowerCaseComma
     NavigatorToolbar *toolbar = navigator->WindowToolbar();
     ASSERT_NO_FATAL_FAILURE(UserChoices::ClickToolItem(toolbar, toolbar->DeleteShowItem));
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }));
+    EXPECT_EQ(Commands().last(), "/exe.cgi?usr=-1&cmd=delete+show+%22Gala%22");
     EXPECT_EQ(ui.CountOf("message"), asked) << "Option deletes without asking";
     ui.modifiers = Qt::NoModifier;
 
