@@ -1058,7 +1058,7 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
     // Found by discovery, the device takes its settings by the group's datagrams.
     SetUpIdentity(device).isRemote = false;
     UserChoices::ClickListRow(list, list->RowForDevice(device.get()));
-    navigator->HandleTimeSettings();
+    ASSERT_NO_FATAL_FAILURE(UserChoices::ChooseMenuBarItem(navigator, "Device", "Time Settings…"));
     QPointer<TimeSettingsWindow> time = navigator->findChild<TimeSettingsWindow *>();
     ASSERT_TRUE(time);
     time->SetTimezone("Europe/Paris");
@@ -1068,7 +1068,7 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
     ASSERT_TRUE(waitUntil([&] { return !group.Starting("#TIME|QV2-77|").isEmpty(); }));
     EXPECT_TRUE(group.Starting("#TIME|QV2-77|").first().endsWith("||Europe/Paris"));
 
-    navigator->HandleNetworkSettings();
+    ASSERT_NO_FATAL_FAILURE(UserChoices::ChooseMenuBarItem(navigator, "Device", "Network Settings…"));
     QPointer<NetworkSettingsWindow> network = navigator->findChild<NetworkSettingsWindow *>();
     ASSERT_TRUE(network);
     // The device reported no address of its own: the user gives one.

@@ -1159,7 +1159,7 @@ TEST_F(NavigatorTest, ThePasswordWindowHoldsThePollsBackUntilItIsGoneHoweverItEn
     for (const End end : {End::Cancel, End::HandlerThrows, End::Destroyed}) {
         SCOPED_TRACE(int(end));
         list->setSelectedRow(list->RowForDevice(device.get()));
-        navigator->HandleSetPassword();
+        ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Set Password…"));
         QPointer<ChangePasswordWindow> window = WindowUp<ChangePasswordWindow>(navigator);
         ASSERT_TRUE(window);
         EXPECT_EQ(TheApp().timerSemaphore(), 1) << "no polls while the password changes";
@@ -1221,9 +1221,10 @@ TEST_F(ShowOperationsTest, TheTimeWindowIsUpWhileTheDeviceAnswersIt)
     TimeSettingsWindow::SetTimeZoneListForTesting(QString("Europe/Berlin\nEurope/Paris\n"));
     const AtScopeExit restoreZones([] { TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt); });
     fake.Script("/get.cgi?req=ti", QByteArray("server 10.0.0.5 iburst minpoll 6 maxpoll 10\n|Europe/Paris"));
+    SetUpIdentity(device).model = 160;
     navigator->AddBrevantToList(device, false);
     list->setSelectedRow(list->RowForDevice(device.get()));
-    navigator->HandleTimeSettings();
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Time Settings…"));
     // The handler has returned before the reply: the window takes it up on the program's own loop.
     QPointer<TimeSettingsWindow> window = WindowUp<TimeSettingsWindow>(navigator);
     ASSERT_TRUE(window);
@@ -1361,7 +1362,7 @@ TEST_F(NavigatorTest, IdentifyStopReachesEveryDeviceStartedEvenIfItsRowWasRebuil
         window->StopButton()->click();
         return false;
     });
-    navigator->HandleIdentify();
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Identify…"));
     const auto identify = [&] {
         QList<QByteArray> sent;
         for (const QByteArray &datagram : std::as_const(listener.datagrams))
