@@ -24,6 +24,7 @@
 #include "UserChoices.h"
 #include "IdentitySetup.h"
 #include "RecordBytes.h"
+#include "ScriptedUi.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WebDAVServer.h"
@@ -1043,11 +1044,19 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
     NavigatorWindow *navigator = NavigatorWindow::Instance();
     navigator->AddBrevantToList(device, false);
     QVDeviceListBox *list = navigator->DeviceList();
-    list->setSelectedRow(list->RowForDevice(device.get()));
+    // The device's row opened to its shows, as its triangle opens it.
+    list->SetExpanded(list->RowForDevice(device.get()), true);
+    ASSERT_TRUE(waitUntil([&] { return list->FindShowForDevice(device.get(), "Demo") >= 0; }));
+    navigator->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == navigator; }));
 
-    // The whole show into a folder on disk, equal to the card's.
+    // Device > Download Show… on the show's row: the whole show into the folder chosen, equal to the card's.
     QTemporaryDir destination;
-    navigator->DoDownloadShow(device, "shows/Demo/", destination.path(), false);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
+    ui.fileAnswers.enqueue(destination.path());
+    ASSERT_NO_FATAL_FAILURE(UserChoices::ChooseMenuBarItem(navigator, "Device", "Download Show…"));
+    ASSERT_EQ(ui.CountOf("folder"), 1);
     QPointer<DownloadShowWindow> download = navigator->findChild<DownloadShowWindow *>();
     ASSERT_TRUE(download);
     ASSERT_TRUE(waitUntil([&] { return download.isNull(); }, 90000));
@@ -1057,7 +1066,8 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
 
     // Found by discovery, the device takes its settings by the group's datagrams.
     SetUpIdentity(device).isRemote = false;
-    navigator->HandleTimeSettings();
+    UserChoices::ClickListRow(list, list->RowForDevice(device.get()));
+    ASSERT_NO_FATAL_FAILURE(UserChoices::ChooseMenuBarItem(navigator, "Device", "Time Settings…"));
     QPointer<TimeSettingsWindow> time = navigator->findChild<TimeSettingsWindow *>();
     ASSERT_TRUE(time);
     time->SetTimezone("Europe/Paris");
@@ -1067,7 +1077,7 @@ TEST_F(EditorWindowEndToEndTest, TheOpenShowDownloadsAndTheDeviceTakesItsClockAn
     ASSERT_TRUE(waitUntil([&] { return !group.Starting("#TIME|QV2-77|").isEmpty(); }));
     EXPECT_TRUE(group.Starting("#TIME|QV2-77|").first().endsWith("||Europe/Paris"));
 
-    navigator->HandleNetworkSettings();
+    ASSERT_NO_FATAL_FAILURE(UserChoices::ChooseMenuBarItem(navigator, "Device", "Network Settings…"));
     QPointer<NetworkSettingsWindow> network = navigator->findChild<NetworkSettingsWindow *>();
     ASSERT_TRUE(network);
     // The device reported no address of its own: the user gives one.

@@ -40,6 +40,7 @@
 #include "support/VersionChecker.h"
 
 using UiTesting::TheApp;
+using UserChoices::ChooseMenuBarItem;
 
 namespace {
 
@@ -280,28 +281,6 @@ TEST(ApplicationMenu, TheElevenItemsWorkWithNoWindowOpen)
     EXPECT_EQ(ui.LastMessage(), "The directory \"" + QFileInfo(notAShow.path()).fileName()
                                     + "\" is not a show project directory.");
     UiTesting::CloseAllWindows();
-}
-
-// An item of the window's menu bar chosen as the user chooses it: its menu opened from its title,
-// the item clicked.
-void ChooseMenuBarItem(QMainWindow *window, const QString &title, const QString &item)
-{
-    QMenuBar *bar = window->menuBar();
-    QAction *titleAction = nullptr;
-    for (QAction *action : bar->actions())
-        if (action->text().remove('&') == title)
-            titleAction = action;
-    ASSERT_TRUE(titleAction) << title.toStdString();
-    ASSERT_NO_FATAL_FAILURE(UserChoices::OpenMenuBarMenu(bar, titleAction));
-    QMenu *menu = titleAction->menu();
-    QAction *chosen = nullptr;
-    for (QAction *action : menu->actions())
-        if (action->text().remove('&').trimmed() == item)
-            chosen = action;
-    ASSERT_TRUE(chosen) << item.toStdString();
-    ASSERT_TRUE(chosen->isEnabled()) << item.toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-    ASSERT_TRUE(waitUntil([menu] { return !menu->isVisible(); }));
 }
 
 // The navigator in front with one device, its row selected by a click.

@@ -47,6 +47,7 @@
 #include "app/QVProjectListBox.h"
 #include "app/NewShowWindow.h"
 #include "app/RenameShowWindow.h"
+#include "app/SendCommandWindow.h"
 #include "app/EditorWindowPictures.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperListBox.h"
@@ -132,6 +133,19 @@ quint16 FreeUdpPort()
     return probe.localPort();
 }
 
+// The one window of type Window that owner has up.
+template <typename Window> Window *WindowUp(QWidget *owner)
+{
+    Window *up = nullptr;
+    for (Window *window : owner->findChildren<Window *>()) {
+        if (!window->isVisible())
+            continue;
+        EXPECT_EQ(up, nullptr) << "more than one window up";
+        up = window;
+    }
+    return up;
+}
+
 class NavigatorTest : public testing::Test {
 protected:
     void SetUp() override
@@ -167,6 +181,24 @@ protected:
         control->window()->activateWindow();
         control->setFocus(Qt::OtherFocusReason);
         EXPECT_TRUE(waitUntil([control] { return control->hasFocus(); }));
+    }
+    // Title > item of the navigator's menu bar, chosen with the navigator in front.
+    static void Choose(NavigatorWindow *navigator, const QString &title, const QString &item)
+    {
+        navigator->activateWindow();
+        ASSERT_TRUE(waitUntil([navigator] { return QApplication::activeWindow() == navigator; }));
+        ASSERT_NO_FATAL_FAILURE(UserChoices::ChooseMenuBarItem(navigator, title, item));
+    }
+    // The one sheet of type Sheet up over navigator, once it has the keyboard: its activation places
+    // the focus, which must be over before the user types.
+    template <typename Sheet> static Sheet *SheetUp(NavigatorWindow *navigator)
+    {
+        Sheet *sheet = WindowUp<Sheet>(navigator);
+        EXPECT_TRUE(sheet);
+        if (sheet) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+        }
+        return sheet;
     }
     // A show row below the device's row.
     static int AddShowRow(QVDeviceListBox *list, Brevant *device, const QString &name)
@@ -576,7 +608,7 @@ TEST_F(NavigatorTest, FileOpenListsSelectsAndOpensAProjectOnce)
     NavigatorWindow *navigator = Navigator();
     ScriptedUi &ui = ScriptedUi::Instance();
     ui.fileAnswers.enqueue(root.path() + "/Demo");
-    platform::MenuDispatcher::Dispatch("FileOpen", navigator);
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "File", "Open…"));
     QVProjectListBox *projects = navigator->ProjectList();
     ASSERT_EQ(projects->ListCount(), 1);
     EXPECT_EQ(projects->selectedRow(), 0);
@@ -587,17 +619,17 @@ TEST_F(NavigatorTest, FileOpenListsSelectsAndOpensAProjectOnce)
     // Again: the same row, the same window.
     projects->setSelectedRow(-1);
     ui.fileAnswers.enqueue(root.path() + "/Demo/");
-    platform::MenuDispatcher::Dispatch("FileOpen", navigator);
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "File", "Open…"));
     EXPECT_EQ(projects->ListCount(), 1);
     EXPECT_EQ(projects->selectedRow(), 0);
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(EditorWindows().size(), 1);
 
     ui.fileAnswers.enqueue(root.path() + "/Plain");
-    platform::MenuDispatcher::Dispatch("FileOpen", navigator);
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "File", "Open…"));
     EXPECT_EQ(ui.LastMessage(), "The directory \"Plain\" is not a show project directory.");
     ui.fileAnswers.enqueue(root.path() + "/Loose");
-    platform::MenuDispatcher::Dispatch("FileOpen", navigator);
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "File", "Open…"));
     EXPECT_EQ(ui.LastMessage(), "The selected file \"Loose\" is not a show project directory.");
     EXPECT_EQ(projects->ListCount(), 1);
 }
@@ -622,27 +654,33 @@ TEST_F(NavigatorTest, DevicesOpenByTheirGeneration)
     list->AddDeviceToList(old);
     list->AddDeviceToList(panel);
 
-    list->setSelectedRow(list->RowForDevice(old.get()));
+    NavigatorToolbar *toolbar = navigator->WindowToolbar();
+    navigator->activateWindow();
+    ASSERT_TRUE(waitUntil([navigator] { return QApplication::activeWindow() == navigator; }));
+
+    // A double-click on a row opens its device; an old one's web page only if the user agrees.
     ui.messageAnswers.enqueue(MessageAnswer::Cancel);
-    navigator->DoEditSelectedDevices();
+    UserChoices::DoubleClickListRow(list, list->RowForDevice(old.get()));
     EXPECT_EQ(ui.LastMessage(), "Do you want to open this Brevant's web page?");
     EXPECT_EQ(ui.CountOf("url"), 0);
     ui.messageAnswers.enqueue(MessageAnswer::Action);
-    navigator->DoEditSelectedDevices();
+    ASSERT_NO_FATAL_FAILURE(UserChoices::ClickToolItem(toolbar, toolbar->EditItem));
+    EXPECT_EQ(ui.CountOf("message"), 2);
     ASSERT_EQ(ui.CountOf("url"), 1);
     EXPECT_EQ(ui.calls.last().text, "http://127.0.0.1:9");
+    // The toolbar's Open Web with Option held.
     ui.modifiers = Qt::AltModifier;
-    navigator->DoOpenURL();
+    ASSERT_NO_FATAL_FAILURE(UserChoices::ClickToolItem(toolbar, toolbar->OpenURLItem));
     EXPECT_EQ(ui.calls.last().text, "telnet://root@127.0.0.1:9");
     ui.modifiers = Qt::NoModifier;
 
-    list->setSelectedRow(list->RowForDevice(panel.get()));
     const qsizetype messages = ui.CountOf("message");
-    navigator->DoEditSelectedDevices();
+    UserChoices::DoubleClickListRow(list, list->RowForDevice(panel.get()));
+    EXPECT_EQ(list->selectedRow(), list->RowForDevice(panel.get()));
     EXPECT_EQ(ui.calls.last().text, "http://127.0.0.1:7/station/12");
     EXPECT_EQ(ui.CountOf("message"), messages);
     // "Open Web…" runs the toolbar's Open Web.
-    platform::MenuDispatcher::Dispatch("FileOpenWeb", navigator);
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "File", "Open Web…"));
     EXPECT_EQ(ui.calls.last().text, "http://127.0.0.1:8");
 }
 
@@ -653,7 +691,9 @@ TEST_F(NavigatorTest, AProjectWhoseFolderWentAwayIsExplainedAndStays)
     NavigatorWindow *navigator = Navigator();
     navigator->AddFolderItemToProjectList(root.path() + "/Gone", false);
     ASSERT_TRUE(QDir(root.path() + "/Gone").removeRecursively());
-    navigator->DoEditSelectedProjects();
+    navigator->activateWindow();
+    ASSERT_TRUE(waitUntil([navigator] { return QApplication::activeWindow() == navigator; }));
+    UserChoices::DoubleClickListRow(navigator->ProjectList(), 0);
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "This show can not be opened, because the original file has "
                                                     "been renamed, moved, or deleted.");
     EXPECT_EQ(navigator->ProjectList()->ListCount(), 1);
@@ -678,6 +718,38 @@ protected:
         NavigatorTest::TearDown();
         device.reset();
     }
+    // The device in the navigator's list as a controller that makes shows, with a card whose
+    // shows the list can show once one is made active.
+    void ListTheDevice(NavigatorWindow *navigator)
+    {
+        ASSERT_TRUE(card.Start()) << card.ErrorText().toStdString();
+        card.WriteFile("shows/Demo/show.cfg", "name = \"Demo\";\n");
+        fake.PassSdCardTo(card);
+        SetUpIdentity(device).model = 160;
+        navigator->AddBrevantToList(device, false);
+    }
+    // File > New Show… on the device's row, clicked in the focused list; the name typed into the
+    // sheet, which stays up.
+    NewShowWindow *TypeNewShowName(NavigatorWindow *navigator, const QString &typed)
+    {
+        QVDeviceListBox *list = navigator->DeviceList();
+        Focus(list);
+        UserChoices::ClickListRow(list, list->RowForDevice(device.get()));
+        Choose(navigator, "File", "New Show…");
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        NewShowWindow *sheet = SheetUp<NewShowWindow>(navigator);
+        if (sheet)
+            UserChoices::Type(sheet->NameField(), typed);
+        return sheet;
+    }
+    // The same, the name taken with Return.
+    void NewShowFromTheMenu(NavigatorWindow *navigator, const QString &typed)
+    {
+        NewShowWindow *sheet = TypeNewShowName(navigator, typed);
+        ASSERT_TRUE(sheet);
+        QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    }
     QList<QByteArray> Commands() const
     {
         QList<QByteArray> commands;
@@ -687,6 +759,7 @@ protected:
         return commands;
     }
     FakeDevice fake;
+    WebDAVServer card;
     std::shared_ptr<Brevant> device;
 };
 
@@ -695,7 +768,8 @@ TEST_F(ShowOperationsTest, ACreateIsFollowedByOneActivationUnlessTheDeviceRefuse
     NavigatorWindow *navigator = Navigator();
     fake.Script("/exe.cgi?usr=-1&cmd=NEW", QByteArray("OK"));
     fake.Script("/exe.cgi?usr=-1&cmd=LOAD", QByteArray("OK"));
-    navigator->DoCreateNewDeviceShow(device.get(), "Demo 2");
+    ListTheDevice(navigator);
+    ASSERT_NO_FATAL_FAILURE(NewShowFromTheMenu(navigator, "Demo 2"));
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }));
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Demo+2%22",
                                              "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Demo+2%22"}));
@@ -704,7 +778,7 @@ TEST_F(ShowOperationsTest, ACreateIsFollowedByOneActivationUnlessTheDeviceRefuse
         fake.requests.clear();
         ScriptedUi::Instance().Reset();
         fake.Script("/exe.cgi?usr=-1&cmd=NEW", QByteArray(refusal));
-        navigator->DoCreateNewDeviceShow(device.get(), "Demo");
+        ASSERT_NO_FATAL_FAILURE(NewShowFromTheMenu(navigator, "Demo"));
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; })) << refusal;
         EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "A show with that name already exists.");
         ASSERT_TRUE(DeviceSettled(*device));
@@ -718,7 +792,8 @@ TEST_F(ShowOperationsTest, AFailedOrUnreachableCommandIsToldOnceAndDoesNothingMo
     fake.Script("/exe.cgi", FakeDevice::Reply::Silent());
     // Long enough that the command reaches the device first even when this thread stalls.
     device->SetHTTPTimeout(2000);
-    navigator->DoCreateNewDeviceShow(device.get(), "Demo");
+    ListTheDevice(navigator);
+    ASSERT_NO_FATAL_FAILURE(NewShowFromTheMenu(navigator, "Demo"));
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
     ASSERT_TRUE(DeviceSettled(*device)); // the time-out, error 110, has come and gone
     EXPECT_EQ(Commands().size(), 1);
@@ -727,12 +802,27 @@ TEST_F(ShowOperationsTest, AFailedOrUnreachableCommandIsToldOnceAndDoesNothingMo
     EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(TransportCodes::TimedOut));
     ScriptedUi::Instance().Reset();
 
-    // A name that would break out of the command's quotation marks is refused before it is sent.
+    // A name that would break out of the command's quotation marks: the sheet leaves the mark out
+    // as it is typed, and says why.
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<NewShowWindow> sheet = TypeNewShowName(navigator, "a\"b");
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+    EXPECT_EQ(ui.LastMessage(), "The character was not added to the show's name.");
+    EXPECT_EQ(ui.messages.last().explanation,
+              "What was typed holds a quotation mark (\"), which cannot be sent: the device's command carries the "
+              "text between quotation marks, and that character would end it early and let the rest run as a "
+              "command of its own.");
+    EXPECT_EQ(sheet->NameField()->text(), "ab");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+    // Neither sheet nor a card's listing hands such a name over: the handlers' own guard.
     navigator->DoCreateNewDeviceShow(device.get(), "a\"b");
     navigator->DoSetActiveShow(device.get(), "../x");
     ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_EQ(Commands().size(), 1);
-    EXPECT_EQ(ScriptedUi::Instance().beeps, 2);
+    EXPECT_EQ(ui.beeps, 2);
+    EXPECT_EQ(ui.CountOf("message"), 1);
 }
 
 // Holds the device's connections with requests that never end.
@@ -747,16 +837,21 @@ TEST_F(ShowOperationsTest, ACommandMadeWhileEveryConnectionIsBusyWaitsAndGoes)
     fake.Script("/get.cgi?req=bv", FakeDevice::Reply::Silent());
     fake.Script("/exe.cgi", QByteArray("OK"));
     device->SetHTTPTimeout(60000);
+    QVDeviceListBox *list = navigator->DeviceList();
+    navigator->AddBrevantToList(device, false);
+    const int gala = AddShowRow(list, device.get(), "Gala");
+    Focus(list);
+    UserChoices::ClickListRow(list, gala);
     NavigatorBusyPolls polls;
     for (int i = 0; i < Brevant::kPoolSize; ++i)
         device->RequestButtonValues(&polls, i);
-    navigator->DoSetActiveShow(device.get(), "Demo");
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Set Active Show"));
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "waiting, not lost";
     EXPECT_TRUE(Commands().isEmpty());
     device->DequeueRequestsForListener(&polls);
     ASSERT_TRUE(DeviceSettled(*device));
-    EXPECT_EQ(Commands().size(), 1);
+    EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Gala%22"}));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
@@ -767,11 +862,13 @@ TEST_F(ShowOperationsTest, DeleteAsksUnlessOptionIsHeldAndSendsTheLowerCaseComma
     fake.Script("/exe.cgi", QByteArray("OK"));
     navigator->AddBrevantToList(device, false);
     const int gala = AddShowRow(list, device.get(), "Gala");
-    list->setSelectedRow(gala);
+    Focus(list);
+    UserChoices::ClickListRow(list, gala);
     ScriptedUi &ui = ScriptedUi::Instance();
 
     ui.messageAnswers.enqueue(MessageAnswer::Cancel);
-    navigator->HandleDeleteShow();
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Delete Show…"));
+    ASSERT_EQ(ui.CountOf("message"), 1);
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to delete the show \"Gala\" from \"Rack\"?");
     EXPECT_EQ(ui.messages.last().title, "Confirm Delete");
     EXPECT_EQ(ui.messages.last().icon, platform::MessageDialog::Icon::Stop);
@@ -781,22 +878,28 @@ TEST_F(ShowOperationsTest, DeleteAsksUnlessOptionIsHeldAndSendsTheLowerCaseComma
     EXPECT_TRUE(Commands().isEmpty());
 
     ui.messageAnswers.enqueue(MessageAnswer::Action);
-    navigator->HandleDeleteShow();
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Delete Show…"));
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
     EXPECT_EQ(Commands().last(), "/exe.cgi?usr=-1&cmd=delete+show+%22Gala%22");
 
     const qsizetype asked = ui.CountOf("message");
-    ui.modifiers = Qt::AltModifier;
-    list->setSelectedRow(gala);
-    navigator->HandleDeleteShow();
-    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }));
-    EXPECT_EQ(ui.CountOf("message"), asked) << "Option deletes without asking";
-
-    // A device row is no show: nothing.
-    list->setSelectedRow(list->RowForDevice(device.get()));
-    navigator->HandleDeleteShow();
-    navigator->HandleSetActiveShow();
     ASSERT_TRUE(DeviceSettled(*device));
+    ui.modifiers = Qt::AltModifier;
+    UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Gala"));
+    NavigatorToolbar *toolbar = navigator->WindowToolbar();
+    ASSERT_NO_FATAL_FAILURE(UserChoices::ClickToolItem(toolbar, toolbar->DeleteShowItem));
+    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }));
+    EXPECT_EQ(Commands().last(), "/exe.cgi?usr=-1&cmd=delete+show+%22Gala%22");
+    EXPECT_EQ(ui.CountOf("message"), asked) << "Option deletes without asking";
+    ui.modifiers = Qt::NoModifier;
+
+    // A device row is no show: neither the menu nor the toolbar offers to delete or activate it.
+    ASSERT_TRUE(DeviceSettled(*device));
+    UserChoices::ClickListRow(list, list->RowForDevice(device.get()));
+    EXPECT_FALSE(UserChoices::MenuBarItemOn(navigator, "Device", "Delete Show…"));
+    EXPECT_FALSE(UserChoices::MenuBarItemOn(navigator, "Device", "Set Active Show"));
+    EXPECT_FALSE(toolbar->DeleteShowItem->enabled());
+    EXPECT_FALSE(toolbar->SetActiveItem->enabled());
     EXPECT_EQ(Commands().size(), 2);
     EXPECT_EQ(ui.beeps, 0);
 }
@@ -854,8 +957,25 @@ TEST_F(NavigatorTest, AnOfflineRenameMovesTheFolderTheRowAndTheOpenWindow)
     ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
     EditorWindow *window = EditorWindows().first();
     const std::shared_ptr<Brevant> project = navigator->ProjectList()->rowData(0)->brevant;
+    ScriptedUi &ui = ScriptedUi::Instance();
+    // Device > Rename Show… on the project's row, clicked, the new name typed over the old.
+    const auto renameSheet = [&]() -> RenameShowWindow * {
+        Focus(navigator->ProjectList());
+        UserChoices::ClickListRow(navigator->ProjectList(), 0);
+        Choose(navigator, "Device", "Rename Show…");
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        RenameShowWindow *sheet = SheetUp<RenameShowWindow>(navigator);
+        if (sheet)
+            QTest::keyClick(sheet->NameField(), Qt::Key_A, Qt::ControlModifier);
+        return sheet;
+    };
 
-    navigator->DoRenameShow(project, "Demo", "Gala");
+    QPointer<RenameShowWindow> sheet = renameSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->NameField()->text(), "Demo");
+    QTest::keyClicks(sheet->NameField(), "Gala");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
     ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/Demo"));
     EXPECT_TRUE(QFileInfo::exists(root.path() + "/Gala/show.cfg"));
@@ -865,10 +985,24 @@ TEST_F(NavigatorTest, AnOfflineRenameMovesTheFolderTheRowAndTheOpenWindow)
     EXPECT_EQ(TheApp().mEditorWindowList.first().showPath, root.path() + "/Gala/");
     EXPECT_TRUE(window->windowTitle().contains("Gala"));
 
-    // A name that leaves the folder's parent is refused.
+    EXPECT_EQ(ui.beeps, 0);
+    EXPECT_EQ(ui.CountOf("message"), 0);
+
+    // A name that would leave the folder's parent: the slash beeps and stays out of the field.
+    sheet = renameSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->NameField()->text(), "Gala");
+    QTest::keyClicks(sheet->NameField(), "../Gala");
+    EXPECT_EQ(ui.beeps, 1);
+    EXPECT_EQ(sheet->NameField()->text(), "..Gala");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+    // No sheet hands such a name over: the handler's own guard.
     navigator->DoRenameShow(project, "Gala", "../Gala");
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_TRUE(QFileInfo::exists(root.path() + "/Gala/show.cfg"));
-    EXPECT_EQ(ScriptedUi::Instance().beeps, 1);
+    EXPECT_EQ(navigator->ProjectList()->Cell(0, 0), "Gala");
+    EXPECT_EQ(ui.beeps, 2);
 }
 
 TEST_F(NavigatorTest, ANewOfflineShowIsMadeFromTheTemplateWhereNothingIsYet)
@@ -884,18 +1018,23 @@ TEST_F(NavigatorTest, ANewOfflineShowIsMadeFromTheTemplateWhereNothingIsYet)
     NavigatorWindow *navigator = Navigator();
     ScriptedUi &ui = ScriptedUi::Instance();
 
-    navigator->DoCreateNewOfflineShow(root.path() + "/Taken");
+    // File > New Show… with the project list in front; the save dialog answers the place.
+    const auto newShowAt = [&](const QString &place) {
+        Focus(navigator->ProjectList());
+        ui.fileAnswers.enqueue(place);
+        Choose(navigator, "File", "New Show…");
+    };
+    ASSERT_NO_FATAL_FAILURE(newShowAt(root.path() + "/Taken"));
     EXPECT_EQ(ui.LastMessage(), "A directory already exists at " + QDir::toNativeSeparators(root.path() + "/Taken")
                                     + ". It cannot be replaced");
-    navigator->DoCreateNewOfflineShow(root.path() + "/File");
+    ASSERT_NO_FATAL_FAILURE(newShowAt(root.path() + "/File"));
     EXPECT_EQ(ui.LastMessage(), "A file already exists at " + QDir::toNativeSeparators(root.path() + "/File")
                                     + ". It cannot be replaced");
+    EXPECT_EQ(ui.CountOf("save"), 2);
     EXPECT_EQ(navigator->ProjectList()->ListCount(), 0);
 
-    // From the project list's New Show: the save dialog names the place.
-    Focus(navigator->ProjectList());
-    ui.fileAnswers.enqueue(root.path() + "/Fresh");
-    navigator->ShowNewShowDialog();
+    // The save dialog names the place.
+    ASSERT_NO_FATAL_FAILURE(newShowAt(root.path() + "/Fresh"));
     EXPECT_EQ(ui.calls.last().kind, "save");
     EXPECT_EQ(ui.calls.last().text, "Create New Show");
     EXPECT_EQ(ui.calls.last().detail, "Untitled Show");
@@ -918,7 +1057,7 @@ TEST_F(NavigatorTest, ANewShowFromTheShippedTemplateHasNoDMXWarning)
     NavigatorWindow *navigator = Navigator();
     Focus(navigator->ProjectList());
     ScriptedUi::Instance().fileAnswers.enqueue(root.path() + "/Fresh");
-    navigator->ShowNewShowDialog();
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "File", "New Show…"));
     ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
     EditorWindow *window = EditorWindows().first();
     ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
@@ -950,19 +1089,6 @@ TEST_F(NavigatorTest, ANewShowFromTheShippedTemplateHasNoDMXWarning)
 }
 
 // ---- device commands ----
-
-// The one window of type Window that owner has up.
-template <typename Window> Window *WindowUp(QWidget *owner)
-{
-    Window *up = nullptr;
-    for (Window *window : owner->findChildren<Window *>()) {
-        if (!window->isVisible())
-            continue;
-        EXPECT_EQ(up, nullptr) << "more than one window up";
-        up = window;
-    }
-    return up;
-}
 
 TEST_F(NavigatorTest, SettingsWindowsAreChosenByModelAndTheCallReturnsWithTheWindowUp)
 {
@@ -1033,7 +1159,7 @@ TEST_F(NavigatorTest, ThePasswordWindowHoldsThePollsBackUntilItIsGoneHoweverItEn
     for (const End end : {End::Cancel, End::HandlerThrows, End::Destroyed}) {
         SCOPED_TRACE(int(end));
         list->setSelectedRow(list->RowForDevice(device.get()));
-        navigator->HandleSetPassword();
+        ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Set Password…"));
         QPointer<ChangePasswordWindow> window = WindowUp<ChangePasswordWindow>(navigator);
         ASSERT_TRUE(window);
         EXPECT_EQ(TheApp().timerSemaphore(), 1) << "no polls while the password changes";
@@ -1068,10 +1194,22 @@ TEST_F(ShowOperationsTest, ACommandGoesOnceToEachSelectedDevice)
     fake.Script("/exe.cgi", QByteArray("OK"));
     navigator->AddBrevantToList(device, false);
     const int show = AddShowRow(list, device.get(), "Demo");
-    list->setSelectedRow(show);
-    navigator->DoSendCommand("GO 1");
+    Focus(list);
+    UserChoices::ClickListRow(list, show);
+    // Device > Send Command…, the command typed into its sheet and sent with Return.
+    const auto send = [&](const QString &typed) {
+        Choose(navigator, "Device", "Send Command…");
+        if (testing::Test::HasFatalFailure())
+            return;
+        SendCommandWindow *sheet = SheetUp<SendCommandWindow>(navigator);
+        ASSERT_TRUE(sheet);
+        ASSERT_EQ(sheet->CmdField()->text(), "");
+        QTest::keyClicks(sheet->CmdField(), typed);
+        QTest::keyClick(sheet->CmdField(), Qt::Key_Return);
+    };
+    ASSERT_NO_FATAL_FAILURE(send("GO 1"));
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
-    navigator->DoSendCommand(QString());
+    ASSERT_NO_FATAL_FAILURE(send(""));
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }));
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=GO+1", "/exe.cgi?usr=-1&cmd="}));
 }
@@ -1083,9 +1221,10 @@ TEST_F(ShowOperationsTest, TheTimeWindowIsUpWhileTheDeviceAnswersIt)
     TimeSettingsWindow::SetTimeZoneListForTesting(QString("Europe/Berlin\nEurope/Paris\n"));
     const AtScopeExit restoreZones([] { TimeSettingsWindow::SetTimeZoneListForTesting(std::nullopt); });
     fake.Script("/get.cgi?req=ti", QByteArray("server 10.0.0.5 iburst minpoll 6 maxpoll 10\n|Europe/Paris"));
+    SetUpIdentity(device).model = 160;
     navigator->AddBrevantToList(device, false);
     list->setSelectedRow(list->RowForDevice(device.get()));
-    navigator->HandleTimeSettings();
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Time Settings…"));
     // The handler has returned before the reply: the window takes it up on the program's own loop.
     QPointer<TimeSettingsWindow> window = WindowUp<TimeSettingsWindow>(navigator);
     ASSERT_TRUE(window);
@@ -1223,7 +1362,7 @@ TEST_F(NavigatorTest, IdentifyStopReachesEveryDeviceStartedEvenIfItsRowWasRebuil
         window->StopButton()->click();
         return false;
     });
-    navigator->HandleIdentify();
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Identify…"));
     const auto identify = [&] {
         QList<QByteArray> sent;
         for (const QByteArray &datagram : std::as_const(listener.datagrams))
@@ -1379,12 +1518,7 @@ TEST_F(TransferTest, ProjectsDroppedOnADeviceAreUploadedAndFoldersWithoutAShowAr
 
 TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhere)
 {
-    // One address for the commands and the show files, as on a device.
     FakeDevice fake;
-    ASSERT_TRUE(fake.Start());
-    fake.PassSdCardTo(server);
-    fake.Script("/exe.cgi", QByteArray("OK"));
-    SetUpIdentity(device).ipAddress = fake.Address();
     const auto commands = [&fake] {
         QList<QByteArray> sent;
         for (const QByteArray &target : fake.Targets())
@@ -1393,18 +1527,37 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
         return sent;
     };
     NavigatorWindow *navigator = Navigator();
-    device->RunningShowChanged("shows/Demo/");
-    navigator->AddBrevantToList(device, false);
+    // The device names its active show in a letter case of its own; the card ignores case.
+    device->RunningShowChanged("shows/DEMO/");
+    server.WriteFile("shows/Second/show.cfg", "x");
+    QVDeviceListBox *list = navigator->DeviceList();
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    ASSERT_TRUE(commands().isEmpty());
     ScriptedUi &ui = ScriptedUi::Instance();
+    // Device > Rename Show… on the show's row, clicked, the new name typed over the old and taken
+    // with Return.
+    const auto rename = [&](const QString &show, const QString &typed) {
+        Focus(list);
+        UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), show));
+        Choose(navigator, "Device", "Rename Show…");
+        if (testing::Test::HasFatalFailure())
+            return;
+        RenameShowWindow *sheet = SheetUp<RenameShowWindow>(navigator);
+        ASSERT_TRUE(sheet);
+        ASSERT_EQ(sheet->NameField()->text(), show);
+        QTest::keyClick(sheet->NameField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(sheet->NameField(), typed);
+        QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    };
 
     ui.messageAnswers.enqueue(MessageAnswer::Cancel);
-    navigator->DoRenameShow(device, "demo", "Gala");
+    ASSERT_NO_FATAL_FAILURE(rename("Demo", "Gala"));
     EXPECT_EQ(ui.LastMessage(), "Do you want to rename the currently active show file?");
     ASSERT_TRUE(DeviceSettled(*device));
     EXPECT_TRUE(server.Exists("shows/Demo/show.cfg")) << "Cancel moves nothing";
 
     ui.messageAnswers.enqueue(MessageAnswer::Action);
-    navigator->DoRenameShow(device, "Demo", "Gala");
+    ASSERT_NO_FATAL_FAILURE(rename("Demo", "Gala"));
     ASSERT_TRUE(waitUntil([&] { return device->Identity().activeShowPath == "shows/Gala/"; }));
     EXPECT_TRUE(server.Exists("shows/Gala/show.cfg"));
     EXPECT_FALSE(server.Exists("shows/Demo"));
@@ -1414,8 +1567,7 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
 
     // A show that is not the active one moves without a question, and nothing is reloaded.
     const qsizetype asked = ui.CountOf("message");
-    server.WriteFile("shows/Spare/show.cfg", "x");
-    navigator->DoRenameShow(device, "Spare", "Extra");
+    ASSERT_NO_FATAL_FAILURE(rename("Second", "Extra"));
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Extra/show.cfg"); }));
     EXPECT_EQ(ui.CountOf("message"), asked);
     EXPECT_EQ(device->Identity().activeShowPath, "shows/Gala/");
@@ -1452,7 +1604,7 @@ TEST_F(TransferTest, ARenameOntoAnotherShowIsRefusedAndTold)
     ScriptedUi &ui = ScriptedUi::Instance();
 
     list->setSelectedRow(list->FindShowForDevice(device.get(), "Second"));
-    ASSERT_TRUE(platform::MenuDispatcher::Choose("BrevantRenameShow", navigator));
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Rename Show…"));
     QPointer<RenameShowWindow> sheet = WindowUp<RenameShowWindow>(navigator);
     ASSERT_TRUE(sheet);
     // The list's show, in its own spelling and in another letter case, as the card compares names.
@@ -1507,7 +1659,7 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
 
     // Device > Rename Show… of "Second".
     list->setSelectedRow(list->FindShowForDevice(device.get(), "Second"));
-    ASSERT_TRUE(platform::MenuDispatcher::Choose("BrevantRenameShow", navigator));
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Rename Show…"));
     QPointer<RenameShowWindow> rename = WindowUp<RenameShowWindow>(navigator);
     ASSERT_TRUE(rename);
     UserChoices::Type(rename->NameField(), typed);
@@ -1520,7 +1672,7 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
     // File > New Show… on the device's row.
     ui.Reset();
     list->setSelectedRow(list->RowForDevice(device.get()));
-    ASSERT_TRUE(platform::MenuDispatcher::Choose("FileNew", navigator));
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "File", "New Show…"));
     QPointer<NewShowWindow> create = WindowUp<NewShowWindow>(navigator);
     ASSERT_TRUE(create);
     UserChoices::Type(create->NameField(), typed);
@@ -1556,7 +1708,7 @@ TEST_F(NavigatorTest, AnOfflineRenameOntoAFolderBesideItIsRefusedAndTold)
     Focus(navigator->ProjectList());
     navigator->ProjectList()->setSelectedRow(0);
     ScriptedUi &ui = ScriptedUi::Instance();
-    ASSERT_TRUE(platform::MenuDispatcher::Choose("BrevantRenameShow", navigator));
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Rename Show…"));
     QPointer<RenameShowWindow> sheet = WindowUp<RenameShowWindow>(navigator);
     ASSERT_TRUE(sheet);
     QTest::keyClicks(sheet->NameField(), "Gala");

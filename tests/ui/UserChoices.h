@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractItemView>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "controls/rules/QVRuleView.h"
 #include "platform/BevelButton.h"
 #include "platform/ListBox.h"
+#include "platform/Toolbar.h"
 
 // Choices made as the user makes them, so that a page hears of them only through its controls.
 namespace UserChoices {
@@ -114,6 +116,68 @@ inline void CloseMenuBarMenu(QMenuBar *bar, QMenu *menu)
     ASSERT_TRUE(bar->hasFocus());
     QTest::keyClick(bar, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([bar] { return !bar->hasFocus(); }));
+}
+
+// An item of the window's menu bar chosen as the user chooses it: its menu opened from its title,
+// the item clicked. An item that is off fails, its menu closed again.
+inline void ChooseMenuBarItem(QMainWindow *window, const QString &title, const QString &item)
+{
+    QMenuBar *bar = window->menuBar();
+    QAction *titleAction = nullptr;
+    for (QAction *action : bar->actions())
+        if (action->text().remove('&') == title)
+            titleAction = action;
+    ASSERT_TRUE(titleAction) << title.toStdString();
+    ASSERT_NO_FATAL_FAILURE(OpenMenuBarMenu(bar, titleAction));
+    QMenu *menu = titleAction->menu();
+    QAction *chosen = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text().remove('&').trimmed() == item)
+            chosen = action;
+    if (!chosen || !chosen->isEnabled()) {
+        CloseMenu(menu);
+        if (bar->hasFocus())
+            QTest::keyClick(bar, Qt::Key_Escape);
+        FAIL() << title.toStdString() << " > " << item.toStdString() << (chosen ? " is off" : " is not there");
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    ASSERT_TRUE(waitUntil([menu] { return !menu->isVisible(); }));
+}
+
+// Whether the window's menu bar offers title > item, read from the opened menu, closed again.
+inline bool MenuBarItemOn(QMainWindow *window, const QString &title, const QString &item)
+{
+    QMenuBar *bar = window->menuBar();
+    QAction *titleAction = nullptr;
+    for (QAction *action : bar->actions())
+        if (action->text().remove('&') == title)
+            titleAction = action;
+    EXPECT_TRUE(titleAction) << title.toStdString();
+    if (!titleAction)
+        return false;
+    OpenMenuBarMenu(bar, titleAction);
+    QMenu *menu = titleAction->menu();
+    bool on = false, found = false;
+    for (QAction *action : menu->actions())
+        if (action->text().remove('&').trimmed() == item) {
+            found = true;
+            on = action->isEnabled();
+        }
+    EXPECT_TRUE(found) << item.toStdString();
+    CloseMenu(menu);
+    // A menu opened with a click leaves the bar without the keyboard, unless the window had none.
+    if (bar->hasFocus())
+        QTest::keyClick(bar, Qt::Key_Escape);
+    return on;
+}
+
+// A click on the toolbar's button for item.
+inline void ClickToolItem(platform::Toolbar *bar, platform::ToolItem *item)
+{
+    QWidget *button = bar->widgetForAction(item->action());
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // A click on row of list, scrolled into view first, x pixels from the list's left.
