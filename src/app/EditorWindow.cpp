@@ -222,6 +222,7 @@ void EditorWindow::isShowActive(bool value)
     UpdateWindowTitle();
     BuildSourceList();
     mSourceList->Rebuild();
+    KeepSelection();
     RefreshCueStacks();
 }
 

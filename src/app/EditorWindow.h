@@ -235,6 +235,10 @@ private:
     void ShowFolderGone(const QString &showPath);
 
     void BuildSourceList();
+    // Selects again, after a rebuild of the list, the item that stands for the page chosen, without
+    // showing the page again. listed: a parent whose listing has just ended, so that a stack or zone
+    // chosen under it that it no longer holds has gone.
+    void KeepSelection(const NQSourceListItem::Ptr &listed = nullptr);
     void DisplayPanelForSourceListItem(const NQSourceListItem::Ptr &item);
     QVEditorPanel *EditorPanelLookup(const NQSourceListItem::Ptr &item);
     QVEditorPanel *CachedChildPanel(const QString &key, const std::function<QVEditorPanel *()> &make);
@@ -276,6 +280,8 @@ private:
     NQSourceListItem::Ptr mDMXItem;
     NQSourceListItem::Ptr mStatusItem;
     NQSourceListItem::Ptr mSelectedSourceListItem;
+    // Its names from its section down: a rebuilt list makes its items anew.
+    QStringList mSelectedPath;
 
     int mCuesTag = 0;
     int mPresetsTag = 0;

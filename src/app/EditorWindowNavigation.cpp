@@ -33,6 +33,26 @@ NQSourceListItem::Ptr MakeItem(const ItemRow &row)
     return item;
 }
 
+// The names from the item's section down; the invisible root has none.
+QStringList PathOf(const NQSourceListItem::Ptr &item)
+{
+    QStringList names;
+    for (NQSourceListItem::Ptr node = item; node; node = node->Parent.lock())
+        if (!node->Parent.expired())
+            names.prepend(node->Name);
+    return names;
+}
+
+NQSourceListItem::Ptr ItemAtPath(NQSourceListItem::Ptr node, const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!node)
+            break;
+        node = node->ChildWithName(name);
+    }
+    return names.isEmpty() ? nullptr : node;
+}
+
 } // namespace
 
 void EditorWindow::BuildSourceList()
@@ -82,6 +102,7 @@ void EditorWindow::SourceList_SelectedItem(const NQSourceListItem::Ptr &item)
     if (item == mSelectedSourceListItem)
         return;
     mSelectedSourceListItem = item;
+    mSelectedPath = PathOf(item);
     if (item) {
         const auto parent = item->Parent.lock();
         const QString name = (parent ? parent->Name + u'/' : QString()) + item->Name;
@@ -95,6 +116,29 @@ void EditorWindow::SourceList_SelectedItem(const NQSourceListItem::Ptr &item)
     } catch (const BrevantExceptions::ShowNoLongerAvailable &) {
         CloseWindow();
     }
+}
+
+void EditorWindow::KeepSelection(const NQSourceListItem::Ptr &listed)
+{
+    if (mClosed || !mSelectedSourceListItem || mSelectedPath.isEmpty())
+        return;
+    const NQSourceListItem::Ptr root = mSourceList->Root();
+    const NQSourceListItem::Ptr same = ItemAtPath(root, mSelectedPath);
+    if (!same) {
+        // A stack or zone is back once its parent's listing ends; any other item went with its section.
+        const NQSourceListItem::Ptr parent = ItemAtPath(root, mSelectedPath.first(mSelectedPath.size() - 1));
+        const bool listedLater = parent && (parent == mCuesItem || parent == mPresetsItem);
+        if (listedLater && parent != listed)
+            return;
+        if (listedLater)
+            DropChildPanel(parent->Name, mSelectedPath.last());
+        mSelectedSourceListItem = nullptr;
+        mSelectedPath.clear();
+        return;
+    }
+    mSelectedSourceListItem = same;
+    if (mSourceList->SelectedItem() != same)
+        mSourceList->ShowSelected(same);
 }
 
 void EditorWindow::SourceList_ClickedButton(const NQSourceListItem::Ptr &item)

@@ -64,8 +64,10 @@ void EditorWindow::ListStackFolder(bool cues, int cycle)
 void EditorWindow::RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child)
 {
     mSourceList->RemoveItem(child);
-    if (mSelectedSourceListItem == child)
+    if (mSelectedSourceListItem == child) {
         mSelectedSourceListItem = nullptr;
+        mSelectedPath.clear();
+    }
     DropChildPanel(parent->Name, child->Name);
 }
 
@@ -137,6 +139,8 @@ void EditorWindow::StackFolderEntry(bool cues, int cycle, const QString &path, b
 
     if (changed)
         mSourceList->Rebuild();
+    if (changed || ended)
+        KeepSelection(ended ? parent : nullptr);
     if (ended && !selectStackAfterRefresh.isEmpty()) {
         bool selected = false;
         const std::vector<NQSourceListItem::Ptr> children = parent->Children;
@@ -182,6 +186,7 @@ void EditorWindow::CueStackDeleted(bool cues, const QString &name)
     if (NQSourceListItem::Ptr child = parent->ChildWithName(name)) {
         RemoveChild(parent, child);
         mSourceList->Rebuild();
+        KeepSelection();
     }
 }
 

@@ -68,6 +68,9 @@ public:
     Item SelectedItem();
     bool SelectItem(const Item &item);
     bool SelectRow(int64_t row);
+    // Selects the item's row without reporting a choice, for an item already chosen (a rebuilt list
+    // carrying the selection over); false when it has no row.
+    bool ShowSelected(const Item &item);
 
     // The triangles' points: x1, y1, x2, y2, x3, y3 after an unused 0.
     static QList<int> CollapsedDisclosedTriangle(int x);

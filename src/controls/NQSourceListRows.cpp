@@ -260,6 +260,19 @@ bool NQSourceList::SelectItem(const Item &item)
     return true;
 }
 
+bool NQSourceList::ShowSelected(const Item &item)
+{
+    if (!item || item->Section)
+        return false;
+    const int64_t row = RowNumberOfItem(item);
+    if (row < 0)
+        return false;
+    // The arrow keys step from here.
+    mLastItemClicked = item;
+    ShowSelectedRow(row);
+    return true;
+}
+
 bool NQSourceList::SelectRow(int64_t row)
 {
     const Item item = ItemAtRowNumber(row);

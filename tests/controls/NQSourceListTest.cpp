@@ -433,6 +433,31 @@ TEST(NQSourceList, ExpansionIsKeptInTheNodes)
 
 // ---------------------------------------------------------------- selection by program
 
+// A choice carried over a rebuild is selected again and reported to nobody, and opens nothing.
+TEST(NQSourceList, ShowSelectedSelectsTheRowWithoutReportingAChoice)
+{
+    SourceListHost host;
+    host.list->AppendSection(QStringLiteral("S"), true, true);
+    Item p = host.Add(QStringLiteral("P"), QStringLiteral("S"));
+    Item c = host.Add(QStringLiteral("C"), QStringLiteral("S"), 0);
+    host.Add(QStringLiteral("Q"), QStringLiteral("S"));
+    p->Expanded(true);
+    host.list->Rebuild();
+    EventLog log(host.list);
+    EXPECT_TRUE(host.list->ShowSelected(c));
+    EXPECT_EQ(host.list->ListIndex(), 2);
+    EXPECT_EQ(host.list->SelectedItem(), c);
+    EXPECT_EQ(host.list->LastItemClicked(), c) << "the arrow keys step from it";
+
+    p->Expanded(false);
+    host.list->Rebuild();
+    EXPECT_FALSE(host.list->ShowSelected(c)) << "a parent closed stays closed";
+    EXPECT_FALSE(host.list->ShowSelected(host.list->GetSection(QStringLiteral("S"))));
+    EXPECT_FALSE(host.list->ShowSelected(nullptr));
+    EXPECT_EQ(host.list->SelectedItem(), nullptr);
+    EXPECT_TRUE(log.events.isEmpty());
+}
+
 TEST(NQSourceList, SelectItemOpensCollapsedAncestorsInOrder)
 {
     SourceListHost host;

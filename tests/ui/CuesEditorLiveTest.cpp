@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "CuesOnDevice.h"
+#include "DeviceMarker.h"
 #include "LiveColumnPixels.h"
 #include "PostedCalls.h"
 #include "device/DeviceCodes.h"
@@ -26,6 +27,24 @@ protected:
         // new script, has been answered and handled.
         const int before = CountOf(poll);
         ASSERT_TRUE(waitUntil([&] { return CountOf(poll) > before + 2; }, 15000));
+    }
+    // The row's play button in the live column, as a hand uses it: the pointer comes over it, then a
+    // left press and release plays on the playback of the device's command context, and a right
+    // press opens the menu, of which entry `entry` is chosen. The row after the last one is the
+    // space below the rows.
+    static void PressPlay(CuesEditorPanel *page, int row, int entry = -1)
+    {
+        QWidget *viewport = page->ObjectList()->viewport();
+        const int height = page->ObjectList()->DefaultRowHeight();
+        const QPoint at(10, page->ObjectList()->HeadingHeight() + row * height + height / 2);
+        const Qt::MouseButton button = entry < 0 ? Qt::LeftButton : Qt::RightButton;
+        if (entry >= 0)
+            ScriptedUi::Instance().popupAnswers.enqueue(entry);
+        // Away from where a press was let go last, and back.
+        QTest::mouseMove(viewport, at + QPoint(0, height));
+        QTest::mouseMove(viewport, at);
+        QTest::mousePress(viewport, button, {}, at);
+        QTest::mouseRelease(viewport, button, {}, at);
     }
     static Brevant::SystemStatus StatusWithSeeds(uint8_t cues, uint8_t presets)
     {
@@ -226,14 +245,18 @@ TEST_F(CuesEditorLiveTest, PlayCommandsOnTheWire)
     CuesEditorPanel *page = Show("Main", "Cues", 2);
     ASSERT_TRUE(page);
     // Each command has its own connection, so they go one at a time, as a hand would press them.
-    page->DoPlayCueInRow(RowOf(page, 250), 3);
+    SetUpContext(*device).playback = 2;
+    PressPlay(page, RowOf(page, 250));
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }, 15000));
-    page->DoPlayCueInRow(RowOf(page, 100), 0);
+    SetUpContext(*device).playback = 0;
+    PressPlay(page, RowOf(page, 100));
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }, 15000));
-    EXPECT_EQ(Commands(), (QStringList{"P3 STACK \"Main\" Q2.5G", "STACK \"Main\" Q1G"}));
+    EXPECT_EQ(Commands(), (QStringList{"P3 STACK \"Main\" Q2.5G", "P1 STACK \"Main\" Q1G"}));
     const int beeps = ScriptedUi::Instance().beeps;
-    page->DoPlayCueInRow(7, 1);
+    PressPlay(page, page->ObjectList()->ListCount());
     EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1) << "a row that is not there";
+    ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
+    EXPECT_EQ(Commands().size(), 2);
 
     CuesEditorPanel *zone = Show("Stage", "Presets", 0);
     ASSERT_TRUE(zone);
@@ -243,9 +266,10 @@ TEST_F(CuesEditorLiveTest, PlayCommandsOnTheWire)
     server.WriteFile("shows/Demo/presets/Stage/4.preset", preset.StringValue());
     zone->SystemStatusChanged(StatusWithSeeds(0, 1), true);
     ASSERT_TRUE(waitUntil([&] { return zone->ObjectList()->ListCount() == 1; }, 15000));
-    const int levels[] = {100, 0, 40};
+    // On by the button; off and 40% from its menu, whose entries run from On down to Off.
+    const int entries[] = {-1, 10, 6};
     for (int i = 0; i < 3; ++i) {
-        zone->DoPlayPresetInRow(0, levels[i]);
+        PressPlay(zone, 0, entries[i]);
         ASSERT_TRUE(waitUntil([&] { return Commands().size() == 3 + i; }, 15000));
     }
     EXPECT_EQ(Commands().mid(2), (QStringList{"ZONE \"Stage\" PR4ON", "ZONE \"Stage\" PR4@0", "ZONE \"Stage\" PR4@40"}));
@@ -258,7 +282,8 @@ TEST_F(CuesEditorLiveTest, APlayTheDeviceDidNotCarryOutIsToldOnceOverTheWindow)
     fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
     ScriptedUi &ui = ScriptedUi::Instance();
     const qsizetype told = ui.CountOf("message");
-    page->DoPlayCueInRow(RowOf(page, 250), 3);
+    SetUpContext(*device).playback = 2;
+    PressPlay(page, RowOf(page, 250));
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }, 15000));
     EXPECT_TRUE(Commands().contains("P3 STACK \"Main\" Q2.5G"));
     EXPECT_EQ(ui.LastMessage(), "The command \"P3 STACK \"Main\" Q2.5G\" was not carried out.");
@@ -334,13 +359,13 @@ TEST_F(CuesEditorLiveTest, AStackNameWithAQuoteSendsNothingAndTells)
     ASSERT_TRUE(page);
     ScriptedUi &ui = ScriptedUi::Instance();
     const int told = ui.CountOf("message");
-    page->DoPlayCueInRow(0, 1);
+    PressPlay(page, 0);
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
     EXPECT_EQ(ui.LastMessage(), "The cue was not played.");
     // A command sent after it arrives; the refused one never does.
     CuesEditorPanel *main = Show("Main", "Cues", 2);
     ASSERT_TRUE(main);
-    main->DoPlayCueInRow(0, 1);
+    PressPlay(main, 0);
     ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty(); }, 15000));
     EXPECT_EQ(Commands(), QStringList{"P1 STACK \"Main\" Q1G"});
 }

@@ -116,6 +116,8 @@ TEST_F(CuesEditorStacksTest, ANewCueStackIsAFolderAndNothingIsSent)
     EXPECT_EQ(Requests("MKCOL", "/shows/Demo/cues/Encore/"), 1);
     EXPECT_TRUE(Commands().isEmpty());
     EXPECT_EQ(EditorWindowTesting::CurrentPage(window), main) << "the new stack is not selected";
+    EXPECT_EQ(window->SourceList()->SelectedItem(), EditorWindowTesting::Item(window, "Main", "Cues"));
+    EXPECT_TRUE(Menu(main).value(3).enabled) << "the stack shown is still the one chosen";
 }
 
 TEST_F(CuesEditorStacksTest, ANewZoneGetsItsRecordThenOneLoadZones)
@@ -140,6 +142,50 @@ TEST_F(CuesEditorStacksTest, ANewZoneGetsItsRecordThenOneLoadZones)
     EXPECT_LT(put, load) << "the zones are reloaded only once the record is there";
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Front", "Stage"}); }, 15000));
     EXPECT_EQ(Commands(), QStringList{"LOAD ZONES"});
+    EXPECT_EQ(window->SourceList()->SelectedItem(), EditorWindowTesting::Item(window, "Stage", "Presets"));
+    EXPECT_TRUE(Menu(stage).value(4).enabled) << "the zone shown is still the one chosen";
+}
+
+// The list is made anew when the show becomes the device's active show, or stops being it. The
+// stack the user chose stays chosen, for the settings menu too; its page is neither shown nor read
+// again, and nothing is stored.
+TEST_F(CuesEditorStacksTest, TheStackChosenStaysChosenWhenTheShowBecomesActiveOrNot)
+{
+    const auto showActive = [&](bool active) {
+        const int zoneListings = Requests("PROPFIND", "/shows/Demo/presets/");
+        device->RunningShowChanged(active ? "shows/Demo/" : "shows/Other/");
+        device->SystemStatusObserversNotify(EditorWindowTesting::Status());
+        // The zones are listed once the stacks are; the marker comes back after both.
+        return window->isShowActive() == active &&
+               waitUntil([&] { return Requests("PROPFIND", "/shows/Demo/presets/") > zoneListings; }, 15000) &&
+               WebDAVMarkerAnswered(*device, fake, "shows/Demo/show.cfg");
+    };
+    ASSERT_TRUE(showActive(false));
+    ASSERT_TRUE(EditorWindowTesting::ClickItem(window, "Main", "Cues"));
+    auto *main = qobject_cast<CuesEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(waitUntil([&] { return main->ObjectList()->ListCount() == 2; }, 15000));
+    ASSERT_TRUE(WebDAVMarkerAnswered(*device, fake, "shows/Demo/show.cfg"));
+
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "not active");
+        const qsizetype before = fake.requests.size();
+        ASSERT_TRUE(showActive(active));
+        const NQSourceListItem::Ptr stack = EditorWindowTesting::Item(window, "Main", "Cues");
+        ASSERT_TRUE(stack);
+        EXPECT_EQ(window->SourceList()->SelectedItem(), stack);
+        EXPECT_EQ(window->SelectedSourceListItem(), stack);
+        EXPECT_EQ(EditorWindowTesting::CurrentPage(window), main);
+        EXPECT_EQ(Texts(Menu(main)).mid(3), (QStringList{QString("Rename \"Main\"%1").arg(kEllipsis),
+                                                          QString("Delete \"Main\"%1").arg(kEllipsis)}));
+        QList<QByteArray> card;
+        for (qsizetype i = before; i < fake.requests.size(); ++i)
+            if (fake.requests[i].target.startsWith("/sdcard/"))
+                card << fake.requests[i].method + ' ' + fake.requests[i].target;
+        EXPECT_EQ(card, (QList<QByteArray>{"PROPFIND /sdcard/shows/Demo/cues/", "PROPFIND /sdcard/shows/Demo/presets/",
+                                           "GET /sdcard/shows/Demo/show.cfg"}))
+            << "the navigation's listings only";
+    }
 }
 
 TEST_F(CuesEditorStacksTest, AZoneReloadTheDeviceRefusesIsToldOnceOverTheWindow)
@@ -205,14 +251,17 @@ TEST_F(CuesEditorStacksTest, RenamingByKeysMovesTheFolderAndSelectsTheNewName)
 {
     CuesEditorPanel *main = Show("Main", "Cues", 2);
     ASSERT_TRUE(main);
-    // A change of letter case only, or an empty name, sends nothing.
-    main->RenameCueStackHandler(nullptr, "Main", "MAIN");
-    main->RenameCueStackHandler(nullptr, "Main", "");
-
     Menu(main, 3);
     auto *sheet = Sheet<RenameCueStackWindow>();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->NameField()->selectedText(), "Main");
+    // A change of letter case only, or an empty name, sends nothing.
+    QTest::keyClicks(sheet->NameField(), "MAIN");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    sheet->NameField()->selectAll();
+    QTest::keyClick(sheet->NameField(), Qt::Key_Backspace);
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    ASSERT_TRUE(sheet->isVisible());
     QTest::keyClicks(sheet->NameField(), "Finale");
     QTest::keyClick(sheet->NameField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == QStringList({"Finale", "Intro"}); }, 15000));

@@ -23,6 +23,7 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "editors/cues/CuePropertiesPanel.h"
+#include "editors/cues/CueStackDialogs.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "panels/DuplicateWindow.h"
@@ -843,7 +844,10 @@ TEST_P(CuesEditorStoringTest, RenamingTheStackShownStoresItsEditsBeforeTheFolder
     Choose(100);
     Edit({.name = "Opening"});
     ASSERT_TRUE(page->touched());
-    page->RenameCueStackHandler(nullptr, "Main", "Finale");
+    QPointer<RenameCueStackWindow> sheet = ChooseSetting<RenameCueStackWindow>(3);
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->NameField(), "Finale");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return Exists("cues/Finale/1.00.cue") && !Exists("cues/Main"); }, 10000));
     EXPECT_EQ(ReadCue("cues/Finale/1.00.cue")->name, "Opening");
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues").contains("Finale"); }, 10000));

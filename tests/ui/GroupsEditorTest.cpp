@@ -584,8 +584,10 @@ TEST_F(GroupsEditorTest, TheTriangleSelectsTheGroupOnTheDevice)
 
     // Below the last row: a beep and nothing sent.
     const int beeps = ScriptedUi::Instance().beeps;
-    page->DoSelectGroupInRow(page->ObjectList->ListCount(), 0);
+    const int sentBefore = int(fake.Targets().size());
+    ClickRunMark(page, page->ObjectList->ListCount());
     EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1);
+    EXPECT_EQ(int(fake.Targets().size()), sentBefore);
     // With a playback, the playback goes first.
     page->DoSelectGroupInRow(Row(page, 10), 3);
     ASSERT_TRUE(waitUntil([&] { return sent("/exe.cgi?usr=0&cmd=P3+U10") == 1; }));
@@ -601,7 +603,7 @@ TEST_F(GroupsEditorTest, AGroupTheDeviceDidNotSelectIsToldOnceOverTheWindow)
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
     ExpectRefusedCommandToldOnce(
-        window, [&] { page->DoSelectGroupInRow(Row(page, 5), 3); }, "/exe.cgi?usr=0&cmd=P3+U5",
+        window, [&] { ClickRunMark(page, Row(page, 5)); }, "/exe.cgi?usr=0&cmd=U5",
         "Group 5 could not be selected on the device.");
 }
 
