@@ -160,9 +160,9 @@ void DownloadShowWindow::Request()
         if (IsCurrent(ticket))
             FileArrived(data);
     };
-    reply->failed = [this, ticket](qint64 errorCode, const QString &path) {
+    reply->failed = [this, ticket](const RequestOutcome &outcome, const QString &path) {
         if (IsCurrent(ticket))
-            RequestFailed(errorCode, path);
+            RequestFailed(outcome, path);
     };
     if (mListing)
         mBrevant->GetDirectoryListingFromPath(QString(), mCurrent, reply, QVariant());
@@ -272,14 +272,14 @@ void DownloadShowWindow::ItemListed(const QString &path, bool isFolder)
         mListedFiles.append(item);
 }
 
-void DownloadShowWindow::RequestFailed(qint64 errorCode, const QString &path)
+void DownloadShowWindow::RequestFailed(const RequestOutcome &outcome, const QString &path)
 {
-    if (errorCode == TransportCodes::LostConnection) {
+    if (outcome.kind() == RequestOutcome::Kind::TransportFailed && outcome.code() == TransportCodes::LostConnection) {
         qCInfo(lcUi).noquote() << "Trying \"" + path + "\" again";
         if (ScheduleRetry([this] { Request(); }))
             return;
     }
-    Fail("Error " + QString::number(errorCode) + " occurred for '" + path + "'");
+    Fail("Error " + QString::number(outcome.code()) + " occurred for '" + path + "'");
 }
 
 void DownloadShowWindow::FileArrived(const QVariant &data)

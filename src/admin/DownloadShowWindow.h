@@ -66,7 +66,7 @@ private:
     bool IsCurrent(quint64 ticket) const;
     void ItemListed(const QString &path, bool isFolder);
     void FileArrived(const QVariant &data);
-    void RequestFailed(qint64 errorCode, const QString &path);
+    void RequestFailed(const RequestOutcome &outcome, const QString &path);
     QString LocalPath(const QString &devicePath) const;
     void FileWritten(bool ok);
 

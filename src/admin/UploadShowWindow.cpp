@@ -12,8 +12,10 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "device/TransportCodes.h"
+#include "panels/RequestReply.h"
 #include "support/DeferredNotice.h"
 
 namespace {
@@ -90,10 +92,13 @@ void UploadShowWindow::Start()
     mSteps->done = [this] { Uploaded(); };
     mSteps->failed = [this](const StepSequence::Failure &failure) { Stopped(failure); };
     mSteps->cancelled = [this] { CancelUpload(); };
+    // The queue starts with the show folder itself.
+    bool showFolder = true;
     for (const QString &path : std::as_const(mUploadQueue)) {
-        mSteps->Append(path, [this](const StepSequence::Step &step) {
+        mSteps->Append(path, [this, showFolder = std::exchange(showFolder, false)](const StepSequence::Step &step) {
             ProgressIndicator()->setValue(int(mUploadItemCount - (mUploadQueue.size() - 1)));
             mCurrentLocal = mUploadQueue.takeFirst();
+            mCurrentIsShowFolder = showFolder;
             mStep = step;
             UploadPath();
         });
@@ -139,8 +144,11 @@ void UploadShowWindow::Uploaded()
 
 void UploadShowWindow::UploadPath()
 {
-    if (mStep)
-        mStep->SetCanceller(nullptr);
+    if (!mStep) {
+        qCWarning(lcUi).noquote() << "upload of" << mShowName << "asked to send" << mCurrentLocal << "outside a step";
+        return;
+    }
+    mStep->SetCanceller(nullptr);
     const QString &localPath = mCurrentLocal;
     const QFileInfo info(localPath);
     if (!info.exists()) {
@@ -152,21 +160,32 @@ void UploadShowWindow::UploadPath()
         return;
     }
     const QString target = DevicePath(localPath);
+    QByteArray data;
     if (info.isDir()) {
         AddPassingProgress("Creating " + target);
-        mBrevant->RequestCreateDirectory(QString(), target, this, QVariant());
     } else {
         AddPassingProgress("Uploading " + target);
         QFile file(localPath);
-        QByteArray data;
         if (file.open(QIODevice::ReadOnly))
             data = file.readAll();
         if (!file.isOpen() || file.error() != QFileDevice::NoError || data.size() != file.size()) {
             Stop("Error: File '" + localPath + "' could not be read.");
             return;
         }
-        mBrevant->RequestStoreFile(QString(), target, data, this, QVariant());
     }
+    // Each item's request has its own reply, which knows what the item is.
+    const StepSequence::Step step = *mStep;
+    auto *reply = RequestReply::For(this, QStringLiteral("the upload of ") + target,
+                                    info.isDir() ? DeviceCodes::Ack::FolderCreated : DeviceCodes::Ack::Stored);
+    const bool showFolder = mCurrentIsShowFolder;
+    reply->acknowledged = [this, step, showFolder](const QString &) { ItemUploaded(step, showFolder); };
+    reply->failed = [this, step](const RequestOutcome &outcome, const QString &path) {
+        ItemFailed(step, outcome, path);
+    };
+    if (info.isDir())
+        mBrevant->RequestCreateDirectory(QString(), target, reply, QVariant());
+    else
+        mBrevant->RequestStoreFile(QString(), target, data, reply, QVariant());
 }
 
 void UploadShowWindow::Stop(const QString &text)
@@ -180,7 +199,8 @@ void UploadShowWindow::Stop(const QString &text)
 // The one place a stopped upload is told; a cancel asked before the stop closes instead.
 void UploadShowWindow::Stopped(const StepSequence::Failure &failure)
 {
-    if (failure.code() == kUploadShowRefused) {
+    if (failure.outcome && failure.outcome->kind() == RequestOutcome::Kind::Refused
+        && failure.outcome->code() == kUploadShowRefused) {
         // A show of this name is on the device already: it stays as it is.
         UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
         AddProgress(QStringLiteral("ERROR: Cannot overwrite existing show file."));
@@ -190,36 +210,29 @@ void UploadShowWindow::Stopped(const StepSequence::Failure &failure)
     AddProgress(failure.text);
 }
 
-void UploadShowWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
+void UploadShowWindow::ItemUploaded(const StepSequence::Step &step, bool showFolder)
 {
-    if (!mStep || mClosing)
+    // A step stopped meanwhile has been told already.
+    if (!step.Current() || !mStep || mClosing)
         return;
-    if (ackType != 1 && ackType != 4) {
-        qCInfo(lcUi).noquote() << "Received Unknown ACK '" + path + "', " + QString::number(ackType);
-        return;
-    }
-    const StepSequence::Step step = *std::exchange(mStep, std::nullopt);
+    mStep.reset();
     ResetRetries();
-    if (ackType == 1 && DevicePath(mCurrentLocal) == StringExtensions::PathForceTrailingSlash("shows/" + mShowName))
+    if (showFolder)
         mShowFolderMade = true;
     // The next item starts from the event loop, not inside this answer.
     Post([step] { step.Done(); });
 }
 
-void UploadShowWindow::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
-
-void UploadShowWindow::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
-
-void UploadShowWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+void UploadShowWindow::ItemFailed(const StepSequence::Step &step, const RequestOutcome &outcome, const QString &path)
 {
-    if (!mStep || mClosing)
+    if (!step.Current() || !mStep || mClosing)
         return;
-    const StepSequence::Step step = *std::exchange(mStep, std::nullopt);
+    mStep.reset();
     if (mCancelling) {
-        Post([step, errorCode, path] { step.Fail(errorCode, path); });
+        Post([step, outcome, path] { step.Fail(outcome, path); });
         return;
     }
-    if (errorCode == TransportCodes::LostConnection) {
+    if (outcome.kind() == RequestOutcome::Kind::TransportFailed && outcome.code() == TransportCodes::LostConnection) {
         qCInfo(lcUi).noquote() << "Trying \"" + path + "\" again";
         if (ScheduleRetry([this, step] {
                 mStep = step;
@@ -233,11 +246,33 @@ void UploadShowWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, 
             return;
         }
     }
-    if (errorCode == kUploadShowRefused) {
-        step.Fail(errorCode, path);
+    if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == kUploadShowRefused) {
+        step.Fail(outcome, path);
         return;
     }
-    step.Fail(errorCode, path, "Error " + QString::number(errorCode) + " occurred for '" + path + "'");
+    step.Fail(outcome, path, "Error " + QString::number(outcome.code()) + " occurred for '" + path + "'");
+}
+
+// The window's requests answer through their own replies; nothing else is asked for it.
+void UploadShowWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
+{
+    qCWarning(lcUi) << "upload: dropped the acknowledgement" << ackType << "of" << path;
+}
+
+void UploadShowWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool,
+                                                 const QVariant &)
+{
+    qCWarning(lcUi) << "upload: dropped the listing entry" << path;
+}
+
+void UploadShowWindow::FILE_ReceiveObjectData(const QVariant &, const QVariant &)
+{
+    qCWarning(lcUi) << "upload: dropped an object nobody asked for";
+}
+
+void UploadShowWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+{
+    qCWarning(lcUi) << "upload: dropped the error" << errorCode << "of" << path;
 }
 
 void UploadShowWindow::reject()

@@ -52,6 +52,9 @@ private:
     void UploadPath();
     void Uploaded();
     void Stopped(const StepSequence::Failure &failure);
+    // The outcomes of the request of step: its acknowledgement, or its failure.
+    void ItemUploaded(const StepSequence::Step &step, bool showFolder);
+    void ItemFailed(const StepSequence::Step &step, const RequestOutcome &outcome, const QString &path);
     void CancelUpload();
     void Stop(const QString &text);
     QString DevicePath(const QString &localPath) const;
@@ -63,6 +66,7 @@ private:
     QStringList mUploadQueue;
     qint64 mUploadItemCount = 0;
     QString mCurrentLocal;
+    bool mCurrentIsShowFolder = false;
     StepSequence *mSteps = nullptr;
     // The step whose request is under way, until its outcome is taken.
     std::optional<StepSequence::Step> mStep;

@@ -185,7 +185,7 @@ public:
     // The listings of the stack (cues) and zone folders, each of the cycle it was asked in; those of
     // an earlier cycle change nothing.
     void StackFolderEntry(bool cues, int cycle, const QString &path, bool isFolder);
-    void StackFolderListingFailed(bool cues, int cycle, qint64 errorCode, const QString &path);
+    void StackFolderListingFailed(bool cues, int cycle, const RequestOutcome &outcome, const QString &path);
     // The window's own file replies: the deletions the cue list panel asks for.
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,

@@ -55,8 +55,8 @@ void EditorWindow::ListStackFolder(bool cues, int cycle)
         StackFolderEntry(cues, cycle, path, isFolder);
     };
     reply->listingEnded = [this, cues, cycle] { StackFolderEntry(cues, cycle, QString(), false); };
-    reply->failed = [this, cues, cycle](qint64 errorCode, const QString &path) {
-        StackFolderListingFailed(cues, cycle, errorCode, path);
+    reply->failed = [this, cues, cycle](const RequestOutcome &outcome, const QString &path) {
+        StackFolderListingFailed(cues, cycle, outcome, path);
     };
     GetDirectoryListingFromPath(folder, reply, QVariant());
 }
@@ -195,18 +195,18 @@ void EditorWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, cons
     qCInfo(lcUi) << "error" << errorCode << "for" << path << "of no request of the window";
 }
 
-void EditorWindow::StackFolderListingFailed(bool cues, int cycle, qint64 errorCode, const QString &path)
+void EditorWindow::StackFolderListingFailed(bool cues, int cycle, const RequestOutcome &outcome, const QString &path)
 {
     if (mClosed || cycle != (cues ? mCuesTag : mPresetsTag))
         return;
     // A show without the folder has no stacks or zones: the listing ends empty.
-    if (errorCode == DeviceCodes::NotFound) {
+    if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound) {
         StackFolderEntry(cues, cycle, QString(), false);
         return;
     }
     // The navigation keeps what it showed, zones and all, until a later listing ends.
     DeferredNotice::TellFailure(mListingNotices, QStringLiteral("The folder \"%1\" could not be listed.").arg(path),
-                                errorCode);
+                                outcome);
 }
 
 void EditorWindow::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)

@@ -282,9 +282,11 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
 
 RequestReply *NavigatorWindow::RenameReply(const NavigatorRenameInfoPtr &info)
 {
-    auto *reply = RequestReply::For(this, QStringLiteral("the rename of ") + info->from);
-    reply->acknowledged = [this, info](const QString &path, qint64 ackType) { ShowMoved(info, path, ackType); };
-    reply->failed = [this, info](qint64 errorCode, const QString &path) { ShowMoveFailed(info, errorCode, path); };
+    auto *reply = RequestReply::For(this, QStringLiteral("the rename of ") + info->from, DeviceCodes::Ack::Moved);
+    reply->acknowledged = [this, info](const QString &path) { ShowMoved(info, path); };
+    reply->failed = [this, info](const RequestOutcome &outcome, const QString &path) {
+        ShowMoveFailed(info, outcome, path);
+    };
     return reply;
 }
 
@@ -330,9 +332,9 @@ void NavigatorWindow::ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info
     }
 }
 
-void NavigatorWindow::ShowMoved(const NavigatorRenameInfoPtr &info, const QString &path, qint64 ackType)
+void NavigatorWindow::ShowMoved(const NavigatorRenameInfoPtr &info, const QString &path)
 {
-    if (mClosed || ackType != DeviceCodes::Ack::Moved)
+    if (mClosed)
         return;
     if (!info || !info->brevant) {
         qCWarning(lcUi) << "move acknowledged without its request:" << path;
@@ -365,14 +367,16 @@ void NavigatorWindow::ShowMoved(const NavigatorRenameInfoPtr &info, const QStrin
         window->setShowPath(newPath);
 }
 
-void NavigatorWindow::ShowMoveFailed(const NavigatorRenameInfoPtr &info, qint64 errorCode, const QString &path)
+void NavigatorWindow::ShowMoveFailed(const NavigatorRenameInfoPtr &info, const RequestOutcome &outcome,
+                                     const QString &path)
 {
-    DebugExtensions::Log("Error = " + QString::number(errorCode) + " for " + path);
+    DebugExtensions::Log("Error = " + QString::number(outcome.code()) + " for " + path);
     if (mClosed || !info)
         return;
     const QString name = info->offline ? StringExtensions::PathLeaf(info->from) : info->from;
-    DeferredNotice::TellFailure(this, "The show " + Quoted(name) + " could not be renamed.", errorCode);
+    DeferredNotice::TellFailure(this, "The show " + Quoted(name) + " could not be renamed.", outcome);
     // The show that kept its name is one the list did not know of yet: it is listed now.
-    if (errorCode == DeviceCodes::PreconditionFailed && !info->offline && info->brevant)
+    if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::PreconditionFailed
+        && !info->offline && info->brevant)
         mDeviceList->UpdateShowListForBrevant(info->brevant);
 }

@@ -17,6 +17,7 @@ class QLabel;
 class QUdpSocket;
 class QVDeviceListBox;
 class QVProjectListBox;
+class RequestOutcome;
 class RequestReply;
 class RoundedRectLabel;
 class SmartSplitter;
@@ -148,8 +149,8 @@ public:
 
     // The outcomes of a show command (create, activate, delete) and of a show's move.
     void ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info, const QByteArray &text, qint64 errorCode);
-    void ShowMoved(const NavigatorRenameInfoPtr &info, const QString &path, qint64 ackType);
-    void ShowMoveFailed(const NavigatorRenameInfoPtr &info, qint64 errorCode, const QString &path);
+    void ShowMoved(const NavigatorRenameInfoPtr &info, const QString &path);
+    void ShowMoveFailed(const NavigatorRenameInfoPtr &info, const RequestOutcome &outcome, const QString &path);
 
     // Device commands (NavigatorDeviceCommands.cpp).
     void HandleSendCommand();

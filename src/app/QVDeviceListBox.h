@@ -102,8 +102,8 @@ private:
     bool HandleKeyDown(const QString &key);
     void ListShowsOfExpansion(quint64 id);
     // The .activeshow check of an expansion failed: it is written once, else the row stays without shows.
-    void ActiveShowFailed(quint64 id, qint64 errorCode);
-    void ShowsListingFailed(Brevant *device, qint64 errorCode, const QString &path);
+    void ActiveShowFailed(quint64 id, const RequestOutcome &outcome);
+    void ShowsListingFailed(Brevant *device, const RequestOutcome &outcome, const QString &path);
     int ShowRunEnd(int deviceRow) const;
     void MakeRowKind(int row, bool folder, bool keepSelection);
     void EndPings(const QString &address);

@@ -36,7 +36,7 @@ void QVDeviceListBox::Event_ExpandRow(int row)
     mExpansions.insert(id, Expansion{data->brevant.get(), false});
     auto *reply = RequestReply::For(this, QStringLiteral("the check of ") + kShows + kActiveShow);
     reply->objectArrived = [this, id](const QVariant &) { ListShowsOfExpansion(id); };
-    reply->failed = [this, id](qint64 errorCode, const QString &) { ActiveShowFailed(id, errorCode); };
+    reply->failed = [this, id](const RequestOutcome &outcome, const QString &) { ActiveShowFailed(id, outcome); };
     data->brevant->RequestLoadFile(kShows, kActiveShow, reply, QVariant());
 }
 
@@ -64,24 +64,24 @@ void QVDeviceListBox::ListShowsOfExpansion(quint64 id)
         RequestGetShowDirectoryListing(row);
 }
 
-void QVDeviceListBox::ShowsListingFailed(Brevant *device, qint64 errorCode, const QString &path)
+void QVDeviceListBox::ShowsListingFailed(Brevant *device, const RequestOutcome &outcome, const QString &path)
 {
     // The rows stay as they were. A card without a shows folder yet has nothing to tell.
-    if (errorCode == DeviceCodes::NotFound)
+    if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound)
         qCInfo(lcUi) << "no shows folder to list:" << path;
     else if (device)
-        DeferredNotice::TellFailure(this, ShowsNotListed(*device), errorCode);
+        DeferredNotice::TellFailure(this, ShowsNotListed(*device), outcome);
 }
 
-void QVDeviceListBox::ActiveShowFailed(quint64 id, qint64 errorCode)
+void QVDeviceListBox::ActiveShowFailed(quint64 id, const RequestOutcome &outcome)
 {
     auto it = mExpansions.find(id);
     if (it == mExpansions.end() || !it->device)
         return;
     if (it->wroteActiveShow) {
         // Written once for this expansion and refused again: the row stays without shows.
-        qCWarning(lcUi) << "The device refused to write .activeshow:" << errorCode;
-        DeferredNotice::TellFailure(this, ShowsNotListed(*it->device), errorCode);
+        qCWarning(lcUi).noquote() << "The device refused to write .activeshow:" << DescribeOutcome(outcome);
+        DeferredNotice::TellFailure(this, ShowsNotListed(*it->device), outcome);
         mExpansions.erase(it);
         return;
     }
@@ -93,12 +93,10 @@ void QVDeviceListBox::RequestStoreActiveShow(Brevant *device, const QString &tex
 {
     if (!device)
         return;
-    auto *reply = RequestReply::For(this, QStringLiteral("the store of ") + kShows + kActiveShow);
-    reply->acknowledged = [this, id](const QString &path, qint64 ackType) {
-        if (path == kActiveShow && ackType == DeviceCodes::Ack::Stored)
-            ListShowsOfExpansion(id);
-    };
-    reply->failed = [this, id](qint64 errorCode, const QString &) { ActiveShowFailed(id, errorCode); };
+    auto *reply =
+        RequestReply::For(this, QStringLiteral("the store of ") + kShows + kActiveShow, DeviceCodes::Ack::Stored);
+    reply->acknowledged = [this, id](const QString &) { ListShowsOfExpansion(id); };
+    reply->failed = [this, id](const RequestOutcome &outcome, const QString &) { ActiveShowFailed(id, outcome); };
     device->RequestStoreFile(kShows, kActiveShow, text.toUtf8(), reply, QVariant());
 }
 
@@ -113,8 +111,8 @@ void QVDeviceListBox::RequestGetShowDirectoryListing(int row)
         ShowListed(device, path);
     };
     reply->listingEnded = [this] { ShowsListingEnded(); };
-    reply->failed = [this, device](qint64 errorCode, const QString &path) {
-        ShowsListingFailed(device, errorCode, path);
+    reply->failed = [this, device](const RequestOutcome &outcome, const QString &path) {
+        ShowsListingFailed(device, outcome, path);
     };
     data->brevant->GetDirectoryListingFromPath(QString(), kShows, reply, QVariant());
 }

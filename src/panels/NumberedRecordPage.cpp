@@ -468,7 +468,7 @@ void NumberedRecordPage::ObjectList_UserChanged()
     if (record->res && !onlyHere && host() && !record->unstored &&
         !Records->ReadSelected(
             record, [this](const std::shared_ptr<Resource> &fresh) { TakeSelectedRead(fresh); },
-            [this](qint64 errorCode, const QString &) { SelectedReadFailed(errorCode); })) {
+            [this](const RequestOutcome &outcome, const QString &) { SelectedReadFailed(outcome.code()); })) {
         qCWarning(lcUi) << "the record of row" << row << "could not be asked for:" << record->res->Path();
     }
     DeleteButton->setEnabled(true);
@@ -852,10 +852,10 @@ void NumberedRecordPage::DeleteSelectedRecord()
         return;
     if (ForgetNeverStored(res))
         return;
-    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + res->Path());
-    reply->acknowledged = [this, path = res->Path()](const QString &, qint64) { RecordFileDeleted(path); };
-    reply->failed = [this](qint64 errorCode, const QString &path) {
-        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
+    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + res->Path(), DeviceCodes::Ack::Deleted);
+    reply->acknowledged = [this, path = res->Path()](const QString &) { RecordFileDeleted(path); };
+    reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
+        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
     };
     if (host())
         host()->RequestDeletePath(res->Path(), reply, QVariant());

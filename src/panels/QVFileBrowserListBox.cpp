@@ -337,10 +337,10 @@ void QVFileBrowserListBox::EntryListed(const QString &itemPath, const QDateTime 
 }
 
 // A failed delete leaves the rows as they are.
-void QVFileBrowserListBox::DeleteFailed(qint64 errorCode, const QString &itemPath)
+void QVFileBrowserListBox::DeleteFailed(const RequestOutcome &outcome, const QString &itemPath)
 {
     SortPending();
-    DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(itemPath), errorCode);
+    DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(itemPath), outcome);
 }
 
 void QVFileBrowserListBox::Event_ExpandRow(int row)
@@ -422,13 +422,10 @@ void QVFileBrowserListBox::DoDelete()
     // The row goes when the listing that follows the acknowledgement no longer has it.
     const QString folder = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(entry));
     ShowFileRequests *requests = fileRequests();
-    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + entry);
+    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + entry, DeviceCodes::Ack::Deleted);
     // Its folder is listed again, and the entry's row goes.
-    reply->acknowledged = [this, folder](const QString &, qint64 ackType) {
-        if (ackType == DeviceCodes::Ack::Deleted)
-            RefreshListing(folder, -1);
-    };
-    reply->failed = [this](qint64 errorCode, const QString &itemPath) { DeleteFailed(errorCode, itemPath); };
+    reply->acknowledged = [this, folder](const QString &) { RefreshListing(folder, -1); };
+    reply->failed = [this](const RequestOutcome &outcome, const QString &itemPath) { DeleteFailed(outcome, itemPath); };
     if (requests)
         requests->RequestDeletePath(entry, reply, QVariant());
     else

@@ -61,7 +61,7 @@ public:
     // The listings of the browser's folders, and its deletes.
     void EntryListed(const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder);
     void ListingEnded(const QString &folder);
-    void DeleteFailed(qint64 errorCode, const QString &itemPath);
+    void DeleteFailed(const RequestOutcome &outcome, const QString &itemPath);
 
     // Made before a drop's upload window is shown, so a test can drive it.
     std::function<void(UploadFileWindow *window)> UploadWindowMade;

@@ -221,7 +221,7 @@ void RecordListController::FollowResize(int viewBottom) const
 
 bool RecordListController::ReadSelected(const QVResourceListRowDataPtr &record,
                                         const std::function<void(const std::shared_ptr<Resource> &fresh)> &arrived,
-                                        const std::function<void(qint64 errorCode, const QString &path)> &failed)
+                                        const std::function<void(const RequestOutcome &outcome, const QString &path)> &failed)
 {
     ShowFileRequests *files = mHooks.files ? mHooks.files() : nullptr;
     if (!files || !record || !record->res)

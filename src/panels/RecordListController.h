@@ -11,6 +11,7 @@
 class DeviceCommands;
 class ListControlFillerBar;
 class QVWebDAVListener;
+class RequestOutcome;
 class ShowFileRequests;
 class QLabel;
 class QVResourceListBox;
@@ -97,7 +98,7 @@ public:
     // or no window to read it through.
     bool ReadSelected(const QVResourceListRowDataPtr &record,
                       const std::function<void(const std::shared_ptr<Resource> &fresh)> &arrived,
-                      const std::function<void(qint64 errorCode, const QString &path)> &failed);
+                      const std::function<void(const RequestOutcome &outcome, const QString &path)> &failed);
     // What a store sends is newer than what a read asked for before it brings.
     void ForgetSelectedRead(const QVResourceListRowDataPtr &record);
     bool ReadingSelected() const { return mSelectObject != nullptr; }

@@ -7,16 +7,17 @@
 #include "device/DeviceErrorText.h"
 #include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
+#include "device/TransportCodes.h"
 
-RequestReply *RequestReply::For(QObject *owner, const QString &what)
+RequestReply *RequestReply::For(QObject *owner, const QString &what, qint64 ack)
 {
-    return new RequestReply(owner, what);
+    return new RequestReply(owner, what, ack);
 }
 
 // Owned by the application, not by the owner: the request may outlive the object that asked, and
 // its failure must still be heard.
-RequestReply::RequestReply(QObject *owner, const QString &what)
-    : QObject(QCoreApplication::instance()), mOwner(owner), mWhat(what)
+RequestReply::RequestReply(QObject *owner, const QString &what, qint64 ack)
+    : QObject(QCoreApplication::instance()), mOwner(owner), mWhat(what), mAck(ack)
 {
 }
 
@@ -60,20 +61,34 @@ void RequestReply::HTTP_Complete(const RequestOutcome &outcome, qint64, const QV
         handler(outcome);
 }
 
+void RequestReply::NotUnderstood(const QString &path)
+{
+    FILE_Failed(RequestOutcome::TransportFailure(TransportCodes::MalformedReply), path, QVariant());
+}
+
 void RequestReply::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
 {
+    if (ackType != mAck) {
+        qCWarning(lcUi).noquote() << "acknowledgement" << ackType << "of" << path << "for" << mWhat
+                                  << "where" << mAck << "was asked for";
+        NotUnderstood(path);
+        return;
+    }
     const bool open = Open("the acknowledgement");
     const auto handler = std::move(acknowledged);
     End();
     if (open && handler)
-        handler(path, ackType);
-    else if (open)
-        qCWarning(lcUi).noquote() << "unexpected acknowledgement" << ackType << "of" << path << "for" << mWhat;
+        handler(path);
 }
 
 void RequestReply::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size,
                                              bool isFolder, const QVariant &)
 {
+    if (mAck != 0) {
+        qCWarning(lcUi).noquote() << "a listing came for" << mWhat;
+        NotUnderstood(path);
+        return;
+    }
     const bool open = Open(path.isEmpty() ? "the end of the listing" : "a listed entry");
     if (!path.isEmpty()) {
         if (open && entryListed)
@@ -86,19 +101,29 @@ void RequestReply::FILE_ReceiveDirectoryItem(const QString &path, const QDateTim
         handler();
 }
 
-void RequestReply::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+void RequestReply::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+{
+    FILE_Failed(RequestOutcome::FromCode({}, errorCode), path, userData);
+}
+
+void RequestReply::FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &)
 {
     if (!mEnded && (!mOwner || !failed))
-        qCWarning(lcUi).noquote() << mWhat << "failed for" << path << "with" << DeviceErrorLogText(errorCode);
-    const bool open = Open("the error");
+        qCWarning(lcUi).noquote() << mWhat << "failed for" << path << "with" << DeviceErrorLogText(outcome.legacyCode());
+    const bool open = Open("the failure");
     const auto handler = std::move(failed);
     End();
     if (open && handler)
-        handler(errorCode, path);
+        handler(outcome, path);
 }
 
 void RequestReply::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
 {
+    if (mAck != 0) {
+        qCWarning(lcUi).noquote() << "an object came for" << mWhat;
+        NotUnderstood(QString());
+        return;
+    }
     const bool open = Open("the object");
     const auto handler = std::move(objectArrived);
     End();

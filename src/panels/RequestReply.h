@@ -13,26 +13,33 @@
 // an answer reaches the handler of the request it answers and no other. The handlers run only
 // while the object that asked lives; after it has gone a failure is still logged, and nothing else
 // happens. It deletes itself once the request has ended: an answer, an acknowledgement, an object,
-// a listing's end or an error. Only the handlers that are set run; an outcome without one is logged.
+// a listing's end or a failure. Only the handlers that are set run; a failure without one is logged.
+// A file request that asks for a change (make, delete, move, store, copy) states the acknowledgement
+// it ends with; any other acknowledgement, or an object or a listing in its place, ends it through
+// failed as an answer that could not be understood, as does an acknowledgement of a request that
+// stated none.
 class RequestReply : public QObject, public RequestOutcomeListener, public QVWebDAVListener {
     Q_OBJECT
 public:
     // owner: the object that asked, whose handlers they are. what: names the request in the log
-    // ("the listing of cues/", "LOAD SHOW").
-    static RequestReply *For(QObject *owner, const QString &what);
+    // ("the listing of cues/", "LOAD SHOW"). ack: the DeviceCodes::Ack the request ends with; 0 for a
+    // request that ends otherwise.
+    static RequestReply *For(QObject *owner, const QString &what, qint64 ack = 0);
 
     // -- HTTP: how the request ended.
     std::function<void(const RequestOutcome &outcome)> answered;
 
     // -- Files
-    std::function<void(const QString &path, qint64 ackType)> acknowledged;
+    // The acknowledgement stated when the reply was made.
+    std::function<void(const QString &path)> acknowledged;
     std::function<void(const QString &path, const QDateTime &modified, qint64 size, bool isFolder)> entryListed;
     std::function<void()> listingEnded;
     std::function<void(const QVariant &data)> objectArrived;
-    std::function<void(qint64 errorCode, const QString &path)> failed;
+    // Refused, failed in transport, or not sent, as the transport told it.
+    std::function<void(const RequestOutcome &outcome, const QString &path)> failed;
 
     // A file request with no window or device to carry it: it ends through failed, from the event
-    // loop, with DeviceCodes::DeviceGone and path.
+    // loop, as not sent with DeviceCodes::DeviceGone and path.
     void NotSent(const QString &path);
 
     void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
@@ -40,16 +47,20 @@ public:
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
                                    const QVariant &userData) override;
     void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &userData) override;
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
 
 private:
-    RequestReply(QObject *owner, const QString &what);
+    RequestReply(QObject *owner, const QString &what, qint64 ack);
     ~RequestReply() override;
     // True when the handlers may run; false once the request has ended or its owner has gone.
     bool Open(const char *outcome);
     void End();
+    // Ends the request as one whose answer could not be understood.
+    void NotUnderstood(const QString &path);
 
     QPointer<QObject> mOwner;
     QString mWhat;
+    qint64 mAck = 0;
     bool mEnded = false;
 };

@@ -136,7 +136,8 @@ TEST_F(EditorWindowStatusTest, AListingFailureNotYetShownGoesWithTheWindowTheShe
         ui.whileMessageOpen = nullptr;
         // The window's first listing fails while the sheet is up; its message would wait for the
         // event loop.
-        window->StackFolderListingFailed(true, 1, TransportCodes::LostConnection, "cues/");
+        window->StackFolderListingFailed(true, 1, RequestOutcome::TransportFailure(TransportCodes::LostConnection),
+                                         "cues/");
     };
     ui.messageAnswers.enqueue(MessageAnswer::Action);
     device->SystemStatusObserversNotify(Status(0xFFF, 0, 0, 2));

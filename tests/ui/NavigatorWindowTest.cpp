@@ -915,7 +915,7 @@ TEST_F(ShowOperationsTest, ARenameOfAShowWhoseNameHoldsACommaUpdatesTheRightPath
     info->brevant = device.get();
     info->from = "A,B";
     info->to = "C,D";
-    navigator->ShowMoved(info, "A,B/,C,D/", 3);
+    navigator->ShowMoved(info, "A,B/,C,D/");
     EXPECT_EQ(device->Identity().activeShowPath, "shows/C,D/");
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
     EXPECT_EQ(Commands().first(), "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22C%2CD%22");
@@ -929,19 +929,15 @@ TEST_F(ShowOperationsTest, WithoutAnActiveShowTheRenamedPathsStayInTheShowsFolde
     info->brevant = device.get();
     info->from = "Old";
     info->to = "New";
-    navigator->ShowMoved(info, "Old/,New/", 3);
+    navigator->ShowMoved(info, "Old/,New/");
     EXPECT_TRUE(device->Identity().activeShowPath.isEmpty()) << "no active show was renamed";
     EXPECT_EQ(device->BusyHTTPSockets(), 0) << "nothing sent";
-    // Acknowledgements of other kinds change nothing, not even one that names the active show.
+    // The active show's move acknowledged sends the one command.
     fake.Script("/exe.cgi", QByteArray("OK"));
     device->RunningShowChanged("shows/New/");
     info->from = "New";
-    info->to = "Other";
-    navigator->ShowMoved(info, "New/,Other/", 4);
-    EXPECT_EQ(device->Identity().activeShowPath, "shows/New/");
-    // A move acknowledged after it sends the one command: the other kind sent none.
     info->to = "Third";
-    navigator->ShowMoved(info, "New/,Third/", 3);
+    navigator->ShowMoved(info, "New/,Third/");
     const QByteArray marker = "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Third%22";
     ASSERT_TRUE(waitUntil([&] { return Commands().contains(marker); }));
     EXPECT_EQ(Commands(), QList<QByteArray>({marker}));

@@ -53,7 +53,7 @@ protected:
     {
         ASSERT_TRUE(records->ReadSelected(
             row, [this](const std::shared_ptr<Resource> &fresh) { taken = records->TakeSelectedRead(fresh, shownEdited, &old); },
-            [this](qint64 code, const QString &) { failures.push_back(code); }));
+            [this](const RequestOutcome &outcome, const QString &) { failures.push_back(outcome.code()); }));
     }
     // The device's answer: the file, named so, read into the object that was asked for.
     void Answer(QVWebDAVListener *listener, const std::shared_ptr<Resource> &into, const QString &name)

@@ -1,5 +1,9 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
@@ -9,6 +13,8 @@
 #include "WaitUntil.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/OfflineProject.h"
+#include "device/TransportCodes.h"
 #include "panels/RequestReply.h"
 
 // Each request's own listener: its answer reaches the handlers of that request and no other, whatever
@@ -16,20 +22,30 @@
 
 namespace {
 
-// What reached which handler, in order.
+// What reached which handler, in order, and what each failure would tell the user.
 struct Heard {
     QStringList events;
+    QStringList messages;
 };
 
-RequestReply *Observed(QObject *owner, const QString &name, Heard &heard)
+QString KindName(RequestOutcome::Kind kind)
 {
-    auto *reply = RequestReply::For(owner, name);
+    switch (kind) {
+    case RequestOutcome::Kind::Answered: return "answered";
+    case RequestOutcome::Kind::Refused: return "refused";
+    case RequestOutcome::Kind::TransportFailed: return "transport";
+    case RequestOutcome::Kind::NotSent: return "not-sent";
+    }
+    return "?";
+}
+
+RequestReply *Observed(QObject *owner, const QString &name, Heard &heard, qint64 ack = 0)
+{
+    auto *reply = RequestReply::For(owner, name, ack);
     reply->answered = [&heard, name](const RequestOutcome &outcome) {
         heard.events << name + " answered " + QString::fromUtf8(outcome.page()) + " " + QString::number(outcome.legacyCode());
     };
-    reply->acknowledged = [&heard, name](const QString &path, qint64 ackType) {
-        heard.events << name + " acknowledged " + path + " " + QString::number(ackType);
-    };
+    reply->acknowledged = [&heard, name](const QString &path) { heard.events << name + " acknowledged " + path; };
     reply->entryListed = [&heard, name](const QString &path, const QDateTime &, qint64, bool) {
         heard.events << name + " listed " + path;
     };
@@ -37,8 +53,9 @@ RequestReply *Observed(QObject *owner, const QString &name, Heard &heard)
     reply->objectArrived = [&heard, name](const QVariant &data) {
         heard.events << name + " object " + QString::fromUtf8(data.toByteArray());
     };
-    reply->failed = [&heard, name](qint64 code, const QString &path) {
-        heard.events << name + " failed " + QString::number(code) + " " + path;
+    reply->failed = [&heard, name](const RequestOutcome &outcome, const QString &path) {
+        heard.events << name + " failed " + KindName(outcome.kind()) + " " + QString::number(outcome.code()) + " " + path;
+        heard.messages << outcome.message();
     };
     return reply;
 }
@@ -76,14 +93,14 @@ TEST_F(RequestReplyTest, TwoRequestsOfOnePageAnsweredInTheOppositeOrderEachReach
     FakeDevice::Held read = fake.Hold("/sdcard/shows/Demo/a.macro");
     FakeDevice::Held deletion = fake.Hold("/sdcard/shows/Demo/b.macro");
     QPointer<RequestReply> load = Observed(&page, "load", heard);
-    QPointer<RequestReply> remove = Observed(&page, "delete", heard);
+    QPointer<RequestReply> remove = Observed(&page, "delete", heard, DeviceCodes::Ack::Deleted);
     controller.RequestLoadFile("shows/Demo/", "a.macro", load, QVariant());
     controller.RequestDeletePath("shows/Demo/", "b.macro", remove, QVariant());
     ASSERT_TRUE(waitUntil([&] { return read.Waiting() == 1 && deletion.Waiting() == 1; }));
 
     deletion.Release();
     ASSERT_TRUE(waitUntil([&] { return heard.events.size() == 1; }));
-    EXPECT_EQ(heard.events.first(), "delete acknowledged b.macro " + QString::number(DeviceCodes::Ack::Deleted));
+    EXPECT_EQ(heard.events.first(), "delete acknowledged b.macro");
     read.Release();
     ASSERT_TRUE(waitUntil([&] { return heard.events.size() == 2 && Idle(); }));
     EXPECT_EQ(heard.events.last(), "load object alpha");
@@ -98,7 +115,7 @@ TEST_F(RequestReplyTest, AListingReachesItsHandlersToItsEndAndAFailureOnlyItsOwn
     controller.RequestLoadFile("shows/Demo/", "gone.macro", load, QVariant());
     ASSERT_TRUE(waitUntil([&] { return !heard.events.isEmpty() && Idle(); }));
     ASSERT_EQ(heard.events.size(), 1);
-    EXPECT_TRUE(heard.events.first().startsWith("load failed 403")) << heard.events.first().toStdString();
+    EXPECT_TRUE(heard.events.first().startsWith("load failed refused 403")) << heard.events.first().toStdString();
 
     // Entries, then the end: the request ends with the end, and what comes after reaches nobody.
     heard.events.clear();
@@ -153,9 +170,153 @@ TEST_F(RequestReplyTest, ARequestNothingCarriesEndsOnceAfterTheCall)
     load->NotSent("a.macro");
     EXPECT_TRUE(heard.events.isEmpty()) << "told inside the call";
     ASSERT_TRUE(waitUntil([&] { return !heard.events.isEmpty(); }));
-    EXPECT_EQ(heard.events, QStringList({"load failed " + QString::number(DeviceCodes::DeviceGone) + " a.macro"}));
+    EXPECT_EQ(heard.events, QStringList({"load failed not-sent " + QString::number(DeviceCodes::DeviceGone) + " a.macro"}));
     DeleteLaterNow();
     EXPECT_TRUE(load.isNull());
+}
+
+// Every way a file request can end, as its transport tells it, against a reply with its handlers
+// set, one with none, and one whose owner has gone: the set handler hears it once, the rest nobody,
+// and a failure nobody hears is logged.
+TEST_F(RequestReplyTest, EachFinalReplyEndsTheRequestOnceThroughItsOwnHandler)
+{
+    const QString notUnderstood = "The device's answer could not be understood.";
+    const QString malformed = "transport " + QString::number(TransportCodes::MalformedReply);
+    using Deliver = std::function<void(RequestReply *)>;
+    const struct {
+        const char *name;
+        qint64 ack; // as stated when the reply was made
+        Deliver deliver;
+        QString heard;
+        QString message; // what a failure tells the user; empty for no failure
+    } cases[] = {
+        {"the acknowledgement asked for", DeviceCodes::Ack::Deleted,
+         [](RequestReply *r) { r->FILE_ReceiveACK("a.macro", DeviceCodes::Ack::Deleted, QVariant()); },
+         "r acknowledged a.macro", ""},
+        {"a store whose old file was kept", DeviceCodes::Ack::Stored,
+         [](RequestReply *r) { r->FILE_ReceiveStoredOldFileKept("7.cue", "3.cue", 403, QVariant()); },
+         "r acknowledged 7.cue", ""},
+        {"an acknowledgement of another kind", DeviceCodes::Ack::Deleted,
+         [](RequestReply *r) { r->FILE_ReceiveACK("a.macro", DeviceCodes::Ack::Moved, QVariant()); },
+         "r failed " + malformed + " a.macro", notUnderstood},
+        {"a store acknowledged as a new folder", DeviceCodes::Ack::Stored,
+         [](RequestReply *r) { r->FILE_ReceiveACK("a.macro", DeviceCodes::Ack::FolderCreated, QVariant()); },
+         "r failed " + malformed + " a.macro", notUnderstood},
+        {"an acknowledgement of a request that asked for none", 0,
+         [](RequestReply *r) { r->FILE_ReceiveACK("a.macro", DeviceCodes::Ack::Stored, QVariant()); },
+         "r failed " + malformed + " a.macro", notUnderstood},
+        {"an object where an acknowledgement was asked for", DeviceCodes::Ack::Stored,
+         [](RequestReply *r) { r->FILE_ReceiveObjectData(QByteArray("alpha"), QVariant()); },
+         "r failed " + malformed + " ", notUnderstood},
+        {"a listing where an acknowledgement was asked for", DeviceCodes::Ack::FolderCreated,
+         [](RequestReply *r) {
+             r->FILE_ReceiveDirectoryItem("x/1.macro", QDateTime(), 1, false, QVariant());
+             r->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, QVariant());
+         },
+         "r failed " + malformed + " x/1.macro", notUnderstood},
+        {"an object", 0, [](RequestReply *r) { r->FILE_ReceiveObjectData(QByteArray("alpha"), QVariant()); },
+         "r object alpha", ""},
+        {"a listing's end", 0,
+         [](RequestReply *r) { r->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, QVariant()); },
+         "r ended", ""},
+        {"a refusal", DeviceCodes::Ack::Deleted,
+         [](RequestReply *r) { r->FILE_Failed(RequestOutcome::Refusal(403), "a.macro", QVariant()); },
+         "r failed refused 403 a.macro",
+         "It was refused (error 403): the card or folder may be read-only or full."},
+        {"a transport failure", DeviceCodes::Ack::Deleted,
+         [](RequestReply *r) {
+             r->FILE_Failed(RequestOutcome::TransportFailure(TransportCodes::LostConnection), "a.macro", QVariant());
+         },
+         "r failed transport " + QString::number(TransportCodes::LostConnection) + " a.macro",
+         "The connection to the device was lost."},
+        // A code a transport would read as a refusal, handed over as a transport failure: the kind
+        // given is the kind heard.
+        {"a transport failure with a status's number", 0,
+         [](RequestReply *r) { r->FILE_Failed(RequestOutcome::TransportFailure(404), "a.macro", QVariant()); },
+         "r failed transport 404 a.macro", "It was not found (error 404)."},
+        {"a request not sent", DeviceCodes::Ack::Moved,
+         [](RequestReply *r) {
+             r->FILE_Failed(RequestOutcome::NotSent(DeviceCodes::DeviceGone), "a.macro", QVariant());
+         },
+         "r failed not-sent " + QString::number(DeviceCodes::DeviceGone) + " a.macro",
+         "The device has been removed, so the request was not sent."},
+        {"an error code", 0, [](RequestReply *r) { r->FILE_ReceiveError(404, "a.macro", QVariant()); },
+         "r failed refused 404 a.macro", "It was not found (error 404)."},
+    };
+    enum class Listener { Handlers, NoHandlers, OwnerGone };
+    for (const auto &c : cases) {
+        for (const Listener listener : {Listener::Handlers, Listener::NoHandlers, Listener::OwnerGone}) {
+            SCOPED_TRACE(std::string(c.name) + " / " + std::to_string(int(listener)));
+            Heard heard;
+            auto owner = std::make_unique<QObject>();
+            QPointer<RequestReply> reply = listener == Listener::NoHandlers ? RequestReply::For(owner.get(), "r", c.ack)
+                                                                            : Observed(owner.get(), "r", heard, c.ack);
+            if (listener == Listener::OwnerGone)
+                owner.reset();
+            LogCapture log;
+            c.deliver(reply);
+            // Whatever comes after the end reaches nobody.
+            reply->FILE_ReceiveError(500, "a.macro", QVariant());
+            reply->FILE_ReceiveACK("a.macro", c.ack, QVariant());
+            reply->FILE_ReceiveObjectData(QByteArray("late"), QVariant());
+            const bool failure = !c.message.isEmpty();
+            if (listener == Listener::Handlers) {
+                EXPECT_EQ(heard.events, QStringList({c.heard}));
+                EXPECT_EQ(heard.messages, failure ? QStringList({c.message}) : QStringList());
+            } else {
+                EXPECT_TRUE(heard.events.isEmpty()) << heard.events.join(", ").toStdString();
+            }
+            bool failureLogged = false;
+            for (const LogCapture::Line &line : log.lines)
+                failureLogged = failureLogged || (line.type == QtWarningMsg && line.text.startsWith("r failed for"));
+            EXPECT_EQ(failureLogged, failure && listener != Listener::Handlers);
+            DeleteLaterNow();
+            EXPECT_TRUE(reply.isNull()) << "it goes once the request has ended";
+        }
+    }
+}
+
+// The same requests on both transports: an acknowledgement of the kind each asks for reaches its
+// handler, and a failure keeps the kind its transport gave.
+TEST_F(RequestReplyTest, BothTransportsEndTheirRequestsInTheKindTheyGave)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString showPath = folder.path() + "/Demo/";
+    ASSERT_TRUE(QDir().mkpath(showPath));
+    QFile file(showPath + "b.macro");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    file.close();
+    OfflineProject project;
+
+    fake.Script("/sdcard/shows/Demo/b.macro", FakeDevice::Reply("", 204));
+    fake.Script("/sdcard/shows/Demo/gone.macro", FakeDevice::Reply("Not Found", 404));
+    fake.Script("/sdcard/shows/Demo/bad.macro", FakeDevice::Reply::Malformed());
+
+    QPointer<RequestReply> replies[] = {
+        Observed(&page, "controller delete", heard, DeviceCodes::Ack::Deleted),
+        Observed(&page, "controller load", heard),
+        Observed(&page, "controller garbled", heard),
+        Observed(&page, "offline delete", heard, DeviceCodes::Ack::Deleted),
+        Observed(&page, "offline load", heard),
+        Observed(&page, "offline folder", heard, DeviceCodes::Ack::FolderCreated),
+    };
+    controller.RequestDeletePath("shows/Demo/", "b.macro", replies[0], QVariant());
+    controller.RequestLoadFile("shows/Demo/", "gone.macro", replies[1], QVariant());
+    controller.RequestLoadFile("shows/Demo/", "bad.macro", replies[2], QVariant());
+    project.DeletePath(showPath, "b.macro", replies[3], QVariant());
+    project.LoadFile(showPath, "gone.macro", replies[4], QVariant());
+    project.CreateDirectory(showPath, "new/", replies[5], QVariant());
+    EXPECT_TRUE(heard.events.isEmpty()) << "told inside the call";
+    ASSERT_TRUE(waitUntil([&] { return heard.events.size() == 6 && Idle(); }));
+    heard.events.sort();
+    EXPECT_EQ(heard.events,
+              QStringList({"controller delete acknowledged b.macro",
+                           "controller garbled failed transport " + QString::number(TransportCodes::MalformedReply)
+                               + " bad.macro",
+                           "controller load failed refused 404 gone.macro", "offline delete acknowledged b.macro",
+                           "offline folder acknowledged new/", "offline load failed refused 404 gone.macro"}));
+    EXPECT_FALSE(QFile::exists(showPath + "b.macro"));
 }
 
 } // namespace

@@ -881,17 +881,17 @@ TEST_F(StationsApplyTest, OnlyAMissingWebFolderOfTheStationNamedIsRepaired)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(1));
     struct Case {
-        qint64 code;
-        QString path;
+        RequestOutcome outcome;
         bool repaired;
     };
     const Case cases[] = {
-        {403, "stations/2/html/", false},
-        {404, "stations/2/html/", true},
+        {RequestOutcome::Refusal(403), false},
+        {RequestOutcome::TransportFailure(404), false},
+        {RequestOutcome::Refusal(404), true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.code);
-        page->RepairStationWebFolder(c.code, c.path);
+        SCOPED_TRACE(DescribeOutcome(c.outcome).toStdString());
+        page->RepairStationWebFolder(2, c.outcome, "stations/2/html/");
         ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
         EXPECT_EQ(ProjectHas("stations/2/html/0.layout"), c.repaired);
         // Station 1, the one shown, is left alone.

@@ -57,10 +57,10 @@ void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, OnExis
 {
     const QString failure =
         RecordName(sourceNumber) + QStringLiteral(" could not be copied to ") + RecordName(newNumber) + u'.';
-    auto *reply = RequestReply::For(this, QStringLiteral("the copy of ") + from);
-    reply->acknowledged = [this, newNumber](const QString &, qint64) { RecordCopied(newNumber); };
-    reply->failed = [this, failure](qint64 errorCode, const QString &) {
-        DeferredNotice::TellFailure(this, failure, errorCode);
+    auto *reply = RequestReply::For(this, QStringLiteral("the copy of ") + from, DeviceCodes::Ack::Copied);
+    reply->acknowledged = [this, newNumber](const QString &) { RecordCopied(newNumber); };
+    reply->failed = [this, failure](const RequestOutcome &outcome, const QString &) {
+        DeferredNotice::TellFailure(this, failure, outcome);
     };
     ShowFileCopy *files = host();
     if (files)

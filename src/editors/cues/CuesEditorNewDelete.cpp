@@ -79,11 +79,12 @@ void CuesEditorPanel::DeleteSelectedCue()
         return;
     // The row stays until the device acknowledges the delete.
     PageHost *host = this->host();
-    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + record->Path());
-    reply->acknowledged = [this, path = record->Path()](const QString &, qint64) { RecordDeleted(path); };
-    reply->failed = [this](qint64 errorCode, const QString &path) {
+    auto *reply =
+        RequestReply::For(this, QStringLiteral("the deletion of ") + record->Path(), DeviceCodes::Ack::Deleted);
+    reply->acknowledged = [this, path = record->Path()](const QString &) { RecordDeleted(path); };
+    reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
         // The row stays: the file is still there.
-        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
+        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
     };
     if (host)
         host->RequestDeletePath(record->Path(), reply, QVariant());

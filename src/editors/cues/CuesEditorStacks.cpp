@@ -186,10 +186,11 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
             return;
         PageHost *host = self->host();
         const QString folder = self->CueStackFolderPrefix() + name + QLatin1Char('/');
-        auto *request = RequestReply::For(CueStackRequestOwner(host, self), QStringLiteral("the creation of ") + folder);
+        auto *request = RequestReply::For(CueStackRequestOwner(host, self), QStringLiteral("the creation of ") + folder,
+                                          DeviceCodes::Ack::FolderCreated);
         PageHostPointer hostLink(host);
         const bool cueIdiom = self->mCueIdiom;
-        request->acknowledged = [self, hostLink, cueIdiom, folder](const QString &, qint64) {
+        request->acknowledged = [self, hostLink, cueIdiom, folder](const QString &) {
             if (cueIdiom) {
                 if (hostLink.data())
                     hostLink->RefreshCueStacks();
@@ -197,11 +198,11 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
                 self->CreateEmptyZone(folder);
             }
         };
-        request->failed = [self, name, cueIdiom](qint64 errorCode, const QString &) {
+        request->failed = [self, name, cueIdiom](const RequestOutcome &outcome, const QString &) {
             DeferredNotice::TellFailure(self,
                                         QStringLiteral("The %1 \"%2\" could not be created.")
                                             .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
-                                        errorCode);
+                                        outcome);
         };
         host->RequestCreateDirectory(folder, request, QVariant());
     });
@@ -271,12 +272,13 @@ void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &
         return;
     const QString from = CueStackFolderPrefix() + oldName + QLatin1Char('/');
     const QString to = CueStackFolderPrefix() + newName + QLatin1Char('/');
-    auto *request = RequestReply::For(CueStackRequestOwner(host, this), QStringLiteral("the move of ") + from);
+    auto *request = RequestReply::For(CueStackRequestOwner(host, this), QStringLiteral("the move of ") + from,
+                                      DeviceCodes::Ack::Moved);
     PageHostPointer hostLink(host);
     const FaceLink<DeviceCommands> device(deviceCommands());
     const bool cueIdiom = mCueIdiom;
     QPointer<CuesEditorPanel> self(this);
-    request->acknowledged = [hostLink, device, cueIdiom, oldName, newName](const QString &, qint64) {
+    request->acknowledged = [hostLink, device, cueIdiom, oldName, newName](const QString &) {
         if (!hostLink.data())
             return;
         hostLink->SelectStackAfterRefresh(newName);
@@ -287,7 +289,7 @@ void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &
                 hostLink->MarkZoneDirty(oldName);
         }
     };
-    request->failed = [self, oldName, newName, cueIdiom](qint64 errorCode, const QString &) {
+    request->failed = [self, oldName, newName, cueIdiom](const RequestOutcome &outcome, const QString &) {
         // The folder stays where it was: the page lists it again.
         if (self && self->mFolderMoving) {
             self->mFolderMoving = false;
@@ -298,7 +300,7 @@ void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &
                                     QStringLiteral("The %1 \"%2\" could not be renamed to \"%3\".")
                                         .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), oldName,
                                              newName),
-                                    errorCode);
+                                    outcome);
     };
     host->RequestMoveFile(from, to, OnExisting::Refuse, request, QVariant());
 }
@@ -330,19 +332,20 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
         touched(false);
     const QString folder = ObjectList()->path;
     // The window removes the item once the folder has gone.
-    auto *request = RequestReply::For(CueStackRequestOwner(host, this), QStringLiteral("the deletion of ") + folder);
+    auto *request = RequestReply::For(CueStackRequestOwner(host, this), QStringLiteral("the deletion of ") + folder,
+                                      DeviceCodes::Ack::Deleted);
     PageHostPointer hostLink(host);
     const bool cueIdiom = mCueIdiom;
-    request->acknowledged = [hostLink, cueIdiom, name = mStackName](const QString &, qint64) {
+    request->acknowledged = [hostLink, cueIdiom, name = mStackName](const QString &) {
         if (hostLink.data())
             hostLink->CueStackDeleted(cueIdiom, name);
     };
     QPointer<CuesEditorPanel> self(this);
-    request->failed = [self, cueIdiom, name = mStackName](qint64 errorCode, const QString &) {
+    request->failed = [self, cueIdiom, name = mStackName](const RequestOutcome &outcome, const QString &) {
         DeferredNotice::TellFailure(self,
                                     QStringLiteral("The %1 \"%2\" could not be deleted.")
                                         .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
-                                    errorCode);
+                                    outcome);
     };
     host->RequestDeletePath(folder, request, QVariant());
 }

@@ -603,27 +603,19 @@ void StationsEditorPanel::CheckStationWebFolder(int64_t number)
     auto *reply = RequestReply::For(this, QStringLiteral("the probe of ") + folder);
     // The web folder is there: nothing to repair.
     reply->objectArrived = [](const QVariant &) {};
-    reply->failed = [this](qint64 errorCode, const QString &path) {
-        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
-        RepairStationWebFolder(errorCode, path);
+    reply->failed = [this, number](const RequestOutcome &outcome, const QString &path) {
+        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
+        RepairStationWebFolder(number, outcome, path);
     };
     host()->RequestLoadFile(folder, reply, QVariant());
 }
 
-void StationsEditorPanel::RepairStationWebFolder(qint64 errorCode, const QString &path)
+void StationsEditorPanel::RepairStationWebFolder(int64_t stationID, const RequestOutcome &outcome,
+                                                 const QString &path)
 {
-    // Only a folder that is not there is made, and only for the station the answer names, whichever
-    // station is shown by now.
-    if (errorCode != DeviceCodes::NotFound)
-        return;
-    const qsizetype at = path.lastIndexOf(QStringLiteral("stations/"));
-    if (at < 0)
-        return;
-    const QString rest = path.mid(at + 9);
-    const QString number = rest.section(u'/', 0, 0);
-    bool ok = false;
-    const int64_t stationID = number.toLongLong(&ok);
-    if (!ok || stationID <= 0 || rest.section(u'/', 1, 1) != QLatin1String("html"))
+    // Only a folder that is not there is made, and only for the station probed, whichever station
+    // is shown by now.
+    if (outcome.kind() != RequestOutcome::Kind::Refused || outcome.code() != DeviceCodes::NotFound || stationID <= 0)
         return;
     const auto station = std::dynamic_pointer_cast<StationResource>(StationMenu->GetResourceByID(stationID));
     if (!station)
@@ -634,7 +626,7 @@ void StationsEditorPanel::RepairStationWebFolder(qint64 errorCode, const QString
     if (mWebFolderRepairs.contains(stationID))
         return;
     mWebFolderRepairs.insert(stationID);
-    qCInfo(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path)
+    qCInfo(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path)
                            << "  > Queueing create html and layout";
     const bool idle = !mFileQueue->Busy();
     const QString folder = QStringLiteral("stations/%1/").arg(stationID);

@@ -297,9 +297,9 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 ButtonFileListed(path, isFolder);
             };
             reply->listingEnded = [this] { ButtonListingEnded(); };
-            reply->failed = [this](qint64 errorCode, const QString &path) {
-                qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
-                ButtonListingFailed(path, errorCode);
+            reply->failed = [this, buttonFolder](const RequestOutcome &outcome, const QString &path) {
+                qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
+                ButtonListingFailed(buttonFolder, outcome);
             };
             host()->GetDirectoryListingFromPath(buttonFolder, reply, QVariant());
         }

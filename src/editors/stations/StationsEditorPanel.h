@@ -197,9 +197,9 @@ public:
     void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
 
-    void RepairStationWebFolder(qint64 errorCode, const QString &path);
+    void RepairStationWebFolder(int64_t stationID, const RequestOutcome &outcome, const QString &path);
     // The listing of a variable-button station's buttons failed: the rows shown may be missing some.
-    void ButtonListingFailed(const QString &folder, qint64 errorCode);
+    void ButtonListingFailed(const QString &folder, const RequestOutcome &outcome);
     // SystemStatusObserver.
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
@@ -285,7 +285,7 @@ private:
     void ButtonListingEnded();
     void TakeListedButtons();
     // The deletion of a station's folder has been acknowledged.
-    void StationFolderDeleted(const QString &path, qint64 ackType);
+    void StationFolderDeleted(const QString &path);
     // The list's part that the pages with a record list share; the selected row's own read goes
     // into a copy there, so that edits typed meanwhile are not read over.
     RecordListController *mRecords = nullptr;

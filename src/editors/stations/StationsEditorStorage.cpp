@@ -118,11 +118,11 @@ void StationsEditorPanel::DeleteSelectedStation()
         return;
     }
     const QString folder = QStringLiteral("stations/%1/").arg(station->resID);
-    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + folder);
-    reply->acknowledged = [this](const QString &path, qint64 ackType) { StationFolderDeleted(path, ackType); };
-    reply->failed = [this](qint64 errorCode, const QString &path) {
-        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
-        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), errorCode);
+    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + folder, DeviceCodes::Ack::Deleted);
+    reply->acknowledged = [this](const QString &path) { StationFolderDeleted(path); };
+    reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
+        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
+        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
     };
     if (host())
         host()->RequestDeletePath(folder, reply, QVariant());
@@ -224,10 +224,8 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const Q
     qCWarning(lcUi) << "dropped the listing entry" << path << "of no listing of the page";
 }
 
-void StationsEditorPanel::StationFolderDeleted(const QString &path, qint64 ackType)
+void StationsEditorPanel::StationFolderDeleted(const QString &path)
 {
-    if (ackType != DeviceCodes::Ack::Deleted)
-        return;
     // The station's folder has gone: so does its row, and station 0 is shown.
     for (int row = StationMenu->ListCount() - 1; row >= 0; --row) {
         const QVResourceListRowDataPtr record = StationMenu->rowData(row);
@@ -394,11 +392,12 @@ void StationsEditorPanel::TellUnreadableRecord(const std::shared_ptr<Resource> &
 void StationsEditorPanel::RereadSelectedRecord(const QVResourceListRowDataPtr &record)
 {
     const auto arrived = [this](const std::shared_ptr<Resource> &fresh) { TakeSelectedRead(fresh); };
-    const auto failed = [this](qint64 errorCode, const QString &path) {
-        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
+    const auto failed = [this, asked = std::weak_ptr(record)](const RequestOutcome &outcome, const QString &path) {
+        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
         // Only the read of the row selected last; one left meanwhile has been asked for again since.
-        if (mRecords->ReadingSelected() && StationsSamePath(path, mRecords->SelectedReadPath()))
-            SelectedReadFailed(mRecords->SelectedReadRow(), errorCode);
+        const QVResourceListRowDataPtr row = asked.lock();
+        if (row && mRecords->ReadingSelected() && mRecords->SelectedReadRow() == row)
+            SelectedReadFailed(row, outcome.code());
     };
     if (!mRecords->ReadSelected(record, arrived, failed))
         SelectedReadFailed(record, DeviceCodes::DeviceGone);
@@ -433,7 +432,7 @@ bool StationsEditorPanel::ConfirmApplyOverUnread(const QVResourceListRowDataPtr 
     return true;
 }
 
-void StationsEditorPanel::ButtonListingFailed(const QString &folder, qint64 errorCode)
+void StationsEditorPanel::ButtonListingFailed(const QString &folder, const RequestOutcome &outcome)
 {
     // A listing of a station left meanwhile says nothing of the rows shown now.
     if (mButtonListingFolder.isEmpty() ||
@@ -442,13 +441,13 @@ void StationsEditorPanel::ButtonListingFailed(const QString &folder, qint64 erro
     }
     mListedButtons.clear();
     // A page without a folder yet has no buttons, as in a project.
-    if (errorCode == DeviceCodes::NotFound)
+    if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound)
         return;
     DeferredNotice::TellFailure(this,
                                 QStringLiteral("The buttons of station %1 could not be listed; some may be "
                                                "missing from the list.")
                                     .arg(CurrentStationID()),
-                                errorCode);
+                                outcome);
 }
 
 void StationsEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)

@@ -243,9 +243,9 @@ void ZoneListPanel::RefreshDirtyZones()
             // A zone whose record is missing or cannot be asked for is passed over.
             auto *reply = RequestReply::For(this, QStringLiteral("the record of zone ") + record->name);
             reply->objectArrived = [this, name = record->name](const QVariant &data) { TakeZoneRecord(name, data); };
-            reply->failed = [this, name = record->name](qint64 errorCode, const QString &path) {
+            reply->failed = [this, name = record->name](const RequestOutcome &outcome, const QString &path) {
                 // A zone whose record cannot be read holds up no other.
-                qCWarning(lcUi).noquote() << "error" << errorCode << "reading" << path;
+                qCWarning(lcUi).noquote() << DescribeOutcome(outcome) << "reading" << path;
                 SkipZoneThisPass(name);
             };
             host->RequestLoadResource(zone, reply, QVariant());
@@ -427,14 +427,15 @@ void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QStrin
         return;
     }
     // It lives with the editor window: what must follow does not depend on the page still being there.
-    auto *request = RequestReply::For(ZoneListRequestOwner(host, this), QStringLiteral("the creation of ") + folder);
+    auto *request = RequestReply::For(ZoneListRequestOwner(host, this), QStringLiteral("the creation of ") + folder,
+                                      DeviceCodes::Ack::FolderCreated);
     QPointer<ZoneListPanel> self(this);
-    request->acknowledged = [self](const QString &path, qint64 ackType) {
-        if (self && ackType == DeviceCodes::Ack::FolderCreated)
+    request->acknowledged = [self](const QString &path) {
+        if (self)
             self->CreateEmptyZone(path);
     };
-    request->failed = [self, name](qint64 errorCode, const QString &) {
-        DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be created.").arg(name), errorCode);
+    request->failed = [self, name](const RequestOutcome &outcome, const QString &) {
+        DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be created.").arg(name), outcome);
     };
     host->RequestCreateDirectory(folder, request, QVariant());
 }
@@ -472,20 +473,18 @@ void ZoneListPanel::DeleteSelectedZone()
     const QString name = mObjectList->Cell(row, 0);
     if (!RecordListController::ConfirmDelete(this, QStringLiteral("Do you want to delete zone \"%1\"?").arg(name)))
         return;
-    auto *request =
-        RequestReply::For(ZoneListRequestOwner(host, this), QStringLiteral("the deletion of ") + record->path);
+    auto *request = RequestReply::For(ZoneListRequestOwner(host, this),
+                                      QStringLiteral("the deletion of ") + record->path, DeviceCodes::Ack::Deleted);
     QPointer<ZoneListPanel> self(this);
     PageHostPointer hostLink(host);
-    request->acknowledged = [self, hostLink](const QString &, qint64 ackType) {
-        if (ackType != DeviceCodes::Ack::Deleted)
-            return;
+    request->acknowledged = [self, hostLink](const QString &) {
         if (self)
             self->RefreshListing();
         if (hostLink.data())
             hostLink->RefreshCueStacks();
     };
-    request->failed = [self, name](qint64 errorCode, const QString &) {
-        DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be deleted.").arg(name), errorCode);
+    request->failed = [self, name](const RequestOutcome &outcome, const QString &) {
+        DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be deleted.").arg(name), outcome);
     };
     host->RequestDeletePath(record->path, request, QVariant());
 }
