@@ -245,7 +245,7 @@ void VariablesEditorPanel::DoApply()
             return settings->RequestSetVariableScope(volatileList, nonVolatileList, listener, 0);
         },
         {window(), QStringLiteral("The device could not be told which variables keep their values."),
-         {QStringLiteral("Which variables keep their values"), QStringLiteral("changed")}});
+         {QStringLiteral("The list of variables that keep their values"), QStringLiteral("changed")}});
 }
 
 void VariablesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &userData)
