@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include "admin/AdminControls.h"
 #include "controls/SuperPushButton.h"
@@ -10,8 +11,16 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/RequestOutcome.h"
+#include "device/TransportCodes.h"
 
 namespace {
+constexpr int kDesignedWidth = 300;
+constexpr int kDesignedHeight = 200;
+constexpr int kTitleTop = 14;
+constexpr int kTitleMargin = 20;
+constexpr int kTitleLineHeight = 20;
+
 QPixmap PasswordMarkPicture(ChangePasswordWindow::Mark mark)
 {
     QPixmap picture(16, 16);
@@ -47,8 +56,11 @@ ChangePasswordWindow::ChangePasswordWindow(std::shared_ptr<Brevant> device, QWid
 {
     using AdminControls::MakeLabel;
     setWindowTitle(QStringLiteral("Change Password"));
-    setFixedSize(300, 200);
-    mTitleLabel = MakeLabel(this, "TitleLabel", "Password:", {20, 14, 260, 20});
+    setFixedSize(kDesignedWidth, kDesignedHeight);
+    mTitleLabel = MakeLabel(this, "TitleLabel", "Password:",
+                            {kTitleMargin, kTitleTop, kDesignedWidth - 2 * kTitleMargin, kTitleLineHeight});
+    // A message may take more than the one line designed for it.
+    mTitleLabel->setWordWrap(true);
     mCurrentLabel = MakeLabel(this, "CurrentLabel", "Current Password:", {20, 46, 120, 20});
     mCurrentField = MakePasswordField(this, "CurrentField", {152, 45, 107, 22});
     mNoneLabel = MakeLabel(this, "NoneLabel", "None", {152, 46, 60, 20}, {false, false, false, 0, "#999999"});
@@ -74,6 +86,10 @@ ChangePasswordWindow::ChangePasswordWindow(std::shared_ptr<Brevant> device, QWid
     setTabOrder(mCancelButton, mOKButton);
     SetMark(mCurrentIcon, Mark::None);
     SetMark(mConfirmIcon, Mark::None);
+    for (QWidget *control : std::initializer_list<QWidget *>{mCurrentLabel, mCurrentField, mNoneLabel, mCurrentIcon,
+                                                             mNewLabel, mNewField, mConfirmLabel, mConfirmField,
+                                                             mConfirmIcon, mCancelButton, mOKButton})
+        mBelowTitle.append({control, control->geometry()});
 
     for (SuperTextField *field : {mCurrentField, mNewField, mConfirmField})
         connect(field, &SuperTextField::TextChange, this, &ChangePasswordWindow::ValidateFields);
@@ -90,6 +106,7 @@ ChangePasswordWindow::ChangePasswordWindow(std::shared_ptr<Brevant> device, QWid
             mNoneLabel->setVisible(true);
         }
     }
+    LayOutTitle();
 }
 
 ChangePasswordWindow::~ChangePasswordWindow() = default;
@@ -105,6 +122,25 @@ void ChangePasswordWindow::showEvent(QShowEvent *event)
     (mCurrentField->isVisible() ? mCurrentField : mNewField)->setFocus(Qt::OtherFocusReason);
 }
 
+void ChangePasswordWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        LayOutTitle();
+}
+
+void ChangePasswordWindow::LayOutTitle()
+{
+    const int width = qMax(1, this->width() - 2 * kTitleMargin);
+    const int height = qMax(kTitleLineHeight, mTitleLabel->heightForWidth(width));
+    mTitleLabel->setGeometry(kTitleMargin, kTitleTop, width, height);
+    const int extra = height - kTitleLineHeight;
+    for (const auto &[control, designed] : std::as_const(mBelowTitle))
+        control->move(designed.topLeft() + QPoint(0, extra));
+    if (this->height() != kDesignedHeight + extra)
+        setFixedHeight(kDesignedHeight + extra);
+}
+
 void ChangePasswordWindow::SetMark(QLabel *icon, Mark mark)
 {
     (icon == mCurrentIcon ? mCurrentMark : mConfirmMark) = mark;
@@ -117,6 +153,7 @@ void ChangePasswordWindow::SetTitle(const QString &text, const QColor &color)
     QPalette palette = mTitleLabel->palette();
     palette.setColor(QPalette::WindowText, color);
     mTitleLabel->setPalette(palette);
+    LayOutTitle();
 }
 
 void ChangePasswordWindow::ValidateFields()
@@ -156,15 +193,18 @@ void ChangePasswordWindow::DoSetPassword()
     mBrevant->RequestSetPassword(mCurrentField->Text(), mSentPassword, this, 0);
 }
 
-void ChangePasswordWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
+void ChangePasswordWindow::HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &)
 {
     if (!mWaiting || mChanged)
         return;
     mWaiting = false;
-    if (errorCode != 0 || text.isEmpty()) {
-        qCWarning(lcUi) << "Received error" << errorCode << "in SetPasswordWindow HTTP_ReceiveResponse";
-        SetTitle(QStringLiteral("The password was not changed. ") + DeviceErrorText(errorCode), QColor(0xDD, 0, 0));
-        mTitleLabel->setWordWrap(true);
+    const QByteArray &text = outcome.page();
+    if (!outcome.ok() || text.isEmpty()) {
+        qCWarning(lcUi) << "Received error" << outcome.legacyCode() << "in SetPasswordWindow HTTP_ReceiveResponse";
+        const QString lead = ChangeFailureText(outcome, QStringLiteral("The password was not changed."),
+                                               {QStringLiteral("The password"), QStringLiteral("changed")});
+        const qint64 why = outcome.ok() ? TransportCodes::MalformedReply : outcome.legacyCode();
+        SetTitle(lead + u' ' + DeviceErrorText(why), QColor(0xDD, 0, 0));
         ValidateFields();
         return;
     }

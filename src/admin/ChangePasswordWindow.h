@@ -14,8 +14,9 @@ class SuperTextField;
 // Sets, changes or clears the administrator password of a device: the current password (when the
 // device has one), the new one and its confirmation, which must match exactly. One request at a
 // time; the device's one-byte verdict is shown, a failure to ask says why, and after a change the
-// device's file requests carry the new credential. Closes itself a second after a change.
-class ChangePasswordWindow : public QDialog, public QVHTTPListener {
+// device's file requests carry the new credential. Closes itself a second after a change. The title
+// line wraps, and the window grows to show it whole.
+class ChangePasswordWindow : public QDialog, public RequestOutcomeListener {
     Q_OBJECT
 public:
     enum class Mark { None, Good, Bad };
@@ -42,11 +43,11 @@ public:
     // A request is on its way; OK waits for its answer.
     bool Waiting() const { return mWaiting; }
 
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void ValidateFields();
@@ -54,6 +55,9 @@ private:
     void SetMark(QLabel *icon, Mark mark);
     void SetTitle(const QString &text, const QColor &color);
     void SetWaiting(bool waiting);
+    // Gives the title the height its text takes at the window's width, and moves the controls below
+    // it down by what it takes beyond its designed line.
+    void LayOutTitle();
 
     std::shared_ptr<Brevant> mBrevant;
     QLabel *mTitleLabel = nullptr;
@@ -68,6 +72,8 @@ private:
     QLabel *mConfirmIcon = nullptr;
     SuperPushButton *mCancelButton = nullptr;
     SuperPushButton *mOKButton = nullptr;
+    // Where each control below the title stands with the title on one line.
+    QList<QPair<QWidget *, QRect>> mBelowTitle;
     Mark mCurrentMark = Mark::None;
     Mark mConfirmMark = Mark::None;
     bool mWaiting = false;

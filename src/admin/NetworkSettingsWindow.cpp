@@ -314,23 +314,23 @@ void NetworkSettingsWindow::SetSending(bool sending)
     mOKButton->setEnabled(!sending);
 }
 
-void NetworkSettingsWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &,
-                                                 qint64 errorCode)
+void NetworkSettingsWindow::HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &)
 {
     if (requestType != DeviceCodes::Request::SetNet)
         return;
     SetSending(false);
-    if (errorCode == 0) {
+    if (outcome.ok()) {
         if (!mClosed)
             accept();
         return;
     }
-    if (!text.isEmpty())
-        qCWarning(lcUi).noquote() << "the device refused the network settings:" << text.left(200);
+    if (!outcome.page().isEmpty())
+        qCWarning(lcUi).noquote() << "the device refused the network settings:" << outcome.page().left(200);
     // The window keeps what the user typed, so the settings can be sent again.
-    DeferredNotice::TellFailure(mClosed ? nullptr : this,
-                                "The network settings could not be set on \"" + mBrevant->Identity().deviceName + "\".",
-                                errorCode);
+    const QString name = "\"" + mBrevant->Identity().deviceName + "\"";
+    const QString told = ChangeFailureText(outcome, "The network settings could not be set on " + name + ".",
+                                           {QStringLiteral("The network settings"), QStringLiteral("set"), name});
+    DeferredNotice::TellFailure(mClosed ? nullptr : this, told, outcome);
 }
 
 void NetworkSettingsWindow::OKButton_Action()

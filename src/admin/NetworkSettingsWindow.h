@@ -24,7 +24,7 @@ class PopupMenu;
 // request that fails or is refused is told, and the window stays open with what the user typed; so
 // does an address, mask or gateway the user typed that is not whole, and then nothing is sent.
 // The warnings are advice only.
-class NetworkSettingsWindow : public QDialog, public QVHTTPListener {
+class NetworkSettingsWindow : public QDialog, public RequestOutcomeListener {
     Q_OBJECT
 public:
     explicit NetworkSettingsWindow(std::shared_ptr<Brevant> device, QWidget *parent = nullptr);
@@ -71,8 +71,7 @@ public:
     // The settings request is under way: OK waits for its answer.
     bool Sending() const { return mSending; }
 
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
 
 protected:
     void done(int result) override;

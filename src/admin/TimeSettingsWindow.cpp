@@ -447,7 +447,7 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
         // The block shown decides, as the user sees it.
         auto *reply =
             RequestReply::For(this, QStringLiteral("the time settings of ") + mBrevant->Identity().deviceName);
-        reply->answered = [this](const RequestOutcome &outcome) { ReceiveSetAnswer(outcome.legacyCode()); };
+        reply->answered = [this](const RequestOutcome &outcome) { ReceiveSetAnswer(outcome); };
         if (mNTPGroup->Visible())
             mBrevant->RequestSetTimeNTP(ntpServers, timezone, reply, 0);
         else
@@ -501,12 +501,12 @@ void TimeSettingsWindow::SetSending(SendPurpose purpose)
         mStatusLabel->setText(QStringLiteral("Sending the time settings\u2026"));
 }
 
-void TimeSettingsWindow::ReceiveSetAnswer(qint64 errorCode)
+void TimeSettingsWindow::ReceiveSetAnswer(const RequestOutcome &outcome)
 {
     const SendPurpose purpose = mSending;
     SetSending(SendPurpose::None);
     mStatusLabel->clear();
-    if (errorCode == 0) {
+    if (outcome.ok()) {
         if (purpose == SendPurpose::Apply && !mClosed)
             accept();
         else if (!mClosed)
@@ -514,9 +514,10 @@ void TimeSettingsWindow::ReceiveSetAnswer(qint64 errorCode)
         return;
     }
     // The window stays as the user left it, so the settings can be sent again.
-    DeferredNotice::TellFailure(mClosed ? nullptr : this,
-                                "The time settings could not be set on \"" + mBrevant->Identity().deviceName + "\".",
-                                errorCode);
+    const QString name = "\"" + mBrevant->Identity().deviceName + "\"";
+    const QString told = ChangeFailureText(outcome, "The time settings could not be set on " + name + ".",
+                                           {QStringLiteral("The time settings"), QStringLiteral("set"), name});
+    DeferredNotice::TellFailure(mClosed ? nullptr : this, told, outcome);
 }
 
 void TimeSettingsWindow::ShowReadFailure(const QString &why)

@@ -112,7 +112,7 @@ private:
     bool ReadServers();
     enum class SendPurpose { None, Apply, SetNow };
     void SetSending(SendPurpose purpose);
-    void ReceiveSetAnswer(qint64 errorCode);
+    void ReceiveSetAnswer(const RequestOutcome &outcome);
     // Asks for the device's time settings; their answer goes to TimeInfoAnswered.
     void RequestTimeInfo();
     void TimeInfoAnswered(const QByteArray &text, qint64 errorCode);

@@ -347,7 +347,8 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
         dialog.cancelText = QStringLiteral("Cancel");
         if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action)
             DeviceCommand::Send(device.get(), QStringLiteral("reboot"),
-                                {navigator, QStringLiteral("The Brevant could not be told to reboot.")});
+                                {navigator, QStringLiteral("The Brevant could not be told to reboot."),
+                                 {QStringLiteral("The reboot"), QStringLiteral("started")}});
         return;
     }
     if (device->sdCardStatus() == 2) {
@@ -362,7 +363,8 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
             Brevant *target = device.get();
             DeviceCommand::Request(
                 target, [target](DeviceCommands &, QVHTTPListener *listener) { target->RequestSetSDCard(1, listener, 0); },
-                {navigator, QStringLiteral("The SD Card could not be switched to read-write mode.")});
+                {navigator, QStringLiteral("The SD Card could not be switched to read-write mode."),
+                 {QStringLiteral("The SD Card"), QStringLiteral("switched to read-write mode")}});
         }
         return;
     }

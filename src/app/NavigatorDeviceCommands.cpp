@@ -34,8 +34,10 @@ void NavigatorWindow::DoSendCommand(const QString &command)
         if (!device || served.contains(device))
             continue;
         served.insert(device);
+        const QString name = "\"" + device->Identity().deviceName + "\"";
         DeviceCommand::Send(device, command,
-                            {this, "The command could not be sent to \"" + device->Identity().deviceName + "\"."});
+                            {this, "The command could not be sent to " + name + ".",
+                             {QStringLiteral("The command"), QStringLiteral("carried out"), name}});
     }
 }
 

@@ -45,7 +45,7 @@ void SendShowCommandWithInfo(NavigatorWindow *window, Brevant *device, const QSt
     auto *reply = RequestReply::For(window, line);
     QPointer<NavigatorWindow> owner(window);
     reply->answered = [owner, info](const RequestOutcome &outcome) {
-        owner->ShowCommandAnswered(info, outcome.page(), outcome.legacyCode());
+        owner->ShowCommandAnswered(info, outcome);
     };
     device->SendKelscript(line, reply, QVariant(), -1);
 }
@@ -70,14 +70,22 @@ platform::MessageDialog RefusalMessage(const QString &text)
     return dialog;
 }
 
-QString ShowOperationFailure(const NavigatorWindowHTTPInfo &info)
+QString ShowOperationFailure(const NavigatorWindowHTTPInfo &info, const RequestOutcome &outcome)
 {
-    const QString show = Quoted(info.showName);
+    const QString show = "The show " + Quoted(info.showName);
+    const QString device = info.brevant ? Quoted(info.brevant->Identity().deviceName) : QStringLiteral("the device");
     switch (info.state) {
-    case NavigatorWindow::kStateCreate: return "The show " + show + " could not be created.";
-    case NavigatorWindow::kStateActivate: return "The show " + show + " could not be made the active show.";
-    case NavigatorWindow::kStateDelete: return "The show " + show + " could not be deleted.";
-    default: return "The command for the show " + show + " failed.";
+    case NavigatorWindow::kStateCreate:
+        return ChangeFailureText(outcome, show + " could not be created.", {show, QStringLiteral("created"), device});
+    case NavigatorWindow::kStateActivate:
+        return ChangeFailureText(outcome, show + " could not be made the active show.",
+                                 {show, QStringLiteral("made the active show"), device});
+    case NavigatorWindow::kStateDelete:
+        return ChangeFailureText(outcome, show + " could not be deleted.", {show, QStringLiteral("deleted"), device});
+    default:
+        return ChangeFailureText(outcome, "The command for the show " + Quoted(info.showName) + " failed.",
+                                 {"The command for the show " + Quoted(info.showName), QStringLiteral("carried out"),
+                                  device});
     }
 }
 } // namespace
@@ -290,17 +298,18 @@ RequestReply *NavigatorWindow::RenameReply(const NavigatorRenameInfoPtr &info)
     return reply;
 }
 
-void NavigatorWindow::ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info, const QByteArray &text,
-                                          qint64 errorCode)
+void NavigatorWindow::ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info, const RequestOutcome &outcome)
 {
     if (mClosed)
         return;
-    if (errorCode != 0) {
-        DebugExtensions::Log("Received error " + QString::number(errorCode) + " in NavigatorWindow HTTP_ReceiveResponse");
+    if (!outcome.ok()) {
+        DebugExtensions::Log("Received error " + QString::number(outcome.legacyCode())
+                             + " in NavigatorWindow HTTP_ReceiveResponse");
         if (info)
-            DeferredNotice::TellFailure(this, ShowOperationFailure(*info), errorCode);
+            DeferredNotice::TellFailure(this, ShowOperationFailure(*info, outcome), outcome);
         return;
     }
+    const QByteArray &text = outcome.page();
     if (!info || !info->brevant)
         return;
     Brevant *device = info->brevant;
@@ -359,7 +368,8 @@ void NavigatorWindow::ShowMoved(const NavigatorRenameInfoPtr &info, const QStrin
     EditorWindow *window = app ? app->EditorWindowForShow(device, oldPath, newPath) : nullptr;
     if (platform::SameText(activeLeaf, info->from)) {
         DeviceCommand::Send(device, "LOAD SHOW " + Quoted(info->to),
-                            {this, "The renamed show " + Quoted(info->to) + " could not be loaded again."});
+                            {this, "The renamed show " + Quoted(info->to) + " could not be loaded again.",
+                             {"The renamed show " + Quoted(info->to), QStringLiteral("loaded again")}});
         device->RunningShowChanged(newPath);
     }
     mDeviceList->UpdateShowListForBrevant(device);

@@ -148,7 +148,7 @@ public:
     QString RenameRefusal(Brevant &device, const QString &oldName, const QString &newName);
 
     // The outcomes of a show command (create, activate, delete) and of a show's move.
-    void ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info, const QByteArray &text, qint64 errorCode);
+    void ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info, const RequestOutcome &outcome);
     void ShowMoved(const NavigatorRenameInfoPtr &info, const QString &path);
     void ShowMoveFailed(const NavigatorRenameInfoPtr &info, const RequestOutcome &outcome, const QString &path);
 

@@ -1,6 +1,7 @@
 #include "device/DeviceErrorText.h"
 
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
 
 namespace {
@@ -102,4 +103,12 @@ QString DeviceErrorLogText(qint64 errorCode)
 bool IsHTTPStatusError(qint64 code)
 {
     return code >= TransportCodes::FirstHTTPError && code <= 599;
+}
+
+QString ChangeFailureText(const RequestOutcome &outcome, const QString &notDone, const UnsureChange &unsure)
+{
+    if (!outcome.unanswered())
+        return notDone;
+    return QStringLiteral("%1 may or may not have been %2: no answer came from %3.")
+        .arg(unsure.what, unsure.done, unsure.from);
 }

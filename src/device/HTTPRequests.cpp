@@ -111,7 +111,8 @@ void HTTPRequests::Send(const QString &path, qint64 requestType, QVHTTPListener 
         if (!listener)
             qCWarning(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(path) << "to" << mDevice.Address()
                                           << "not sent: the device is on no network of this computer";
-        mDeclined.Answer(listener, requestType, userData, RequestOutcome::TransportFailure(TransportCodes::TimedOut));
+        // Error 110, as a time-out reads, but nothing went: the device cannot have carried it out.
+        mDeclined.Answer(listener, requestType, userData, RequestOutcome::NotSent(TransportCodes::TimedOut));
         return;
     }
     const QString url = QStringLiteral("http://") + mDevice.Address() + path;

@@ -71,7 +71,8 @@ void QVHTTPSocket::SendGETRequest(const QString &url, qint64 requestType, QVHTTP
     mURL = url;
     if (!mNetwork) {
         // The caller was told the request is under way: its answer comes later, as any other.
-        QMetaObject::invokeMethod(this, [this] { Event_Error(TransportCodes::LostConnection); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Deliver(RequestOutcome::NotSent(TransportCodes::LostConnection)); }, Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request{QUrl(url)};
@@ -184,6 +185,11 @@ void QVHTTPSocket::ReplyFinished()
         return;
     }
     mFailureDetail = reply->errorString();
+    // Refused or never found, the device never had the request.
+    if (reply->error() == QNetworkReply::ConnectionRefusedError || reply->error() == QNetworkReply::HostNotFoundError) {
+        Deliver(RequestOutcome::NotSent(ErrorCode(reply->error())));
+        return;
+    }
     Event_Error(ErrorCode(reply->error()));
 }
 

@@ -47,6 +47,12 @@ RequestOutcome RequestOutcome::FromCode(QByteArray text, qint64 errorCode)
     return TransportFailure(errorCode);
 }
 
+bool RequestOutcome::unanswered() const
+{
+    return mKind == Kind::TransportFailed
+        && (mCode == TransportCodes::TimedOut || mCode == TransportCodes::LostConnection);
+}
+
 QString RequestOutcome::message() const
 {
     return ok() ? QString() : DeviceErrorText(mCode);

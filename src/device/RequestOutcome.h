@@ -12,7 +12,8 @@
 // - TransportFailed: no usable answer came; code() is the socket's or the transport's code
 //   (TransportCodes.h), or the device's own for a request stopped part way;
 // - NotSent: the request never went; code() says why (no free connection, no device to ask, a
-//   local file that is missing or too large, an offline show's folder gone).
+//   local file that is missing or too large, an offline show's folder gone, a device on no network
+//   of this computer, a connection the device refused).
 class RequestOutcome {
 public:
     enum class Kind { Answered, Refused, TransportFailed, NotSent };
@@ -32,6 +33,9 @@ public:
 
     Kind kind() const { return mKind; }
     bool ok() const { return mKind == Kind::Answered; }
+    // The request went out and no whole answer came back (a time-out, a connection lost on the way):
+    // the device may have carried it out all the same.
+    bool unanswered() const;
     // 0 for an answer; else the status, the transport's code or why it was not sent.
     qint64 code() const { return mCode; }
     const QByteArray &page() const { return mPage; }

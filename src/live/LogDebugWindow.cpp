@@ -98,6 +98,7 @@ void LogDebugWindow::OKButton_Action()
 {
     // Told over the window the sheet came from: the sheet itself is gone by then.
     DeviceCommand::Send(device.Get(), QStringLiteral("\"debug.all\"=%1").arg(debugFlags()),
-                        {parentWidget(), QStringLiteral("The log's debug messages could not be changed.")});
+                        {parentWidget(), QStringLiteral("The log's debug messages could not be changed."),
+                         {QStringLiteral("The log's debug messages"), QStringLiteral("changed")}});
     close();
 }

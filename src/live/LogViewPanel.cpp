@@ -190,7 +190,8 @@ bool LogViewPanel::RequestLog()
 void LogViewPanel::SendCommand(const QString &text)
 {
     DeviceCommand::Send(deviceCommands(), text,
-                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(text)});
+                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(text),
+                         {QStringLiteral("The command \"%1\"").arg(text)}});
 }
 
 void LogViewPanel::SystemStatusChanged(SystemStatus status, bool)

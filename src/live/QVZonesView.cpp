@@ -172,7 +172,8 @@ bool QVZonesView::MouseDown(int x, int y)
         else
             DeviceCommand::Send(
                 device.deviceCommands(), command,
-                {this, QStringLiteral("The zone \"%1\" could not be joined.").arg(QString::fromUtf8(zone.name))});
+                {this, QStringLiteral("The zone \"%1\" could not be joined.").arg(QString::fromUtf8(zone.name)),
+                 {QStringLiteral("The zone \"%1\"").arg(QString::fromUtf8(zone.name)), QStringLiteral("joined")}});
     }
     // The menu takes the release of the press, so the button is let go here as well.
     ClearHighlights();

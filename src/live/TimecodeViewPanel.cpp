@@ -170,7 +170,8 @@ bool TimecodeViewPanel::RequestSMPTEInfo()
 void TimecodeViewPanel::SendCommand(const QString &text)
 {
     DeviceCommand::Send(deviceCommands(), text,
-                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(text)});
+                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(text),
+                         {QStringLiteral("The command \"%1\"").arg(text)}});
 }
 
 void TimecodeViewPanel::SourceChosen(const QString &text)

@@ -10,7 +10,7 @@
 #include "support/DeferredNotice.h"
 
 DeviceCommand::DeviceCommand(DeviceCommands &device, const Failure &failure)
-    : mDevice(&device), mWindow(failure.window), mMessage(failure.message)
+    : mDevice(&device), mWindow(failure.window), mMessage(failure.message), mUnsure(failure.unsure)
 {
     // Owned by the device: a command waiting for a connection outlives the page that asked for it.
     setParent(mDevice.Object() ? mDevice.Object() : QCoreApplication::instance());
@@ -55,7 +55,7 @@ void DeviceCommand::HTTP_Complete(const RequestOutcome &outcome, qint64, const Q
         return;
     if (!outcome.ok()) {
         qCWarning(lcUi).noquote() << mMessage << DescribeOutcome(outcome) << outcome.page().left(200);
-        DeferredNotice::TellFailure(mWindow, mMessage, outcome.legacyCode());
+        DeferredNotice::TellFailure(mWindow, ChangeFailureText(outcome, mMessage, mUnsure), outcome);
     }
     deleteLater();
 }

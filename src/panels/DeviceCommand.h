@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "device/DeviceErrorText.h"
 #include "device/QVHTTPListener.h"
 #include "panels/FaceLink.h"
 
@@ -11,8 +12,9 @@ class DeviceCommands;
 
 // A request the user asked for, followed to its end. When it is lost (the device did not answer,
 // answered with an error status, or could not be reached) the user is told once, in the window where
-// it was asked for, from the event loop. A request made while every connection is busy waits for one,
-// so a button release or a recording stop is never dropped for want of a connection.
+// it was asked for, from the event loop; one that went out unanswered may have been carried out, and
+// the user is told so rather than that it was not. A request made while every connection is busy
+// waits for one, so a button release or a recording stop is never dropped for want of a connection.
 class DeviceCommand : public QObject, public RequestOutcomeListener {
     Q_OBJECT
 public:
@@ -20,8 +22,13 @@ public:
     using Issue = std::function<void(DeviceCommands &device, QVHTTPListener *listener)>;
 
     struct Failure {
+        Failure(QObject *where, QString notDone, UnsureChange perhaps = {})
+            : window(where), message(std::move(notDone)), unsure(std::move(perhaps))
+        {
+        }
         QObject *window = nullptr; // where it is told: a window or a widget in it
         QString message;           // what was not done, as one sentence
+        UnsureChange unsure;       // what may have been done when no answer came
     };
 
     // A command line for the device, under the user number usr. False when there is no device to ask
@@ -46,5 +53,6 @@ private:
     FaceLink<DeviceCommands> mDevice;
     QPointer<QObject> mWindow;
     QString mMessage;
+    UnsureChange mUnsure;
     bool mFinished = false;
 };

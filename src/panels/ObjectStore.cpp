@@ -17,7 +17,7 @@
 namespace {
 
 // Waits for the device's answer to one reload command; deletes itself once it has it.
-class ReloadCommand : public QObject, public QVHTTPListener {
+class ReloadCommand : public QObject, public RequestOutcomeListener {
 public:
     ReloadCommand(const QString &command, QObject *context)
         : QObject(context ? context : QCoreApplication::instance()), mCommand(command)
@@ -29,15 +29,18 @@ public:
         return QStringLiteral("The device could not be told to take up the change (\"%1\").").arg(mCommand);
     }
 
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode) override
+    void HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &) override
     {
         if (mAnswered)
             return;
         mAnswered = true;
-        if (errorCode != 0) {
-            if (!text.isEmpty())
-                qCWarning(lcUi).noquote() << mCommand << "answered:" << QString::fromUtf8(text.left(200));
-            DeferredNotice::TellFailure(parent(), Failure(), errorCode);
+        if (!outcome.ok()) {
+            if (!outcome.page().isEmpty())
+                qCWarning(lcUi).noquote() << mCommand << "answered:" << QString::fromUtf8(outcome.page().left(200));
+            const QString unsure = ChangeFailureText(
+                outcome, Failure(),
+                {QStringLiteral("The change"), QStringLiteral("taken up (\"%1\")").arg(mCommand)});
+            DeferredNotice::TellFailure(parent(), unsure, outcome);
         }
         deleteLater();
     }
@@ -176,7 +179,11 @@ void ObjectStore::Fail(qint64 errorCode)
     // The row keeps its unstored mark: its object is what the user made, not what the device holds.
     if (const QVResourceListRowDataPtr record = mRecord.lock())
         --record->storing;
-    DeferredNotice::TellFailure(parent(), QStringLiteral("%1 could not be stored.").arg(mWhat), errorCode);
+    // A store the card never answered may have been written all the same.
+    const QString told = ChangeFailureText(RequestOutcome::FromCode({}, errorCode),
+                                           QStringLiteral("%1 could not be stored.").arg(mWhat),
+                                           {mWhat, QStringLiteral("stored")});
+    DeferredNotice::TellFailure(parent(), told, errorCode);
     if (followUpOnFailure)
         followUpOnFailure(errorCode);
     if (mPanel && failed)

@@ -145,7 +145,9 @@ TEST(DeviceRequestsUnreachable, AnswerWith110AfterReturningAndSendNothing)
     device.SendKelscript("GO", &listener, "x");
     EXPECT_TRUE(listener.calls.isEmpty()) << "nothing is heard inside the request call";
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2; }));
-    EXPECT_EQ(listener.calls[0].outcome, RequestOutcome::TransportFailure(110));
+    // Error 110 as before, but nothing went: the device cannot have carried it out.
+    EXPECT_EQ(listener.calls[0].outcome, RequestOutcome::NotSent(110));
+    EXPECT_FALSE(listener.calls[0].outcome->unanswered());
     EXPECT_EQ(listener.calls[0].errorCode, 110);
     EXPECT_EQ(listener.calls[0].code, 8);
     EXPECT_EQ(listener.calls[0].userData, QVariant(qint64(0)));

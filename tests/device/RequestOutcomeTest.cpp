@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
 
@@ -75,6 +76,39 @@ TEST(RequestOutcome, MadeDirectlyMatchesTheSameOutcomeFromItsCode)
     EXPECT_EQ(RequestOutcome::NotSent(), RequestOutcome::FromCode({}, DeviceCodes::NotStarted));
     EXPECT_EQ(RequestOutcome::NotSent(DeviceCodes::NoDevice), RequestOutcome::FromCode({}, DeviceCodes::NoDevice));
     EXPECT_NE(RequestOutcome::Answer("x"), RequestOutcome::Answer("y"));
+}
+
+// A change whose request went out and brought no whole answer may have been made: its sentence says
+// so. One refused, or never sent (110 included, for a device on no network of this computer), was not.
+TEST(RequestOutcome, OnlyAChangeLeftUnansweredIsToldAsPerhapsMade)
+{
+    const QString notDone = QStringLiteral("The command could not be sent to \"Stage\".");
+    const UnsureChange unsure{QStringLiteral("The command"), QStringLiteral("carried out"),
+                              QStringLiteral("\"Stage\"")};
+    const QString perhaps =
+        QStringLiteral("The command may or may not have been carried out: no answer came from \"Stage\".");
+    const struct {
+        const char *name;
+        RequestOutcome outcome;
+        QString told;
+    } cases[] = {
+        {"timed out", RequestOutcome::TransportFailure(TransportCodes::TimedOut), perhaps},
+        {"connection lost", RequestOutcome::TransportFailure(TransportCodes::LostConnection), perhaps},
+        {"refused", RequestOutcome::Refusal(500, "Internal error"), notDone},
+        {"forbidden", RequestOutcome::Refusal(403), notDone},
+        {"unreachable, never sent", RequestOutcome::NotSent(TransportCodes::TimedOut), notDone},
+        {"refused connection, never sent", RequestOutcome::NotSent(TransportCodes::LostConnection), notDone},
+        {"no free connection", RequestOutcome::NotSent(), notDone},
+        {"local file unreadable", RequestOutcome::TransportFailure(TransportCodes::LocalFileUnreadable), notDone},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChangeFailureText(c.outcome, notDone, unsure), c.told);
+        EXPECT_EQ(c.outcome.unanswered(), c.told == perhaps);
+    }
+    // Without words of its own, the sentence speaks of a command and the device.
+    EXPECT_EQ(ChangeFailureText(RequestOutcome::TransportFailure(TransportCodes::TimedOut), notDone),
+              "The command may or may not have been carried out: no answer came from the device.");
 }
 
 TEST(RequestOutcome, AnEmptyAnswerIsAnAnswer)

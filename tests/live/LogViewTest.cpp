@@ -12,7 +12,6 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextArea.h"
 #include "device/DeviceErrorText.h"
-#include "device/TransportCodes.h"
 #include "live/LogDebugWindow.h"
 #include "live/LogTextWindow.h"
 #include "live/LogViewPanel.h"
@@ -252,7 +251,7 @@ TEST_F(LogViewTest, CommandsOnTheWire)
 
 TEST_F(LogViewTest, ALogCommandTheDeviceDoesNotCarryOutIsToldOnceOverTheView)
 {
-    fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+    fake.Script("/exe.cgi", FakeDevice::Reply("<html>Internal Server Error</html>", 500));
     ScriptedUi &ui = ScriptedUi::Instance();
     const auto click = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); };
     struct Case {
@@ -284,7 +283,7 @@ TEST_F(LogViewTest, ALogCommandTheDeviceDoesNotCarryOutIsToldOnceOverTheView)
         const qsizetype asked = ui.CountOf("message");
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == asked + 1; }));
         EXPECT_EQ(ui.LastMessage(), c.message);
-        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(500));
         EXPECT_EQ(ui.messageWindows.last(), host.get());
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
         ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));

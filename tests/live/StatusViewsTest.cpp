@@ -15,7 +15,6 @@
 #include "controls/LEDIndicator.h"
 #include "controls/SegmentedBarGraph.h"
 #include "device/DeviceErrorText.h"
-#include "device/TransportCodes.h"
 #include "live/StatusViewPanel.h"
 #include "live/TimecodeViewPanel.h"
 #include "live/VariableViewPanel.h"
@@ -505,7 +504,7 @@ TEST_F(StatusViewsTest, ATimecodeCommandTheDeviceDoesNotCarryOutIsToldOnceOverTh
     TimecodeViewPanel::PollPeriods() = {100000, 100000, 100000};
     auto *view = Make<TimecodeViewPanel>();
     host->show();
-    fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+    fake.Script("/exe.cgi", FakeDevice::Reply("<html>Internal Server Error</html>", 500));
     ScriptedUi &ui = ScriptedUi::Instance();
     ui.Reset();
     const std::pair<platform::BevelButton *, QString> buttons[] = {
@@ -516,7 +515,7 @@ TEST_F(StatusViewsTest, ATimecodeCommandTheDeviceDoesNotCarryOutIsToldOnceOverTh
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
         EXPECT_EQ(ui.LastMessage(), "The command \"" + command + "\" was not carried out.");
-        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(500));
         EXPECT_EQ(ui.messageWindows.last(), host.get());
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
         ASSERT_TRUE(PostedCallsDone());

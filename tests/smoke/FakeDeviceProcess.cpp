@@ -3,7 +3,9 @@
 // storage card, holding the tests' show as its active show, through a real WebDAV server at the
 // same address. Every request and datagram it gets is written to standard output, one line each,
 // for the test script to wait on. SIGUSR2 makes its live replies fail with 404, then with 500, then
-// answer again (with the live data of --live-data), in turn, for trying the live views by hand.
+// answer again (with the live data of --live-data), in turn, for trying the live views by hand. Its
+// administrator password changes as a controller's does: the card then asks for it, and the discovery
+// reply's password flag says whether there is one.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "DevicePassword.h"
 #include "FakeDevice.h"
 #include "TestShow.h"
 #include "WebDAVServer.h"
@@ -97,7 +100,7 @@ int main(int argc, char **argv)
                                                      "SIGUSR1 makes it the active show."),
                                       QStringLiteral("name"));
     const QCommandLineOption password(QStringLiteral("password"),
-                                      QStringLiteral("SIGUSR2 makes the card ask for user admin with this password."),
+                                      QStringLiteral("SIGUSR2 sets this password, as if set on the device itself."),
                                       QStringLiteral("text"));
     const QCommandLineOption liveData(QStringLiteral("live-data"),
                                       QStringLiteral("Levels and zones in the live replies from the start; without "
@@ -216,21 +219,36 @@ int main(int argc, char **argv)
 
     // Fields after "#PING": serial, address, firmware, name, mask, gateway, DHCP, model, (unused),
     // time, password flag, active show, physical interfaces, interfaces in use.
-    const auto reply = [&](const QString &active) {
+    DevicePassword adminPassword;
+    QString activeShow = showName;
+    const auto reply = [&] {
         return "#PING|" + parser.value(serial).toUtf8() + "|127.0.0.1|2.0.0|" + parser.value(name).toUtf8() +
-               "|255.0.0.0|127.0.0.1|0|200|x|12:00:00|N|shows/" + active.toUtf8() + "/|1|1";
+               "|255.0.0.0|127.0.0.1|0|200|x|12:00:00|" + adminPassword.Flag() + "|shows/" + activeShow.toUtf8() +
+               "/|1|1";
     };
     const QHostAddress discoveryGroup(parser.value(group));
     const quint16 discoveryPortNumber = quint16(parser.value(discoveryPort).toUInt());
-    if (!device.StartDiscoveryResponder(discoveryGroup, discoveryPortNumber, reply(showName))) {
+    const auto announce = [&] { return device.StartDiscoveryResponder(discoveryGroup, discoveryPortNumber, reply()); };
+    if (!announce()) {
         Print("error no discovery socket");
         return 1;
     }
+    // The card asks for the password the device holds, and the pings say whether it holds one.
+    const auto passwordSet = [&]() -> bool {
+        device.requiredCredential =
+            adminPassword.Password().isEmpty() ? QByteArray() : ("admin:" + adminPassword.Password()).toBase64();
+        if (announce())
+            return true;
+        Print("error no discovery socket");
+        QCoreApplication::exit(1);
+        return false;
+    };
     // The device runs the bare show from now on: its pings say so.
     switchShow = [&] {
         if (bareName.isEmpty())
             return;
-        if (!device.StartDiscoveryResponder(discoveryGroup, discoveryPortNumber, reply(bareName))) {
+        activeShow = bareName;
+        if (!announce()) {
             Print("error no discovery socket");
             QCoreApplication::exit(1);
             return;
@@ -240,8 +258,18 @@ int main(int argc, char **argv)
     requirePassword = [&] {
         if (!parser.isSet(password))
             return;
-        device.requiredCredential = ("admin:" + parser.value(password).toUtf8()).toBase64();
-        Print("password required");
+        adminPassword.SetPassword(parser.value(password).toUtf8());
+        if (passwordSet())
+            Print("password required");
+    };
+    device.respond = [&](const FakeDevice::Request &request) -> std::optional<FakeDevice::Reply> {
+        const QByteArray before = adminPassword.Password();
+        const std::optional<QByteArray> verdict = adminPassword.Answer(request.target);
+        if (!verdict)
+            return std::nullopt;
+        if (adminPassword.Password() != before && passwordSet())
+            Print(adminPassword.Password().isEmpty() ? "password cleared" : "password changed");
+        return FakeDevice::Reply(*verdict);
     };
     Print("ready");
     const int status = app.exec();

@@ -140,7 +140,10 @@ void FakeDevice::Serve(QTcpSocket *socket)
             continue;
         }
 
-        Reply reply = fileReply ? *fileReply : Scripted(mScript, request.target).value_or(Reply("Not found", 404));
+        std::optional<Reply> responded = !fileReply && respond ? respond(request) : std::nullopt;
+        Reply reply = fileReply ? *fileReply
+            : responded         ? *responded
+                                : Scripted(mScript, request.target).value_or(Reply("Not found", 404));
         if (expectedUpload && request.target.startsWith("/cgi-bin/qvupload.cgi")) {
             const QString mismatch = CheckUpload(request);
             if (!mismatch.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -105,6 +106,9 @@ public:
     // The reply to requests whose path and query begin with prefix; the longest prefix wins.
     // Unscripted requests get a 404 page.
     void Script(const QByteArray &prefix, const Reply &reply);
+    // When set, asked first for the reply to a request that no card serves, for a device whose answer
+    // depends on what it was asked before; none leaves the request to the script.
+    std::function<std::optional<Reply>(const Request &request)> respond;
     void Script(const QByteArray &prefix, const QByteArray &body) { Script(prefix, Reply{body}); }
 
     // From now on requests under "/sdcard/" go to server (which must be running) and its replies

@@ -163,9 +163,11 @@ TEST_F(NetworkSettingsWindowTest, ASettingsRequestThatFailsIsToldOnceAndTheWindo
         EXPECT_TRUE(w->Sending());
         EXPECT_FALSE(w->OKButton()->isEnabled()) << "one request at a time";
         ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty() && !w->Sending(); }));
-        EXPECT_EQ(ui.messages.first().message, "The network settings could not be set on \"Stage\".");
+        // The device had the settings: no answer that could be read says whether it took them.
+        EXPECT_EQ(ui.messages.first().message,
+                  "The network settings may or may not have been set: no answer came from \"Stage\".");
         EXPECT_FALSE(ui.messages.first().explanation.isEmpty());
-        EXPECT_TRUE(w->isVisible()) << "nothing was taken, so nothing closes";
+        EXPECT_TRUE(w->isVisible()) << "nothing was known to be taken, so nothing closes";
         EXPECT_TRUE(w->OKButton()->isEnabled());
         EXPECT_EQ(w->DeviceNameField()->Text(), "Front of House");
         EXPECT_EQ(w->IPFieldA()->Text(), "192.168.1.77");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AdminTesting.h"
+#include "DevicePassword.h"
 #include "FakeDevice.h"
 #include "IdentitySetup.h"
 #include "ScriptedUi.h"
@@ -180,6 +181,74 @@ TEST_F(PasswordWindowTest, ADeviceWithoutAPasswordAndAFailureThatIsShown)
         << window->TitleLabel()->text().toStdString();
     EXPECT_TRUE(window->OKButton()->isEnabled()) << "the user may try again";
     EXPECT_EQ(PasswordRequests(), QList<QByteArray>({"/set.cgi?dst=passwd&old=&new=Zmlyc3Q%3D"}));
+}
+
+// A device that keeps its password, as the stand-alone fake device does: the window's requests change
+// it only with the right old password, and the device's verdict is read as the device gives it.
+TEST_F(PasswordWindowTest, ADeviceThatKeepsItsPasswordTakesTheWindowsChange)
+{
+    DevicePassword kept;
+    kept.SetPassword("old");
+    fake.respond = [&kept](const FakeDevice::Request &request) -> std::optional<FakeDevice::Reply> {
+        const std::optional<QByteArray> verdict = kept.Answer(request.target);
+        return verdict ? std::optional<FakeDevice::Reply>(FakeDevice::Reply(*verdict)) : std::nullopt;
+    };
+    Open();
+    Type("wrong", "Next 1/+", "Next 1/+");
+    window->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !window->Waiting(); }));
+    EXPECT_EQ(window->TitleLabel()->text(), "Password incorrect.  Try again.");
+    EXPECT_EQ(kept.Password(), "old");
+    EXPECT_EQ(kept.Flag(), "Y");
+
+    Type("old", "Next 1/+", "Next 1/+");
+    window->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !window->Waiting(); }));
+    EXPECT_EQ(window->TitleLabel()->text(), "Password changed.");
+    EXPECT_EQ(kept.Password(), "Next 1/+");
+    delete window.data();
+
+    // Cleared, the device reports no password.
+    Open();
+    Type("Next 1/+", "", "");
+    window->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !window->Waiting(); }));
+    EXPECT_EQ(window->TitleLabel()->text(), "Password changed.");
+    EXPECT_EQ(kept.Password(), "");
+    EXPECT_EQ(kept.Flag(), "N");
+}
+
+// The title line takes as many lines as its message needs, within the window, at the designed width
+// and at another: the controls below make room, and none of them is covered.
+TEST_F(PasswordWindowTest, ATitleOfTwoLinesIsShownWholeInsideTheWindow)
+{
+    fake.Script("/set.cgi?dst=passwd", FakeDevice::Reply("Internal error", 500));
+    Open();
+    Type("old", "Next1", "Next1");
+    window->OKButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !window->Waiting(); }));
+    QLabel *title = window->TitleLabel();
+    ASSERT_EQ(title->text(), "The password was not changed. An internal error occurred on the device.");
+    for (const int width : {window->width(), window->width() - 60, window->width() + 200}) {
+        SCOPED_TRACE(width);
+        window->setFixedWidth(width);
+        // The window takes the height its layout asks for.
+        ASSERT_TRUE(waitUntil([&] { return window->width() == width && window->height() == window->minimumHeight(); }));
+        const QRect inside = title->contentsRect();
+        const QRect text = title->fontMetrics().boundingRect(inside, Qt::TextWordWrap | int(title->alignment()),
+                                                            title->text());
+        if (width <= 300) {
+            EXPECT_GT(text.height(), title->fontMetrics().lineSpacing()) << "the message takes two lines or more";
+        }
+        EXPECT_TRUE(inside.contains(text)) << "text " << text.height() << " in " << inside.height();
+        const QRect titleInWindow = title->geometry();
+        EXPECT_TRUE(window->rect().contains(titleInWindow));
+        for (QWidget *below : std::initializer_list<QWidget *>{window->CurrentField(), window->NewField(),
+                                                               window->ConfirmField(), window->OKButton()}) {
+            EXPECT_GE(below->y(), titleInWindow.bottom()) << below->objectName().toStdString();
+            EXPECT_LE(below->geometry().bottom(), window->rect().bottom()) << below->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(PasswordWindowTest, CancelWithAnAnswerOnItsWayLeavesEverythingAlone)

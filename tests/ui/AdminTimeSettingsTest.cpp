@@ -403,9 +403,11 @@ TEST_F(TimeSettingsTest, ASetThatFailsIsToldOnceAndTheWindowKeepsWhatWasChosen)
     EXPECT_FALSE(w->OKButton()->isEnabled()) << "one request at a time";
     EXPECT_FALSE(w->SetTimeButton()->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty(); }));
-    EXPECT_EQ(ui.messages.first().message, "The time settings could not be set on \"Stage\".");
+    // The device had the settings: no answer that could be read says whether it took them.
+    EXPECT_EQ(ui.messages.first().message,
+              "The time settings may or may not have been set: no answer came from \"Stage\".");
     EXPECT_FALSE(ui.messages.first().explanation.isEmpty());
-    EXPECT_TRUE(w->isVisible()) << "nothing was taken, so nothing closes";
+    EXPECT_TRUE(w->isVisible()) << "nothing was known to be taken, so nothing closes";
     EXPECT_FALSE(w->Sending());
     EXPECT_TRUE(w->OKButton()->isEnabled());
     EXPECT_EQ(w->GetTimezone(), "Europe/Paris");

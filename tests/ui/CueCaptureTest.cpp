@@ -18,7 +18,6 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
-#include "device/TransportCodes.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueCapturePictures.h"
 #include "platform/BevelButton.h"
@@ -660,7 +659,7 @@ TEST_F(CueCaptureTest, RecordStopGoesOutOnceInEachCase)
 
 TEST_F(CueCaptureTest, ARefusedStartOrStopIsToldOnceOverTheTab)
 {
-    fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+    fake.Script("/exe.cgi", FakeDevice::Reply("<html>Internal Server Error</html>", 500));
     Panel &p = Make();
     p.CopyToFields(Data(Cue(8, Mask({2}))), false);
     p.Panel()->SetValue(1);
@@ -683,7 +682,7 @@ TEST_F(CueCaptureTest, ARefusedStartOrStopIsToldOnceOverTheTab)
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
         EXPECT_FALSE(Commands().filter(c.command).isEmpty());
         EXPECT_EQ(ui.LastMessage(), c.message);
-        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(500));
         EXPECT_EQ(ui.messageWindows.last(), panel.get());
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
         ASSERT_TRUE(PostedCallsDone());

@@ -8,7 +8,6 @@
 #include "PostedCalls.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
-#include "device/TransportCodes.h"
 
 namespace {
 
@@ -279,7 +278,7 @@ TEST_F(CuesEditorLiveTest, APlayTheDeviceDidNotCarryOutIsToldOnceOverTheWindow)
 {
     CuesEditorPanel *page = Show("Main", "Cues", 2);
     ASSERT_TRUE(page);
-    fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+    fake.Script("/exe.cgi", FakeDevice::Reply("<html>Internal Server Error</html>", 500));
     ScriptedUi &ui = ScriptedUi::Instance();
     const qsizetype told = ui.CountOf("message");
     SetUpContext(*device).playback = 2;
@@ -287,7 +286,7 @@ TEST_F(CuesEditorLiveTest, APlayTheDeviceDidNotCarryOutIsToldOnceOverTheWindow)
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }, 15000));
     EXPECT_TRUE(Commands().contains("P3 STACK \"Main\" Q2.5G"));
     EXPECT_EQ(ui.LastMessage(), "The command \"P3 STACK \"Main\" Q2.5G\" was not carried out.");
-    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(500));
     EXPECT_EQ(ui.messageWindows.last(), window);
 }
 

@@ -201,7 +201,9 @@ TEST_F(CuesEditorStacksTest, AZoneReloadTheDeviceRefusesIsToldOnceOverTheWindow)
     ScriptedUi &ui = ScriptedUi::Instance();
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 15000));
     EXPECT_TRUE(Commands().contains("LOAD ZONES"));
-    EXPECT_EQ(ui.LastMessage(), "The device could not be told to take up the change (\"LOAD ZONES\").");
+    // An answer that is no HTTP leaves unknown whether the device took the change up.
+    EXPECT_EQ(ui.LastMessage(),
+              "The change may or may not have been taken up (\"LOAD ZONES\"): no answer came from the device.");
     EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
     EXPECT_EQ(ui.messageWindows.last(), window);
     EXPECT_TRUE(server.Exists("shows/Demo/presets/Front/0.zone")) << "the zone itself is made";

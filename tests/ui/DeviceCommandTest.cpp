@@ -79,30 +79,34 @@ TEST_F(DeviceCommandTest, ALostCommandIsToldOnceOverItsWindow)
         const char *what;
         std::function<void()> arrange;
         qint64 code;
+        const char *told;
     };
+    // Sent and left without a whole answer, the cue may have been played; never sent, it was not.
+    const char *const unsure = "The cue may or may not have been played: no answer came from the device.";
     const Case cases[] = {
         {"an answer that is no HTTP", [&] { fake.Script("/exe.cgi", FakeDevice::Reply::Malformed()); },
-         TransportCodes::LostConnection},
+         TransportCodes::LostConnection, unsure},
         {"the connection closed mid-answer", [&] { fake.Script("/exe.cgi", FakeDevice::Reply::HalfBody("OK, done")); },
-         TransportCodes::LostConnection},
+         TransportCodes::LostConnection, unsure},
         {"an answer shorter than the length it states",
-         [&] { fake.Script("/exe.cgi", FakeDevice::Reply::ChunkedShort("OK, done")); }, TransportCodes::LostConnection},
+         [&] { fake.Script("/exe.cgi", FakeDevice::Reply::ChunkedShort("OK, done")); }, TransportCodes::LostConnection,
+         unsure},
         {"a device on no network of this computer",
          [&] {
              SetUpIdentity(device).ipAddress = "192.0.2.1";
              SetUpIdentity(device).isRemote = false;
          },
-         TransportCodes::TimedOut},
+         TransportCodes::TimedOut, "The cue could not be played."},
     };
     ScriptedUi &ui = ScriptedUi::Instance();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
         c.arrange();
-        DeviceCommand::Send(device.get(), "GO 1", {inner, "The cue could not be played."});
+        DeviceCommand::Send(device.get(), "GO 1", {inner, "The cue could not be played.", {"The cue", "played"}});
         EXPECT_EQ(Messages(), 0) << "never from inside the call";
         ASSERT_TRUE(waitUntil([&] { return Messages() == 1; }));
-        EXPECT_EQ(ui.LastMessage(), "The cue could not be played.");
+        EXPECT_EQ(ui.LastMessage(), c.told);
         EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(c.code));
         EXPECT_EQ(ui.messageWindows.last(), window.get());
         // Nothing more comes of it.
@@ -258,14 +262,16 @@ TEST_F(DeviceCommandTest, ARetriedCommandThatFailsOnTheWireIsTold)
 TEST_F(DeviceCommandTest, AFailureAfterItsWindowClosedIsStillTold)
 {
     ASSERT_NO_FATAL_FAILURE(FillPool());
-    DeviceCommand::Send(device.get(), "Record Stop", {inner, "The device could not be told to stop recording."});
+    DeviceCommand::Send(device.get(), "Record Stop",
+                        {inner, "The device could not be told to stop recording.", {"The recording", "stopped"}});
     window.reset();
     fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
     ASSERT_NO_FATAL_FAILURE(FreeOne());
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == Brevant::kPoolSize; }));
     held->FreeAll();
     ASSERT_TRUE(waitUntil([&] { return Messages() == 1; }));
-    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The device could not be told to stop recording.");
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+              "The recording may or may not have been stopped: no answer came from the device.");
     EXPECT_TRUE(ScriptedUi::Instance().messageWindows.last().isNull()) << "told at the level of the application";
 }
 

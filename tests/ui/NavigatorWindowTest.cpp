@@ -798,7 +798,9 @@ TEST_F(ShowOperationsTest, AFailedOrUnreachableCommandIsToldOnceAndDoesNothingMo
     ASSERT_TRUE(DeviceSettled(*device)); // the time-out, error 110, has come and gone
     EXPECT_EQ(Commands().size(), 1);
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The show \"Demo\" could not be created.");
+    // The device had the command: it may have made the show all the same.
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+              "The show \"Demo\" may or may not have been created: no answer came from \"Rack\".");
     EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(TransportCodes::TimedOut));
     ScriptedUi::Instance().Reset();
 

@@ -20,7 +20,6 @@
 #include "WebDAVServer.h"
 #include "controls/SuperPushButton.h"
 #include "device/DeviceErrorText.h"
-#include "device/TransportCodes.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "panels/DuplicateWindow.h"
@@ -205,17 +204,17 @@ protected:
     void ExpectRefusedCommandToldOnce(QWidget *window, const std::function<void()> &run, const QByteArray &target,
                                       const QString &message)
     {
-        fake.Script("/exe.cgi", FakeDevice::Reply::Malformed());
+        // Refused, the command was not carried out; one left unanswered might have been.
+        fake.Script("/exe.cgi", FakeDevice::Reply("<html>Internal Server Error</html>", 500));
         ScriptedUi &ui = ScriptedUi::Instance();
         const qsizetype told = ui.CountOf("message");
         const int sent = int(fake.Targets().size());
         run();
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
         EXPECT_EQ(ui.LastMessage(), message);
-        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(500));
         EXPECT_EQ(ui.messageWindows.last(), window);
-        // The network layer itself may send a request again after a broken answer: reached, at least once.
-        EXPECT_TRUE(fake.Targets().mid(sent).contains(target));
+        EXPECT_EQ(fake.Targets().mid(sent).count(target), 1);
         ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
         ASSERT_TRUE(PostedCallsDone());
         EXPECT_EQ(ui.CountOf("message"), told + 1);

@@ -280,6 +280,11 @@ class SendReloadTest : public ObjectStoreTest {
 protected:
     bool AllAnswered() { return waitUntil([&] { return controller.BusyHTTPSockets() == 0; }); }
     static QString Told() { return "The device could not be told to take up the change (\"LOAD TIMERS\")."; }
+    // The device had the command and its answer never came whole: it may have taken the change up.
+    static QString ToldUnsure()
+    {
+        return "The change may or may not have been taken up (\"LOAD TIMERS\"): no answer came from the device.";
+    }
 };
 
 TEST_F(SendReloadTest, AReloadThatDoesNotGoThroughIsToldOnceAndOneThatDoesIsNot)
@@ -315,7 +320,7 @@ TEST_F(SendReloadTest, AReloadThatDoesNotGoThroughIsToldOnceAndOneThatDoesIsNot)
         controller.SetHTTPTimeout(2000);
         if (c.told) {
             ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-            EXPECT_EQ(ScriptedUi::Instance().messages[0].message, Told());
+            EXPECT_EQ(ScriptedUi::Instance().messages[0].message, ToldUnsure());
         }
         // Every request has ended: a notice left for the event loop has been shown by now.
         ASSERT_TRUE(PostedCallsDone());

@@ -1010,14 +1010,16 @@ TEST_F(StationPropertiesPanelsTest, ALostPressReleaseOrColourIsToldOnceOverThePa
         std::function<void()> act;
         QString message;
     };
+    // The device had each request and no answer it gave could be read: each may have been carried out.
     const Case cases[] = {
         {"press", [&] { QTest::mousePress(p->TestButton, Qt::LeftButton, {}, QPoint(10, 10)); },
-         "The button could not be pressed on the device."},
+         "The button may or may not have been pressed on the device: no answer came from the device."},
         {"release", [&] { QTest::mouseRelease(p->TestButton, Qt::LeftButton, {}, QPoint(10, 10)); },
-         "The button could not be released on the device."},
+         "The button may or may not have been released on the device: no answer came from the device."},
         {"colour", [&] { UserChoices::KeyColour(p->IndicatorColors, 0, {Qt::Key_R}); },
-         "The new colour could not be shown on the station."},
-        {"revert", [&] { p->DoRevert(); }, "The station could not be given back its colours."},
+         "The new colour may or may not have been shown on the station: no answer came from the device."},
+        {"revert", [&] { p->DoRevert(); },
+         "The station may or may not have been given back its colours: no answer came from the device."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

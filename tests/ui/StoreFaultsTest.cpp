@@ -166,6 +166,23 @@ FakeDevice::Reply FaultReply(Fault fault)
     return {};
 }
 
+// Whether the request went out and no whole answer came back: the device may have done what it asked.
+bool LeavesItUnknown(Fault fault)
+{
+    return fault != Fault::Forbidden && fault != Fault::Conflict && fault != Fault::ServerError;
+}
+
+// The sentence that leads the message of a store that failed so, from the one that says it failed:
+// a store that went out and got no whole answer may have been written all the same.
+QString Told(const QString &notStored, Fault fault)
+{
+    const QString tail = QStringLiteral(" could not be stored.");
+    if (!LeavesItUnknown(fault) || !notStored.endsWith(tail))
+        return notStored;
+    return notStored.chopped(tail.size()) +
+           QStringLiteral(" may or may not have been stored: no answer came from the device.");
+}
+
 // What the user is told of each fault, below the sentence of the page that failed.
 QString Explanation(Fault fault)
 {
@@ -932,7 +949,7 @@ protected:
     // The page opened and edited, then the store made to fail by makeFail and applied: the edit stays
     // pending, the user is told once what failed and why, nothing is reloaded or written after the
     // store; once the card takes stores again, Apply stores the edit.
-    void FailedStoreKeepsTheEdit(const std::function<void()> &makeFail, const QString &explanation)
+    void FailedStoreKeepsTheEdit(const std::function<void()> &makeFail, Fault fault)
     {
         ScriptedUi &ui = ScriptedUi::Instance();
         QWidget *shown = OpenPage();
@@ -949,7 +966,7 @@ protected:
         device->SetWebDAVTimeoutOfNewRequests(30000);
         ASSERT_TRUE(Marked());
 
-        ExpectToldOnce(messagesBefore, page().failure, explanation);
+        ExpectToldOnce(messagesBefore, Told(page().failure, fault), Explanation(fault));
         EXPECT_TRUE(page().pending(shown));
         if (!page().oldFile.isEmpty()) {
             EXPECT_TRUE(server.Exists("shows/Demo/" + page().oldFile)) << "the old file stays";
@@ -1047,7 +1064,7 @@ TEST_P(StoreFaultsTest, AFailedStoreKeepsTheEditTellsOnceAndReloadsNothing)
             device->SetWebDAVTimeout(1);
             device->SetWebDAVTimeoutOfNewRequests(30000);
         });
-    }, Explanation(fault));
+    }, fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, StoreFaultsTest,
@@ -1070,7 +1087,7 @@ protected:
 
 TEST_P(LargeStoreFaultsTest, AStoreCutInTheMiddleOfItsBodyKeepsTheEditAndIsToldOnce)
 {
-    FailedStoreKeepsTheEdit([&] { ScriptStores(FaultReply(Fault::CutInTheBody)); }, Explanation(Fault::CutInTheBody));
+    FailedStoreKeepsTheEdit([&] { ScriptStores(FaultReply(Fault::CutInTheBody)); }, Fault::CutInTheBody);
     if (HasFatalFailure())
         return;
     // The device had part of the body when it closed, not all of it.
@@ -1146,7 +1163,7 @@ TEST_F(StoreIntoAMissingFolderTest, TheCardsConflictIsToldAndTheEditKept)
 {
     FailedStoreKeepsTheEdit([&] {
         ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/" + page().storePath).removeRecursively());
-    }, Explanation(Fault::Conflict));
+    }, Fault::Conflict);
 }
 
 // Station 1 given web access with a user and password: its record, its password file, its web
@@ -1319,7 +1336,8 @@ TEST_P(ZoneCreationFaultsTest, AFailedStepIsToldOnceAndNothingAfterItIsWritten)
         ExpectToldOnce(messagesBefore, "The zone \"Wash\" could not be created.", Explanation(fault));
         EXPECT_FALSE(server.Exists("shows/Demo/presets/Wash"));
     } else {
-        ExpectToldOnce(messagesBefore, "The record of the zone \"Wash\" could not be stored.", Explanation(fault));
+        ExpectToldOnce(messagesBefore, Told("The record of the zone \"Wash\" could not be stored.", fault),
+                       Explanation(fault));
         EXPECT_TRUE(server.Exists("shows/Demo/presets/Wash")) << "the folder went before the record";
         EXPECT_FALSE(server.Exists("shows/Demo/presets/Wash/0.zone"));
     }
@@ -1372,6 +1390,8 @@ struct AdminWindow {
     std::function<bool(QDialog *window)> sending;
     std::function<SuperPushButton *(QDialog *window)> ok;
     QString failure;
+    // What the user is told instead when the settings went and no whole answer came.
+    QString unsure;
     // Whether a request sent is the settings with the user's changes in them.
     std::function<bool(const QByteArray &target)> carries;
 };
@@ -1399,6 +1419,8 @@ const std::vector<AdminWindow> &AdminWindows()
         network.sending = [](QDialog *window) { return static_cast<NetworkSettingsWindow *>(window)->Sending(); };
         network.ok = [](QDialog *window) { return static_cast<NetworkSettingsWindow *>(window)->OKButton(); };
         network.failure = QStringLiteral("The network settings could not be set on \"Stage\".");
+        network.unsure =
+            QStringLiteral("The network settings may or may not have been set: no answer came from \"Stage\".");
         network.carries = [](const QByteArray &target) {
             return target == "/set.cgi?dst=net&name=Front+of+House&interfaces=1&gateway=192.168.1.1"
                              "&ipA=192.168.1.77&subA=255.255.255.0&dhcpA=0&ipB=0.0.0.0&subB=0.0.0.0&dhcpB=0";
@@ -1425,6 +1447,7 @@ const std::vector<AdminWindow> &AdminWindows()
         time.sending = [](QDialog *window) { return static_cast<TimeSettingsWindow *>(window)->Sending(); };
         time.ok = [](QDialog *window) { return static_cast<TimeSettingsWindow *>(window)->OKButton(); };
         time.failure = QStringLiteral("The time settings could not be set on \"Stage\".");
+        time.unsure = QStringLiteral("The time settings may or may not have been set: no answer came from \"Stage\".");
         // The date and time follow the clock; the zone is the user's.
         time.carries = [](const QByteArray &target) {
             return target.startsWith("/set.cgi?") && target.endsWith("&timezone=Europe%2FParis");
@@ -1496,7 +1519,7 @@ TEST_P(AdminStoreFaultsTest, AFailedSettingsRequestIsToldOnceAndTheWindowKeepsWh
     ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
 
     ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
-    EXPECT_EQ(ui.messages.first().message, Window().failure);
+    EXPECT_EQ(ui.messages.first().message, LeavesItUnknown(fault) ? Window().unsure : Window().failure);
     EXPECT_EQ(ui.messages.first().explanation, Explanation(fault));
     EXPECT_TRUE(shown->isVisible()) << "nothing was taken, so nothing closes";
     EXPECT_TRUE(Window().ok(shown)->isEnabled());

@@ -160,7 +160,9 @@ TEST_F(VariablesFile, AScopeTheDeviceWasNotToldIsToldOnceOverThePage)
     ScriptedUi &ui = ScriptedUi::Instance();
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
     EXPECT_TRUE(fake.Targets().contains("/set.cgi?dst=var&volatile=&nonvolatile="));
-    EXPECT_EQ(ui.LastMessage(), "The device could not be told which variables keep their values.");
+    // The device had the request and gave no answer that could be read: it may have taken the scope.
+    EXPECT_EQ(ui.LastMessage(), "The list of variables that keep their values may or may not have been changed: no "
+                                "answer came from the device.");
     EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(TransportCodes::LostConnection));
     EXPECT_EQ(ui.messageWindows.last(), page);
     EXPECT_EQ(StoredFile("variables.cfg"), QByteArray("")) << "the file is still stored";

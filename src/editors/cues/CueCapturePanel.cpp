@@ -344,7 +344,8 @@ void CueCapturePanel::DoCloseWindow()
 void CueCapturePanel::SendRecordStop()
 {
     DeviceCommand::Send(mDevice.deviceCommands(), QStringLiteral("Record Stop"),
-                        {window(), QStringLiteral("The device could not be told to stop recording.")});
+                        {window(), QStringLiteral("The device could not be told to stop recording."),
+                         {QStringLiteral("The recording"), QStringLiteral("stopped")}});
 }
 
 void CueCapturePanel::SetButtonEnabled(platform::BevelButton *button, bool enabled)

@@ -91,7 +91,8 @@ void CueCapturePanel::DoRecordButton()
         platform::Ui::Current().Beep();
         return;
     }
-    DeviceCommand::Send(mDevice.deviceCommands(), text, {window(), notDone});
+    DeviceCommand::Send(mDevice.deviceCommands(), text,
+                        {window(), notDone, {QStringLiteral("The recording"), QStringLiteral("started")}});
 }
 
 void CueCapturePanel::StreamInfoTimerActionHandler()

@@ -131,7 +131,8 @@ void CuesEditorPanel::SendPlayCommand(const std::optional<QString> &command, con
         return;
     }
     DeviceCommand::Send(deviceCommands(), *command,
-                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(*command)});
+                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(*command),
+                         {QStringLiteral("The command \"%1\"").arg(*command)}});
 }
 
 void CuesEditorPanel::DoPlayCueInRow(int row, int playback)

@@ -48,7 +48,9 @@ void GroupsEditorPanel::DoSelectGroupInRow(int row, int64_t playback)
         command = QStringLiteral("P%1 ").arg(playback);
     command += QStringLiteral("U%1").arg(record->resID);
     DeviceCommand::Send(deviceCommands(), command,
-                        {window(), QStringLiteral("Group %1 could not be selected on the device.").arg(record->resID)}, 0);
+                        {window(), QStringLiteral("Group %1 could not be selected on the device.").arg(record->resID),
+                         {QStringLiteral("Group %1").arg(record->resID), QStringLiteral("selected on the device")}},
+                        0);
 }
 
 void GroupsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive)

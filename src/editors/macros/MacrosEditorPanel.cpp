@@ -125,5 +125,6 @@ void MacrosEditorPanel::DoExecuteMacroInRow(int row)
         return;
     }
     DeviceCommand::Send(device, QStringLiteral("M%1").arg(record->resID),
-                        {window(), QStringLiteral("Macro %1 could not be run.").arg(record->resID)});
+                        {window(), QStringLiteral("Macro %1 could not be run.").arg(record->resID),
+                         {QStringLiteral("Macro %1").arg(record->resID), QStringLiteral("run")}});
 }

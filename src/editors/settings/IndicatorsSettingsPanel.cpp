@@ -95,7 +95,8 @@ void IndicatorsSettingsPanel::Indicator_UserChanged(int index)
         DeviceCommand::ShowStationColor(deviceCommands(), -1, -1, BrevantUIHelpers::GetIndicatorPropertyName(index, false),
                                         platform::ColorValue(value),
                                         {window(),
-                                         QStringLiteral("The new colour could not be shown on the stations.")});
+                                         QStringLiteral("The new colour could not be shown on the stations."),
+                                         {QStringLiteral("The new colour"), QStringLiteral("shown on the stations")}});
     }
     bool dirty = false;
     for (size_t i = 0; i < mOriginalColor.size() && !dirty; ++i)
@@ -168,7 +169,8 @@ void IndicatorsSettingsPanel::DoRevert()
         DeviceCommand::ShowStationColor(deviceCommands(), -1, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
                                         platform::ColorValue(mOriginalColor[member]),
                                         {window(),
-                                         QStringLiteral("The stations could not be given back their colours.")});
+                                         QStringLiteral("The stations could not be given back their colours."),
+                                         {QStringLiteral("The stations"), QStringLiteral("given back their colours")}});
     }
 }
 

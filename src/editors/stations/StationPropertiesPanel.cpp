@@ -495,7 +495,8 @@ void StationPropertiesPanel::DoRevert()
         DeviceCommand::ShowStationColor(device, stationID, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
                                         platform::ColorValue(mOriginalColor[i]),
                                         {window(),
-                                         QStringLiteral("The station could not be given back its colours.")});
+                                         QStringLiteral("The station could not be given back its colours."),
+                                         {QStringLiteral("The station"), QStringLiteral("given back its colours")}});
     }
 }
 
@@ -597,7 +598,8 @@ void StationPropertiesPanel::IndicatorColors_UserChanged()
         DeviceCommand::ShowStationColor(device, stationID, -1, BrevantUIHelpers::GetIndicatorPropertyName(i, false),
                                         mStation->colors(i),
                                         {window(),
-                                         QStringLiteral("The new colour could not be shown on the station.")});
+                                         QStringLiteral("The new colour could not be shown on the station."),
+                                         {QStringLiteral("The new colour"), QStringLiteral("shown on the station")}});
     }
     Changed();
 }

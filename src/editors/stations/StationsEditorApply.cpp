@@ -5,6 +5,7 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "device/FileQueueItem.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationFolderTexts.h"
@@ -502,7 +503,10 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
     if (!mFileQueue->AllStored()) {
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
-        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be stored.").arg(first.path), first.outcome);
+        const QString path = u'"' + first.path + u'"';
+        const QString told = ChangeFailureText(first.outcome, path + QStringLiteral(" could not be stored."),
+                                               {path, QStringLiteral("stored")});
+        DeferredNotice::TellFailure(this, told, first.outcome);
         // A station that was never stored stays new: saved again, it is made again from its folders.
         if (wasNew && rowData && std::dynamic_pointer_cast<StationResource>(rowData->res))
             mNewResource = rowData->res->resID;

@@ -2,6 +2,7 @@
 
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
+#include "device/DeviceErrorText.h"
 #include "device/FileQueueItem.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationsEditorPanel.h"
@@ -89,7 +90,10 @@ void StationsEditorPanel::DoResourceAdd()
     QueueStep([](StationsEditorPanel &page) {
         if (!page.mFileQueue->Failures().isEmpty()) {
             const StationFileQueue::Failure &first = page.mFileQueue->Failures().first();
-            DeferredNotice::TellFailure(&page, QStringLiteral("\"%1\" could not be stored.").arg(first.path),
+            const QString path = u'"' + first.path + u'"';
+            DeferredNotice::TellFailure(&page,
+                                        ChangeFailureText(first.outcome, path + QStringLiteral(" could not be stored."),
+                                                          {path, QStringLiteral("stored")}),
                                         first.outcome);
             // The listing shows what the device holds.
             page.EnumerateButtonResourcesCallback();

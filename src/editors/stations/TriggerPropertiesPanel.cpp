@@ -378,7 +378,8 @@ void TriggerPropertiesPanel::IndicatorColors_UserChanged()
         mTrigger->colors[i] = platform::ColorValue(colour);
         DeviceCommand::ShowStationColor(device, stationID, resID, GetColorNameForIndex(i), platform::ColorValue(colour),
                                         {window(),
-                                         QStringLiteral("The new colour could not be shown on the station.")});
+                                         QStringLiteral("The new colour could not be shown on the station."),
+                                         {QStringLiteral("The new colour"), QStringLiteral("shown on the station")}});
     }
     emit DataChanged(mTrigger, true);
 }
@@ -403,7 +404,8 @@ void TriggerPropertiesPanel::DoRevert()
         DeviceCommand::ShowStationColor(device, stationID, resID, GetColorNameForIndex(i),
                                         platform::ColorValue(mOriginalColors[i]),
                                         {window(),
-                                         QStringLiteral("The station could not be given back its colours.")});
+                                         QStringLiteral("The station could not be given back its colours."),
+                                         {QStringLiteral("The station"), QStringLiteral("given back its colours")}});
     }
 }
 
@@ -428,7 +430,8 @@ bool TriggerPropertiesPanel::TestButton_MouseDown(int x, int y)
     DeviceCommands *device = Device();
     const QString command = TestCommand();
     if (DeviceCommand::Send(device, command + QStringLiteral(" PRESS"),
-                            {window(), QStringLiteral("The button could not be pressed on the device.")})) {
+                            {window(), QStringLiteral("The button could not be pressed on the device."),
+                             {QStringLiteral("The button"), QStringLiteral("pressed on the device")}})) {
         mPressDevice = device;
         mPressSent = command;
     }
@@ -453,6 +456,7 @@ void TriggerPropertiesPanel::SendRelease()
     if (TestButton)
         TestButton->SetValue(false);
     DeviceCommand::Send(mPressDevice.Get(), command + QStringLiteral(" RELEASE"),
-                        {window(), QStringLiteral("The button could not be released on the device.")});
+                        {window(), QStringLiteral("The button could not be released on the device."),
+                         {QStringLiteral("The button"), QStringLiteral("released on the device")}});
     mPressDevice = nullptr;
 }

@@ -74,5 +74,6 @@ void TimersEditorPanel::DoExecuteTimerInRow(int row)
         return;
     }
     DeviceCommand::Send(device, timer->activateAction,
-                        {window(), QStringLiteral("The action of timer %1 could not be run.").arg(record->resID)});
+                        {window(), QStringLiteral("The action of timer %1 could not be run.").arg(record->resID),
+                         {QStringLiteral("The action of timer %1").arg(record->resID), QStringLiteral("run")}});
 }

@@ -70,7 +70,8 @@ void VariablesEditorPanel::SendVariableCommand(const QString &command, const QSt
     if (parts.isEmpty() || parts.first().isEmpty())
         return;
     DeviceCommand::Send(deviceCommands(), command,
-                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(command)});
+                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(command),
+                         {QStringLiteral("The command \"%1\"").arg(command)}});
 }
 
 // ---------------------------------------------------------------- moving the editor

@@ -244,7 +244,8 @@ void VariablesEditorPanel::DoApply()
         [settings = deviceSettings(), volatileList, nonVolatileList](DeviceCommands &, QVHTTPListener *listener) {
             return settings->RequestSetVariableScope(volatileList, nonVolatileList, listener, 0);
         },
-        {window(), QStringLiteral("The device could not be told which variables keep their values.")});
+        {window(), QStringLiteral("The device could not be told which variables keep their values."),
+         {QStringLiteral("The list of variables that keep their values"), QStringLiteral("changed")}});
 }
 
 void VariablesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &userData)
