@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "core/FileExtensions.h"
 #include "core/Logging.h"
@@ -466,6 +467,7 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
     const int64_t oldID = resource->resID;
     const bool renumbered = resource->newResID != -1;
     const bool replaces = resource->newResIDReplaces;
+    const bool keepsExisting = std::exchange(resource->storeKeepsExisting, false);
     if (renumbered) {
         resource->resID = resource->newResID;
         resource->newResID = -1;
@@ -484,7 +486,8 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
     const bool moves = range && renumbered && oldFile != newFile && QFileInfo::exists(oldFile);
     if (!QFileInfo(newFile).absoluteDir().exists()) {
         failure = DeviceCodes::Conflict;
-    } else if (renumbered && oldFile != newFile && !replaces && Exists(QFileInfo(newFile))) {
+    } else if (((renumbered && oldFile != newFile && !replaces) || (!renumbered && keepsExisting)) &&
+               Exists(QFileInfo(newFile))) {
         failure = DeviceCodes::PreconditionFailed;
     } else if (moves) {
         // A renumbered cue keeps the old file's bytes after its range, as it does on a controller.

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <utility>
 
 #include "core/Logging.h"
 #include "device/Brevant.h"
@@ -165,10 +166,12 @@ void WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
                                     QVWebDAVListener *listener, const QVariant &userData)
 {
     if (resource->newResID == -1) {
+        const OnExisting onExisting =
+            std::exchange(resource->storeKeepsExisting, false) ? OnExisting::Refuse : OnExisting::Replace;
         // What is stored is what the object holds when the request goes.
-        Send(showPath, [resource, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        Send(showPath, [resource, onExisting, listener = Held(listener), userData](QVWebDAVSocket &socket) {
             socket.PutDataAtPath(resource->Path(), resource->StringValue(), listener.get(), userData,
-                                 resource->Range());
+                                 resource->Range(), onExisting);
         });
         return;
     }

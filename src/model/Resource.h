@@ -46,6 +46,9 @@ public:
     int64_t newResID = -1;
     // The user agreed that the object under newResID is replaced; cleared once the store has gone.
     bool newResIDReplaces = false;
+    // A store of an object new to the device: a file already under its number (one another client
+    // added since the list was read) is kept and the store refused. Cleared once the store has gone.
+    bool storeKeepsExisting = false;
     int64_t resType = 0;
     QString directory;
     bool valid = false;

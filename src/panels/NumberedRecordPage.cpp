@@ -769,6 +769,8 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
         res->resID = oldID;
         res->newResID = target;
     }
+    // A new record never replaces a file the list does not show: only one the user agreed to.
+    res->storeKeepsExisting = wasPending && !res->newResIDReplaces;
     store->StoreResource(res);
 }
 
@@ -876,11 +878,14 @@ void NumberedRecordPage::DuplicateHandler(int64_t sourceID, int64_t targetID)
     // The row may have been listed afresh while the dialog was open.
     if (!RecordListController::Duplicable(record))
         return;
+    // Only a number the list shows is asked about, and only then may the copy replace its file.
+    const bool listed = ObjectList->RowWithID(targetID, {}, 0) >= 0;
     if (!ObjectList->VerifyResourceCopy(targetID, RecordTitle(sourceID), RecordTitle(targetID), {}))
         return;
     std::shared_ptr<Resource> copy = record->res->Clone();
     copy->resID = targetID;
     copy->newResID = -1;
+    copy->storeKeepsExisting = !listed;
     QPointer<NumberedRecordPage> page(this);
     auto *store = new ObjectStore(host(), RecordTitle(targetID), this);
     FollowWithReload(store);

@@ -65,6 +65,7 @@
 #include "editors/variables/VariablesEditorPanel.h"
 #include "editors/zones/ZoneListPanel.h"
 #include "panels/CueZonePanel.h"
+#include "panels/DuplicateWindow.h"
 #include "model/CueResource.h"
 #include "model/StationResource.h"
 #include "panels/QVConfigEditorPanel.h"
@@ -1750,6 +1751,67 @@ TEST_P(UnlistedTargetTest, TheFileUnderTheNewNumberIsKeptAndTheRefusalTold)
     EXPECT_EQ(record->res->resID, c.from);
     EXPECT_EQ(record->res->newResID, c.onto);
     EXPECT_TRUE(record->unstored);
+}
+
+// A new record and a duplicate given a number whose file another client wrote after the list was
+// read: nobody was asked about that number, so its file stays whole and the refusal is told.
+TEST_P(UnlistedTargetTest, ANewRecordOrADuplicateKeepsTheFileUnderItsNumber)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const DeclinedCase &c = Case().renumber;
+    auto *shown = qobject_cast<NumberedRecordPage *>(Offline() ? OpenProjectPage() : OpenPage());
+    ASSERT_TRUE(shown);
+    QVResourceListBox *list = shown->ObjectList;
+    const auto row = [&](int64_t number) { return list->RowWithID(number, {}, 0); };
+    ASSERT_TRUE(waitUntil([&] { return row(c.from) >= 0 && Settled() && !shown->LoadIndicator->isVisible(); }, 15000));
+    ASSERT_LT(row(c.onto), 0);
+    const QByteArray theirs("written by another client");
+    WriteBehindTheList(c.onto, theirs);
+    const auto settle = [&] {
+        ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
+        if (!Offline()) {
+            ASSERT_TRUE(Marked());
+        }
+    };
+
+    // Duplicate, from the settings button's menu, onto that number.
+    ClickListRow(list, row(c.from), list->ColumnCount() - 2);
+    ASSERT_TRUE(waitUntil([&] {
+        return list->selectedRow() == row(c.from) && list->rowData(row(c.from))->res->valid && Settled();
+    }, 15000));
+    qsizetype messagesBefore = ui.messages.size();
+    ui.popupAnswers.enqueue(0);
+    QTest::mousePress(shown->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(shown->SettingsButton, Qt::LeftButton, {}, QPoint(5, 5));
+    DuplicateWindow *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *found = qobject_cast<DuplicateWindow *>(widget); found && found->isVisible())
+                dialog = found;
+        return dialog != nullptr;
+    }));
+    dialog->NumberField->selectAll();
+    QTest::keyClicks(dialog->NumberField, QString::number(c.onto));
+    QTest::mouseClick(dialog->DuplicateButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore || Read(c.onto) != theirs; }, 15000));
+    settle();
+    ExpectToldOnce(messagesBefore, Case().failure, DeviceErrorText(DeviceCodes::PreconditionFailed));
+    EXPECT_EQ(Read(c.onto), theirs);
+
+    // A new record, given that number in its pane and applied: refused too, and still pending.
+    messagesBefore = ui.messages.size();
+    QTest::mouseClick(shown->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
+    SuperTextField *number = c.numberField(shown);
+    ASSERT_TRUE(waitUntil([&] { return number->isEnabled() && shown->touched(); }));
+    Retype(number, QString::number(c.onto));
+    QTest::mouseClick(shown->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore || Read(c.onto) != theirs; }, 15000));
+    settle();
+    ExpectToldOnce(messagesBefore, Case().failure, DeviceErrorText(DeviceCodes::PreconditionFailed));
+    EXPECT_EQ(Read(c.onto), theirs);
+    EXPECT_EQ(number->Text(), QString::number(c.onto));
+    EXPECT_TRUE(shown->touched());
+    EXPECT_TRUE(shown->ApplyButton->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, UnlistedTargetTest,
