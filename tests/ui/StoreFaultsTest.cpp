@@ -1699,6 +1699,16 @@ protected:
             server.WriteFile("shows/Demo/" + File(number), bytes);
     }
     bool Settled() const { return Offline() ? OfflineProject::PendingRepliesOfAll() == 0 : Quiet(); }
+    // The page, once its list shows the record to renumber and nothing is under way; null if it never does.
+    NumberedRecordPage *ListedPage()
+    {
+        auto *shown = qobject_cast<NumberedRecordPage *>(Offline() ? OpenProjectPage() : OpenPage());
+        const auto listed = [&] {
+            return shown->ObjectList->RowWithID(Case().renumber.from, {}, 0) >= 0 && Settled() &&
+                   !shown->LoadIndicator->isVisible();
+        };
+        return shown && waitUntil(listed, 15000) ? shown : nullptr;
+    }
 
     EditorWindowTesting::Project project;
 };
@@ -1707,11 +1717,10 @@ TEST_P(UnlistedTargetTest, TheFileUnderTheNewNumberIsKeptAndTheRefusalTold)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
     const DeclinedCase &c = Case().renumber;
-    auto *shown = qobject_cast<NumberedRecordPage *>(Offline() ? OpenProjectPage() : OpenPage());
+    NumberedRecordPage *shown = ListedPage();
     ASSERT_TRUE(shown);
     QVResourceListBox *list = shown->ObjectList;
     const auto row = [&](int64_t number) { return list->RowWithID(number, {}, 0); };
-    ASSERT_TRUE(waitUntil([&] { return row(c.from) >= 0 && Settled() && !shown->LoadIndicator->isVisible(); }, 15000));
     ASSERT_LT(row(c.onto), 0);
     ClickListRow(list, row(c.from), list->ColumnCount() - 2);
     SuperTextField *number = c.numberField(shown);
@@ -1759,11 +1768,10 @@ TEST_P(UnlistedTargetTest, ANewRecordOrADuplicateKeepsTheFileUnderItsNumber)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
     const DeclinedCase &c = Case().renumber;
-    auto *shown = qobject_cast<NumberedRecordPage *>(Offline() ? OpenProjectPage() : OpenPage());
+    NumberedRecordPage *shown = ListedPage();
     ASSERT_TRUE(shown);
     QVResourceListBox *list = shown->ObjectList;
     const auto row = [&](int64_t number) { return list->RowWithID(number, {}, 0); };
-    ASSERT_TRUE(waitUntil([&] { return row(c.from) >= 0 && Settled() && !shown->LoadIndicator->isVisible(); }, 15000));
     ASSERT_LT(row(c.onto), 0);
     const QByteArray theirs("written by another client");
     WriteBehindTheList(c.onto, theirs);
