@@ -11,6 +11,7 @@
 
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextArea.h"
+#include "device/DeviceCommands.h"
 #include "device/DeviceLiveData.h"
 #include "device/DeviceRequestQueue.h"
 #include "device/DeviceStatus.h"

@@ -23,6 +23,11 @@ void EditorPanelView::Refresh(bool)
     repaint();
 }
 
+QVEditorPanel *EditorPanelView::CurrentPanel() const
+{
+    return mCurrentPanel;
+}
+
 void EditorPanelView::NotifyCopyFromFields(const QVariant &data)
 {
     if (mCurrentPanel)

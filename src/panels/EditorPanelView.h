@@ -23,7 +23,7 @@ public:
     // A 1-pixel frame, the panel laid 1 pixel inside it.
     bool showBorder = false;
 
-    QVEditorPanel *CurrentPanel() const { return mCurrentPanel; }
+    QVEditorPanel *CurrentPanel() const;
 
     // Redraws never erase the background first, whatever is asked.
     void Invalidate(bool eraseBackground = false);

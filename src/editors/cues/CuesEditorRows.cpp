@@ -17,6 +17,7 @@
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RecordListController.h"
 #include "platform/ContextualMenu.h"
 #include "platform/Graphics.h"
 #include "platform/ProgressWheel.h"
