@@ -52,6 +52,9 @@ QString DeviceErrorText(qint64 errorCode)
         return QStringLiteral("The show's folder has been renamed, moved or deleted.");
     case DeviceCodes::PasswordNotGiven:
         return QStringLiteral("The device asked for a password and none was given.");
+    case DeviceCodes::NumberTaken:
+        return QStringLiteral("A file of that name is there already, one the list did not show: it was kept, "
+                              "and nothing was stored.");
     case DeviceCodes::LocalFileMissing:
         return QStringLiteral("The file on this computer was not found.");
     case DeviceCodes::LocalFileTooLarge:

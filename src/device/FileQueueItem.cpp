@@ -7,6 +7,7 @@
 #include "device/FileQueueDeleteItem.h"
 #include "device/FileQueueMoveItem.h"
 #include "device/FileQueueStoreFile.h"
+#include "device/FileQueueStoreNewResource.h"
 #include "device/FileQueueStoreResource.h"
 
 std::shared_ptr<FileQueueItem> FileQueueItem::Callback(CallbackMethod method, const QVariant &userData)
@@ -45,4 +46,10 @@ std::shared_ptr<FileQueueItem> FileQueueItem::StoreFile(const QString &dstPath, 
 std::shared_ptr<FileQueueItem> FileQueueItem::StoreResource(std::shared_ptr<Resource> res, QVWebDAVListener *listener)
 {
     return std::make_shared<FileQueueStoreResource>(std::move(res), listener);
+}
+
+std::shared_ptr<FileQueueItem> FileQueueItem::StoreNewResource(std::shared_ptr<Resource> res, QByteArray own,
+                                                               QVWebDAVListener *listener)
+{
+    return std::make_shared<FileQueueStoreNewResource>(std::move(res), std::move(own), listener);
 }

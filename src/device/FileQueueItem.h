@@ -42,4 +42,8 @@ public:
     static std::shared_ptr<FileQueueItem> StoreFile(const QString &dstPath, std::shared_ptr<QByteArray> data,
                                                     QVWebDAVListener *listener);
     static std::shared_ptr<FileQueueItem> StoreResource(std::shared_ptr<Resource> res, QVWebDAVListener *listener);
+    // An object new to the device, under a number its page did not list: stored only once the device
+    // has said that no file is there, or that the file holds own (an earlier store of it left unanswered).
+    static std::shared_ptr<FileQueueItem> StoreNewResource(std::shared_ptr<Resource> res, QByteArray own,
+                                                           QVWebDAVListener *listener);
 };

@@ -467,7 +467,7 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
     const int64_t oldID = resource->resID;
     const bool renumbered = resource->newResID != -1;
     const bool replaces = resource->newResIDReplaces;
-    const bool keepsExisting = std::exchange(resource->storeKeepsExisting, false);
+    const bool keepsExisting = resource->storeKeepsExisting;
     if (renumbered) {
         resource->resID = resource->newResID;
         resource->newResID = -1;

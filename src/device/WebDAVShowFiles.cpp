@@ -166,12 +166,12 @@ void WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
                                     QVWebDAVListener *listener, const QVariant &userData)
 {
     if (resource->newResID == -1) {
-        const OnExisting onExisting =
-            std::exchange(resource->storeKeepsExisting, false) ? OnExisting::Refuse : OnExisting::Replace;
-        // What is stored is what the object holds when the request goes.
-        Send(showPath, [resource, onExisting, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        // What is stored is what the object holds when the request goes; so is its guard, which a
+        // store sent again (after the password prompt) carries as the first did.
+        Send(showPath, [resource, listener = Held(listener), userData](QVWebDAVSocket &socket) {
             socket.PutDataAtPath(resource->Path(), resource->StringValue(), listener.get(), userData,
-                                 resource->Range(), onExisting);
+                                 resource->Range(),
+                                 resource->storeKeepsExisting ? OnExisting::Refuse : OnExisting::Replace);
         });
         return;
     }

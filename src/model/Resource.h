@@ -47,7 +47,8 @@ public:
     // The user agreed that the object under newResID is replaced; cleared once the store has gone.
     bool newResIDReplaces = false;
     // A store of an object new to the device: a file already under its number (one another client
-    // added since the list was read) is kept and the store refused. Cleared once the store has gone.
+    // added since the list was read) is kept and the store refused. It holds for every time the store
+    // is sent (again after a password prompt), and is cleared once the store has ended.
     bool storeKeepsExisting = false;
     int64_t resType = 0;
     QString directory;

@@ -68,6 +68,15 @@ void CueZonePanel::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
 }
 
+DeviceStatus *CueZonePanel::Status() const
+{
+    for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto *panel = qobject_cast<QVEditorPanel *>(widget))
+            return panel->deviceStatus();
+    }
+    return nullptr;
+}
+
 DeviceCommands *CueZonePanel::Device() const
 {
     // The tab is no panel of its own: the device is its page's.
@@ -215,7 +224,19 @@ bool CueZonePanel::StoreZone()
         self->mOriginalZone = previous;
         self->UpdateTouched();
     };
+    // Once the device answers again after a store it left unanswered, the tab follows what it holds.
+    store->ReadBackWith(Status());
+    store->readBack = [self, zone, generation](const ObjectStore::ReadBack &held) {
+        if (!self || generation != self->mStoreGeneration)
+            return;
+        if (const auto onDevice = std::dynamic_pointer_cast<ZoneResource>(held.object))
+            self->mOriginalZone = onDevice;
+        self->UpdateTouched();
+        if (held.landed)
+            emit self->ZoneUpdated(self, zone, true);
+    };
     mStoreUnderWay = store;
+    zone->storeKeepsExisting = false;
     store->StoreResource(mZone);
     return !mStoreFailedAtOnce;
 }

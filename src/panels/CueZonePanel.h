@@ -78,6 +78,7 @@ private:
     void ChannelsField_TextChange();
     void PlaybackMenu_UserChanged();
     DeviceCommands *Device() const;
+    DeviceStatus *Status() const;
 
     PageHostPointer mHost;
     QLabel *mNumberLabel1 = nullptr;

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "base/Numbers.h"
 #include "base/Text.h"
@@ -736,6 +737,7 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
     auto *store = new ObjectStore(host(), RecordTitle(res->resID), this);
     store->row(stored);
     FollowWithReload(store);
+    store->ReadBackWith(deviceStatus());
     const bool renumbered = target >= 0 && !wasPending;
     store->stored = [page, store, renumbered, oldPath] {
         // The old file is gone with the store: the device takes that up as it does any deletion.
@@ -752,7 +754,8 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
             if (renumberedRow)
                 renumberedRow->resID = oldID;
         }
-        if (wasPending)
+        // Pending again, unless the page has listed its rows afresh since and no longer shows it.
+        if (wasPending && page->ObjectList->RowOfRecord(stored) >= 0)
             page->mNewResource = oldID;
         stored->resCopy = previousCopy;
         page->ObjectList->RefreshRowWithResource(res, false);
@@ -769,9 +772,96 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
         res->resID = oldID;
         res->newResID = target;
     }
+    store->readBack = [page, stored, res, wasPending, renumbered, oldPath](const ObjectStore::ReadBack &held) {
+        if (renumbered && held.landed)
+            page->FinishRenumbering(stored, res, oldPath);
+        else
+            page->TakeReadBack(stored, res, wasPending, held);
+    };
     // A new record never replaces a file the list does not show: only one the user agreed to.
-    res->storeKeepsExisting = wasPending && !res->newResIDReplaces;
+    if (wasPending && !res->newResIDReplaces) {
+        store->StoreNewResource(res);
+        return;
+    }
+    res->storeKeepsExisting = false;
     store->StoreResource(res);
+}
+
+void NumberedRecordPage::TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                                      bool wasPending, const ObjectStore::ReadBack &held)
+{
+    const bool shown = ObjectList->IsSelectedRecord(record) && ShownRecord() == res;
+    if (held.landed) {
+        // The store went through after all: a new record is one no longer, and has the number it went
+        // under.
+        if (wasPending && record->res == res && mNewResource == res->resID) {
+            mNewResource = -1;
+            if (res->newResID >= 0) {
+                res->resID = std::exchange(res->newResID, -1);
+                record->resID = res->resID;
+                if (record->resCopy)
+                    record->resCopy->resID = res->resID;
+            }
+        }
+        if (shown) {
+            PageCopyToFields(QVariant::fromValue(res), false);
+            touched(!(record->resCopy && res->IsEqualTo(record->resCopy.get())));
+            Event_TouchedChanged(touched());
+        }
+    } else if (shown) {
+        // Still pending; Revert goes back to what the device holds now.
+        Event_TouchedChanged(touched());
+    }
+    ObjectList->RefreshRowWithResource(res, false);
+    // The list shows what the device holds: a renumbered record's new file among the rest.
+    ObjectList->RefreshListing(-1);
+}
+
+void NumberedRecordPage::FinishRenumbering(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                                           const QString &oldPath)
+{
+    // Edited or renumbered again since, the record waits for its next Apply.
+    if (record->res != res || res->newResID < 0 || record->storing > 0) {
+        ObjectList->RefreshListing(-1);
+        return;
+    }
+    const bool shown = ObjectList->IsSelectedRecord(record) && ShownRecord() == res;
+    // The device holds the record under its new number: it takes that number, and its old file goes
+    // as it would have gone with the store.
+    const QVResourceListRowDataPtr holder = ObjectList->RenumberRecord(record, res->newResID, nullptr);
+    ObjectList->RemoveNilRows();
+    holder->unstored = false;
+    holder->sentUnanswered.clear();
+    holder->resCopy = res->Clone();
+    ObjectList->selectIDAfterRefresh = res->resID;
+    if (shown) {
+        mViewPath = res->Path();
+        ObjectList->SelectRowWithID(res->resID);
+        PageCopyToFields(QVariant::fromValue(res), false);
+        touched(false);
+        Event_TouchedChanged(false);
+    }
+    ObjectList->RefreshRowWithResource(res, false);
+    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + oldPath, DeviceCodes::Ack::Deleted);
+    reply->acknowledged = [this, oldPath](const QString &) {
+        if (!mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty()) {
+            QObject *window = dynamic_cast<QObject *>(host());
+            SendReload(deviceCommands(), mKind.reloadCommand, window ? window : this);
+        }
+        RecordFileDeleted(oldPath);
+    };
+    reply->failed = [this, oldPath, title = RecordTitle(res->resID)](const RequestOutcome &outcome, const QString &) {
+        DeferredNotice::TellFailure(this,
+                                    QStringLiteral("%1 was stored under its new number, but its old file \"%2\" could "
+                                                   "not be deleted: it is listed under both numbers.")
+                                        .arg(title, oldPath),
+                                    outcome);
+        ObjectList->RefreshListing(-1);
+    };
+    if (host())
+        host()->RequestDeletePath(oldPath, reply, QVariant());
+    else
+        reply->NotSent(oldPath);
 }
 
 void NumberedRecordPage::RevertButton_Action()
@@ -785,6 +875,9 @@ void NumberedRecordPage::RevertButton_Action()
         if (record->resCopy) {
             record->res = record->resCopy->Clone();
             record->res->newResID = -1;
+            // What the row holds is what the device holds again, unless a store is still under way.
+            if (record->storing == 0)
+                record->unstored = false;
             PageCopyToFields(QVariant::fromValue(record->res), false);
         }
     } else {
@@ -885,12 +978,16 @@ void NumberedRecordPage::DuplicateHandler(int64_t sourceID, int64_t targetID)
     std::shared_ptr<Resource> copy = record->res->Clone();
     copy->resID = targetID;
     copy->newResID = -1;
-    copy->storeKeepsExisting = !listed;
     QPointer<NumberedRecordPage> page(this);
     auto *store = new ObjectStore(host(), RecordTitle(targetID), this);
     FollowWithReload(store);
+    store->ReadBackWith(deviceStatus());
     // Named only with the listing that can hold the copy: one ending before it is stored would
     // take the choice with it.
     store->stored = [page, targetID] { page->ObjectList->RefreshListing(targetID); };
-    store->StoreResource(copy);
+    store->readBack = [page, targetID](const ObjectStore::ReadBack &) { page->ObjectList->RefreshListing(targetID); };
+    if (listed)
+        store->StoreResource(copy);
+    else
+        store->StoreNewResource(copy);
 }

@@ -7,11 +7,11 @@
 
 #include "device/QVWebDAVListener.h"
 #include "device/SystemStatusObserver.h"
+#include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListRowData.h"
 
 class ListControlFillerBar;
-class ObjectStore;
 class QLabel;
 class QVResourceListBox;
 class RecordListController;
@@ -202,6 +202,14 @@ private:
     void RecordFileDeleted(const QString &path);
     void StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
                      const QString &oldPath, int64_t oldID, int64_t target);
+    // What the device holds, read once it answered again after a store of the row that it left
+    // unanswered.
+    void TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res, bool wasPending,
+                      const ObjectStore::ReadBack &held);
+    // A renumbered record read back under its new number as it was sent: it takes the number, and its
+    // old file is deleted.
+    void FinishRenumbering(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                           const QString &oldPath);
 
     std::weak_ptr<QVResourceListRowData> mLoadingRecord;
     bool mRegistered = false;

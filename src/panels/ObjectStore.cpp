@@ -1,6 +1,7 @@
 #include "panels/ObjectStore.h"
 
 #include <QCoreApplication>
+#include <optional>
 
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
@@ -12,6 +13,8 @@
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
+#include "panels/FileOnDevice.h"
+#include "panels/StoreReadBack.h"
 #include "support/DeferredNotice.h"
 
 namespace {
@@ -50,6 +53,14 @@ private:
     bool mAnswered = false;
 };
 
+// A new object of the same kind, number and folder as res, filled from its record.
+std::shared_ptr<Resource> CopyOfStored(const std::shared_ptr<Resource> &res)
+{
+    std::shared_ptr<Resource> copy = res->Clone();
+    copy->resType = res->resType;
+    return copy;
+}
+
 } // namespace
 
 void SendReload(DeviceCommands *device, const QString &command, QObject *context)
@@ -74,31 +85,104 @@ void ObjectStore::ReloadWith(DeviceCommands *device, const QString &command)
     mReloadCommand = command;
 }
 
+void ObjectStore::ReadBackWith(DeviceStatus *device)
+{
+    mStatus = device;
+}
+
 void ObjectStore::Begin()
 {
     if (const QVResourceListRowDataPtr record = mRecord.lock()) {
         record->unstored = true;
         ++record->storing;
+        mSerial = ++record->storesBegun;
+    }
+}
+
+void ObjectStore::Take(const std::shared_ptr<Resource> &res)
+{
+    mResource = res;
+    mSent = res->StringValue();
+    if (const std::optional<::Range> range = res->Range()) {
+        mRangeStart = range->StartPos;
+        mRangeLength = range->Length;
+    }
+    mRenumbered = res->newResID != -1;
+    if (mRenumbered) {
+        // What a read finds of it is under the new number.
+        std::shared_ptr<Resource> renumbered = CopyOfStored(res);
+        renumbered->resID = res->newResID;
+        mPath = renumbered->Path();
+    } else {
+        mPath = res->Path();
     }
 }
 
 void ObjectStore::StoreResource(const std::shared_ptr<Resource> &res)
 {
-    mResource = res;
+    Take(res);
     Begin();
-    if (ShowFileRequests *requests = mRequests.Get())
-        requests->RequestStoreResource(res, this, QVariant());
-    else
-        FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), res->Path(), QVariant());
+    Send();
 }
 
 void ObjectStore::StoreFile(const QString &path, const QByteArray &data)
 {
+    mPath = path;
+    mSent = data;
     Begin();
-    if (ShowFileRequests *requests = mRequests.Get())
-        requests->RequestStoreFile(path, data, this, QVariant());
-    else
-        FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), path, QVariant());
+    Send();
+}
+
+void ObjectStore::StoreNewResource(const std::shared_ptr<Resource> &res)
+{
+    Take(res);
+    mNew = true;
+    Begin();
+    FileOnDevice::Read(this, mRequests.Get(), mPath,
+                       [this](const RequestOutcome &outcome, const QByteArray &held) { Probed(outcome, held); });
+}
+
+void ObjectStore::Send()
+{
+    ShowFileRequests *requests = mRequests.Get();
+    if (!requests) {
+        FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone),
+                             mResource ? mResource->Path() : mPath, QVariant());
+        return;
+    }
+    if (mResource) {
+        // What goes is what the object holds now.
+        mSent = mResource->StringValue();
+        requests->RequestStoreResource(mResource, this, QVariant());
+    } else {
+        requests->RequestStoreFile(mPath, mSent, this, QVariant());
+    }
+}
+
+void ObjectStore::Probed(const RequestOutcome &outcome, const QByteArray &held)
+{
+    if (mDone)
+        return;
+    if (FileOnDevice::Absent(outcome)) {
+        // Free: a file that comes before the store still stays.
+        mResource->storeKeepsExisting = true;
+        Send();
+        return;
+    }
+    if (!outcome.ok()) {
+        Fail(outcome.legacyCode(), false);
+        return;
+    }
+    const QVResourceListRowDataPtr record = mRecord.lock();
+    if (record && !record->sentUnanswered.isEmpty() &&
+        StoreReadBack::Holds(held, record->sentUnanswered, mRangeStart)) {
+        // The row's own store, which the device took without answering: what is there is the row's.
+        mResource->storeKeepsExisting = false;
+        Send();
+        return;
+    }
+    qCInfo(lcUi).noquote() << mPath << "is there already, stored by another client: it is kept";
+    Fail(DeviceCodes::NumberTaken, false);
 }
 
 void ObjectStore::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
@@ -147,14 +231,26 @@ void ObjectStore::Succeed()
     if (mDone)
         return;
     mDone = true;
+    if (const QVResourceListRowDataPtr record = mRecord.lock())
+        --record->storing;
+    Stored();
+    if (mPanel && stored)
+        stored();
+    End();
+    deleteLater();
+}
+
+void ObjectStore::Stored(const std::shared_ptr<Resource> &held)
+{
     if (const QVResourceListRowDataPtr record = mRecord.lock()) {
         // A later store of the same row still under way keeps it unstored.
-        if (--record->storing == 0)
+        if (record->storing == 0)
             record->unstored = false;
+        record->sentUnanswered.clear();
         // The file is there now, whatever a listing read before the store ended says.
         record->visited = true;
         if (mResource) {
-            record->resCopy = mResource->Clone();
+            record->resCopy = held ? held : mResource->Clone();
             // The device now holds the row's own object: there is nothing to read back. A load
             // skipped while the store was under way would otherwise leave the row waiting for ever.
             if (record->res == mResource)
@@ -165,29 +261,77 @@ void ObjectStore::Succeed()
         followUp();
     if (!mReloadCommand.isEmpty())
         SendReload(mReloadDevice.Get(), mReloadCommand, parent());
-    if (mPanel && stored)
-        stored();
-    emit Ended();
-    deleteLater();
 }
 
-void ObjectStore::Fail(qint64 errorCode)
+void ObjectStore::Fail(qint64 errorCode, bool went)
 {
     if (mDone)
         return;
     mDone = true;
+    const RequestOutcome outcome = RequestOutcome::FromCode({}, errorCode);
+    // A store the card never answered may have been written all the same; one never sent was not.
+    const bool unknown = went && outcome.unanswered();
     // The row keeps its unstored mark: its object is what the user made, not what the device holds.
-    if (const QVResourceListRowDataPtr record = mRecord.lock())
+    if (const QVResourceListRowDataPtr record = mRecord.lock()) {
         --record->storing;
-    // A store the card never answered may have been written all the same.
-    const QString told = ChangeFailureText(RequestOutcome::FromCode({}, errorCode),
-                                           QStringLiteral("%1 could not be stored.").arg(mWhat),
-                                           {mWhat, QStringLiteral("stored")});
+        if (unknown)
+            record->sentUnanswered = mSent;
+    }
+    const QString notStored = QStringLiteral("%1 could not be stored.").arg(mWhat);
+    const QString told = went ? ChangeFailureText(outcome, notStored, {mWhat, QStringLiteral("stored")}) : notStored;
     DeferredNotice::TellFailure(parent(), told, errorCode);
     if (followUpOnFailure)
         followUpOnFailure(errorCode);
     if (mPanel && failed)
         failed(errorCode);
+    End();
+    if (unknown) {
+        ReadBackNow();
+        return;
+    }
+    deleteLater();
+}
+
+void ObjectStore::End()
+{
+    // The guard was this store's: a later store of the same object sets its own.
+    const QVResourceListRowDataPtr record = mRecord.lock();
+    if (mResource && (!record || record->storesBegun == mSerial))
+        mResource->storeKeepsExisting = false;
     emit Ended();
+}
+
+// ---------------------------------------------------------------- after a store left unanswered
+
+void ObjectStore::ReadBackNow()
+{
+    StoreReadBack::Start(this, mRequests.Get(), mStatus.Get(), mPath, mSent, mRangeStart,
+                         [this](const StoreReadBack::Held &held) { ReadBackEnded(held); });
+}
+
+void ObjectStore::ReadBackEnded(const StoreReadBack::Held &held)
+{
+    const QVResourceListRowDataPtr record = mRecord.lock();
+    // Another store of the row has begun since: what it brings decides.
+    if (record && record->storesBegun != mSerial) {
+        deleteLater();
+        return;
+    }
+    ReadBack read;
+    static_cast<StoreReadBack::Held &>(read) = held;
+    if (read.found && mResource && !mRenumbered) {
+        read.object = CopyOfStored(mResource);
+        read.object->StringValue(mRangeStart >= 0 ? held.bytes.mid(mRangeStart, mRangeLength) : held.bytes);
+    }
+    if (read.landed && !mRenumbered) {
+        qCInfo(lcUi).noquote() << mPath << "holds what its unanswered store sent: it counts as stored";
+        Stored(read.object ? read.object->Clone() : nullptr);
+    } else if (record && read.object && !mNew) {
+        // Not what was sent: Revert goes back to what the device holds.
+        record->resCopy = read.object->Clone();
+        record->resCopy->resType = read.object->resType;
+    }
+    if (mPanel && readBack)
+        readBack(read);
     deleteLater();
 }

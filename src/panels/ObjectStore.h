@@ -10,8 +10,11 @@
 #include "panels/FaceLink.h"
 #include "panels/FileRequestsLink.h"
 #include "panels/QVResourceListRowData.h"
+#include "panels/StoreReadBack.h"
 
 class DeviceCommands;
+class DeviceStatus;
+class RequestOutcome;
 class ShowFileRequests;
 class Resource;
 
@@ -26,7 +29,10 @@ void SendReload(DeviceCommands *device, const QString &command, QObject *context
 // follow a stored file on the device happens, and a failure is told, also after the panel has
 // closed; only the panel's own updates are dropped then. A store the device refuses, fails or never
 // starts is never reported as stored: the row it stands for stays marked unstored, and the user is
-// told once, from the event loop. The store deletes itself once it has its outcome.
+// told once, from the event loop. A store that went and got no whole answer leaves unknown what the
+// device holds: it is read back once the device answers again, and the store counts as done when the
+// device holds exactly what was sent. The store deletes itself once it has its outcome, or once it
+// has read back what the device holds.
 class ObjectStore : public QObject, public QVWebDAVListener {
     Q_OBJECT
 public:
@@ -54,6 +60,25 @@ public:
     // when there is no window to send it through.
     void StoreResource(const std::shared_ptr<Resource> &res);
     void StoreFile(const QString &path, const QByteArray &data);
+    // The store of an object new to the device, under a number its page did not list: the device is
+    // asked for that one file first, and the store goes only once it has said that there is none
+    // (404), guarded then against a file that comes meanwhile (res->storeKeepsExisting). A file there
+    // is kept and the store fails as DeviceCodes::NumberTaken, unless it holds exactly what the row's
+    // own earlier store sent, one that went unanswered: that file is the row's, and is stored over.
+    void StoreNewResource(const std::shared_ptr<Resource> &res);
+
+    // What the device holds where a store went unanswered, read once it answers again. When it holds
+    // exactly what was sent (landed), the store counts as done (the row's mark goes, followUp and the
+    // reload follow) before readBack runs; when it holds something else, the row's saved copy is that.
+    struct ReadBack : StoreReadBack::Held {
+        // For an object's store: what the device holds, read into a new object of the same kind.
+        std::shared_ptr<Resource> object;
+    };
+    // The panel's own updates once what the device holds is known; dropped once the panel is gone.
+    std::function<void(const ReadBack &held)> readBack;
+    // The device whose next good status says that it answers again, for a read that it left
+    // unanswered too; none: the read goes once.
+    void ReadBackWith(DeviceStatus *device);
     // A renumbered object was stored but its old file could not be deleted (read in stored).
     bool OldFileKept() const { return mOldFileKept; }
 
@@ -73,17 +98,43 @@ signals:
     void Ended();
 
 private:
+    // What a store of res sends, and where.
+    void Take(const std::shared_ptr<Resource> &res);
     void Begin();
+    void Send();
     void Succeed();
-    void Fail(qint64 errorCode);
+    // went: the store itself was sent (else only the question before it was).
+    void Fail(qint64 errorCode, bool went = true);
+    // The store has its outcome.
+    void End();
+    // The row and the listener's follow-ups once the device holds what was sent; held: that, as read
+    // back.
+    void Stored(const std::shared_ptr<Resource> &held = nullptr);
+    // The question before a new object's store ended so.
+    void Probed(const RequestOutcome &outcome, const QByteArray &held);
+    void ReadBackNow();
+    void ReadBackEnded(const StoreReadBack::Held &held);
 
     FileRequestsLink mRequests;
     QString mWhat;
     QPointer<QObject> mPanel;
     std::weak_ptr<QVResourceListRowData> mRecord;
     std::shared_ptr<Resource> mResource;
+    // What a plain store sends, and where, as it was when the store began.
+    QString mPath;
+    QByteArray mSent;
+    // The object's stored part, for an object stored by range; none: the whole file.
+    qint64 mRangeStart = -1;
+    qint64 mRangeLength = 0;
+    // A renumbered object's store: only the new file is read back, and the row is left to its page.
+    bool mRenumbered = false;
+    // Stored by StoreNewResource.
+    bool mNew = false;
+    // The row's count of stores begun, with this one.
+    int64_t mSerial = 0;
     FaceLink<DeviceCommands> mReloadDevice;
     QString mReloadCommand;
+    FaceLink<DeviceStatus> mStatus;
     bool mDone = false;
     bool mOldFileKept = false;
 };

@@ -119,6 +119,13 @@ void QVConfigEditorPanel::ApplyChanges()
         };
     }
     store->failed = [this, generation, backup](qint64) { StoreFailed(generation, backup); };
+    store->ReadBackWith(deviceStatus());
+    store->readBack = [this, generation, text, window = PageHostPointer(window)](const ObjectStore::ReadBack &held) {
+        TakeReadBack(generation, text, held);
+        // The window's configuration follows what the device took.
+        if (held.landed && path == kShowConfig && window && generation == mStoreGeneration)
+            window->UpdateShowConfig(text);
+    };
     // A store that fails marks the edits again (StoreFailed).
     store->StoreFile(path, text);
     configBackup = TreeFrom(text);
@@ -169,6 +176,22 @@ void QVConfigEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &err
     }
     DeferredNotice::TellFailure(NoticeContext(host(), this),
                                 QStringLiteral("The settings file \"%1\" could not be read.").arg(path), errorCode);
+}
+
+void QVConfigEditorPanel::TakeReadBack(qint64 generation, const QByteArray &sent, const ObjectStore::ReadBack &held)
+{
+    // A later store has moved the file on: what it brings decides.
+    if (mClosed || generation != mStoreGeneration)
+        return;
+    if (held.landed) {
+        configBackup = TreeFrom(sent);
+        if (config && config->StringValue(0) == sent)
+            touched(false);
+        return;
+    }
+    // Not what was sent: Revert goes back to what the device holds.
+    if (held.found)
+        configBackup = TreeFrom(held.bytes);
 }
 
 void QVConfigEditorPanel::StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup)

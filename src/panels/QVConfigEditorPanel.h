@@ -3,6 +3,7 @@
 
 #include "device/QVWebDAVListener.h"
 #include "panels/ConfigRefusal.h"
+#include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 
 namespace LibConfig {
@@ -54,6 +55,9 @@ protected:
 private:
     // A store of this panel's that failed: the edits are marked again and Revert returns to backup.
     void StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup);
+    // What the device holds, read once it answered again after a store that it left unanswered: the
+    // edits count as applied when it holds what was sent.
+    void TakeReadBack(qint64 generation, const QByteArray &sent, const ObjectStore::ReadBack &held);
 
     ConfigRefusal::Refusals mRefusals;
     // Why the last text loaded stopped short; such a tree lacks whatever followed and is never stored.

@@ -17,6 +17,7 @@
 #include "device/DeviceFiles.h"
 #include "device/DeviceStatus.h"
 #include "device/ShowFileRequests.h"
+#include "panels/DeviceAnswerWait.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/PageDevice.h"
@@ -396,6 +397,8 @@ void QVFileBrowserListBox::DoNew()
     // shows its row.
     auto *store = new ObjectStore(fileRequests(), QStringLiteral("The file \"%1\"").arg(name), this);
     store->stored = [this, listed = QString(path + name)] { RefreshListing(listed, -1); };
+    store->ReadBackWith(deviceStatus());
+    store->readBack = [this, listed = QString(path + name)](const ObjectStore::ReadBack &) { RefreshListing(listed, -1); };
     store->StoreFile(QStringLiteral("/") + path + name, data);
 }
 
@@ -521,6 +524,7 @@ void QVFileBrowserListBox::DoUploadFiles(const QString &destination, const QStri
 {
     auto *upload = new UploadFileWindow(mFiles.Get(), destination, files, window());
     connect(upload, &UploadFileWindow::NotifyUploadFinished, this, &QVFileBrowserListBox::HandleUploadFinished);
+    connect(upload, &UploadFileWindow::NotifyUploadFailed, this, &QVFileBrowserListBox::HandleUploadFailed);
     connect(upload, &UploadFileWindow::CollapseRowForPath, this, &QVFileBrowserListBox::HandleCollapseRowForPath);
     if (UploadWindowMade)
         UploadWindowMade(upload);
@@ -550,6 +554,18 @@ QString QVFileBrowserListBox::WithoutShowPath(const QString &itemPath) const
 void QVFileBrowserListBox::HandleUploadFinished(UploadFileWindow *, const QString &itemPath)
 {
     RefreshListing(WithoutShowPath(itemPath), -1);
+}
+
+void QVFileBrowserListBox::HandleUploadFailed(UploadFileWindow *, const QString &itemPath, bool unknown)
+{
+    const QString folder = WithoutShowPath(itemPath);
+    RefreshListing(folder, -1);
+    if (!unknown)
+        return;
+    // What the device made of an item it left unanswered shows once it answers again.
+    if (!mAnswerWait)
+        mAnswerWait = new DeviceAnswerWait(this);
+    mAnswerWait->Wait(deviceStatus(), [this, folder] { RefreshListing(folder, -1); });
 }
 
 void QVFileBrowserListBox::HandleCollapseRowForPath(UploadFileWindow *, const QString &itemPath)

@@ -16,6 +16,7 @@
 
 class ShowFileRequests;
 class FolderListing;
+class DeviceAnswerWait;
 class DeviceFiles;
 class UploadFileWindow;
 
@@ -48,6 +49,9 @@ public:
     virtual void DoNew();
     virtual void HandleCollapseRowForPath(UploadFileWindow *window, const QString &itemPath);
     virtual void HandleUploadFinished(UploadFileWindow *window, const QString &itemPath);
+    // An upload that ended with failures: the folder is listed again, and once more when the device
+    // answers again after one it left unanswered.
+    void HandleUploadFailed(UploadFileWindow *window, const QString &itemPath, bool unknown);
     virtual int ParentRowForPath(const QString &itemPath) const;
     virtual void RefreshListing(const QString &folder, int64_t unused = -1);
     virtual void RefreshRow(int row);
@@ -94,6 +98,7 @@ private:
     const QVFileBrowserRowData *RecordAt(int row) const;
 
     FaceLink<DeviceStatus> mDevice;
+    DeviceAnswerWait *mAnswerWait = nullptr;
     // Where uploads from this computer go.
     FaceLink<DeviceFiles> mFiles;
     PageHostPointer mHost;

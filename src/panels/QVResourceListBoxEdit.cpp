@@ -110,6 +110,8 @@ void QVResourceListBox::PasteOneResource(const std::shared_ptr<Resource> &res)
     if (className.isEmpty() || res->ClassName() != className)
         return;
 
+    // Only a number the list shows, and the user agreed to, may have its file replaced.
+    bool replaces = false;
     if (RowWithID(res->resID, QString(), 0) >= 0) {
         const platform::MessageAnswer answer =
             AskCaution(window(), resourceName + u' ' + res->IDString() + QStringLiteral(" already exists."),
@@ -129,6 +131,7 @@ void QVResourceListBox::PasteOneResource(const std::shared_ptr<Resource> &res)
             // Gone, the object is filed as a new row below.
             if (auto record = rowData(RowWithID(res->resID, QString(), 0)))
                 record->res = res;
+            replaces = true;
         }
     }
     AddResourceWithID(res->resID, res, QString(), 0, QDateTime());
@@ -136,7 +139,12 @@ void QVResourceListBox::PasteOneResource(const std::shared_ptr<Resource> &res)
     // The row shows the pasted object at once; it counts as stored only once the device says so.
     auto *store = new ObjectStore(fileRequests(), resourceName + u' ' + res->IDString(), this);
     store->row(rowData(row));
-    store->StoreResource(res);
+    if (replaces) {
+        res->storeKeepsExisting = false;
+        store->StoreResource(res);
+    } else {
+        store->StoreNewResource(res);
+    }
     selectIDAfterRefresh = res->resID;
     // The page shows the pasted row as if the user had chosen it, and counts its rows again.
     if (selectedRow() == row) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
@@ -28,6 +29,11 @@ public:
     // Stores of the object under way (a second Apply may start before the first has ended): the row
     // holds what the device is being sent, not an edit.
     int storing = 0;
+    // Counts the stores of the row begun: what is read back after one is moot once another has begun.
+    int64_t storesBegun = 0;
+    // What the row's last store sent when no answer came to it: a file holding exactly this is the
+    // row's own, wherever the device put it, not another client's.
+    QByteArray sentUnanswered;
     bool visited = false;
 };
 

@@ -13,6 +13,7 @@
 #include "core/StringExtensions.h"
 #include "device/DeviceFiles.h"
 #include "device/DeviceStatus.h"
+#include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
 #include "panels/TransferDialogControls.h"
 #include "platform/Dialogs.h"
@@ -129,9 +130,11 @@ void UploadFileWindow::Uploaded()
     mProgress->setValue(mProgress->maximum());
     mCancelButton->setEnabled(mErrors > 0);
     if (mErrors > 0) {
-        // What failed stays in view until the user closes the window.
+        // What failed stays in view until the user closes the window; the folder's list shows what
+        // the device holds.
         mStatus->setText(mFirstError + (mErrors > 1 ? QStringLiteral(" (%1 items failed)").arg(mErrors) : QString()));
         mCancelButton->setText(QStringLiteral("Close"));
+        emit NotifyUploadFailed(this, mDstPath, mUnanswered);
         return;
     }
     mStatus->setText(QStringLiteral("Done"));
@@ -203,6 +206,8 @@ void UploadFileWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, 
         mRetryTimer.start(retryDelayMs);
         return;
     }
+    if (RequestOutcome::FromCode({}, errorCode).unanswered())
+        mUnanswered = true;
     const QString line = QStringLiteral("Could not upload %1 (error %2).").arg(step.devicePath).arg(errorCode);
     qCWarning(lcUi).noquote() << "upload:" << line;
     mStatus->setText(line);

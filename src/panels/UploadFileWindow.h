@@ -56,6 +56,9 @@ signals:
     void CollapseRowForPath(UploadFileWindow *window, const QString &path);
     // The upload went through and the window closed by itself; path is dstPath.
     void NotifyUploadFinished(UploadFileWindow *window, const QString &path);
+    // The upload ended with items that failed; unknown: one of them went and got no answer, so what
+    // the device holds of it (a file cut short, or whole) is known only once it answers again.
+    void NotifyUploadFailed(UploadFileWindow *window, const QString &path, bool unknown);
 
 public slots:
     void reject() override;
@@ -85,6 +88,8 @@ private:
     bool mTerminate = false;
     QString mFirstError;
     qsizetype mErrors = 0;
+    // An item went and got no answer.
+    bool mUnanswered = false;
     QLabel *mTitle = nullptr;
     QProgressBar *mProgress = nullptr;
     SuperPushButton *mCancelButton = nullptr;

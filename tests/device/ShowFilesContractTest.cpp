@@ -580,6 +580,27 @@ TYPED_TEST(ShowFilesContract, WhatIsNotToBeReplacedIsKeptAndTheRefusalIsTold)
     EXPECT_FALSE(renumbered->newResIDReplaces) << "the agreement was for that store only";
 }
 
+// A store of an object new to the show keeps a file that is there under its number, each time the
+// same store is sent (again after a password prompt, say), not only the first.
+TYPED_TEST(ShowFilesContract, ANewObjectsStoreKeepsAFileThereEachTimeItIsSent)
+{
+    const QByteArray theirs = Pattern(300, 5);
+    this->Put("macros/2.mac", theirs);
+    auto fresh = std::make_shared<TestObject>(2);
+    fresh->record = "MINE";
+    fresh->storeKeepsExisting = true;
+    for (int send = 1; send <= 2; ++send) {
+        SCOPED_TRACE(send);
+        this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+            files.StoreResource(this->backend.ShowPath(), fresh, l, send);
+        });
+        const RecordingListener::Call outcome = this->Outcome();
+        EXPECT_EQ(outcome.kind, "error");
+        EXPECT_EQ(outcome.code, DeviceCodes::PreconditionFailed);
+        EXPECT_EQ(this->OnDisk("macros/2.mac"), theirs);
+    }
+}
+
 // Requests asked one after another without waiting: none is answered inside any call, each ends
 // exactly once, with its own user data, and the files end as asked.
 TYPED_TEST(ShowFilesContract, RequestsAskedTogetherEachEndOnceAfterTheirCalls)

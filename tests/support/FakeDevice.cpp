@@ -346,6 +346,9 @@ void FakeDevice::PassOn(QTcpSocket *socket, QByteArray raw)
         if (line.toLower().startsWith("host:"))
             host = line.mid(5).trimmed();
     const QByteArray server = "127.0.0.1:" + QByteArray::number(mSdCardPort);
+    // A card that does not honour If-None-Match never hears it.
+    if (ignoresIfNoneMatch)
+        lines.removeIf([](const QByteArray &line) { return line.toLower().startsWith("if-none-match:"); });
     for (QByteArray &line : lines) {
         const QByteArray lower = line.toLower();
         if (lower.startsWith("host:"))

@@ -3,11 +3,17 @@
 // it. A store the card takes but whose reload the device refuses is told once, and stays stored.
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <gtest/gtest.h>
 
@@ -65,8 +71,12 @@
 #include "editors/variables/VariablesEditorPanel.h"
 #include "editors/zones/ZoneListPanel.h"
 #include "panels/CueZonePanel.h"
+#include "editors/files/DeviceFilesPanel.h"
+#include "panels/QVFileBrowserListBox.h"
+#include "panels/UploadFileWindow.h"
 #include "panels/DuplicateWindow.h"
 #include "model/CueResource.h"
+#include "model/MacroResource.h"
 #include "model/StationResource.h"
 #include "panels/QVConfigEditorPanel.h"
 #include "panels/QVStationMenu.h"
@@ -106,6 +116,9 @@ struct StorePage {
     // A renumbering's old file, under the show's folder: it stays while the new one is refused, and goes
     // only once the new one is stored.
     QString oldFile = {};
+    // The store is the whole change; else files follow it (a station's), and it never counts as done
+    // on its own.
+    bool wholeInOneFile = true;
 };
 
 // CutWhileSending closes once the request's head is in; CutInTheBody once part of a body sent in pieces
@@ -409,6 +422,8 @@ StorePage Stations()
 {
     StorePage p;
     p.name = "Stations";
+    // The station's layout follows its record.
+    p.wholeInOneFile = false;
     p.item = QStringLiteral("Stations");
     p.section = QStringLiteral("TRIGGERS");
     p.storePath = QStringLiteral("stations/1/station.cfg");
@@ -1152,6 +1167,328 @@ INSTANTIATE_TEST_SUITE_P(Pages, ReloadFaultsTest,
                                     ReloadFaultName(std::get<1>(info.param));
                          });
 
+// ---------------------------------------------------------------- a store the card took unanswered
+
+// The card takes the store, and its answer never reaches the program, which stops waiting and says
+// that the edit may or may not have been stored. The device answers what comes next: the page reads
+// back what the card holds, and an edit the card holds as sent counts as stored (a change of more
+// than the one file stays pending: the rest of it was never written).
+class UnansweredStoreTest : public testing::TestWithParam<int>, protected StoreFaults {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const StorePage &page() const override { return AllPages()[size_t(GetParam())]; }
+};
+
+TEST_P(UnansweredStoreTest, AStoreTheCardTookWithoutAnsweringIsReadBackAndShownAsTheCardHoldsIt)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QWidget *shown = OpenPage();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(page().edit(shown, [this] { return Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    const qsizetype messagesBefore = ui.messages.size();
+    const qsizetype requestsBefore = fake.requests.size();
+
+    FakeDevice::Held answers = fake.Hold(StorePrefix(), "PUT");
+    FakeDevice::Held doubled = fake.Hold("/sdcard/shows/Demo//" + page().storePath.toUtf8(), "PUT");
+    page().apply(shown);
+    // Written on the card, its answer held: the program stops waiting for it.
+    ASSERT_TRUE(waitUntil([&] { return answers.Ready() + doubled.Ready() >= 1; }, 15000)) << Sent().toStdString();
+    device->SetWebDAVTimeout(1);
+    device->SetWebDAVTimeoutOfNewRequests(30000);
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore; }, 15000));
+    ExpectToldOnce(messagesBefore, Told(page().failure, Fault::NoAnswer), Explanation(Fault::NoAnswer));
+
+    qsizetype put = -1;
+    for (qsizetype i = requestsBefore; i < fake.requests.size() && put < 0; ++i)
+        if (fake.requests[i].method == "PUT" && Plain(fake.requests[i].target).startsWith(StorePrefix()))
+            put = i;
+    ASSERT_GE(put, 0) << Sent().toStdString();
+    const QByteArray stored = fake.requests[put].target;
+    const QString card = QUrl::fromPercentEncoding(Plain(stored).mid(int(qstrlen("/sdcard/"))));
+    EXPECT_EQ(server.ReadFile(card), page().stored());
+    // The file the store went to, read again after it.
+    const auto readBack = [&] {
+        for (qsizetype i = put + 1; i < fake.requests.size(); ++i)
+            if (fake.requests[i].method == "GET" && Plain(fake.requests[i].target) == Plain(stored))
+                return true;
+        return false;
+    };
+    if (page().wholeInOneFile) {
+        ASSERT_TRUE(waitUntil([&] { return !page().pending(shown) && Quiet(); }, 15000)) << Sent().toStdString();
+        EXPECT_TRUE(readBack());
+        // A renumbering's old file goes, as it goes with a store that was answered.
+        if (!page().oldFile.isEmpty()) {
+            EXPECT_FALSE(server.Exists("shows/Demo/" + page().oldFile));
+        }
+        if (!page().reload.isEmpty()) {
+            // The device is told to take up what it holds.
+            const QByteArray reload = "/exe.cgi?usr=-1&cmd=" + page().reload.toUtf8().replace(' ', '+');
+            const auto sent = fake.requests.mid(put);
+            EXPECT_TRUE(std::any_of(sent.cbegin(), sent.cend(),
+                                    [&](const FakeDevice::Request &request) { return request.target == reload; }))
+                << Sent().toStdString();
+        }
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return readBack() && Quiet(); }, 15000)) << Sent().toStdString();
+        ASSERT_TRUE(Marked());
+        EXPECT_TRUE(page().pending(shown));
+    }
+    EXPECT_EQ(ui.messages.size(), messagesBefore + 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(server.ReadFile(card), page().stored());
+    answers.Release();
+    doubled.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, UnansweredStoreTest, testing::ValuesIn(PageIndexes()),
+                         [](const testing::TestParamInfo<int> &info) { return AllPages()[size_t(info.param)].name; });
+
+// The Macros page with its list read, and nothing under way.
+class FrozenDeviceTest : public testing::Test, protected StoreFaults {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const StorePage &page() const override { return AllPages().front(); }
+    MacrosEditorPanel *ListedMacros()
+    {
+        auto *macros = qobject_cast<MacrosEditorPanel *>(OpenPage());
+        const auto listed = [&] {
+            return macros->ObjectList->ListCount() == int(std::size(TestShow::kMacros)) && Quiet() &&
+                   !macros->LoadIndicator->isVisible();
+        };
+        return macros && waitUntil(listed, 15000) ? macros : nullptr;
+    }
+    // The name the pane shows, and whether Apply and Revert can be pressed and what they read.
+    static std::string Pane(MacrosEditorPanel *macros)
+    {
+        return macros->propertiesPanel->NameField->Text().toStdString() + " | " +
+               macros->ApplyButton->text().toStdString() + (macros->ApplyButton->isEnabled() ? " on" : " off") +
+               " | " + macros->RevertButton->text().toStdString() +
+               (macros->RevertButton->isEnabled() ? " on" : " off");
+    }
+};
+
+// A new macro saved while the device is frozen: once it answers again the page reads what it
+// holds and shows the macro as stored, also when the user comes back to the page.
+TEST_F(FrozenDeviceTest, ANewRecordSavedWhileTheDeviceIsFrozenShowsAsTheDeviceHoldsItOnceItAnswers)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    MacrosEditorPanel *macros = ListedMacros();
+    ASSERT_TRUE(macros);
+    QTest::mouseClick(macros->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
+    SuperTextField *name = macros->propertiesPanel->NameField;
+    ASSERT_TRUE(waitUntil([&] { return name->isEnabled() && name->Text() == "Untitled Macro"; }));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    Retype(name, "Frozen Name");
+
+    // The device freezes as the store goes, once it has said that no macro 3 is there: neither its
+    // status nor its card answers any more, and what reaches the card is written all the same.
+    FakeDevice::Held polls = fake.Hold("/get.cgi?req=ss");
+    FakeDevice::Held stores = fake.Hold("/sdcard/shows/Demo/macros/", "PUT");
+    QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/macros/3.macro") && stores.Ready() >= 1; }, 15000))
+        << Sent().toStdString();
+    FakeDevice::Held reads = fake.Hold("/sdcard/shows/Demo/macros/", "GET");
+    // The program stops waiting for the store, and then for what it reads.
+    device->SetWebDAVTimeout(1);
+    device->SetWebDAVTimeoutOfNewRequests(50);
+    ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty(); }, 15000));
+    EXPECT_EQ(ui.messages.last().message, "Macro 3 may or may not have been stored: no answer came from the device.");
+    const auto readsOfIt = [&] {
+        return std::count_if(fake.requests.cbegin(), fake.requests.cend(), [](const FakeDevice::Request &request) {
+            return request.method == "GET" && request.target == "/sdcard/shows/Demo/macros/3.macro";
+        });
+    };
+    // The look before the store, then the read after it.
+    ASSERT_TRUE(waitUntil([&] { return readsOfIt() >= 2 && device->BusyWebDAVSockets() == 0; }, 15000));
+    // Nothing known yet: the edit is what the user made, still to be saved.
+    EXPECT_EQ(Pane(macros), "Frozen Name | Save on | Cancel on");
+
+    // The device answers again.
+    device->SetWebDAVTimeoutOfNewRequests(30000);
+    stores.Release();
+    reads.Release();
+    polls.Release();
+    ASSERT_TRUE(waitUntil([&] { return Pane(macros) == "Frozen Name | Apply off | Revert off" && Quiet(); }, 15000))
+        << Pane(macros) << "\n" << Sent().toStdString();
+    MacroResource onCard;
+    onCard.StringValue(server.ReadFile("shows/Demo/macros/3.macro"));
+    EXPECT_EQ(onCard.name, "Frozen Name");
+    const QVResourceListRowDataPtr record = macros->ObjectList->rowData(macros->ObjectList->RowWithID(3, {}, 0));
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(record->unstored);
+    EXPECT_EQ(macros->mNewResource, -1);
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+
+    // Shown again, the page reads the macro from the card.
+    window->SelectItemByName("Groups", "RESOURCES");
+    window->SelectItemByName("Macros", "RESOURCES");
+    ASSERT_TRUE(waitUntil([&] {
+        const int row = macros->ObjectList->RowWithID(3, {}, 0);
+        return row >= 0 && !macros->ObjectList->rowData(row)->dirty && !macros->ObjectList->rowData(row)->loading &&
+               Quiet();
+    }, 15000)) << Sent().toStdString();
+    ClickListRow(macros->ObjectList, macros->ObjectList->RowWithID(3, {}, 0), macros->ObjectList->ColumnCount() - 2);
+    ASSERT_TRUE(waitUntil([&] { return Pane(macros) == "Frozen Name | Apply off | Revert off" && Quiet(); }, 15000))
+        << Pane(macros);
+}
+
+// A new macro whose store the card took without answering, saved again before anything was read
+// back: the file under its number holds what its own store sent, so it is the macro's own and is
+// stored over, not refused as another client's.
+TEST_F(FrozenDeviceTest, ANewRecordSavedAgainAfterItsUnansweredStoreFindsItsOwnFile)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    MacrosEditorPanel *macros = ListedMacros();
+    ASSERT_TRUE(macros);
+    QTest::mouseClick(macros->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
+    SuperTextField *name = macros->propertiesPanel->NameField;
+    ASSERT_TRUE(waitUntil([&] { return name->isEnabled() && name->Text() == "Untitled Macro"; }));
+    Retype(name, "Mine");
+
+    FakeDevice::Held stores = fake.Hold("/sdcard/shows/Demo/macros/", "PUT");
+    QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return stores.Ready() >= 1; }, 15000)) << Sent().toStdString();
+    // What is read from now on waits until the test lets it go.
+    FakeDevice::Held reads = fake.Hold("/sdcard/shows/Demo/macros/", "GET");
+    device->SetWebDAVTimeout(1);
+    device->SetWebDAVTimeoutOfNewRequests(30000);
+    ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return reads.Waiting() >= 1 && macros->ApplyButton->isEnabled(); }, 15000));
+    EXPECT_EQ(Pane(macros), "Mine | Save on | Cancel on");
+
+    QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reads.Waiting() >= 2; }, 15000)) << Sent().toStdString();
+    reads.Release();
+    stores.Release();
+    ASSERT_TRUE(waitUntil([&] { return Pane(macros) == "Mine | Apply off | Revert off" && Quiet(); }, 15000))
+        << Pane(macros) << "\n" << Sent().toStdString();
+    ASSERT_TRUE(Marked());
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    MacroResource onCard;
+    onCard.StringValue(server.ReadFile("shows/Demo/macros/3.macro"));
+    EXPECT_EQ(onCard.name, "Mine");
+    QList<QByteArray> puts;
+    for (const FakeDevice::Request &request : fake.requests)
+        if (request.method == "PUT" && request.target == "/sdcard/shows/Demo/macros/3.macro")
+            puts << request.headers.value("if-none-match");
+    // The first guarded, as every new record's; the second over the macro's own file.
+    EXPECT_EQ(puts, (QList<QByteArray>{"*", ""}));
+}
+
+// A store that never reached the card, while another client changed the file: once the device
+// answers, the edit stays pending and Revert goes back to what the card holds now.
+TEST_F(FrozenDeviceTest, RevertAfterAnUnansweredStoreGoesBackToWhatTheDeviceHolds)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    MacrosEditorPanel *macros = ListedMacros();
+    ASSERT_TRUE(macros);
+    SuperTextField *name = macros->propertiesPanel->NameField;
+    ASSERT_TRUE(ChooseNumbered(macros, 1, name));
+    ASSERT_TRUE(waitUntil([&] { return name->Text() == "House" && Quiet(); }, 15000));
+    Retype(name, "Mine");
+
+    ScriptStores(FaultReply(Fault::NoAnswer));
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [this, once] {
+        const FakeDevice::Request &last = fake.requests.last();
+        if (last.method != "PUT" || !Plain(last.target).startsWith(StorePrefix()))
+            return;
+        QObject::disconnect(*once);
+        // Another client's macro 1 is there by the time the device answers again.
+        server.WriteFile("shows/Demo/macros/1.macro", QByteArray("M1", 2) + QByteArray(14, '\0') +
+                                                          QByteArray("Theirs\0GO 9\0", 12));
+        device->SetWebDAVTimeout(1);
+        device->SetWebDAVTimeoutOfNewRequests(30000);
+    });
+    QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty(); }, 15000));
+    const auto readBack = [&] {
+        return std::any_of(fake.requests.cbegin(), fake.requests.cend(), [](const FakeDevice::Request &request) {
+            return request.method == "GET" && request.target == "/sdcard/shows/Demo/macros/1.macro";
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return Quiet() && readBack(); }, 15000));
+    ASSERT_TRUE(Marked());
+    EXPECT_EQ(Pane(macros), "Mine | Apply on | Revert on");
+
+    QTest::mouseClick(macros->RevertButton, Qt::LeftButton);
+    EXPECT_EQ(Pane(macros), "Theirs | Apply off | Revert off");
+    EXPECT_EQ(macros->propertiesPanel->ActionField->Text(), "GO 9");
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+}
+
+// A file dropped on the Sounds or Web Pages page, whose upload the card took without answering: the
+// folder is listed again, and shows the file as the card holds it.
+class UnansweredUploadTest : public testing::TestWithParam<int>, protected StoreFaults {
+protected:
+    void SetUp() override
+    {
+        Begin();
+        where.name = GetParam() == 0 ? "Sounds" : "WebPages";
+        where.item = GetParam() == 0 ? "Sounds" : "Web Pages";
+        where.section = "RESOURCES";
+        where.storePath = GetParam() == 0 ? "audio/" : "web/";
+    }
+    void TearDown() override { End(); }
+    const StorePage &page() const override { return where; }
+    StorePage where;
+};
+
+TEST_P(UnansweredUploadTest, TheFolderIsListedAgainAndShowsWhatTheCardHolds)
+{
+    auto *files = qobject_cast<DeviceFilesPanel *>(OpenPage());
+    ASSERT_TRUE(files);
+    QVFileBrowserListBox *list = files->ObjectList;
+    const auto row = [&](const QString &name) {
+        for (int r = 0; r < list->ListCount(); ++r)
+            if (list->Cell(r, 0) == name)
+                return r;
+        return -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return list->ListCount() == 1 && Quiet(); }, 15000));
+    QTemporaryDir local;
+    const QString name = GetParam() == 0 ? "gong.wav" : "extra.html";
+    const QByteArray bytes(20000, 'g');
+    {
+        QFile file(local.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    QPointer<UploadFileWindow> upload;
+    list->UploadWindowMade = [&](UploadFileWindow *made) {
+        made->closeDelayMs = 0;
+        upload = made;
+    };
+
+    FakeDevice::Held stores = fake.Hold(StorePrefix(), "PUT");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(local.filePath(name))});
+    QWidget *viewport = list->viewport();
+    const QPoint below(40, viewport->height() - 5);
+    QDragEnterEvent enter(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent over(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &over);
+    QDropEvent dropped(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dropped);
+    ASSERT_TRUE(waitUntil([&] { return stores.Ready() >= 1; }, 15000)) << Sent().toStdString();
+    EXPECT_EQ(row(name), -1);
+    device->SetWebDAVTimeout(1);
+    device->SetWebDAVTimeoutOfNewRequests(30000);
+
+    ASSERT_TRUE(waitUntil([&] { return row(name) >= 0 && Quiet(); }, 15000)) << Sent().toStdString();
+    EXPECT_EQ(server.ReadFile("shows/Demo/" + where.storePath + name), bytes);
+    ASSERT_TRUE(upload);
+    EXPECT_TRUE(upload->ProgressLabel()->text().startsWith("Could not upload")) << upload->ProgressLabel()->text().toStdString();
+    upload->CancelButton()->click();
+    stores.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, UnansweredUploadTest, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int> &info) { return info.param == 0 ? "Sounds" : "WebPages"; });
+
 // The card itself answers 409 to a store into a folder that has gone.
 class StoreIntoAMissingFolderTest : public testing::Test, protected StoreFaults {
 protected:
@@ -1652,27 +1989,24 @@ const std::vector<UnlistedTargetCase> &UnlistedTargetCases()
         {{"Timers", 5, 7, "timers/%1.timer",
           [](QWidget *page) { return qobject_cast<TimersEditorPanel *>(page)->panelHeader->NumberField; }},
          "Timer 7 could not be stored."},
+        {{"GlobalRules", 1, 7, "rules/%1.rule",
+          [](QWidget *page) { return qobject_cast<RulesEditorPanel *>(page)->propertiesPanel->NumberField; }},
+         "Rule 7 could not be stored."},
+        {{"DMXTriggers", 1, 7, "dmxtriggers/%1.dmxtrig",
+          [](QWidget *page) { return qobject_cast<DMXTriggersEditorPanel *>(page)->propertiesPanel->NumberField; }},
+         "DMX Trigger 7 could not be stored."},
     };
     return cases;
 }
 
 // A renumbering onto a number whose file another client wrote after the list was read: the user was
 // never asked, so that file stays whole, the old one too, on a controller's card and in a project.
-class UnlistedTargetTest : public testing::TestWithParam<std::tuple<size_t, bool>>, protected StoreFaults {
+// The shared show on the fake device's card, or in a project folder, its window open on the page.
+class EitherTransport : protected StoreFaults {
 protected:
-    void SetUp() override { Begin(); }
-    void TearDown() override { End(); }
-    const UnlistedTargetCase &Case() const { return UnlistedTargetCases()[std::get<0>(GetParam())]; }
-    bool Offline() const { return std::get<1>(GetParam()); }
-    const StorePage &page() const override
-    {
-        for (const StorePage &p : AllPages())
-            if (p.name == Case().renumber.page)
-                return p;
-        return AllPages().front();
-    }
+    virtual bool Offline() const = 0;
 
-    // The show in a project folder, its window open on the page.
+    QWidget *OpenEither() { return Offline() ? OpenProjectPage() : OpenPage(); }
     QWidget *OpenProjectPage()
     {
         QString error;
@@ -1683,34 +2017,62 @@ protected:
         window->SelectItemByName(page().item, page().section);
         return CurrentPage(window);
     }
-    QString File(int64_t number) const { return Case().renumber.file.arg(number); }
-    QByteArray Read(int64_t number) const
+    // A file of the show, by its path in the show's folder; empty when there is none.
+    QByteArray ReadShowFile(const QString &path) const
     {
         if (!Offline())
-            return server.ReadFile("shows/Demo/" + File(number));
-        QFile file(project.dir.filePath(File(number)));
+            return server.ReadFile("shows/Demo/" + path);
+        QFile file(project.dir.filePath(path));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    void WriteBehindTheList(int64_t number, const QByteArray &bytes)
+    // Another client writes a file of the show.
+    void WriteShowFile(const QString &path, const QByteArray &bytes)
     {
         if (Offline())
-            project.Write(File(number), bytes);
+            project.Write(path, bytes);
         else
-            server.WriteFile("shows/Demo/" + File(number), bytes);
+            server.WriteFile("shows/Demo/" + path, bytes);
     }
     bool Settled() const { return Offline() ? OfflineProject::PendingRepliesOfAll() == 0 : Quiet(); }
+    // Nothing under way, nor anything a finished request was still to set off.
+    void Settle()
+    {
+        ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
+        if (!Offline()) {
+            ASSERT_TRUE(Marked());
+        }
+    }
+
+    EditorWindowTesting::Project project;
+};
+
+class UnlistedTargetTest : public testing::TestWithParam<std::tuple<size_t, bool>>, protected EitherTransport {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const UnlistedTargetCase &Case() const { return UnlistedTargetCases()[std::get<0>(GetParam())]; }
+    bool Offline() const override { return std::get<1>(GetParam()); }
+    const StorePage &page() const override
+    {
+        for (const StorePage &p : AllPages())
+            if (p.name == Case().renumber.page)
+                return p;
+        return AllPages().front();
+    }
+
+    QString File(int64_t number) const { return Case().renumber.file.arg(number); }
+    QByteArray Read(int64_t number) const { return ReadShowFile(File(number)); }
+    void WriteBehindTheList(int64_t number, const QByteArray &bytes) { WriteShowFile(File(number), bytes); }
     // The page, once its list shows the record to renumber and nothing is under way; null if it never does.
     NumberedRecordPage *ListedPage()
     {
-        auto *shown = qobject_cast<NumberedRecordPage *>(Offline() ? OpenProjectPage() : OpenPage());
+        auto *shown = qobject_cast<NumberedRecordPage *>(OpenEither());
         const auto listed = [&] {
             return shown->ObjectList->RowWithID(Case().renumber.from, {}, 0) >= 0 && Settled() &&
                    !shown->LoadIndicator->isVisible();
         };
         return shown && waitUntil(listed, 15000) ? shown : nullptr;
     }
-
-    EditorWindowTesting::Project project;
 };
 
 TEST_P(UnlistedTargetTest, TheFileUnderTheNewNumberIsKeptAndTheRefusalTold)
@@ -1775,12 +2137,9 @@ TEST_P(UnlistedTargetTest, ANewRecordOrADuplicateKeepsTheFileUnderItsNumber)
     ASSERT_LT(row(c.onto), 0);
     const QByteArray theirs("written by another client");
     WriteBehindTheList(c.onto, theirs);
-    const auto settle = [&] {
-        ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
-        if (!Offline()) {
-            ASSERT_TRUE(Marked());
-        }
-    };
+    // A card that replaces what it is sent: only the look for the file before the store keeps theirs.
+    fake.ignoresIfNoneMatch = true;
+    const auto settle = [&] { Settle(); };
 
     // Duplicate, from the settings button's menu, onto that number.
     ClickListRow(list, row(c.from), list->ColumnCount() - 2);
@@ -1803,7 +2162,7 @@ TEST_P(UnlistedTargetTest, ANewRecordOrADuplicateKeepsTheFileUnderItsNumber)
     QTest::mouseClick(dialog->DuplicateButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore || Read(c.onto) != theirs; }, 15000));
     settle();
-    ExpectToldOnce(messagesBefore, Case().failure, DeviceErrorText(DeviceCodes::PreconditionFailed));
+    ExpectToldOnce(messagesBefore, Case().failure, DeviceErrorText(DeviceCodes::NumberTaken));
     EXPECT_EQ(Read(c.onto), theirs);
 
     // A new record, given that number in its pane and applied: refused too, and still pending.
@@ -1815,17 +2174,193 @@ TEST_P(UnlistedTargetTest, ANewRecordOrADuplicateKeepsTheFileUnderItsNumber)
     QTest::mouseClick(shown->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore || Read(c.onto) != theirs; }, 15000));
     settle();
-    ExpectToldOnce(messagesBefore, Case().failure, DeviceErrorText(DeviceCodes::PreconditionFailed));
+    ExpectToldOnce(messagesBefore, Case().failure, DeviceErrorText(DeviceCodes::NumberTaken));
     EXPECT_EQ(Read(c.onto), theirs);
     EXPECT_EQ(number->Text(), QString::number(c.onto));
     EXPECT_TRUE(shown->touched());
     EXPECT_TRUE(shown->ApplyButton->isEnabled());
+    // Nothing was sent to be stored under it.
+    for (const FakeDevice::Request &request : fake.requests)
+        EXPECT_FALSE(request.method == "PUT" && request.target.endsWith(File(c.onto).toUtf8())) << Sent().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, UnlistedTargetTest,
                          testing::Combine(testing::Range(size_t(0), UnlistedTargetCases().size()), testing::Bool()),
                          [](const testing::TestParamInfo<std::tuple<size_t, bool>> &info) {
                              return UnlistedTargetCases()[std::get<0>(info.param)].renumber.page +
+                                    (std::get<1>(info.param) ? "_Offline" : "_Controller");
+                         });
+
+// ---------------------------------------------------------------- a new record's number taken meanwhile
+
+// A page that makes new records with "+", and where they go.
+struct NewRecordCase {
+    std::string name;
+    QString item, section;
+    // The file of the record "+" makes first, by the number the listing leaves free.
+    QString file;
+    QString failure;
+    std::function<QVResourceListBox *(QWidget *page)> list;
+    // The rows the listing shows.
+    int rows;
+    std::function<SuperSpriteButton *(QWidget *page)> plus;
+    std::function<SuperPushButton *(QWidget *page)> save;
+};
+
+template <class Page>
+NewRecordCase NumberedNew(const std::string &name, const QString &item, const QString &section, const QString &file,
+                          const QString &failure, int rows)
+{
+    return {name,
+            item,
+            section,
+            file,
+            failure,
+            [](QWidget *page) { return qobject_cast<Page *>(page)->ObjectList; },
+            rows,
+            [](QWidget *page) { return qobject_cast<Page *>(page)->NewButton; },
+            [](QWidget *page) { return qobject_cast<Page *>(page)->ApplyButton; }};
+}
+
+NewRecordCase CueListNew(const std::string &name, const QString &item, const QString &section, const QString &file,
+                         const QString &failure, int rows)
+{
+    return {name,
+            item,
+            section,
+            file,
+            failure,
+            [](QWidget *page) { return qobject_cast<CuesEditorPanel *>(page)->ObjectList(); },
+            rows,
+            [](QWidget *page) { return qobject_cast<CuesEditorPanel *>(page)->NewButton(); },
+            [](QWidget *page) { return qobject_cast<CuesEditorPanel *>(page)->ApplyButton(); }};
+}
+
+const std::vector<NewRecordCase> &NewRecordCases()
+{
+    static const std::vector<NewRecordCase> cases = {
+        NumberedNew<MacrosEditorPanel>("Macros", "Macros", "RESOURCES", "macros/3.macro", "Macro 3 could not be stored.", 2),
+        NumberedNew<GroupsEditorPanel>("Groups", "Groups", "RESOURCES", "groups/101.group",
+                                       "Group 101 could not be stored.", 3),
+        NumberedNew<TimersEditorPanel>("Timers", "Timers", "TRIGGERS", "timers/301.timer",
+                                       "Timer 301 could not be stored.", 3),
+        NumberedNew<TimecodeEditorPanel>("Timecode", "Timecode", "TRIGGERS", "timecode/01023046.tcevent",
+                                         "Timecode Event 1023046 could not be stored.", 1),
+        NumberedNew<RulesEditorPanel>("GlobalRules", "Global Rules", "TRIGGERS", "rules/2.rule",
+                                      "Rule 2 could not be stored.", 1),
+        NumberedNew<DMXTriggersEditorPanel>("DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/2.dmxtrig",
+                                            "DMX Trigger 2 could not be stored.", 1),
+        CueListNew("Cues", QString::fromLatin1(TestShow::kMainStack), "Cues", "cues/Main/3.00.cue",
+                   "Cue 3 could not be stored.", 2),
+        CueListNew("Presets", QString::fromLatin1(TestShow::kZone), "Presets", "presets/Stage/1.preset",
+                   "Preset 1 could not be stored.", 0),
+    };
+    return cases;
+}
+
+// "+" proposes the number after the listing's highest; a file another client stored under it since
+// is found before anything is stored, on a card that would replace it and in a project folder.
+class NewRecordNumberTest : public testing::TestWithParam<std::tuple<size_t, bool>>, protected EitherTransport {
+protected:
+    void SetUp() override
+    {
+        Begin();
+        where.name = Case().name;
+        where.item = Case().item;
+        where.section = Case().section;
+    }
+    void TearDown() override { End(); }
+    const NewRecordCase &Case() const { return NewRecordCases()[std::get<0>(GetParam())]; }
+    bool Offline() const override { return std::get<1>(GetParam()); }
+    const StorePage &page() const override { return where; }
+    // The page with its list read and nothing under way; null if it never gets there.
+    QWidget *ListedPage()
+    {
+        QWidget *shown = OpenEither();
+        if (!shown)
+            return nullptr;
+        QVResourceListBox *list = Case().list(shown);
+        const auto listed = [&] {
+            if (list->ListCount() != Case().rows || !Settled())
+                return false;
+            for (int row = 0; row < list->ListCount(); ++row)
+                if (list->rowData(row)->dirty || list->rowData(row)->loading)
+                    return false;
+            return true;
+        };
+        return waitUntil(listed, 15000) ? shown : nullptr;
+    }
+    // The PUTs of the new record's file so far, with their If-None-Match headers.
+    QList<QByteArray> StoresOfTheFile() const
+    {
+        QList<QByteArray> stores;
+        for (const FakeDevice::Request &request : fake.requests)
+            if (request.method == "PUT" && Plain(request.target) == "/sdcard/shows/Demo/" + Case().file.toUtf8())
+                stores << request.headers.value("if-none-match");
+        return stores;
+    }
+
+    StorePage where;
+};
+
+TEST_P(NewRecordNumberTest, AFileAnotherClientStoredUnderTheNumberIsKeptAndTheRecordStaysNew)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QWidget *shown = ListedPage();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(ReadShowFile(Case().file).isEmpty());
+    const QByteArray theirs("written by another client");
+    WriteShowFile(Case().file, theirs);
+    // A card that replaces what it is sent: only the look for the file before the store keeps theirs.
+    fake.ignoresIfNoneMatch = true;
+    const qsizetype messagesBefore = ui.messages.size();
+
+    QTest::mouseClick(Case().plus(shown), Qt::LeftButton, {}, QPoint(8, 8));
+    SuperPushButton *save = Case().save(shown);
+    ASSERT_TRUE(waitUntil([&] { return save->isEnabled() && save->text() == "Save"; }));
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore || ReadShowFile(Case().file) != theirs; }, 15000));
+    Settle();
+
+    ExpectToldOnce(messagesBefore, Case().failure, DeviceErrorText(DeviceCodes::NumberTaken));
+    EXPECT_EQ(ReadShowFile(Case().file), theirs);
+    EXPECT_TRUE(StoresOfTheFile().isEmpty()) << Sent().toStdString();
+    // Still the new record, to be saved once it has a number of its own.
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(save->text(), "Save");
+}
+
+// Under a number nothing holds, the record is stored once the device has said so, guarded still
+// against a file that comes before the store.
+TEST_P(NewRecordNumberTest, UnderAFreeNumberTheRecordIsStoredWithItsGuard)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QWidget *shown = ListedPage();
+    ASSERT_TRUE(shown);
+    QTest::mouseClick(Case().plus(shown), Qt::LeftButton, {}, QPoint(8, 8));
+    SuperPushButton *save = Case().save(shown);
+    ASSERT_TRUE(waitUntil([&] { return save->isEnabled() && save->text() == "Save"; }));
+    const qsizetype requestsBefore = fake.requests.size();
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !ReadShowFile(Case().file).isEmpty() && !save->isEnabled(); }, 15000));
+    Settle();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(save->text(), "Apply");
+    if (Offline())
+        return;
+    QList<QByteArray> asked;
+    const QByteArray target = "/sdcard/shows/Demo/" + Case().file.toUtf8();
+    for (qsizetype i = requestsBefore; i < fake.requests.size(); ++i)
+        if (Plain(fake.requests[i].target) == target && fake.requests[i].method != "PROPFIND")
+            asked << fake.requests[i].method + " " + fake.requests[i].headers.value("if-none-match");
+    ASSERT_GE(asked.size(), 2) << Sent().toStdString();
+    EXPECT_EQ(asked.mid(0, 2), (QList<QByteArray>{"GET ", "PUT *"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, NewRecordNumberTest,
+                         testing::Combine(testing::Range(size_t(0), NewRecordCases().size()), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<size_t, bool>> &info) {
+                             return NewRecordCases()[std::get<0>(info.param)].name +
                                     (std::get<1>(info.param) ? "_Offline" : "_Controller");
                          });
 

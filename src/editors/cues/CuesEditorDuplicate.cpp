@@ -1,7 +1,10 @@
 // Duplicating: the selected record's file copied on the device under a number the user confirms.
 #include "core/StringExtensions.h"
+#include "device/DeviceCodes.h"
 #include "editors/cues/CuesEditorPanel.h"
+#include "device/RequestOutcome.h"
 #include "model/Resource.h"
+#include "panels/FileOnDevice.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
 #include "panels/RequestReply.h"
@@ -57,6 +60,22 @@ void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, OnExis
 {
     const QString failure =
         RecordName(sourceNumber) + QStringLiteral(" could not be copied to ") + RecordName(newNumber) + u'.';
+    if (onExisting == OnExisting::Replace) {
+        SendCopy(from, to, onExisting, newNumber, failure);
+        return;
+    }
+    // A number the list did not show: the copy goes only once the device has said that nothing is there.
+    FileOnDevice::Read(this, host(), to, [this, from, to, newNumber, failure](const RequestOutcome &outcome, const QByteArray &) {
+        if (FileOnDevice::Absent(outcome))
+            SendCopy(from, to, OnExisting::Refuse, newNumber, failure);
+        else
+            DeferredNotice::TellFailure(this, failure, outcome.ok() ? RequestOutcome::NotSent(DeviceCodes::NumberTaken) : outcome);
+    });
+}
+
+void CuesEditorPanel::SendCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t newNumber,
+                               const QString &failure)
+{
     auto *reply = RequestReply::For(this, QStringLiteral("the copy of ") + from, DeviceCodes::Ack::Copied);
     reply->acknowledged = [this, newNumber](const QString &) { RecordCopied(newNumber); };
     reply->failed = [this, failure](const RequestOutcome &outcome, const QString &) {

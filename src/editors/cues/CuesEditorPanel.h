@@ -18,6 +18,7 @@
 #include "device/SystemStatusObserver.h"
 #include "editors/cues/CueStackInfo.h"
 #include "panels/LivePoller.h"
+#include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListRowData.h"
 #include "panels/RowRead.h"
@@ -31,7 +32,6 @@ class CueZonePanel;
 class DeleteCueStackWindow;
 class DuplicateWindow;
 class ListControlFillerBar;
-class ObjectStore;
 class QLabel;
 class NewCueStackWindow;
 class QVResourceListBox;
@@ -286,6 +286,9 @@ private:
     int OtherRowWithID(int64_t id, const QVResourceListRowDataPtr &except) const;
     bool AskOverwriteNewRecord(int64_t number);
     void StoreFailed(const std::shared_ptr<Resource> &record, bool wasNew);
+    // What the device holds, read once it answered again after a store of the record that it left
+    // unanswered.
+    void TakeReadBack(const std::shared_ptr<Resource> &record, bool wasNew, const ObjectStore::ReadBack &held);
     void ReadFailed(qint64 errorCode, const QString &path);
     void RequestNextRecord();
     void ClearWindowFocus();
@@ -331,4 +334,6 @@ private:
     QString RecordFileName(int64_t id) const;
     void RequestCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t sourceNumber,
                      int64_t newNumber);
+    void SendCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t newNumber,
+                  const QString &failure);
 };

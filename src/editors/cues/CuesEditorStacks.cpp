@@ -225,7 +225,8 @@ void CuesEditorPanel::CreateEmptyZone(const QString &folder)
             hostLink->RefreshCueStacks();
     };
     store->ReloadWith(deviceCommands(), QStringLiteral("LOAD ZONES"));
-    store->StoreResource(zone);
+    // A record another client stored in that folder meanwhile is kept.
+    store->StoreNewResource(zone);
 }
 
 void CuesEditorPanel::RenameCueStackShowDialog(const QString &name)

@@ -291,9 +291,39 @@ void CuesEditorPanel::DoApply(int row)
         RecordStored();
     };
     store->failed = [this, record, isNew](qint64) { StoreFailed(record, isNew); };
+    store->ReadBackWith(deviceStatus());
+    store->readBack = [this, record, isNew](const ObjectStore::ReadBack &held) { TakeReadBack(record, isNew, held); };
     TrackStore(store);
-    store->StoreResource(record);
+    // A new record never replaces a file the list does not show: only one the user agreed to.
+    if (isNew && takenRow < 0) {
+        store->StoreNewResource(record);
+    } else {
+        record->storeKeepsExisting = false;
+        store->StoreResource(record);
+    }
     ClearWindowFocus();
+}
+
+void CuesEditorPanel::TakeReadBack(const std::shared_ptr<Resource> &record, bool wasNew,
+                                   const ObjectStore::ReadBack &held)
+{
+    QVResourceListBox *list = ObjectList();
+    const int row = list ? list->RowWithResource(record) : -1;
+    if (row < 0)
+        return;
+    const QVResourceListRowDataPtr data = list->rowData(row);
+    // Stored after all: a new record is one no longer.
+    if (held.landed && wasNew && mNewResource == record->resID)
+        mNewResource = -1;
+    if (row == list->selectedRow() && mCue == record) {
+        CopyToFields(record, false);
+        touched(!record->IsEqualTo(data->resCopy));
+        // Revert goes back to what the device holds, stored or not.
+        if (!mTouchedOverride)
+            UpdateTouched(touched());
+    }
+    list->RefreshRow(row, false);
+    RecordStored();
 }
 
 void CuesEditorPanel::StoreFailed(const std::shared_ptr<Resource> &record, bool wasNew)

@@ -149,6 +149,7 @@ void StationFileQueue::Start()
     if (mRun->Running())
         return;
     mFailures.clear();
+    mPassedOver = 0;
     mRun->Start();
 }
 
@@ -161,6 +162,7 @@ void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unle
         mProgress->Progress->setValue(mProgressSize - Waiting());
     if (unlessFailed && !mFailures.isEmpty()) {
         qCWarning(lcUi).noquote() << "passed over after a failure:" << next->Description();
+        ++mPassedOver;
         step.Done();
         return;
     }

@@ -54,6 +54,8 @@ public:
     const QList<Failure> &Failures() const { return mFailures; }
     // True when every file of the run was stored, however many old files stayed beside them.
     bool AllStored() const;
+    // Items of the run passed over after a failure.
+    int PassedOver() const { return mPassedOver; }
     FileQueueProgressWindow *ProgressWindow() const { return mProgress.data(); }
     int ProgressSize() const { return mProgressSize; }
 
@@ -73,6 +75,7 @@ private:
     StepSequence *mRun = nullptr;
     std::unique_ptr<InFlight> mInFlight;
     QList<Failure> mFailures;
+    int mPassedOver = 0;
     QPointer<FileQueueProgressWindow> mProgress;
     int mProgressSize = 0;
 };

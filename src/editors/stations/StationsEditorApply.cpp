@@ -25,6 +25,7 @@
 #include "panels/QVStationMenu.h"
 #include "panels/RecordListController.h"
 #include "panels/RequestReply.h"
+#include "panels/StoreReadBack.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
@@ -349,7 +350,8 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
     };
     addUnlessFailed(FileQueueItem::CreateDirectory(folder, nullptr));
     addUnlessFailed(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr));
-    addUnlessFailed(FileQueueItem::StoreResource(st, nullptr));
+    // A station another client made under that number meanwhile is kept, and nothing is written into it.
+    addUnlessFailed(FileQueueItem::StoreNewResource(st, rowData->sentUnanswered, nullptr));
     if (page) {
         addUnlessFailed(FileQueueItem::CreateDirectory(buttonFolder, nullptr));
         addUnlessFailed(FileQueueItem::StoreResource(page, nullptr));
@@ -514,6 +516,13 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
             touched(false);
             touched(true);
         }
+        // A record the device left unanswered may be stored: what the device holds decides, once it
+        // answers again. Only with nothing after it held back is the change whole then.
+        if (first.outcome.unanswered() && rowData && rowData->res && first.path == rowData->res->Path()) {
+            // Found under its number before anything is read back, the record is the station's own.
+            rowData->sentUnanswered = rowData->res->StringValue();
+            ReadBackRecord(rowData, wasNew, failures.size() == 1 && mFileQueue->PassedOver() == 0);
+        }
         return;
     }
     if (!failures.isEmpty()) {
@@ -533,6 +542,7 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
     if (renumbered)
         rowData->resID = rowData->res->resID;
     if (rowData && rowData->res) {
+        rowData->sentUnanswered.clear();
         // What is stored is a record of its kind, whatever the file held before.
         rowData->res->valid = true;
         rowData->resCopy = SavedCopy(rowData->res);
@@ -550,6 +560,40 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
     else if (wasNew)
         Event_TouchedChanged(false);
     ClearFieldFocus();
+}
+
+void StationsEditorPanel::ReadBackRecord(const QVResourceListRowDataPtr &rowData, bool wasNew, bool whole)
+{
+    const std::shared_ptr<Resource> res = rowData->res;
+    const QByteArray sent = res->StringValue();
+    QPointer<StationsEditorPanel> self(this);
+    StoreReadBack::Start(this, host(), deviceStatus(), res->Path(), sent, -1,
+                         [self, rowData, res, wasNew, whole](const StoreReadBack::Held &held) {
+        // Gone, applied again or reverted since: what came after decides.
+        if (!self || rowData->res != res || self->mFileQueue->Busy())
+            return;
+        const bool shown = rowData == self->CurrentRowData();
+        const bool stored = held.landed && whole;
+        // Stored after all, or Revert goes back to what the device holds. A record stored without the
+        // files that follow it stays pending, so that Apply writes them.
+        if (held.found && (stored || (!held.landed && !wasNew))) {
+            std::shared_ptr<Resource> onDevice = SavedCopy(res);
+            onDevice->StringValue(held.bytes);
+            rowData->resCopy = onDevice;
+        }
+        if (stored) {
+            if (wasNew && self->mNewResource == res->resID)
+                self->mNewResource = -1;
+            res->valid = true;
+            self->ReloadStations();
+        }
+        if (std::dynamic_pointer_cast<StationResource>(res))
+            self->StationMenu->RefreshRowWithResource(res, false);
+        if (shown) {
+            self->touched(!(rowData->resCopy && res->IsEqualTo(rowData->resCopy.get())));
+            self->Event_TouchedChanged(self->touched());
+        }
+    });
 }
 
 void StationsEditorPanel::NewStationAfterApply()

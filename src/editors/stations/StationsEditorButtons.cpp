@@ -86,7 +86,8 @@ void StationsEditorPanel::DoResourceAdd()
     mHighestButtonID = std::max(mHighestButtonID, number);
     if (layoutPanel)
         layoutPanel->nextButtonID(mHighestButtonID + 1);
-    AddQueue(FileQueueItem::StoreResource(button, nullptr));
+    // A button another client stored under that number meanwhile is kept.
+    AddQueue(FileQueueItem::StoreNewResource(button, {}, nullptr));
     QueueStep([](StationsEditorPanel &page) {
         if (!page.mFileQueue->Failures().isEmpty()) {
             const StationFileQueue::Failure &first = page.mFileQueue->Failures().first();

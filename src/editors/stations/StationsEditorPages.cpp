@@ -68,18 +68,19 @@ void StationsEditorPanel::DoNewPage()
     pageRecord->directory = pageFolder;
 
     AddQueue(FileQueueItem::CreateDirectory(pageFolder, nullptr));
-    AddQueue(FileQueueItem::StoreResource(pageRecord, nullptr));
+    // A page another client made under that number meanwhile is kept, and nothing is written into it.
+    AddQueue(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr));
     for (int64_t button = 1; button <= station->buttons(); ++button) {
         auto trigger = std::make_shared<TriggerResource>(button);
         trigger->resType = 0;
         trigger->directory = pageFolder;
-        AddQueue(FileQueueItem::StoreResource(trigger, nullptr));
+        mFileQueue->AppendUnlessFailed(FileQueueItem::StoreResource(trigger, nullptr));
     }
     // The station's own viewport stays: nothing here stores the station.
     const QByteArray layout = StationFolderTexts::BlankLayout(*station);
     if (!layout.isEmpty())
-        AddQueue(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(number),
-                                          StationsPagesBytes(layout), nullptr));
+        mFileQueue->AppendUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(number),
+                                                                StationsPagesBytes(layout), nullptr));
     QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
     AddQueue(FileQueueItem::Callback([page = QPointer<StationsEditorPanel>(this)](const QVariant &data) {
         if (page)

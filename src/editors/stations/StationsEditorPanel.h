@@ -141,6 +141,9 @@ public:
     // Applying (StationsEditorApply.cpp): checks the edit, queues its files and the steps after them.
     void DoApply(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
     void DoApplyCallback(const QVariant &userData);
+    // After the record's store went unanswered: once the device answers again, the row follows
+    // what it holds. whole: nothing else of the change was held back.
+    void ReadBackRecord(const QVResourceListRowDataPtr &rowData, bool wasNew, bool whole);
     // Asks before a change of counts removes records; true when nothing goes or the user agrees.
     bool VerifyResourceChange(const StationFolderTexts::FolderSettings &before,
                               const StationFolderTexts::FolderSettings &after);

@@ -460,7 +460,17 @@ void ZoneListPanel::CreateEmptyZone(const QString &folderPath)
         if (self && !self->mFoldersWithoutRecord.contains(folderPath))
             self->mFoldersWithoutRecord.append(folderPath);
     };
-    store->StoreResource(zone);
+    // One the device left unanswered: the list shows what it holds once it answers again.
+    store->ReadBackWith(deviceStatus());
+    store->readBack = [self, folderPath](const ObjectStore::ReadBack &held) {
+        if (!self)
+            return;
+        if (held.found)
+            self->mFoldersWithoutRecord.removeAll(folderPath);
+        self->RefreshListing();
+    };
+    // A record another client stored in that folder meanwhile is kept.
+    store->StoreNewResource(zone);
 }
 
 void ZoneListPanel::DeleteSelectedZone()

@@ -101,6 +101,7 @@ void LayoutEditorPanel::WebsocketDataReceivedHandler(const QString &data)
     } else if (command == QLatin1String("query_response")) {
         RebuildLibraryList(message);
     } else if (command == QLatin1String("touched")) {
+        ++mEdits;
         emit Touched(true);
     } else if (command == QLatin1String("save_layout")) {
         StoreLayout(LayoutMessageText(message, QStringLiteral("data")));
@@ -157,7 +158,15 @@ void LayoutEditorPanel::StoreLayout(const QString &layout)
         emit Touched(false);
         emit LayoutSaved();
     };
-    // A refused or failed store is told to the user; the layout stays marked changed.
+    // A refused or failed store is told to the user; the layout stays marked changed. One left
+    // unanswered counts as stored once the device, answering again, holds what was sent.
+    store->ReadBackWith(deviceStatus());
+    store->readBack = [this, edits = mEdits, stores = ++mStores](const ObjectStore::ReadBack &held) {
+        if (!held.landed || edits != mEdits || stores != mStores)
+            return;
+        emit Touched(false);
+        emit LayoutSaved();
+    };
     store->StoreFile(path, layout.toUtf8());
 }
 
@@ -197,6 +206,7 @@ void LayoutEditorPanel::HandleInspectorValueChanged(const QString &key, const QS
                      {QStringLiteral("key"), key},
                      {QStringLiteral("type"), type},
                      {QStringLiteral("value"), QJsonValue::fromVariant(value)}});
+    ++mEdits;
     emit Touched(true);
 }
 

@@ -129,6 +129,10 @@ private:
     void RebuildInspector(const QString &data);
     void RebuildLibraryList(const QJsonObject &message);
     void StoreLayout(const QString &layout);
+    // Edits and stores so far: what is read back after an unanswered store counts only while
+    // neither has moved on since.
+    int64_t mEdits = 0;
+    int64_t mStores = 0;
     void CopyLayoutData(const QString &text);
     void PasteLayoutData();
     void Send(const QJsonObject &message);

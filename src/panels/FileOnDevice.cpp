@@ -1,0 +1,29 @@
+#include "panels/FileOnDevice.h"
+
+#include <QVariant>
+
+#include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
+#include "device/ShowFileRequests.h"
+#include "panels/RequestReply.h"
+
+namespace FileOnDevice {
+
+void Read(QObject *owner, ShowFileRequests *requests, const QString &path,
+          std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended)
+{
+    auto *reply = RequestReply::For(owner, QStringLiteral("the read of ") + path);
+    reply->objectArrived = [ended](const QVariant &data) { ended(RequestOutcome::Answer(), data.toByteArray()); };
+    reply->failed = [ended](const RequestOutcome &outcome, const QString &) { ended(outcome, {}); };
+    if (requests)
+        requests->RequestLoadFile(path, reply, QVariant());
+    else
+        reply->NotSent(path);
+}
+
+bool Absent(const RequestOutcome &outcome)
+{
+    return outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound;
+}
+
+} // namespace FileOnDevice

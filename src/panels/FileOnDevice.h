@@ -1,0 +1,23 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QObject;
+class RequestOutcome;
+class ShowFileRequests;
+
+// One file of the show read as the device holds it, byte for byte: before something new is stored
+// under a name its page did not list (only the device's word that nothing is there lets it go), and
+// after a store whose outcome is unknown.
+namespace FileOnDevice {
+
+// ended runs once, from the event loop, while owner lives: with the file's bytes (an answered
+// outcome), or with how the read failed. Without requests the read is not sent.
+void Read(QObject *owner, ShowFileRequests *requests, const QString &path,
+          std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended);
+
+// The device answered that there is no such file.
+bool Absent(const RequestOutcome &outcome);
+
+} // namespace FileOnDevice
