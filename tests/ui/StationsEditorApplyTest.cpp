@@ -25,6 +25,8 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "platform/ListBox.h"
 #include "device/FileQueueItem.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
@@ -1166,3 +1168,106 @@ TEST_F(StationsApplyTest, AMissingWebFolderIsMadeOnceHoweverOftenItIsProbed)
     EXPECT_EQ(writes.count("MKCOL stations/2/html/"), 1) << writes.join(u'\n').toStdString();
     EXPECT_EQ(writes.count("PUT stations/2/html/0.layout"), 1) << writes.join(u'\n').toStdString();
 }
+
+// ---------------------------------------------------------------- a new record's number taken meanwhile
+
+namespace {
+
+// What "+" makes on the Stations page, the file it goes to by the number the listing leaves free,
+// and a file that would follow it.
+struct StationsNewCase {
+    const char *name;
+    int64_t station;
+    QString file;
+    QString after;
+    QString told;
+};
+
+const std::vector<StationsNewCase> &StationsNewCases()
+{
+    static const std::vector<StationsNewCase> cases = {
+        {"Station", 0, "stations/4/station.cfg", "stations/4/html/0.layout",
+         "\"stations/4/station.cfg\" could not be stored."},
+        {"Page", 3, "stations/3/p2/0.page", "stations/3/html/2.layout",
+         "The new page could not be stored (\"stations/3/p2/0.page\")."},
+        {"Button", 3, "stations/3/p1/2.button", "", "\"stations/3/p1/2.button\" could not be stored."},
+    };
+    return cases;
+}
+
+class StationsNewRecordTest : public StationsButtonsTest,
+                              public testing::WithParamInterface<std::tuple<size_t, bool>> {
+protected:
+    const StationsNewCase &Case() const { return StationsNewCases()[std::get<0>(GetParam())]; }
+    bool Offline() const { return std::get<1>(GetParam()); }
+    QByteArray ReadShowFile(const QString &path) const
+    {
+        return Offline() ? ReadProjectFile(path) : server.ReadFile("shows/Demo/" + path);
+    }
+    bool ShowHas(const QString &path) const
+    {
+        return Offline() ? ProjectHas(path) : server.Exists("shows/Demo/" + path);
+    }
+};
+
+// Another client stored a file under the number "+" proposes after the list was read: on a card that
+// would replace it, and in a project folder, that file stays, nothing follows it, and the user is told.
+TEST_P(StationsNewRecordTest, AFileAnotherClientStoredUnderTheNumberIsKept)
+{
+    ASSERT_TRUE(Offline() ? Open() : OpenOnDevice());
+    if (Case().station > 0) {
+        ASSERT_TRUE(Choose(Case().station));
+        ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }, 15000));
+    }
+    ASSERT_FALSE(ShowHas(Case().file));
+    const std::string name = Case().name;
+    // A button is listed again after the refusal: another client's is a whole one.
+    const QByteArray theirs = name == "Button" ? NewButtonBytes("Theirs") : QByteArray("written by another client");
+    if (Offline())
+        project.Write(Case().file, theirs);
+    else
+        server.WriteFile("shows/Demo/" + Case().file, theirs);
+    fake.ignoresIfNoneMatch = true;
+    const qsizetype from = fake.requests.size();
+    const int pages = int(page->PageMenu->PageCount());
+
+    if (name == "Station") {
+        QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_EQ(page->mNewResource, 4);
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    } else if (name == "Page") {
+        QTest::mouseClick(page->PageAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    } else {
+        QTest::mouseClick(page->ResourceAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    }
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") >= 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), Case().told);
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+    EXPECT_EQ(ReadShowFile(Case().file), theirs);
+    if (!Case().after.isEmpty()) {
+        EXPECT_FALSE(ShowHas(Case().after)) << "nothing is written after the record";
+    }
+    for (const QString &write : Writes(from))
+        EXPECT_FALSE(write.startsWith("PUT ") && write.endsWith(Case().file)) << write.toStdString();
+    if (name == "Station") {
+        EXPECT_EQ(page->mNewResource, 4) << "still to be saved";
+        EXPECT_TRUE(page->ApplyButton->isEnabled());
+    } else if (name == "Page") {
+        EXPECT_EQ(int(page->PageMenu->PageCount()), pages);
+    } else {
+        // The list shows what the device holds: the other client's button, as it stored it.
+        EXPECT_EQ(ButtonRows(), QList<int64_t>({1, 2}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, StationsNewRecordTest,
+                         testing::Combine(testing::Range(size_t(0), StationsNewCases().size()), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<size_t, bool>> &info) {
+                             return std::string(StationsNewCases()[std::get<0>(info.param)].name) +
+                                    (std::get<1>(info.param) ? "_Offline" : "_Controller");
+                         });
+
+} // namespace
