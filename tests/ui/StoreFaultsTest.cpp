@@ -1597,6 +1597,48 @@ TEST_F(StationFilesFaultTest, AFailureInTheMiddleLeavesTheFilesBeforeItStoredAnd
 
 // ---------------------------------------------------------------- a new zone
 
+// The Zones page, where a new zone is made.
+const StorePage &ZonesPage()
+{
+    static const StorePage zones = [] {
+        StorePage p;
+        p.name = "Zones";
+        p.item = QStringLiteral("Zones");
+        p.section = QStringLiteral("RESOURCES");
+        p.storePath = QStringLiteral("presets/");
+        return p;
+    }();
+    return zones;
+}
+
+// The zone list once it has read its rows.
+bool ZoneListSettled(ZoneListPanel *list, int rows)
+{
+    if (list->ObjectList()->ListCount() != rows)
+        return false;
+    for (int row = 0; row < rows; ++row) {
+        const ZoneListRowDataPtr record = list->RowRecord(row);
+        if (!record || record->dirtyDirectory || record->dirtyConfig || record->loading)
+            return false;
+    }
+    return true;
+}
+
+// "+" on the Zones page, the name typed, Create pressed.
+void TypeNewZone(QWidget *window, ZoneListPanel *list, const QString &name)
+{
+    QTest::mouseClick(list->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    NewCueStackWindow *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *d : window->findChildren<NewCueStackWindow *>())
+            if (d->isVisible())
+                sheet = d;
+        return sheet != nullptr;
+    }));
+    QTest::keyClicks(sheet->NameField(), name);
+    QTest::mouseClick(sheet->CreateButton(), Qt::LeftButton);
+}
+
 // A new zone is its folder, then its record in it, then LOAD ZONES. Either step refused, cut or
 // unanswered is told once, by its own sentence, and nothing after it is written or reloaded.
 enum class ZoneStep { Folder, Record };
@@ -1605,43 +1647,9 @@ class ZoneCreationFaultsTest : public testing::TestWithParam<std::tuple<ZoneStep
 protected:
     void SetUp() override { Begin(); }
     void TearDown() override { End(); }
-    const StorePage &page() const override
-    {
-        static const StorePage zones = [] {
-            StorePage p;
-            p.name = "Zones";
-            p.item = QStringLiteral("Zones");
-            p.section = QStringLiteral("RESOURCES");
-            p.storePath = QStringLiteral("presets/");
-            return p;
-        }();
-        return zones;
-    }
-    // The zone list once it has read its one zone.
-    static bool Settled(ZoneListPanel *list, int rows)
-    {
-        if (list->ObjectList()->ListCount() != rows)
-            return false;
-        for (int row = 0; row < rows; ++row) {
-            const ZoneListRowDataPtr record = list->RowRecord(row);
-            if (!record || record->dirtyDirectory || record->dirtyConfig || record->loading)
-                return false;
-        }
-        return true;
-    }
-    void NewZone(ZoneListPanel *list, const QString &name)
-    {
-        QTest::mouseClick(list->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
-        NewCueStackWindow *sheet = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            for (auto *d : window->findChildren<NewCueStackWindow *>())
-                if (d->isVisible())
-                    sheet = d;
-            return sheet != nullptr;
-        }));
-        QTest::keyClicks(sheet->NameField(), name);
-        QTest::mouseClick(sheet->CreateButton(), Qt::LeftButton);
-    }
+    const StorePage &page() const override { return ZonesPage(); }
+    static bool Settled(ZoneListPanel *list, int rows) { return ZoneListSettled(list, rows); }
+    void NewZone(ZoneListPanel *list, const QString &name) { TypeNewZone(window, list, name); }
     QList<FakeDevice::Request> Since(qsizetype from) const { return fake.requests.mid(from); }
 };
 
@@ -1999,8 +2007,6 @@ const std::vector<UnlistedTargetCase> &UnlistedTargetCases()
     return cases;
 }
 
-// A renumbering onto a number whose file another client wrote after the list was read: the user was
-// never asked, so that file stays whole, the old one too, on a controller's card and in a project.
 // The shared show on the fake device's card, or in a project folder, its window open on the page.
 class EitherTransport : protected StoreFaults {
 protected:
@@ -2046,6 +2052,8 @@ protected:
     EditorWindowTesting::Project project;
 };
 
+// A renumbering onto a number whose file another client wrote after the list was read: the user was
+// never asked, so that file stays whole, the old one too, on a controller's card and in a project.
 class UnlistedTargetTest : public testing::TestWithParam<std::tuple<size_t, bool>>, protected EitherTransport {
 protected:
     void SetUp() override { Begin(); }
@@ -2362,6 +2370,49 @@ INSTANTIATE_TEST_SUITE_P(Pages, NewRecordNumberTest,
                          [](const testing::TestParamInfo<std::tuple<size_t, bool>> &info) {
                              return NewRecordCases()[std::get<0>(info.param)].name +
                                     (std::get<1>(info.param) ? "_Offline" : "_Controller");
+                         });
+
+// A zone another client made after the list was read, under the name the user gives a new one: its
+// folder is there already, and its record stays as that client stored it, on a card that would
+// replace it and in a project folder.
+class ZoneRecordTakenTest : public testing::TestWithParam<bool>, protected EitherTransport {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    bool Offline() const override { return GetParam(); }
+    const StorePage &page() const override { return ZonesPage(); }
+};
+
+TEST_P(ZoneRecordTakenTest, TheOtherClientsRecordIsKeptAndTheUserTold)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    auto *list = qobject_cast<ZoneListPanel *>(OpenEither());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return ZoneListSettled(list, 1) && Settled(); }, 15000));
+    // A zone record as another client stored it: not the blank one a new zone gets.
+    const QByteArray theirs = "Z1" + QByteArray(2081, '\0') + '\x05';
+    WriteShowFile("presets/Wash/0.zone", theirs);
+    // Its folder came between the device's making it for this client and the record's store.
+    fake.ScriptFile("MKCOL", "/sdcard/shows/Demo/presets/Wash/", FakeDevice::Reply("", 201));
+    fake.ignoresIfNoneMatch = true;
+    const qsizetype messagesBefore = ui.messages.size();
+    const qsizetype requestsBefore = fake.requests.size();
+
+    TypeNewZone(window, list, QStringLiteral("Wash"));
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore; }, 15000));
+    Settle();
+    ExpectToldOnce(messagesBefore, "The record of the zone \"Wash\" could not be stored.",
+                   DeviceErrorText(DeviceCodes::NumberTaken));
+    EXPECT_EQ(ReadShowFile("presets/Wash/0.zone"), theirs);
+    for (const FakeDevice::Request &request : fake.requests.mid(requestsBefore)) {
+        EXPECT_NE(request.method, "PUT") << request.target.constData();
+        EXPECT_FALSE(request.target.startsWith("/exe.cgi")) << request.target.constData();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ZoneRecordTakenTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Offline" : "Controller");
                          });
 
 } // namespace StoreFaultsTesting

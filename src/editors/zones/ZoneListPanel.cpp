@@ -463,10 +463,10 @@ void ZoneListPanel::CreateEmptyZone(const QString &folderPath)
     // One the device left unanswered: the list shows what it holds once it answers again.
     store->ReadBackWith(deviceStatus());
     store->readBack = [self, folderPath](const ObjectStore::ReadBack &held) {
-        if (!self)
+        // Without a record the folder stays one to complete, as after any failed store.
+        if (!self || !held.found)
             return;
-        if (held.found)
-            self->mFoldersWithoutRecord.removeAll(folderPath);
+        self->mFoldersWithoutRecord.removeAll(folderPath);
         self->RefreshListing();
     };
     // A record another client stored in that folder meanwhile is kept.
