@@ -346,9 +346,12 @@ void FakeDevice::PassOn(QTcpSocket *socket, QByteArray raw)
         if (line.toLower().startsWith("host:"))
             host = line.mid(5).trimmed();
     const QByteArray server = "127.0.0.1:" + QByteArray::number(mSdCardPort);
-    // A card that does not honour If-None-Match never hears it.
-    if (ignoresIfNoneMatch)
-        lines.removeIf([](const QByteArray &line) { return line.toLower().startsWith("if-none-match:"); });
+    // A card that honours neither If-None-Match nor Overwrite never hears them, and so replaces.
+    if (ignoresKeepGuards)
+        lines.removeIf([](const QByteArray &line) {
+            const QByteArray lower = line.toLower();
+            return lower.startsWith("if-none-match:") || lower.startsWith("overwrite:");
+        });
     for (QByteArray &line : lines) {
         const QByteArray lower = line.toLower();
         if (lower.startsWith("host:"))

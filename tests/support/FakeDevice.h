@@ -116,9 +116,10 @@ public:
     // server for the rest of its life.
     void PassSdCardTo(const WebDAVServer &server);
 
-    // When set, the card's server is handed requests without their If-None-Match header, as a device
-    // that ignores it stores over a file that is there; the request is still recorded as sent.
-    bool ignoresIfNoneMatch = false;
+    // When set, the card's server is handed requests without their If-None-Match and Overwrite
+    // headers, as a device that ignores them stores or copies over a file that is there; the request
+    // is still recorded as sent.
+    bool ignoresKeepGuards = false;
 
     // When set, requests under "/sdcard/" that do not carry "Authorization: Basic " and this are
     // answered 401 here, as a device with a password answers them; the card's server never sees them.

@@ -410,13 +410,16 @@ TEST_P(CuesEditorStoringTest, ANumberOnlyTheCardHoldsIsNeverReplacedUnasked)
         const char *label;
         std::function<void()> act;
         const char *told;
+        qint64 why;
+        // A copy asks the device for the file before it goes: it is kept on a card that would replace it.
+        bool cardReplaces;
     } cases[] = {
         {"renumbered",
          [this] {
              Edit({.number = QStringLiteral("4")});
              page->ApplyButton()->click();
          },
-         "Cue 4 could not be stored."},
+         "Cue 4 could not be stored.", DeviceCodes::PreconditionFailed, false},
         {"duplicated",
          [this] {
              page->DuplicateShowDialog();
@@ -425,7 +428,7 @@ TEST_P(CuesEditorStoringTest, ANumberOnlyTheCardHoldsIsNeverReplacedUnasked)
              QTest::keyClicks(dialog->NumberField, "4");
              QTest::keyClick(dialog->NumberField, Qt::Key_Return);
          },
-         "Cue 1 could not be copied to Cue 4."},
+         "Cue 1 could not be copied to Cue 4.", DeviceCodes::NumberTaken, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -443,11 +446,12 @@ TEST_P(CuesEditorStoringTest, ANumberOnlyTheCardHoldsIsNeverReplacedUnasked)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(outside);
         }
+        fake.ignoresKeepGuards = c.cardReplaces;
         c.act();
         ASSERT_TRUE(waitUntil([&] { return Settled() && ScriptedUi::Instance().CountOf("message") > 0; }, 10000));
         ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << "no question, told once";
         EXPECT_EQ(ScriptedUi::Instance().messages[0].message, c.told);
-        EXPECT_EQ(ScriptedUi::Instance().messages[0].explanation, DeviceErrorText(DeviceCodes::PreconditionFailed));
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].explanation, DeviceErrorText(c.why));
         QFile kept(FilePath("cues/Main/4.00.cue"));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), outside);
@@ -457,6 +461,9 @@ TEST_P(CuesEditorStoringTest, ANumberOnlyTheCardHoldsIsNeverReplacedUnasked)
         for (const FakeDevice::Request &request : fake.requests) {
             if (request.method == "MOVE" || request.method == "COPY") {
                 EXPECT_EQ(request.headers.value("overwrite"), "F") << request.target.constData();
+            }
+            if (c.cardReplaces) {
+                EXPECT_NE(request.method, "COPY") << "the copy never went";
             }
         }
     }

@@ -19,7 +19,8 @@ class ProbeOwner : public QObject, public RefusingFileRequests<ShowFileRequests>
 public:
     ProbeOwner(Brevant &device, QString showPath) : mDevice(device), mShow(std::move(showPath)) {}
 
-    // "list timers/", "load timers/3.timer", "store macros/2.macro", "delete ...", "mkdir ..."
+    // "list timers/", "load timers/3.timer", "read timers/3.timer", "store macros/2.macro", "delete ...",
+    // "mkdir ..."
     QStringList requests;
     // Called with each request as it is written down, before it goes.
     std::function<void(const QString &request)> heard;
@@ -104,7 +105,14 @@ public:
             mDevice.RequestStoreFile(mShow, p, d, l, u);
     }
     QString showPath() const override { return {}; }
-    void RequestLoadFile(const QString &p, QVWebDAVListener *l, const QVariant &u) override { Refuse(l, p, u); }
+    void RequestLoadFile(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    {
+        Note("read " + p);
+        if (refuse.contains("read"))
+            Refuse(l, p, u);
+        else
+            mDevice.RequestLoadFile(mShow, p, l, u);
+    }
     void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
                                const QVariant &u) override
     {

@@ -1227,7 +1227,7 @@ TEST_P(StationsNewRecordTest, AFileAnotherClientStoredUnderTheNumberIsKept)
         project.Write(Case().file, theirs);
     else
         server.WriteFile("shows/Demo/" + Case().file, theirs);
-    fake.ignoresIfNoneMatch = true;
+    fake.ignoresKeepGuards = true;
     const qsizetype from = fake.requests.size();
     const int pages = int(page->PageMenu->PageCount());
 

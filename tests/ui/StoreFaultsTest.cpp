@@ -2146,7 +2146,7 @@ TEST_P(UnlistedTargetTest, ANewRecordOrADuplicateKeepsTheFileUnderItsNumber)
     const QByteArray theirs("written by another client");
     WriteBehindTheList(c.onto, theirs);
     // A card that replaces what it is sent: only the look for the file before the store keeps theirs.
-    fake.ignoresIfNoneMatch = true;
+    fake.ignoresKeepGuards = true;
     const auto settle = [&] { Settle(); };
 
     // Duplicate, from the settings button's menu, onto that number.
@@ -2320,7 +2320,7 @@ TEST_P(NewRecordNumberTest, AFileAnotherClientStoredUnderTheNumberIsKeptAndTheRe
     const QByteArray theirs("written by another client");
     WriteShowFile(Case().file, theirs);
     // A card that replaces what it is sent: only the look for the file before the store keeps theirs.
-    fake.ignoresIfNoneMatch = true;
+    fake.ignoresKeepGuards = true;
     const qsizetype messagesBefore = ui.messages.size();
 
     QTest::mouseClick(Case().plus(shown), Qt::LeftButton, {}, QPoint(8, 8));
@@ -2394,7 +2394,7 @@ TEST_P(ZoneRecordTakenTest, TheOtherClientsRecordIsKeptAndTheUserTold)
     WriteShowFile("presets/Wash/0.zone", theirs);
     // Its folder came between the device's making it for this client and the record's store.
     fake.ScriptFile("MKCOL", "/sdcard/shows/Demo/presets/Wash/", FakeDevice::Reply("", 201));
-    fake.ignoresIfNoneMatch = true;
+    fake.ignoresKeepGuards = true;
     const qsizetype messagesBefore = ui.messages.size();
     const qsizetype requestsBefore = fake.requests.size();
 
