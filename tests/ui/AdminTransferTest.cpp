@@ -452,13 +452,15 @@ TEST_F(TransferWindowTest, CancelWhileALargeFileIsWrittenLeavesNoHalfFile)
     EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_FALSE(QFileInfo::exists(a + ".part"));
 
-    // The second, replacing an old copy, is cancelled halfway: the old copy stays as it was.
+    // The second, replacing an old copy, is cancelled halfway: the old copy stays as it was, and the
+    // user hears that the first file came.
     fake.Script("/sdcard/shows/Gala/a.bin", QByteArray("small"));
     w = Download(local.path());
     cancelled = false;
     cancelAfterOnePiece(w, "b.bin.part", cancelled);
-    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return w.isNull() && ScriptedUi::Instance().CountOf("message") == 1; }, 15000));
     EXPECT_TRUE(cancelled);
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The show \"Gala\" was only partly downloaded.");
     EXPECT_EQ(TransferRead(a), "small");
     EXPECT_FALSE(QFileInfo::exists(b + ".part"));
     EXPECT_EQ(TransferRead(b), "the old copy");
