@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -1338,6 +1339,37 @@ TEST_F(NavigatorTest, ADeviceAddedByAddressIsAskedAndRememberedAtOnceAndItsRowSa
     ASSERT_TRUE(waitUntil([&] { return list->Cell(0, 1) == "Upstairs"; }));
     EXPECT_EQ(list->Cell(0, 0), "2R");
     EXPECT_EQ(PreferencesModule::Preferences->JSONArrayValue("RemoteDevices").value(0)["Name"].toString(), "Upstairs");
+}
+
+// Remembered on the disk as soon as it is added, and renamed there when it answers: a crash or a kill
+// before the program quits loses neither.
+TEST_F(NavigatorTest, ADeviceAddedByAddressReachesThePreferencesFileBeforeTheProgramQuits)
+{
+    FakeDevice fake;
+    ASSERT_TRUE(fake.Start());
+    fake.Script("/get.cgi?req=ping", Datagram(Reply("QV2-8", 200, "", "Upstairs")));
+    const QString address = fake.Address();
+    NavigatorWindow *navigator = Navigator();
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    list->DeleteAllRows();
+    NavigatorToolbar *bar = navigator->WindowToolbar();
+    QTest::mouseClick(bar->widgetForAction(bar->AddRemoteItem->action()), Qt::LeftButton);
+    ASSERT_TRUE(AddRemoteWindow::Exists());
+    AddRemoteWindow *dialog = AddRemoteWindow::Instance();
+    QTest::keyClicks(dialog->IPField(), address.section(':', 0, 0));
+    QTest::keyClicks(dialog->PortField(), address.section(':', 1));
+    QTest::keyClick(dialog->IPField(), Qt::Key_Return);
+    ASSERT_EQ(list->ListCount(), 1);
+    const auto remembered = [] { return UiTesting::PreferencesOnDisk().value("RemoteDevices").toArray(); };
+    ASSERT_TRUE(waitUntil([&] { return remembered().size() == 1; }));
+    EXPECT_EQ(remembered()[0].toObject()["Address"].toString(), address);
+
+    // It answers: its name replaces the words in the row, and on the disk.
+    ASSERT_TRUE(waitUntil([&] { return list->Cell(0, 1) == "Upstairs"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return remembered().size() == 1 && remembered()[0].toObject()["Name"].toString() == "Upstairs";
+    }));
 }
 
 // ---- identify ----
