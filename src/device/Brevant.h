@@ -58,7 +58,8 @@ class Brevant : public QObject,
                 public DeviceRequestQueue {
     Q_OBJECT
 public:
-    // The most connections each transport keeps to the device at a time.
+    // The most connections each transport keeps to the device at a time (HTTP keeps fewer, see
+    // HTTPRequests::kConnections); requests beyond them wait, and count as busy.
     static constexpr int kPoolSize = kConnectionPoolSize;
     // A firmware upload ends when the device has said nothing for this long.
     static constexpr int kDefaultUploadInactivityMs = 120000;

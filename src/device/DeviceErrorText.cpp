@@ -52,6 +52,8 @@ QString DeviceErrorText(qint64 errorCode)
         return QStringLiteral("The show's folder has been renamed, moved or deleted.");
     case DeviceCodes::PasswordNotGiven:
         return QStringLiteral("The device asked for a password and none was given.");
+    case DeviceCodes::NoConnectionInTime:
+        return QStringLiteral("The device was busy with earlier requests until its time was up, so it was not sent.");
     case DeviceCodes::LocalFileMissing:
         return QStringLiteral("The file on this computer was not found.");
     case DeviceCodes::LocalFileTooLarge:
