@@ -218,8 +218,7 @@ void DMXEditorPanel::PageBecameActive()
 
 void DMXEditorPanel::Event_PanelWillBecomeInactive()
 {
-    if (touched())
-        ApplyChanges();
+    StorePendingEdits();
     ScrollView->NotifyPanelWillBecomeInactive();
     Unregister();
 }
