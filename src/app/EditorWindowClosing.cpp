@@ -6,6 +6,7 @@
 
 #include <QChildEvent>
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 #include <algorithm>
 
@@ -145,6 +146,9 @@ void EditorWindow::ClosingCheck()
         connect(notice, &QObject::destroyed, this, &EditorWindow::ScheduleClosingCheck, Qt::UniqueConnection);
 
     if (!stores.isEmpty() || other || !notices.isEmpty()) {
+        // Only a failure being told: the sheet keeps its words until the question follows it.
+        if (stores.isEmpty() && !other && !mClosingSheet->MessageLabel()->text().isEmpty())
+            return;
         QString message;
         if (stores.size() == 1)
             message = QStringLiteral("Storing %1 %2…").arg(stores.first(), ShowPlace());
