@@ -50,6 +50,10 @@ void ClosingSheet::ShowQuestion(const QString &message, const QString &explanati
 {
     mAsking = true;
     Show(message, explanation, quitting);
+    // The failure told before the question took the keys; Return and Escape answer the question.
+    raise();
+    activateWindow();
+    mKeepButton->setFocus();
 }
 
 void ClosingSheet::Show(const QString &message, const QString &explanation, bool quitting)
