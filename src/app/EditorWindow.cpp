@@ -325,11 +325,16 @@ void EditorWindow::ShowFolderGone(const QString &showPath)
     mFolderGone = true;
     platform::MessageDialog dialog;
     dialog.message = QStringLiteral("This window must close because the show file is no longer available.");
-    DeferredNotice::Ask(this, dialog, nullptr, [this](platform::MessageAnswer) { CloseWindow(); });
+    // The pages' edits are stored as at any close: what the folder can no longer take is asked about.
+    DeferredNotice::Ask(this, dialog, nullptr, [this](platform::MessageAnswer) { close(); });
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)
 {
+    if (!ReadyToClose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         CloseWindow();

@@ -45,7 +45,7 @@ void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActi
                     "You can help us track down this problem by sending us a copy of any messages that appear in "
                     "the system log after this problem occurs."));
             }
-            CloseWindow();
+            close();
         });
         return;
     }

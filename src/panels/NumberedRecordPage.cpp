@@ -290,10 +290,15 @@ bool NumberedRecordPage::Event_PanelWillBeSuspended()
     return true;
 }
 
-void NumberedRecordPage::Event_PanelWillBecomeInactive()
+void NumberedRecordPage::StorePendingEdits()
 {
     if (touched())
         DoApply(ObjectList->selectedRow());
+}
+
+void NumberedRecordPage::Event_PanelWillBecomeInactive()
+{
+    StorePendingEdits();
     if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverRemove(this);
     mRegistered = false;

@@ -106,6 +106,8 @@ public:
     bool TestScriptHandler(const QString &script);
     void ApplyButton_Action();
     void RevertButton_Action();
+    // The record shown, when edited or new, is stored as Apply stores it.
+    void StorePendingEdits() override;
 
     // The page's own field operations, apart from the base's ClearFields, CopyFromFields and
     // CopyToFields: the host calls those as it shows any panel, and they must change nothing here.

@@ -175,6 +175,12 @@ bool QVEditorPanel::NotifyPanelWillBeSuspended()
     return Event_PanelWillBeSuspended();
 }
 
+void QVEditorPanel::StorePendingEdits()
+{
+    if (touched())
+        ApplyChanges();
+}
+
 void QVEditorPanel::RunOpen()
 {
     // A hidden panel keeps its live children hidden too, as they open: a canvas then hears of its

@@ -147,6 +147,8 @@ QString Application::Describe(std::exception_ptr error)
 
 void Application::QuitApplication()
 {
+    if (!mQuitting && CancelQuit && CancelQuit())
+        return;
     mQuitting = true;
     closeAllWindows();
     quit();

@@ -153,6 +153,9 @@ public:
     void ApplyButton_Action();
     void RevertButton_Action();
     void DoApply(int row);
+    // The zone's settings tab keeps its edits apart from the record's: both are stored.
+    void StorePendingEdits() override;
+    bool HasPendingEdits() const override;
     void UpdateTouched(bool touched);
 
     // New and deleted (CuesEditorNewDelete.cpp).

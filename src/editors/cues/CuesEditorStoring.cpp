@@ -170,6 +170,19 @@ void CuesEditorPanel::ApplyButton_Action()
     DoApply(ObjectList()->selectedRow());
 }
 
+void CuesEditorPanel::StorePendingEdits()
+{
+    if (mZonePanel && mZonePanel->touched())
+        mZonePanel->DoApply();
+    if (touched())
+        DoApply(ObjectList()->selectedRow());
+}
+
+bool CuesEditorPanel::HasPendingEdits() const
+{
+    return touched() || (mZonePanel && mZonePanel->touched());
+}
+
 void CuesEditorPanel::RevertButton_Action()
 {
     if (mTouchedOverride) {

@@ -283,6 +283,22 @@ void StationsEditorPanel::ApplyButton_Action()
     DoApply(CurrentRowData(), false);
 }
 
+void StationsEditorPanel::StorePendingEdits()
+{
+    if (touched())
+        ApplyButton_Action();
+}
+
+QStringList StationsEditorPanel::StoresUnderWay() const
+{
+    QStringList stores;
+    if (mFileQueue->Busy())
+        stores << QStringLiteral("the stations' files");
+    if (layoutPanel && layoutPanel->SaveAwaited())
+        stores << QStringLiteral("the layout of page %1.%2").arg(layoutPanel->station()).arg(layoutPanel->page());
+    return stores;
+}
+
 void StationsEditorPanel::RevertButton_Action()
 {
     // The shown panel first undoes what it sent to the device while editing.

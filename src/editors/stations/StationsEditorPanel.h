@@ -207,6 +207,11 @@ public:
     // hold a newer one than the row: applying it then asks first.
     bool DeviceMayHoldNewer(const QVResourceListRowDataPtr &row) const { return row && mUnreadRecord.lock() == row; }
 
+    // Leaving the page keeps its edits; closing the window stores them as Save does, and waits for
+    // the page's files and the layout editor's page.
+    void StorePendingEdits() override;
+    QStringList StoresUnderWay() const override;
+
 protected:
     void Event_PanelDidBecomeActive() override;
     void Event_PanelWillBecomeInactive() override;
