@@ -101,7 +101,8 @@ bool HTTPRequests::Join(const QString &url, qint64 requestType, QVHTTPListener *
 {
     JoinedRequest request{ListenerPointer<QVHTTPListener>(listener), requestType, userData};
     for (QVHTTPSocket *socket : mPool.Slots()) {
-        if (socket && !socket->IsReleased() && socket->mURL == url) {
+        // Only a twin whose answer has not begun: an older answer is no answer to this request.
+        if (socket && !socket->IsReleased() && !socket->AnswerBegun() && socket->mURL == url) {
             if (listener)
                 socket->joined.push_back(std::move(request));
             return true;

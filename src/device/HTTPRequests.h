@@ -65,7 +65,7 @@ private:
     // A free connection, or none when every one is busy.
     QVHTTPSocket *NextAvailableSocket();
     void Start(QVHTTPSocket *socket, Waiting &request);
-    // Joins a twin under way or waiting; false when there is none.
+    // Joins a twin waiting, or under way with no answer begun; false when there is none.
     bool Join(const QString &url, qint64 requestType, QVHTTPListener *listener, const QVariant &userData);
     void Wait(Waiting request);
     void ConnectionFreed();
