@@ -101,7 +101,8 @@ private:
     bool HandleCellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
     bool HandleKeyDown(const QString &key);
     void ListShowsOfExpansion(quint64 id);
-    // The .activeshow check of an expansion failed: it is written once, else the row stays without shows.
+    // The .activeshow check of an expansion failed: a file the device says is missing is written once;
+    // any other failure is told and the row stays without shows.
     void ActiveShowFailed(quint64 id, const RequestOutcome &outcome);
     void ShowsListingFailed(Brevant *device, const RequestOutcome &outcome, const QString &path);
     int ShowRunEnd(int deviceRow) const;
