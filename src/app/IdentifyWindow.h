@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QStringList>
+#include <functional>
 
 class QLabel;
 class SuperPushButton;
@@ -10,6 +12,14 @@ class IdentifyWindow : public QDialog {
     Q_OBJECT
 public:
     explicit IdentifyWindow(QWidget *owner);
+
+    // Says which devices are flashing, for a window that leaves some of the selected ones out.
+    void NameDevices(const QStringList &deviceNames);
+
+    // Identify goes out as a datagram to the local network, which a device added by address does not
+    // hear: tells the user so over window, naming those devices; then runs once the message is
+    // answered (unless window went meanwhile).
+    static void TellNotReachable(QWidget *window, const QStringList &deviceNames, std::function<void()> then = {});
 
     QLabel *StaticText1() const { return mText; }
     SuperPushButton *StopButton() const { return mStopButton; }

@@ -46,28 +46,47 @@ void NavigatorWindow::HandleIdentify()
     // The serial numbers started here are stopped too: a row that a reply rebuilt while the sheet
     // was up has lost its selection, and its device would flash on.
     QStringList started;
+    QStringList startedNames;
+    QStringList unreachable;
     for (int row = 0; row < mDeviceList->ListCount(); ++row) {
         if (!mDeviceList->Selected(row))
             continue;
-        if (Brevant *device = mDeviceList->FindParentBrevantForRow(row)) {
-            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->Identity().serialNumber + "|1", App::Discovery());
-            started.append(device->Identity().serialNumber);
+        const Brevant *device = mDeviceList->FindParentBrevantForRow(row);
+        if (!device || started.contains(device->Identity().serialNumber))
+            continue;
+        // The datagram stays on the local networks, where a device added by address is not.
+        if (device->Identity().isRemote) {
+            if (!unreachable.contains(device->Identity().deviceName))
+                unreachable.append(device->Identity().deviceName);
+            continue;
         }
+        started.append(device->Identity().serialNumber);
+        startedNames.append(device->Identity().deviceName);
     }
-    // Nothing selected, nothing started: no window may say otherwise.
-    if (started.isEmpty())
-        return;
-    auto *window = new IdentifyWindow(this);
-    connect(window, &IdentifyWindow::IdentifyStop, this, [this, window, started] {
-        DelegateIdentifyStop(window);
-        for (const QString &serial : started) {
-            if (!mIdentifyStopped.contains(serial)) {
-                Brevant::SendKelscriptUDPMulticast("#IDEN|" + serial + "|0", App::Discovery());
-                mIdentifyStopped.append(serial);
+    const auto identify = [this, started, startedNames, leftOut = !unreachable.isEmpty()] {
+        // Nothing selected, nothing started: no window may say otherwise.
+        if (started.isEmpty())
+            return;
+        for (const QString &serial : started)
+            Brevant::SendKelscriptUDPMulticast("#IDEN|" + serial + "|1", App::Discovery());
+        auto *window = new IdentifyWindow(this);
+        if (leftOut)
+            window->NameDevices(startedNames);
+        connect(window, &IdentifyWindow::IdentifyStop, this, [this, window, started] {
+            DelegateIdentifyStop(window);
+            for (const QString &serial : started) {
+                if (!mIdentifyStopped.contains(serial)) {
+                    Brevant::SendKelscriptUDPMulticast("#IDEN|" + serial + "|0", App::Discovery());
+                    mIdentifyStopped.append(serial);
+                }
             }
-        }
-    });
-    platform::Dialogs::Open(window);
+        });
+        platform::Dialogs::Open(window);
+    };
+    if (unreachable.isEmpty())
+        identify();
+    else
+        IdentifyWindow::TellNotReachable(this, unreachable, identify);
 }
 
 void NavigatorWindow::DelegateIdentifyStop(IdentifyWindow *)

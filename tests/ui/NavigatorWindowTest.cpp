@@ -1373,6 +1373,36 @@ TEST_F(NavigatorTest, IdentifyStopReachesEveryDeviceStartedEvenIfItsRowWasRebuil
     EXPECT_EQ(identify(), QList<QByteArray>({"#IDEN|QV2-9|1", "#IDEN|QV2-9|0"}));
 }
 
+// Identify goes out only as a datagram to the local networks: a device added by address is told to
+// be out of its reach, and no window claims it flashes.
+TEST_F(NavigatorTest, IdentifyOfADeviceAddedByAddressSaysItCannotReachItAndClaimsNothing)
+{
+    FakeDevice listener;
+    TheApp().discovery.port = FreeUdpPort();
+    ASSERT_TRUE(listener.StartDiscoveryResponder(TheApp().discovery.group, TheApp().discovery.port, QByteArray()));
+    NavigatorWindow *navigator = Navigator();
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    list->DeleteAllRows();
+    DeviceIdentity identity = DeviceIdentity::AddedByAddress("127.0.0.1:9");
+    identity.deviceName = "Upstairs";
+    identity.serialNumber = "QV2-8";
+    identity.model = 160;
+    navigator->AddBrevantToList(Brevant::MakeShared(identity), false);
+    list->setSelectedRow(0);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Identify…"));
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+    EXPECT_EQ(ui.LastMessage(), "\"Upstairs\" cannot be identified.");
+    EXPECT_EQ(ui.messages.last().explanation, "Identify reaches a Brevant through a message on this computer's local "
+                                              "network, which a Brevant added by address does not receive.");
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(WindowUp<IdentifyWindow>(navigator), nullptr);
+    ASSERT_TRUE(DiscoveryDatagramsArrived(listener));
+    for (const QByteArray &datagram : std::as_const(listener.datagrams))
+        EXPECT_FALSE(datagram.startsWith("#IDEN")) << datagram.constData();
+}
+
 // ---- transfer and drops ----
 
 class TransferTest : public NavigatorTest {
