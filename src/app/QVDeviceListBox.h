@@ -77,6 +77,8 @@ signals:
     void DeleteShow();
     void ListBecameEmpty(bool isEmpty);
     void ToolbarItemsMayNeedUpdating();
+    // A listed device has a new name, or a device came into the list or left it.
+    void DeviceNamesChanged();
 
 protected:
     void Event_Open() override;
@@ -114,6 +116,8 @@ private:
     quint64 mNextExpansion = 1;
     QList<Ping> mPings;
     QNetworkAccessManager *mNetwork;
+    // The name each listed device had when its row was last refreshed.
+    QHash<const Brevant *, QString> mListedNames;
     // Where RowForDevice last found a device; checked before the list is walked.
     mutable int mLastDeviceRow = -1;
 };

@@ -1403,6 +1403,37 @@ TEST_F(NavigatorTest, IdentifyOfADeviceAddedByAddressSaysItCannotReachItAndClaim
         EXPECT_FALSE(datagram.startsWith("#IDEN")) << datagram.constData();
 }
 
+// Editor windows of devices that go by one name say which device each is on; once the names differ
+// they say the name alone again.
+TEST_F(NavigatorTest, EditorWindowsOfDevicesOfOneNameSayWhichDeviceEach)
+{
+    NavigatorWindow *navigator = Navigator();
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    list->DeleteAllRows();
+    const auto found = [&](const QString &serial, const QString &address, const QString &name) {
+        QStringList fields = Reply(serial, 160, {}, name);
+        fields[1] = address;
+        navigator->HandleUDPPingResponse(fields, 0);
+    };
+    // The title up to the device, without the marks of the show's and the device's state.
+    const auto named = [](const EditorWindow *window) { return window->windowTitle().section(u')', 0, 0) + u')'; };
+    found("QV2-1", "127.0.0.11", "Rack");
+    EditorWindow *first = EditorWindowTesting::OpenWindow(list->SharedDevice(list->FindBrevantBySerial("QV2-1")),
+                                                          "shows/Demo/");
+    EXPECT_EQ(named(first), "Demo (Rack)");
+
+    found("QV2-2", "127.0.0.12", "rack");
+    EXPECT_EQ(named(first), "Demo (Rack at 127.0.0.11)");
+    EditorWindow *second = EditorWindowTesting::OpenWindow(list->SharedDevice(list->FindBrevantBySerial("QV2-2")),
+                                                           "shows/Demo/");
+    EXPECT_EQ(named(second), "Demo (rack at 127.0.0.12)");
+
+    found("QV2-2", "127.0.0.12", "Bay");
+    EXPECT_EQ(named(first), "Demo (Rack)");
+    EXPECT_EQ(named(second), "Demo (Bay)");
+}
+
 // ---- transfer and drops ----
 
 class TransferTest : public NavigatorTest {
