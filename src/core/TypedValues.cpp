@@ -42,7 +42,8 @@ Reading ReadAddress(const QString &text)
             return Refused("it holds " + Shown(c) + ", which is neither a digit nor a dot");
     const QStringList parts = text.split(u'.');
     if (parts.size() != 4)
-        return Refused(QStringLiteral("it has %1 numbers, not 4").arg(parts.size()));
+        return Refused(parts.size() == 1 ? QStringLiteral("it has 1 number, not 4")
+                                         : QStringLiteral("it has %1 numbers, not 4").arg(parts.size()));
     uint32_t address = 0;
     for (const QString &part : parts) {
         if (part.isEmpty())

@@ -48,6 +48,7 @@ TEST(TypedValuesTest, WholeValuesReadAsTypedAndTheRestSayWhy)
         {Kind::Address, "300.1.1.1", false, 0, "300 is above 255"},
         {Kind::Address, "1.1.1.99999999999999999999", false, 0, "99999999999999999999 is above 255"},
         {Kind::Address, "10.0.0", false, 0, "it has 3 numbers, not 4"},
+        {Kind::Address, "192", false, 0, "it has 1 number, not 4"},
         {Kind::Address, "1.2.3.4.5", false, 0, "it has 5 numbers, not 4"},
         {Kind::Address, "10..0.1", false, 0, "a number is missing"},
         {Kind::Address, "10.0.0.1.", false, 0, "it has 5 numbers, not 4"},
@@ -227,6 +228,8 @@ TEST_F(TypedFieldsTest, AFieldThatIsNotWholeIsToldByNameAndNothingIsSent)
         {Window::OneLan, "SubnetFieldA", "255.0.255.0", network,
          "The Subnet Mask \"255.0.255.0\" is not a subnet mask: its bits are not all ones followed by all "
          "zeros. " + mask},
+        {Window::OneLan, "IPFieldA", "192", network,
+         "The IP Address \"192\" is not an address: it has 1 number, not 4. " + address},
         {Window::OneLan, "GatewayField", "192.168..1", network,
          "The Gateway \"192.168..1\" is not an address: a number is missing. " + address},
         {Window::TwoLans, "IPFieldA", "1.2.3.4.5", network,
