@@ -114,14 +114,15 @@ void NavigatorWindow::DelegateCreateNewShow(QObject *, const std::shared_ptr<Bre
         DoCreateNewDeviceShow(device.get(), name);
 }
 
-void NavigatorWindow::DoCreateNewDeviceShow(Brevant *device, const QString &name)
+void NavigatorWindow::DoCreateNewDeviceShow(Brevant *device, const QString &typed)
 {
+    const QString name = CardNames::ShowName(typed);
     // A quotation mark would end the name inside the command; a slash would leave the shows folder.
-    if (!IsUsableShowName(name)) {
+    if (!device || !IsUsableShowName(name)) {
         platform::Ui::Current().Beep();
         return;
     }
-    if (const QString refusal = CardNames::Refusal(name); !refusal.isEmpty()) {
+    if (const QString refusal = NewShowRefusal(*device, name); !refusal.isEmpty()) {
         TellShowNameRefusal(refusal, nullptr);
         return;
     }
@@ -214,9 +215,17 @@ void NavigatorWindow::ShowRenameShowDialog(platform::ListBox *list)
         OpenRenameShowSheet(device, name);
 }
 
+QString NavigatorWindow::NewShowRefusal(Brevant &device, const QString &name)
+{
+    if (const QString refusal = CardNames::ShowNameRefusal(name); !refusal.isEmpty())
+        return refusal;
+    // The device would refuse it too, but only after the sheet has gone with what was typed.
+    return mDeviceList->FindShowForDevice(&device, name) >= 0 ? kShowNameTaken : QString();
+}
+
 QString NavigatorWindow::RenameRefusal(Brevant &device, const QString &oldName, const QString &newName)
 {
-    if (const QString refusal = CardNames::Refusal(newName); !refusal.isEmpty())
+    if (const QString refusal = CardNames::ShowNameRefusal(newName); !refusal.isEmpty())
         return refusal;
     // The device's card, like the lists, ignores letter case: a change of case alone is the same show.
     if (platform::SameText(oldName, newName))
@@ -244,10 +253,11 @@ void NavigatorWindow::DelegateRenameShow(QObject *, const std::shared_ptr<Brevan
 }
 
 void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const QString &oldName,
-                                   const QString &newName)
+                                   const QString &typedName)
 {
     if (!device)
         return;
+    const QString newName = CardNames::ShowName(typedName);
     // The new name becomes one folder: nothing that reaches outside it or into a command.
     if (!IsUsableShowName(newName)) {
         platform::Ui::Current().Beep();

@@ -143,8 +143,11 @@ public:
     void DelegateRenameShow(QObject *sender, const std::shared_ptr<Brevant> &device, const QString &oldName,
                             const QString &newName);
     void DoRenameShow(const std::shared_ptr<Brevant> &device, const QString &oldName, const QString &newName);
-    // Why oldName may not become newName (a character the card cannot name, or another show of the
-    // device or project folder with that name); empty when it may.
+    // Why name may not be given to a new show of device (a character the card cannot name, a name too
+    // long, or a show of that name the list holds); empty when it may.
+    QString NewShowRefusal(Brevant &device, const QString &name);
+    // Why oldName may not become newName (a character the card cannot name, a name too long, or
+    // another show of the device or project folder with that name); empty when it may.
     QString RenameRefusal(Brevant &device, const QString &oldName, const QString &newName);
 
     // The outcomes of a show command (create, activate, delete) and of a show's move.

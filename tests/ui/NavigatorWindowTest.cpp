@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -774,15 +775,16 @@ TEST_F(ShowOperationsTest, ACreateIsFollowedByOneActivationUnlessTheDeviceRefuse
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Demo+2%22",
                                              "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Demo+2%22"}));
 
+    // A show the list does not know of yet: the device refuses it.
     for (const char *refusal : {"Error: exists", "error: name taken"}) {
         fake.requests.clear();
         ScriptedUi::Instance().Reset();
         fake.Script("/exe.cgi?usr=-1&cmd=NEW", QByteArray(refusal));
-        ASSERT_NO_FATAL_FAILURE(NewShowFromTheMenu(navigator, "Demo"));
+        ASSERT_NO_FATAL_FAILURE(NewShowFromTheMenu(navigator, "Gala"));
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; })) << refusal;
         EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "A show with that name already exists.");
         ASSERT_TRUE(DeviceSettled(*device));
-        EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Demo%22"})) << refusal;
+        EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Gala%22"})) << refusal;
     }
 }
 
@@ -1042,6 +1044,17 @@ TEST_F(NavigatorTest, ANewOfflineShowIsMadeFromTheTemplateWhereNothingIsYet)
     ASSERT_EQ(navigator->ProjectList()->ListCount(), 1);
     EXPECT_EQ(navigator->ProjectList()->selectedRow(), 0);
     EXPECT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+
+    // The folder's name is the show's, which goes onto a device with it: blanks around it go, and a
+    // name longer than a device's card holds is refused, saying the limit.
+    ASSERT_NO_FATAL_FAILURE(newShowAt(root.path() + "/Spare "));
+    EXPECT_TRUE(QFileInfo::exists(root.path() + "/Spare/show.cfg"));
+    EXPECT_TRUE(waitUntil([] { return EditorWindows().size() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(newShowAt(root.path() + "/" + QString(256, u'x')));
+    EXPECT_EQ(ui.LastMessage(), "A show's name holds at most 255 characters; this one has 256.");
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"Fresh", "Spare", "Taken"}));
+    EXPECT_EQ(navigator->ProjectList()->ListCount(), 2);
 }
 
 // A show made with New Show from the template the program ships opens with no DMX warning: one
@@ -1750,6 +1763,99 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
     for (const QByteArray &target : fake.Targets())
         EXPECT_FALSE(target.contains("Gala")) << target.constData();
     EXPECT_TRUE(server.Exists("shows/Second/show.cfg"));
+}
+
+// Wherever a show is named on a device, blanks at either end are no part of the name, which is then
+// compared as the list and the device compare names; a name longer than the card holds is refused,
+// saying the limit, over the sheet, which keeps what was typed. What goes is the name meant.
+TEST_F(TransferTest, ShowNamesLoseTheirBlanksAndKeepToTheLengthTheCardHolds)
+{
+    server.WriteFile("shows/Second/show.cfg", "second");
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    FakeDevice fake;
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    // Moves the device takes without touching the card: each case starts from the same shows.
+    fake.ScriptFile("MOVE", "/sdcard/shows/", FakeDevice::Reply(QByteArray(), 201));
+    const QString longest(255, u'x');
+    const struct {
+        const char *what;
+        QString typed;
+        QString sent; // the name the device is given; empty: nothing goes
+        QString told;
+    } cases[] = {
+        {"a blank after", "Gala ", "Gala", {}},
+        {"blanks around a listed show", "  demo ", {}, "A show with that name already exists."},
+        {"the longest name", longest, longest, {}},
+        {"one letter more", longest + "y", {}, "A show's name holds at most 255 characters; this one has 256."},
+    };
+    const auto moves = [&fake] {
+        QList<FakeDevice::Request> found;
+        for (const FakeDevice::Request &r : std::as_const(fake.requests))
+            if (r.method == "MOVE")
+                found << r;
+        return found;
+    };
+    const auto commands = [&fake] {
+        QList<QByteArray> found;
+        for (const QByteArray &target : fake.Targets())
+            if (target.startsWith("/exe.cgi"))
+                found << target;
+        return found;
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const auto &c : cases) {
+        for (const bool rename : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (rename ? ", Rename Show" : ", New Show"));
+            ui.Reset();
+            fake.requests.clear();
+            QPointer<QDialog> sheet;
+            platform::TextField *field = nullptr;
+            Focus(list);
+            if (rename) {
+                list->setSelectedRow(list->FindShowForDevice(device.get(), "Second"));
+                ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Rename Show…"));
+                RenameShowWindow *up = SheetUp<RenameShowWindow>(navigator);
+                ASSERT_TRUE(up);
+                sheet = up;
+                field = up->NameField();
+            } else {
+                list->setSelectedRow(list->RowForDevice(device.get()));
+                ASSERT_NO_FATAL_FAILURE(Choose(navigator, "File", "New Show…"));
+                NewShowWindow *up = SheetUp<NewShowWindow>(navigator);
+                ASSERT_TRUE(up);
+                sheet = up;
+                field = up->NameField();
+            }
+            field->selectAll();
+            QApplication::clipboard()->setText(c.typed);
+            QTest::keySequence(field, QKeySequence::Paste);
+            QTest::keyClick(field, Qt::Key_Return);
+            if (!c.told.isEmpty()) {
+                EXPECT_EQ(ui.LastMessage(), c.told);
+                EXPECT_EQ(ui.CountOf("message"), 1);
+                ASSERT_TRUE(sheet && sheet->isVisible()) << "the sheet stays up with what was typed";
+                EXPECT_EQ(field->text(), c.typed);
+                ASSERT_TRUE(DeviceSettled(*device));
+                EXPECT_TRUE(commands().isEmpty());
+                EXPECT_TRUE(moves().isEmpty());
+                QTest::keyClick(field, Qt::Key_Escape);
+                continue;
+            }
+            ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+            ASSERT_TRUE(DeviceSettled(*device));
+            EXPECT_EQ(ui.CountOf("message"), 0);
+            if (rename) {
+                ASSERT_EQ(moves().size(), 1);
+                EXPECT_EQ(moves()[0].target, "/sdcard/shows/Second/");
+                EXPECT_TRUE(moves()[0].headers.value("destination").endsWith("/sdcard/shows/" + c.sent.toUtf8() + "/"))
+                    << moves()[0].headers.value("destination").constData();
+            } else {
+                ASSERT_FALSE(commands().isEmpty());
+                EXPECT_EQ(commands()[0], "/exe.cgi?usr=-1&cmd=NEW+SHOW+%22" + c.sent.toUtf8() + "%22");
+            }
+        }
+    }
 }
 
 // An offline project renamed to the name of a folder beside it: the folder is kept and the user told.
