@@ -1,5 +1,6 @@
 // Acting on the selected devices without a show: commands, identify, and their settings windows.
 #include <QSet>
+#include <optional>
 
 #include "admin/ChangePasswordWindow.h"
 #include "admin/FirmwareUpdateWindow.h"
@@ -10,9 +11,12 @@
 #include "app/IdentifyWindow.h"
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
+#include "core/CardNames.h"
+#include "core/Logging.h"
 #include "device/Brevant.h"
 #include "panels/DeviceCommand.h"
 #include "platform/Dialogs.h"
+#include "platform/Ui.h"
 
 void NavigatorWindow::HandleSendCommand()
 {
@@ -24,8 +28,35 @@ void NavigatorWindow::SendCommandHandler(QObject *, const QString &command)
     DoSendCommand(command);
 }
 
+QString NavigatorWindow::CommandRefusal(const QString &command)
+{
+    const std::optional<char32_t> code = CardNames::BeyondLatin1(command);
+    if (!code)
+        return {};
+    return "It holds " + CardNames::Described(*code)
+           + QStringLiteral(": a Brevant reads the letters of a command up to \"\u00ff\" (U+00FF) only.");
+}
+
+void NavigatorWindow::TellCommandRefusal(const QString &why, QWidget *over)
+{
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Stop;
+    dialog.message = QStringLiteral("The command was not sent.");
+    dialog.explanation = why;
+    platform::Ui::Current().ShowMessage(dialog, over ? over : this);
+}
+
 void NavigatorWindow::DoSendCommand(const QString &command)
 {
+    // An empty command line would reach each device as a command of its own.
+    if (command.trimmed().isEmpty()) {
+        qCInfo(lcUi) << "no command to send";
+        return;
+    }
+    if (const QString refusal = CommandRefusal(command); !refusal.isEmpty()) {
+        TellCommandRefusal(refusal, nullptr);
+        return;
+    }
     QSet<const Brevant *> served;
     for (int row = 0; row < mDeviceList->ListCount(); ++row) {
         if (!mDeviceList->Selected(row))

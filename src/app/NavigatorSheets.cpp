@@ -45,5 +45,12 @@ void NavigatorWindow::OpenSendCommandSheet()
     disconnect(sheet, &SendCommandWindow::SendCommand, this, nullptr);
     connect(sheet, &SendCommandWindow::SendCommand, this,
             [this](SendCommandWindow *sender, const QString &text) { SendCommandHandler(sender, text); });
+    // Told over the sheet, which stays up with what was typed.
+    sheet->refusal = [this, sheet](const QString &command) {
+        const QString refusal = CommandRefusal(command);
+        if (!refusal.isEmpty())
+            TellCommandRefusal(refusal, sheet);
+        return !refusal.isEmpty();
+    };
     sheet->ShowWithin(this);
 }

@@ -361,7 +361,7 @@ TEST_F(NavigatorSheets, RenameSelectsTheWholeNameAgainWhenItIsActivatedAgain)
     window->close();
 }
 
-TEST_F(NavigatorSheets, SendCommandHandsOnAnyTextUnchanged)
+TEST_F(NavigatorSheets, SendCommandHandsOnAnyCommandUnchangedAndNoEmptyOne)
 {
     struct Case {
         const char *name;
@@ -372,7 +372,9 @@ TEST_F(NavigatorSheets, SendCommandHandsOnAnyTextUnchanged)
     const Case cases[] = {
         {"Return", " RECALL \"a/b\\c\" ", [](SendCommandWindow *w) { QTest::keyClick(w->CmdField(), Qt::Key_Return); },
          {" RECALL \"a/b\\c\" "}},
-        {"Return, empty", "", [](SendCommandWindow *w) { QTest::keyClick(w->CmdField(), Qt::Key_Return); }, {""}},
+        // Nothing to send: the sheet stays, and Escape closes it.
+        {"Return, empty", "", [](SendCommandWindow *w) { QTest::keyClick(w->CmdField(), Qt::Key_Return); }, {}},
+        {"Return, blanks", "  ", [](SendCommandWindow *w) { QTest::keyClick(w->CmdField(), Qt::Key_Return); }, {}},
         {"Send clicked", "GO 1", [](SendCommandWindow *w) { QTest::mouseClick(w->SendButton(), Qt::LeftButton); },
          {"GO 1"}},
         {"Escape", "GO 1", [](SendCommandWindow *w) { QTest::keyClick(w->CmdField(), Qt::Key_Escape); }, {}},
@@ -396,6 +398,12 @@ TEST_F(NavigatorSheets, SendCommandHandsOnAnyTextUnchanged)
         c.close(send);
         EXPECT_EQ(raised, c.raised);
         EXPECT_EQ(ScriptedUi::Instance().beeps, 0) << "every character may be typed";
+        if (c.typed.trimmed().isEmpty()) {
+            EXPECT_FALSE(send->SendButton()->isEnabled());
+            ASSERT_FALSE(Destroyed(window)) << "nothing was sent";
+            EXPECT_TRUE(send->isVisible());
+            QTest::keyClick(send->CmdField(), Qt::Key_Escape);
+        }
         EXPECT_TRUE(Destroyed(window));
     }
 }

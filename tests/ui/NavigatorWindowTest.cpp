@@ -1198,7 +1198,10 @@ TEST_F(NavigatorTest, ThePasswordWindowHoldsThePollsBackUntilItIsGoneHoweverItEn
     }
 }
 
-TEST_F(ShowOperationsTest, ACommandGoesOnceToEachSelectedDevice)
+// Send Command sends what was typed to the selected row's device, once, each letter in the one escape
+// the device reads; an empty command line has nothing to send, and a letter the device cannot read
+// is refused in words over the sheet, which keeps what was typed.
+TEST_F(ShowOperationsTest, ACommandGoesOnceToEachSelectedDeviceInOneEncodingAndNeverEmpty)
 {
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
@@ -1207,22 +1210,58 @@ TEST_F(ShowOperationsTest, ACommandGoesOnceToEachSelectedDevice)
     const int show = AddShowRow(list, device.get(), "Demo");
     Focus(list);
     UserChoices::ClickListRow(list, show);
-    // Device > Send Command…, the command typed into its sheet and sent with Return.
-    const auto send = [&](const QString &typed) {
-        Choose(navigator, "Device", "Send Command…");
-        if (testing::Test::HasFatalFailure())
-            return;
-        SendCommandWindow *sheet = SheetUp<SendCommandWindow>(navigator);
+    const struct {
+        const char *what;
+        QString typed;
+        QByteArray sent; // empty: nothing goes
+        QString told;    // the explanation under "The command was not sent."
+    } cases[] = {
+        {"a command", "GO 1", "/exe.cgi?usr=-1&cmd=GO+1", {}},
+        {"nothing", "", {}, {}},
+        {"blanks", "   ", {}, {}},
+        {"a letter of Latin-1", QString::fromUtf8("LOG \"caf\u00e9\""), "/exe.cgi?usr=-1&cmd=LOG+%22caf%E9%22", {}},
+        {"a letter beyond", QString::fromUtf8("LOG \"A\u20ac\u00e9\""), {},
+         QString::fromUtf8("It holds \"\u20ac\" (U+20AC): a Brevant reads the letters of a command up to \"\u00ff\" "
+                           "(U+00FF) only.")},
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Reset();
+        fake.requests.clear();
+        // Device > Send Command…, the command typed into its sheet and sent with Return.
+        ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Send Command…"));
+        QPointer<SendCommandWindow> sheet = SheetUp<SendCommandWindow>(navigator);
         ASSERT_TRUE(sheet);
         ASSERT_EQ(sheet->CmdField()->text(), "");
-        QTest::keyClicks(sheet->CmdField(), typed);
+        UserChoices::Type(sheet->CmdField(), c.typed);
+        EXPECT_EQ(sheet->SendButton()->isEnabled(), !c.typed.trimmed().isEmpty());
         QTest::keyClick(sheet->CmdField(), Qt::Key_Return);
-    };
-    ASSERT_NO_FATAL_FAILURE(send("GO 1"));
-    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
-    ASSERT_NO_FATAL_FAILURE(send(""));
-    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }));
-    EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=GO+1", "/exe.cgi?usr=-1&cmd="}));
+        if (!c.sent.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
+            ASSERT_TRUE(DeviceSettled(*device));
+            EXPECT_EQ(Commands(), QList<QByteArray>({c.sent}));
+            EXPECT_TRUE(!sheet || !sheet->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(sheet && sheet->isVisible()) << "the sheet stays up with what was typed";
+        EXPECT_EQ(sheet->CmdField()->text(), c.typed);
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(ui.CountOf("message"), 0);
+        } else {
+            EXPECT_EQ(ui.CountOf("message"), 1);
+            EXPECT_EQ(ui.LastMessage(), "The command was not sent.");
+            EXPECT_EQ(ui.messages.last().explanation, c.told);
+        }
+        ASSERT_TRUE(DeviceSettled(*device));
+        EXPECT_TRUE(Commands().isEmpty());
+        QTest::keyClick(sheet->CmdField(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+    }
+    // Nor does a command line of blanks go by any other way.
+    navigator->DoSendCommand(QStringLiteral("  "));
+    ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_TRUE(Commands().isEmpty());
 }
 
 TEST_F(ShowOperationsTest, TheTimeWindowIsUpWhileTheDeviceAnswersIt)
