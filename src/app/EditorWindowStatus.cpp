@@ -96,7 +96,7 @@ void EditorWindow::HandleIdentify()
         return;
     // The datagram stays on the local networks, where a device added by address is not.
     if (mBrevant->Identity().isRemote) {
-        IdentifyWindow::TellNotReachable(this, {mBrevant->Identity().deviceName});
+        IdentifyWindow::TellNotReachable(this, {IdentifyWindow::Called(mBrevant->Identity())});
         return;
     }
     Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->Identity().serialNumber + "|1", App::Discovery());

@@ -87,12 +87,12 @@ void NavigatorWindow::HandleIdentify()
             continue;
         // The datagram stays on the local networks, where a device added by address is not.
         if (device->Identity().isRemote) {
-            if (!unreachable.contains(device->Identity().deviceName))
-                unreachable.append(device->Identity().deviceName);
+            if (const QString called = IdentifyWindow::Called(device->Identity()); !unreachable.contains(called))
+                unreachable.append(called);
             continue;
         }
         started.append(device->Identity().serialNumber);
-        startedNames.append(device->Identity().deviceName);
+        startedNames.append(IdentifyWindow::Called(device->Identity()));
     }
     const auto identify = [this, started, startedNames, leftOut = !unreachable.isEmpty()] {
         // Nothing selected, nothing started: no window may say otherwise.

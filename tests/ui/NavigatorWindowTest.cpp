@@ -1435,24 +1435,35 @@ TEST_F(NavigatorTest, IdentifyOfADeviceAddedByAddressSaysItCannotReachItAndClaim
     NavigatorWindow *navigator = Navigator();
     navigator->Timer()->stop();
     QVDeviceListBox *list = navigator->DeviceList();
-    list->DeleteAllRows();
-    DeviceIdentity identity = DeviceIdentity::AddedByAddress("127.0.0.1:9");
-    identity.deviceName = "Upstairs";
-    identity.serialNumber = "QV2-8";
-    identity.model = 160;
-    navigator->AddBrevantToList(Brevant::MakeShared(identity), false);
-    list->setSelectedRow(0);
+    // A device that has answered says its name; one that has not yet is known by its address.
+    const struct {
+        const char *name;
+        QString told;
+    } cases[] = {{"Upstairs", "\"Upstairs\" cannot be identified."},
+                 {"", "The Brevant at 127.0.0.1:9 cannot be identified."}};
     ScriptedUi &ui = ScriptedUi::Instance();
-    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Identify…"));
-    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
-    EXPECT_EQ(ui.LastMessage(), "\"Upstairs\" cannot be identified.");
-    EXPECT_EQ(ui.messages.last().explanation, "Identify reaches a Brevant through a message on this computer's local "
-                                              "network, which a Brevant added by address does not receive.");
-    ASSERT_TRUE(PostedCallsDone());
-    EXPECT_EQ(WindowUp<IdentifyWindow>(navigator), nullptr);
-    ASSERT_TRUE(DiscoveryDatagramsArrived(listener));
-    for (const QByteArray &datagram : std::as_const(listener.datagrams))
-        EXPECT_FALSE(datagram.startsWith("#IDEN")) << datagram.constData();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        ui.Reset();
+        listener.datagrams.clear();
+        list->DeleteAllRows();
+        DeviceIdentity identity = DeviceIdentity::AddedByAddress("127.0.0.1:9");
+        identity.deviceName = c.name;
+        identity.serialNumber = "QV2-8";
+        identity.model = 160;
+        navigator->AddBrevantToList(Brevant::MakeShared(identity), false);
+        list->setSelectedRow(0);
+        ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Identify…"));
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+        EXPECT_EQ(ui.LastMessage(), c.told);
+        EXPECT_EQ(ui.messages.last().explanation, "Identify reaches a Brevant through a message on this computer's "
+                                                  "local network, which a Brevant added by address does not receive.");
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_EQ(WindowUp<IdentifyWindow>(navigator), nullptr);
+        ASSERT_TRUE(DiscoveryDatagramsArrived(listener));
+        for (const QByteArray &datagram : std::as_const(listener.datagrams))
+            EXPECT_FALSE(datagram.startsWith("#IDEN")) << datagram.constData();
+    }
 }
 
 // Editor windows of devices that go by one name say which device each is on; once the names differ
