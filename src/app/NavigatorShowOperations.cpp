@@ -327,6 +327,9 @@ void NavigatorWindow::ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info
     case kStateCreate:
         if (QString::fromUtf8(text.left(7)).compare(QLatin1String("Error: "), Qt::CaseInsensitive) == 0) {
             DeferredNotice::Ask(this, RefusalMessage(kShowNameTaken), this);
+            // A show the list did not know of: another client made it meanwhile.
+            if (const int row = mDeviceList->RowForDevice(device); row >= 0 && mDeviceList->Expanded(row))
+                mDeviceList->UpdateShowListForBrevant(device);
             return;
         }
         info->state = kStateActivate;
@@ -395,8 +398,8 @@ void NavigatorWindow::ShowMoveFailed(const NavigatorRenameInfoPtr &info, const R
         return;
     const QString name = info->offline ? StringExtensions::PathLeaf(info->from) : info->from;
     DeferredNotice::TellFailure(this, "The show " + Quoted(name) + " could not be renamed.", outcome);
-    // The show that kept its name is one the list did not know of yet: it is listed now.
-    if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::PreconditionFailed
-        && !info->offline && info->brevant)
+    // A refusal means the card is not as the list has it (another client made the show that kept
+    // its name, or took away the one renamed): the list shows the card again.
+    if (outcome.kind() == RequestOutcome::Kind::Refused && !info->offline && info->brevant)
         mDeviceList->UpdateShowListForBrevant(info->brevant);
 }

@@ -775,16 +775,30 @@ TEST_F(ShowOperationsTest, ACreateIsFollowedByOneActivationUnlessTheDeviceRefuse
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Demo+2%22",
                                              "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Demo+2%22"}));
 
-    // A show the list does not know of yet: the device refuses it.
-    for (const char *refusal : {"Error: exists", "error: name taken"}) {
+    // A show the list does not know of yet, made on the card by another client: the device refuses
+    // it, and the list then shows it.
+    QVDeviceListBox *list = navigator->DeviceList();
+    ASSERT_TRUE(list->Expanded(list->RowForDevice(device.get())));
+    const struct {
+        const char *refusal;
+        QString name;
+        QByteArray command;
+    } cases[] = {{"Error: exists", "Gala", "/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Gala%22"},
+                 {"error: name taken", "Gala 2", "/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Gala+2%22"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        card.WriteFile("shows/" + c.name + "/show.cfg", "name = \"" + c.name.toUtf8() + "\";\n");
         fake.requests.clear();
         ScriptedUi::Instance().Reset();
-        fake.Script("/exe.cgi?usr=-1&cmd=NEW", QByteArray(refusal));
-        ASSERT_NO_FATAL_FAILURE(NewShowFromTheMenu(navigator, "Gala"));
-        ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; })) << refusal;
+        fake.Script("/exe.cgi?usr=-1&cmd=NEW", QByteArray(c.refusal));
+        ASSERT_NO_FATAL_FAILURE(NewShowFromTheMenu(navigator, c.name));
+        ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
         EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "A show with that name already exists.");
         ASSERT_TRUE(DeviceSettled(*device));
-        EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Gala%22"})) << refusal;
+        EXPECT_EQ(Commands(), QList<QByteArray>({c.command}));
+        // The listing reads the active show first: the card's show appears once it is done.
+        EXPECT_TRUE(waitUntil([&] { return list->FindShowForDevice(device.get(), c.name) >= 0; }))
+            << "the card's show is listed";
     }
 }
 
@@ -1761,6 +1775,40 @@ TEST_F(TransferTest, ARenameOntoAnotherShowIsRefusedAndTold)
     EXPECT_EQ(ui.CountOf("message"), 1) << "told once";
     cardUnchanged();
     EXPECT_GE(list->FindShowForDevice(device.get(), "Third"), 0) << "the show that kept its name is listed";
+}
+
+// Device > Rename Show… of a show another client took off the card: the user is told that it was
+// not found, nothing on the card changes, and the list no longer shows it.
+TEST_F(TransferTest, ARenameOfAShowTakenOffTheCardIsToldAndLeavesTheList)
+{
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    NavigatorWindow *navigator = Navigator();
+    // The device stays listed while the test runs, whatever its polls: only a new listing of the
+    // card may take its show rows away.
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    FakeDevice fake;
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    ASSERT_TRUE(QDir(server.SdCard() + "/shows/Second").removeRecursively());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.Reset();
+    Focus(list);
+    UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Second"));
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Rename Show…"));
+    RenameShowWindow *sheet = SheetUp<RenameShowWindow>(navigator);
+    ASSERT_TRUE(sheet);
+    QTest::keyClick(sheet->NameField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sheet->NameField(), "Fourth");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") > 0; }));
+    EXPECT_EQ(ui.LastMessage(), "The show \"Second\" could not be renamed.");
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::NotFound));
+    ASSERT_TRUE(waitUntil([&] { return list->FindShowForDevice(device.get(), "Second") < 0; }))
+        << "the list still shows a show the card no longer holds";
+    ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_EQ(ui.CountOf("message"), 1) << "told once";
+    EXPECT_GE(list->FindShowForDevice(device.get(), "Demo"), 0);
+    EXPECT_FALSE(server.Exists("shows/Fourth"));
 }
 
 // Where a show is named on a device, a character beyond U+00FF is refused, named, over the sheet,
