@@ -777,8 +777,12 @@ TEST_F(ShowOperationsTest, ACreateIsFollowedByOneActivationUnlessTheDeviceRefuse
 
     // A show the list does not know of yet, made on the card by another client: the device refuses
     // it, and the list then shows it.
+    // The activation's answer opens the device's row and lists the card.
     QVDeviceListBox *list = navigator->DeviceList();
-    ASSERT_TRUE(list->Expanded(list->RowForDevice(device.get())));
+    ASSERT_TRUE(waitUntil([&] {
+        return list->Expanded(list->RowForDevice(device.get())) && list->FindShowForDevice(device.get(), "Demo") >= 0;
+    }));
+    ASSERT_TRUE(DeviceSettled(*device));
     const struct {
         const char *refusal;
         QString name;
