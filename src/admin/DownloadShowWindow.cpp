@@ -103,7 +103,7 @@ void DownloadShowWindow::Start()
     mRun->done = [this] { Downloaded(); };
     mRun->failed = [this](const StepSequence::Failure &failure) {
         mStopped = true;
-        AddProgress(failure.text);
+        AddFailure(failure.text);
     };
     mRun->Append(mShowPath, DownloadStep(mShowPath, true));
     mRun->Start();
@@ -279,7 +279,7 @@ void DownloadShowWindow::RequestFailed(const RequestOutcome &outcome, const QStr
         if (ScheduleRetry([this] { Request(); }))
             return;
     }
-    Fail("Error " + QString::number(outcome.code()) + " occurred for '" + path + "'");
+    Fail("Error: \"" + path + "\" could not be downloaded. " + outcome.message());
 }
 
 void DownloadShowWindow::FileArrived(const QVariant &data)

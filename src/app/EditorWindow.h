@@ -86,7 +86,11 @@ public:
     // Whether this window edits the show the device runs; setting it rearranges the window.
     bool isShowActive() const { return mIsShowActive; }
     void isShowActive(bool value);
+    // The show, the device's name (with its address while another device known here goes by the same
+    // name) and the show's state.
     void UpdateWindowTitle();
+    // The same for every open editor window, after device names may have changed.
+    static void UpdateAllWindowTitles();
 
     // Controls.
     EditorPanelView *EditorPanel() const { return mEditorPanel; }
@@ -217,6 +221,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether another device listed in the navigator or open in an editor window goes by the name of
+    // this window's device, letter case aside.
+    bool DeviceNameShared() const;
     // An observer with a guard: one that is a QObject and has been destroyed is skipped and pruned.
     template <typename T> struct Observer {
         T *observer = nullptr;

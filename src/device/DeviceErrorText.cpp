@@ -114,3 +114,10 @@ QString ChangeFailureText(const RequestOutcome &outcome, const QString &notDone,
     return QStringLiteral("%1 may or may not have been %2: no answer came from %3.")
         .arg(unsure.what, unsure.done, unsure.from);
 }
+
+QString ItemFailureText(const RequestOutcome &outcome, const QString &notDone, const UnsureChange &unsure)
+{
+    const QString why = outcome.message();
+    const QString sentence = ChangeFailureText(outcome, notDone, unsure);
+    return why.isEmpty() ? sentence : sentence + u' ' + why;
+}
