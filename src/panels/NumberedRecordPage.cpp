@@ -173,7 +173,6 @@ void NumberedRecordPage::ConnectControls()
     Records = new RecordListController(this, ObjectList,
                                        {.touched = [this] { return touched(); },
                                         .apply = [this](int row) { DoApply(row); },
-                                        .files = [this]() -> ShowFileRequests * { return host(); },
                                         .device = [this] { return deviceCommands(); }});
     Records->SetButtons(ApplyButton, RevertButton, mKind.applyAlwaysDefault);
     Records->KeepSplitterPlace(Splitter, mKind.splitterKey);
@@ -664,8 +663,6 @@ void NumberedRecordPage::DoApply(int row)
 void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
                                      const QString &oldPath, int64_t oldID, int64_t target)
 {
-    // A read asked for before this store answers with the file as it was: what is stored now is newer.
-    Records->ForgetSelectedRead(record);
     const bool wasPending = oldPath.isEmpty();
     // The row whose number changed with the record, when no other row took the record over.
     QVResourceListRowDataPtr renumberedRow;

@@ -86,7 +86,6 @@ void CuesEditorPanel::CreateControls()
     mRecords = new RecordListController(this, mObjectList,
                                         {.touched = [this] { return touched(); },
                                          .apply = [this](int row) { DoApply(row); },
-                                         .files = nullptr,
                                          .device = [this] { return deviceCommands(); }});
     mObjectList->SelectionWillChange = [this](int lastRow, int) { return mRecords->SelectionWillChange(lastRow); };
     connect(mObjectList, &SuperListBox::UserChanged, this, &CuesEditorPanel::ObjectList_UserChanged);
