@@ -523,8 +523,9 @@ TEST_P(OpenOverwriteTest, AnOverwriteAnsweredAfterTheRecordWasReadAgainStoresThe
     ASSERT_FALSE(HasFatalFailure());
     ScriptedUi &ui = ScriptedUi::Instance();
 
-    // The record chosen again: its read is held until the question is up.
+    // The record chosen again, its file found changed: its read is held until the question is up.
     FakeDevice::Held read = fake.Hold("/sdcard/shows/Demo/" + Page().record.toUtf8(), "GET");
+    view.list->rowData(RowOfRecord(view))->dirty = true;
     const int column = view.list->ColumnCount() - 2;
     QTest::mouseClick(view.list->viewport(), Qt::LeftButton, {},
                       QPoint(view.list->ColumnLeft(column) + 4,
