@@ -15,24 +15,24 @@
 #include "model/CueResource.h"
 #include "panels/QVResourceListBox.h"
 
-// The cue list of an offline project with 1,000 cues loading while the user moves through it, as a
+// The cue list of an offline project with 1,000 cues (100 in the test build's single run) loading while the user moves through it, as a
 // tester did on a device: a click on the first row, then Down thirty times, End and Home, each as
 // the next cue comes in. Every cue must be read once; a selection may have its row read first, but
 // never more reads than cues and selections together. The time is until the last cue is in.
 
 namespace {
 
-constexpr int kRowLoadingCues = 1000;
 constexpr int kDownPresses = 30;
 
-// A show folder whose default cue list holds kRowLoadingCues cue records, made once.
-const QString &RowLoadingShow()
+// A show folder whose default cue list holds that many cue records, made once for each count.
+QString RowLoadingShow(int cues)
 {
     static QTemporaryDir dir;
-    static const QString show = [] {
-        const QString path = dir.path() + "/Show/";
+    static QHash<int, QString> shows;
+    if (!shows.contains(cues)) {
+        const QString path = dir.path() + QStringLiteral("/Show%1/").arg(cues);
         QDir().mkpath(path + "cues");
-        for (int i = 1; i <= kRowLoadingCues; ++i) {
+        for (int i = 1; i <= cues; ++i) {
             CueResource cue(int64_t(i) * 100);
             cue.name = QStringLiteral("Cue %1").arg(i);
             cue.directory = QStringLiteral("cues/");
@@ -40,9 +40,9 @@ const QString &RowLoadingShow()
             if (file.open(QIODevice::WriteOnly))
                 file.write(cue.StringValue());
         }
-        return path;
-    }();
-    return show;
+        shows.insert(cues, path);
+    }
+    return shows.value(cues);
 }
 
 // The page's window, as far as its files go: listings and reads go to the project, every read
@@ -69,12 +69,12 @@ private:
     QString mShow;
 };
 
-bool AllRead(QVResourceListBox *list)
+bool AllRead(QVResourceListBox *list, int cues)
 {
     for (int row = 0; row < list->ListCount(); ++row)
         if (list->rowData(row)->dirty || list->rowData(row)->loading)
             return false;
-    return list->ListCount() == kRowLoadingCues;
+    return list->ListCount() == cues;
 }
 
 // The user's key in the list.
@@ -87,10 +87,10 @@ void Press(QVResourceListBox *list, Qt::Key key)
 }
 
 // Runs the event loop until the next read has been asked for, or the list is complete.
-bool NextRead(CountingHost &host, QVResourceListBox *list, QElapsedTimer &watchdog)
+bool NextRead(CountingHost &host, QVResourceListBox *list, int cues, QElapsedTimer &watchdog)
 {
     const int before = host.reads;
-    while (host.reads == before && !AllRead(list)) {
+    while (host.reads == before && !AllRead(list, cues)) {
         if (watchdog.elapsed() > 120000)
             return false;
         QApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -100,15 +100,17 @@ bool NextRead(CountingHost &host, QVResourceListBox *list, QElapsedTimer &watchd
 
 void BM_CueListLoadsOnceWhileTheSelectionMoves(benchmark::State &state)
 {
+    const int cues = int(state.range(0));
+    const QString show = RowLoadingShow(cues);
     DeviceIdentity identity;
-    identity.localFile = QDir(RowLoadingShow());
+    identity.localFile = QDir(show);
     identity.online = false;
     Brevant project(identity);
     int reads = 0;
     int selections = 0;
     int duplicates = 0;
     for (auto _ : state) {
-        CountingHost host(project, RowLoadingShow());
+        CountingHost host(project, show);
         CuesEditorPanel page(true);
         page.SetDevice(&project);
         page.host(&host);
@@ -118,7 +120,7 @@ void BM_CueListLoadsOnceWhileTheSelectionMoves(benchmark::State &state)
         page.NotifyPanelDidBecomeActive();
         QVResourceListBox *list = page.ObjectList();
         // The listing has ended once the first cue is asked for.
-        if (!NextRead(host, list, watchdog) || list->ListCount() != kRowLoadingCues) {
+        if (!NextRead(host, list, cues, watchdog) || list->ListCount() != cues) {
             state.SkipWithError("the cues were not listed");
             return;
         }
@@ -126,14 +128,14 @@ void BM_CueListLoadsOnceWhileTheSelectionMoves(benchmark::State &state)
         const auto move = [&](Qt::Key key) {
             Press(list, key);
             ++selections;
-            return NextRead(host, list, watchdog);
+            return NextRead(host, list, cues, watchdog);
         };
         bool moved = move(Qt::Key_Home);
         for (int i = 0; moved && i < kDownPresses; ++i)
             moved = move(Qt::Key_Down);
         moved = moved && move(Qt::Key_End) && move(Qt::Key_Home);
-        while (moved && !AllRead(list))
-            moved = NextRead(host, list, watchdog);
+        while (moved && !AllRead(list, cues))
+            moved = NextRead(host, list, cues, watchdog);
         if (!moved) {
             state.SkipWithError("the cues did not all come in within two minutes");
             return;
@@ -144,13 +146,13 @@ void BM_CueListLoadsOnceWhileTheSelectionMoves(benchmark::State &state)
             duplicates += count - 1;
         page.NotifyPanelWillBecomeInactive();
     }
-    state.counters["cues"] = kRowLoadingCues;
+    state.counters["cues"] = cues;
     state.counters["selections"] = selections;
     state.counters["reads"] = reads;
     state.counters["read_again"] = duplicates;
-    if (reads > kRowLoadingCues + selections)
+    if (reads > cues + selections)
         state.SkipWithError("more reads than cues and selections together");
 }
-BENCHMARK(BM_CueListLoadsOnceWhileTheSelectionMoves)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CueListLoadsOnceWhileTheSelectionMoves)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
