@@ -198,14 +198,11 @@ private:
     void FollowWithReload(ObjectStore *store) const;
     // One read at a time: each answer asks for the next.
     void LoadNextRecord();
-    void TakeSelectedRead(const std::shared_ptr<Resource> &fresh);
-    void SelectedReadFailed(qint64 errorCode);
     // A record's file deleted at the page's request: the one shown, or the old file of a renumbered one.
     void RecordFileDeleted(const QString &path);
     void StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
                      const QString &oldPath, int64_t oldID, int64_t target);
 
-    std::weak_ptr<QVResourceListRowData> mLoadingRecord;
     bool mRegistered = false;
     QList<ResourceViewDelegate *> mPanes;
 };

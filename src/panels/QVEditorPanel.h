@@ -108,6 +108,8 @@ protected:
 
 private:
     void NotifyChildren(bool visible);
+    // Stops or goes on with the row loads of the lists the panel holds.
+    void LoadRows(bool on);
     QList<QWidget *> OwnControls();
 
     DeviceLink mDevice;

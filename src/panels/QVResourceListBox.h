@@ -99,8 +99,6 @@ public:
     bool IsSelectedRecord(const QVResourceListRowDataPtr &record);
     // The row of that record, or -1 once a listing has dropped it.
     int RowOfRecord(const QVResourceListRowDataPtr &record);
-    // The row read next: the first still to be read that holds nothing unsaved.
-    QVResourceListRowDataPtr NextRowToRead();
     // A row whose file could not be read is not asked for again until a listing finds the file
     // changed, so the rows after it still read; the user is told once, in context's name.
     void MarkUnreadable(const QVResourceListRowDataPtr &record, QObject *context, qint64 errorCode);
@@ -113,6 +111,10 @@ public:
     // to listener; without one the list files each object itself and goes on until none is left.
     // False when none is left; a read that fails or is not sent is told to the user.
     bool RequestNextDirtyRow(QVWebDAVListener *listener);
+    // The row the user chose is read before the other dirty rows, its object going to listener as
+    // theirs do; a row read already for this listing, or being read, is not asked for again. True
+    // when its read is under way or next.
+    bool ReadFirst(const QVResourceListRowDataPtr &record, QVWebDAVListener *listener);
 
     // The overwrite questions of a duplicate and a renumbering; true to go ahead. A renumbering keeps
     // in res->newResIDReplaces whether the user agreed to replace another record's file.

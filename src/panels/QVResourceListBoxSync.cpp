@@ -363,6 +363,11 @@ bool QVResourceListBox::RequestNextDirtyRow(QVWebDAVListener *listener)
     return mListing->LoadNextDirtyRow(listener);
 }
 
+bool QVResourceListBox::ReadFirst(const QVResourceListRowDataPtr &record, QVWebDAVListener *listener)
+{
+    return mListing->ReadFirst(record, listener);
+}
+
 // The list's own requests (the delete of a cut object) answer through their own handlers; only the
 // entries of its listings come here.
 void QVResourceListBox::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)

@@ -193,6 +193,8 @@ protected:
         file.close();
         row = list->RowWithID(100, {}, 0);
         ASSERT_GE(row, 0);
+        // To be read again, as a listing that found its file changed leaves it.
+        list->rowData(row)->dirty = true;
         Select(row);
         ASSERT_FALSE(Settled()) << "the new read is on its way";
         asked = list->rowData(row)->res;
@@ -282,8 +284,8 @@ TEST_P(CuesEditorStoringTest, ApplyStoresWhatIsShownAndRevertGoesBackToIt)
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
-// Choosing a row reads its record again; what is typed, or applied, before that read comes back is
-// newer than what the read brings, and stays.
+// Choosing a row still to be read reads it first; what is typed, or applied, before that read comes
+// back is newer than what the read brings, and stays.
 TEST_P(CuesEditorStoringTest, EditsMadeBeforeTheRowsNewReadComesBackStay)
 {
     for (const bool applied : {false, true}) {
@@ -294,6 +296,7 @@ TEST_P(CuesEditorStoringTest, EditsMadeBeforeTheRowsNewReadComesBackStay)
         Choose(applied ? 250 : 100);
         const int row = list->RowWithID(id, {}, 0);
         ASSERT_GE(row, 0);
+        list->rowData(row)->dirty = true;
         Select(row);
         ASSERT_TRUE(page->shownCue() && page->shownCue()->resID == id);
         ASSERT_FALSE(Settled()) << "the new read is on its way";

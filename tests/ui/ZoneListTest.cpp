@@ -190,6 +190,53 @@ TEST_F(ZoneListTest, AnUnreadableZoneHoldsUpNoOther)
     EXPECT_EQ(Zone(page, "Stage")->channels, "1-8");
 }
 
+// The zones are read one request at a time, however often the page is shown again while one is on
+// its way; a page left asks for no more of them, and shown again it reads them all.
+TEST_F(ZoneListTest, ZonesAreReadOneAtATimeAndNotWhileThePageIsLeft)
+{
+    for (const char *name : {"Back", "Wash"})
+        WriteZone(name, CueTabTesting::Mask({4}), 0);
+    ZoneListPanel *page = ShowZones();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(Settled(page, 3));
+    window->SelectItemByName("Macros", "RESOURCES");
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 15000));
+
+    // The listing of Wash's folder waits; the page is shown twice more meanwhile, each time listing
+    // presets/ again.
+    const int washListings = Requests("PROPFIND", "/presets/Wash/");
+    FakeDevice::Held wash = fake.Hold("/sdcard/shows/Demo/presets/Wash/");
+    ASSERT_EQ(ShowZones(), page);
+    ASSERT_TRUE(waitUntil([&] { return wash.Waiting() == 1; }, 15000));
+    for (int again = 0; again < 2; ++again) {
+        const int listings = Requests("PROPFIND", "/Demo/presets/");
+        window->SelectItemByName("Macros", "RESOURCES");
+        ASSERT_EQ(ShowZones(), page);
+        ASSERT_TRUE(waitUntil([&] {
+            return Requests("PROPFIND", "/Demo/presets/") > listings &&
+                   fake.inFlight.value("/sdcard/shows/Demo/presets/") == 0 && device->BusyWebDAVSockets() == 1;
+        }, 15000));
+    }
+    EXPECT_EQ(wash.Waiting(), 1) << "one request at a time";
+    EXPECT_EQ(Requests("PROPFIND", "/presets/Wash/"), washListings + 1);
+
+    // Left while Wash's folder is listed: that listing lands, and nothing more is asked for.
+    window->SelectItemByName("Macros", "RESOURCES");
+    const qsizetype left = fake.requests.size();
+    wash.Release();
+    ASSERT_TRUE(waitUntil([&] { return !Zone(page, "Wash")->dirtyDirectory && device->BusyWebDAVSockets() == 0; },
+                          15000));
+    for (qsizetype i = left; i < fake.requests.size(); ++i)
+        EXPECT_FALSE(fake.requests[i].target.contains("/presets/")) << fake.requests[i].target.toStdString();
+    EXPECT_TRUE(Zone(page, "Wash")->dirtyConfig) << "its record is still to be read";
+
+    // Shown again, every zone is read.
+    ASSERT_EQ(ShowZones(), page);
+    ASSERT_TRUE(Settled(page, 3));
+    EXPECT_EQ(Zone(page, "Wash")->channels, "4");
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
 TEST_F(ZoneListTest, AMissingPresetsFolderIsCreatedAndTheListIsEmpty)
 {
     ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/presets").removeRecursively());

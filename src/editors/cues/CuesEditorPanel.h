@@ -20,7 +20,6 @@
 #include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListRowData.h"
-#include "panels/RowRead.h"
 #include "platform/ControlSet.h"
 
 class CueCapturePanel;
@@ -245,14 +244,6 @@ private:
     QString mStackName;
     QString mViewPath;
     std::shared_ptr<CueResource> mCue;
-    // The re-read of the row chosen last: into a copy, taken only while the read is still wanted.
-    struct SelectRead {
-        RowRead read;
-        std::shared_ptr<Resource> copy;
-        // The row's object the read was asked for.
-        std::weak_ptr<Resource> object;
-    };
-    SelectRead mSelectRead;
     int64_t mNewResource = -1;
     std::shared_ptr<ZoneResource> mZone;
     bool mTouchedCache = false;

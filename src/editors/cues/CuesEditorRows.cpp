@@ -275,13 +275,10 @@ void CuesEditorPanel::ObjectList_UserChanged()
         return;
     }
     touched(false);
-    PageHost *window = host();
-    const std::shared_ptr<Resource> copy = rowRecord->res ? rowRecord->res->Clone() : nullptr;
-    if (!window || !copy)
-        return;
-    copy->resType = rowRecord->res->resType;
-    mSelectRead = {RowRead(rowRecord), copy, rowRecord->res};
-    window->RequestLoadResource(copy, this, {});
+    // A row not read yet for this listing is read before the others; one read already is not asked
+    // for again.
+    if (host())
+        mObjectList->ReadFirst(rowRecord, this);
 }
 
 void CuesEditorPanel::ObjectList_HoverAction(int row)

@@ -161,7 +161,6 @@ void StationsEditorPanel::CreateControls()
     mRecords = new RecordListController(this, NavigationList,
                                         {.touched = [this] { return touched(); },
                                          .apply = nullptr,
-                                         .files = [this]() -> ShowFileRequests * { return host(); },
                                          .device = [this] { return deviceCommands(); }});
     mRecords->SetButtons(ApplyButton, RevertButton);
 }
