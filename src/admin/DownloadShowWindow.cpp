@@ -89,7 +89,8 @@ DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QS
     mLocalRoot = mTarget;
     if (mReplaces) {
         // Beside the old folder, so that taking its place is a rename on the same disk.
-        QTemporaryDir beside(QDir(destination).filePath(QLatin1Char('.') + mShowName + QStringLiteral(".download-XXXXXX")));
+        const QString pattern = QLatin1Char('.') + mShowName + QStringLiteral(".download-XXXXXX");
+        QTemporaryDir beside(QDir(destination).filePath(pattern));
         beside.setAutoRemove(false);
         mLocalRoot = beside.isValid() ? beside.path() : QString();
     }

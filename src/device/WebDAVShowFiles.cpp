@@ -171,13 +171,15 @@ void WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
         const OnExisting onExisting =
             std::exchange(resource->storeKeepsExisting, false) ? OnExisting::Refuse : OnExisting::Replace;
         // What is stored is what the object holds when the request goes.
-        Send(showPath, [this, showPath, resource, onExisting, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+        Send(showPath, [this, showPath, resource, onExisting, listener = Held(listener),
+                        userData](QVWebDAVSocket &socket) {
             const QString path = resource->Path();
             const QByteArray data = resource->StringValue();
+            const std::optional<Range> range = resource->Range();
             QVWebDAVListener *reply = listener.get();
-            if (const QString folder = DeviceHelpers::KindFolder(path); !folder.isEmpty() && reply)
-                reply = MakingKindFolder(showPath, folder, path, data, resource->Range(), onExisting, reply, userData);
-            socket.PutDataAtPath(path, data, reply, reply == listener.get() ? userData : QVariant(), resource->Range(),
+            if (const QString folder = DeviceHelpers::KindFolder(path); !folder.isEmpty())
+                reply = MakingKindFolder(showPath, folder, path, data, range, onExisting, reply, userData);
+            socket.PutDataAtPath(path, data, reply, reply == listener.get() ? userData : QVariant(), range,
                                  onExisting);
         });
         return;
