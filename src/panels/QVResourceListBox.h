@@ -45,7 +45,7 @@ public:
     // The show folder the list mirrors, relative to the show and ending with "/".
     QString path;
     // Whether listing path makes the folder when the show does not have it (the default): not for a
-    // folder whose absence means its owner was deleted.
+    // folder whose absence means its owner was deleted, which FolderGone then tells.
     void createMissingFolder(bool on);
     QString className;
     int64_t columnToSort = 0;
@@ -136,6 +136,8 @@ signals:
     void DeleteSelectedItems();
     // Rows came by Paste, outside a listing; the pasted row is selected and reported as UserChanged.
     void RowsPasted();
+    // The listing found no folder at path, which it was not to make: its owner has gone.
+    void FolderGone();
 
 protected:
     void Event_EnableMenuItems();

@@ -1,18 +1,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMimeData>
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -1612,10 +1615,15 @@ TEST_F(TransferTest, AShowRowDroppedOnTheProjectsIsDownloadedListedAndSelectedNo
     QPointer<DownloadShowWindow> window = WindowUp<DownloadShowWindow>(navigator);
     ASSERT_TRUE(window);
     EXPECT_EQ(navigator->ProjectList()->ListCount(), 0);
+    QString replaced;
+    QObject::connect(window, &DownloadShowWindow::NotifyDownloadFinished,
+                     [&](DownloadShowWindow *finished, const QString &) { replaced = finished->ReplacedFolder(); });
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 10000));
     EXPECT_EQ(QFile(desktop.path() + "/Demo/cues/c1.cue").exists(), true);
     EXPECT_TRUE(QFileInfo::exists(desktop.path() + "/Demo/show.cfg"));
-    EXPECT_TRUE(QFileInfo::exists(desktop.path() + "/Demo/mine.txt"));
+    EXPECT_FALSE(QFileInfo::exists(desktop.path() + "/Demo/mine.txt")) << "replaced, not merged";
+    ASSERT_TRUE(QFileInfo::exists(replaced + "/mine.txt")) << replaced.toStdString();
+    QDir(replaced).removeRecursively();
     ASSERT_EQ(navigator->ProjectList()->ListCount(), 1);
     EXPECT_EQ(navigator->ProjectList()->selectedRow(), 0);
     EXPECT_EQ(navigator->ProjectList()->Cell(0, 0), "Demo");
@@ -1628,6 +1636,108 @@ TEST_F(TransferTest, AShowRowDroppedOnTheProjectsIsDownloadedListedAndSelectedNo
     navigator->ProjectList_DropObject(strayDrag);
     delete stray;
     EXPECT_EQ(ui.beeps, 1);
+}
+
+// The files of folder, each as its path below it and its bytes; folders by their paths, ending in "/".
+QMap<QString, QByteArray> DownloadedTree(const QString &folder)
+{
+    QMap<QString, QByteArray> tree;
+    const QDir root(folder);
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        QFile file(path);
+        if (QFileInfo(path).isDir())
+            tree.insert(root.relativeFilePath(path) + "/", {});
+        else if (file.open(QIODevice::ReadOnly))
+            tree.insert(root.relativeFilePath(path), file.readAll());
+    }
+    return tree;
+}
+
+// Device > Download Show… onto a folder of the show's name, Replace: the folder then holds the show
+// alone, and the old one is in the trash. The old one goes only once the download is whole: one that
+// fails, or is cancelled, leaves it exactly as it was, and nothing of the download beside it.
+TEST_F(TransferTest, DownloadShowReplaceLeavesTheShowAloneAndTheOldFolderOnlyOnceComplete)
+{
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    FakeDevice fake;
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    QTemporaryDir destination;
+    QDir(destination.path()).mkpath("Demo/cues");
+    const auto write = [&](const QString &path, const QByteArray &bytes) {
+        QFile file(destination.filePath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("Demo/mine.txt", "mine");
+    write("Demo/cues/c1.cue", "my cue");
+    const QMap<QString, QByteArray> old = DownloadedTree(destination.path());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    // The show's row chosen, Device > Download Show…, the destination given, and Replace.
+    const auto download = [&]() -> QPointer<DownloadShowWindow> {
+        Focus(list);
+        UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
+        ui.fileAnswers.enqueue(destination.path());
+        ui.messageAnswers.enqueue(MessageAnswer::Action);
+        Choose(navigator, "Device", "Download Show…");
+        EXPECT_EQ(ui.LastMessage(), "A file with the name 'Demo' already exists in this location.  Do you want to "
+                                    "replace it?");
+        QPointer<DownloadShowWindow> window = WindowUp<DownloadShowWindow>(navigator);
+        if (window)
+            window->closeDelayMs = 0;
+        return window;
+    };
+
+    // A file the card refuses: the download stops, and the old folder is as it was, the show's
+    // file that came before kept apart from it.
+    const QByteArray cue = "/sdcard/shows/Demo/cues/c1.cue";
+    fake.ScriptFile("GET", cue, FakeDevice::Reply("<html>Forbidden</html>", 403));
+    QPointer<DownloadShowWindow> window = download();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return window->ProgressLabel()->text().startsWith("Error"); }, 15000));
+    EXPECT_EQ(window->ProgressLabel()->text(), "Error 403 occurred for 'shows/Demo/cues/c1.cue'");
+    QMap<QString, QByteArray> during = DownloadedTree(destination.path());
+    for (auto it = old.cbegin(); it != old.cend(); ++it)
+        EXPECT_EQ(during.take(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(during.size(), 3) << "the show's folder beside it, its show.cfg and its cues folder: "
+                                << during.keys().join(' ').toStdString();
+    EXPECT_TRUE(std::any_of(during.cbegin(), during.cend(), [](const QByteArray &bytes) {
+        return bytes == "name = \"Demo\";\n";
+    }));
+    window->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(DownloadedTree(destination.path()), old);
+
+    // Cancelled part way: the same.
+    fake.ScriptFile("GET", cue, FakeDevice::Reply::Silent());
+    window = download();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(cue); }, 15000));
+    window->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(DownloadedTree(destination.path()), old);
+    EXPECT_EQ(ui.CountOf("message"), 2) << "the two questions, nothing more: " << ui.LastMessage().toStdString();
+
+    // Complete: the show alone, and what was there in the trash.
+    fake.UnscriptPuts();
+    window = download();
+    ASSERT_TRUE(window);
+    QString replaced;
+    QObject::connect(window, &DownloadShowWindow::NotifyDownloadFinished,
+                     [&](DownloadShowWindow *finished, const QString &folder) {
+                         replaced = finished->ReplacedFolder();
+                         EXPECT_EQ(folder, destination.filePath("Demo"));
+                     });
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    EXPECT_EQ(DownloadedTree(destination.path()),
+              (QMap<QString, QByteArray>{{"Demo/", {}}, {"Demo/show.cfg", "name = \"Demo\";\n"}, {"Demo/cues/", {}},
+                                         {"Demo/cues/c1.cue", "C1"}}));
+    ASSERT_FALSE(replaced.isEmpty());
+    const AtScopeExit emptyTrash([&] { QDir(replaced).removeRecursively(); });
+    EXPECT_EQ(DownloadedTree(replaced), (QMap<QString, QByteArray>{{"mine.txt", "mine"}, {"cues/", {}}, {"cues/c1.cue", "my cue"}}));
 }
 
 TEST_F(TransferTest, ProjectsDroppedOnADeviceAreUploadedAndFoldersWithoutAShowAreSkipped)

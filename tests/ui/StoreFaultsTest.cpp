@@ -977,6 +977,10 @@ protected:
         const QList<FakeDevice::Request> after = FromFirstStore();
         ASSERT_FALSE(after.isEmpty()) << "the store reached the device: " << Sent().toStdString();
         for (qsizetype i = 1; i < after.size(); ++i) {
+            // A refusal for want of a folder asks for the page's own folder, which is there: the card
+            // refuses that too, and nothing is written.
+            if (fault == Fault::Conflict && after[i].method == "MKCOL" && Plain(after[i].target) == StorePrefix())
+                continue;
             EXPECT_FALSE(IsWrite(after[i].method)) << after[i].method.constData() << " " << after[i].target.constData();
             EXPECT_FALSE(after[i].target.startsWith("/exe.cgi")) << after[i].target.constData();
         }
@@ -1154,12 +1158,19 @@ INSTANTIATE_TEST_SUITE_P(Pages, ReloadFaultsTest,
                                     ReloadFaultName(std::get<1>(info.param));
                          });
 
-// The card itself answers 409 to a store into a folder that has gone.
+// The card itself answers 409 to a store into a zone's folder that has gone: a store never brings a
+// zone back.
 class StoreIntoAMissingFolderTest : public testing::Test, protected StoreFaults {
 protected:
     void SetUp() override { Begin(); }
     void TearDown() override { End(); }
-    const StorePage &page() const override { return AllPages().front(); }
+    const StorePage &page() const override
+    {
+        for (const StorePage &p : AllPages())
+            if (p.name == "Presets")
+                return p;
+        return AllPages().front();
+    }
 };
 
 TEST_F(StoreIntoAMissingFolderTest, TheCardsConflictIsToldAndTheEditKept)

@@ -90,6 +90,7 @@ void CuesEditorPanel::CreateControls()
     mObjectList->SelectionWillChange = [this](int lastRow, int) { return mRecords->SelectionWillChange(lastRow); };
     connect(mObjectList, &SuperListBox::UserChanged, this, &CuesEditorPanel::ObjectList_UserChanged);
     connect(mObjectList, &QVResourceListBox::DirectoryUpdated, this, &CuesEditorPanel::ObjectList_DirectoryUpdated);
+    connect(mObjectList, &QVResourceListBox::FolderGone, this, &CuesEditorPanel::ObjectList_FolderGone);
     connect(mObjectList, &QVResourceListBox::RowsPasted, this, &CuesEditorPanel::UpdateListCaption);
     // Also a row selected by the page itself, as New does.
     connect(mObjectList, &platform::ListBox::Change, this, &CuesEditorPanel::EnableDeleteButton);

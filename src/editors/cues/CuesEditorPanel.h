@@ -215,6 +215,9 @@ private:
     // List rows (CuesEditorRows.cpp).
     void ObjectList_UserChanged();
     void ObjectList_DirectoryUpdated();
+    // The zone's folder is gone (another client removed it): the zone leaves the navigation, and
+    // this page with it.
+    void ObjectList_FolderGone();
     // "-" deletes the selected row's file: it is enabled while a row that has one is selected.
     void EnableDeleteButton();
     QString ObjectList_GetCellText(const std::shared_ptr<Resource> &record, int64_t column);

@@ -16,6 +16,7 @@
 #include "device/QVShowConfig.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
+#include "panels/HostInterfaces.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
 #include "platform/ContextualMenu.h"
@@ -118,6 +119,14 @@ void CuesEditorPanel::ObjectList_DirectoryUpdated()
     mObjectList->RequestNextDirtyRow(this);
     UpdateListCaption();
     EnableDeleteButton();
+}
+
+void CuesEditorPanel::ObjectList_FolderGone()
+{
+    if (mCueIdiom || mStackName.isEmpty())
+        return;
+    if (PageHost *window = host())
+        window->CueStackDeleted(false, mStackName);
 }
 
 // A new record never stored is deleted as any other: its row goes, and nothing reaches the device.

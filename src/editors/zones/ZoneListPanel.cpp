@@ -218,11 +218,16 @@ void ZoneListPanel::VisitZone(const QString &path, const QString &zoneName)
 
 void ZoneListPanel::RemoveUnvisitedZones()
 {
+    QStringList gone;
     for (int row = mObjectList->LastIndex(); row >= 0; --row) {
         const ZoneListRowDataPtr record = RowRecord(row);
-        if (!record || !record->visited)
+        if (!record || !record->visited) {
+            if (record)
+                gone.append(record->name);
             mObjectList->RemoveRow(row);
+        }
     }
+    LeaveNavigation(gone);
     UpdateListCaption();
     EnableControls();
 }
@@ -282,8 +287,19 @@ void ZoneListPanel::DropZone(const QString &zoneName)
         mObjectList->RemoveRow(row);
         UpdateListCaption();
         EnableControls();
+        LeaveNavigation({zoneName});
     }
     RefreshDirtyZones();
+}
+
+// Zones the card no longer has leave the window's navigation too, with their pages.
+void ZoneListPanel::LeaveNavigation(const QStringList &zones)
+{
+    PageHost *host = this->host();
+    if (!host)
+        return;
+    for (const QString &zone : zones)
+        host->CueStackDeleted(false, zone);
 }
 
 void ZoneListPanel::ReceiveZoneDirectoryItem(const QString &path)

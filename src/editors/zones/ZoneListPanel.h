@@ -98,6 +98,7 @@ private:
     void SkipZoneThisPass(const QString &zoneName);
     // The zone's folder is gone: its row goes, and the pass goes on.
     void DropZone(const QString &zoneName);
+    void LeaveNavigation(const QStringList &zones);
 
     SuperListBox *mObjectList = nullptr;
     platform::ProgressWheel *mLoadIndicator = nullptr;
